@@ -234,9 +234,9 @@ int main(int argc, char** argv) {
                     "events %.3f s (ending at %.3f s)%s\n",
                     returned / 1e9, app.PictureAt / 1e9, app.TreeAt / 1e9,
                     std::max({returned, app.PictureAt, app.TreeAt}) / 1e9, cpuopen, PeakMB(), CurrentMB(),
-                    ResultData->fjobscount, items, gaps.MaxGap / 1e9, gaps.MaxGapEnd / 1e9, painted ? "" : " (NOT PAINTED)");
+                    form.Core.Doc.Results.fjobscount, items, gaps.MaxGap / 1e9, gaps.MaxGapEnd / 1e9, painted ? "" : " (NOT PAINTED)");
         if (std::getenv("QV_OPENWINDOW_PHASES")) std::printf("%s", gaps.Log.c_str());
-        if (!painted || ResultData->fjobscount == 0) ++failures;
+        if (!painted || form.Core.Doc.Results.fjobscount == 0) ++failures;
     }
     std::fflush(stdout);
     return failures ? 1 : 0;

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     }
     // The spectrum takes its colours from the scheme the picture is drawn with.
     TPicture picture;
+    TResultData results;
     try {
         TSpectrumCore s;
         int a = 1;
@@ -40,9 +41,9 @@ int main(int argc, char** argv) {
         } else {
             RegisterAllReaders();
             const std::string path = argv[a];
-            ResultData->ReadFromFile(path, WatchFileType(path));
-            if (ResultData->fjobscount < 1) throw EQuorvantaError("no job read from " + path);
-            s.ViewVibrSpectrum(picture, 0, true);
+            results.ReadFromFile(path, WatchFileType(path));
+            if (results.fjobscount < 1) throw EQuorvantaError("no job read from " + path);
+            s.ViewVibrSpectrum(results, picture, 0, true);
             a += 1;
         }
         s.C.BroadCheck.Checked = true;

@@ -346,9 +346,9 @@ void TScan2dCore::ViewCustomGraph(const std::vector<TSource3dValsElement>& vals,
     ReDraw2dGraph(FImageWidth, FImageHeight);
 }
 
-bool TScan2dCore::ViewScanGraph(int jobnum, int /*graphtype*/) {
-    if (!ResultData || jobnum < 0 || jobnum >= ResultData->fjobscount) return false;
-    TJobData* job = ResultData->Job(jobnum);
+bool TScan2dCore::ViewScanGraph(TResultData& results, int jobnum, int /*graphtype*/) {
+    if (jobnum < 0 || jobnum >= results.fjobscount) return false;
+    TJobData* job = results.Job(jobnum);
     if (!job || !job->JobTypeHasScan() || job->FScanParams.FParamsCount != 2) return false;
     std::vector<TSource3dValsElement> vals;
     for (int i = 0; i < job->fScanCount && i < static_cast<int>(job->fScanData.size()); ++i) {

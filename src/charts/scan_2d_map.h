@@ -79,8 +79,8 @@ public:
     void ViewCustomGraph(const std::vector<TSource3dValsElement>& vals, const std::string& graphname,
                          const std::string& x1name, const std::string& x2name, const std::string& yname,
                          int recounttype);
-    // A scan job with two scanned parameters; false (nothing changes) otherwise.
-    bool ViewScanGraph(int jobnum, int graphtype);
+    // Job jobnum of results, a scan with two scanned parameters; false (nothing changes) otherwise.
+    bool ViewScanGraph(TResultData& results, int jobnum, int graphtype);
 
     void UpdateMinMaxSourceValues();
     void Update2dSourceData();

@@ -16,9 +16,9 @@
 
 namespace scangraph_detail {
 
-TJobData* JobAt(int jobnum) {
-    if (!ResultData || jobnum < 0 || jobnum >= ResultData->fjobscount) return nullptr;
-    return ResultData->Job(jobnum);
+TJobData* JobAt(TResultData& results, int jobnum) {
+    if (jobnum < 0 || jobnum >= results.fjobscount) return nullptr;
+    return results.Job(jobnum);
 }
 
 bool IsScanKind(const TJobData& job) {
@@ -270,9 +270,9 @@ bool TScanGraphCore::ViewCustomDataGraph(const TDoubleArray& xvals, const TDoubl
     return true;
 }
 
-bool TScanGraphCore::ViewScanGraph(int jobnum, int graphtype) {
+bool TScanGraphCore::ViewScanGraph(TResultData& results, int jobnum, int graphtype) {
     using namespace scangraph_detail;
-    TJobData* job = JobAt(jobnum);
+    TJobData* job = JobAt(results, jobnum);
     if (!job || !IsScanKind(*job) || graphtype < 0 || graphtype > 2) return false;
     LoadStyle();
     fJobNum = jobnum;
@@ -303,9 +303,9 @@ bool TScanGraphCore::ViewScanGraph(int jobnum, int graphtype) {
     return true;
 }
 
-bool TScanGraphCore::ViewScanFromParamGraph(int jobnum, const TVariInfo& paramvari) {
+bool TScanGraphCore::ViewScanFromParamGraph(TResultData& results, int jobnum, const TVariInfo& paramvari) {
     using namespace scangraph_detail;
-    TJobData* job = JobAt(jobnum);
+    TJobData* job = JobAt(results, jobnum);
     if (!job || !IsScanKind(*job) || job->FScanParams.FParamsCount != 1) return false;
     LoadStyle();
     fJobNum = jobnum;
@@ -327,9 +327,9 @@ bool TScanGraphCore::ViewScanFromParamGraph(int jobnum, const TVariInfo& paramva
     return true;
 }
 
-bool TScanGraphCore::ViewScanParamFromStepGraph(int jobnum, const TVariInfo& paramvari) {
+bool TScanGraphCore::ViewScanParamFromStepGraph(TResultData& results, int jobnum, const TVariInfo& paramvari) {
     using namespace scangraph_detail;
-    TJobData* job = JobAt(jobnum);
+    TJobData* job = JobAt(results, jobnum);
     if (!job || !IsScanKind(*job) || job->FScanParams.FParamsCount != 1) return false;
     LoadStyle();
     fJobNum = jobnum;
@@ -346,9 +346,9 @@ bool TScanGraphCore::ViewScanParamFromStepGraph(int jobnum, const TVariInfo& par
     return true;
 }
 
-bool TScanGraphCore::ViewOptGraph(int jobnum, int scannum, int graphtype) {
+bool TScanGraphCore::ViewOptGraph(TResultData& results, int jobnum, int scannum, int graphtype) {
     using namespace scangraph_detail;
-    TJobData* job = JobAt(jobnum);
+    TJobData* job = JobAt(results, jobnum);
     if (!job || !job->JobTypeHasOpt() || scannum < 0 || scannum >= static_cast<int>(job->fScanBorders.size()) ||
         graphtype < 0 || graphtype > 7)
         return false;
@@ -402,9 +402,9 @@ bool TScanGraphCore::ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* ge
     return true;
 }
 
-bool TScanGraphCore::ViewBOMDGraph(int jobnum, int scannum, int graphtype) {
+bool TScanGraphCore::ViewBOMDGraph(TResultData& results, int jobnum, int scannum, int graphtype) {
     using namespace scangraph_detail;
-    TJobData* job = JobAt(jobnum);
+    TJobData* job = JobAt(results, jobnum);
     if (!job || graphtype < 0 || graphtype > 2 || scannum < 0 || scannum >= static_cast<int>(job->fScanBorders.size()))
         return false;
     LoadStyle();
@@ -423,9 +423,9 @@ bool TScanGraphCore::ViewBOMDGraph(int jobnum, int scannum, int graphtype) {
     return true;
 }
 
-bool TScanGraphCore::ViewBOMD1GeomParamGraph(int jobnum, int scannum, const TVariInfo& vari) {
+bool TScanGraphCore::ViewBOMD1GeomParamGraph(TResultData& results, int jobnum, int scannum, const TVariInfo& vari) {
     using namespace scangraph_detail;
-    TJobData* job = JobAt(jobnum);
+    TJobData* job = JobAt(results, jobnum);
     if (!job || scannum < 0 || scannum >= static_cast<int>(job->fScanBorders.size())) return false;
     LoadStyle();
     fJobNum = jobnum;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class TJobData;
+class TResultData;
 class TStepGeometry;
 struct TScanSectionRec;
 
@@ -53,16 +54,16 @@ class TScanGraphCore {
 public:
     TScanGraphCore();
 
-    // Entry points: each fills the points, titles the chart and sets the recount, and
-    // returns true when the window is to be shown (false: nothing changed).
-    bool ViewScanGraph(int jobnum, int graphtype);
-    bool ViewScanFromParamGraph(int jobnum, const TVariInfo& paramvari);
-    bool ViewScanParamFromStepGraph(int jobnum, const TVariInfo& paramvari);
-    bool ViewOptGraph(int jobnum, int scannum, int graphtype);
+    // Entry points: each fills the points (of job jobnum of results), titles the chart and sets
+    // the recount, and returns true when the window is to be shown (false: nothing changed).
+    bool ViewScanGraph(TResultData& results, int jobnum, int graphtype);
+    bool ViewScanFromParamGraph(TResultData& results, int jobnum, const TVariInfo& paramvari);
+    bool ViewScanParamFromStepGraph(TResultData& results, int jobnum, const TVariInfo& paramvari);
+    bool ViewOptGraph(TResultData& results, int jobnum, int scannum, int graphtype);
     bool ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* geometry);
-    bool ViewBOMDGraph(int jobnum, int scannum, int graphtype);
+    bool ViewBOMDGraph(TResultData& results, int jobnum, int scannum, int graphtype);
     // Measured on a copy of every geometry: the current molecule is left as it was.
-    bool ViewBOMD1GeomParamGraph(int jobnum, int scannum, const TVariInfo& vari);
+    bool ViewBOMD1GeomParamGraph(TResultData& results, int jobnum, int scannum, const TVariInfo& vari);
     bool ViewCustomDataGraph(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& chartname,
                              const std::string& xname, const std::string& yname, bool enrecountenabled);
     bool ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues, const TBoolArray& hasyvalues,

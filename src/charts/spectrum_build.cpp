@@ -18,10 +18,10 @@
 #include "results/step_geometry.h"
 #include "render/draw_frame.h"
 
-int JobOfGeometry(const TStepGeometry* geometry) {
-    if (!geometry || !ResultData) return -1;
-    for (int j = 0; j < ResultData->fjobscount; ++j) {
-        const TJobData* job = ResultData->Job(j);
+int JobOfGeometry(const TResultData& results, const TStepGeometry* geometry) {
+    if (!geometry) return -1;
+    for (int j = 0; j < results.fjobscount; ++j) {
+        const TJobData* job = results.Job(j);
         if (!job) continue;
         if (geometry == job->fMainGeometry.get() || geometry == job->fStartGeometry.get()) return j;
         // A frame not decoded yet is no geometry anyone holds.
@@ -46,8 +46,8 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
     const int type = FCurGraphType;
     if (type <= gtIrAnh10) {
         // Modes and anharmonic spectra of a job, while the job is still there.
-        if (!ResultData || FJobNum < 0 || FJobNum >= ResultData->fjobscount || !ResultData->Job(FJobNum)) return;
-        const TJobData& job = *ResultData->Job(FJobNum);
+        if (!FResults || FJobNum < 0 || FJobNum >= FResults->fjobscount || !FResults->Job(FJobNum)) return;
+        const TJobData& job = *FResults->Job(FJobNum);
         if (type == gtIRSpec || type == gtRamSpec) {
             withcolors = true;
             const TScheme* scheme = FModesPicture ? &DrawScheme(*FModesPicture) : nullptr;
@@ -71,7 +71,7 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
         return;
     }
     // Excited states of a step geometry, while some job still holds it.
-    if (JobOfGeometry(FGeometry) < 0) return;
+    if (!FResults || JobOfGeometry(*FResults, FGeometry) < 0) return;
     const TSpectrumData& sp = FGeometry->FSpectrum.Read();
     const int k = type - gtTd1;
     if (k >= sp.FSpectrumsCount || k >= static_cast<int>(sp.FSpectrums.size())) return;

@@ -94,15 +94,16 @@ void TSpectrumCore::FinishView(const std::string& caption) {
     Chart1.Title.Text = {caption};
 }
 
-void TSpectrumCore::ViewVibrSpectrum(TPicture& pic, int jobnum, bool irintens) {
+void TSpectrumCore::ViewVibrSpectrum(const TResultData& results, TPicture& pic, int jobnum, bool irintens) {
     FModesPicture = &pic;
+    FResults = &results;
     C.GraphTypesCombo.Enabled = true;
     EnableValuesPanel();
     FUseSpecValues = false;
     FJobNum = jobnum;
     FGeometry = nullptr;
-    if (ResultData && jobnum >= 0 && jobnum < ResultData->fjobscount && ResultData->Job(jobnum))
-        FGeometry = ResultData->Job(jobnum)->GetMainGeometry();
+    if (jobnum >= 0 && jobnum < results.fjobscount && results.Job(jobnum))
+        FGeometry = results.Job(jobnum)->GetMainGeometry();
     C.GraphTypesCombo.Clear();
     C.GraphTypesCombo.Add("IR intensities", gtIRSpec);
     C.GraphTypesCombo.Add("Raman activities", gtRamSpec);
@@ -113,15 +114,16 @@ void TSpectrumCore::ViewVibrSpectrum(TPicture& pic, int jobnum, bool irintens) {
     FinishView("Vibrational spectrum");
 }
 
-void TSpectrumCore::ViewAnharmSpectrum(int jobnum, int sptype) {
+void TSpectrumCore::ViewAnharmSpectrum(const TResultData& results, int jobnum, int sptype) {
+    FResults = &results;
     C.GraphTypesCombo.Enabled = true;
     EnableValuesPanel();
     FUseSpecValues = false;
     FJobNum = jobnum;
     SetCanShowColors(false);
     C.GraphTypesCombo.Clear();
-    if (ResultData && jobnum >= 0 && jobnum < ResultData->fjobscount && ResultData->Job(jobnum)) {
-        const TAnharmSpectraRec& a = ResultData->Job(jobnum)->FAnharmSpectraData;
+    if (jobnum >= 0 && jobnum < results.fjobscount && results.Job(jobnum)) {
+        const TAnharmSpectraRec& a = results.Job(jobnum)->FAnharmSpectraData;
         for (int k = 0; k < a.FSpectrumsCount && k < static_cast<int>(a.FSpectrums.size()) && k <= gtIrAnh10 - gtIrAnh1; ++k)
             C.GraphTypesCombo.Add(a.FSpectrums[static_cast<size_t>(k)].Name, gtIrAnh1 + k);
     }
@@ -132,12 +134,13 @@ void TSpectrumCore::ViewAnharmSpectrum(int jobnum, int sptype) {
     FinishView("Vibrational spectrum");
 }
 
-void TSpectrumCore::ViewTDDFTSpectrum(TStepGeometry* geometry, int tdgraphtype) {
+void TSpectrumCore::ViewTDDFTSpectrum(const TResultData& results, TStepGeometry* geometry, int tdgraphtype) {
+    FResults = &results;
     FShownNegFreqsMess = false;
     C.GraphTypesCombo.Enabled = true;
     EnableValuesPanel();
     FUseSpecValues = false;
-    FJobNum = JobOfGeometry(geometry);
+    FJobNum = JobOfGeometry(results, geometry);
     FGeometry = geometry;
     SetCanShowColors(false);
     tdgraphtype = std::clamp(tdgraphtype, 0, gtTd7 - gtTd1);

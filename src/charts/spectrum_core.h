@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class TResultData;
 class TStepGeometry;
 struct TPicture;
 
@@ -114,6 +115,8 @@ public:
     bool FUseSpecValues = false;
     TGraphType FCurGraphType = gtIRSpec;
     int FCurTdSpecType = 0;
+    // The results the job number and the geometry belong to (set by the views of a job).
+    const TResultData* FResults = nullptr;
     int FJobNum = 0;
     TStepGeometry* FGeometry = nullptr;
     std::string FXName, FYName;
@@ -140,9 +143,9 @@ public:
 
     // Entry points: each replaces what the window showed and rebuilds everything.
     // The modes are coloured with the elements' colours of the picture's scheme.
-    void ViewVibrSpectrum(TPicture& pic, int jobnum, bool irintens);
-    void ViewAnharmSpectrum(int jobnum, int sptype);
-    void ViewTDDFTSpectrum(TStepGeometry* geometry, int tdgraphtype);
+    void ViewVibrSpectrum(const TResultData& results, TPicture& pic, int jobnum, bool irintens);
+    void ViewAnharmSpectrum(const TResultData& results, int jobnum, int sptype);
+    void ViewTDDFTSpectrum(const TResultData& results, TStepGeometry* geometry, int tdgraphtype);
     void ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
                       const std::string& yname, const std::string& formcaption, bool axisnoninverted);
     void ViewSpectrumWithBroadening(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
@@ -223,5 +226,5 @@ private:
     std::unique_ptr<TOriginGridCells> FOwnTable;
 };
 
-// The geometry's job index in ResultData, -1 when no job holds it any more.
-int JobOfGeometry(const TStepGeometry* geometry);
+// The geometry's job index in results, -1 when no job holds it any more.
+int JobOfGeometry(const TResultData& results, const TStepGeometry* geometry);

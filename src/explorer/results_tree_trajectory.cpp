@@ -12,7 +12,7 @@
 
 std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() const {
     if (!selectednode || !fdata) return nullptr;
-    auto traj = std::make_unique<TGeomsTrajectory>();
+    auto traj = std::make_unique<TGeomsTrajectory>(*fdata);
     switch (selectednode->Kind()) {
     case TNodeKind::StepsCommon: {
         const auto* sec = static_cast<const TStepsCommonNodeData*>(selectednode);

@@ -41,9 +41,9 @@ int OrientForBuild(const TJobData& job) {
     return o;
 }
 
-TJobData* JobOrNull(int jobnum) {
-    if (!ResultData || jobnum < 0 || jobnum >= ResultData->fjobscount) return nullptr;
-    return ResultData->Job(jobnum);
+TJobData* JobOrNull(TResultData& results, int jobnum) {
+    if (jobnum < 0 || jobnum >= results.fjobscount) return nullptr;
+    return results.Job(jobnum);
 }
 
 void ShowBuilt(TAnimation& anim, int made, bool cycled) {
@@ -144,7 +144,7 @@ TAnimationDialogs& AnimationDialogs() {
 }
 
 bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, double defaultscale) {
-    TJobData* job = animbuildersimpl::JobOrNull(jobnum);
+    TJobData* job = animbuildersimpl::JobOrNull(core.Doc.Results, jobnum);
     if (!job || !job->JobHasFreq() || freqnum < 0 || freqnum >= job->FFrequenciesCount) return false;
     TFreqAnimParams p;
     p.scale = defaultscale;
@@ -163,7 +163,7 @@ bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, d
 }
 
 bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum) {
-    TJobData* job = animbuildersimpl::JobOrNull(jobnum);
+    TJobData* job = animbuildersimpl::JobOrNull(core.Doc.Results, jobnum);
     if (!job || scannum < 0 || scannum >= job->fScanCount) return false;
     const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
     const int f = std::max(0, sec.firstgeometry);
@@ -180,7 +180,7 @@ bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum) {
 }
 
 bool PrepareScanAnimation(TMainWindowCore& core, int jobnum) {
-    TJobData* job = animbuildersimpl::JobOrNull(jobnum);
+    TJobData* job = animbuildersimpl::JobOrNull(core.Doc.Results, jobnum);
     if (!job || job->fScanCount <= 0) return false;
     TScanAnimParams p;
     if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
@@ -196,10 +196,10 @@ bool PrepareScanAnimation(TMainWindowCore& core, int jobnum) {
 
 bool PrepareTrajAnimation(TMainWindowCore& core) {
     using namespace animbuildersimpl;
-    if (!ResultData || ResultData->fjobscount == 0) return false;
+    if (core.Doc.Results.fjobscount == 0) return false;
     TScanAnimParams p;
     if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
-    const auto traj = TrajectoryStructures(*ResultData);
+    const auto traj = TrajectoryStructures(core.Doc.Results);
     const int t = static_cast<int>(traj.size());
     TAnimation& anim = core.AnimShots;
     anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(t, p)));
@@ -247,30 +247,30 @@ void Moleculerotation1Click(TMainWindowCore& core) {
 
 void Frequenciesanimation1Click(TMainWindowCore& core) {
     bool any = false;
-    for (int j = 0; ResultData && j < ResultData->fjobscount && !any; ++j) any = ResultData->Job(j)->JobHasFreq();
+    for (int j = 0; j < core.Doc.Results.fjobscount && !any; ++j) any = core.Doc.Results.Job(j)->JobHasFreq();
     if (!any) {
         qv::GetNotifier().ShowMessage("No file with frequencies opened.");
         return;
     }
     int jobnum = 0, freqnum = 0;
-    if (!AnimationDialogs().GetFreq || !AnimationDialogs().GetFreq(jobnum, freqnum)) return;
+    if (!AnimationDialogs().GetFreq || !AnimationDialogs().GetFreq(core.Doc.Results, jobnum, freqnum)) return;
     PrepareFrequencyAnimation(core, jobnum, freqnum, 0.5);
 }
 
 void Scananimation1Click(TMainWindowCore& core) {
     bool any = false;
-    for (int j = 0; ResultData && j < ResultData->fjobscount && !any; ++j) any = ResultData->Job(j)->JobTypeHasScan();
+    for (int j = 0; j < core.Doc.Results.fjobscount && !any; ++j) any = core.Doc.Results.Job(j)->JobTypeHasScan();
     if (!any) {
         qv::GetNotifier().ShowMessage("No file with scan steps opened.");
         return;
     }
     int jobnum = 0;
-    if (!AnimationDialogs().GetScanJob || !AnimationDialogs().GetScanJob(jobnum)) return;
+    if (!AnimationDialogs().GetScanJob || !AnimationDialogs().GetScanJob(core.Doc.Results, jobnum)) return;
     PrepareScanAnimation(core, jobnum);
 }
 
 void MultipleXYZfileanimation1Click(TMainWindowCore& core) {
-    const std::size_t size = ResultData ? animbuildersimpl::TrajectoryStructures(*ResultData).size() : 0;
+    const std::size_t size = animbuildersimpl::TrajectoryStructures(core.Doc.Results).size();
     if (size <= 1) {
         qv::GetNotifier().ShowMessage("Multiple geometries are not present.");
         return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TMainWindowCore;
+class TResultData;
 
 struct TFreqAnimParams {
     int shotscount = 20;
@@ -51,8 +52,9 @@ int PlannedShotsCapacity(int count, const TScanAnimParams& params);
 struct TAnimationDialogs {
     std::function<bool(TFreqAnimParams&)> GetFreqAnimParams;     // scale shown on entry
     std::function<bool(TRotAnimParams&)> GetRotAnimParams;       // point and axis shown on entry
-    std::function<bool(int& jobnum, int& freqnum)> GetFreq;
-    std::function<bool(int& jobnum)> GetScanJob;
+    // A job of results (and one of its modes) chosen by the user; false when cancelled.
+    std::function<bool(const TResultData& results, int& jobnum, int& freqnum)> GetFreq;
+    std::function<bool(const TResultData& results, int& jobnum)> GetScanJob;
     std::function<bool(TScanAnimParams&)> GetScanParams;
     std::function<void()> ShowAnimation;                         // frames window, first frame shown
     std::function<void()> ShowCustomAniGif;

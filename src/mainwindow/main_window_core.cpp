@@ -125,7 +125,7 @@ void TMainWindowCore::ClearAll() {
     // The results tree points into the container: it is emptied first.
     if (Hooks.HideResults) Hooks.HideResults();
     ClearMolecule();
-    ResultData->Clear();
+    Doc.Results.Clear();
     NotifyResultsReplaced();
     CurrentJob = -1;
     if (FTempSourceList) FTempSourceList->Clear();
@@ -148,8 +148,8 @@ void TMainWindowCore::ClearCommand() {
 }
 
 void TMainWindowCore::ApplyJobGeometry(int jobnum) {
-    if (jobnum < 0 || jobnum >= ResultData->fjobscount) return;
-    TStepGeometry* g = ResultData->Job(jobnum)->GetMainGeometry();
+    if (jobnum < 0 || jobnum >= Doc.Results.fjobscount) return;
+    TStepGeometry* g = Doc.Results.Job(jobnum)->GetMainGeometry();
     if (!g) return;
     std::unique_ptr<TMolData> mol(g->GetMolData());
     const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
@@ -167,7 +167,7 @@ bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
 }
 
 void TMainWindowCore::SetPossibleModes(bool image, bool abstract_, bool source, bool coord) {
-    Possible = TPossibleModes{image, abstract_, source && !ResultData->FDoNotShowSource, coord};
+    Possible = TPossibleModes{image, abstract_, source && !Doc.Results.FDoNotShowSource, coord};
     if (Hooks.EnableModes) Hooks.EnableModes(Possible);
     if (!Possible.Allows(FViewMode)) SetViewMode(vmImage);
 }
@@ -198,8 +198,8 @@ void TMainWindowCore::DrawOnImage(bool recount2d) {
 
 std::string TMainWindowCore::CaptionText() const {
     // A file read without its text (a trajectory) is named by the file its results came from.
-    const bool onefile = ResultData && ResultData->fjobscount > 0 && !ResultData->FMultipleFiles;
-    const std::string file = !FTempSourceFile.empty() ? FTempSourceFile : onefile ? ResultData->fFileName : "";
+    const bool onefile = Doc.Results.fjobscount > 0 && !Doc.Results.FMultipleFiles;
+    const std::string file = !FTempSourceFile.empty() ? FTempSourceFile : onefile ? Doc.Results.fFileName : "";
     return MainWindowCaption(FHasBeenOpenedFile || !file.empty(), file, GetCurMolName());
 }
 
@@ -271,7 +271,7 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
     core.FSceneWanted = ext == ".jpg";
     core.FSourceWanted = false;
     if (!core.OpenFileNotAddingLast(cl.input)) return 1;
-    if (AtomsCount == 0 && ResultData->fjobscount == 0) {
+    if (AtomsCount == 0 && core.Doc.Results.fjobscount == 0) {
         std::fprintf(stderr, "Quorvanta: no structure was read from %s.\n", cl.input.c_str());
         return 1;
     }
@@ -282,11 +282,11 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
         if (ext == ".jpg") {
             SaveScenePictureAsJpeg(core.Picture, core.Scene, cl.output, 400, 300);
         } else if (ext == ".mfj") {
-            if (ResultData->fjobscount == 0) {
+            if (core.Doc.Results.fjobscount == 0) {
                 std::unique_ptr<TMolData> mol = GetCurMolData();
-                ResultData->AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
+                core.Doc.Results.AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
             }
-            if (!SaveAllToMFJFormat(*ResultData, cl.output, saveprops, propnum)) return 1;
+            if (!SaveAllToMFJFormat(core.Doc.Results, cl.output, saveprops, propnum)) return 1;
         } else {
             // A surface mesh alone (OFF, STL) has no atoms for a structure file.
             if (AtomsCount == 0) {

@@ -8,6 +8,7 @@
 #include "mainwindow/recent_files.h"
 #include "render/picture.h"
 #include "scene/scene.h"
+#include "results/document.h"
 #include "results/source_search.h"
 #include "results/file_kind.h"
 #include "results/load_lines.h"
@@ -52,6 +53,8 @@ struct TMainWindowHooks {
 
 class TMainWindowCore {
 public:
+    // The document the window shows, made first: the scene and the picture may point into its jobs.
+    TDocument Doc;
     // What the main window shows besides the molecule. It is made before the picture and outlives
     // it: the picture's lists hold the scene's overlay objects.
     TScene Scene;

@@ -128,7 +128,7 @@ bool TMainWindowCore::ConvertCheckpoint(std::string& name) {
 
 bool TMainWindowCore::UpdateTempFile() {
     if (!FTempSourceList) FTempSourceList = std::make_unique<TParserList>();
-    if (!LoadLinesStoppable(*FTempSourceList, FCurFile, ResultData->FSourceFileSize, ProgressThreshold)) {
+    if (!LoadLinesStoppable(*FTempSourceList, FCurFile, Doc.Results.FSourceFileSize, ProgressThreshold)) {
         FTempSourceListSelLines.clear();
         FTempSourceFile.clear();
         FHasBeenOpenedFile = false;
@@ -142,7 +142,7 @@ bool TMainWindowCore::UpdateTempFile() {
 
 bool TMainWindowCore::ReadTempFile(const std::string& name) {
     FCurFile = name;
-    ResultData->FSourceFileSize = mwcore::FileSize64(name);
+    Doc.Results.FSourceFileSize = mwcore::FileSize64(name);
     return UpdateTempFile();
 }
 
@@ -192,7 +192,7 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     // kind still opens in the Source view for the text tools.
     if (!fresh.HasStructure()) {
         const bool astext = !JobFileTypeIsReadable(kind) && lines->Count() > 0 && AtomsCount == 0 &&
-                            ResultData->fjobscount == 0;
+                            Doc.Results.fjobscount == 0;
         if (!astext) {
             Message(kind == jftxtbout ? XtbOutputMessage(name) : NothingReadText(name, fresh.FLoadMessage));
             return TReadOutcome::NothingRead;
@@ -201,18 +201,18 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     if (!fresh.FLoadMessage.empty()) Message(fresh.FLoadMessage);
 
     AdoptJobs(fresh, clearold);
-    ResultData->FSourceFileSize = size;
+    Doc.Results.FSourceFileSize = size;
     FCurFile = name;
     FTempSourceList = std::move(lines);
     FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
     FTempSourceFile = name;
     FHasBeenOpenedFile = true;
-    if (size > NoSourceFileSize) ResultData->FDoNotShowSource = true;
+    if (size > NoSourceFileSize) Doc.Results.FDoNotShowSource = true;
     ReadCompanionFiles(name, kind);
-    for (int j = 0; j < ResultData->fjobscount; ++j) ResultData->Job(j)->ffulldescr.push_back("Source file: " + name);
-    if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
-    ResultData->fFileName = name;
-    ResultData->fDateTime = openfile::FileDateTime(name);
+    for (int j = 0; j < Doc.Results.fjobscount; ++j) Doc.Results.Job(j)->ffulldescr.push_back("Source file: " + name);
+    if (Doc.Results.fName.empty()) Doc.Results.fName = std::filesystem::path(name).filename().string();
+    Doc.Results.fFileName = name;
+    Doc.Results.fDateTime = openfile::FileDateTime(name);
     return TReadOutcome::Read;
 }
 
@@ -231,20 +231,20 @@ void TMainWindowCore::ClearForNewFile() {
 void TMainWindowCore::AdoptJobs(TResultData& fresh, bool clearold) {
     if (clearold) {
         ClearForNewFile();
-        ResultData->Swap(fresh);
+        Doc.Results.Swap(fresh);
         return;
     }
     for (int i = 0; i < fresh.fjobscount; ++i) {
-        ResultData->GrowJobs();
-        auto& slot = ResultData->fjobs[static_cast<size_t>(ResultData->fjobscount - 1)];
+        Doc.Results.GrowJobs();
+        auto& slot = Doc.Results.fjobs[static_cast<size_t>(Doc.Results.fjobscount - 1)];
         slot = std::move(fresh.fjobs[static_cast<size_t>(i)]);
-        slot->FParentData = ResultData;
-        slot->fjobnum = ResultData->fjobscount - 1;
+        slot->FParentData = &Doc.Results;
+        slot->fjobnum = Doc.Results.fjobscount - 1;
     }
     fresh.fjobscount = 0;
-    ResultData->fType = fresh.fType;
-    ResultData->fName = fresh.fName;
-    ResultData->FShowAsUpNode = fresh.FShowAsUpNode;
+    Doc.Results.fType = fresh.fType;
+    Doc.Results.fName = fresh.fName;
+    Doc.Results.FShowAsUpNode = fresh.FShowAsUpNode;
 }
 
 std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const std::string& label,
@@ -255,7 +255,7 @@ std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const 
 }
 
 void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType kind) {
-    if (ResultData->fjobscount == 0) return; // nothing to add them to
+    if (Doc.Results.fjobscount == 0) return; // nothing to add them to
     const TFileKind* entry = FindFileKind(kind);
     const auto companionReader = entry ? entry->companionReader : nullptr;
     if (kind == jftNBO31) {
@@ -276,7 +276,7 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
                 continue;
             }
             try {
-                companionReader(*ResultData, f);
+                companionReader(Doc.Results, f);
             } catch (const std::exception& e) {
                 Message(e.what());
             }
@@ -288,7 +288,7 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
         auto chosen = ChooseCompanions("NEB output file", name, proposed);
         if (!chosen || chosen->empty() || (*chosen)[0].empty()) return;
         try {
-            companionReader(*ResultData, (*chosen)[0]);
+            companionReader(Doc.Results, (*chosen)[0]);
         } catch (const std::exception& e) {
             Message(e.what());
         }
@@ -380,9 +380,9 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             }
             if (!fresh.FLoadMessage.empty()) Message(fresh.FLoadMessage);
             AdoptJobs(fresh, clearold);
-            ResultData->fType = kind;
-            ResultData->FSourceFileSize = size;
-            if (ResultData->fName.empty()) ResultData->fName = std::filesystem::path(name).filename().string();
+            Doc.Results.fType = kind;
+            Doc.Results.FSourceFileSize = size;
+            if (Doc.Results.fName.empty()) Doc.Results.fName = std::filesystem::path(name).filename().string();
             if (kind == jftGromacsxtc || kind == jftGromacstrr) {
                 FCurFile.clear();
                 ClearTempSourceList();
@@ -400,8 +400,8 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             }
             if (outcome == TReadOutcome::Read) {
                 if (clearold) ClearForNewFile();
-                ResultData->fType = kind;
-                ResultData->FSourceFileSize = size;
+                Doc.Results.fType = kind;
+                Doc.Results.FSourceFileSize = size;
                 // The lines are read as their readers read them: a damaged line is passed over
                 // and named in the same message.
                 std::vector<int> damaged;
@@ -435,12 +435,12 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");
         return false;
     }
-    ResultData->FMultipleFiles = false;
-    ResultData->fFileName = name;
-    if (ResultData->fjobscount == 0) {
+    Doc.Results.FMultipleFiles = false;
+    Doc.Results.fFileName = name;
+    if (Doc.Results.fjobscount == 0) {
         if (Hooks.HideResults) Hooks.HideResults();
     } else {
-        int job = std::clamp(jobnum, 0, ResultData->fjobscount - 1);
+        int job = std::clamp(jobnum, 0, Doc.Results.fjobscount - 1);
         openfile::TBusyNote note(progress, "Updating the hierarchical list from the data from file.");
         ApplyJobGeometry(job);
         if (Hooks.ShowResults) Hooks.ShowResults(job);
@@ -451,7 +451,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     if (FSceneWanted) GenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
-    if (addtorecent && (AtomsCount > 0 || ResultData->HasStructure()) && !IsStreamFile(name))
+    if (addtorecent && (AtomsCount > 0 || Doc.Results.HasStructure()) && !IsStreamFile(name))
         LastOpened.AddLastOpenedFile(name, GetCurMolName());
     if (Hooks.UpdateCaption) Hooks.UpdateCaption();
     if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
@@ -505,9 +505,9 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
         return;
     }
     ClearForNewFile();
-    ResultData->Swap(fresh);
-    ResultData->FMultipleFiles = true;
-    if (ResultData->fjobscount == 0) {
+    Doc.Results.Swap(fresh);
+    Doc.Results.FMultipleFiles = true;
+    if (Doc.Results.fjobscount == 0) {
         if (Hooks.HideResults) Hooks.HideResults();
     } else {
         ApplyJobGeometry(0);

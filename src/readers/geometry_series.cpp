@@ -15,10 +15,9 @@
 namespace geomstraj_detail {
 constexpr const char* kModifiedName = "Geometry modified by Quorvanta";
 
-int JobIndex(const TJobData* job) {
-    if (ResultData)
-        for (int i = 0; i < ResultData->fjobscount; ++i)
-            if (ResultData->Job(i) == job) return i;
+int JobIndex(const TResultData& results, const TJobData* job) {
+    for (int i = 0; i < results.fjobscount; ++i)
+        if (results.Job(i) == job) return i;
     return job->fjobnum;
 }
 
@@ -60,15 +59,15 @@ std::vector<TJobData*> TGeomsTrajectory::GetUniqueJobs() const {
     std::vector<TJobData*> jobs;
     for (const TItem& t : FItems)
         if (t.job && std::find(jobs.begin(), jobs.end(), t.job) == jobs.end()) jobs.push_back(t.job);
-    std::stable_sort(jobs.begin(), jobs.end(), [](const TJobData* a, const TJobData* b) {
-        return geomstraj_detail::JobIndex(a) < geomstraj_detail::JobIndex(b);
+    std::stable_sort(jobs.begin(), jobs.end(), [this](const TJobData* a, const TJobData* b) {
+        return geomstraj_detail::JobIndex(*FResults, a) < geomstraj_detail::JobIndex(*FResults, b);
     });
     return jobs;
 }
 
 std::vector<int> TGeomsTrajectory::GetUniqueJobDataNums() const {
     std::vector<int> r;
-    for (TJobData* j : GetUniqueJobs()) r.push_back(geomstraj_detail::JobIndex(j));
+    for (TJobData* j : GetUniqueJobs()) r.push_back(geomstraj_detail::JobIndex(*FResults, j));
     return r;
 }
 

@@ -11,9 +11,12 @@ class TStepGeometry;
 class TJobData;
 class TAdvMolData;
 class TPeekedStep;
+class TResultData;
 
 class TGeomsTrajectory {
 public:
+    // The items are geometries of jobs of results (they give the jobs' order).
+    explicit TGeomsTrajectory(const TResultData& results) : FResults(&results) {}
     int Count() const { return int(FItems.size()); }
     void Add(TStepGeometry* g);
     void AddStep(TJobData& job, int step);
@@ -63,5 +66,6 @@ private:
         TJobData* job;
         int step;
     };
+    const TResultData* FResults;
     std::vector<TItem> FItems;
 };

@@ -53,21 +53,6 @@ void SanitizeJobAtoms(TJobData& job) {
     if (mended) job.FNonSignificantReadError = true;
 }
 
-TResultData* ResultData = nullptr;
-
-namespace {
-struct TResultDataGlobalInit {
-    TResultDataGlobalInit() {
-        ResultData = new TResultData();
-        PrepareResultTables();
-    }
-    ~TResultDataGlobalInit() {
-        delete ResultData;
-        ResultData = nullptr;
-    }
-} ResultDataGlobalInitInstance;
-} // namespace
-
 TResultData::TResultData() { fjobs.resize(20000); }
 
 TResultData::~TResultData() { Clear(); }

@@ -150,9 +150,6 @@ private:
     std::string FNothingReadReason;
 };
 
-// The global container of the application.
-extern TResultData* ResultData;
-
 // Mends element numbers outside 0..105 that a reader left in a job (they
 // become dummy atoms and the job is marked as possibly misread).
 void SanitizeJobAtoms(TJobData& job);

@@ -1,5 +1,5 @@
 #pragma once
-// Windows that keep job numbers or step geometries of ResultData listen here.
+// Windows that keep job numbers or step geometries of the loaded results listen here.
 // They are told after the container was cleared for other results and after a
 // job was deleted (later jobs renumber), and close or check what they show.
 #include <functional>

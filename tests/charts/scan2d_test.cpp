@@ -44,8 +44,8 @@ protected:
     }
     void TearDown() override {
         qv::SetNotifier(prev);
-        ResultData->Clear();
     }
+    TResultData results;
     TScan2dCore s;
     qv::HeadlessNotifier notes;
     qv::Notifier* prev = nullptr;
@@ -174,7 +174,7 @@ TEST_F(Scan2d, ZoomRectangleAndFit) {
 }
 
 TEST_F(Scan2d, ScanJobWithTwoParametersInKcalPerMol) {
-    TJobData* job = ResultData->NewJob();
+    TJobData* job = results.NewJob();
     job->ftype = jtscan;
     job->FScanParams.AddParam("R1");
     job->FScanParams.AddParam("R2");
@@ -191,7 +191,7 @@ TEST_F(Scan2d, ScanJobWithTwoParametersInKcalPerMol) {
     job->fScanCount = 9;
     job->fScanBorders.resize(9);
     for (int i = 0; i < 9; ++i) job->AddStep()->existing = true;
-    ASSERT_TRUE(s.ViewScanGraph(0, 0));
+    ASSERT_TRUE(s.ViewScanGraph(results, 0, 0));
     EXPECT_EQ(s.Caption, "Scan results");
     EXPECT_EQ(s.Grid[0], (std::vector<std::string>{"R1", "R2", "Energy"}));
     EXPECT_TRUE(s.C.Recount.RecountECheck.Checked);
@@ -212,7 +212,7 @@ TEST_F(Scan2d, ScanJobWithTwoParametersInKcalPerMol) {
     EXPECT_FALSE(s.C.Recount.MultECoefEdit.Enabled);
     // One scanned parameter: not a two-parameter scan.
     job->FScanParams.FParamsCount = 1;
-    EXPECT_FALSE(s.ViewScanGraph(0, 0));
+    EXPECT_FALSE(s.ViewScanGraph(results, 0, 0));
 }
 
 TEST(Bitmap32, PrimitivesCopiesAndComparisons) {

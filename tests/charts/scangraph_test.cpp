@@ -35,11 +35,11 @@ TIntArray Flags(std::initializer_list<int> v) {
     return a;
 }
 
-void ReadScanInto(const std::string& relative) {
+void ReadScanInto(TResultData& results, const std::string& relative) {
     RegisterAllReaders();
-    ResultData->Clear();
+    results.Clear();
     const std::string path = qvtest::TestDataFile(relative).string();
-    ResultData->ReadFromFile(path, WatchFileType(path));
+    results.ReadFromFile(path, WatchFileType(path));
 }
 
 } // namespace
@@ -56,8 +56,8 @@ protected:
         qv::SetNotifier(prev);
         qv::Paths::SetUserDataDir({});
         qv::Paths::SetDataDir({});
-        ResultData->Clear();
     }
+    TResultData results;
     TScanGraphCore g;
     qv::HeadlessNotifier notes;
     qv::Notifier* prev = nullptr;
@@ -153,7 +153,7 @@ TEST_F(ScanGraph, EdgeRangesAndReadout) {
 }
 
 TEST_F(ScanGraph, IrcStartPointComesLastOnTheEnergyGraphOnly) {
-    TJobData* job = ResultData->NewJob();
+    TJobData* job = results.NewJob();
     job->ftype = jtirc;
     for (int z : {1, 1}) job->fatoms.Add(z);
     job->fScanCount = 2;
@@ -177,33 +177,33 @@ TEST_F(ScanGraph, IrcStartPointComesLastOnTheEnergyGraphOnly) {
     job->fStartGeometry->existing = true;
     job->fStartGeometry->FHasEnergy = true;
     job->fStartGeometry->FEnergy = -0.999;
-    ASSERT_TRUE(g.ViewScanGraph(0, 0));
+    ASSERT_TRUE(g.ViewScanGraph(results, 0, 0));
     ASSERT_EQ(g.FSourceValuesCount, 3);
     EXPECT_DOUBLE_EQ(g.FSourceValues[2].xval, 0);
     EXPECT_DOUBLE_EQ(g.FSourceValues[2].yval, -0.999);
     EXPECT_EQ(g.Grid[0][0], "IRC coordinate");
     EXPECT_TRUE(g.C.RecountECheck.Checked);
-    ASSERT_TRUE(g.ViewScanGraph(0, 1));
+    ASSERT_TRUE(g.ViewScanGraph(results, 0, 1));
     EXPECT_EQ(g.FSourceValuesCount, 2);
     EXPECT_EQ(g.Grid[0][1], "RMS grad");
     EXPECT_FALSE(g.C.RecountECheck.Checked);
     EXPECT_FALSE(g.C.RecountECheck.Enabled);
     // A missing parameter value is -111111.
     (*job->fScanData[1].paramsvalues)[0] = -111111;
-    ASSERT_TRUE(g.ViewScanGraph(0, 2));
+    ASSERT_TRUE(g.ViewScanGraph(results, 0, 2));
     EXPECT_EQ(g.Grid[2][0], "???");
     // Not a scan: nothing happens.
     job->ftype = jtopt;
-    EXPECT_FALSE(g.ViewScanGraph(0, 0));
-    EXPECT_FALSE(g.ViewScanGraph(5, 0));
+    EXPECT_FALSE(g.ViewScanGraph(results, 0, 0));
+    EXPECT_FALSE(g.ViewScanGraph(results, 5, 0));
 }
 
 TEST_F(ScanGraph, RelaxedScanProfileInKcalPerMolWithTheLowestAtZero) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
-    ReadScanInto("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
-    ASSERT_GE(ResultData->fjobscount, 1);
-    const TJobData& job = *ResultData->Job(0);
-    ASSERT_TRUE(g.ViewScanGraph(0, 0));
+    ReadScanInto(results, "gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
+    ASSERT_GE(results.fjobscount, 1);
+    const TJobData& job = *results.Job(0);
+    ASSERT_TRUE(g.ViewScanGraph(results, 0, 0));
     ASSERT_EQ(g.FSourceValuesCount, job.fScanCount);
     double emin = 1e100;
     for (int i = 0; i < job.fScanCount; ++i)
@@ -222,16 +222,16 @@ TEST_F(ScanGraph, RelaxedScanProfileInKcalPerMolWithTheLowestAtZero) {
     // The optimisation graphs of one section: energy numbered from 1, gradients by position in the job.
     ASSERT_GE(job.fScanCount, 2);
     const TScanSectionRec& sec = job.fScanBorders[1];
-    ASSERT_TRUE(g.ViewOptGraph(0, 1, 0));
+    ASSERT_TRUE(g.ViewOptGraph(results, 0, 1, 0));
     EXPECT_DOUBLE_EQ(g.FSourceValues[0].xval, 1);
-    ASSERT_TRUE(g.ViewOptGraph(0, 1, 1));
+    ASSERT_TRUE(g.ViewOptGraph(results, 0, 1, 1));
     EXPECT_DOUBLE_EQ(g.FSourceValues[0].xval, sec.firstgeometry + 1);
     EXPECT_EQ(g.FSourceValuesCount, sec.lastgeometry - sec.firstgeometry + 1);
 }
 
 TEST_F(ScanGraph, AWrappingDihedralBreaksTheLineAndPointsNameTheirSteps) {
     // A relaxed dihedral scan 120, 150, 180, -150, -120, 180: two steps per scan point.
-    TJobData* job = ResultData->NewJob();
+    TJobData* job = results.NewJob();
     job->ftype = jtscan;
     for (int z : {6, 6, 6, 6}) job->fatoms.Add(z);
     const double dihedrals[] = {120, 150, 180, -150, -120, 180};
@@ -249,7 +249,7 @@ TEST_F(ScanGraph, AWrappingDihedralBreaksTheLineAndPointsNameTheirSteps) {
         d.paramsvalues->Add(dihedrals[i]);
     }
     job->FScanParams.AddParam("D(1,2,3,4)");
-    ASSERT_TRUE(g.ViewScanGraph(0, 0));
+    ASSERT_TRUE(g.ViewScanGraph(results, 0, 0));
     ASSERT_EQ(g.Series1->Count(), 6);
     std::vector<int> breaks;
     for (int i = 0; i < 6; ++i)
@@ -276,7 +276,7 @@ TEST_F(ScanGraph, TrajectoryEnergyGraphDecodesNoFrame) {
             ADD_FAILURE() << "frame " << index << " decoded";
         }
     };
-    TJobData* job = ResultData->NewJob();
+    TJobData* job = results.NewJob();
     auto store = std::make_unique<TFrameStore>(std::make_unique<TNoDecoding>());
     for (int k = 0; k < 3; ++k) {
         store->Add({k});
@@ -286,7 +286,7 @@ TEST_F(ScanGraph, TrajectoryEnergyGraphDecodesNoFrame) {
     job->ftype = jtopt;
     job->fatoms.Add(8);
     job->SetStandScanBorders();
-    ASSERT_TRUE(g.ViewOptGraph(0, 0, 0));
+    ASSERT_TRUE(g.ViewOptGraph(results, 0, 0, 0));
     ASSERT_EQ(g.FSourceValuesCount, 3);
     EXPECT_TRUE(g.FSourceValues[0].hasyval);
     EXPECT_FALSE(g.FSourceValues[1].hasyval);
@@ -296,10 +296,10 @@ TEST_F(ScanGraph, TrajectoryEnergyGraphDecodesNoFrame) {
 
 TEST_F(ScanGraph, OptimisationEnergyGradientAndScfGraphs) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
-    ReadScanInto("gaussian/cclib__basicGaussian16--dvb_gopt.out");
-    ASSERT_GE(ResultData->fjobscount, 1);
-    const TJobData& job = *ResultData->Job(0);
-    ASSERT_TRUE(g.ViewOptGraph(0, 0, 0));
+    ReadScanInto(results, "gaussian/cclib__basicGaussian16--dvb_gopt.out");
+    ASSERT_GE(results.fjobscount, 1);
+    const TJobData& job = *results.Job(0);
+    ASSERT_TRUE(g.ViewOptGraph(results, 0, 0, 0));
     EXPECT_EQ(g.Caption, "Optimization convergence");
     EXPECT_EQ(g.Grid[0][0], "Step N");
     const TScanSectionRec& sec = job.fScanBorders[0];
@@ -312,11 +312,11 @@ TEST_F(ScanGraph, OptimisationEnergyGradientAndScfGraphs) {
     // Point k of the energy graph is step firstgeometry + k.
     EXPECT_EQ(g.StepOfPoint(1), sec.firstgeometry + 1);
     EXPECT_EQ(g.StepOfRow(g.FSourceValuesCount), sec.lastgeometry);
-    ASSERT_TRUE(g.ViewOptGraph(0, 0, 1));
+    ASSERT_TRUE(g.ViewOptGraph(results, 0, 0, 1));
     EXPECT_EQ(g.Grid[0][1], "Max force");
     EXPECT_FALSE(g.C.RecountECheck.Checked);
     EXPECT_DOUBLE_EQ(g.FSourceValues[0].yval, job.Step(sec.firstgeometry)->FMaxGradient);
-    ASSERT_TRUE(g.ViewOptGraph(0, 0, 2));
+    ASSERT_TRUE(g.ViewOptGraph(results, 0, 0, 2));
     EXPECT_EQ(g.Grid[0][1], "RMS force");
     // SCF cycles of the first step, relative to their minimum in hartree.
     const TStepGeometry* first = job.Step(sec.firstgeometry);
@@ -333,10 +333,10 @@ TEST_F(ScanGraph, OptimisationEnergyGradientAndScfGraphs) {
 
 TEST_F(ScanGraph, BomdEnergiesAgainstTimeAndADistanceLeaveTheMoleculeAlone) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__dvb_bomd.out");
-    ReadScanInto("gaussian/cclib__dvb_bomd.out");
-    ASSERT_GE(ResultData->fjobscount, 1);
-    TJobData& job = *ResultData->Job(0);
-    ASSERT_TRUE(g.ViewBOMDGraph(0, 0, 2));
+    ReadScanInto(results, "gaussian/cclib__dvb_bomd.out");
+    ASSERT_GE(results.fjobscount, 1);
+    TJobData& job = *results.Job(0);
+    ASSERT_TRUE(g.ViewBOMDGraph(results, 0, 0, 2));
     EXPECT_EQ(g.Caption, "Total energy");
     EXPECT_EQ(g.Grid[0][0], "Time, fs");
     const TScanSectionRec& sec = job.fScanBorders[0];
@@ -344,7 +344,7 @@ TEST_F(ScanGraph, BomdEnergiesAgainstTimeAndADistanceLeaveTheMoleculeAlone) {
     const TStepGeometry& s1 = *job.Step(sec.firstgeometry + 1);
     EXPECT_DOUBLE_EQ(g.FSourceValues[1].xval, s1.FHasBOMDTimeFS ? s1.FBOMDTimeFS : sec.firstgeometry + 1);
     EXPECT_DOUBLE_EQ(g.FSourceValues[1].yval, s1.FBOMDTotEnergy);
-    EXPECT_FALSE(g.ViewBOMDGraph(0, 0, 3));
+    EXPECT_FALSE(g.ViewBOMDGraph(results, 0, 0, 3));
     // A distance along the trajectory, measured on copies.
     InitCurrentMolecule();
     ApplyViewRequest(CurPicture(), job.ApplyGeometry(job.Step(sec.firstgeometry), job.FCurOrient));
@@ -353,7 +353,7 @@ TEST_F(ScanGraph, BomdEnergiesAgainstTimeAndADistanceLeaveTheMoleculeAlone) {
     r.typ = vtRange;
     r.num1 = 0;
     r.num2 = 1;
-    ASSERT_TRUE(g.ViewBOMD1GeomParamGraph(0, 0, r));
+    ASSERT_TRUE(g.ViewBOMD1GeomParamGraph(results, 0, 0, r));
     EXPECT_EQ(g.Caption, "Geometrical parameter");
     const int last = sec.lastgeometry;
     std::unique_ptr<TMolData> m(job.Step(last)->GetMolData_WithoutBonds(job.FCurOrient));

@@ -59,6 +59,7 @@ protected:
     int Visible() const {
         return static_cast<int>(std::count_if(s.FSourceValues.begin(), s.FSourceValues.end(), [](auto& v) { return v.visible; }));
     }
+    TResultData results; // made before the spectrum, which points into it
     TSpectrumCore s;
     qv::HeadlessNotifier notes;
     qv::Notifier* prev = nullptr;
@@ -66,10 +67,10 @@ protected:
 
 namespace {
 
-void ReadInto(const std::string& relative) {
+void ReadInto(TResultData& results, const std::string& relative) {
     RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(relative).string();
-    ResultData->ReadFromFile(path, WatchFileType(path));
+    results.ReadFromFile(path, WatchFileType(path));
 }
 
 } // namespace
@@ -350,18 +351,18 @@ TEST_F(SpectrumCore, StyleFileOfTheViewIsApplied) {
     EXPECT_EQ(s.Chart1.Series(SpecSticksSeries).Color, 0x0000FF);
     EXPECT_EQ(s.Chart1.Title.Text, std::vector<std::string>{"Styled"});
     // A vibrational view has no style file here: the chart keeps the look it has.
-    s.ViewVibrSpectrum(CurPicture(), 0, true);
+    s.ViewVibrSpectrum(results, CurPicture(), 0, true);
     EXPECT_EQ(s.Chart1.Series(SpecSticksSeries).CustomBarSize, 5);
 }
 
 TEST_F(SpectrumCore, InfraredAndRamanOfARealOutput) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
-    ReadInto("gaussian/cclib__basicGaussian16--dvb_ir.out");
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ReadInto(results, "gaussian/cclib__basicGaussian16--dvb_ir.out");
+    ASSERT_EQ(results.fjobscount, 1);
     // Band colours come from the element colours of the display scheme.
     ASSERT_GT(ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3"), 0);
     ApplyCurScheme(CurPicture(), CurScene());
-    s.ViewVibrSpectrum(CurPicture(), 0, true);
+    s.ViewVibrSpectrum(results, CurPicture(), 0, true);
     EXPECT_EQ(s.FSourceValues.size(), 54u);
     EXPECT_EQ(s.ValueTable->RowCount(), 55);
     EXPECT_EQ(s.ValueTable->Cells(0, 0), "Frequency, cm^-1");
@@ -391,7 +392,7 @@ TEST_F(SpectrumCore, InfraredAndRamanOfARealOutput) {
     s.C.GraphTypesCombo.ItemIndex = 1;
     s.GraphTypesComboChange();
     EXPECT_EQ(s.Chart1.LeftAxis().TitleCaption, "Raman activity");
-    s.ViewVibrSpectrum(CurPicture(), 0, false);
+    s.ViewVibrSpectrum(results, CurPicture(), 0, false);
     EXPECT_EQ(s.C.GraphTypesCombo.ItemIndex, 1);
     EXPECT_EQ(s.FYName, "Raman activity");
     EXPECT_EQ(s.FXName, "Frequency, cm^-1");
@@ -399,10 +400,10 @@ TEST_F(SpectrumCore, InfraredAndRamanOfARealOutput) {
 
 TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
-    ReadInto("gaussian/cclib__basicGaussian16--dvb_td.out");
-    TStepGeometry* g = ResultData->Job(0)->GetMainGeometry();
+    ReadInto(results, "gaussian/cclib__basicGaussian16--dvb_td.out");
+    TStepGeometry* g = results.Job(0)->GetMainGeometry();
     ASSERT_TRUE(g && g->FSpectrum->FSpectrumsCount >= 7);
-    s.ViewTDDFTSpectrum(g, 0);
+    s.ViewTDDFTSpectrum(results, g, 0);
     EXPECT_EQ(s.Caption, g->FSpectrum->FSpectrums[0].Name);
     EXPECT_EQ(s.FCurTdSpecType, 1);
     EXPECT_EQ(s.FXName, "Wavelength, nm");
@@ -419,15 +420,15 @@ TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     EXPECT_EQ(s.FXName, "Wavenumber, cm^-1");
     EXPECT_NEAR(s.FSourceValues[0].x, 1e7 / nm, 1e-6 * 1e7 / nm);
     // The seventh set of the same geometry.
-    s.ViewTDDFTSpectrum(g, 6);
+    s.ViewTDDFTSpectrum(results, g, 6);
     EXPECT_EQ(s.FCurGraphType, gtTd7);
     EXPECT_EQ(s.FSourceValues.size(), static_cast<size_t>(g->FSpectrum->FBandsCount));
 }
 
 TEST_F(SpectrumCore, NmrSticksFromGivenShieldings) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_nmr.log");
-    ReadInto("gaussian/cclib__basicGaussian16--dvb_nmr.log");
-    const TStepGeometry* g = ResultData->Job(0)->GetMainGeometry();
+    ReadInto(results, "gaussian/cclib__basicGaussian16--dvb_nmr.log");
+    const TStepGeometry* g = results.Job(0)->GetMainGeometry();
     TDoubleArray x, y;
     for (int k = 0; k < g->FPropsCount; ++k)
         if (const TAtomPropRec& p = g->FProps[static_cast<size_t>(k)]; p.isNMR)
@@ -445,9 +446,9 @@ TEST_F(SpectrumCore, NmrSticksFromGivenShieldings) {
 
 TEST_F(SpectrumCore, ReplacedResultsCloseAViewOfResultsOnly) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
-    ReadInto("gaussian/cclib__basicGaussian16--dvb_ir.out");
-    s.ViewVibrSpectrum(CurPicture(), 0, true);
-    ResultData->Clear();
+    ReadInto(results, "gaussian/cclib__basicGaussian16--dvb_ir.out");
+    s.ViewVibrSpectrum(results, CurPicture(), 0, true);
+    results.Clear();
     // A rebuild after the job went finds no job and reads nothing.
     s.UpdateGraphType();
     EXPECT_TRUE(s.FSourceValues.empty());

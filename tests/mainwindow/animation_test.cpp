@@ -87,7 +87,6 @@ protected:
         mwtest::UseShippedBondTable();
         RegisterAllReaders();
         InstallShownVectors(core.Picture, core.Scene);
-        ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
         core.AnimShots.Clear();
@@ -97,12 +96,11 @@ protected:
     void TearDown() override {
         qv::GetHeadlessNotifier().quiet = false;
         AnimationDialogs() = {};
-        ResultData->Clear();
     }
     bool Read(const std::string& relative) {
         const std::string path = qvtest::TestDataFile(relative).string();
-        ResultData->ReadFromFile(path, WatchFileType(path));
-        return ResultData->fjobscount > 0;
+        core.Doc.Results.ReadFromFile(path, WatchFileType(path));
+        return core.Doc.Results.fjobscount > 0;
     }
     void UseScanParams(const TScanAnimParams& p) {
         AnimationDialogs().GetScanParams = [p](TScanAnimParams& r) {
@@ -191,7 +189,7 @@ TEST_F(AnimationTest, FrequencyAnimationRecordsPhasesOfTheMode) {
     const TAnimation& a = core.AnimShots;
     ASSERT_EQ(a.FShotsCount, 20);
     EXPECT_TRUE(a.FCycled);
-    const TJobData& job = *ResultData->Job(0);
+    const TJobData& job = *core.Doc.Results.Job(0);
     for (int k : {0, 5, 13}) {
         const TMolData& m = *a.Shot(k).Fmoldata;
         ASSERT_EQ(m.AtomsCount(), job.GetMainGeometry()->Count());
@@ -213,7 +211,7 @@ TEST_F(AnimationTest, FrequencyAnimationRecordsPhasesOfTheMode) {
 TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     QV_REQUIRE_TESTDATA(kAnimOptFile);
     ASSERT_TRUE(Read(kAnimOptFile));
-    TJobData& job = *ResultData->Job(0);
+    TJobData& job = *core.Doc.Results.Job(0);
     ASSERT_GT(job.fScanCount, 0);
     const TScanSectionRec sec = job.fScanBorders[0];
     const int steps = sec.lastgeometry - sec.firstgeometry + 1;
@@ -230,14 +228,14 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     EXPECT_NEAR(a.Shot(2).Fmoldata->Atom(2).Pos.y, c1[2].y, 1e-9);
     EXPECT_FALSE(PrepareOptAnimation(core, 0, job.fScanCount)); // no such section
 
-    ResultData->Clear();
+    core.Doc.Results.Clear();
     QV_REQUIRE_TESTDATA(kAnimScanFile);
     ASSERT_TRUE(Read(kAnimScanFile));
     int scanjob = -1;
-    for (int j = 0; j < ResultData->fjobscount; ++j)
-        if (ResultData->Job(j)->JobTypeHasScan() && ResultData->Job(j)->fScanCount > 1) scanjob = j;
+    for (int j = 0; j < core.Doc.Results.fjobscount; ++j)
+        if (core.Doc.Results.Job(j)->JobTypeHasScan() && core.Doc.Results.Job(j)->fScanCount > 1) scanjob = j;
     ASSERT_GE(scanjob, 0);
-    const TJobData& sj = *ResultData->Job(scanjob);
+    const TJobData& sj = *core.Doc.Results.Job(scanjob);
     UseScanParams(AnimSkip(2, 1));
     ASSERT_TRUE(PrepareScanAnimation(core, scanjob));
     ASSERT_EQ(core.AnimShots.FShotsCount, 2 * sj.fScanCount);
@@ -260,7 +258,7 @@ TEST_F(AnimationTest, TrajectoryFramesAreNotKeptForTheirShots) {
         for (int k = 0; k < 5; ++k) f << "2\nframe " << k << "\nO 0 0 " << k << "\nH 0 0 " << k + 1 << "\n";
     }
     ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
-    TJobData& job = *ResultData->Job(0);
+    TJobData& job = *core.Doc.Results.Job(0);
     ASSERT_NE(job.FFrames, nullptr);
     ASSERT_EQ(job.fGeometriesCount, 5);
     UseScanParams(AnimInterp(0, 1));
@@ -274,15 +272,15 @@ TEST_F(AnimationTest, TrajectoryFramesAreNotKeptForTheirShots) {
 }
 
 TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
-    auto addjob = [](const std::string& text) {
+    auto addjob = [this](const std::string& text) {
         mwtest::LoadCurrent(text);
         std::unique_ptr<TMolData> m = GetCurMolData();
-        ResultData->AddSimpleGeomJob(*m, "s", true, false);
+        core.Doc.Results.AddSimpleGeomJob(*m, "s", true, false);
     };
     addjob(mwtest::kWater);
     addjob("O 0.0 0.0 0.2\nH 0.8 0.0 0.6\nH -0.8 0.0 0.6\n");
     addjob("C 0.0 0.0 0.0\nO 0.0 0.0 1.13\n");
-    ASSERT_EQ(ResultData->fjobscount, 3);
+    ASSERT_EQ(core.Doc.Results.fjobscount, 3);
     UseScanParams(AnimInterp(0, 1));
     ASSERT_TRUE(PrepareTrajAnimation(core));
     // Water, midpoint, water; no midpoint between water and carbon monoxide.
@@ -394,7 +392,7 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
         p.shotscount = 6;
         return true;
     };
-    ApplyMolData(*std::unique_ptr<TMolData>(ResultData->Job(0)->GetMainGeometry()->GetMolData_WithoutBonds(0)));
+    ApplyMolData(*std::unique_ptr<TMolData>(core.Doc.Results.Job(0)->GetMainGeometry()->GetMolData_WithoutBonds(0)));
     UpdateShownKoordinates(core.Picture);
     ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, 0, 0.5));
     const auto gif = scope.dir() / "mode.gif";

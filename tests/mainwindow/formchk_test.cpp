@@ -33,7 +33,6 @@ protected:
         mwtest::LoadCurrent("");
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
-        ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = true;
         core.Hooks.ShowMessage = [this](const std::string& s) { messages.push_back(s); };
         core.Hooks.SetStatus = [this](const std::string& s) { status.push_back(s); };
@@ -93,7 +92,7 @@ TEST_F(FormchkTest, BareNameIsFoundInPathAndTheFchOpens) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
     EXPECT_EQ(chosen, 0);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(ResultData->fFileName, fch.string());
+    EXPECT_EQ(core.Doc.Results.fFileName, fch.string());
     EXPECT_EQ(AtomsCount, 5);
     EXPECT_EQ(Options.files.formchk, "qv-formchk"); // the stored name stays as it was
     EXPECT_EQ(OutProcNoPercentForm().HeadlessView().buttonCaption, "Stop");
@@ -109,7 +108,7 @@ TEST_F(FormchkTest, FailedConversionDoesNotOpenAnOldFch) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "formchk could not convert " + chk.string() + ": the program ended with exit code 2.");
     EXPECT_EQ(AtomsCount, 3); // the water stays
-    EXPECT_EQ(ResultData->fFileName, water.string());
+    EXPECT_EQ(core.Doc.Results.fFileName, water.string());
 
     // Ended well but wrote nothing.
     messages.clear();
@@ -132,7 +131,7 @@ TEST_F(FormchkTest, StopEndsTheConversionAndKeepsWhatIsShown) {
     ASSERT_FALSE(status.empty());
     EXPECT_EQ(status.back(), "Opening of " + chk.string() + " was stopped.");
     EXPECT_EQ(AtomsCount, 3);
-    EXPECT_EQ(ResultData->fFileName, water.string());
+    EXPECT_EQ(core.Doc.Results.fFileName, water.string());
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }
 

@@ -21,7 +21,6 @@ protected:
         mwtest::LoadCurrent("");
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
-        ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
         core.Hooks.ShowMessage = [this](const std::string& s) { messages.push_back(s); };
@@ -161,11 +160,11 @@ TEST_F(OpenRoadTest, StopWhileReadingATrajectoryKeepsWhatWasRead) {
     qv::SetEventPump(&pump);
     EXPECT_TRUE(core.OpenFile(p.string(), jftMultyStructXYZ, 0, true, true));
     qv::SetEventPump(nullptr);
-    ASSERT_EQ(ResultData->fjobscount, 1);
-    const int steps = ResultData->Job(0)->fGeometriesCount;
+    ASSERT_EQ(core.Doc.Results.fjobscount, 1);
+    const int steps = core.Doc.Results.Job(0)->fGeometriesCount;
     EXPECT_GT(steps, 0);
     EXPECT_LT(steps, 1000);
-    EXPECT_EQ(ResultData->Job(0)->Step(steps - 1)->Name, "step " + std::to_string(steps - 1));
+    EXPECT_EQ(core.Doc.Results.Job(0)->Step(steps - 1)->Name, "step " + std::to_string(steps - 1));
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }
@@ -208,7 +207,7 @@ TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
     EXPECT_FALSE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true));
     ASSERT_EQ(gros.size(), 1u);
     EXPECT_EQ(gros[0], "");
-    EXPECT_EQ(ResultData->fjobscount, 0);
+    EXPECT_EQ(core.Doc.Results.fjobscount, 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(trr.string()), std::string::npos);
 
@@ -338,8 +337,8 @@ TEST_F(OpenRoadTest, NboFile31OpensWithItsPlotFiles) {
     };
     core.OpenFile((scope.dir() / "water.31").string(), jftNBO31, 0, true, true);
     EXPECT_EQ(proposed, std::vector<std::string>{(scope.dir() / "water.37").string()});
-    ASSERT_EQ(ResultData->fjobscount, 2);
-    const TJobData& job = *ResultData->Job(1);
+    ASSERT_EQ(core.Doc.Results.fjobscount, 2);
+    const TJobData& job = *core.Doc.Results.Job(1);
     EXPECT_TRUE(job.FHideJobNode);
     ASSERT_TRUE(job.fMainGeometry->forbitals);
     EXPECT_TRUE(job.fMainGeometry->forbitals->OrbExisting());
@@ -474,7 +473,7 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
     qv::SetEventPump(nullptr);
     EXPECT_GT(pump.pumps, 0);
     EXPECT_TRUE(core.LastOpenStopped);
-    EXPECT_EQ(ResultData->fjobscount, 0);
+    EXPECT_EQ(core.Doc.Results.fjobscount, 0);
     EXPECT_EQ(AtomsCount, 0);
     EXPECT_EQ(status, "Opening of the files was stopped.");
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
@@ -492,7 +491,7 @@ TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown)
     QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
     const std::string shown = qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string();
     ASSERT_TRUE(core.OpenFile(shown));
-    const int jobs = ResultData->fjobscount;
+    const int jobs = core.Doc.Results.fjobscount;
     const int atoms = AtomsCount;
     const int lines = core.FTempSourceList->Count();
     ASSERT_GT(atoms, 0);
@@ -505,8 +504,8 @@ TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown)
         EXPECT_FALSE(core.OpenFile(qvtest::FixtureFile(fixture).string())) << fixture;
         ASSERT_EQ(messages.size(), 1u) << fixture;
         EXPECT_NE(messages[0].find(why), std::string::npos) << messages[0];
-        EXPECT_EQ(ResultData->fjobscount, jobs) << "the results shown stay";
-        EXPECT_EQ(ResultData->fFileName, shown);
+        EXPECT_EQ(core.Doc.Results.fjobscount, jobs) << "the results shown stay";
+        EXPECT_EQ(core.Doc.Results.fFileName, shown);
         EXPECT_EQ(AtomsCount, atoms) << "the picture stays";
         EXPECT_EQ(core.FTempSourceList->Count(), lines) << "the Source view stays";
         EXPECT_EQ(core.LastOpened.Items.size(), 1u) << "not a recent file";

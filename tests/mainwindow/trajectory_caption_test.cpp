@@ -63,16 +63,15 @@ TEST(TrajectoryCaption, TheWindowNamesTheFileAndStepsShowTheStoredTime) {
     TMainWindowCore core;
     core.LoadStartupData();
     mwtest::UseShippedBondTable();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     qv::GetHeadlessNotifier().Clear();
     // 100.00001 is what a float keeps of 100.00001; its double form has 15 digits.
     const fs::path xtc = WriteWaterXtc(scope.dir() / "md", {0.0f, 100.00001f, 200.002f});
     ASSERT_TRUE(core.OpenFile(xtc.string()));
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ASSERT_EQ(core.Doc.Results.fjobscount, 1);
     EXPECT_EQ(core.CaptionText(), xtc.string() + " - Quorvanta");
-    EXPECT_EQ(ResultData->fName, "water.xtc");
-    TJobData& job = *ResultData->Job(0);
+    EXPECT_EQ(core.Doc.Results.fName, "water.xtc");
+    TJobData& job = *core.Doc.Results.Job(0);
     ASSERT_EQ(job.fGeometriesCount, 3);
     EXPECT_EQ(job.Step(1)->Name, "2: Time 100");
     EXPECT_EQ(job.Step(2)->Name, "3: Time 200.002");
@@ -82,6 +81,6 @@ TEST(TrajectoryCaption, TheWindowNamesTheFileAndStepsShowTheStoredTime) {
     const std::string trr = qvtest::TestDataFile("gromacs-trr/chemfiles__cell_shapes_d.trr").string();
     ASSERT_TRUE(core.OpenFile(trr));
     EXPECT_EQ(core.CaptionText(), trr + " - Quorvanta");
-    EXPECT_EQ(ResultData->fName, "chemfiles__cell_shapes_d.trr");
+    EXPECT_EQ(core.Doc.Results.fName, "chemfiles__cell_shapes_d.trr");
     qv::GetHeadlessNotifier().quiet = false;
 }

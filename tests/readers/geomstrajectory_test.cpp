@@ -52,7 +52,7 @@ TJobData* AddSingleJob(TResultData& data, double shift) {
 TEST(GeomsTrajectory, ExpansionConsistencyAndDummies) {
     TResultData data;
     TJobData* opt = AddOptJob(data);
-    TGeomsTrajectory t;
+    TGeomsTrajectory t(data);
     for (int i = 0; i < 3; ++i) t.Add(opt->Step(i));
     t.ExpandForAllGeomsInJobs();
     ASSERT_EQ(t.Count(), 5);
@@ -64,7 +64,7 @@ TEST(GeomsTrajectory, ExpansionConsistencyAndDummies) {
 
     // Final geometries of single points are not expanded.
     TResultData singles;
-    TGeomsTrajectory s;
+    TGeomsTrajectory s(singles);
     for (int i = 0; i < 4; ++i) s.Add(AddSingleJob(singles, i)->fMainGeometry.get());
     s.ExpandForAllGeomsInJobs();
     EXPECT_EQ(s.Count(), 4);
@@ -88,7 +88,7 @@ TEST(GeomsTrajectory, ExpansionConsistencyAndDummies) {
     EXPECT_TRUE(t.IsConsistent());
 
     // Different atoms are refused.
-    TGeomsTrajectory mixed;
+    TGeomsTrajectory mixed(data);
     mixed.Add(opt->Step(0));
     mixed.Add(singles.Job(0)->fMainGeometry.get());
     EXPECT_FALSE(mixed.IsConsistent());
@@ -96,7 +96,7 @@ TEST(GeomsTrajectory, ExpansionConsistencyAndDummies) {
 
 TEST(GeomsTrajectory, VelocitiesAndForcesFromCoordinates) {
     TResultData data;
-    TGeomsTrajectory t;
+    TGeomsTrajectory t(data);
     t.Add(AddSingleJob(data, 0)->fMainGeometry.get());
     t.Add(AddSingleJob(data, 0.25)->fMainGeometry.get());
     t.ComputeVelocitiesAndForcesByCoords();
@@ -155,7 +155,7 @@ TEST(GeomsTrajectory, CommonOrientationOfRealOptimisationStepsRemovesTheirRotati
         job->Step(i)->FOrientNotApplied = true;
     }
     job->SetOrient(0);
-    TGeomsTrajectory t;
+    TGeomsTrajectory t(data);
     for (int i = 0; i < job->fGeometriesCount; ++i) t.Add(job->Step(i));
     ASSERT_TRUE(t.StandardCheckForTrajAnalysis());
     t.SetCommonOrientForAllGeoms({});

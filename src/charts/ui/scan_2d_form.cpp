@@ -345,11 +345,11 @@ void TScan2dGraphForm::ViewCustomGraph(const std::vector<TSource3dValsElement>& 
     Redraw();
 }
 
-void TScan2dGraphForm::ViewScanGraph(int jobnum, int graphtype) {
+void TScan2dGraphForm::ViewScanGraph(TResultData& results, int jobnum, int graphtype) {
     Core.FImageWidth = std::max(1, Image1->width());
     Core.FImageHeight = std::max(1, Image1->height());
     bool shown = false;
-    Run([&] { shown = Core.ViewScanGraph(jobnum, graphtype); });
+    Run([&] { shown = Core.ViewScanGraph(results, jobnum, graphtype); });
     if (!shown) return;
     show();
     raise();

@@ -16,6 +16,7 @@ class QPushButton;
 class QScrollBar;
 class QToolButton;
 class TOriginGrid;
+class TResultData;
 class TEnergyRecountPanel;
 class TScan2dImage;
 
@@ -27,7 +28,7 @@ public:
     void ViewCustomGraph(const std::vector<TSource3dValsElement>& vals, const std::string& graphname,
                          const std::string& x1name, const std::string& x2name, const std::string& yname,
                          int recounttype);
-    void ViewScanGraph(int jobnum, int graphtype);
+    void ViewScanGraph(TResultData& results, int jobnum, int graphtype);
 
     TScan2dCore Core;
 

@@ -168,24 +168,26 @@ void TScanGraphForm::Shown(bool show) {
     activateWindow();
 }
 
-void TScanGraphForm::ViewScanGraph(int jobnum, int graphtype) { Shown(Core.ViewScanGraph(jobnum, graphtype)); }
-void TScanGraphForm::ViewScanFromParamGraph(int jobnum, const TVariInfo& paramvari) {
-    Shown(Core.ViewScanFromParamGraph(jobnum, paramvari));
+void TScanGraphForm::ViewScanGraph(TResultData& results, int jobnum, int graphtype) {
+    Shown(Core.ViewScanGraph(results, jobnum, graphtype));
 }
-void TScanGraphForm::ViewScanParamFromStepGraph(int jobnum, const TVariInfo& paramvari) {
-    Shown(Core.ViewScanParamFromStepGraph(jobnum, paramvari));
+void TScanGraphForm::ViewScanFromParamGraph(TResultData& results, int jobnum, const TVariInfo& paramvari) {
+    Shown(Core.ViewScanFromParamGraph(results, jobnum, paramvari));
 }
-void TScanGraphForm::ViewOptGraph(int jobnum, int scannum, int graphtype) {
-    Shown(Core.ViewOptGraph(jobnum, scannum, graphtype));
+void TScanGraphForm::ViewScanParamFromStepGraph(TResultData& results, int jobnum, const TVariInfo& paramvari) {
+    Shown(Core.ViewScanParamFromStepGraph(results, jobnum, paramvari));
+}
+void TScanGraphForm::ViewOptGraph(TResultData& results, int jobnum, int scannum, int graphtype) {
+    Shown(Core.ViewOptGraph(results, jobnum, scannum, graphtype));
 }
 void TScanGraphForm::ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* geometry) {
     Shown(Core.ViewSCFConvergenceGraph(jobnum, geometry));
 }
-void TScanGraphForm::ViewBOMDGraph(int jobnum, int scannum, int graphtype) {
-    Shown(Core.ViewBOMDGraph(jobnum, scannum, graphtype));
+void TScanGraphForm::ViewBOMDGraph(TResultData& results, int jobnum, int scannum, int graphtype) {
+    Shown(Core.ViewBOMDGraph(results, jobnum, scannum, graphtype));
 }
-void TScanGraphForm::ViewBOMD1GeomParamGraph(int jobnum, int scannum, const TVariInfo& vari) {
-    Shown(Core.ViewBOMD1GeomParamGraph(jobnum, scannum, vari));
+void TScanGraphForm::ViewBOMD1GeomParamGraph(TResultData& results, int jobnum, int scannum, const TVariInfo& vari) {
+    Shown(Core.ViewBOMD1GeomParamGraph(results, jobnum, scannum, vari));
 }
 void TScanGraphForm::ViewCustomDataGraph(const TDoubleArray& xvals, const TDoubleArray& yvals,
                                          const std::string& chartname, const std::string& xname,

@@ -17,6 +17,7 @@ class QPushButton;
 class QToolButton;
 class TChartView;
 class TOriginGrid;
+class TResultData;
 class TEnergyRecountPanel;
 
 class TScanGraphForm : public QWidget {
@@ -25,13 +26,13 @@ public:
     explicit TScanGraphForm(QWidget* parent = nullptr);
 
     // Entry points (as the core's); each shows the window when its data qualify.
-    void ViewScanGraph(int jobnum, int graphtype);
-    void ViewScanFromParamGraph(int jobnum, const TVariInfo& paramvari);
-    void ViewScanParamFromStepGraph(int jobnum, const TVariInfo& paramvari);
-    void ViewOptGraph(int jobnum, int scannum, int graphtype);
+    void ViewScanGraph(TResultData& results, int jobnum, int graphtype);
+    void ViewScanFromParamGraph(TResultData& results, int jobnum, const TVariInfo& paramvari);
+    void ViewScanParamFromStepGraph(TResultData& results, int jobnum, const TVariInfo& paramvari);
+    void ViewOptGraph(TResultData& results, int jobnum, int scannum, int graphtype);
     void ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* geometry);
-    void ViewBOMDGraph(int jobnum, int scannum, int graphtype);
-    void ViewBOMD1GeomParamGraph(int jobnum, int scannum, const TVariInfo& vari);
+    void ViewBOMDGraph(TResultData& results, int jobnum, int scannum, int graphtype);
+    void ViewBOMD1GeomParamGraph(TResultData& results, int jobnum, int scannum, const TVariInfo& vari);
     void ViewCustomDataGraph(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& chartname,
                              const std::string& xname, const std::string& yname, bool enrecountenabled);
     void ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues, const TBoolArray& hasyvalues,

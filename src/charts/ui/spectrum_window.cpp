@@ -377,18 +377,18 @@ void TSpectrumForm::ShowView() {
     activateWindow();
 }
 
-void TSpectrumForm::ViewVibrSpectrum(TPicture& pic, int jobnum, bool irintens) {
-    Run([&] { Core.ViewVibrSpectrum(pic, jobnum, irintens); });
+void TSpectrumForm::ViewVibrSpectrum(const TResultData& results, TPicture& pic, int jobnum, bool irintens) {
+    Run([&] { Core.ViewVibrSpectrum(results, pic, jobnum, irintens); });
     ShowView();
 }
 
-void TSpectrumForm::ViewAnharmSpectrum(int jobnum, int sptype) {
-    Run([&] { Core.ViewAnharmSpectrum(jobnum, sptype); });
+void TSpectrumForm::ViewAnharmSpectrum(const TResultData& results, int jobnum, int sptype) {
+    Run([&] { Core.ViewAnharmSpectrum(results, jobnum, sptype); });
     ShowView();
 }
 
-void TSpectrumForm::ViewTDDFTSpectrum(TStepGeometry* geometry, int tdgraphtype) {
-    Run([&] { Core.ViewTDDFTSpectrum(geometry, tdgraphtype); });
+void TSpectrumForm::ViewTDDFTSpectrum(const TResultData& results, TStepGeometry* geometry, int tdgraphtype) {
+    Run([&] { Core.ViewTDDFTSpectrum(results, geometry, tdgraphtype); });
     ShowView();
     const TSpectrumWarningWindow& w = SpectrumWarningWindow();
     if (w.Visible && w.Visible() && w.BringToFront) w.BringToFront();

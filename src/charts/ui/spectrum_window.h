@@ -27,9 +27,9 @@ public:
     ~TSpectrumForm() override;
 
     // Entry points; each replaces what the window showed and shows it (not modally).
-    void ViewVibrSpectrum(TPicture& pic, int jobnum, bool irintens);
-    void ViewAnharmSpectrum(int jobnum, int sptype);
-    void ViewTDDFTSpectrum(TStepGeometry* geometry, int tdgraphtype);
+    void ViewVibrSpectrum(const TResultData& results, TPicture& pic, int jobnum, bool irintens);
+    void ViewAnharmSpectrum(const TResultData& results, int jobnum, int sptype);
+    void ViewTDDFTSpectrum(const TResultData& results, TStepGeometry* geometry, int tdgraphtype);
     void ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
                       const std::string& yname, const std::string& formcaption, bool axisnoninverted);
     void ViewSpectrumWithBroadening(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,

@@ -122,14 +122,12 @@ TComputeThermodFuncsForm::TComputeThermodFuncsForm(QWidget* parent)
 
 TComputeThermodFuncsForm::~TComputeThermodFuncsForm() { RemoveResultsReplacedListener(FListenerId); }
 
-TResultData* TComputeThermodFuncsForm::Data() const { return FResultData ? FResultData : ResultData; }
-
-void TComputeThermodFuncsForm::Proceed(int jobnum) {
-    TResultData* data = Data();
-    if (!data || jobnum < 0 || jobnum >= data->fjobscount) return;
+void TComputeThermodFuncsForm::Proceed(TResultData& results, int jobnum) {
+    if (jobnum < 0 || jobnum >= results.fjobscount) return;
+    FResultData = &results;
     FJobNum = jobnum;
     FJobGone = false;
-    const TJobData& job = *data->Job(jobnum);
+    const TJobData& job = *results.Job(jobnum);
     const TThermochemRec& t = job.FThermochemData;
     TemperEdit->setText(thermform::QS(t.HasTemper ? FloatToStr(t.Temper) : "298.15"));
     PressureEdit->setText(thermform::QS(t.HasPressure ? FloatToStr(t.Pressure) : "1.0"));
@@ -153,7 +151,7 @@ void TComputeThermodFuncsForm::Proceed(int jobnum) {
 }
 
 void TComputeThermodFuncsForm::UpdateData(int jobnum) {
-    TJobData& job = *Data()->Job(jobnum);
+    TJobData& job = *FResultData->Job(jobnum);
     std::vector<bool> checked;
     for (int i = 0; i < FreqsList->count(); ++i) checked.push_back(FreqsList->item(i)->checkState() == Qt::Checked);
     const bool usethreshold = IncreaseFreqsCheck->isChecked();
@@ -174,7 +172,7 @@ double TComputeThermodFuncsForm::ElectronicEnergy() const {
 }
 
 bool TComputeThermodFuncsForm::Compute() {
-    TResultData* data = Data();
+    TResultData* data = FResultData;
     if (FJobGone || !data || FJobNum < 0 || FJobNum >= data->fjobscount ||
         data->Job(FJobNum)->FFrequenciesCount != FreqsList->count()) {
         qv::GetNotifier().ShowMessage("The job shown in this window is no longer loaded.", qv::MessageKind::Warning);

@@ -24,15 +24,15 @@ public:
     explicit TComputeThermodFuncsForm(QWidget* parent = nullptr);
     ~TComputeThermodFuncsForm() override;
 
-    // The results the job numbers refer to (ResultData when none is set).
+    // The results the job numbers refer to (those of the last Proceed).
     TResultData* FResultData = nullptr;
     int FJobNum = -1;
     std::unique_ptr<TThermDataCalculator> FThermDataCalculator;
     // "Help": the main window opens the help page.
     std::function<void()> ShowHelp;
 
-    // Shows job `jobnum` modelessly with its modes and conditions.
-    void Proceed(int jobnum);
+    // Shows job `jobnum` of results modelessly with its modes and conditions.
+    void Proceed(TResultData& results, int jobnum);
     // Fills the calculator from the job and the controls; raises on a text that is no number.
     void UpdateData(int jobnum);
     // The energy box's value: the file's full value while the box shows it unedited, else its text.
@@ -66,7 +66,6 @@ private:
     bool FJobGone = false; // the results changed after Proceed
     double FFileEnergy = 0;  // the job's energy as read, and the text the box was given for it
     QString FFileEnergyText;
-    TResultData* Data() const;
 };
 
 TComputeThermodFuncsForm& ComputeThermodFuncsForm();

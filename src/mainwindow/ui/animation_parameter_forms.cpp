@@ -182,11 +182,11 @@ TGetFreqNumForm::TGetFreqNumForm(QWidget* parent) : QDialog(parent) {
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 }
 
-bool TGetFreqNumForm::GetFreq(int& jobnum, int& freqnum) {
+bool TGetFreqNumForm::GetFreq(const TResultData& results, int& jobnum, int& freqnum) {
     ListBox1->clear();
     std::vector<std::pair<int, int>> refs;
-    for (int j = 0; ResultData && j < ResultData->fjobscount; ++j) {
-        const TJobData& job = *ResultData->Job(j);
+    for (int j = 0; j < results.fjobscount; ++j) {
+        const TJobData& job = *results.Job(j);
         if (!job.JobHasFreq()) continue;
         for (int m = 0; m < job.FFrequenciesCount; ++m) {
             ListBox1->addItem(QString::fromStdString("Job " + std::to_string(j + 1) + ", frequency " + std::to_string(m + 1) +
@@ -203,11 +203,11 @@ bool TGetFreqNumForm::GetFreq(int& jobnum, int& freqnum) {
     return true;
 }
 
-bool TGetFreqNumForm::GetScanJob(int& jobnum) {
+bool TGetFreqNumForm::GetScanJob(const TResultData& results, int& jobnum) {
     ListBox1->clear();
     std::vector<int> jobs;
-    for (int j = 0; ResultData && j < ResultData->fjobscount; ++j)
-        if (ResultData->Job(j)->JobTypeHasScan()) {
+    for (int j = 0; j < results.fjobscount; ++j)
+        if (results.Job(j)->JobTypeHasScan()) {
             jobs.push_back(j);
             ListBox1->addItem(QString::fromStdString("Job " + std::to_string(j + 1)));
         }

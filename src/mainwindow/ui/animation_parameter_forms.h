@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTableWidget;
+class TResultData;
 struct TScanAnimParams;
 
 class TFreqAnimForm : public QDialog {
@@ -54,8 +55,9 @@ class TGetFreqNumForm : public QDialog {
     Q_OBJECT
 public:
     explicit TGetFreqNumForm(QWidget* parent = nullptr);
-    bool GetFreq(int& jobnum, int& freqnum);
-    bool GetScanJob(int& jobnum);
+    // The user chooses a mode of a job of results, or a scan job of them.
+    bool GetFreq(const TResultData& results, int& jobnum, int& freqnum);
+    bool GetScanJob(const TResultData& results, int& jobnum);
     QListWidget* ListBox1 = nullptr;
 };
 

@@ -75,8 +75,8 @@ void InstallAnimationDialogs(TMainForm& form) {
     d.GetRotAnimParams = [](TRotAnimParams& p) {
         return RotAnimForm()->GetAnimParams(p.shotscount, p.begangle, p.lastangle, p.rotpoint, p.rotaxis, p.naturalaxis);
     };
-    d.GetFreq = [](int& j, int& m) { return GetFreqNumForm()->GetFreq(j, m); };
-    d.GetScanJob = [](int& j) { return GetFreqNumForm()->GetScanJob(j); };
+    d.GetFreq = [](const TResultData& r, int& j, int& m) { return GetFreqNumForm()->GetFreq(r, j, m); };
+    d.GetScanJob = [](const TResultData& r, int& j) { return GetFreqNumForm()->GetScanJob(r, j); };
     d.GetScanParams = [](TScanAnimParams& p) { return ScanAnimationStepsForm()->GetScanParams(p); };
     d.ShowAnimation = [f = &form] { AnimShotsForm(*f).Proceed(); };
     d.ShowCustomAniGif = [] { CustomAniGifForm()->Proceed(); };

@@ -52,7 +52,7 @@ TProgComputator& Comp() {
     return c;
 }
 
-bool CheckChars() { return Comp().CheckCorrectChars(ResultData ? ResultData->fFileName : std::string()); }
+bool CheckChars(const TResultData& results) { return Comp().CheckCorrectChars(results.fFileName); }
 
 void Message(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
 
@@ -68,7 +68,7 @@ void ShowJob(TMainForm* form, int jobnum) {
 
 // The results window with the last job, and the views of a computed structure.
 void Finish(TMainForm* form) {
-    ShowJob(form, ResultData->fjobscount - 1);
+    ShowJob(form, form->Core.Doc.Results.fjobscount - 1);
     form->Core.SetPossibleModes(true, true, false, true);
 }
 
@@ -94,10 +94,10 @@ void LoadXtbHessian(TJobData& job, const std::string& filename) {
 
 // Opens xtb's Gaussian-style frequency output as a new job; nullptr when nothing was added.
 TJobData* OpenFreqOutput(TMainForm* form) {
-    const int before = ResultData->fjobscount;
+    const int before = form->Core.Doc.Results.fjobscount;
     const std::string g98 = ProgComputator().ScratchFile("g98.out");
-    if (!form->Core.OpenFile(g98, jftGauss, 0, false, false) || ResultData->fjobscount <= before) return nullptr;
-    return ResultData->Job(ResultData->fjobscount - 1);
+    if (!form->Core.OpenFile(g98, jftGauss, 0, false, false) || form->Core.Doc.Results.fjobscount <= before) return nullptr;
+    return form->Core.Doc.Results.Job(form->Core.Doc.Results.fjobscount - 1);
 }
 
 // "saddle point: N imaginary frequencies" when the job has negative frequencies, else empty.
@@ -148,7 +148,7 @@ void DoComputeSP(TMainForm* form) {
     if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
     ShowEnergy(form, e);
     const std::unique_ptr<TMolData> mol = GetCurMolData();
-    TJobData* job = ResultData->AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
+    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
     job->ftype = jtfreq;
     job->fMainGeometry->FHasEnergy = true;
     job->fMainGeometry->FEnergy = e;
@@ -160,12 +160,12 @@ void DoComputeSP(TMainForm* form) {
 
 void Computeenergy1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
+    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     double e = 0;
     if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
     ShowEnergy(form, e);
     const std::unique_ptr<TMolData> mol = GetCurMolData();
-    TJobData* job = ResultData->AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
+    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
     job->fMainGeometry->FHasEnergy = true;
     job->fMainGeometry->FEnergy = e;
     MarkChargeMult(*job);
@@ -175,14 +175,14 @@ void Computeenergy1Click(TMainForm* form) {
 
 void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
+    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     SetDefaultAtomsCapInfo();
     DecAtomsCaptions(form->Core.Picture);
     TProgComputator& comp = Comp();
     const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(Charge(), Mult());
     if (!charges || charges->Count() != AtomsCount) return;
     const std::unique_ptr<TMolData> mol = GetCurMolData();
-    TJobData* job = ResultData->AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
+    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
     job->FHideJobNode = true;
     TMainGeometry& g = *job->fMainGeometry;
     g.FHasEnergy = comp.FHasLastEnergy;
@@ -197,7 +197,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
         g.Description.Add(s + FloatToStr((*charges)[i]));
     }
     g.AddPropFromArray("Mulliken charges", *charges);
-    const int jobnum = ResultData->fjobscount - 1;
+    const int jobnum = form->Core.Doc.Results.fjobscount - 1;
     ShowJob(form, jobnum);
     if (Tresultdataform* rf = resultdataform()) {
         rf->Tree.ActivateMainNode(jobnum);
@@ -210,13 +210,13 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
 
 void Molecularorbitals1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars()) return;
+    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     // A stopped run has not written its orbitals yet: nothing is opened.
     if (!Comp().DoSPComputation(Charge(), Mult(), false, true)) return;
-    const int before = ResultData->fjobscount;
+    const int before = form->Core.Doc.Results.fjobscount;
     if (!form->Core.OpenFile(ProgComputator().ScratchFile("molden.input"), jftMolden, 0, false, false)) return;
-    if (ResultData->fjobscount > before) {
-        TJobData* job = ResultData->Job(ResultData->fjobscount - 1);
+    if (form->Core.Doc.Results.fjobscount > before) {
+        TJobData* job = form->Core.Doc.Results.Job(form->Core.Doc.Results.fjobscount - 1);
         MarkChargeMult(*job);
         job->fname = "xtb orbitals";
     }
@@ -230,7 +230,7 @@ void Performintrinsicxtboptimization1Click(TMainForm* form) {
     const std::unique_ptr<TMolData> mol = GetCurMolData();
     const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*mol, Charge(), Mult(), OptCrit());
     if (!traj || traj->FCount() == 0) return;
-    TJobData* job = AddMMTrajAsOpt(*ResultData, *traj, Charge(), Mult());
+    TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, Charge(), Mult());
     job->fname = "xtb optimization";
     Finish(form);
 }
@@ -238,7 +238,7 @@ void Performintrinsicxtboptimization1Click(TMainForm* form) {
 void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     using namespace computecmds;
     if (AtomsCount <= 1) return DoComputeSP(form);
-    if (qv::RefuseWhileBusy() || !CheckChars()) return;
+    if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
     const std::unique_ptr<TMolData> mol = GetCurMolData();
     const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*mol, Charge(), Mult(), OptCrit());
@@ -246,7 +246,7 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     const TMMGeom& last = traj->Item(traj->FCount() - 1);
     const bool hase = last.FHasEnergy;
     const double e = last.FEnergy;
-    TJobData* opt = AddMMTrajAsOpt(*ResultData, *traj, Charge(), Mult());
+    TJobData* opt = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, Charge(), Mult());
     opt->fname = "XTB Geometry optimization";
     TMolData optimised;
     optimised.TMolDataSource::Assign(last);
@@ -262,21 +262,21 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
             FinishFreqJob(*job);
         }
     }
-    ShowJob(form, ResultData->fjobscount - 1);
-    SayIfSaddlePoint(form, *ResultData->Job(ResultData->fjobscount - 1));
+    ShowJob(form, form->Core.Doc.Results.fjobscount - 1);
+    SayIfSaddlePoint(form, *form->Core.Doc.Results.Job(form->Core.Doc.Results.fjobscount - 1));
 }
 
 void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
     using namespace computecmds;
     if (AtomsCount <= 1) return DoComputeSP(form);
-    if (qv::RefuseWhileBusy() || !CheckChars()) return;
+    if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
     const std::unique_ptr<TMolData> mol = GetCurMolData();
     if (!Comp().DoFreqComputation(*mol, Charge(), Mult())) return;
     TJobData* job = OpenFreqOutput(form);
     if (!job) return;
     FinishFreqJob(*job);
-    ShowJob(form, ResultData->fjobscount - 1);
+    ShowJob(form, form->Core.Doc.Results.fjobscount - 1);
     SayIfSaddlePoint(form, *job);
 }
 
@@ -293,7 +293,7 @@ void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
     const std::unique_ptr<TMMGeomsTrajectory> traj =
         Comp().DoScanComputation(*mol, Charge(), Mult(), OptCrit(), 0, nullptr, &fixed, true, true);
     if (!traj || traj->FCount() == 0) return;
-    TJobData* job = AddMMTrajAsOpt(*ResultData, *traj, Charge(), Mult());
+    TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, Charge(), Mult());
     job->fname = "Constrained optimization";
     Finish(form);
 }
@@ -318,12 +318,12 @@ void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
 void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     using namespace computecmds;
     if (AtomsCount <= 1) return DoComputeSP(form);
-    if (qv::RefuseWhileBusy() || !CheckChars()) return;
+    if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     TProgComputator& comp = Comp();
     std::unique_ptr<TMolMechProcessor> proc = GetCurMolDataAsMMProcessor(Charge(), Mult(), OptCrit());
     form->Core.SetPossibleModes(true, true, false, true);
     form->Core.ClearTempSourceList();
-    TJobData* job = ResultData->AddSimpleGeomJob(*proc, "Quorvanta/xtb optimization", false, true);
+    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*proc, "Quorvanta/xtb optimization", false, true);
     job->ftype = jtopt;
     MarkChargeMult(*job);
     job->fStartGeometry = std::make_unique<TMainGeometry>(job);

@@ -28,8 +28,8 @@ namespace computecmds {
 
 std::string ParamName(const TVariInfo& v) { return v.GetName(); }
 
-TJobData* NewScanJob(const TMolDataSource& mol, const TVariInfo& vari) {
-    TJobData* job = ResultData->NewJob();
+TJobData* NewScanJob(TResultData& results, const TMolDataSource& mol, const TVariInfo& vari) {
+    TJobData* job = results.NewJob();
     job->ftype = jtscan;
     MarkChargeMult(*job);
     for (int i = 0; i < mol.FAtomsCount; ++i) job->fatoms.Add(mol.FAtoms[i].AtomType);
@@ -69,9 +69,9 @@ void FinishScanJob(TJobData& job) {
     job.WatchCorrect();
 }
 
-TJobData* AddMMTrajAsScanToResData(const TMMGeomsTrajectory& traj, const TPESScanParamsList& params) {
+TJobData* AddMMTrajAsScanToResData(TResultData& results, const TMMGeomsTrajectory& traj, const TPESScanParamsList& params) {
     const TVariInfo& vari = params.FItems[0].vari;
-    TJobData* job = NewScanJob(traj.Item(traj.FCount() - 1), vari);
+    TJobData* job = NewScanJob(results, traj.Item(traj.FCount() - 1), vari);
     for (int i = 0; i < traj.FCount(); ++i) {
         AddFrameStep(*job, traj.Item(i));
         const double v = GetVariValue(traj.Item(i), vari) * vari.GetRadToGradCoefIfNeeded();
@@ -117,6 +117,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
     if (params.FCount() != 1) throw EQuorvantaError("Error!");
     if (qv::RefuseWhileBusy()) return;
     const TPESScanParam& item = params.FItems[0];
+    TResultData& results = form->Core.Doc.Results;
     const bool single = item.stepscount <= 1;
     TProgComputator& comp = Comp();
     if (intrinsic) {
@@ -124,14 +125,14 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
         const std::unique_ptr<TMMGeomsTrajectory> traj =
             comp.DoScanComputation(*mol, Charge(), Mult(), OptCrit(), fconst, params, single, true);
         if (!traj || traj->FCount() == 0) return;
-        if (single) AddMMTrajAsOpt(*ResultData, *traj, Charge(), Mult());
-        else AddMMTrajAsScanToResData(*traj, params);
+        if (single) AddMMTrajAsOpt(results, *traj, Charge(), Mult());
+        else AddMMTrajAsScanToResData(results, *traj, params);
     } else {
         TOutProcForm& progress = OutProcForm();
         progress.Prepare("Computing", 1);
         TFinishGuard<TOutProcForm> finishprogress(progress);
         const std::unique_ptr<TMolData> start = GetCurMolData();
-        TJobData* job = NewScanJob(*start, item.vari);
+        TJobData* job = NewScanJob(results, *start, item.vari);
         TPESScanParamsList work;
         TPESScanParam w = item;
         // A fixed line keeps the coordinate at the value the structure has.
@@ -173,12 +174,12 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
         }
         // A cancelled or failed scan keeps and shows the points computed; with none the job goes.
         if (job->fGeometriesCount == 0) {
-            ResultData->DeleteJob(ResultData->fjobscount - 1);
+            results.DeleteJob(results.fjobscount - 1);
             return;
         }
         FinishScanJob(*job);
     }
-    ResultData->Job(ResultData->fjobscount - 1)->fname =
+    results.Job(results.fjobscount - 1)->fname =
         single ? "Quorvanta/xtb constrained optimization" : "Quorvanta/xtb PES scan";
     Finish(form);
 }

@@ -49,8 +49,8 @@ void Redraw(TMainForm& form) {
 void TMainForm::BuildCrystData(const TCrystABCParams& cell, const TMolData& mol) {
     const TMolData keep(mol);  // mol may be the shown molecule, which the standard view replaces
     if (auto* w = dynamic_cast<Tresultdataform*>(ResultsDock()->ResultsWindow())) w->Tree.Cryst.SetStandCrystMode();
-    AddCrystCoordsJob(*ResultData, cell, keep);
-    ResultsDock()->ShowResults(ResultData->fjobscount - 1);
+    AddCrystCoordsJob(Core.Doc.Results, cell, keep);
+    ResultsDock()->ShowResults(Core.Doc.Results.fjobscount - 1);
     Core.OrderDrawing(true);
 }
 
@@ -63,8 +63,8 @@ void RecountFractionalToCartesianCommand(TMainForm& form) {
     mol->RecountFractionalToCartesian(cell);
     mol->CountBonds(true, true, false);
     if (apply) {
-        ResultData->Clear();
-        TJobData* job = ResultData->AddSimpleGeomJob(*mol, "Crystal coordinates", false, true);
+        form.Core.Doc.Results.Clear();
+        TJobData* job = form.Core.Doc.Results.AddSimpleGeomJob(*mol, "Crystal coordinates", false, true);
         SetGeometryCell(*job->GetMainGeometry(), cell);
         form.ResultsDock()->ShowResults(0);
     } else {

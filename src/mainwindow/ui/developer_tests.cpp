@@ -83,7 +83,7 @@ void RunOptimiserTuning(TMainForm* form, const QString& structurefile, const QSt
             if (!form->Core.OpenFile(structurefile.toStdString())) break;
             PerformcomputationusingQuorvantaoptimizerslow1Click(form);
             double e = 0;
-            TJobData* job = ResultData->fjobscount ? ResultData->Job(0) : nullptr;
+            TJobData* job = form->Core.Doc.Results.fjobscount ? form->Core.Doc.Results.Job(0) : nullptr;
             if (job && job->fGeometriesCount > 0) e = job->Step(job->fGeometriesCount - 1)->FEnergy;
             table.DataGrid->SetCells(round + 2, run, FloatToStr(e));
             table.DataGrid->SetCells(1, run, FloatToStr(TMolMechProcessor::CStandStepRAngDecrCoef));
@@ -150,7 +150,7 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         });
     });
     QObject::connect(Add(panel, lay, "Button14", "JOBCr"), &QPushButton::clicked, panel,
-                     [] { TJobData job(ResultData); });
+                     [form] { TJobData job(&form->Core.Doc.Results); });
     QObject::connect(Add(panel, lay, "Button15", "Exception"), &QPushButton::clicked, panel,
                      [] { Guard([] { throw EQuorvantaError("Ошибка!"); }); });
     QObject::connect(Add(panel, lay, "Button16", "Button16"), &QPushButton::clicked, panel, [h] {

@@ -50,18 +50,21 @@ void ShowStepNode(int jobnum, int geometry) {
 }
 } // namespace graphhooks_detail
 
-void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture& pic, TScene& scene) {
+void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture& pic, TScene& scene,
+                               TResultData& results) {
     ScanGraphForm().ShowStep = graphhooks_detail::ShowStepNode;
-    h.ViewScanGraph = [](int job, int type) { ScanGraphForm().ViewScanGraph(job, type); };
-    h.ViewScanFromParamGraph = [](int job, const TVariInfo& v) { ScanGraphForm().ViewScanFromParamGraph(job, v); };
-    h.ViewScanParamFromStepGraph = [](int job, const TVariInfo& v) {
-        ScanGraphForm().ViewScanParamFromStepGraph(job, v);
+    h.ViewScanGraph = [&results](int job, int type) { ScanGraphForm().ViewScanGraph(results, job, type); };
+    h.ViewScanFromParamGraph = [&results](int job, const TVariInfo& v) {
+        ScanGraphForm().ViewScanFromParamGraph(results, job, v);
     };
-    h.ViewOptGraph = [](int job, int scan, int type) { ScanGraphForm().ViewOptGraph(job, scan, type); };
+    h.ViewScanParamFromStepGraph = [&results](int job, const TVariInfo& v) {
+        ScanGraphForm().ViewScanParamFromStepGraph(results, job, v);
+    };
+    h.ViewOptGraph = [&results](int job, int scan, int type) { ScanGraphForm().ViewOptGraph(results, job, scan, type); };
     h.ViewSCFConvergenceGraph = [](int job, const TStepGeometry* g) { ScanGraphForm().ViewSCFConvergenceGraph(job, g); };
-    h.ViewBOMDGraph = [](int job, int scan, int type) { ScanGraphForm().ViewBOMDGraph(job, scan, type); };
-    h.ViewBOMD1GeomParamGraph = [](int job, int scan, const TVariInfo& v) {
-        ScanGraphForm().ViewBOMD1GeomParamGraph(job, scan, v);
+    h.ViewBOMDGraph = [&results](int job, int scan, int type) { ScanGraphForm().ViewBOMDGraph(results, job, scan, type); };
+    h.ViewBOMD1GeomParamGraph = [&results](int job, int scan, const TVariInfo& v) {
+        ScanGraphForm().ViewBOMD1GeomParamGraph(results, job, scan, v);
     };
     h.ViewCustomDataGraph = [](const TDoubleArray& x, const TDoubleArray& y, const std::string& chart,
                                const std::string& xname, const std::string& yname, bool recount) {
@@ -72,7 +75,7 @@ void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture
                            int recounttype) {
         ScanGraphForm().ViewCustomGraph(x, y, hasy, chart, xname, yname, recounttype);
     };
-    h.View2dScanGraph = [](int job, int type) { Scan2dGraphForm().ViewScanGraph(job, type); };
+    h.View2dScanGraph = [&results](int job, int type) { Scan2dGraphForm().ViewScanGraph(results, job, type); };
     h.ShowTable = [](const std::vector<std::vector<std::string>>& rows, const std::string& caption) {
         TExportDataForm& f = ExportDataForm();
         size_t cols = 1;

@@ -4,10 +4,13 @@
 struct TExplorerGraphHooks;
 class QWidget;
 class QMenu;
+class TResultData;
 struct TPicture;
 struct TScene;
 
-void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture& pic, TScene& scene);
+// The graphs of jobs read their job from results.
+void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture& pic, TScene& scene,
+                               TResultData& results);
 // "Create custom 3d graph": a typed X1, X2, Y table shown as a surface.
 void CreateCustom3dGraph();
 // "Create custom spectrum": a table of X and Y for the spectrum window; a cell that is not a

@@ -36,12 +36,12 @@ void ShowMOEnergies(const TStepGeometry* geom) {
                                 m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);
 }
 
-void ShowMOenergiesdiagram1Click() {
-    if (!ResultData || ResultData->fjobscount < 1) {
+void ShowMOenergiesdiagram1Click(TResultData& results) {
+    if (results.fjobscount < 1) {
         qv::GetNotifier().ShowMessage("No computation file loaded.", qv::MessageKind::Error);
         return;
     }
-    const auto all = ResultData->GetAllGeomsWithEnergies();
+    const auto all = results.GetAllGeomsWithEnergies();
     if (all.empty()) {
         qv::GetNotifier().ShowMessage("Could not read MO energies from the file.", qv::MessageKind::Error);
         return;
@@ -74,13 +74,19 @@ void InstallExplorerLauncherHooks(TExplorerLauncherHooks& h, TMainForm& form) {
     };
     h.ShowAtomicProps = [](TStepGeometry* g, int propnum, bool isnmr) { NMRShowForm().ShowAnyValues(*g, propnum, isnmr); };
     h.ShowSSConsts = [](TStepGeometry* g) { SpinSpinConstShowForm().ShowSSConsts(*g); };
-    h.ViewVibrSpectrum = [&form](int jobnum, bool irintens) { SpectrumForm().ViewVibrSpectrum(form.Core.Picture, jobnum, irintens); };
-    h.ViewAnharmSpectrum = [](int jobnum, int sptype) { SpectrumForm().ViewAnharmSpectrum(jobnum, sptype); };
+    h.ViewVibrSpectrum = [&form](int jobnum, bool irintens) {
+        SpectrumForm().ViewVibrSpectrum(form.Core.Doc.Results, form.Core.Picture, jobnum, irintens);
+    };
+    h.ViewAnharmSpectrum = [&form](int jobnum, int sptype) {
+        SpectrumForm().ViewAnharmSpectrum(form.Core.Doc.Results, jobnum, sptype);
+    };
     h.ViewSpectrum = [](const std::vector<double>& x, const std::vector<double>& y, const std::string& xname,
                         const std::string& yname, const std::string& caption, bool axisnoninverted) {
         SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), xname, yname, caption, axisnoninverted);
     };
-    h.ViewTDDFTSpectrum = [](TStepGeometry* g, int tdgraphtype) { SpectrumForm().ViewTDDFTSpectrum(g, tdgraphtype); };
+    h.ViewTDDFTSpectrum = [&form](TStepGeometry* g, int tdgraphtype) {
+        SpectrumForm().ViewTDDFTSpectrum(form.Core.Doc.Results, g, tdgraphtype);
+    };
     h.ShowMOEnergies = [](TStepGeometry* g) { ShowMOEnergies(g); };
     h.ChooseItems = [](const std::vector<std::string>& items,
                        const std::string& prompt) -> std::optional<std::vector<int>> {

@@ -3,10 +3,11 @@
 // table items open, and the main window's "Show MO energies diagram".
 struct TExplorerLauncherHooks;
 class TMainForm;
+class TResultData;
 class TStepGeometry;
 
 void InstallExplorerLauncherHooks(TExplorerLauncherHooks& h, TMainForm& form);
 // The MO energy diagram of a geometry; nothing when it has no MO energies.
 void ShowMOEnergies(const TStepGeometry* geom);
-// The menu command: the geometries with MO energies, one chosen when there are several.
-void ShowMOenergiesdiagram1Click();
+// The menu command: the geometries of results with MO energies, one chosen when there are several.
+void ShowMOenergiesdiagram1Click(TResultData& results);

@@ -200,6 +200,8 @@ TMainForm::~TMainForm() {
     FPictureInput = nullptr;
     // The windows the form keeps may hold the core's scene and picture: they go before the core.
     for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete d;
+    // The results window holds the core's document as well.
+    if (FResultsDock) delete FResultsDock->ResultsWindow();
     qApp->removeEventFilter(this);
     ResultHooks.SpecialWarning = nullptr;
     ResultHooks.ShowReadNotes = nullptr;
@@ -443,10 +445,10 @@ void TMainForm::EnableModes(const TPossibleModes& m) {
 
 void TMainForm::ShowResultsOf(int job) {
     FConspect->clear();
-    if (job < 0 || job >= ResultData->fjobscount) return;
-    TJobData* j = ResultData->Job(job);
+    if (job < 0 || job >= Core.Doc.Results.fjobscount) return;
+    TJobData* j = Core.Doc.Results.Job(job);
     // Several files open: the Source view follows the file of the job shown.
-    if (ResultData->FMultipleFiles && j->FHasFileName) Core.FCurFile = j->FFileName;
+    if (Core.Doc.Results.FMultipleFiles && j->FHasFileName) Core.FCurFile = j->FFileName;
     QStringList lines;
     lines << QS(j->fname);
     for (int i = 0; i < j->fdescription.Count(); ++i) lines << QS(j->fdescription.Get(i));
@@ -463,7 +465,7 @@ void TMainForm::ShowResultsOf(int job) {
 
 void TMainForm::SaveImage() {
     TPicture& pic = Core.Picture;
-    TSavepicturedialog& d = Savepicturedialog(*this, pic, Core.Scene);
+    TSavepicturedialog& d = Savepicturedialog(*this, pic, Core.Scene, Core.Doc.Results);
     d.formwidth = FPicture->width();
     d.formheight = FPicture->height();
     d.Execute();

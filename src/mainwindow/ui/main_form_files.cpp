@@ -72,7 +72,7 @@ std::string MainFormChooseSaveFile(QWidget* parent, const QString& ext) {
 }
 } // namespace
 
-void TMainForm::SaveStructure() { SaveXYZForm().SaveCurMol(); }
+void TMainForm::SaveStructure() { SaveXYZForm().SaveCurMol(Core.Doc.Results); }
 
 void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&)) {
     std::string name = MainFormChooseSaveFile(this, ext);
@@ -85,4 +85,4 @@ void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, 
     }
 }
 
-void TMainForm::SaveQvd() { SaveAllDataToQvdCommand(this); }
+void TMainForm::SaveQvd() { SaveAllDataToQvdCommand(this, Core.Doc.Results); }

@@ -27,7 +27,7 @@ using mainform_detail::MainFormNowMs;
 using mainform_detail::QS;
 
 void TMainForm::AssignSourceLines(const std::vector<int>& lines) {
-    if (ResultData->FDoNotShowSource) return;
+    if (Core.Doc.Results.FDoNotShowSource) return;
     FSourceLineNums = lines;
     auto& sel = Core.FTempSourceListSelLines;
     std::fill(sel.begin(), sel.end(), false);
@@ -38,11 +38,11 @@ void TMainForm::AssignSourceLines(const std::vector<int>& lines) {
 }
 
 void TMainForm::UpdateSourceMemo() {
-    if (ResultData->FDoNotShowSource) {
+    if (Core.Doc.Results.FDoNotShowSource) {
         FSourceFileLabel->setText("No source file available");
         return;
     }
-    if (ResultData->FMultipleFiles && !Core.FCurFile.empty() && Core.FCurFile != Core.FTempSourceFile &&
+    if (Core.Doc.Results.FMultipleFiles && !Core.FCurFile.empty() && Core.FCurFile != Core.FTempSourceFile &&
         Core.ReadTempFile(Core.FCurFile)) {
         // Another file of the several open: its lines, with the shown job's lines marked.
         auto& sel = Core.FTempSourceListSelLines;

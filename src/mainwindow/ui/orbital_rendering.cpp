@@ -27,9 +27,9 @@ namespace orbitalrendering {
 void Error(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Error); }
 
 // The container's or the basis set's orbital error; false when there is one (shown).
-bool OrbitalsUsable(const TOrbitalsMatrixList* list) {
+bool OrbitalsUsable(TResultData& results, const TOrbitalsMatrixList* list) {
     std::string message;
-    if (ResultData && ResultData->GetOrbitalsErrorString(message)) {
+    if (results.GetOrbitalsErrorString(message)) {
         Error(message);
         return false;
     }
@@ -41,9 +41,8 @@ bool OrbitalsUsable(const TOrbitalsMatrixList* list) {
 }
 
 // The orbital lists of the container; one chosen through the section window when several.
-const TOrbitalsMatrixList* ChooseList() {
-    if (!ResultData) return nullptr;
-    std::vector<std::pair<std::string, TStepOrbitalsBase*>> all = ResultData->GetAllOrbitals();
+const TOrbitalsMatrixList* ChooseList(TResultData& results) {
+    std::vector<std::pair<std::string, TStepOrbitalsBase*>> all = results.GetAllOrbitals();
     std::vector<std::string> names;
     std::vector<const TOrbitalsMatrixList*> lists;
     for (const auto& [name, o] : all)
@@ -63,7 +62,7 @@ const TOrbitalsMatrixList* ChooseList() {
 void ChooseAndRender(TMainForm& form, const TOrbitalsMatrixList& list, bool hint) {
     TRenderGrid grid;
     bool deleteold = false, savetocube = false;
-    const auto codes = ChooseMolOrbsForm().GetRenderOrbitalsList(list, ResultData->HasCubes(), grid, deleteold, savetocube);
+    const auto codes = ChooseMolOrbsForm().GetRenderOrbitalsList(list, form.Core.Doc.Results.HasCubes(), grid, deleteold, savetocube);
     if (!codes) return;
     RenderOrbitals(form, list, *codes, grid, deleteold, savetocube);
     if (hint && codes->size() > 5 && HintForm()) HintForm()->ShowSpecialHint(5);
@@ -73,16 +72,17 @@ void ChooseAndRender(TMainForm& form, const TOrbitalsMatrixList& list, bool hint
 
 void RenderOrbitals(TMainForm& form, const TOrbitalsMatrixList& list, const std::vector<int>& codes,
                     const TRenderGrid& grid, bool deleteold, bool savetocubefile) {
-    if (codes.empty() || !ResultData || qv::RefuseWhileBusy()) return;
+    if (codes.empty() || qv::RefuseWhileBusy()) return;
+    TResultData& data = form.Core.Doc.Results;
     Tresultdataform* results = resultdataform();
     // The tree points into the jobs that may be deleted.
-    if (deleteold && ResultData->HasCubes()) {
+    if (deleteold && data.HasCubes()) {
         if (results) results->ClearAll();
     }
     TOutProcForm& progress = OutProcForm();
     progress.Prepare("Rendering orbitals");
     const double n = static_cast<double>(codes.size());
-    TRenderOrbitalsResult r = RenderOrbitals(*ResultData, list, codes, grid, deleteold,
+    TRenderOrbitalsResult r = RenderOrbitals(data, list, codes, grid, deleteold,
                                              [&](int entry, double f) { return progress.OutProc((entry + f) / n); });
     progress.Finish();
     if (deleteold) NotifyResultsReplaced();
@@ -91,7 +91,7 @@ void RenderOrbitals(TMainForm& form, const TOrbitalsMatrixList& list, const std:
         const QString name = QFileDialog::getSaveFileName(&form, "Save cubes", QString(), "Cube files (*.cub)");
         if (!name.isEmpty()) {
             try {
-                SaveAllCubesToFile(*ResultData, AddExt(name.toStdString(), "cub"));
+                SaveAllCubesToFile(data, AddExt(name.toStdString(), "cub"));
             } catch (const std::exception& e) {
                 orbitalrendering::Error(e.what());
             }
@@ -106,12 +106,12 @@ void RenderOrbitals(TMainForm& form, const TOrbitalsMatrixList& list, const std:
 }
 
 void PrepareDoShowMOs(TMainForm& form, TStepGeometry* geom) {
-    if (!geom || !ResultData) return;
+    if (!geom) return;
     std::string message;
-    if (ResultData->GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
+    if (form.Core.Doc.Results.GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
     const auto* list = dynamic_cast<const TOrbitalsMatrixList*>(geom->forbitals.get());
     if (!list || !list->OrbExisting()) return;
-    if (!orbitalrendering::OrbitalsUsable(list)) return;
+    if (!orbitalrendering::OrbitalsUsable(form.Core.Doc.Results, list)) return;
     orbitalrendering::ChooseAndRender(form, *list, true);
 }
 
@@ -123,17 +123,19 @@ void BuildOrbitalsMenu(TMainForm& form, QMenu* tools) {
     render->setObjectName("Rendermolecularorbitals1");
     QObject::connect(render, &QAction::triggered, &form, [&form] {
         std::string message;
-        if (ResultData && ResultData->GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
-        const TOrbitalsMatrixList* list = orbitalrendering::ChooseList();
-        if (!list || !orbitalrendering::OrbitalsUsable(list)) return;
+        TResultData& results = form.Core.Doc.Results;
+        if (results.GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
+        const TOrbitalsMatrixList* list = orbitalrendering::ChooseList(results);
+        if (!list || !orbitalrendering::OrbitalsUsable(results, list)) return;
         orbitalrendering::ChooseAndRender(form, *list, false);
     });
     QAction* interpret = orbs->addAction("Interpret molecular orbitals");
     interpret->setObjectName("Analyzemolecularorbitals1");
-    QObject::connect(interpret, &QAction::triggered, &form, [] {
+    QObject::connect(interpret, &QAction::triggered, &form, [&form] {
         std::string message;
-        if (ResultData && ResultData->GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
-        const TOrbitalsMatrixList* list = orbitalrendering::ChooseList();
+        TResultData& results = form.Core.Doc.Results;
+        if (results.GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
+        const TOrbitalsMatrixList* list = orbitalrendering::ChooseList(results);
         if (!list) return;
         if (const auto codes = ChooseMolOrbsForm().GetOrbitalsList("Molecular orbitals to analyse", *list, true, false))
             OrbsAnalysisForm().PerformAnalysis(*list, *codes);
@@ -143,15 +145,16 @@ void BuildOrbitalsMenu(TMainForm& form, QMenu* tools) {
     for (int tag = 0; tag < 2; ++tag) {
         QAction* a = convert->addAction(formats[tag]);
         a->setObjectName(tag == 0 ? "Gaussian1" : "Gaussian2");
-        QObject::connect(a, &QAction::triggered, &form, [tag] {
+        QObject::connect(a, &QAction::triggered, &form, [&form, tag] {
             std::string message;
-            if (ResultData && ResultData->GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
-            const TOrbitalsMatrixList* list = orbitalrendering::ChooseList();
-            if (!list || !orbitalrendering::OrbitalsUsable(list)) return;
+            TResultData& results = form.Core.Doc.Results;
+            if (results.GetOrbitalsErrorString(message)) return orbitalrendering::Error(message);
+            const TOrbitalsMatrixList* list = orbitalrendering::ChooseList(results);
+            if (!list || !orbitalrendering::OrbitalsUsable(results, list)) return;
             TextMOShowForm().ShowOrbitals(*list, tag == 1 ? tmGauss : tmGAMESS);
         });
     }
     QAction* modiagram = orbs->addAction("Show MO energies diagram");
     modiagram->setObjectName("ShowMOenergiesdiagram1");
-    QObject::connect(modiagram, &QAction::triggered, &form, [] { ShowMOenergiesdiagram1Click(); });
+    QObject::connect(modiagram, &QAction::triggered, &form, [&form] { ShowMOenergiesdiagram1Click(form.Core.Doc.Results); });
 }

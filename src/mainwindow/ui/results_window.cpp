@@ -52,7 +52,7 @@ void ShowViews(TMainForm& form, const TExplorerViews& v) {
     for (const auto& s : v.Description) text << QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     form.ConspectMemo()->setPlainText(text.join('\n'));
     TMainWindowCore& core = form.Core;
-    if (!v.CurFile.empty() && v.CurFile != core.FTempSourceFile && !ResultData->FDoNotShowSource) {
+    if (!v.CurFile.empty() && v.CurFile != core.FTempSourceFile && !core.Doc.Results.FDoNotShowSource) {
         core.FCurFile = v.CurFile;
         try {
             core.UpdateTempFile();
@@ -89,7 +89,7 @@ void InstallFrequencyTools(TMainForm& form, Tresultdataform& w) {
                 f.DataGrid->SetCells(static_cast<int>(j), static_cast<int>(i), rows[i][j]);
         f.DoShowTable(caption);
     };
-    h.ShowThermoFuncs = [](int jobnum) { ComputeThermodFuncsForm().Proceed(jobnum); };
+    h.ShowThermoFuncs = [&form](int jobnum) { ComputeThermodFuncsForm().Proceed(form.Core.Doc.Results, jobnum); };
     h.EditIsotopes = [](const TMolData& mol, THessian& hessian) {
         return CustomIsotopesSelectionForm().DoEditCurrIsotopes(mol, hessian);
     };
@@ -101,13 +101,13 @@ void InstallFrequencyTools(TMainForm& form, Tresultdataform& w) {
 }
 
 Tresultdataform* InstallResultsWindow(TMainForm& form) {
-    auto* w = new Tresultdataform(*ResultData, form.Core.Picture, form.Core.Scene);
+    auto* w = new Tresultdataform(form.Core.Doc.Results, form.Core.Picture, form.Core.Scene);
     TResultsDock* dock = form.ResultsDock();
     dock->DockResultsWindow(w);
     w->AttachToDock(dock->ResultDataPanel());
     dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
     TExplorerHooks& h = w->Tree.Hooks;
-    InstallExplorerGraphHooks(h.Graphs, &form, form.Core.Picture, form.Core.Scene);
+    InstallExplorerGraphHooks(h.Graphs, &form, form.Core.Picture, form.Core.Scene, form.Core.Doc.Results);
     h.GenerateScene = [&form] { form.Core.GenerateScene(); };
     h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
     h.GeometryChanged = [&form] {

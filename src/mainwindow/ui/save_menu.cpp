@@ -40,11 +40,12 @@
 std::function<std::string(QWidget*, const std::string&, const std::string&)> SaveCommandsFileChooser;
 std::function<int()> SaveCommandsSelectedJob;
 
-std::string SaveCommandsChooseFile(QWidget* parent, const std::string& filter, const std::string& preset) {
+std::string SaveCommandsChooseFile(QWidget* parent, const TResultData& results, const std::string& filter,
+                                   const std::string& preset) {
     if (SaveCommandsFileChooser) return SaveCommandsFileChooser(parent, filter, preset);
     QString dir;
-    if (ResultData && !ResultData->fFileName.empty())
-        dir = QString::fromStdString(std::filesystem::path(ResultData->fFileName).parent_path().string()) + "/";
+    if (!results.fFileName.empty())
+        dir = QString::fromStdString(std::filesystem::path(results.fFileName).parent_path().string()) + "/";
     QString n = QFileDialog::getSaveFileName(parent, "Save", dir + QString::fromStdString(preset),
                                              QString::fromStdString(filter), nullptr,
                                              QFileDialog::DontConfirmOverwrite);
@@ -53,14 +54,14 @@ std::string SaveCommandsChooseFile(QWidget* parent, const std::string& filter, c
 
 namespace savecmdui {
 
-std::string ChooseFile(QWidget* parent, const std::string& filter, const std::string& preset) {
-    return SaveCommandsChooseFile(parent, filter, preset);
+std::string ChooseFile(QWidget* parent, const TResultData& results, const std::string& filter, const std::string& preset) {
+    return SaveCommandsChooseFile(parent, results, filter, preset);
 }
 
 void ShowError(const std::exception& e) { qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error); }
 
-bool HaveJobs() {
-    if (ResultData && ResultData->fjobscount > 0) return true;
+bool HaveJobs(const TResultData& results) {
+    if (results.fjobscount > 0) return true;
     qv::GetNotifier().ShowMessage("There are no structures in Data Explorer to save.");
     return false;
 }
@@ -99,7 +100,7 @@ TSaveMFJForm::TSaveMFJForm(QWidget* parent) : QDialog(parent) {
     connect(SaveButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool TSaveMFJForm::Prepare(int savetype, int jobnum) {
+bool TSaveMFJForm::Prepare(const TResultData& results, int savetype, int jobnum) {
     FSaveType = savetype == 2 ? 1 : 0;
     setWindowTitle(FSaveType == 1 ? "Save SDF file" : "Save MFJ file");
     Memo->setPlainText(FSaveType == 1
@@ -114,7 +115,7 @@ bool TSaveMFJForm::Prepare(int savetype, int jobnum) {
     PropsList->setCurrentIndex(0);
     PropsList->setEnabled(false);
     const auto kind = savetype == 0 ? TMFJSaveKind::OneFile : savetype == 1 ? TMFJSaveKind::ManyFiles : TMFJSaveKind::SDF;
-    const auto names = ResultData ? MFJPropertyChoices(*ResultData, kind, jobnum) : std::vector<std::string>{};
+    const auto names = MFJPropertyChoices(results, kind, jobnum);
     if (!names.empty()) {
         PropsList->clear();
         for (const auto& n : names) PropsList->addItem(QString::fromStdString(n));
@@ -128,49 +129,49 @@ bool TSaveMFJForm::Prepare(int savetype, int jobnum) {
     return exec() == QDialog::Accepted;
 }
 
-std::string TSaveMFJForm::ChooseName(const std::string& ext, const std::string& filter) {
-    std::string name = savecmdui::ChooseFile(this, filter, GetCurMolName());
+std::string TSaveMFJForm::ChooseName(const TResultData& results, const std::string& ext, const std::string& filter) {
+    std::string name = savecmdui::ChooseFile(this, results, filter, GetCurMolName());
     if (name.empty()) return {};
     name = AddExt(name, ext);
     return name;
 }
 
-void TSaveMFJForm::ProceedSavingMFJ() {
-    if (!Prepare(0, 0)) return;
-    if (ResultData->fjobscount == 0) {
+void TSaveMFJForm::ProceedSavingMFJ(TResultData& results) {
+    if (!Prepare(results, 0, 0)) return;
+    if (results.fjobscount == 0) {
         std::unique_ptr<TMolData> mol = GetCurMolData();
-        ResultData->AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
+        results.AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
     }
-    const std::string name = ChooseName("mfj", "MFJ files (*.mfj);;All files (*)");
+    const std::string name = ChooseName(results, "mfj", "MFJ files (*.mfj);;All files (*)");
     if (name.empty() || !ConfirmOverwriteFiles({name})) return;
     try {
-        SaveAllToMFJFormat(*ResultData, name, SavePropsCheck->isChecked(), PropsList->currentIndex());
+        SaveAllToMFJFormat(results, name, SavePropsCheck->isChecked(), PropsList->currentIndex());
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }
 }
 
-void TSaveMFJForm::ProceedSavingMultipleMFJs() {
-    if (!savecmdui::HaveJobs() || !Prepare(1, 0)) return;
-    const std::string name = ChooseName("mfj", "MFJ files (*.mfj);;All files (*)");
+void TSaveMFJForm::ProceedSavingMultipleMFJs(const TResultData& results) {
+    if (!savecmdui::HaveJobs(results) || !Prepare(results, 1, 0)) return;
+    const std::string name = ChooseName(results, "mfj", "MFJ files (*.mfj);;All files (*)");
     if (name.empty()) return;
     const bool orig = OrigNamesCheck->isChecked(), props = SavePropsCheck->isChecked();
     // Every file of the series is checked, not only the name typed.
-    if (!ConfirmOverwriteFiles(MultipleMFJFilesNames(*ResultData, name, orig, props))) return;
+    if (!ConfirmOverwriteFiles(MultipleMFJFilesNames(results, name, orig, props))) return;
     try {
-        SaveAllToMultipleMFJFiles(*ResultData, name, orig, props, PropsList->currentIndex());
+        SaveAllToMultipleMFJFiles(results, name, orig, props, PropsList->currentIndex());
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }
 }
 
-void TSaveMFJForm::ProceedSavingSDF(int jobnum) {
-    if (!Prepare(2, jobnum)) return;
-    const std::string name = ChooseName("sdf", "SDF files (*.sdf);;All files (*)");
+void TSaveMFJForm::ProceedSavingSDF(const TResultData& results, int jobnum) {
+    if (!Prepare(results, 2, jobnum)) return;
+    const std::string name = ChooseName(results, "sdf", "SDF files (*.sdf);;All files (*)");
     if (name.empty() || !ConfirmOverwriteFiles({name})) return;
     try {
-        if (ResultData->fjobscount > 0) {
-            SaveToSDFFormat(*ResultData, name, jobnum, SavePropsCheck->isChecked(), PropsList->currentIndex());
+        if (results.fjobscount > 0) {
+            SaveToSDFFormat(results, name, jobnum, SavePropsCheck->isChecked(), PropsList->currentIndex());
         } else {
             std::unique_ptr<TMolData> mol = GetCurMolData();
             SaveToSDFFile(*mol, name, mol->GetBruttoName(), "", nullptr);
@@ -300,46 +301,46 @@ bool TChooseSTLParamsForm::DoEditPrefs() {
 
 // ---- Commands
 
-void SaveMultipleStructuresXYZCommand(QWidget* parent) {
-    if (!savecmdui::HaveJobs()) return;
-    std::string name = savecmdui::ChooseFile(parent, "xyz files (*.xyz);;All files (*)", GetCurMolName());
+void SaveMultipleStructuresXYZCommand(QWidget* parent, const TResultData& results) {
+    if (!savecmdui::HaveJobs(results)) return;
+    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", GetCurMolName());
     if (name.empty()) return;
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles({name})) return;
     try {
-        ResultData->SaveAllToMultXYZFormat(name);
+        results.SaveAllToMultXYZFormat(name);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }
 }
 
-void SaveMultipleXYZFilesCommand(QWidget* parent) {
-    if (!savecmdui::HaveJobs()) return;
-    std::string name = savecmdui::ChooseFile(parent, "xyz files (*.xyz);;All files (*)", GetCurMolName());
+void SaveMultipleXYZFilesCommand(QWidget* parent, const TResultData& results) {
+    if (!savecmdui::HaveJobs(results)) return;
+    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", GetCurMolName());
     if (name.empty()) return;
     name = AddExt(name, "xyz");
-    if (!ConfirmOverwriteFiles(ResultData->MultipleXYZFilesNames(name))) return;
+    if (!ConfirmOverwriteFiles(results.MultipleXYZFilesNames(name))) return;
     try {
-        ResultData->SaveAllToMultipleXYZFiles(name);
+        results.SaveAllToMultipleXYZFiles(name);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }
 }
 
-void SaveSdfCommand(QWidget*) {
+void SaveSdfCommand(QWidget*, TResultData& results) {
     int job = 0;
-    if (ResultData->fjobscount > 0) {
+    if (results.fjobscount > 0) {
         job = SaveCommandsSelectedJob ? SaveCommandsSelectedJob() : 0;
     } else {
-        ResultData->UpdateFromCurrentMol();
+        results.UpdateFromCurrentMol();
     }
-    SaveMFJForm().ProceedSavingSDF(job);
+    SaveMFJForm().ProceedSavingSDF(results, job);
 }
 
-void SaveTinkerCommand(QWidget* parent) {
+void SaveTinkerCommand(QWidget* parent, const TResultData& results) {
     std::optional<std::vector<int>> types = TinkerAtomTypesForm().Proceed();
     if (!types) return;
-    std::string name = savecmdui::ChooseFile(parent, "Tinker files (*.tnk);;All files (*)", GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, "Tinker files (*.tnk);;All files (*)", GetCurMolName());
     if (name.empty()) return;
     name = AddExt(name, "tnk");
     if (!ConfirmOverwriteFiles({name})) return;
@@ -351,9 +352,9 @@ void SaveTinkerCommand(QWidget* parent) {
     }
 }
 
-void SaveStlCommand(QWidget* parent, TPicture& pic, const std::function<void()>& regenerate) {
+void SaveStlCommand(QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate) {
     if (!ChooseSTLParamsForm().DoEditPrefs()) return;
-    std::string name = savecmdui::ChooseFile(parent, ".stl files (*.stl)", GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, ".stl files (*.stl)", GetCurMolName());
     if (name.empty()) return;
     name = AddOrReplaceExt(name, "stl");
     if (std::filesystem::exists(name) &&
@@ -371,8 +372,8 @@ void SaveStlCommand(QWidget* parent, TPicture& pic, const std::function<void()>&
     }
 }
 
-void SaveAllDataToQvdCommand(QWidget* parent) {
-    std::string name = savecmdui::ChooseFile(parent, ".qvd files (*.qvd)", GetCurMolName());
+void SaveAllDataToQvdCommand(QWidget* parent, const TResultData& results) {
+    std::string name = savecmdui::ChooseFile(parent, results, ".qvd files (*.qvd)", GetCurMolName());
     if (name.empty()) return;
     name = AddOrReplaceExt(name, "qvd");
     // The name typed may have had another extension: the ".qvd" file is checked itself.
@@ -381,15 +382,15 @@ void SaveAllDataToQvdCommand(QWidget* parent) {
                                     false))
         return;
     try {
-        ResultData->SaveAllToQvdFile(name, 816);
+        results.SaveAllToQvdFile(name, 816);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }
 }
 
-void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, QSize picturesize,
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TResultData& results, QSize picturesize,
                                const std::function<void()>& redraw) {
-    TSavepicturedialog& d = Savepicturedialog(owner, pic, scene);
+    TSavepicturedialog& d = Savepicturedialog(owner, pic, scene, results);
     d.formwidth = picturesize.width();
     d.formheight = picturesize.height();
     d.ExecMultFileSaving();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class TResultData;
 struct TPicture;
 struct TScene;
 
@@ -25,8 +26,9 @@ extern std::function<std::string(QWidget* parent, const std::string& filter, con
 // The job of the node focused in the results window (0 when there is none).
 extern std::function<int()> SaveCommandsSelectedJob;
 
-// The save dialog (or the test chooser) starting in the folder of the open file.
-std::string SaveCommandsChooseFile(QWidget* parent, const std::string& filter, const std::string& preset);
+// The save dialog (or the test chooser) starting in the folder of the results' file.
+std::string SaveCommandsChooseFile(QWidget* parent, const TResultData& results, const std::string& filter,
+                                   const std::string& preset);
 // Asks before any of the names is overwritten; true when writing may go on.
 bool ConfirmOverwriteFiles(const std::vector<std::string>& names);
 
@@ -34,9 +36,9 @@ class TSaveMFJForm : public QDialog {
     Q_OBJECT
 public:
     explicit TSaveMFJForm(QWidget* parent = nullptr);
-    void ProceedSavingMFJ();
-    void ProceedSavingMultipleMFJs();
-    void ProceedSavingSDF(int jobnum);
+    void ProceedSavingMFJ(TResultData& results);
+    void ProceedSavingMultipleMFJs(const TResultData& results);
+    void ProceedSavingSDF(const TResultData& results, int jobnum);
 
     QCheckBox* SavePropsCheck = nullptr;
     QComboBox* PropsList = nullptr;
@@ -45,9 +47,9 @@ public:
     QPushButton* SaveButton = nullptr;
 
 private:
-    bool Prepare(int savetype, int jobnum);
+    bool Prepare(const TResultData& results, int savetype, int jobnum);
     // The chosen file name with its extension, after the overwrite question; empty when cancelled.
-    std::string ChooseName(const std::string& ext, const std::string& filter);
+    std::string ChooseName(const TResultData& results, const std::string& ext, const std::string& filter);
     int FSaveType = 0;
 };
 TSaveMFJForm& SaveMFJForm();
@@ -78,15 +80,15 @@ private:
 };
 TChooseSTLParamsForm& ChooseSTLParamsForm();
 
-// The commands; regenerate rebuilds the scene of the current molecule and redraws.
-void SaveMultipleStructuresXYZCommand(QWidget* parent);
-void SaveMultipleXYZFilesCommand(QWidget* parent);
-void SaveSdfCommand(QWidget* parent);
-void SaveTinkerCommand(QWidget* parent);
-void SaveStlCommand(QWidget* parent, TPicture& pic, const std::function<void()>& regenerate);
+// The commands, on the loaded results; regenerate rebuilds the scene of the current molecule and redraws.
+void SaveMultipleStructuresXYZCommand(QWidget* parent, const TResultData& results);
+void SaveMultipleXYZFilesCommand(QWidget* parent, const TResultData& results);
+void SaveSdfCommand(QWidget* parent, TResultData& results);
+void SaveTinkerCommand(QWidget* parent, const TResultData& results);
+void SaveStlCommand(QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate);
 // "Save all data from Data Explorer to a single file": the name always ends ".qvd".
-void SaveAllDataToQvdCommand(QWidget* parent);
+void SaveAllDataToQvdCommand(QWidget* parent, const TResultData& results);
 // The windows of these two are kept by owner and work on pic.
-void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, QSize picturesize,
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TResultData& results, QSize picturesize,
                                const std::function<void()>& redraw);
 void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw);

@@ -35,12 +35,12 @@
 #include <filesystem>
 #include <memory>
 
-TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<TSavepicturedialog>(owner, pic, scene);
+TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene, TResultData& results) {
+    return styleforms::FormOf<TSavepicturedialog>(owner, pic, scene, results);
 }
 
-TSavepicturedialog::TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), FPicture(pic), FScene(scene) {
+TSavepicturedialog::TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene, TResultData& results)
+    : QDialog(parent), FPicture(pic), FScene(scene), FResults(results) {
     setWindowTitle("Save picture");
     auto* lay = new QVBoxLayout(this);
     auto* group = new QGroupBox("Save file as", this);
@@ -139,19 +139,19 @@ std::string TSavepicturedialog::NameWithExt(const std::string& name, bool emf) c
 }
 
 std::vector<std::string> TSavepicturedialog::TargetNames(const std::string& filename) const {
-    if (!FMultFiles || !ResultData) return {filename};
+    if (!FMultFiles) return {filename};
     std::vector<std::string> r;
-    for (int j = 0; j < ResultData->fjobscount; ++j)
-        r.push_back(InsertDigitIntoFile(filename, j + 1, ResultData->fjobscount));
+    for (int j = 0; j < FResults.fjobscount; ++j)
+        r.push_back(InsertDigitIntoFile(filename, j + 1, FResults.fjobscount));
     return r;
 }
 
 bool TSavepicturedialog::SaveAll(const std::string& filename) {
-    if (!FMultFiles || !ResultData) return SaveTo(filename);
+    if (!FMultFiles) return SaveTo(filename);
     const std::vector<std::string> names = TargetNames(filename);
-    for (int j = 0; j < ResultData->fjobscount; ++j) {
-        ResultData->Job(j)->FinishLoad();
-        ApplyViewRequest(FPicture, ResultData->Job(j)->ApplyMainGeometry(0));
+    for (int j = 0; j < FResults.fjobscount; ++j) {
+        FResults.Job(j)->FinishLoad();
+        ApplyViewRequest(FPicture, FResults.Job(j)->ApplyMainGeometry(0));
         GenerateScene(FPicture, FScene);
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }

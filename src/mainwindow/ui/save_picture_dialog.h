@@ -9,14 +9,15 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
+class TResultData;
 struct TPicture;
 struct TScene;
 
 class TSavepicturedialog : public QDialog {
     Q_OBJECT
 public:
-    // Saves what is drawn in pic (the scene is rebuilt for each job saved).
-    TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene);
+    // Saves what is drawn in pic (the scene is rebuilt for each job of results saved).
+    TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene, TResultData& results);
     int formwidth = 0, formheight = 0;
     double kformh = 0.75;
     bool FMultFiles = false; // one picture per job
@@ -53,8 +54,9 @@ public:
 private:
     TPicture& FPicture;
     TScene& FScene;
+    TResultData& FResults;
     QAbstractButton* FSaveButton = nullptr;
 };
 
 // The save window owner keeps, saving what is drawn in pic.
-TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene);
+TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene, TResultData& results);

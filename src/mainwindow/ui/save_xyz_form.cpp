@@ -37,7 +37,7 @@ TSaveXYZForm::TSaveXYZForm(QWidget* parent) : QDialog(parent) {
     lay->addLayout(row);
     connect(TypeList, &QListWidget::currentRowChanged, this, [this] { UpdateEnabled(); });
     connect(SaveButton, &QPushButton::clicked, this, [this] {
-        if (SaveClick()) accept();
+        if (FResults && SaveClick(*FResults)) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdateEnabled();
@@ -49,13 +49,13 @@ void TSaveXYZForm::UpdateEnabled() {
     BondsCheck->setEnabled(simple);
 }
 
-bool TSaveXYZForm::SaveClick() {
+bool TSaveXYZForm::SaveClick(const TResultData& results) {
     const int kind = TypeList->currentRow();
     if (kind == 2) {
         CaptionsCheck->setChecked(false);
         BondsCheck->setChecked(false);
     }
-    std::string name = SaveCommandsChooseFile(this, "XYZ file (*.xyz)", GetCurMolName());
+    std::string name = SaveCommandsChooseFile(this, results, "XYZ file (*.xyz)", GetCurMolName());
     if (name.empty()) return false;
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles({name})) return false;
@@ -65,4 +65,8 @@ bool TSaveXYZForm::SaveClick() {
     return true;
 }
 
-void TSaveXYZForm::SaveCurMol() { exec(); }
+void TSaveXYZForm::SaveCurMol(const TResultData& results) {
+    FResults = &results;
+    exec();
+    FResults = nullptr;
+}

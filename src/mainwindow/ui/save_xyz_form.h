@@ -3,6 +3,7 @@
 // numbers or symbols, with captions and bonds if wished) or as an XMOL file.
 #include <QDialog>
 
+class TResultData;
 class QCheckBox;
 class QListWidget;
 class QPushButton;
@@ -11,16 +12,21 @@ class TSaveXYZForm : public QDialog {
     Q_OBJECT
 public:
     explicit TSaveXYZForm(QWidget* parent = nullptr);
-    // Shows the window; "Save" writes the current molecule and closes it.
-    void SaveCurMol();
+    // Shows the window; "Save" writes the current molecule and closes it (the save dialog starts
+    // in the folder of the results' file).
+    void SaveCurMol(const TResultData& results);
     void UpdateEnabled();
     // The "Save" button: asks the name and writes; false (the window stays open) when cancelled.
-    bool SaveClick();
+    bool SaveClick(const TResultData& results);
 
     QListWidget* TypeList = nullptr;
     QCheckBox* CaptionsCheck = nullptr;
     QCheckBox* BondsCheck = nullptr;
     QPushButton* SaveButton = nullptr;
+
+private:
+    // The results of the SaveCurMol running.
+    const TResultData* FResults = nullptr;
 };
 
 TSaveXYZForm& SaveXYZForm();

@@ -189,11 +189,11 @@ void BuildStructViewItems(TMainForm* form, QMenu* view, QMenu* params) {
 
 void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
     QMenu* data = SubMenu(tools, "Showdataaboutcurrentstructurre1", "Show data about current structure");
-    Item(form, data, "Showparameterstable2", "Show parameters table (bond lengths, etc.)", [] {
+    Item(form, data, "Showparameterstable2", "Show parameters table (bond lengths, etc.)", [form] {
         TMolPropsForm& f = MolPropsForm();
-        f.FreqJob = [] {
+        f.FreqJob = [form] {
             const Tresultdataform* r = resultdataform();
-            return MolPropsFreqJob(ResultData, r && r->Tree.selectednode ? r->Tree.selectednode->fjobnum : -1);
+            return MolPropsFreqJob(&form->Core.Doc.Results, r && r->Tree.selectednode ? r->Tree.selectednode->fjobnum : -1);
         };
         f.ShowCurParams();
     });

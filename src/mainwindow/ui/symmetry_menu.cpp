@@ -229,18 +229,18 @@ void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
     Redraw(pic, scene);
 }
 
-void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TMainForm* form) {
+void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TResultData& results, TMainForm* form) {
     using namespace symmetrycmds_detail;
     if (qv::RefuseWhileBusy()) return;
-    if (!ResultData || ResultData->fjobscount == 0) return Say("A file with multiple structures must be opened.");
+    if (results.fjobscount == 0) return Say("A file with multiple structures must be opened.");
     std::vector<std::unique_ptr<TMolData>> mols;
     std::vector<TStepGeometry*> geoms;
-    if (ResultData->fjobscount == 1) {
-        TJobData* j = ResultData->Job(0);
+    if (results.fjobscount == 1) {
+        TJobData* j = results.Job(0);
         for (int i = 0; i < j->fGeometriesCount; ++i) geoms.push_back(j->Step(i));
     } else {
-        for (int q = 0; q < ResultData->fjobscount; ++q)
-            if (TStepGeometry* g = ResultData->Job(q)->GetMainGeometry()) geoms.push_back(g);
+        for (int q = 0; q < results.fjobscount; ++q)
+            if (TStepGeometry* g = results.Job(q)->GetMainGeometry()) geoms.push_back(g);
     }
     if (geoms.size() < 2) return Say("A file with multiple structures must be opened.");
     TMultyComparer mc;
@@ -260,7 +260,7 @@ void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TMainForm* for
     for (const TMolData& m : mc.FStructures) all.AddMolData(m);
     all.ClearBonds();
     const int n = mc.FStructures[0].FAtomsCount;
-    TJobData* job = ResultData->AddSimpleGeomJob(all, "Merged structure", false, false);
+    TJobData* job = results.AddSimpleGeomJob(all, "Merged structure", false, false);
     if (!job) return;
     // Every copy gets the bonds of its own structure.
     TStepGeometry& main = *job->GetMainGeometry();
@@ -273,7 +273,7 @@ void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TMainForm* for
         }
     main.FBondsCount = int(main.FBonds.size());
     main.DublicateBriefBonds();
-    if (form && form->ResultsDock()) form->ResultsDock()->ShowResults(ResultData->fjobscount - 1);
+    if (form && form->ResultsDock()) form->ResultsDock()->ShowResults(results.fjobscount - 1);
     Redraw(pic, scene);
 }
 
@@ -378,7 +378,7 @@ void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
         "Merge two structures from two Quorvanta windows by selected subunits",
         [&pic, &scene] { MergeTwoStructuresBySelectedSubunits(pic, scene); });
     add("ComparestructuresfrommultipleXYZfile1", "Merge structures from XYZ file with multiple structures",
-        [form, &pic, &scene] { MergeStructuresFromMultipleXYZ(pic, scene, form); });
+        [form, &pic, &scene] { MergeStructuresFromMultipleXYZ(pic, scene, form->Core.Doc.Results, form); });
     QAction* copy = add("CopyCurStructWithSelToClipboardItem", "Copy current structure to Clipboard",
                         [] { CopyCurStructWithSelToClipboard(); });
     QObject::connect(m, &QMenu::aboutToShow, m, [copy] { copy->setEnabled(false); });

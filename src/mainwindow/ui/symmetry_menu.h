@@ -6,6 +6,7 @@
 
 class QMenu;
 class TMainForm;
+class TResultData;
 struct TPicture;
 struct TScene;
 class TComparer;
@@ -26,6 +27,7 @@ void UpdateAtSeqFromOtherStruct();
 // The commands below that change the molecule rebuild scene and redraw pic.
 void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form);
 void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene);
-void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TMainForm* form);
+// The jobs of results are merged into a new job of them.
+void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TResultData& results, TMainForm* form);
 // The comparer the main window keeps.
 TComparer& MainComparer();

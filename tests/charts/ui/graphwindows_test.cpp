@@ -78,8 +78,8 @@ protected:
         qv::SetNotifier(prev);
         qv::Paths::SetUserDataDir({});
         qv::Paths::SetDataDir({});
-        ResultData->Clear();
     }
+    TResultData results;
     qv::HeadlessNotifier notes;
     qv::Notifier* prev = nullptr;
 };
@@ -183,18 +183,17 @@ TEST_F(GraphWindows, ClickOnTheLastPointOfAScanThatComesBackToItsFirstValueNames
 TEST_F(GraphWindows, ClickingAPointOrRowOfAStepsGraphShowsThatStepAndNothingStaysFromTheLastGraph) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
     RegisterAllReaders();
-    ResultData->Clear();
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string();
-    ResultData->ReadFromFile(path, WatchFileType(path));
-    ASSERT_GE(ResultData->fjobscount, 1);
+    results.ReadFromFile(path, WatchFileType(path));
+    ASSERT_GE(results.fjobscount, 1);
     TScanGraphForm w;
     std::vector<std::pair<int, int>> shown;
     w.ShowStep = [&](int job, int geometry) { shown.emplace_back(job, geometry); };
-    w.ViewOptGraph(0, 0, 0);
+    w.ViewOptGraph(results, 0, 0, 0);
     w.resize(1000, 600);
     charttest::ShowAndSettle(&w);
     w.Chart1->EnsureLayout();
-    const int first = ResultData->Job(0)->fScanBorders[0].firstgeometry;
+    const int first = results.Job(0)->fScanBorders[0].firstgeometry;
     ASSERT_GE(w.Core.Series1->Count(), 3);
     const QPoint p(w.Core.Chart1.BottomAxis().CalcPosValue(w.Core.Series1->XValue(1)),
                    w.Core.Chart1.LeftAxis().CalcPosValue(w.Core.Series1->YValue(1)));
@@ -211,7 +210,7 @@ TEST_F(GraphWindows, ClickingAPointOrRowOfAStepsGraphShowsThatStepAndNothingStay
     EXPECT_EQ(shown[1], std::make_pair(0, first + 2));
     // The next graph starts without the readout and the row of this one.
     w.StringGrid1->selectRow(2);
-    w.ViewOptGraph(0, 0, 1);
+    w.ViewOptGraph(results, 0, 0, 1);
     EXPECT_TRUE(w.PosLabel->text().isEmpty());
     EXPECT_FALSE(w.StringGrid1->selectionModel()->hasSelection());
     // A graph of values without steps shows nothing when clicked.
@@ -219,7 +218,6 @@ TEST_F(GraphWindows, ClickingAPointOrRowOfAStepsGraphShowsThatStepAndNothingStay
     emit w.StringGrid1->clicked(w.StringGrid1->model()->index(1, 0));
     EXPECT_EQ(shown.size(), 2u);
     w.close();
-    ResultData->Clear();
 }
 
 TEST_F(GraphWindows, SurfaceWindowDrawsZoomsAndReadsOut) {
@@ -334,10 +332,10 @@ TEST_F(GraphWindows, ScanGraphScreenshot) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
     RegisterAllReaders();
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string();
-    ResultData->ReadFromFile(path, WatchFileType(path));
+    results.ReadFromFile(path, WatchFileType(path));
     TScanGraphForm w;
     w.resize(1000, 560);
-    w.ViewScanGraph(0, 0);
+    w.ViewScanGraph(results, 0, 0);
     charttest::ShowAndSettle(&w);
     w.Chart1->EnsureLayout();
     const TChartPoint& pt = w.Core.Series1->Points[2];

@@ -58,13 +58,14 @@ protected:
     }
     void Read(const std::string& relative) {
         const std::string path = qvtest::TestDataFile(relative).string();
-        ResultData->ReadFromFile(path, WatchFileType(path));
+        results.ReadFromFile(path, WatchFileType(path));
     }
     void Shown() {
         w.resize(1200, 700);
         charttest::ShowAndSettle(&w);
         w.Chart1->EnsureLayout();
     }
+    TResultData results; // made before the window, which points into it
     TSpectrumForm w;
     qv::HeadlessNotifier notes;
     qv::Notifier* prev = nullptr;
@@ -73,7 +74,7 @@ protected:
 TEST_F(SpectrumWindow, InfraredWithBroadeningColoursPeaksAndReadout) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
     Read("gaussian/cclib__basicGaussian16--dvb_ir.out");
-    w.ViewVibrSpectrum(CurPicture(), 0, true);
+    w.ViewVibrSpectrum(results, CurPicture(), 0, true);
     Shown();
     EXPECT_EQ(w.windowTitle(), "Vibrational spectrum");
     EXPECT_EQ(w.GraphTypesCombo->currentText(), "IR intensities");
@@ -130,8 +131,8 @@ TEST_F(SpectrumWindow, InfraredWithBroadeningColoursPeaksAndReadout) {
 TEST_F(SpectrumWindow, ExcitedStatesSwitchBetweenUnits) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
     Read("gaussian/cclib__basicGaussian16--dvb_td.out");
-    TStepGeometry* g = ResultData->Job(0)->GetMainGeometry();
-    w.ViewTDDFTSpectrum(g, 0);
+    TStepGeometry* g = results.Job(0)->GetMainGeometry();
+    w.ViewTDDFTSpectrum(results, g, 0);
     Shown();
     EXPECT_EQ(w.GraphTypesCombo->count(), 3);
     EXPECT_EQ(w.GraphTypesCombo->currentIndex(), 1);
@@ -148,7 +149,7 @@ TEST_F(SpectrumWindow, ExcitedStatesSwitchBetweenUnits) {
 TEST_F(SpectrumWindow, NmrSticksFromGivenValuesAndImportExport) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_nmr.log");
     Read("gaussian/cclib__basicGaussian16--dvb_nmr.log");
-    const TStepGeometry* g = ResultData->Job(0)->GetMainGeometry();
+    const TStepGeometry* g = results.Job(0)->GetMainGeometry();
     TDoubleArray x, y;
     for (int k = 0; k < g->FPropsCount; ++k)
         if (const TAtomPropRec& p = g->FProps[static_cast<size_t>(k)]; p.isNMR)
@@ -190,11 +191,11 @@ TEST_F(SpectrumWindow, NmrSticksFromGivenValuesAndImportExport) {
 TEST_F(SpectrumWindow, ReplacedResultsCloseTheWindowAndEscapeCloses) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_raman.out");
     Read("gaussian/cclib__basicGaussian16--dvb_raman.out");
-    w.ViewVibrSpectrum(CurPicture(), 0, false);
+    w.ViewVibrSpectrum(results, CurPicture(), 0, false);
     Shown();
     EXPECT_EQ(w.GraphTypesCombo->currentText(), "Raman activities");
     EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "Raman activity");
-    ResultData->Clear();
+    results.Clear();
     NotifyResultsReplaced();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.Core.Chart1.Series(SpecSticksSeries).Count(), 0);
@@ -218,9 +219,10 @@ TEST(SpectrumScreens, SticksCurveAndPeakMarks) {
     ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3");
     ApplyCurScheme(CurPicture(), CurScene());
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out").string();
-    ResultData->ReadFromFile(path, WatchFileType(path));
+    TResultData results;
+    results.ReadFromFile(path, WatchFileType(path));
     TSpectrumForm w;
-    w.ViewVibrSpectrum(CurPicture(), 0, true);
+    w.ViewVibrSpectrum(results, CurPicture(), 0, true);
     w.resize(1300, 720);
     w.BroadCheck->click();
     w.ColorbandsCheck->click();
@@ -252,7 +254,7 @@ TEST_F(SpectrumWindow, WarningWindowStaysInSightAndColumnsFollowThePanel) {
     ww.BringToFront = [&] { ++raised; };
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
     Read("gaussian/cclib__basicGaussian16--dvb_td.out");
-    w.ViewTDDFTSpectrum(ResultData->Job(0)->GetMainGeometry(), 0);
+    w.ViewTDDFTSpectrum(results, results.Job(0)->GetMainGeometry(), 0);
     Shown();
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);

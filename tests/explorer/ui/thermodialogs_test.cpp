@@ -70,8 +70,7 @@ TEST(ThermoDialog, ProceedTicksComputesAndRefusesStaleJobs) {
     TResultData data;
     WaterJob(data);
     TComputeThermodFuncsForm f;
-    f.FResultData = &data;
-    f.Proceed(0);
+    f.Proceed(data, 0);
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.isModal());
     EXPECT_EQ(Ticks(f.FreqsList), (std::vector<bool>{false, false, false, false, false, false, true, true, true}));
@@ -119,7 +118,7 @@ TEST(ThermoDialog, ProceedTicksComputesAndRefusesStaleJobs) {
     NotifyResultsReplaced();
     EXPECT_FALSE(f.Compute());
     EXPECT_EQ(notes.messages.back().text, "The job shown in this window is no longer loaded.");
-    f.Proceed(0);
+    f.Proceed(data, 0);
     EXPECT_TRUE(f.Compute());
     f.close();
 }
@@ -134,8 +133,7 @@ TEST(ThermoDialog, EnergyBoxShowsRoundedAndComputesWithTheFullValue) {
     const double full = -76.40123456789123;
     job->GetMainGeometry()->FEnergy = full;
     TComputeThermodFuncsForm f;
-    f.FResultData = &data;
-    f.Proceed(0);
+    f.Proceed(data, 0);
     EXPECT_EQ(f.ElEnEdit->text(), "-76.40123457");
     ASSERT_TRUE(f.Compute());
     EXPECT_EQ(double(f.FThermDataCalculator->FElEnergyh), full);
@@ -154,7 +152,7 @@ TEST(ThermoDialog, EnergyBoxShowsRoundedAndComputesWithTheFullValue) {
 
     // A job without an energy leaves the box empty and computes without one.
     job->GetMainGeometry()->FHasEnergy = false;
-    f.Proceed(0);
+    f.Proceed(data, 0);
     EXPECT_EQ(f.ElEnEdit->text(), "");
     ASSERT_TRUE(f.Compute());
     EXPECT_EQ(double(f.FThermDataCalculator->FElEnergyh), 0.0);

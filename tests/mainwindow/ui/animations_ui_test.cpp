@@ -39,7 +39,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = false;
     }
     mwtest::UserDirScope scope{"animations_ui_user"};

@@ -95,7 +95,6 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     const std::filesystem::path dir(out);
     mwtest::UserDirScope scope("animation_screens");
     InitCurrentMolecule();
-    ResultData->Clear();
     RegisterAllReaders();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;

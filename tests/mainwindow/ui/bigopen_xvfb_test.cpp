@@ -178,8 +178,8 @@ TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown)
                            log.string() + "'").c_str()),
               0);
     ASSERT_TRUE(form->Core.OpenFile(log.string()));
-    ASSERT_EQ(ResultData->fjobscount, 1);
-    const int allsteps = ResultData->Job(0)->fGeometriesCount;
+    ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
+    const int allsteps = form->Core.Doc.Results.Job(0)->fGeometriesCount;
     const int alllines = form->Core.FTempSourceList->Count();
     ASSERT_GT(allsteps, 300);
     std::stringstream bytes;
@@ -232,8 +232,8 @@ TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown)
     QApplication::processEvents();
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
-    ASSERT_EQ(ResultData->fjobscount, 1);
-    EXPECT_EQ(ResultData->Job(0)->fGeometriesCount, allsteps);
+    ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
+    EXPECT_EQ(form->Core.Doc.Results.Job(0)->fGeometriesCount, allsteps);
     EXPECT_EQ(AtomsCount, 10);
     EXPECT_EQ(form->Core.FTempSourceList->Count(), alllines);
     EXPECT_EQ(form->Core.FTempSourceFile, log.string());

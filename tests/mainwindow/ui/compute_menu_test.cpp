@@ -43,6 +43,7 @@ struct ComputeMenu : ::testing::Test {
         ProgComputator().FExeOverride.clear();
     }
     void TearDown() override { form.reset(); }
+    TResultData& Results() const { return form->Core.Doc.Results; }
     bool HasXtb() { return !ProgComputator().ExeFile().empty(); }
     void Water() { mwtest::LoadCurrent(mwtest::kWater); }
     void Trigger(const char* name) {
@@ -51,7 +52,7 @@ struct ComputeMenu : ::testing::Test {
         a->trigger();
         QApplication::processEvents();
     }
-    TJobData* Last() { return ResultData->fjobscount ? ResultData->Job(ResultData->fjobscount - 1) : nullptr; }
+    TJobData* Last() { return Results().fjobscount ? Results().Job(Results().fjobscount - 1) : nullptr; }
     QMenu* ComputeMenuOf() {
         QAction* first = form->findChild<QAction*>("Computeenergy1");
         return first ? qobject_cast<QMenu*>(first->parent()) : nullptr;
@@ -100,14 +101,14 @@ TEST_F(ComputeMenu, ItemsInTheirOrderWithoutStandIns) {
     InitCurrentMolecule();
     Trigger("Computeenergy1");
     Trigger("Computefrequencieswithoutoptimizing1");
-    EXPECT_EQ(ResultData->fjobscount, 0);
+    EXPECT_EQ(Results().fjobscount, 0);
 }
 
 TEST_F(ComputeMenu, SinglePointAndChargesOfWater) {
     REQUIRE_XTB();
     Water();
     Trigger("Computeenergy1");
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ASSERT_EQ(Results().fjobscount, 1);
     TJobData* sp = Last();
     EXPECT_EQ(sp->fname, "Quorvanta/xtb SP computation");
     ASSERT_TRUE(sp->fMainGeometry->FHasEnergy);
@@ -122,7 +123,7 @@ TEST_F(ComputeMenu, SinglePointAndChargesOfWater) {
     EXPECT_EQ(qv::GetClipboard().GetText(), FloatToStr(kj));
 
     Trigger("ComputeMullikenchargesonatoms1");
-    ASSERT_EQ(ResultData->fjobscount, 2);
+    ASSERT_EQ(Results().fjobscount, 2);
     TJobData* q = Last();
     EXPECT_TRUE(q->FHideJobNode);
     EXPECT_NEAR(q->fMainGeometry->FEnergy, sp->fMainGeometry->FEnergy, 1e-9);
@@ -140,7 +141,7 @@ TEST_F(ComputeMenu, FrequenciesAndOptimisationJobs) {
     REQUIRE_XTB();
     Water();
     Trigger("Computefrequencieswithoutoptimizing1");
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ASSERT_EQ(Results().fjobscount, 1);
     EXPECT_EQ(Last()->fname, "XTB frequencies");
     EXPECT_EQ(Last()->FFrequenciesCount, 3);
     EXPECT_TRUE(Last()->fHasChargeMult);
@@ -154,22 +155,22 @@ TEST_F(ComputeMenu, FrequenciesAndOptimisationJobs) {
     EXPECT_TRUE(thermo);
 
     Trigger("Performoptimizationfrequenciesjob1");
-    ASSERT_EQ(ResultData->fjobscount, 3);
-    EXPECT_EQ(ResultData->Job(1)->fname, "XTB Geometry optimization");
-    EXPECT_EQ(ResultData->Job(1)->ftype, jtopt);
+    ASSERT_EQ(Results().fjobscount, 3);
+    EXPECT_EQ(Results().Job(1)->fname, "XTB Geometry optimization");
+    EXPECT_EQ(Results().Job(1)->ftype, jtopt);
     EXPECT_EQ(Last()->fname, "XTB frequencies");
     ASSERT_TRUE(Last()->fMainGeometry && Last()->fMainGeometry->FHasEnergy);
-    EXPECT_NEAR(Last()->fMainGeometry->FEnergy, ResultData->Job(1)->Step(ResultData->Job(1)->fGeometriesCount - 1)->FEnergy,
+    EXPECT_NEAR(Last()->fMainGeometry->FEnergy, Results().Job(1)->Step(Results().Job(1)->fGeometriesCount - 1)->FEnergy,
                 1e-9);
 
     Trigger("Performintrinsicxtboptimizationmorefastandreliablebutcantbestopped1");
-    ASSERT_EQ(ResultData->fjobscount, 4);
+    ASSERT_EQ(Results().fjobscount, 4);
     EXPECT_EQ(Last()->fname, "xtb optimization");
 
     // One atom: every frequency and optimisation command gives the single point of kind jtfreq.
     mwtest::LoadCurrent("Ne 0 0 0\n");
     Trigger("Performoptimizationfrequenciesjob1");
-    ASSERT_EQ(ResultData->fjobscount, 5);
+    ASSERT_EQ(Results().fjobscount, 5);
     EXPECT_EQ(Last()->fname, "Quorvanta/xtb SP computation");
     EXPECT_EQ(Last()->ftype, jtfreq);
 }
@@ -187,7 +188,7 @@ TEST_F(ComputeMenu, ASaddlePointIsSaidInTheJobsNameAndTheStatusLine) {
     ProgComputator().FExeOverride = (d / "xtb").string();
     Water();
     Trigger("Computefrequencieswithoutoptimizing1");
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ASSERT_EQ(Results().fjobscount, 1);
     EXPECT_EQ(Last()->fname, "XTB frequencies (saddle point: 1 imaginary frequency)");
     EXPECT_EQ(form->StatusLabel()->text(), "The structure is a saddle point: 1 imaginary frequency, not a minimum.");
     ProgComputator().FExeOverride.clear();
@@ -211,13 +212,13 @@ TEST_F(ComputeMenu, FrequencyRunsWithoutTheirFilesKeepWhatTheyCan) {
     ProgComputator().FExeOverride = (d / "xtb").string();
     Water();
     Trigger("Computefrequencieswithoutoptimizing1");
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ASSERT_EQ(Results().fjobscount, 1);
     EXPECT_EQ(Last()->fname, "XTB frequencies");
     EXPECT_EQ(Last()->FHessian, nullptr);
 
     std::ofstream(d / "FAILHESS") << "";
     Trigger("Performoptimizationfrequenciesjob1");
-    ASSERT_EQ(ResultData->fjobscount, 2);
+    ASSERT_EQ(Results().fjobscount, 2);
     EXPECT_EQ(Last()->fname, "XTB Geometry optimization");
     ProgComputator().FExeOverride.clear();
 }
@@ -227,13 +228,13 @@ TEST_F(ComputeMenu, ConstrainedOptimisations) {
     Water();
     qv::GetHeadlessNotifier().Clear();
     Trigger("Fixthecoordinatesofselectedatoms1");
-    EXPECT_EQ(ResultData->fjobscount, 0);
+    EXPECT_EQ(Results().fjobscount, 0);
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "At least 1 atom must be selected.");
 
     SetSelectedFromArray({1, 0});
     Trigger("Fixthecoordinatesofselectedatoms1");
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ASSERT_EQ(Results().fjobscount, 1);
     EXPECT_EQ(Last()->fname, "Constrained optimization");
 
     // The offered line names the atoms and "f"; the constraint holds the present value.
@@ -247,7 +248,7 @@ TEST_F(ComputeMenu, ConstrainedOptimisations) {
     });
     Trigger("Fixtheparameterspecifiedbyselectedatomsdistanceangledihedral1");
     EXPECT_EQ(offered, "1  2  3  f");
-    ASSERT_EQ(ResultData->fjobscount, 2);
+    ASSERT_EQ(Results().fjobscount, 2);
     EXPECT_EQ(Last()->fname, "Quorvanta/xtb constrained optimization");
     EXPECT_EQ(Last()->ftype, jtopt);
 
@@ -263,10 +264,10 @@ TEST_F(ComputeMenu, StepAndIntrinsicScansOfADistance) {
         SCOPED_TRACE(item);
         Water();
         SetSelectedFromArray({0, 1});
-        const int before = ResultData->fjobscount;
+        const int before = Results().fjobscount;
         AnswerScanDialog("1 2 s 1.0 3 0.1");
         Trigger(item);
-        ASSERT_EQ(ResultData->fjobscount, before + 1);
+        ASSERT_EQ(Results().fjobscount, before + 1);
         TJobData* job = Last();
         EXPECT_EQ(job->fname, "Quorvanta/xtb PES scan");
         EXPECT_EQ(job->ftype, jtscan);
@@ -293,7 +294,7 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
     SetSelectedFromArray({0, 1});
     AnswerScanDialog("1 2 f");
     Trigger("PerformscaninQuorvantaslow1");
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ASSERT_EQ(Results().fjobscount, 1);
     EXPECT_EQ(Last()->fname, "Quorvanta/xtb constrained optimization");
     EXPECT_EQ(Last()->ftype, jtscan);
     ASSERT_EQ(Last()->fScanCount, 1);
@@ -304,7 +305,7 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
     SetSelectedFromArray({1, 0, 2});
     AnswerScanDialog("2 1 3 s 172 4 6");
     Trigger("PerformscaninQuorvantaslow1");
-    ASSERT_EQ(ResultData->fjobscount, 2);
+    ASSERT_EQ(Results().fjobscount, 2);
     ASSERT_EQ(Last()->fScanCount, 4);
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR((*Last()->fScanData[size_t(k)].paramsvalues)[0], 172 + 6 * k, 3) << k;
@@ -312,16 +313,16 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
     // Cancelled once the first point is in: that point stays, and the job is finished and named.
     Water();
     SetSelectedFromArray({0, 1});
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [this] {
         TChooseScanParamsForm& d = ChooseScanParamsForm();
         d.ParamsMemo->setPlainText("1 2 s 1.0 40 0.02");
         PressWhenReady(
-            &d, [] { return ResultData->fjobscount == 3 && ResultData->Job(2)->fScanCount >= 1; },
+            &d, [this] { return Results().fjobscount == 3 && Results().Job(2)->fScanCount >= 1; },
             [] { OutProcForm().CancelButtonClick(); });
         d.OkButton->click();
     });
     Trigger("PerformscaninQuorvantaslow1");
-    ASSERT_EQ(ResultData->fjobscount, 3);
+    ASSERT_EQ(Results().fjobscount, 3);
     // The scan answers Cancel at its next progress update, at most 100 ms later: a few more
     // points may finish, the rest never start.
     EXPECT_GE(Last()->fScanCount, 1);
@@ -334,7 +335,7 @@ TEST_F(ComputeMenu, MolecularOrbitalsOpenAsAJob) {
     REQUIRE_XTB();
     Water();
     Trigger("Molecularorbitals1");
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ASSERT_EQ(Results().fjobscount, 1);
     TJobData* job = Last();
     const TStepGeometry* g = job->GetMainGeometry();
     ASSERT_NE(g, nullptr);
@@ -347,10 +348,10 @@ TEST_F(ComputeMenu, BuiltInOptimiserStoppedIsNotOptimised) {
     mwtest::LoadCurrent("O 0.0000 0.0000 0.0000\nH 0.9 0.0000 0.5877\nH -0.9 0.0000 0.5877\n");
     // Stopped once the first step is in, however long xtb takes for it on a busy machine.
     PressWhenReady(
-        form.get(), [] { return ResultData->fjobscount == 1 && ResultData->Job(0)->fGeometriesCount >= 1; },
+        form.get(), [this] { return Results().fjobscount == 1 && Results().Job(0)->fGeometriesCount >= 1; },
         [] { OutProcNoPercentForm().CancelButtonClick(); });
     Trigger("PerformcomputationusingQuorvantaoptimizerslow1");
-    ASSERT_EQ(ResultData->fjobscount, 1);
+    ASSERT_EQ(Results().fjobscount, 1);
     TJobData* job = Last();
     EXPECT_EQ(job->fname, "Quorvanta/xtb optimization");
     EXPECT_EQ(job->ftype, jtopt);

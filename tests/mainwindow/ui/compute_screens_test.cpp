@@ -40,8 +40,8 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     QAction* scan = form->findChild<QAction*>("PerformscaninQuorvantaslow1");
     ASSERT_NE(scan, nullptr);
     scan->trigger();
-    ASSERT_EQ(ResultData->fjobscount, 1);
-    TJobData* job = ResultData->Job(0);
+    ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
+    TJobData* job = form->Core.Doc.Results.Job(0);
     ASSERT_EQ(job->fScanCount, 4);
     EXPECT_GE(form->Core.FramesRendered - frames, 4); // one picture per point
     // The picture shows the last point: the dihedral near 270 = -90 degrees.

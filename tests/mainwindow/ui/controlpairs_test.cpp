@@ -25,7 +25,6 @@ protected:
     void SetUp() override { form = mwtest::ShowFreshMainForm(); }
     void TearDown() override {
         form.reset();
-        ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = false;
     }
     // Opens a test file and focuses its first node of that kind.

@@ -33,7 +33,6 @@ TEST(CrystalWindows, SubcellsAndFloatingBoxOnPyrite) {
     QV_REQUIRE_TESTDATA("cif/aiidacry17__pyrite.cif");
     mwtest::UserDirScope scope{"crystal_screens_user"};
     InitCurrentMolecule();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
     form.FinishCreate(TCommandLine{});

@@ -65,6 +65,7 @@ protected:
             if (a->objectName() == name) return a;
         return nullptr;
     }
+    TResultData& Results() const { return form->Core.Doc.Results; }
     std::string LastUndoName() const { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCoordsCount - 1); }
 
     mwtest::UserDirScope scope{"crystalcommands_user"};
@@ -75,12 +76,12 @@ protected:
 
 TEST_F(CrystalCommandsTest, BuildingCellsAppendsJobsAndApplyingFractionalReplacesThem) {
     ASSERT_EQ(AtomsCount, 7);
-    const int before = ResultData->fjobscount;
+    const int before = Results().fjobscount;
     ASSERT_NE(Named("BuildcellsfromCartesiancoordinates1"), nullptr);
     Named("BuildcellsfromCartesiancoordinates1")->trigger();
     Named("BuildcellsfromCartesiancoordinates1")->trigger();
-    ASSERT_EQ(ResultData->fjobscount, before + 2);
-    TJobData* job = ResultData->Job(ResultData->fjobscount - 1);
+    ASSERT_EQ(Results().fjobscount, before + 2);
+    TJobData* job = Results().Job(Results().fjobscount - 1);
     EXPECT_EQ(job->fname, "Crystal coordinates");
     TStepGeometry* g = job->GetMainGeometry();
     EXPECT_TRUE(g->FHasCrystalData);
@@ -92,9 +93,9 @@ TEST_F(CrystalCommandsTest, BuildingCellsAppendsJobsAndApplyingFractionalReplace
     // Fractional coordinates read with the cell: with the apply button one job replaces all.
     pressapply = true;
     Named("RecountfractionaltoCartesian1")->trigger();
-    ASSERT_EQ(ResultData->fjobscount, 1);
-    EXPECT_EQ(ResultData->Job(0)->fname, "Crystal coordinates");
-    EXPECT_NEAR(ResultData->Job(0)->GetMainGeometry()->GetVect(6).x, 80, 1e-9);
+    ASSERT_EQ(Results().fjobscount, 1);
+    EXPECT_EQ(Results().Job(0)->fname, "Crystal coordinates");
+    EXPECT_NEAR(Results().Job(0)->GetMainGeometry()->GetVect(6).x, 80, 1e-9);
 }
 
 TEST_F(CrystalCommandsTest, FractionalAndCartesianRecountsAreUndoSteps) {
@@ -113,12 +114,12 @@ TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
     Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")->trigger();
     EXPECT_EQ(n.messages.back().text, "The scene must contain 3 vectors");
     form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{0, 0, 10}, vtcustom);
-    const int before = ResultData->fjobscount;
+    const int before = Results().fjobscount;
     DeselectAll();
     AddSelected(6, false, false); // the neon atom
     Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")->trigger();
-    ASSERT_EQ(ResultData->fjobscount, before + 1);
-    TJobData* job = ResultData->Job(ResultData->fjobscount - 1);
+    ASSERT_EQ(Results().fjobscount, before + 1);
+    TJobData* job = Results().Job(Results().fjobscount - 1);
     int neon = -1;
     for (int i = 0; i < job->fatoms.fcount; ++i)
         if (job->fatoms.GetItem(i) == 10) neon = i;

@@ -43,7 +43,6 @@ TEST(ExplorerScreens, JobStepModeAndCharges) {
     QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
     mwtest::UserDirScope scope{"explorer_screens_user"};
     InitCurrentMolecule();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
     form.FinishCreate(TCommandLine{});

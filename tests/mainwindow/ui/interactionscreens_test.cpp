@@ -37,7 +37,6 @@ TEST(InteractionScreens, RotateSelectMeasure) {
     ASSERT_TRUE(src && std::filesystem::exists(src)) << "QV_SCREENSHOT_FILE names no file";
     mwtest::UserDirScope scope("interaction_screens");
     InitCurrentMolecule();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
     form.FinishCreate(TCommandLine{});

@@ -36,7 +36,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = false;
     }
     std::filesystem::path Write(const std::string& name, const std::string& text) {
@@ -157,10 +156,10 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsAnOpenOutputAndItsResults) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
     const auto out = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out");
     ASSERT_TRUE(OpenThroughMenu(out));
-    const int jobs = ResultData->fjobscount, n = AtomsCount;
+    const int jobs = form->Core.Doc.Results.fjobscount, n = AtomsCount;
     ASSERT_GT(jobs, 0);
     EXPECT_FALSE(OpenThroughMenu(Write("empty.log", "")));
-    EXPECT_EQ(ResultData->fjobscount, jobs);
+    EXPECT_EQ(form->Core.Doc.Results.fjobscount, jobs);
     EXPECT_EQ(AtomsCount, n);
     EXPECT_EQ(form->Core.FTempSourceFile, out.string());
     EXPECT_TRUE(form->ModeButton(vmAbstract)->isEnabled());
@@ -168,7 +167,7 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsAnOpenOutputAndItsResults) {
 
 TEST_F(KeepWorkTest, PictureKindFollowsATypedExtensionElseTheNameGetsTheKindsExtension) {
     ASSERT_TRUE(OpenThroughMenu(water));
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Results);
     d->picwidthedit->setText("120");
     d->picheightedit->setText("90");
     struct Case {

@@ -4,7 +4,6 @@
 #include "../main_window_test_helpers.h"
 #include "mainwindow/ui/main_form.h"
 #include "platform/notifier.h"
-#include "results/result_data.h"
 
 #include <QApplication>
 #include <QSize>
@@ -14,7 +13,6 @@ namespace mwtest {
 
 inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
     InitCurrentMolecule();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     qv::GetHeadlessNotifier().Clear();
     auto form = std::make_unique<TMainForm>();

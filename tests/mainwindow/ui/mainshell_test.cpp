@@ -367,10 +367,10 @@ TEST_F(MainShellTest, SourceViewFollowsTheFileOfTheJobWhenSeveralAreOpen) {
     QV_REQUIRE_TESTDATA(b);
     std::string fa = qvtest::TestDataFile(a).string(), fb = qvtest::TestDataFile(b).string();
     form->Core.OpenFiles({fa, fb});
-    ASSERT_GE(ResultData->fjobscount, 2);
+    ASSERT_GE(form->Core.Doc.Results.fjobscount, 2);
     int jb = -1;
-    for (int j = 0; j < ResultData->fjobscount; ++j)
-        if (ResultData->Job(j)->FFileName == fb) jb = j;
+    for (int j = 0; j < form->Core.Doc.Results.fjobscount; ++j)
+        if (form->Core.Doc.Results.Job(j)->FFileName == fb) jb = j;
     ASSERT_GE(jb, 0);
     form->SetViewMode(vmSource);
     form->Core.Hooks.ShowResults(jb);

@@ -112,7 +112,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != form.get() && w->isVisible()) w->close();
         form.reset();
-        ResultData->Clear();
         qv::SetProcessRunner(nullptr);
         for (const char* scheme : {"https", "http", "file"}) QDesktopServices::unsetUrlHandler(scheme);
         ScriptRunHooks = {};
@@ -201,7 +200,7 @@ TEST_F(MenuWalk, EveryItemOfEveryMenuReachesAHandler) {
     for (const TWalkFile& f : kFiles) QV_REQUIRE_TESTDATA(f.file);
     for (const TWalkFile& f : kFiles) {
         SCOPED_TRACE(std::string(f.kind) + ": " + f.file);
-        ResultData->Clear();
+        form->Core.Doc.Results.Clear();
         ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(f.file).string())) << f.file;
         QApplication::processEvents();
         TakeFallThroughs();

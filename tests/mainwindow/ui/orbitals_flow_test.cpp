@@ -51,7 +51,7 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
         Settle();
         form->grab().save(QString::fromUtf8(shots) + "/" + name);
     };
-    TStepGeometry* g = ResultData->Job(0)->fMainGeometry.get();
+    TStepGeometry* g = form->Core.Doc.Results.Job(0)->fMainGeometry.get();
     const auto* list = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get());
     ASSERT_TRUE(list && list->OrbExisting());
     // HOMO (35 doubly occupied orbitals) and the total density at 6 points per angstrom, margin 1.2.
@@ -107,7 +107,7 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     EXPECT_EQ(OtherIsoDataCount(form->Core.Scene), 0);
     // The picture series names the HOMO by its number.
     const auto dir = qvtest::TempDir("orbitals-flow-pics");
-    const auto names = SaveAllCubesToImages(form->Core.Picture, form->Core.Scene, *ResultData, (dir / "pic").string(), 0.02, true, true, 200, 150, true, false);
+    const auto names = SaveAllCubesToImages(form->Core.Picture, form->Core.Scene, form->Core.Doc.Results, (dir / "pic").string(), 0.02, true, true, 200, 150, true, false);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(std::filesystem::path(names[0]).filename(), "picMO35A.jpg");
     EXPECT_EQ(std::filesystem::path(names[1]).filename(), "pic01.jpg");
@@ -129,7 +129,7 @@ TEST(OrbitalsFlow, OrbitalNodesShowTheStructuresBonds) {
         QApplication::processEvents();
         const int atoms = AtomsCount, bonds = BondsCount;
         ASSERT_GT(bonds, 0) << c.file;
-        const auto* list = dynamic_cast<const TOrbitalsMatrixList*>(ResultData->Job(0)->fMainGeometry->forbitals.get());
+        const auto* list = dynamic_cast<const TOrbitalsMatrixList*>(form->Core.Doc.Results.Job(0)->fMainGeometry->forbitals.get());
         ASSERT_TRUE(list && list->OrbExisting()) << c.file;
         TChooseMolOrbsState choice;
         choice.Fill(*list, false, true);

@@ -23,7 +23,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        ResultData->Clear();
         qv::GetHeadlessNotifier().quiet = false;
     }
     mwtest::UserDirScope scope{"resultsdock_user"};
@@ -50,7 +49,7 @@ TEST_F(ResultsDockTest, OpeningAFileDocksTheTreeAndNodesFillTheViews) {
     QApplication::processEvents();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(dock->IsDocked());
-    EXPECT_EQ(dock->datatree()->topLevelItemCount(), ResultData->fjobscount);
+    EXPECT_EQ(dock->datatree()->topLevelItemCount(), form->Core.Doc.Results.fjobscount);
     // The first job is focused: its description and source lines are shown.
     EXPECT_EQ(dock->Tree.GetCurJobNum(), 0);
     EXPECT_FALSE(form->ConspectMemo()->toPlainText().isEmpty());
@@ -90,7 +89,7 @@ TEST_F(ResultsDockTest, FloatingExplorerRefusesToDeleteAJobDuringALongRun) {
     ASSERT_FALSE(dock->IsDocked());
     ASSERT_NE(dock->window(), form.get()) << "the explorer is a window of its own, out of the main window's input block";
     dock->ClickNode(dock->Tree.fJobsNodes[0]);
-    const int jobs = ResultData->fjobscount;
+    const int jobs = form->Core.Doc.Results.fjobscount;
     ASSERT_GT(jobs, 0);
 
     // The tree's context menu and its "Delete" item, chosen as the user would.
@@ -120,7 +119,7 @@ TEST_F(ResultsDockTest, FloatingExplorerRefusesToDeleteAJobDuringALongRun) {
         QThread::msleep(1);
     }
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(ResultData->fjobscount, jobs) << "the job in use is kept";
+    EXPECT_EQ(form->Core.Doc.Results.fjobscount, jobs) << "the job in use is kept";
     EXPECT_EQ(dock->datatree()->topLevelItemCount(), jobs);
     EXPECT_NE(dock->Tree.selectednode, nullptr);
     const auto& msgs = qv::GetHeadlessNotifier().messages;
@@ -132,5 +131,5 @@ TEST_F(ResultsDockTest, FloatingExplorerRefusesToDeleteAJobDuringALongRun) {
     chosen = false;
     deleteFromContextMenu(chosen);
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(ResultData->fjobscount, jobs - 1);
+    EXPECT_EQ(form->Core.Doc.Results.fjobscount, jobs - 1);
 }

@@ -62,12 +62,11 @@ protected:
         form = std::make_unique<TMainForm>();
         form->FinishCreate(TCommandLine{});
         mwtest::LoadCurrent(mwtest::kWater);
-        ResultData->Clear();
+        form->Core.Doc.Results.Clear();
         dir = qvtest::TempDir("savecommands_ui");
     }
     void TearDown() override {
         SaveCommandsFileChooser = nullptr;
-        ResultData->Clear();
         form.reset();
         qv::GetHeadlessNotifier().quiet = false;
     }
@@ -78,7 +77,7 @@ protected:
     }
     void TwoJobs() {
         for (int j = 0; j < 2; ++j) {
-            TJobData* job = ResultData->NewJob();
+            TJobData* job = form->Core.Doc.Results.NewJob();
             job->fname = "job" + std::to_string(j + 1);
             job->fatoms.Add(8);
             job->fMainGeometry->Add(TVect{double(j), 0, 0});
@@ -95,7 +94,7 @@ TEST_F(SaveCommandsTest, MultipleXYZFilesNeverOverwriteSilently) {
     {
         AnsweringNotifier no(false);
         qv::ScopedNotifier s(no);
-        SaveMultipleXYZFilesCommand(nullptr);
+        SaveMultipleXYZFilesCommand(nullptr, form->Core.Doc.Results);
         ASSERT_EQ(no.questions.size(), 1u);
         EXPECT_NE(no.questions[0].find("set_02.xyz"), std::string::npos);
     }
@@ -103,7 +102,7 @@ TEST_F(SaveCommandsTest, MultipleXYZFilesNeverOverwriteSilently) {
     EXPECT_FALSE(std::filesystem::exists(dir / "set_01.xyz"));
     AnsweringNotifier yes(true);
     qv::ScopedNotifier s(yes);
-    SaveMultipleXYZFilesCommand(nullptr);
+    SaveMultipleXYZFilesCommand(nullptr, form->Core.Doc.Results);
     EXPECT_NE(ReadAll(dir / "set_02.xyz"), "keep");
     EXPECT_TRUE(std::filesystem::exists(dir / "set_01.xyz"));
 }
@@ -112,11 +111,11 @@ TEST_F(SaveCommandsTest, OneXYZFileOfAllJobsAndTheEmptyContainer) {
     AnsweringNotifier n(true);
     qv::ScopedNotifier s(n);
     Choose(dir / "all.xyz");
-    SaveMultipleStructuresXYZCommand(nullptr);
+    SaveMultipleStructuresXYZCommand(nullptr, form->Core.Doc.Results);
     EXPECT_FALSE(std::filesystem::exists(dir / "all.xyz"));
     ASSERT_EQ(n.messages.size(), 1u); // said, not silently nothing
     TwoJobs();
-    SaveMultipleStructuresXYZCommand(nullptr);
+    SaveMultipleStructuresXYZCommand(nullptr, form->Core.Doc.Results);
     EXPECT_EQ(ReadAll(dir / "all.xyz").substr(0, 16), "     1\r\nStep 1\r\n");
 }
 
@@ -130,7 +129,7 @@ TEST_F(SaveCommandsTest, SdfWithoutOpenFileSavesTheCurrentMoleculeAsJobZero) {
         EXPECT_FALSE(SaveMFJForm().OrigNamesCheck->isEnabled());
         SaveMFJForm().SaveButton->click();
     });
-    SaveSdfCommand(nullptr);
+    SaveSdfCommand(nullptr, form->Core.Doc.Results);
     const std::string t = ReadAll(dir / "mol.sdf");
     EXPECT_EQ(t.substr(0, 8), "Molecule");
     EXPECT_NE(t.find("  3  2  0  0"), std::string::npos);
@@ -146,7 +145,7 @@ TEST_F(SaveCommandsTest, MultipleMFJFilesWithOriginalNames) {
         SaveMFJForm().OrigNamesCheck->setChecked(true);
         SaveMFJForm().SaveButton->click();
     });
-    SaveMFJForm().ProceedSavingMultipleMFJs();
+    SaveMFJForm().ProceedSavingMultipleMFJs(form->Core.Doc.Results);
     auto back = ReadMFJStructures(mwtest::Lines(ReadAll(dir / "job2.mfj")));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_NEAR(back[0].coords[0].x, 1.0, 1e-7);
@@ -162,7 +161,7 @@ TEST_F(SaveCommandsTest, TinkerTypesFromTheWindow) {
         TinkerAtomTypesForm().TypesMemo->setPlainText("63\n5\n5");
         TinkerAtomTypesForm().accept();
     });
-    SaveTinkerCommand(nullptr);
+    SaveTinkerCommand(nullptr, form->Core.Doc.Results);
     auto lines = mwtest::Lines(ReadAll(dir / "w.tnk"));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines[1].find(" 63 "), std::string::npos);
@@ -172,7 +171,7 @@ TEST_F(SaveCommandsTest, TinkerTypesFromTheWindow) {
         TinkerAtomTypesForm().TypesMemo->setPlainText("63\nHT\n5");
         TinkerAtomTypesForm().accept();
     });
-    SaveTinkerCommand(nullptr);
+    SaveTinkerCommand(nullptr, form->Core.Doc.Results);
     EXPECT_FALSE(std::filesystem::exists(dir / "w.tnk"));
     EXPECT_FALSE(n.messages.empty());
 }
@@ -198,7 +197,7 @@ TEST_F(SaveCommandsTest, StlPreferencesAreCheckedBeforeAMeshIsMade) {
 }
 
 TEST_F(SaveCommandsTest, PictureNamesAndSeries) {
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Results);
     d->Types[1]->setChecked(true);
     EXPECT_EQ(d->NameWithExt("pic", false), "pic.jpg");
     EXPECT_EQ(d->NameWithExt("pic.old.jpg", false), "pic.old.jpg");
@@ -210,7 +209,7 @@ TEST_F(SaveCommandsTest, PictureNamesAndSeries) {
     EXPECT_EQ(d->NameWithExt("/a.b/picture", true), "/a.b/picture.emf");
     d->Types[1]->setChecked(true);
     for (int j = 0; j < 9; ++j) {
-        TJobData* job = ResultData->NewJob();
+        TJobData* job = form->Core.Doc.Results.NewJob();
         job->fatoms.Add(1);
         job->fMainGeometry->Add(TVect{});
         job->fMainGeometry->WatchExisting();
@@ -238,12 +237,12 @@ TEST_F(SaveCommandsTest, PictureNamesAndSeries) {
 
 TEST_F(SaveCommandsTest, PictureSeriesOneJpegPerJob) {
     for (int j = 0; j < 2; ++j) {
-        TJobData* job = ResultData->NewJob();
+        TJobData* job = form->Core.Doc.Results.NewJob();
         job->fatoms.Add(8);
         job->fMainGeometry->Add(TVect{double(j), 0, 0});
         job->fMainGeometry->WatchExisting();
     }
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Results);
     d->Types[1]->setChecked(true);
     d->picwidthedit->setText("80");
     d->picheightedit->setText("60");
@@ -308,7 +307,7 @@ TEST_F(SaveCommandsTest, StructureOptionsWindow) {
     AnsweringNotifier no(false);
     {
         qv::ScopedNotifier sn(no);
-        ASSERT_TRUE(f.SaveClick());
+        ASSERT_TRUE(f.SaveClick(form->Core.Doc.Results));
         const auto lines = mwtest::Lines(ReadAll(dir / "s.xyz"));
         TMolTextArrays r;
         ASSERT_TRUE(stringstomolarray(lines, false, true, false, r));
@@ -317,13 +316,13 @@ TEST_F(SaveCommandsTest, StructureOptionsWindow) {
         EXPECT_EQ(r.bonds1.size(), 2u);
         // An existing file and the answer "no": the window stays open, the file untouched.
         f.TypeList->setCurrentRow(2);
-        EXPECT_FALSE(f.SaveClick());
+        EXPECT_FALSE(f.SaveClick(form->Core.Doc.Results));
         EXPECT_EQ(no.questions.size(), 1u);
         EXPECT_EQ(mwtest::Lines(ReadAll(dir / "s.xyz")), lines);
     }
     AnsweringNotifier yes(true);
     qv::ScopedNotifier sy(yes);
-    ASSERT_TRUE(f.SaveClick());
+    ASSERT_TRUE(f.SaveClick(form->Core.Doc.Results));
     const auto x = mwtest::Lines(ReadAll(dir / "s.xyz"));
     ASSERT_EQ(x.size(), 5u);
     EXPECT_EQ(x[0].substr(0, 1), "3"); // XMOL: atom count, then the molecule's name
@@ -335,13 +334,13 @@ TEST_F(SaveCommandsTest, QvdNameAlwaysEndsQvdAndIsAskedFor) {
     Choose(dir / "data.txt");
     AnsweringNotifier no(false);
     qv::ScopedNotifier s(no);
-    SaveAllDataToQvdCommand(nullptr);
+    SaveAllDataToQvdCommand(nullptr, form->Core.Doc.Results);
     EXPECT_TRUE(std::filesystem::exists(dir / "data.qvd"));
     EXPECT_FALSE(std::filesystem::exists(dir / "data.txt"));
     EXPECT_TRUE(no.questions.empty());
     const auto size = std::filesystem::file_size(dir / "data.qvd");
-    ResultData->Clear();
-    SaveAllDataToQvdCommand(nullptr); // exists: asked, "no" keeps it
+    form->Core.Doc.Results.Clear();
+    SaveAllDataToQvdCommand(nullptr, form->Core.Doc.Results); // exists: asked, "no" keeps it
     ASSERT_EQ(no.questions.size(), 1u);
     EXPECT_EQ(no.questions[0], "File data.qvd exists. Overwrite?");
     EXPECT_EQ(std::filesystem::file_size(dir / "data.qvd"), size);
@@ -352,13 +351,13 @@ TEST_F(SaveCommandsTest, QvdAndStlNamesWithoutExtensionGoInsideADottedFolder) {
     const auto folder = dir / "x.y";
     std::filesystem::create_directory(folder);
     Choose(folder / "a");
-    SaveAllDataToQvdCommand(nullptr);
+    SaveAllDataToQvdCommand(nullptr, form->Core.Doc.Results);
     EXPECT_TRUE(std::filesystem::exists(folder / "a.qvd"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.qvd"));
     AnsweringNotifier n(true);
     qv::ScopedNotifier s(n);
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(nullptr, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
+    SaveStlCommand(nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
     EXPECT_TRUE(std::filesystem::exists(folder / "a.stl"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.stl"));
 }
@@ -370,7 +369,7 @@ TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
     Options.FStlTrianglesSizemm = 5;
     Choose(dir / "mol.old");
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(nullptr, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
+    SaveStlCommand(nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
     const std::string t = ReadAll(dir / "mol.stl");
     ASSERT_GT(t.size(), 100u);
     EXPECT_EQ(t.substr(0, 7), "solid\r\n");
@@ -378,7 +377,7 @@ TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
 }
 
 TEST_F(SaveCommandsTest, GifPictureHasOneFrameLoopingWithDelayTwo) {
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Results);
     d->Types[2]->setChecked(true);
     d->picwidthedit->setText("60");
     d->picheightedit->setText("40");

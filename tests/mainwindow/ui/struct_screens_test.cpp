@@ -57,7 +57,6 @@ TEST(StructScreens, BasicHelpAtStartWithoutAFile) {
 TEST(StructScreens, MenuItemsRunTheCommands) {
     mwtest::UserDirScope scope{"struct_screens_user"};
     InitCurrentMolecule();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
     form.FinishCreate(TCommandLine{});

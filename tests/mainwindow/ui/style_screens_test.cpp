@@ -37,7 +37,6 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
     mwtest::UserDirScope scope{"style_screens_user"};
     InitCurrentMolecule();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
     form.FinishCreate(TCommandLine{});

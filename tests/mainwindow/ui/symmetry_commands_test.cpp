@@ -165,7 +165,8 @@ TEST(SetPointGroup, ProximityGraphSearchTakesTheCheckedMode) {
     form.FSearchMode() = smironman;
     symmetrycmds_test::SetWater();
     TExplorerGraphHooks hooks;
-    InstallExplorerGraphHooks(hooks, nullptr, CurPicture(), CurScene());
+    TResultData results;
+    InstallExplorerGraphHooks(hooks, nullptr, CurPicture(), CurScene(), results);
     ASSERT_TRUE(hooks.FindPointGroup);
     symmetrycmds_test::WhenShown(&form, [&form] {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -337,9 +338,7 @@ TEST_F(SymmetryCopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
 TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
-    TResultData* saved = ResultData;
     TResultData data;
-    ResultData = &data;
     for (int q = 0; q < 3; ++q) {
         TJobData* job = data.NewJob();
         job->ftype = jtsingle;
@@ -357,8 +356,7 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
     AddSelected(0, true, false);
     AddSelected(1, true, false);
     AddSelected(2, true, false);
-    MergeStructuresFromMultipleXYZ(CurPicture(), CurScene(), nullptr);
-    ResultData = saved;
+    MergeStructuresFromMultipleXYZ(CurPicture(), CurScene(), data, nullptr);
     ASSERT_EQ(data.fjobscount, 4);
     TJobData& merged = *data.Job(3);
     EXPECT_EQ(merged.fatoms.Count(), 15);

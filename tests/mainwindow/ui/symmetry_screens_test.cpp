@@ -38,7 +38,6 @@ TEST(SymmetryScreens, GroupsWindowOverBenzene) {
     QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     mwtest::UserDirScope scope{"symmetry_screens_user"};
     InitCurrentMolecule();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
     form.FinishCreate(TCommandLine{});

@@ -42,7 +42,6 @@ TEST(VibrationsScreens, FrequenciesThermochemistryAndIsotopes) {
     QV_REQUIRE_TESTDATA(file);
     mwtest::UserDirScope scope{"vibrations_screens_user"};
     InitCurrentMolecule();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
     form.FinishCreate(TCommandLine{});
@@ -57,7 +56,7 @@ TEST(VibrationsScreens, FrequenciesThermochemistryAndIsotopes) {
     w->ClickNode(w->Tree.fJobsNodes[0]);
     w->Tree.MenuItemClick("Computefrequenciesbyhessian1", 0);
     w->UpdateWithData(1);
-    ASSERT_EQ(ResultData->fjobscount, 2);
+    ASSERT_EQ(form.Core.Doc.Results.fjobscount, 2);
     form.SetViewMode(vmImageAbstract);
     w->datatree()->expandAll();
     w->ClickNode(w->Tree.fJobsNodes[1]->Children.back());
@@ -65,7 +64,7 @@ TEST(VibrationsScreens, FrequenciesThermochemistryAndIsotopes) {
     form.grab().save(QString::fromUtf8(dir) + "/vibrations-hessian-job.png");
 
     TComputeThermodFuncsForm& t = ComputeThermodFuncsForm();
-    t.Proceed(1);
+    t.Proceed(form.Core.Doc.Results, 1);
     t.OutUnitsCombo->setCurrentIndex(truJouleMolK);
     ASSERT_TRUE(t.Compute());
     SettleVibr();
@@ -79,7 +78,7 @@ TEST(VibrationsScreens, FrequenciesThermochemistryAndIsotopes) {
         iso.grab().save(QString::fromUtf8(dir) + "/vibrations-isotopes.png");
         iso.Button1->click();
     });
-    std::unique_ptr<TMolData> mol(ResultData->Job(0)->GetMainGeometry()->GetMolData_WithoutBonds());
-    EXPECT_FALSE(iso.DoEditCurrIsotopes(*mol, *ResultData->Job(0)->FHessian));
+    std::unique_ptr<TMolData> mol(form.Core.Doc.Results.Job(0)->GetMainGeometry()->GetMolData_WithoutBonds());
+    EXPECT_FALSE(iso.DoEditCurrIsotopes(*mol, *form.Core.Doc.Results.Job(0)->FHessian));
     qv::GetHeadlessNotifier().quiet = false;
 }

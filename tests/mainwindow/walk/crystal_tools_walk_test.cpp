@@ -101,7 +101,6 @@ void CloseToolWindows() {
 void WalkCrystalTools(const std::string& file) {
     mwtest::UserDirScope scope{"crystal_walk_user"};
     InitCurrentMolecule();
-    ResultData->Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
     form.FinishCreate(TCommandLine{});
@@ -165,7 +164,7 @@ void WalkCrystalTools(const std::string& file) {
         Settle();
     }
     EXPECT_GT(chosen, 20);
-    EXPECT_GT(ResultData->fjobscount, 1) << "no command added a structure";
+    EXPECT_GT(form.Core.Doc.Results.fjobscount, 1) << "no command added a structure";
     qv::GetHeadlessNotifier().quiet = false;
 }
 
