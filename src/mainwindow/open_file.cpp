@@ -280,7 +280,7 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
             } catch (const std::exception& e) {
                 Message(e.what());
             }
-            ResultData->HandOverReadNotes();
+            Doc.Results.HandOverReadNotes();
         }
     } else if (kind == jftNEBCrd) {
         std::vector<std::string> proposed = NEBCompanionCandidates(name);
@@ -292,7 +292,7 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
         } catch (const std::exception& e) {
             Message(e.what());
         }
-        ResultData->HandOverReadNotes();
+        Doc.Results.HandOverReadNotes();
     }
 }
 

@@ -151,7 +151,7 @@ TEST_F(MainShellTest, TheNotesOfAnOpenedFileShowItsHintAndWarningUnlessSwitchedO
         SeedForDraw(c.drawbelow, 0.2);
         ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(gauss).string()));
         EXPECT_EQ(hint->Memo1->toPlainText().toStdString(), c.shown ? SpecialHintTexts[2] : "");
-        EXPECT_TRUE(ResultData->FReadNotes.empty());
+        EXPECT_TRUE(form->Core.Doc.Results.FReadNotes.empty());
     }
     Options.ShowSpecialHints.fill(true);
     // The warning of an ORCA Molden file with orbitals always comes, unless it is off.
