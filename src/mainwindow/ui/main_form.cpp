@@ -239,6 +239,8 @@ void TMainForm::BuildViews() {
         pic.ImageWidth = FPicture->width();
         pic.ImageHeight = FPicture->height();
         SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
+        // A structure not moved since it was fitted (a file just opened) is fitted to the new size.
+        FollowPictureSize(pic);
         Core.OrderDrawing(true);
     });
     lay->addWidget(FImageSplitter, 1);
