@@ -87,6 +87,10 @@ struct TPicture {
     bool Isometry = false;
     // The last fit of the view found no molecule: the next one shown is fitted.
     bool KameraAwaitsMolecule = false;
+    // The camera as the last fit of a molecule placed it: while nothing has moved it since, a
+    // picture that changes its size is fitted again.
+    bool KameraAsFitted = false;
+    TPosition FittedKamera;
     // Threads its frames are drawn on (1: the calling thread alone); the start value is
     // StartRenderThreads().
     int Threads = 1;

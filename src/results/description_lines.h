@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/lazy_holder.h"
+#include "foundation/number_format.h"
 #include "results/parser_list.h"
 
 class TDescriptionLines : public TLazyHolder<TParserList> {
@@ -39,3 +40,9 @@ public:
         return Read().FindCopiesFromTo(markers, begline, lastline, foundnum);
     }
 };
+
+// The description's line of a structure's energy (hartree), to the decimals a chemist reads;
+// the energy itself keeps every digit.
+inline std::string EnergyDescriptionLine(double energy) {
+    return "Energy: " + ShownValueText(energy, TShownQuantity::Hartree);
+}

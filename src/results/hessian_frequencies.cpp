@@ -178,7 +178,7 @@ THessFreqsOutcome ComputeFrequenciesByHessian(TResultData& data, int jobnum, boo
     rm->Name = "Molecular geometry";
     rm->FHasEnergy = main->FHasEnergy;
     rm->FEnergy = main->FEnergy;
-    if (main->FHasEnergy) rm->Description.Add("Energy: " + FloatToStr(main->FEnergy));
+    if (main->FHasEnergy) rm->Description.Add(EnergyDescriptionLine(main->FEnergy));
 
     for (int j = first; j < n; ++j) {
         const double nu = HessEigenvalueToWavenumber(h->Elem(j, j));

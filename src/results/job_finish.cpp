@@ -275,7 +275,7 @@ void TJobData::AddEnergyNamesToGeomDescriptions() {
     auto add = [this](TStepGeometry& g) {
         if (fHasChargeMult)
             g.Description.Add("Charge: " + std::to_string(fCharge) + ". Multiplicity: " + std::to_string(fMultiplicity));
-        if (g.FHasEnergy) g.Description.Add("Energy: " + resnum::FloatToStrG15(g.FEnergy));
+        if (g.FHasEnergy) g.Description.Add(EnergyDescriptionLine(g.FEnergy));
     };
     if (fStartGeometry->existing) add(*fStartGeometry);
     if (fMainGeometry->existing) add(*fMainGeometry);

@@ -20,6 +20,12 @@ std::vector<int> AtomsOfInterest() {
     return res;
 }
 
+bool SameCamera(const TPosition& a, const TPosition& b) {
+    const TRotMatrix &m = a.rotmatrix, &n = b.rotmatrix;
+    return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.pos.z == b.pos.z && m.ax == n.ax && m.bx == n.bx &&
+           m.cx == n.cx && m.ay == n.ay && m.by == n.by && m.cy == n.cy && m.az == n.az && m.bz == n.bz && m.cz == n.cz;
+}
+
 double Height(const TPicture& pic) { return std::max(1, pic.ImageHeight); }
 double Width(const TPicture& pic) { return std::max(1, pic.ImageWidth); }
 
@@ -144,6 +150,7 @@ void UpdateShownKoordinates(TPicture& pic) {
             pic.RotationPoint = TVect{};
         }
         pic.KameraAwaitsMolecule = true;
+        pic.KameraAsFitted = false;
         return;
     }
     if (AtomsCount < 100) SetBetterView(pic);
@@ -154,6 +161,13 @@ void UpdateShownKoordinates(TPicture& pic) {
     WatchMolSize();
     pic.FoggingBegZ = CoordsRange(pic.RotationPoint, pic.Kamera.pos) - MolSize * 0.5 + 1.5;
     pic.KameraAwaitsMolecule = false;
+    pic.KameraAsFitted = true;
+    pic.FittedKamera = pic.Kamera;
+}
+
+void FollowPictureSize(TPicture& pic) {
+    if (pic.KameraAsFitted && AtomsCount > 0 && molview_detail::SameCamera(pic.Kamera, pic.FittedKamera))
+        UpdateShownKoordinates(pic);
 }
 
 bool HasAtomsOutOfImage(const TPicture& pic) {
@@ -190,8 +204,11 @@ void FinishInsertion(TPicture& pic, const std::string& modificationname, bool we
 }
 
 std::function<void()> SaveView(TPicture& pic) {
-    return [&pic, kamera = pic.Kamera, kamzx = pic.kamzx, rotationpoint = pic.RotationPoint, foggingbegz = pic.FoggingBegZ] {
+    return [&pic, kamera = pic.Kamera, kamzx = pic.kamzx, rotationpoint = pic.RotationPoint, foggingbegz = pic.FoggingBegZ,
+            asfitted = pic.KameraAsFitted, fitted = pic.FittedKamera] {
         pic.Kamera = kamera;
+        pic.KameraAsFitted = asfitted;
+        pic.FittedKamera = fitted;
         pic.kamzx = kamzx;
         pic.kamzy = pic.kamzx * pic.optionsvycoef;
         pic.RotationPoint = rotationpoint;

@@ -17,6 +17,9 @@ void MoveToScale(TPicture& pic, TVect& result);
 void NewKamPosForBestView(TPicture& pic, TPosition& result);
 void SetBetterView(TPicture& pic);
 void UpdateShownKoordinates(TPicture& pic);
+// The picture took a new size: a camera that is still where the fit of the molecule put it
+// is fitted again, so that the molecule fills the picture it is shown in.
+void FollowPictureSize(TPicture& pic);
 bool HasAtomsOutOfImage(const TPicture& pic);
 TVect PosForAtomAddition(const TPicture& pic, int vx, int vy);
 // Moves the camera so that the molecule fills the picture.

@@ -773,7 +773,7 @@ TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
         f->AddAtom(1, Vector(0, 0.7572, -0.4692));
         f->AddAtom(1, Vector(0, -0.7572, -0.4692));
         f->FHasEnergy = k != 1;
-        f->FEnergy = -76.0 - k;
+        f->FEnergy = -76.0267847912345 - k;
         traj.Add(std::move(f));
     }
     TJobData* job = AddMMTrajAsOpt(d, traj, -1, 2);
@@ -787,8 +787,13 @@ TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
     EXPECT_EQ(job->fatoms[0], 8);
     EXPECT_NEAR(job->Step(2)->GetVect(0).z, 0.2, 1e-12);
     EXPECT_FALSE(job->Step(1)->FHasEnergy);
-    EXPECT_DOUBLE_EQ(job->Step(2)->FEnergy, -78.0);
+    EXPECT_DOUBLE_EQ(job->Step(2)->FEnergy, -78.0267847912345);
     EXPECT_EQ(job->Step(0)->FBondsCount, 2);
+    // The description shows the energy to 8 decimals; the saved file keeps every digit.
+    const TParserList& descr = job->Step(2)->Description;
+    EXPECT_EQ(descr.GetLine(descr.Count() - 1), "Energy: -78.02678479");
+    EXPECT_EQ(job->Step(1)->Description.GetText().find("Energy:"), std::string::npos);
+    EXPECT_NE(d.QvdText(816).find("[Energy: -78.0267847912345]"), std::string::npos);
 }
 
 TEST(SeriesWriters, OwnRoadReadingWholeNamesTheKindAndSaysWhyNothingWasRead) {

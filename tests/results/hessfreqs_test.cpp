@@ -70,7 +70,9 @@ std::string Fixture(const std::string& name) { return qvtest::FixtureFile("xtb/"
 
 TEST(HessFreqs, WaterWithAndWithoutProjection) {
     TResultData data;
-    XtbJob(data, Fixture("water.xyz"), Fixture("water_hessian"));
+    TStepGeometry* source = XtbJob(data, Fixture("water.xyz"), Fixture("water_hessian"))->GetMainGeometry();
+    source->FHasEnergy = true;
+    source->FEnergy = -5.0705444406123;
     TJobData* proj = Computed(data, 0, true);
     ASSERT_EQ(proj->FFrequenciesCount, 3);
     EXPECT_EQ(proj->fname, "Frequencies computed by Hessian");
@@ -78,6 +80,9 @@ TEST(HessFreqs, WaterWithAndWithoutProjection) {
     EXPECT_FALSE(proj->FHideJobNode);
     ASSERT_NE(proj->FHessian, nullptr);
     EXPECT_EQ(proj->GetMainGeometry()->Name, "Molecular geometry");
+    // The energy taken over keeps its digits; its description line shows 8 decimals.
+    EXPECT_DOUBLE_EQ(proj->GetMainGeometry()->FEnergy, -5.0705444406123);
+    EXPECT_EQ(proj->GetMainGeometry()->Description.GetLine(0), "Energy: -5.07054444");
     const std::vector<double> p = Wavenumbers(*proj);
     EXPECT_NEAR(p[0], 1557, 5);
     EXPECT_GT(p[2], 3600);

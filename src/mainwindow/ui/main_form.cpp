@@ -237,9 +237,13 @@ void TMainForm::BuildViews() {
     connect(FPicture, &TPictureWidget::Resized, this, [this] {
         // The camera distance follows the picture height, so the molecule keeps its share of the picture.
         TPicture& pic = Core.Picture;
+        const bool narrowedorwidened = pic.ImageWidth != FPicture->width();
         pic.ImageWidth = FPicture->width();
         pic.ImageHeight = FPicture->height();
         SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
+        // The height keeps the molecule's share; a new width can cut a structure not moved since
+        // it was fitted (a file just opened, the explorer docked after it): it is fitted again.
+        if (narrowedorwidened) FollowPictureSize(pic);
         Core.OrderDrawing(true);
     });
     lay->addWidget(FImageSplitter, 1);

@@ -1,0 +1,83 @@
+// A file opened after another is fitted to the picture it is shown in: the window's layout may
+// still change after the open (the explorer docked or hidden, a window manager's late resize).
+#include "mainwindow/ui/main_form.h"
+#include "main_form_fixture.h"
+
+#include "../main_window_test_helpers.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "molecule/current_molecule.h"
+#include "render/camera_lighting.h"
+#include "results/result_data.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <cmath>
+
+namespace {
+
+// Atoms (with their drawn radius) that reach beyond the picture widget.
+int AtomsOutsideThePicture(const TMainForm& form) {
+    const TPicture& pic = form.Core.Picture;
+    const int w = form.Picture()->width(), h = form.Picture()->height();
+    int n = 0;
+    for (int i = 0; i < AtomsCount; ++i) {
+        const TVPos v = CountVPos(pic, atoms[i]->pos);
+        if (v.z < 1) {
+            ++n;
+            continue;
+        }
+        const double r = atoms[i]->FCurStyle.Radius * std::fabs(pic.kamzx) / v.z;
+        if (v.vx - r < 0 || v.vx + r > w || v.vy - r < 0 || v.vy + r > h) ++n;
+    }
+    return n;
+}
+
+void OpenThroughMenu(TMainForm& form, const std::string& file) {
+    form.ChooseOpenFileName = [file] { return QString::fromStdString(qvtest::TestDataFile(file).string()); };
+    form.Action("OpenFileAction")->trigger();
+}
+
+} // namespace
+
+TEST(OpeningViewFit, AFileOpenedAfterAnotherFitsThePictureItIsShownIn) {
+    const struct {
+        const char *first, *second;
+    } cases[] = {{"cif/aiidacry17__pyrite.cif", "vasp-poscar/chemfiles__MnO.cartesian.poscar"},
+                 {"vasp-outcar/custodian__drift--OUTCAR", "cif/chemfiles__1544173.cif"},
+                 {"vasp-poscar/chemfiles__MnO.cartesian.poscar", "cif/chemfiles__Zr-UiO-66-pressure.cif"}};
+    mwtest::UserDirScope scope{"opening_fit_user"};
+    for (const auto& c : cases) {
+        QV_REQUIRE_TESTDATA(c.first);
+        QV_REQUIRE_TESTDATA(c.second);
+        auto form = mwtest::ShowFreshMainForm({1000, 760});
+        OpenThroughMenu(*form, c.first);
+        QApplication::processEvents();
+        OpenThroughMenu(*form, c.second);
+        ASSERT_EQ(form->Core.FTempSourceFile, qvtest::TestDataFile(c.second).string());
+        // The window narrows before the new structure is first seen.
+        form->resize(form->width() - 300, form->height());
+        QApplication::processEvents();
+        ASSERT_GT(AtomsCount, 0) << c.second;
+        EXPECT_EQ(AtomsOutsideThePicture(*form), 0) << c.second << " after " << c.first << ": of " << AtomsCount;
+        form.reset();
+        ResultData->Clear();
+    }
+}
+
+TEST(OpeningViewFit, AViewTheUserMovedStaysWhenThePictureResizes) {
+    const std::string file = "vasp-poscar/chemfiles__MnO.cartesian.poscar";
+    QV_REQUIRE_TESTDATA(file);
+    mwtest::UserDirScope scope{"opening_fit_moved_user"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    OpenThroughMenu(*form, file);
+    QApplication::processEvents();
+    TPicture& pic = form->Core.Picture;
+    MoveKamera(pic, 0.5, 0, 2);
+    const TPosition moved = pic.Kamera;
+    form->resize(form->width() - 300, form->height());
+    QApplication::processEvents();
+    EXPECT_NEAR(CoordsRange(pic.Kamera.pos, moved.pos), 0, 1e-12);
+    form.reset();
+    ResultData->Clear();
+}
