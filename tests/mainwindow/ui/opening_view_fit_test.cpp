@@ -61,7 +61,6 @@ TEST(OpeningViewFit, AFileOpenedAfterAnotherFitsThePictureItIsShownIn) {
         ASSERT_GT(AtomsCount, 0) << c.second;
         EXPECT_EQ(AtomsOutsideThePicture(*form), 0) << c.second << " after " << c.first << ": of " << AtomsCount;
         form.reset();
-        ResultData->Clear();
     }
 }
 
@@ -79,5 +78,4 @@ TEST(OpeningViewFit, AViewTheUserMovedStaysWhenThePictureResizes) {
     QApplication::processEvents();
     EXPECT_NEAR(CoordsRange(pic.Kamera.pos, moved.pos), 0, 1e-12);
     form.reset();
-    ResultData->Clear();
 }
