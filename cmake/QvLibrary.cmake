@@ -5,7 +5,7 @@
 # SKIP_UNITY_BUILD_INCLUSION and one that another target of the folder compiles too are compiled
 # alone. The batches are written at the end of the folder's CMakeLists, once its targets and
 # source properties are set.
-set(QV_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch")
+set(QV_UNITY_BATCH 32 CACHE STRING "Sources in one unity batch")
 function(qv_unity target)
   if(QV_UNITY)
     # A deferred call reads its arguments when it runs: pass their values now.

@@ -3,6 +3,7 @@
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
 #include "mainwindow/selection_status.h"
+#include "mainwindow/structure_hooks.h"
 #include "molecule/mol_fragment.h"
 #include "molecule/current_molecule.h"
 #include "molecule/bond_table.h"
@@ -24,24 +25,12 @@ TEditState EditState;
 
 namespace editcmd_detail {
 
-void Refuse(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
-
-void Status(const std::string& text) {
-    if (EditHooks.SetStatus) EditHooks.SetStatus(text);
-}
-
-void Generate() {
-    if (EditHooks.GenerateScene) EditHooks.GenerateScene();
-}
-
-void Order(bool recount = true) {
-    if (EditHooks.OrderDrawing) EditHooks.OrderDrawing(recount);
-}
-
-void RebuildAndOrder(bool recount = true) {
-    Generate();
-    Order(recount);
-}
+// The message, status line and redraw of the structure commands serve the editing ones too.
+using structcmd::Generate;
+using structcmd::Order;
+using structcmd::RebuildAndOrder;
+using structcmd::Refuse;
+using structcmd::Status;
 
 // The atoms' selection flags, the bar and the status line follow a new selection.
 void SelectionChanged() {

@@ -29,7 +29,7 @@ TMolData ShakenBenzene(double shake = 0) {
     return m;
 }
 
-TMolData Water() {
+TMolData SearchWater() {
     TMolData m;
     m.AddAtom(8, TVect{0, 0, 0.1173});
     m.AddAtom(1, TVect{0, 0.7572, -0.4692});
@@ -37,7 +37,7 @@ TMolData Water() {
     return m;
 }
 
-TMolData Methane(double distort = 0) {
+TMolData SearchMethane(double distort = 0) {
     TMolData m;
     const double d = 0.629;
     m.AddAtom(6, TVect{0, 0, 0});
@@ -153,9 +153,9 @@ TEST_F(SearchTest, QuickIdentificationOfBuiltMolecules) {
         {"one atom", atom, 101},
         {"CO2", Linear({{8, -1.16}, {6, 0}, {8, 1.16}}), 100},
         {"HCN", Linear({{1, -1.07}, {6, 0}, {7, 1.16}}), 99},
-        {"water", Turned(Water()), 25},
-        {"methane", Turned(Methane()), 93},
-        {"distorted methane", Turned(Methane(0.05)), -1},
+        {"water", Turned(SearchWater()), 25},
+        {"methane", Turned(SearchMethane()), 93},
+        {"distorted methane", Turned(SearchMethane(0.05)), -1},
         {"benzene", ShakenBenzene(), 81},
         {"turned benzene", Turned(ShakenBenzene()), 81},
     };
@@ -197,7 +197,7 @@ TEST_F(SearchTest, ChosenCandidateSymmetrisesAShakenBenzene) {
 
 TEST_F(SearchTest, AutoListsWaterGroupsAndCancelLeavesNothing) {
     TMoldataWithA mol;
-    mol.Assign(Turned(Water()));
+    mol.Assign(Turned(SearchWater()));
     std::array<double, 3> moments = ToPrincipalAxes(mol);
     TPointGroupApplInformation info(&mol);
     ASSERT_TRUE(info.GetGroupsListFromNameAndTest("auto", moments, true, false, smstan, {}));
@@ -221,7 +221,7 @@ TEST_F(SearchTest, AutoListsWaterGroupsAndCancelLeavesNothing) {
 
 TEST_F(SearchTest, GroupWithoutAxisStillFindsThePlane) {
     TMoldataWithA mol;
-    TMolData m = Water();
+    TMolData m = SearchWater();
     m.AddAtom(9, TVect{0, 1.5, 0.9}); // only the molecular plane stays
     mol.Assign(Turned(m));
     std::array<double, 3> moments = ToPrincipalAxes(mol);
@@ -233,7 +233,7 @@ TEST_F(SearchTest, GroupWithoutAxisStillFindsThePlane) {
 
 TEST_F(SearchTest, DuplicatesByPermutationKeepTheSmallerDisplacement) {
     TMoldataWithA mol;
-    mol.Assign(Water());
+    mol.Assign(SearchWater());
     TPointGroupApplInformation info(&mol);
     TPointGroupSupplDescr a;
     a.group = GetPointGroupFromName("C2");
@@ -258,7 +258,7 @@ TEST_F(SearchTest, DuplicatesByPermutationKeepTheSmallerDisplacement) {
 TEST(Comparer, IdenticalTurnedAndUnweightedStructures) {
     qv::FakeClock clock;
     qv::ScopedClock scoped(clock);
-    TMolData a = Turned(Methane(0.05));
+    TMolData a = Turned(SearchMethane(0.05));
     TComparer c;
     ASSERT_TRUE(c.AddStructure(a));
     ASSERT_FALSE(c.InitWeights());
@@ -298,7 +298,7 @@ TEST(Comparer, IdenticalTurnedAndUnweightedStructures) {
     EXPECT_TRUE(MatrixIsBlank(t.rotmatrix));
 
     // Different atom counts do not compare.
-    TMolData w = Water();
+    TMolData w = SearchWater();
     c.Clear();
     c.AddStructure(a);
     c.AddStructure(w);
@@ -307,7 +307,7 @@ TEST(Comparer, IdenticalTurnedAndUnweightedStructures) {
 }
 
 TEST(Comparer, AStructureTurnedUpsideDownIsNotLeftInALocalMinimum) {
-    TMolData a = Turned(Methane(0.08));
+    TMolData a = Turned(SearchMethane(0.08));
     a.AddAtom(17, TVect{3, 0.5, -1});
     TMolData b = a;
     b.RotateCoords(AxisRotationMatrix(TVect{1, 1, 0}, 3.0));
@@ -321,7 +321,7 @@ TEST(Comparer, AStructureTurnedUpsideDownIsNotLeftInALocalMinimum) {
 
 TEST(Comparer, MultyComparerSuperposesBySelectedAtoms) {
     TMultyComparer mc;
-    TMolData a = Water();
+    TMolData a = SearchWater();
     TMolData b = a;
     b.AddAtom(1, TVect{5, 5, 5}); // different count
     mc.AddStructure(a);

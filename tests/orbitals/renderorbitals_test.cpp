@@ -13,7 +13,7 @@
 
 namespace rendertest {
 
-std::unique_ptr<TResultData> Water() {
+std::unique_ptr<TResultData> WaterResults() {
     return orbtest::ReadFile("generated/psi4/water_scf_cubes/water_scf.molden");
 }
 
@@ -41,7 +41,7 @@ TEST(RenderOrbitals, ChoiceCodes) {
 
 TEST(RenderOrbitals, HomoAndTotalDensityOnPsi4sGridEqualPsi4sCubes) {
     QV_REQUIRE_TESTDATA("generated/psi4/water_scf_cubes/water_scf.molden");
-    auto d = Water();
+    auto d = WaterResults();
     TResultData homo, dens;
     AddCubesFromFile(homo, qvtest::TestDataFile("generated/psi4/water_scf_cubes/Psi_a_5_1-B1.cube").string());
     AddCubesFromFile(dens, qvtest::TestDataFile("generated/psi4/water_scf_cubes/Dt.cube").string());
@@ -76,7 +76,7 @@ TEST(RenderOrbitals, HomoAndTotalDensityOnPsi4sGridEqualPsi4sCubes) {
 
 TEST(RenderOrbitals, SelectedDensityAndItsRefusal) {
     QV_REQUIRE_TESTDATA("generated/psi4/water_scf_cubes/water_scf.molden");
-    auto d = Water();
+    auto d = WaterResults();
     const TRenderGrid grid{-2, -2, -2, 0.4, 0.4, 0.4, 11, 11, 11};
     // Alone, code 13 has no orbital to take: no job, the message.
     TRenderOrbitalsResult r = RenderOrbitals(*d, OrbitalsOf(*d), {DensityChoiceCode(13)}, grid, false);
@@ -104,7 +104,7 @@ TEST(RenderOrbitals, SelectedDensityAndItsRefusal) {
 // jobs hold the same, and applying a cube job puts them in the molecule.
 TEST(RenderOrbitals, CubesKeepTheBondsOfTheirStructure) {
     QV_REQUIRE_TESTDATA("generated/psi4/water_scf_cubes/water_scf.molden");
-    auto d = Water();
+    auto d = WaterResults();
     const TStepGeometry& parent = *d->Job(0)->fMainGeometry;
     ASSERT_EQ(parent.FBondsCount, 2);
     const TRenderGrid grid{-2, -2, -2, 0.4, 0.4, 0.4, 11, 11, 11};
@@ -127,7 +127,7 @@ TEST(RenderOrbitals, CubesKeepTheBondsOfTheirStructure) {
 
 TEST(RenderOrbitals, StopKeepsTheFinishedCubes) {
     QV_REQUIRE_TESTDATA("generated/psi4/water_scf_cubes/water_scf.molden");
-    auto d = Water();
+    auto d = WaterResults();
     const TRenderGrid grid{-2, -2, -2, 0.4, 0.4, 0.4, 11, 11, 11};
     const TRenderOrbitalsResult r =
         RenderOrbitals(*d, OrbitalsOf(*d), {OrbitalChoiceCode(0, 4), OrbitalChoiceCode(0, 3), OrbitalChoiceCode(0, 2)},

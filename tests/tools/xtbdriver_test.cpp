@@ -34,7 +34,7 @@ namespace xtbdriver_test {
 
 constexpr double Deg = std::numbers::pi / 180;
 
-TMolData Water() {
+TMolData XtbWater() {
     TMolData m;
     m.AddAtom(8, Vector(0, 0, 0.1173));
     m.AddAtom(1, Vector(0, 0.7572, -0.4692));
@@ -120,7 +120,7 @@ TEST(XtbCommand, TextsAndArgumentsOfEveryJobKind) {
 }
 
 TEST(XtbJobInp, FixedAtomsConstraintsAndScans) {
-    const TMolData water = Water();
+    const TMolData water = XtbWater();
     const std::vector<std::string> all = XtbJobInpLines(water, 0, nullptr, nullptr);
     ASSERT_EQ(all.size(), 6u);
     EXPECT_EQ(all[0], "$coord");
@@ -280,7 +280,7 @@ struct XtbRuns : Quiet {
 
 TEST_F(XtbRuns, SinglePointGradientsAndChargesOfWater) {
     TProgComputator& c = ProgComputator();
-    const TMolData w = Water();
+    const TMolData w = XtbWater();
     double e = 0;
     ASSERT_TRUE(c.ComputeEnergy(w, 0, 1, e));
     EXPECT_NEAR(e, OwnEnergy(w, "xtbown-water"), 1e-6);
@@ -315,14 +315,14 @@ TEST_F(XtbRuns, ImpossibleMultiplicityIsRefusedBeforeAnyFile) {
     TProgComputator& c = ProgComputator();
     const std::string before = c.FScratchPath;
     double e = 0;
-    EXPECT_FALSE(c.ComputeEnergy(Water(), 0, 2, e));
+    EXPECT_FALSE(c.ComputeEnergy(XtbWater(), 0, 2, e));
     EXPECT_EQ(c.FScratchPath, before);
     EXPECT_NE(LastMessage().find("is impossible"), std::string::npos);
 }
 
 TEST_F(XtbRuns, OptimisationConstraintAndScansOfWater) {
     TProgComputator& c = ProgComputator();
-    const std::unique_ptr<TMMGeomsTrajectory> opt = c.DoOPtComputation(Water(), 0, 1, 1);
+    const std::unique_ptr<TMMGeomsTrajectory> opt = c.DoOPtComputation(XtbWater(), 0, 1, 1);
     ASSERT_TRUE(opt);
     ASSERT_GT(opt->FCount(), 1);
     EXPECT_TRUE(opt->Item(0).FHasEnergy);
@@ -330,7 +330,7 @@ TEST_F(XtbRuns, OptimisationConstraintAndScansOfWater) {
 
     const std::vector<int> fixed = {0, 1};
     const std::unique_ptr<TMMGeomsTrajectory> fix =
-        c.DoScanComputation(Water(), 0, 1, 1, 0, nullptr, &fixed, true, false);
+        c.DoScanComputation(XtbWater(), 0, 1, 1, 0, nullptr, &fixed, true, false);
     ASSERT_TRUE(fix);
     ASSERT_GT(fix->FCount(), 0);
     const TMMGeom& f = fix->Item(fix->FCount() - 1);
@@ -338,13 +338,13 @@ TEST_F(XtbRuns, OptimisationConstraintAndScansOfWater) {
 
     TPESScanParamsList scan;
     scan.Add(Param(RangeVari(0, 1), false, 1.0, 3, 0.1));
-    const std::unique_ptr<TMMGeomsTrajectory> s = c.DoScanComputation(Water(), 0, 1, 1, 1.0, scan, false, false);
+    const std::unique_ptr<TMMGeomsTrajectory> s = c.DoScanComputation(XtbWater(), 0, 1, 1, 1.0, scan, false, false);
     ASSERT_TRUE(s);
     ASSERT_EQ(s->FCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(CoordsDist(s->Item(i).Atom(0).Pos, s->Item(i).Atom(1).Pos), 1.0 + 0.1 * i, 0.03);
-    EXPECT_THROW(c.DoScanComputation(Water(), 0, 1, 1, 1.0, nullptr, nullptr, true, false), EQuorvantaError);
-    EXPECT_THROW(c.DoScanComputation(Water(), 0, 1, 1, 1.0, nullptr, &fixed, false, false), EQuorvantaError);
+    EXPECT_THROW(c.DoScanComputation(XtbWater(), 0, 1, 1, 1.0, nullptr, nullptr, true, false), EQuorvantaError);
+    EXPECT_THROW(c.DoScanComputation(XtbWater(), 0, 1, 1, 1.0, nullptr, &fixed, false, false), EQuorvantaError);
 }
 
 TEST_F(XtbRuns, FailedRunShowsTheEndOfItsOutput) {
@@ -358,7 +358,7 @@ TEST_F(XtbRuns, FailedRunShowsTheEndOfItsOutput) {
     TProgComputator& c = ProgComputator();
     c.FExeOverride = script.string();
     double e = 0;
-    EXPECT_FALSE(c.ComputeEnergy(Water(), 0, 1, e));
+    EXPECT_FALSE(c.ComputeEnergy(XtbWater(), 0, 1, e));
     const std::string m = LastMessage();
     EXPECT_NE(m.find("exit code 3"), std::string::npos) << m;
     EXPECT_NE(m.find("#ERROR! the input is broken"), std::string::npos) << m;
@@ -403,7 +403,7 @@ TEST_F(XtbScratch, ARunRemovesTheFoldersThatEndedCopiesLeft) {
     TProgComputator& c = ProgComputator();
     c.FExeOverride = script.string();
     double e = 0;
-    EXPECT_FALSE(c.ComputeEnergy(Water(), 0, 1, e));
+    EXPECT_FALSE(c.ComputeEnergy(XtbWater(), 0, 1, e));
     EXPECT_FALSE(std::filesystem::exists(left));
     EXPECT_TRUE(std::filesystem::exists(running));
     EXPECT_TRUE(std::filesystem::exists(c.FScratchPath));
@@ -445,7 +445,7 @@ TEST_F(XtbRuns, StopEndsTheProgramAlsoOneThatIgnoresTheRequestAndTheNextJobRunsI
         c.FExeOverride = script.string();
         StopAtOnce pump;
         qv::SetEventPump(&pump);
-        const bool ran = c.DoFreqComputation(Water(), 0, 1);
+        const bool ran = c.DoFreqComputation(XtbWater(), 0, 1);
         qv::SetEventPump(nullptr);
         EXPECT_FALSE(ran);
         EXPECT_TRUE(c.FLastStopped);
@@ -456,14 +456,14 @@ TEST_F(XtbRuns, StopEndsTheProgramAlsoOneThatIgnoresTheRequestAndTheNextJobRunsI
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(stopped) / "marker"));
         c.FExeOverride.clear();
         double e = 0;
-        ASSERT_TRUE(c.ComputeEnergy(Water(), 0, 1, e));
+        ASSERT_TRUE(c.ComputeEnergy(XtbWater(), 0, 1, e));
         EXPECT_NE(c.FScratchPath, stopped);
         // The stopped run's folder went with the next job: nothing writes there any more.
         EXPECT_FALSE(std::filesystem::exists(stopped));
     }
     // No zombie child stays.
     double e = 0;
-    ASSERT_TRUE(c.ComputeEnergy(Water(), 0, 1, e));
+    ASSERT_TRUE(c.ComputeEnergy(XtbWater(), 0, 1, e));
     int zombies = 0;
     for (const auto& p : std::filesystem::directory_iterator("/proc")) {
         std::ifstream st(p.path() / "stat");
