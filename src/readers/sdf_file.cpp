@@ -1,4 +1,4 @@
-#include "readers/sdf_reader.h"
+#include "readers/sdf_file.h"
 
 #include <string>
 #include <string_view>
@@ -8,7 +8,7 @@
 #include "foundation/text_basic.h"
 #include "molecule/bond_types.h"
 #include "molecule/mol_data.h"
-#include "readers/mdl_reader.h"
+#include "readers/mdl_file.h"
 #include "readers/mol_file_common.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"

@@ -1,4 +1,4 @@
-#include "readers/mdl_reader.h"
+#include "readers/mdl_file.h"
 
 #include <algorithm>
 #include <string>

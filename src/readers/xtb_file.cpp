@@ -1,4 +1,4 @@
-#include "readers/xtb_output_reader.h"
+#include "readers/xtb_file.h"
 
 #include "results/job_data.h"
 #include "results/file_kind_head.h"

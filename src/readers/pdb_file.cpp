@@ -1,4 +1,4 @@
-#include "readers/pdb_reader.h"
+#include "readers/pdb_file.h"
 
 #include <algorithm>
 #include <climits>

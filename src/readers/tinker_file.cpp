@@ -1,4 +1,4 @@
-#include "readers/tinker_reader.h"
+#include "readers/tinker_file.h"
 
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
