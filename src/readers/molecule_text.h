@@ -52,3 +52,10 @@ bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzhead
 
 // Letter of a bond type in atom-line texts ("" for other codes).
 const char* BondTypeLetter(int typ);
+
+// Writers of a free-standing molecule; the file writer raises EQuorvantaError when the file
+// cannot be written.
+void SaveToXYZStrings(const TMolData& mol, std::vector<std::string>& lines, bool withnums, bool withbonds);
+void SaveToXYZFile(const TMolData& mol, const std::string& filename);
+// Appends the Turbomole "$coord" block (bohr).
+void SaveToTurbomoleStrings(const TMolData& mol, std::vector<std::string>& lines);

@@ -3,6 +3,10 @@
 // force-field atom types.
 #include "results/file_kind_registry.h"
 
+#include <string>
+#include <vector>
+
+class TMolData;
 class TResultData;
 class TParserList;
 
@@ -11,3 +15,8 @@ void AddTinkerMultXYZFromList(TResultData& data, const TParserList& list, int be
 bool FileIsTinkerXyz(const TFileHead& head);
 // The file kind of Tinker XYZ files: its recognition and reader.
 TFileKind TinkerFileKind();
+
+// Tinker XYZ: types holds the Tinker atom type of each atom; every bond, of any type, is listed.
+// The file writer raises EQuorvantaError when the file cannot be written.
+std::vector<std::string> TinkerStrings(const TMolData& mol, const std::vector<int>& types);
+void SaveToTinkerFile(const TMolData& mol, const std::string& filename, const std::vector<int>& types);

@@ -11,7 +11,6 @@
 #include "readers/gromacs_gro_reader.h"
 #include "readers/gromacs_trajectory.h"
 #include "readers/mfj_jobs.h"
-#include "readers/multi_save.h"
 #include "readers/multi_xyz_reader.h"
 #include "readers/own_road_readers.h"
 #include "readers/reader_registry.h"

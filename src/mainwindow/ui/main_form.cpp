@@ -53,7 +53,6 @@
 #include "platform/paths.h"
 #include "readers/mfj_jobs.h"
 #include "readers/molecule_text.h"
-#include "readers/molecule_writers.h"
 #include "molecule/mol_data.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
