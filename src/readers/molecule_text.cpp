@@ -385,3 +385,16 @@ void SaveToTurbomoleStrings(const TMolData& mol, std::vector<std::string>& lines
     }
     lines.push_back("$end");
 }
+
+void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords) {
+    TMolTextArrays r;
+    stringstomolarray(lines, false, false, false, r);
+    for (size_t i = 0; i < r.atoms.size(); ++i) {
+        atoms.Add(r.atoms[i]);
+        coords.Add(r.coords[i]);
+    }
+}
+
+std::unique_ptr<TMolData> StringsToMolDataForResults(const std::vector<std::string>& lines) {
+    return std::make_unique<TMolData>(StringsToMoldata(lines, false, true, false, true, false));
+}

@@ -2,8 +2,10 @@
 // Plain-text input and output of the current molecule: the tolerant atom-line
 // reader, the program's atom-line writers and the XYZ road of the main window.
 #include "foundation/geometry.h"
+#include "foundation/arrays.h"
 #include "molecule/atom_records.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,3 +61,8 @@ void SaveToXYZStrings(const TMolData& mol, std::vector<std::string>& lines, bool
 void SaveToXYZFile(const TMolData& mol, const std::string& filename);
 // Appends the Turbomole "$coord" block (bohr).
 void SaveToTurbomoleStrings(const TMolData& mol, std::vector<std::string>& lines);
+
+// The tolerant atom-line reader in the form the result container calls.
+void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
+// The same reader giving a molecule with the text's bonds (computed when it has none).
+std::unique_ptr<TMolData> StringsToMolDataForResults(const std::vector<std::string>& lines);

@@ -1,3 +1,5 @@
+#include "readers/mfj_file.h"
+#include "readers/molecule_text.h"
 #include "readers/reader_registry.h"
 
 #include "orbitals/cube_files.h"
@@ -13,7 +15,6 @@
 #include "readers/kced_reader.h"
 #include "readers/mdl_file.h"
 #include "orbitals/adf_tape41.h"
-#include "readers/mfj_jobs.h"
 #include "readers/mol2_reader.h"
 #include "readers/molcas_reader.h"
 #include "readers/molden_reader.h"

@@ -15,7 +15,7 @@
 #include "molecule/chem_data.h"
 #include "molecule/mol_data.h"
 #include "readers/mdl_file.h"
-#include "readers/mfj_jobs.h"
+#include "readers/mfj_file.h"
 #include "readers/molecule_text.h"
 #include "readers/pdb_file.h"
 #include "readers/reader_registry.h"

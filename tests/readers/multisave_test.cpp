@@ -8,7 +8,6 @@
 #include "foundation/simple_helpers.h"
 #include "molecule/mol_data.h"
 #include "readers/mfj_file.h"
-#include "readers/mfj_jobs.h"
 #include "readers/molecule_text.h"
 #include "readers/reader_registry.h"
 #include "readers/sdf_file.h"

@@ -10,7 +10,7 @@
 #include "readers/gamess_trj_trajectory.h"
 #include "readers/gromacs_gro_reader.h"
 #include "readers/gromacs_trajectory.h"
-#include "readers/mfj_jobs.h"
+#include "readers/mfj_file.h"
 #include "readers/multi_xyz_reader.h"
 #include "readers/own_road_readers.h"
 #include "readers/reader_registry.h"

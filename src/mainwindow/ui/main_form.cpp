@@ -51,7 +51,6 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/mfj_jobs.h"
 #include "readers/molecule_text.h"
 #include "molecule/mol_data.h"
 #include "render/scene_bitmap.h"

@@ -13,7 +13,7 @@
 #include "molecule/chem_data.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
-#include "readers/mfj_jobs.h"
+#include "readers/mfj_file.h"
 #include "readers/sdf_file.h"
 #include "readers/tinker_file.h"
 #include "render/draw_frame.h"
