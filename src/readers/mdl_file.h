@@ -1,6 +1,6 @@
 #pragma once
 // MDL molfiles: V2000 and V3000 connection tables and the looser atom-table
-// molfile, each read into a single-structure job.
+// molfile, each read into a single-structure job; V2000 and V3000 written.
 #include "results/file_kind_registry.h"
 #include <string>
 #include <vector>

@@ -226,7 +226,7 @@ TFileKind MfjFileKind() {
     return {.kind = jftMFJ, .extensions = {".mfj"}, .containerReader = AddMFJStructuresFromList};
 }
 
-namespace multisave {
+namespace mfjfile {
 
 std::string OwnMFJName(const std::string& filetemplate, const std::string& framename) {
     std::filesystem::path folder = std::filesystem::path(filetemplate).parent_path();
@@ -246,14 +246,14 @@ TMFJStructure StructureOf(const TMolData& mol) {
     return st;
 }
 
-} // namespace multisave
+} // namespace mfjfile
 
 std::vector<std::string> ManyMFJFilesNames(const TBasGeomsTrajectory& traj, const std::string& filetemplate,
                                            bool ownnames) {
     std::vector<std::string> names;
     std::set<std::string> used;
     for (int i = 0; i < traj.Count(); ++i) {
-        std::string name = ownnames ? multisave::OwnMFJName(filetemplate, traj.Name(i)) : std::string();
+        std::string name = ownnames ? mfjfile::OwnMFJName(filetemplate, traj.Name(i)) : std::string();
         // Two frames of one name would write one file over the other.
         if (name.empty() || used.count(name)) name = InsertDigitIntoFile(ownnames && !name.empty() ? name : filetemplate, i + 1, traj.Count());
         used.insert(name);
@@ -265,7 +265,7 @@ std::vector<std::string> ManyMFJFilesNames(const TBasGeomsTrajectory& traj, cons
 void SaveToManyMFJFiles(const TBasGeomsTrajectory& traj, const std::string& filetemplate, bool ownnames) {
     const std::vector<std::string> names = ManyMFJFilesNames(traj, filetemplate, ownnames);
     for (int i = 0; i < traj.Count(); ++i)
-        SafeSaveLines(names[static_cast<size_t>(i)], MFJSingleLines(multisave::StructureOf(traj.MolData(i))));
+        SafeSaveLines(names[static_cast<size_t>(i)], MFJSingleLines(mfjfile::StructureOf(traj.MolData(i))));
 }
 
 std::vector<std::string> MultipleMFJFilesNames(const TResultData& data, const std::string& filename,

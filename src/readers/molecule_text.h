@@ -1,6 +1,7 @@
 #pragma once
-// Plain-text input and output of the current molecule: the tolerant atom-line
-// reader, the program's atom-line writers and the XYZ road of the main window.
+// Plain-text input and output of molecules: the tolerant atom-line reader (also in
+// the form the result container calls), the program's atom-line and "$coord"
+// writers and the XYZ road of the main window.
 #include "foundation/geometry.h"
 #include "foundation/arrays.h"
 #include "molecule/atom_records.h"

@@ -1,5 +1,6 @@
 #pragma once
-// PDB and ENT files: atoms of every model with their chains and residues.
+// PDB and ENT files: atoms of every model read with their chains and residues;
+// a molecule written as ATOM lines.
 #include "results/file_kind_registry.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// One record of an SD file (V2000 or V3000 connection table with data items)
-// into a job.
+// SD files: one record (V2000 or V3000 connection table with data items) read
+// into a job; a molecule or a job's main geometry written as one record.
 #include "results/file_kind_registry.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// Tinker XYZ files with one or more structures: each structure with its bonds and
-// force-field atom types.
+// Tinker XYZ files with one or more structures: each structure read with its bonds
+// and force-field atom types; a molecule written with its atom types.
 #include "results/file_kind_registry.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
-// The text output of xtb holds nothing the program reads: the job stays
-// empty and the opening road points the user to xtb's result files.
+// xtb's files. Its text output holds nothing the program reads: the job stays
+// empty and the opening road points the user to xtb's result files. Its XYZ
+// trajectories are recognised here; the XYZ file xtb is given is written here.
 #include "results/file_kind_registry.h"
 
 #include <string>
