@@ -15,7 +15,7 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/mfj_jobs.h"
+#include "readers/mfj_file.h"
 #include "readers/molecule_text.h"
 #include "readers/reader_registry.h"
 #include "scene/isosurface_figures.h"

@@ -2,13 +2,16 @@
 
 #include "foundation/line_list.h"
 #include "foundation/safe_save.h"
+#include "foundation/text_helpers.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
+#include "molecule/bond_types.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "molecule/chem_data.h"
 #include "molecule/atom_lines.h"
 #include "platform/notifier.h"
+#include "readers/molecule_writing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -348,4 +351,50 @@ bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzhead
         if (error) *error = e.what();
         return false;
     }
+}
+
+void SaveToXYZStrings(const TMolData& mol, std::vector<std::string>& lines, bool withnums, bool withbonds) {
+    lines.clear();
+    for (int i = 0; i < mol.AtomsCount(); ++i)
+        lines.push_back(withnums ? GetFormat1AtomCoord(mol.Atom(i).AtomType, mol.Atom(i).Pos)
+                                 : GetFormat2AtomCoord(mol.Atom(i).AtomType, mol.Atom(i).Pos));
+    if (withbonds) {
+        lines.push_back("Bonds");
+        for (int b = 0; b < mol.BondsCount(); ++b) {
+            std::string s = molwrite::EndAt("", std::to_string(mol.Bond(b).atom1 + 1), 5);
+            s = molwrite::EndAt(s, std::to_string(mol.Bond(b).atom2 + 1), 11);
+            lines.push_back(s + "    " + BondTypeLetter(mol.Bond(b).bondtype));
+        }
+    }
+}
+
+void SaveToXYZFile(const TMolData& mol, const std::string& filename) {
+    std::vector<std::string> lines;
+    SaveToXYZStrings(mol, lines, false, false);
+    molwrite::Write(lines, filename);
+}
+
+void SaveToTurbomoleStrings(const TMolData& mol, std::vector<std::string>& lines) {
+    lines.push_back("$coord");
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        const TVect& p = mol.Atom(i).Pos;
+        std::string s = InsertDigitToStr("", FixedToStr(p.x * AngsToBohr, 14), 6);
+        s = InsertDigitToStr(s, FixedToStr(p.y * AngsToBohr, 14), 28);
+        s = InsertDigitToStr(s, FixedToStr(p.z * AngsToBohr, 14), 50);
+        lines.push_back(s + "      " + AtomTypeName(mol.Atom(i).AtomType));
+    }
+    lines.push_back("$end");
+}
+
+void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords) {
+    TMolTextArrays r;
+    stringstomolarray(lines, false, false, false, r);
+    for (size_t i = 0; i < r.atoms.size(); ++i) {
+        atoms.Add(r.atoms[i]);
+        coords.Add(r.coords[i]);
+    }
+}
+
+std::unique_ptr<TMolData> StringsToMolDataForResults(const std::vector<std::string>& lines) {
+    return std::make_unique<TMolData>(StringsToMoldata(lines, false, true, false, true, false));
 }

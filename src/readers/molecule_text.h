@@ -1,9 +1,12 @@
 #pragma once
-// Plain-text input and output of the current molecule: the tolerant atom-line
-// reader, the program's atom-line writers and the XYZ road of the main window.
+// Plain-text input and output of molecules: the tolerant atom-line reader (also in
+// the form the result container calls), the program's atom-line and "$coord"
+// writers and the XYZ road of the main window.
 #include "foundation/geometry.h"
+#include "foundation/arrays.h"
 #include "molecule/atom_records.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,3 +55,15 @@ bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzhead
 
 // Letter of a bond type in atom-line texts ("" for other codes).
 const char* BondTypeLetter(int typ);
+
+// Writers of a free-standing molecule; the file writer raises EQuorvantaError when the file
+// cannot be written.
+void SaveToXYZStrings(const TMolData& mol, std::vector<std::string>& lines, bool withnums, bool withbonds);
+void SaveToXYZFile(const TMolData& mol, const std::string& filename);
+// Appends the Turbomole "$coord" block (bohr).
+void SaveToTurbomoleStrings(const TMolData& mol, std::vector<std::string>& lines);
+
+// The tolerant atom-line reader in the form the result container calls.
+void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
+// The same reader giving a molecule with the text's bonds (computed when it has none).
+std::unique_ptr<TMolData> StringsToMolDataForResults(const std::vector<std::string>& lines);

@@ -15,7 +15,7 @@
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "readers/empire_reader.h"
-#include "readers/tinker_reader.h"
+#include "readers/tinker_file.h"
 
 namespace plainmol {
 

@@ -5,7 +5,7 @@
 #include "foundation/text_numbers.h"
 #include "molecule/isotopes.h"
 #include "platform/notifier.h"
-#include "readers/molecule_writers.h"
+#include "readers/molecule_text.h"
 #include "results/molecule_series.h"
 
 #include <algorithm>

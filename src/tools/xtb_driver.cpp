@@ -11,8 +11,9 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/molecule_writers.h"
+#include "readers/molecule_text.h"
 #include "readers/multi_xyz_reader.h"
+#include "readers/xtb_file.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 

@@ -5,7 +5,8 @@
 
 #include "struct_files_test_helpers.h"
 #include "molecule/mol_data.h"
-#include "readers/molecule_writers.h"
+#include "readers/mdl_file.h"
+#include "readers/sdf_file.h"
 
 namespace {
 

@@ -1,4 +1,7 @@
-#include "readers/molecule_writers.h"
+#include "readers/mdl_file.h"
+#include "readers/molecule_text.h"
+#include "readers/pdb_file.h"
+#include "readers/xtb_file.h"
 
 #include "test_data.h"
 #include "molecule/mol_data.h"

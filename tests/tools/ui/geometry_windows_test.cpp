@@ -20,7 +20,6 @@
 #include "molecule/isotopes.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/molecule_writers.h"
 #include "scene/isosurface_figures.h"
 #include "scene/shown_vectors.h"
 #include "scene/tool_spheres.h"

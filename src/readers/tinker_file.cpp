@@ -1,9 +1,12 @@
-#include "readers/tinker_reader.h"
+#include "readers/tinker_file.h"
 
+#include "foundation/text_helpers.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
+#include "molecule/atom_lines.h"
 #include "molecule/mol_data.h"
 #include "molecule/chem_data.h"
+#include "readers/molecule_writing.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
@@ -142,4 +145,30 @@ bool FileIsTinkerXyz(const TFileHead& head) {
 TFileKind TinkerFileKind() {
     // Tinker XYZ files go by several names (".xyz" ones by their atom lines).
     return {.kind = jftTinker, .extensions = {".tnk", ".arc", ".txyz"}, .containerReader = AddTinkerMultXYZFromList};
+}
+
+std::vector<std::string> TinkerStrings(const TMolData& mol, const std::vector<int>& types) {
+    std::vector<std::string> l = {mol.GetBruttoName()};
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        const TVect& p = mol.Atom(i).Pos;
+        std::string s = molwrite::EndAt("", std::to_string(i + 1), 5) + " " + AtomTypeName(mol.Atom(i).AtomType);
+        s = InsertDigitToStr(s, FixedToStr(p.x, 10), 19);
+        s = InsertDigitToStr(s, FixedToStr(p.y, 10), 41);
+        s = InsertDigitToStr(s, FixedToStr(p.z, 10), 63);
+        const int t = static_cast<size_t>(i) < types.size() ? types[static_cast<size_t>(i)] : 0;
+        s = molwrite::Field(s, std::to_string(t), 75);
+        int col = 82;
+        for (int b = 0; b < mol.BondsCount(); ++b) {
+            const int other = mol.BondIsToAtom(b, i);
+            if (other < 0) continue;
+            s = molwrite::Field(s, std::to_string(other + 1), col);
+            col += 7;
+        }
+        l.push_back(s);
+    }
+    return l;
+}
+
+void SaveToTinkerFile(const TMolData& mol, const std::string& filename, const std::vector<int>& types) {
+    molwrite::Write(TinkerStrings(mol, types), filename);
 }

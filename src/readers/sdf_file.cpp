@@ -1,21 +1,27 @@
-#include "readers/sdf_reader.h"
+#include "readers/sdf_file.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/text_helpers.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
+#include "molecule/atom_lines.h"
 #include "molecule/bond_types.h"
 #include "molecule/mol_data.h"
-#include "readers/mdl_reader.h"
+#include "molecule/work_molecule.h"
+#include "readers/mdl_file.h"
 #include "readers/mol_file_common.h"
+#include "readers/molecule_writing.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/reader_numbers.h"
 #include "results/job_splitting.h"
 #include "results/result_data.h"
+#include "results/step_geometry.h"
 
 namespace sdfread {
 
@@ -177,4 +183,51 @@ TFileKind SDFFileKind() {
         }
     };
     return {.kind = jftSDF, .extensions = {".sdf"}, .jobReader = ReadFromSDFList, .split = split};
+}
+
+std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobname, const std::string& propname,
+                                    const std::vector<double>* values) {
+    std::vector<std::string> l = {jobname, "", "Created by Quorvanta"};
+    std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
+    c = molwrite::EndAt(c, std::to_string(mol.GetRealBondsCount()), 6);
+    l.push_back(c + "  0  0  0  0  0  0  0  0  0    0");
+    for (int i = 0; i < mol.AtomsCount(); ++i) l.push_back(molwrite::V2000AtomLine(mol, i));
+    for (int b = 0; b < mol.BondsCount(); ++b)
+        if (!molwrite::IsHBond(mol, b)) l.push_back(molwrite::V2000BondLine(mol, b));
+    l.push_back("M  END");
+    if (values) {
+        l.push_back("> <" + propname + ">");
+        l.push_back(std::to_string(mol.AtomsCount()));
+        for (int i = 0; i < mol.AtomsCount(); ++i) {
+            const double v = static_cast<size_t>(i) < values->size() ? (*values)[static_cast<size_t>(i)] : 0.0;
+            l.push_back(InsertDigitToStr(molwrite::EndAt("", std::to_string(i + 1), 4), FixedToStr(v, 5), 11));
+        }
+    }
+    return l;
+}
+
+void SaveToSDFFile(const TMolData& mol, const std::string& filename, const std::string& jobname,
+                   const std::string& propname, const std::vector<double>* values) {
+    molwrite::Write(SDFStrings(mol, jobname, propname, values), filename);
+}
+
+bool SaveToSDFFormat(const TResultData& data, const std::string& filename, int jobnum, bool saveprops, int propnum) {
+    if (jobnum < 0 || jobnum >= data.fjobscount) return false;
+    TJobData* job = data.Job(jobnum);
+    job->FinishLoad();
+    TStepGeometry* g = job->GetMainGeometry();
+    if (!g) return false;
+    std::unique_ptr<TAdvMolData> mol(g->GetMolData_WithoutBonds());
+    mol->CountBonds(false, true, false);
+    std::vector<double> values;
+    std::string propname;
+    const bool props = saveprops && propnum >= 0 && propnum < g->FPropsCount;
+    if (props) {
+        const TAtomPropRec& p = g->FProps[static_cast<size_t>(propnum)];
+        propname = p.name;
+        values = p.values;
+        values.resize(static_cast<size_t>(mol->AtomsCount()), 0.0);
+    }
+    SaveToSDFFile(*mol, filename, job->fname, propname, props ? &values : nullptr);
+    return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // MDL molfiles: V2000 and V3000 connection tables and the looser atom-table
-// molfile, each read into a single-structure job.
+// molfile, each read into a single-structure job; V2000 and V3000 written.
 #include "results/file_kind_registry.h"
+#include <string>
 #include <vector>
 
 class TJobData;
@@ -32,3 +33,16 @@ bool FileIsMDLMol(const TFileHead& head);
 TFileKind MDLFileKind();
 TFileKind MDL3000FileKind();
 TFileKind MDLMolFileKind();
+
+// Writers of V2000 and V3000 molfiles. Each writer raises EQuorvantaError when its file cannot be written.
+std::vector<std::string> MDLStrings(const TMolData& mol);
+std::vector<std::string> MDL3000Strings(const TMolData& mol);
+void SaveToMDLFile(const TMolData& mol, const std::string& filename);
+void SaveToMDL3000File(const TMolData& mol, const std::string& filename);
+
+namespace molwrite {
+// The atom and bond lines of a V2000 connection table; hydrogen bonds are left out.
+bool IsHBond(const TMolData& mol, int b);
+std::string V2000AtomLine(const TMolData& mol, int i);
+std::string V2000BondLine(const TMolData& mol, int b);
+} // namespace molwrite

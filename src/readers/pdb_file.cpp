@@ -1,15 +1,20 @@
-#include "readers/pdb_reader.h"
+#include "readers/pdb_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/text_helpers.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
+#include "molecule/atom_lines.h"
 #include "molecule/chem_data.h"
+#include "molecule/mol_data.h"
+#include "readers/molecule_writing.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/load_messages.h"
@@ -272,3 +277,26 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
 TFileKind PdbFileKind() {
     return {.kind = jftPDB, .extensions = {".pdb", ".ent"}, .jobReader = ReadPDB, .split = pdbread::SplitPdbModels};
 }
+
+std::vector<std::string> PDBStrings(const TMolData& mol) {
+    std::vector<std::string> l = {"REMARK  PDB file created by Quorvanta program"};
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        std::string sym = AtomTypeName(mol.Atom(i).AtomType);
+        for (auto& ch : sym) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        std::string s = molwrite::EndAt("ATOM", std::to_string(i + 1), 11);
+        s = molwrite::EndAt(s, sym, 16);
+        s = molwrite::PadTo(s, 17) + "MOL A   1";
+        const TVect& p = mol.Atom(i).Pos;
+        s = InsertDigitToStr(s, FixedToStr(p.x, 3), 35);
+        s = InsertDigitToStr(s, FixedToStr(p.y, 3), 43);
+        s = InsertDigitToStr(s, FixedToStr(p.z, 3), 51);
+        // Occupancy, temperature factor and the element columns 77-78: the atom name alone
+        // does not tell "HE" (helium) from a hydrogen named HE.
+        s = molwrite::EndAt(molwrite::EndAt(s, "1.00", 60), "0.00", 66);
+        s = molwrite::EndAt(s, sym, 78);
+        l.push_back(s);
+    }
+    return l;
+}
+
+void SaveToPDBFile(const TMolData& mol, const std::string& filename) { molwrite::Write(PDBStrings(mol), filename); }

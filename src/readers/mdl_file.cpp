@@ -1,15 +1,19 @@
-#include "readers/mdl_reader.h"
+#include "readers/mdl_file.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "foundation/text_helpers.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
+#include "molecule/atom_lines.h"
 #include "molecule/bond_types.h"
+#include "molecule/chem_data.h"
 #include "molecule/mol_data.h"
 #include "readers/mol_file_common.h"
+#include "readers/molecule_writing.h"
 #include "results/damaged_lines.h"
 #include "results/job_data.h"
 #include "results/load_messages.h"
@@ -297,4 +301,73 @@ TFileKind MDL3000FileKind() {
 
 TFileKind MDLMolFileKind() {
     return {.kind = jftMDLMol, .recognition = {{3030, MdlMolByContent}}, .jobReader = ReadMDLMol};
+}
+
+namespace molwrite {
+
+bool IsHBond(const TMolData& mol, int b) { return mol.Bond(b).bondtype == 4; }
+
+std::string V2000AtomLine(const TMolData& mol, int i) {
+    const TVect& p = mol.Atom(i).Pos;
+    std::string s = InsertDigitToStr("", FixedToStr(p.x, 4), 6);
+    s = InsertDigitToStr(s, FixedToStr(p.y, 4), 16);
+    s = InsertDigitToStr(s, FixedToStr(p.z, 4), 26);
+    s = PadTo(s, 31) + AtomTypeName(mol.Atom(i).AtomType);
+    s = PadTo(s, 35);
+    return s + "0  0  0  0  0  0  0  0  0  0  0  0";
+}
+
+std::string V2000BondLine(const TMolData& mol, int b) {
+    const auto& r = mol.Bond(b);
+    std::string s = EndAt("", std::to_string(r.atom1 + 1), 3);
+    s = EndAt(s, std::to_string(r.atom2 + 1), 6);
+    s = EndAt(s, std::to_string(GetBondOrderFromBondType(r.bondtype)), 9);
+    return s + "  0  0  0  0";
+}
+
+} // namespace molwrite
+
+std::vector<std::string> MDLStrings(const TMolData& mol) {
+    std::vector<std::string> l = {"", mol.GetBruttoName() + " - Quorvanta", ""};
+    std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
+    c = molwrite::EndAt(c, std::to_string(mol.GetRealBondsCount()), 6);
+    c = molwrite::EndAt(c, "0", 9);
+    l.push_back(c + "  0  0  0  0  0  0  0  1 V2000");
+    for (int i = 0; i < mol.AtomsCount(); ++i) l.push_back(molwrite::V2000AtomLine(mol, i));
+    for (int b = 0; b < mol.BondsCount(); ++b)
+        if (!molwrite::IsHBond(mol, b)) l.push_back(molwrite::V2000BondLine(mol, b));
+    l.push_back("M  END");
+    return l;
+}
+
+std::vector<std::string> MDL3000Strings(const TMolData& mol) {
+    std::vector<std::string> l = {"", mol.GetBruttoName() + " - Quorvanta", "",
+                                  "  0  0  0  0  0  0  0  0  0  0999 V3000", "M  V30 BEGIN CTAB"};
+    std::string c = molwrite::Field("M  V30 COUNTS", std::to_string(mol.AtomsCount()), 16);
+    c = molwrite::Field(c, std::to_string(mol.GetRealBondsCount()), 19);
+    c = molwrite::Field(c, "0", 21);
+    l.push_back(c + " 0 0");
+    l.push_back("M  V30 BEGIN ATOM");
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        const TVect& p = mol.Atom(i).Pos;
+        l.push_back("M  V30 " + std::to_string(i + 1) + " " + AtomTypeName(mol.Atom(i).AtomType) + " " +
+                    FixedToStr(p.x, 4) + " " + FixedToStr(p.y, 4) + " " + FixedToStr(p.z, 4) + " 0");
+    }
+    l.push_back("M  V30 END ATOM");
+    l.push_back("M  V30 BEGIN BOND");
+    for (int b = 0; b < mol.BondsCount(); ++b) {
+        if (molwrite::IsHBond(mol, b)) continue;
+        const auto& r = mol.Bond(b);
+        l.push_back("M  V30 " + std::to_string(b + 1) + " " + std::to_string(GetBondOrderFromBondType(r.bondtype)) +
+                    " " + std::to_string(r.atom1 + 1) + " " + std::to_string(r.atom2 + 1));
+    }
+    l.push_back("M  V30 END BOND");
+    l.push_back("M  V30 END CTAB");
+    l.push_back("M  END");
+    return l;
+}
+
+void SaveToMDLFile(const TMolData& mol, const std::string& filename) { molwrite::Write(MDLStrings(mol), filename); }
+void SaveToMDL3000File(const TMolData& mol, const std::string& filename) {
+    molwrite::Write(MDL3000Strings(mol), filename);
 }

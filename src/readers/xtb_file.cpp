@@ -1,5 +1,9 @@
-#include "readers/xtb_output_reader.h"
+#include "readers/xtb_file.h"
 
+#include "foundation/text_helpers.h"
+#include "molecule/atom_lines.h"
+#include "molecule/mol_data.h"
+#include "readers/molecule_writing.h"
 #include "results/job_data.h"
 #include "results/file_kind_head.h"
 #include "results/job_splitting.h"
@@ -62,4 +66,21 @@ TFileKind XtbOutFileKind() {
             .recognition = {{7200, XtbTrajectoryByContent}, {7300, XtbOutputByBanner}},
             .jobReader = ReadFromxtbOutList,
             .split = ReadRangeKeep};
+}
+
+std::vector<std::string> XtbXYZStrings(const TMolData& mol) {
+    std::vector<std::string> l = {std::to_string(mol.AtomsCount()), "Molecule"};
+    for (int i = 0; i < mol.AtomsCount(); ++i) {
+        const TVect& p = mol.Atom(i).Pos;
+        std::string s = std::to_string(mol.Atom(i).AtomType);
+        s = InsertDigitToStr(s, FixedToStr(p.x, 10), 8);
+        s = InsertDigitToStr(s, FixedToStr(p.y, 10), 38);
+        s = InsertDigitToStr(s, FixedToStr(p.z, 10), 68);
+        l.push_back(s);
+    }
+    return l;
+}
+
+void SaveToxtbXYZFile(const TMolData& mol, const std::string& filename) {
+    molwrite::Write(XtbXYZStrings(mol), filename);
 }

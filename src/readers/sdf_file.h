@@ -1,0 +1,28 @@
+#pragma once
+// SD files: one record (V2000 or V3000 connection table with data items) read
+// into a job; a molecule or a job's main geometry written as one record.
+#include "results/file_kind_registry.h"
+
+#include <string>
+#include <vector>
+
+class TJobData;
+class TMolData;
+class TResultData;
+class TParserList;
+
+void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int lastline);
+
+// Its file kind: one job per record.
+TFileKind SDFFileKind();
+
+// One SDF record; with values (one per atom) the property data item follows "M  END".
+// No "$$$$" line is written. The file writer raises EQuorvantaError when the file cannot be written.
+std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobname, const std::string& propname,
+                                    const std::vector<double>* values);
+void SaveToSDFFile(const TMolData& mol, const std::string& filename, const std::string& jobname,
+                   const std::string& propname, const std::vector<double>* values);
+
+// One SD file of job jobnum's main geometry with its perceived bonds and, with
+// saveprops, property propnum of that geometry. False when nothing was written.
+bool SaveToSDFFormat(const TResultData& data, const std::string& filename, int jobnum, bool saveprops, int propnum);
