@@ -20,14 +20,6 @@
 #include "real_display.h"
 
 namespace {
-void Settle() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
 
 // Two windows side by side in one picture.
 QImage SideBySide(const QPixmap& a, const QPixmap& b) {
@@ -47,10 +39,10 @@ TEST(CalculatorsScreens, CollisionDiameterBoxAndMassSpectrum) {
     RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(900, 680));
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
-    Settle();
+    mwtest::SettleFor(400);
     TCollDiamForm& c = CollDiamForm(*form, form->Core.Picture, form->Core.Scene);
     c.ComputeAndShowDiam();
-    Settle();
+    mwtest::SettleFor(400);
     SideBySide(form->grab(), c.grab()).save(QString::fromUtf8(dir) + "/calculators-colldiam.png");
     c.close();
 
@@ -64,7 +56,7 @@ TEST(CalculatorsScreens, CollisionDiameterBoxAndMassSpectrum) {
     m.PeakNormTypeCombo->setCurrentIndex(1);
     m.ShowFragmentMassSpecButton->click();
     SpectrumForm().resize(700, 480);
-    Settle();
+    mwtest::SettleFor(400);
     SideBySide(m.grab(), SpectrumForm().grab()).save(QString::fromUtf8(dir) + "/calculators-massspec.png");
     SpectrumForm().close();
     m.close();

@@ -1,5 +1,6 @@
 // Screenshots of the results window for the documentation. Runs only when
 // QV_SCREENSHOT_DIR names a folder (tools/explorer-screenshots runs it under Xvfb).
+#include "main_form_fixture.h"
 #include "mainwindow/ui/main_form.h"
 
 #include "../main_window_test_helpers.h"
@@ -20,14 +21,6 @@
 
 namespace {
 
-void Settle() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
 
 TTreeNode* NodeWithText(const Tresultdataform& w, const std::string& text) {
     for (TTreeNode* n : w.Tree.Nodes())
@@ -49,14 +42,14 @@ TEST(ExplorerScreens, JobStepModeAndCharges) {
     mwtest::UseShippedBondTable();
     form.resize(1300, 850);
     form.show();
-    Settle();
+    mwtest::SettleFor(400);
     ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string()));
-    Settle();
+    mwtest::SettleFor(400);
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Dock()->isVisible());
     auto shot = [&](const char* name) {
-        Settle();
+        mwtest::SettleFor(400);
         form.grab().save(QString::fromUtf8(dir) + "/" + name);
     };
     // The job, expanded with its steps.

@@ -6,6 +6,8 @@
 #include "platform/notifier.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QSize>
 #include <memory>
 
@@ -22,6 +24,16 @@ inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
     form->show();
     QApplication::processEvents();
     return form;
+}
+
+// Handles events for ms milliseconds, so that delayed layouts and paints have happened.
+inline void SettleFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
 }
 
 } // namespace mwtest

@@ -26,29 +26,17 @@
 #include <QToolButton>
 #include <filesystem>
 
-namespace orbitalsflowtest {
-void Settle() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
-} // namespace orbitalsflowtest
-
 TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
-    using orbitalsflowtest::Settle;
     const std::string file = "gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk";
     QV_REQUIRE_TESTDATA(file);
     mwtest::UserDirScope scope{"orbitals_flow_user"};
     auto form = mwtest::ShowFreshMainForm({1200, 800});
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
-    Settle();
+    mwtest::SettleFor(300);
     const QByteArray shots = qgetenv("QV_SCREENSHOT_DIR");
     auto shot = [&](const char* name) {
         if (shots.isEmpty()) return;
-        Settle();
+        mwtest::SettleFor(300);
         form->grab().save(QString::fromUtf8(shots) + "/" + name);
     };
     TStepGeometry* g = form->Core.Doc.Results.Job(0)->fMainGeometry.get();

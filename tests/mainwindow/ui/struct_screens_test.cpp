@@ -1,6 +1,7 @@
 // The structure commands' menu items in the main window, and screenshots of a plane-vector
 // measurement and of the inertia window for the documentation (only when QV_SCREENSHOT_DIR
 // names a folder).
+#include "main_form_fixture.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/options.h"
 #include "mainwindow/ui/structure_menu.h"
@@ -26,14 +27,6 @@
 
 namespace structscreens_test {
 
-void Settle() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
 
 TEST(StructScreens, BasicHelpAtStartWithoutAFile) {
     const bool option = Options.FShowBasInterfaceHelp;
@@ -91,7 +84,7 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
     }
     form.resize(1100, 750);
     form.show();
-    Settle();
+    mwtest::SettleFor(300);
     t.grab().save(QString::fromUtf8(dir) + "/structcmds-plane-vector.png");
     t.hide();
     // The inertia window of benzene.
@@ -104,7 +97,7 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
         const TVect moments = cur->SetPrincipalAxes(tr);
         TShowMomentOfInertiaForm& f = ShowMomentOfInertiaForm();
         f.ShowPrAxesAndMomentsOfIn(tr.pos, tr.rotmatrix, moments, false);
-        Settle();
+        mwtest::SettleFor(300);
         f.grab().save(QString::fromUtf8(dir) + "/structcmds-inertia.png");
         f.hide();
     }

@@ -1,6 +1,7 @@
 // Screenshots of the style windows for the documentation: the scheme editor and a molecule
 // coloured by its Mulliken charges. Runs only when QV_SCREENSHOT_DIR names a folder
 // (tools/style-screenshots runs it under Xvfb).
+#include "main_form_fixture.h"
 #include "mainwindow/ui/main_form.h"
 
 #include "../main_window_test_helpers.h"
@@ -22,14 +23,6 @@
 
 namespace stylescreens_test {
 
-void Settle() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
 
 TEST(StyleScreens, SchemeEditorAndChargeColours) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
@@ -43,9 +36,9 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
     mwtest::UseShippedBondTable();
     form.resize(1300, 850);
     form.show();
-    Settle();
+    mwtest::SettleFor(400);
     ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_sp.out").string()));
-    Settle();
+    mwtest::SettleFor(400);
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
     int mulliken = -1;
@@ -69,17 +62,17 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
     ASSERT_TRUE(c.isVisible());
     ASSERT_EQ(c.FMolData.AtomsCount(), AtomsCount);
     for (int i = 0; i < AtomsCount; ++i) EXPECT_TRUE(atoms[i]->FIndividStyle) << i;
-    Settle();
+    mwtest::SettleFor(400);
     form.grab().save(QString::fromUtf8(dir) + "/styles-charges.png");
     c.ApplyCloseButton->click();
     Tschemeeditform& e = schemeeditform(form, form.Core.Picture, form.Core.Scene);
     e.Prepare(DrawScheme(form.Core.Picture));
     e.Pages->setCurrentIndex(1);
     e.show();
-    Settle();
+    mwtest::SettleFor(400);
     e.grab().save(QString::fromUtf8(dir) + "/styles-scheme-editor.png");
     e.Pages->setCurrentIndex(0);
-    Settle();
+    mwtest::SettleFor(400);
     e.grab().save(QString::fromUtf8(dir) + "/styles-scheme-editor-common.png");
     e.hide();
     qv::GetHeadlessNotifier().quiet = false;
