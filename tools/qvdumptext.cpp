@@ -183,9 +183,9 @@ void DumpJob(std::ostream& o, const TJobData& j) {
         for (const std::string& line : k->FAnalizeLog) o << "    " << line << "\n";
     }
     const TThermochemRec& t = j.FThermochemData;
-    if (t.HasZPE) o << "  ZPE " << F(t.ZPE) << "\n";
-    if (t.HasTotalG) o << "  G " << F(t.TotalG) << "\n";
-    if (t.HasTemper) o << "  T " << F(t.Temper) << "\n";
+    if (t.ZPE) o << "  ZPE " << F(*t.ZPE) << "\n";
+    if (t.TotalG) o << "  G " << F(*t.TotalG) << "\n";
+    if (t.Temper) o << "  T " << F(*t.Temper) << "\n";
 }
 
 } // namespace qvdumptext

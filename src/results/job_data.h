@@ -4,6 +4,7 @@
 // thermochemistry, orientations, description and source references.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,22 +65,14 @@ struct TScanDataRec {
 };
 
 struct TThermochemRec {
-    bool HasTemper = false;
-    double Temper = 0;
-    bool HasPressure = false;
-    double Pressure = 0;
-    bool HasZPE = false;
-    double ZPE = 0;
-    bool HasThermCorrToEn = false;
-    double ThermCorrToEn = 0;
-    bool HasThermCorrToEnth = false;
-    double ThermCorrToEnth = 0;
-    bool HasThermCorrToG = false;
-    double ThermCorrToG = 0;
-    bool HasTotalG = false;
-    double TotalG = 0;
-    bool HasTotalSCal = false;
-    double TotalSCal = 0;
+    std::optional<double> Temper;
+    std::optional<double> Pressure;
+    std::optional<double> ZPE;
+    std::optional<double> ThermCorrToEn;
+    std::optional<double> ThermCorrToEnth;
+    std::optional<double> ThermCorrToG;
+    std::optional<double> TotalG;
+    std::optional<double> TotalSCal;
 };
 
 struct TAnharmSpectrumSlot {

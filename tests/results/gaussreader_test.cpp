@@ -200,9 +200,9 @@ TEST(GaussRealFilesTest, FrequenciesAndThermochemistry) {
     ASSERT_EQ(j.FFrequenciesCount, 54);
     // Values as printed in the output (and as the independent reading has them).
     EXPECT_NEAR(j.Mode(0)->FFreq, 53.1981, 1e-4);
-    EXPECT_TRUE(j.FThermochemData.HasZPE);
-    EXPECT_NEAR(j.FThermochemData.ZPE, 0.177132, 1e-6);
-    EXPECT_NEAR(j.FThermochemData.Temper, 298.15, 1e-9);
+    ASSERT_TRUE(j.FThermochemData.ZPE && j.FThermochemData.Temper);
+    EXPECT_NEAR(*j.FThermochemData.ZPE, 0.177132, 1e-6);
+    EXPECT_NEAR(*j.FThermochemData.Temper, 298.15, 1e-9);
     EXPECT_NEAR(j.fMainGeometry->FEnergy, -382.308266602, 1e-6);
 }
 
