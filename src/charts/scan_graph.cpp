@@ -314,8 +314,9 @@ bool TScanGraphCore::ViewScanFromParamGraph(TResultData& results, int jobnum, co
         const int last = job->fScanBorders[static_cast<size_t>(i)].lastgeometry;
         const bool hasx = last >= 0 && last < job->fGeometriesCount;
         const double x = hasx ? MeasureOnCopy(*job->Step(last), job->FCurOrient, paramvari, true) : 0;
-        const TScanDataRec* d = i < static_cast<int>(job->fScanData.size()) ? &job->fScanData[static_cast<size_t>(i)] : nullptr;
-        l.Add(hasx, x, d && d->HasEnergy, d ? d->Energy : 0);
+        const std::optional<double> e =
+            i < static_cast<int>(job->fScanData.size()) ? job->fScanData[static_cast<size_t>(i)].Energy : std::nullopt;
+        l.Add(hasx, x, e.has_value(), e.value_or(0));
     }
     if (job->ftype == jtirc && job->fStartGeometry && job->fStartGeometry->existing && job->fStartGeometry->FHasEnergy)
         l.Add(true, MeasureOnCopy(*job->fStartGeometry, job->FCurOrient, paramvari, true), true,

@@ -363,8 +363,7 @@ void TGaussJobReader::ConvertToRigidScan() {
         sec.sourcebeg = g->sourcebeg;
         sec.sourcelast = g->sourcelast;
         TScanDataRec& sd = job.fScanData[static_cast<size_t>(r)];
-        sd.HasEnergy = g->FHasEnergy;
-        sd.Energy = g->FEnergy;
+        sd.Energy = g->EnergyIfAny();
         sd.paramsvalues = std::make_unique<TDoubleArray>();
         const bool oldlayout = Cols(g->Description.GetLine(0), 2, 17) == "Variable   Value";
         for (int s = 0; s < params.FParamsCount; ++s) {

@@ -249,9 +249,7 @@ void TOrcaJobReader::ReadRelaxedScan() {
                 job.FScanParams.AddParam(name);
             }
             if (job.fGeometriesCount > 0) {
-                const TStepGeometry* last = job.Step(job.fGeometriesCount - 1);
-                data.HasEnergy = last->FHasEnergy;
-                data.Energy = last->FEnergy;
+                data.Energy = job.Step(job.fGeometriesCount - 1)->EnergyIfAny();
             }
         }
     }
@@ -300,8 +298,7 @@ void TOrcaJobReader::ReadParamScan() {
         sec.firstgeometry = sec.lastgeometry = k;
         TScanDataRec& data = job.fScanData[static_cast<size_t>(k)];
         data = TScanDataRec();
-        data.HasEnergy = g->FHasEnergy;
-        data.Energy = g->FEnergy;
+        data.Energy = g->EnergyIfAny();
         data.paramsvalues = std::make_unique<TDoubleArray>();
         for (int s = 0; s < job.FScanParams.FParamsCount; ++s) {
             const std::vector<std::string> w = SeekStrings(g->Description.LineView(s + 1));

@@ -220,8 +220,8 @@ int TJobData::ActualAtomsCount() const {
 bool TJobData::HasScanEnergy(int scannum, double& res) const {
     if (scannum < 0 || scannum >= fScanCount) return false;
     const TScanDataRec& d = fScanData[static_cast<size_t>(scannum)];
-    if (d.HasEnergy) res = d.Energy;
-    return d.HasEnergy;
+    if (d.Energy) res = *d.Energy;
+    return d.Energy.has_value();
 }
 
 bool TJobData::HasScanRMSForce(int scannum, double& res) const {

@@ -59,8 +59,7 @@ struct TScanSectionRec {
 };
 
 struct TScanDataRec {
-    bool HasEnergy = false;
-    double Energy = 0;
+    std::optional<double> Energy;
     std::unique_ptr<TDoubleArray> paramsvalues;
 };
 

@@ -264,7 +264,7 @@ TEST(OrcaReaderTest, IrcPathIsAScanOfItsOwn) {
         const double e[5] = {-93.312001234, -93.285512345, -93.262301236, -93.281234567, -93.309876543};
         for (int k = 0; k < 5; ++k) {
             EXPECT_DOUBLE_EQ(irc.Step(k)->FEnergy, e[k]);
-            EXPECT_DOUBLE_EQ(irc.fScanData[static_cast<size_t>(k)].Energy, e[k]);
+            EXPECT_DOUBLE_EQ(irc.fScanData[static_cast<size_t>(k)].Energy.value_or(0), e[k]);
             EXPECT_DOUBLE_EQ((*irc.fScanData[static_cast<size_t>(k)].paramsvalues)[0], k + 1);
             EXPECT_EQ(irc.Step(k)->fcount, beside ? 3 : 0);
         }
@@ -455,7 +455,7 @@ TEST(OrcaReaderTest, RelaxedScanPointsBecomeScanSections) {
     EXPECT_EQ(j.fScanBorders[0].name, "Bond(0,1)=1.00000000");
     ASSERT_TRUE(j.fScanData[1].paramsvalues);
     EXPECT_DOUBLE_EQ(j.fScanData[1].paramsvalues->GetItem(0), 1.1);
-    EXPECT_DOUBLE_EQ(j.fScanData[1].Energy, -76.25);
+    EXPECT_DOUBLE_EQ(j.fScanData[1].Energy.value_or(0), -76.25);
     ASSERT_EQ(j.FScanParams.FParamsCount, 1);
     EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "Bond ( 0, 1)");
 }
