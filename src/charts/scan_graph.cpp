@@ -396,8 +396,10 @@ bool TScanGraphCore::ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* ge
     fJobNum = jobnum;
     scangraph_detail::TPointLists l;
     const TSCFCyclesRec& c = geometry->FSCFCycles.Read();
-    for (int k = 0; k < c.CyclesCount && k < static_cast<int>(c.Cycles.size()); ++k)
-        l.Add(true, k + 1, c.Cycles[static_cast<size_t>(k)].HasValue, c.Cycles[static_cast<size_t>(k)].Energy);
+    for (int k = 0; k < c.CyclesCount && k < static_cast<int>(c.Cycles.size()); ++k) {
+        const std::optional<double>& e = c.Cycles[static_cast<size_t>(k)].Energy;
+        l.Add(true, k + 1, e.has_value(), e.value_or(0));
+    }
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "SCF convergence", "Step N", "Energy", 4);
     EnableRecountEComps(true);
     return true;

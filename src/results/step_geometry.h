@@ -53,8 +53,7 @@ struct TSourceCoordsRec {
 };
 
 struct TSCFCycleRec {
-    bool HasValue = false;
-    double Energy = 0;
+    std::optional<double> Energy;
 };
 
 struct TSCFCyclesRec {

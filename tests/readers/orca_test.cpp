@@ -120,7 +120,7 @@ TEST(OrcaReaderTest, ScfTableAndFinalEnergy) {
     const auto data = ReadOrcaLines(lines);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 3);
-    EXPECT_DOUBLE_EQ(g.FSCFCycles->Cycles[1].Energy, -76.0100001234);
+    EXPECT_DOUBLE_EQ(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.0100001234);
     EXPECT_TRUE(g.FHasEnergy);
     EXPECT_DOUBLE_EQ(g.FEnergy, -76.0200001234);
 }

@@ -64,7 +64,7 @@ TEST(GaussEnergyTest, MaxCyclesTakesLastCycleAndFortranExponent) {
                            " SCF Done:  E(RHF) =  -150.0000     A.U. after  2 cycles", " *MAX. CYCLES*"});
     FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
     ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
-    EXPECT_NEAR(f.step->FSCFCycles->Cycles[0].Energy, -155.034123456789, 1e-12);
+    EXPECT_NEAR(f.step->FSCFCycles->Cycles[0].Energy.value_or(0), -155.034123456789, 1e-12);
     EXPECT_NEAR(f.step->FEnergy, -155.1, 1e-12);
 }
 
@@ -75,7 +75,7 @@ TEST(GaussEnergyTest, LastCycleLineIsTheLastCycleWithItsEnergy) {
                            " (stopped before its energy)", " *MAX. CYCLES*"});
     FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
     ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
-    EXPECT_FALSE(f.step->FSCFCycles->Cycles[1].HasValue);
+    EXPECT_FALSE(f.step->FSCFCycles->Cycles[1].Energy.has_value());
     std::string descr;
     for (int i = 0; i < f.step->Description.Count(); ++i) descr += std::string(f.step->Description.LineView(i)) + "\n";
     EXPECT_NE(descr.find(" Cycle   1"), std::string::npos) << descr;
