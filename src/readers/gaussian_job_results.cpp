@@ -396,7 +396,7 @@ void TGaussJobReader::ReadOptParams() {
     if (r0 < 0) return;
     const int e = list.FindCharAbsense('!', 2, r0, lastline);
     const int r1 = e < 0 ? lastline : e - 1;
-    job.FOptParams.clear();
+    std::vector<TVariInfo> vars;
     TVariInfo prev{};
     for (int r = r0; r <= r1; ++r) {
         const std::string_view s = list.GetLine(r);
@@ -404,10 +404,10 @@ void TGaussJobReader::ReadOptParams() {
         size_t lp = 0, cp = 0;
         if (!ParseVariDefinition(s, v, lp, cp)) return;
         if (v.typ != vtUnknown) job.AddSourceLine(r, static_cast<int>(lp) + 1, static_cast<int>(cp) + 2);
-        job.FOptParams.push_back(v);
+        vars.push_back(v);
         prev = v;
     }
-    job.FHasOptParams = true;
+    job.FOptParams = std::move(vars);
 }
 
 void TGaussJobReader::CheckDeleteJobHasNumOptGeoms() {

@@ -160,6 +160,7 @@ void TOrcaJobReader::ReadOptParams() {
             return false;
         }
     };
+    std::vector<TVariInfo> vars;
     for (int l = t; l <= tend; ++l) {
         const std::string_view s = Line(l);
         TVariInfo v = NilVari();
@@ -183,9 +184,9 @@ void TOrcaJobReader::ReadOptParams() {
             }
             job.AddSourceLine(list, l);
         }
-        job.FOptParams.push_back(v);
+        vars.push_back(v);
     }
-    job.FHasOptParams = true;
+    job.FOptParams = std::move(vars);
 }
 
 void TOrcaJobReader::ReadOpt(int geomlimit, int freqline, bool freqfirst) {

@@ -78,8 +78,7 @@ void TJobData::Clear() {
         s.xvals.Clear();
         s.yvals.Clear();
     }
-    FHasPointGroup = false;
-    FPointGroupName.clear();
+    FPointGroupName.reset();
     fatoms.Clear();
     SourceAtoms(0).atoms.Clear();
 }
@@ -248,11 +247,10 @@ bool TJobData::HasBomdData(int scannum) const {
 }
 
 double TJobData::GetMaxFreqDisp2() {
-    if (FHasComputedMaxFreqDisp2) return FComputedMaxFreqDisp2;
+    if (FComputedMaxFreqDisp2) return *FComputedMaxFreqDisp2;
     double m = 0;
     for (int i = 0; i < FFrequenciesCount; ++i) m = std::max(m, Mode(i)->GetSumBondsDisplacement2());
     FComputedMaxFreqDisp2 = m;
-    FHasComputedMaxFreqDisp2 = true;
     return m;
 }
 

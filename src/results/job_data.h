@@ -95,6 +95,17 @@ struct TSupplCrystalDataRec {
     int LatticeVectsCount = 0;
 };
 
+struct TElectronsCountRec {
+    int Alpha = 0;
+    int Beta = 0;
+};
+
+// Lines of the source file, first to last.
+struct TSourceSpanRec {
+    int Beg = -1;
+    int Last = -1;
+};
+
 // A step for one look (TJobData::PeekStep): the job's own, or one owned by the holder.
 class TPeekedStep {
 public:
@@ -136,8 +147,7 @@ public:
     bool fHasChargeMult = false;
     int fCharge = 0;
     int fMultiplicity = 1;
-    bool fHasEnergy = false;
-    double fEnergy = 0;
+    std::optional<double> fEnergy;
     bool FHasRouteSection = false;
     std::string fRouteSection;
     std::string fMethodString;
@@ -162,8 +172,7 @@ public:
     std::unique_ptr<TMainGeometry> fMainGeometry;
     TParserList fdescription;
     std::vector<std::string> ffulldescr;
-    bool FHasFileName = false;
-    std::string FFileName;
+    std::optional<std::string> FFileName;
     int fGeometriesCount = 0;
     // Grows with fGeometriesCount, never below it. A trajectory's steps stay in its file
     // (FFrames): their slots are filled when each is first asked for.
@@ -208,25 +217,17 @@ public:
     int FGradOrient = 0;
     bool FHideScanSteps = false;
     bool FHideJobNode = false;
-    bool FHasPointGroup = false;
-    std::string FPointGroupName;
-    bool FHasAlphaBetaElectronsCount = false;
-    int FAlphaElectronsCount = 0;
-    int FBetaElectronsCount = 0;
+    std::optional<std::string> FPointGroupName;
+    std::optional<TElectronsCountRec> FAlphaBetaElectronsCount;
     bool FHasOccupiedData = false;
-    bool FHasSupplCrystalData = false;
-    TSupplCrystalDataRec FSupplCrystalData;
-    bool FHasOptParams = false;
-    std::vector<TVariInfo> FOptParams;
+    std::optional<TSupplCrystalDataRec> FSupplCrystalData;
+    std::optional<std::vector<TVariInfo>> FOptParams;
     bool FNotReadYet = false;
     std::int64_t FReadStreamBegPos = 0;
     std::int64_t FReadStreamLinesCount = 0;
     bool FPDBDataHasModel = false;
-    bool FHasComputedMaxFreqDisp2 = false;
-    double FComputedMaxFreqDisp2 = 0;
-    bool FHasQuantumEsCellParams = false;
-    int FQuantumEsCellParamsBeg = -1;
-    int FQuantumEsCellParamslast = -1;
+    std::optional<double> FComputedMaxFreqDisp2;
+    std::optional<TSourceSpanRec> FQuantumEsCellParams;
     int FZeroFrequenciesCount = 0;
 
     explicit TJobData(TResultData* parentdata);

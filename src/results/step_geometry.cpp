@@ -273,9 +273,10 @@ void TStepGeometry::UpdateMOEnergiesByOrbitals() {
     e.IsROHF = false;
     if (!hasbeta) {
         const TJobData* job = FParentJob;
-        if (job && job->FHasAlphaBetaElectronsCount && job->FAlphaElectronsCount != job->FBetaElectronsCount) {
-            e.AlphaOccMOsCount = job->FAlphaElectronsCount;
-            e.SourceBetaOccMOsCount = job->FBetaElectronsCount;
+        if (job && job->FAlphaBetaElectronsCount &&
+            job->FAlphaBetaElectronsCount->Alpha != job->FAlphaBetaElectronsCount->Beta) {
+            e.AlphaOccMOsCount = job->FAlphaBetaElectronsCount->Alpha;
+            e.SourceBetaOccMOsCount = job->FAlphaBetaElectronsCount->Beta;
             e.IsROHF = true;
         }
         if (alpha.ROHFBetaOccupiedCount != alpha.OccupiedCount) {

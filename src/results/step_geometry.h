@@ -256,8 +256,8 @@ public:
     bool HasDifferentLayers() const;
     bool AddPropFromArray(const std::string& name, const TDoubleArray& values);
     bool AddPropFromIntArray(const std::string& name, const TIntArray& values, bool isoniom);
-    std::optional<double> EnergyIfAny() const { return FHasEnergy ? std::optional(FEnergy) : std::nullopt; }
 
+    std::optional<double> EnergyIfAny() const { return FHasEnergy ? std::optional(FEnergy) : std::nullopt; }
 
     // Bonds.
     void SetBondsCount(int newcount);

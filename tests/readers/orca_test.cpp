@@ -323,7 +323,7 @@ TEST(OrcaRealFilesTest, OptimisationHasCyclesAndTheConvergedStructure) {
     EXPECT_DOUBLE_EQ(j.fMainGeometry->FEnergy, -382.055133372796);
     EXPECT_TRUE(j.fHasChargeMult);
     EXPECT_EQ(j.fMultiplicity, 1);
-    EXPECT_TRUE(j.FHasOptParams);
+    EXPECT_TRUE(j.FOptParams);
     EXPECT_TRUE(j.fCorrect);
 }
 

@@ -443,11 +443,11 @@ TEST(GamessJobTest, PointGroupAndElectronCounts) {
         TResultData data;
         TJobData& job = *data.NewJob();
         GamReadJob(job, lines);
-        EXPECT_EQ(job.FHasPointGroup, c.has);
-        EXPECT_EQ(job.FPointGroupName, c.name);
-        EXPECT_TRUE(job.FHasAlphaBetaElectronsCount);
-        EXPECT_EQ(job.FAlphaElectronsCount, 5);
-        EXPECT_EQ(job.FBetaElectronsCount, 4);
+        EXPECT_EQ(job.FPointGroupName.has_value(), c.has);
+        EXPECT_EQ(job.FPointGroupName.value_or(""), c.name);
+        ASSERT_TRUE(job.FAlphaBetaElectronsCount);
+        EXPECT_EQ(job.FAlphaBetaElectronsCount->Alpha, 5);
+        EXPECT_EQ(job.FAlphaBetaElectronsCount->Beta, 4);
         EXPECT_EQ(job.fdescription.GetString(0), " $CONTRL RUNTYP=ENERGY $END");
     }
 }

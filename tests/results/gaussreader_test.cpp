@@ -256,7 +256,7 @@ TEST(GaussRealFilesTest, CheckpointAndInput) {
         ReadGauss(data, "gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk");
         const TJobData& j = *data.Job(0);
         EXPECT_EQ(j.fatoms.fcount, 20);
-        EXPECT_TRUE(j.fHasEnergy);
+        EXPECT_TRUE(j.fEnergy);
         EXPECT_NE(j.fname.find("(checkpoint)"), std::string::npos);
     }
     {
