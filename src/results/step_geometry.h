@@ -248,6 +248,9 @@ public:
         TVectsArray::RemoveLast();
     }
 
+    // The energy, when the step has one.
+    std::optional<double> EnergyIfAny() const { return FHasEnergy ? std::optional(FEnergy) : std::nullopt; }
+
     // Per-atom properties.
     void ClearProps();
     bool AddProp(const std::string& propname);
@@ -256,8 +259,6 @@ public:
     bool HasDifferentLayers() const;
     bool AddPropFromArray(const std::string& name, const TDoubleArray& values);
     bool AddPropFromIntArray(const std::string& name, const TIntArray& values, bool isoniom);
-
-    std::optional<double> EnergyIfAny() const { return FHasEnergy ? std::optional(FEnergy) : std::nullopt; }
 
     // Bonds.
     void SetBondsCount(int newcount);
