@@ -177,15 +177,15 @@ void DumpJob(std::ostream& o, const TJobData& j) {
     }
     if (const auto* h = dynamic_cast<const THessian*>(j.FHessian.get()))
         o << "  Hessian " << h->FCoordsCount << " x " << h->FCoordsCount << "\n";
-    if (StructureFileKind && j.fHasEnergy) o << "  energy " << F(j.fEnergy) << "\n";
+    if (StructureFileKind && j.fEnergy) o << "  energy " << F(*j.fEnergy) << "\n";
     if (const auto* k = dynamic_cast<const TKCEDAnalizer*>(j.FUsedObject.get())) {
         o << "  KCED report lines " << k->FAnalizeLog.size() << "\n";
         for (const std::string& line : k->FAnalizeLog) o << "    " << line << "\n";
     }
     const TThermochemRec& t = j.FThermochemData;
-    if (t.HasZPE) o << "  ZPE " << F(t.ZPE) << "\n";
-    if (t.HasTotalG) o << "  G " << F(t.TotalG) << "\n";
-    if (t.HasTemper) o << "  T " << F(t.Temper) << "\n";
+    if (t.ZPE) o << "  ZPE " << F(*t.ZPE) << "\n";
+    if (t.TotalG) o << "  G " << F(*t.TotalG) << "\n";
+    if (t.Temper) o << "  T " << F(*t.Temper) << "\n";
 }
 
 } // namespace qvdumptext

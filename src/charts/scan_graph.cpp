@@ -314,8 +314,9 @@ bool TScanGraphCore::ViewScanFromParamGraph(TResultData& results, int jobnum, co
         const int last = job->fScanBorders[static_cast<size_t>(i)].lastgeometry;
         const bool hasx = last >= 0 && last < job->fGeometriesCount;
         const double x = hasx ? MeasureOnCopy(*job->Step(last), job->FCurOrient, paramvari, true) : 0;
-        const TScanDataRec* d = i < static_cast<int>(job->fScanData.size()) ? &job->fScanData[static_cast<size_t>(i)] : nullptr;
-        l.Add(hasx, x, d && d->HasEnergy, d ? d->Energy : 0);
+        const std::optional<double> e =
+            i < static_cast<int>(job->fScanData.size()) ? job->fScanData[static_cast<size_t>(i)].Energy : std::nullopt;
+        l.Add(hasx, x, e.has_value(), e.value_or(0));
     }
     if (job->ftype == jtirc && job->fStartGeometry && job->fStartGeometry->existing && job->fStartGeometry->FHasEnergy)
         l.Add(true, MeasureOnCopy(*job->fStartGeometry, job->FCurOrient, paramvari, true), true,
@@ -395,8 +396,10 @@ bool TScanGraphCore::ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* ge
     fJobNum = jobnum;
     scangraph_detail::TPointLists l;
     const TSCFCyclesRec& c = geometry->FSCFCycles.Read();
-    for (int k = 0; k < c.CyclesCount && k < static_cast<int>(c.Cycles.size()); ++k)
-        l.Add(true, k + 1, c.Cycles[static_cast<size_t>(k)].HasValue, c.Cycles[static_cast<size_t>(k)].Energy);
+    for (int k = 0; k < c.CyclesCount && k < static_cast<int>(c.Cycles.size()); ++k) {
+        const std::optional<double>& e = c.Cycles[static_cast<size_t>(k)].Energy;
+        l.Add(true, k + 1, e.has_value(), e.value_or(0));
+    }
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "SCF convergence", "Step N", "Energy", 4);
     EnableRecountEComps(true);
     return true;

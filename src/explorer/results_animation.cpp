@@ -69,7 +69,7 @@ void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
         for (int i = 0; i < mode->Description.Count(); ++i) ftree.Views.Description.emplace_back(mode->Description.LineView(i));
         ftree.Views.SourceBeg = mode->sourcebeg;
         ftree.Views.SourceLast = mode->sourcelast;
-        ftree.Views.CurFile = job->FFileName;
+        ftree.Views.CurFile = job->FFileName.value_or("");
     }
     // A cycle time that is no positive number keeps the previous one.
     AnimSecondsToMs(freqtimetext, fFreqTime);

@@ -87,7 +87,7 @@ void TJobNodeData::GotFocus() {
     TNodeData::GotFocus();
     TJobData* job = Job();
     if (job) {
-        ftree->Views.CurFile = job->FFileName;
+        ftree->Views.CurFile = job->FFileName.value_or("");
         ftree->Views.SourceBeg = job->fsourcebeg;
         ftree->Views.SourceLast = job->fsourcelast;
         ftree->Views.SourceRefs = &job->fSourceLines;
@@ -108,7 +108,7 @@ void TJobNodeData::GotFocus() {
     SetEnabled(m, "Showscannedparameteronimage1",
                scan && job->FScanParams.FParamsCount > 0 && !job->FScanParams.FParams.empty() &&
                    job->FScanParams.FParams[0].HasVari);
-    SetEnabled(m, "Showinternalparametersusedinoptimization1", job->FHasOptParams);
+    SetEnabled(m, "Showinternalparametersusedinoptimization1", job->FOptParams.has_value());
     SetEnabled(m, "Clearallbondsreadfromthefile1", job->JobHasExtractedBonds());
     SetEnabled(m, "SearchFreqsItem", job->FFrequenciesCount > 0);
     SetEnabled(m, "ComputeenthropyandGibbsenergywithoutlowfrequencies1", job->JobHasFreq());
@@ -236,7 +236,7 @@ void TMainNodeData::GotFocus() {
                                FloatToStr(ftree->Cryst.CutCoordsCifBigThreshold()) + " Angs)";
             }
         }
-        ftree->Views.CurFile = job->FFileName;
+        ftree->Views.CurFile = job->FFileName.value_or("");
     }
     if (FGeom) {
         ftree->Views.SourceBeg = FGeom->sourcebeg;
@@ -329,7 +329,7 @@ void TStepNodeData::SafeGotFocus() {
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, ftree->CurOrient()));
-        ftree->Views.CurFile = job->FFileName;
+        ftree->Views.CurFile = job->FFileName.value_or("");
     }
     if (FGeom) {
         ftree->Views.SourceBeg = FGeom->sourcebeg;
@@ -355,7 +355,7 @@ void TStepsCommonNodeData::GotFocus() {
     ftree->Panels.OptPanel = true;
     TJobData* job = Job();
     if (job) {
-        ftree->Views.CurFile = job->FFileName;
+        ftree->Views.CurFile = job->FFileName.value_or("");
         TStepGeometry* g = flastgeometry >= 0 && flastgeometry < job->fGeometriesCount ? job->Step(flastgeometry) : nullptr;
         if (g) {
             ftree->Views.SourceBeg = g->sourcebeg;
@@ -395,7 +395,7 @@ void TFreqNodeData::GotFocus() {
     if (job && ffreqnum >= 0 && ffreqnum < job->FFrequenciesCount) {
         const TFreqGeometry* mode = job->Mode(ffreqnum);
         ftree->Views.Description = withresultdataimpl::ListLines(mode->Description);
-        ftree->Views.CurFile = job->FFileName;
+        ftree->Views.CurFile = job->FFileName.value_or("");
         ftree->Views.SourceBeg = mode->sourcebeg;
         ftree->Views.SourceLast = mode->sourcelast;
         ftree->Views.SourceRefs = &mode->sourcelines;
@@ -448,7 +448,7 @@ void TSurfNodeData::GotFocus() {
     }
     TJobData* job = Job();
     c.LoadAtomsButton.Enabled = job && job->fatoms.Count() == 0;
-    if (job) t.Views.CurFile = job->FFileName;
+    if (job) t.Views.CurFile = job->FFileName.value_or("");
     if (FGeom) {
         t.Views.SourceBeg = FGeom->sourcebeg;
         t.Views.SourceLast = FGeom->sourcelast;
@@ -475,7 +475,7 @@ void TPDBNodeData::GotFocus() {
         ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
         AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
         if (job->FPDBDataHasModel) ClearBonds();
-        ftree->Views.CurFile = job->FFileName;
+        ftree->Views.CurFile = job->FFileName.value_or("");
         if (TStepGeometry* g = job->GetMainGeometry()) {
             ftree->Views.SourceBeg = g->sourcebeg;
             ftree->Views.SourceLast = g->sourcelast;
@@ -528,7 +528,7 @@ void TCavNodeData::GotFocus() {
     ftree->Panels.OffDataPanel = true;
     TJobData* job = Job();
     ftree->OffCtl.LoadCavAtomsFromFile.Enabled = job && job->fatoms.Count() == 0;
-    if (job) ftree->Views.CurFile = job->FFileName;
+    if (job) ftree->Views.CurFile = job->FFileName.value_or("");
     if (FGeom) {
         ftree->Views.SourceBeg = FGeom->sourcebeg;
         ftree->Views.SourceLast = FGeom->sourcelast;

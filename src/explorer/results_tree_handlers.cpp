@@ -210,8 +210,8 @@ void TCavNodeData::ShowCavity() {
 
 void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) {
     TJobData* job = selectednode ? selectednode->Job() : nullptr;
-    if (job && job->FHasOptParams) {
-        for (const TVariInfo& v : job->FOptParams)
+    if (job && job->FOptParams) {
+        for (const TVariInfo& v : *job->FOptParams)
             if ((v.typ == vtRange && showdist) || (v.typ == vtAngle && showang) || (v.typ == vtAngle2 && showang2))
                 ShownVaries.AddVariToDemonstrate(v);
     }

@@ -76,16 +76,16 @@ bool JobPropertyValue(const TJobData& j, int prop, double& value, int& geomnum) 
     case 0: return j.GetMinOptEnergy(value, geomnum);
     case 1: return FinalGeometryEnergy(j, value);
     case 2:
-        if (!j.FThermochemData.HasZPE) return false;
-        value = j.FThermochemData.ZPE;
+        if (!j.FThermochemData.ZPE) return false;
+        value = *j.FThermochemData.ZPE;
         return true;
     case 3:
-        if (!j.FThermochemData.HasTotalSCal) return false;
-        value = j.FThermochemData.TotalSCal;
+        if (!j.FThermochemData.TotalSCal) return false;
+        value = *j.FThermochemData.TotalSCal;
         return true;
     case 4:
-        if (!j.FThermochemData.HasTotalG) return false;
-        value = j.FThermochemData.TotalG;
+        if (!j.FThermochemData.TotalG) return false;
+        value = *j.FThermochemData.TotalG;
         return true;
     default: return false;
     }

@@ -483,7 +483,6 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
             for (int i = before; i < fresh.fjobscount; ++i) {
                 TJobData* job = fresh.Job(i);
                 job->ffulldescr.push_back("Source file: " + n);
-                job->FHasFileName = true;
                 job->FFileName = n;
             }
             if (fresh.fName.empty()) fresh.fName = std::filesystem::path(n).filename().string();

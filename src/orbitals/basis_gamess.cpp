@@ -98,9 +98,10 @@ void TBasisData::ReadGamessTable(const TParserList& list, int begline) {
         lastblank = blank;
         search = blank + 1;
     }
-    const bool counts = FParentJob && FParentJob->FHasAlphaBetaElectronsCount;
-    FAlphaOccupiedCount = counts ? FParentJob->FAlphaElectronsCount : 0;
-    FBetaOccupiedCount = counts ? FParentJob->FBetaElectronsCount : 0;
+    const TElectronsCountRec counts =
+        FParentJob ? FParentJob->FAlphaBetaElectronsCount.value_or(TElectronsCountRec{}) : TElectronsCountRec{};
+    FAlphaOccupiedCount = counts.Alpha;
+    FBetaOccupiedCount = counts.Beta;
     FSourceBeg = begline;
     FSourceLast = lastblank;
     // Effective core potentials.

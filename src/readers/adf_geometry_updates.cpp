@@ -269,8 +269,7 @@ void TADFJobReader::ReadScanSections() {
         s.lastgeometry = laststep;
         TScanDataRec& d = job.fScanData[static_cast<size_t>(sections)];
         const TStepGeometry* g = job.Step(laststep);
-        d.HasEnergy = g->FHasEnergy;
-        d.Energy = g->FEnergy;
+        d.Energy = g->EnergyIfAny();
         d.paramsvalues = std::make_unique<TDoubleArray>();
         d.paramsvalues->Add(value);
         ++sections;

@@ -196,10 +196,7 @@ void TGamessJobReader::ReadIrc() {
         }
         sec.name = hasval ? Format("step dist.=%.3f", {val}) : "step dist.=?";
         TScanDataRec& d = job.fScanData[static_cast<size_t>(si)];
-        if (lastread) {
-            d.HasEnergy = lastread->FHasEnergy;
-            d.Energy = lastread->FEnergy;
-        }
+        if (lastread) d.Energy = lastread->EnergyIfAny();
         auto v = std::make_unique<TDoubleArray>();
         v->Add(hasval ? val : static_cast<double>(job.fScanCount));
         d.paramsvalues = std::move(v);

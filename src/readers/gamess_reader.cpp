@@ -266,7 +266,6 @@ void TGamessJobReader::GetSymFromDescription() {
         sym.replace(np, 1, order);
     }
     sym[0] = static_cast<char>(sym[0] >= 'a' && sym[0] <= 'z' ? sym[0] - 32 : sym[0]);
-    job.FHasPointGroup = true;
     job.FPointGroupName = sym;
 }
 
@@ -287,9 +286,7 @@ void TGamessJobReader::GetABElCountFromDescription() {
     const int col = static_cast<int>(eq) + 2;
     int na = 0, nb = 0;
     if (!gamtext::Int(al, col, 5, na) || !gamtext::Int(d.LineView(b), col, 5, nb)) return;
-    job.FHasAlphaBetaElectronsCount = true;
-    job.FAlphaElectronsCount = na;
-    job.FBetaElectronsCount = nb;
+    job.FAlphaBetaElectronsCount = TElectronsCountRec{na, nb};
 }
 
 

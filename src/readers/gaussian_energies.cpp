@@ -318,20 +318,20 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
             std::string t = CuttenString(Cols(list.GetLine(e), 4, 25));
             if (t.size() >= 4 && t[t.size() - 4] == 'D') t[t.size() - 4] = 'E';
             double v = 0;
-            if (TryStrToFloat(t, v)) rec = {true, v};
+            if (TryStrToFloat(t, v)) rec.Energy = v;
             step.AddSourceLine(e, 4, 25);
         }
         for (int l : iterations) {
             TSCFCycleRec& rec = step.FSCFCycles->Cycles[static_cast<size_t>(c++)];
             double v = 0;
-            if (gausstext::ColsFloat(list.GetLine(l), 19, 36, v)) rec = {true, v};
+            if (gausstext::ColsFloat(list.GetLine(l), 19, 36, v)) rec.Energy = v;
             step.AddSourceLine(l, 19, 36);
             lastcycline = l;
         }
         for (int l : decorrs) {
             TSCFCycleRec& rec = step.FSCFCycles->Cycles[static_cast<size_t>(c++)];
             double v = 0;
-            if (gausstext::ColsFloat(list.GetLine(l), 36, 53, v)) rec = {true, v};
+            if (gausstext::ColsFloat(list.GetLine(l), 36, 53, v)) rec.Energy = v;
             step.AddSourceLine(l, list);
             lastcycline = l;
         }
@@ -395,8 +395,8 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
     }
     if (maxcycreached && step.FSCFCycles->CyclesCount > 0) {
         const TSCFCycleRec& last = step.FSCFCycles->Cycles.back();
-        step.FHasEnergy = last.HasValue;
-        step.FEnergy = last.Energy;
+        step.FHasEnergy = last.Energy.has_value();
+        step.FEnergy = last.Energy.value_or(0);
         if (lastcycline >= 0) AddDescrLine(step, list, lastcycline);
     }
 }

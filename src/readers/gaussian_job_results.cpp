@@ -197,38 +197,34 @@ void TGaussJobReader::ReadThermochemistry() {
     int l = d.FindCopyFromTo("Temperature", 2, 0, dl);
     if (l >= 0) {
         const std::string_view s = d.GetLine(l);
-        th.HasTemper = true;
         th.Temper = gausstext::ColsFloatOr0(s, 13, 22);
         const size_t p = s.find("Pressure");
         if (p != std::string_view::npos) {
             const int c = static_cast<int>(p) + 1 + 8;
-            th.HasPressure = gausstext::ColsFloat(s, c, c + 9, th.Pressure);
+            double pressure = 0;
+            th.Pressure = gausstext::ColsFloat(s, c, c + 9, pressure) ? std::optional(pressure) : std::nullopt;
         }
     }
     struct {
         const char* m;
-        bool& has;
-        double& v;
-    } rows[] = {{"Zero-point correction", th.HasZPE, th.ZPE},
-                {"Thermal correction to Energy", th.HasThermCorrToEn, th.ThermCorrToEn},
-                {"Thermal correction to Enthalpy", th.HasThermCorrToEnth, th.ThermCorrToEnth},
-                {"Thermal correction to Gibbs Free Energy", th.HasThermCorrToG, th.ThermCorrToG}};
+        std::optional<double>& v;
+    } rows[] = {{"Zero-point correction", th.ZPE},
+                {"Thermal correction to Energy", th.ThermCorrToEn},
+                {"Thermal correction to Enthalpy", th.ThermCorrToEnth},
+                {"Thermal correction to Gibbs Free Energy", th.ThermCorrToG}};
     for (auto& r : rows) {
         l = d.FindCopyFromTo(r.m, 2, 0, dl);
         if (l < 0) continue;
-        r.has = true;
         r.v = gausstext::ColsFloatOr0(d.GetLine(l), 42, 58);
     }
     l = d.FindCopyFromTo("Sum of electronic and thermal Free Energies", 2, 0, dl);
     if (l >= 0) {
-        th.HasTotalG = true;
         th.TotalG = gausstext::ColsFloatOr0(d.GetLine(l), 48, 65);
     }
     const int kh = list.FindCopyFromTo("KCal/Mol        Cal/Mol-Kelvin    Cal/Mol-Kelvin", 23, zlast, lastline);
     if (kh < 0) return;
     const int tot = list.FindCopyFromTo("Total", 2, kh, kh + 5);
     if (tot < 0) return;
-    th.HasTotalSCal = true;
     th.TotalSCal = gausstext::ColsFloatOr0(list.GetLine(tot), 54, 69);
     job.AddSourceLine(tot, 54, 69);
     const int v0 = list.FindCopyFromTo("Vibration ", 2, tot, tot + 10);
@@ -367,8 +363,7 @@ void TGaussJobReader::ConvertToRigidScan() {
         sec.sourcebeg = g->sourcebeg;
         sec.sourcelast = g->sourcelast;
         TScanDataRec& sd = job.fScanData[static_cast<size_t>(r)];
-        sd.HasEnergy = g->FHasEnergy;
-        sd.Energy = g->FEnergy;
+        sd.Energy = g->EnergyIfAny();
         sd.paramsvalues = std::make_unique<TDoubleArray>();
         const bool oldlayout = Cols(g->Description.GetLine(0), 2, 17) == "Variable   Value";
         for (int s = 0; s < params.FParamsCount; ++s) {
@@ -401,7 +396,7 @@ void TGaussJobReader::ReadOptParams() {
     if (r0 < 0) return;
     const int e = list.FindCharAbsense('!', 2, r0, lastline);
     const int r1 = e < 0 ? lastline : e - 1;
-    job.FOptParams.clear();
+    std::vector<TVariInfo> vars;
     TVariInfo prev{};
     for (int r = r0; r <= r1; ++r) {
         const std::string_view s = list.GetLine(r);
@@ -409,10 +404,10 @@ void TGaussJobReader::ReadOptParams() {
         size_t lp = 0, cp = 0;
         if (!ParseVariDefinition(s, v, lp, cp)) return;
         if (v.typ != vtUnknown) job.AddSourceLine(r, static_cast<int>(lp) + 1, static_cast<int>(cp) + 2);
-        job.FOptParams.push_back(v);
+        vars.push_back(v);
         prev = v;
     }
-    job.FHasOptParams = true;
+    job.FOptParams = std::move(vars);
 }
 
 void TGaussJobReader::CheckDeleteJobHasNumOptGeoms() {

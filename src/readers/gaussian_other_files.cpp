@@ -122,12 +122,12 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
     }
     const int ae = r.FindSection("Number of alpha electrons");
     const int be = r.FindSection("Number of beta electrons");
-    job.FHasAlphaBetaElectronsCount = ae >= 0 && be >= 0 && !r.FSections[static_cast<size_t>(ae)].IValues.empty() &&
-                                      !r.FSections[static_cast<size_t>(be)].IValues.empty();
-    if (job.FHasAlphaBetaElectronsCount) {
-        job.FAlphaElectronsCount = r.FSections[static_cast<size_t>(ae)].IValues[0];
-        job.FBetaElectronsCount = r.FSections[static_cast<size_t>(be)].IValues[0];
-    }
+    if (ae >= 0 && be >= 0 && !r.FSections[static_cast<size_t>(ae)].IValues.empty() &&
+        !r.FSections[static_cast<size_t>(be)].IValues.empty())
+        job.FAlphaBetaElectronsCount =
+            TElectronsCountRec{r.FSections[static_cast<size_t>(ae)].IValues[0], r.FSections[static_cast<size_t>(be)].IValues[0]};
+    else
+        job.FAlphaBetaElectronsCount.reset();
     const int ch = r.FindSection("Charge");
     const int mu = r.FindSection("Multiplicity");
     if (ch >= 0 && mu >= 0 && !r.FSections[static_cast<size_t>(ch)].IValues.empty() &&
@@ -140,12 +140,11 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
     }
     const int te = r.FindSection("Total Energy");
     if (te >= 0 && !r.FSections[static_cast<size_t>(te)].RValues.empty()) {
-        job.fHasEnergy = true;
         job.fEnergy = r.FSections[static_cast<size_t>(te)].RValues[0];
         job.fdescription.Add("Total Energy   " + r.FSections[static_cast<size_t>(te)].DigitString);
     }
-    mg.FHasEnergy = job.fHasEnergy;
-    mg.FEnergy = job.fEnergy;
+    mg.FHasEnergy = job.fEnergy.has_value();
+    mg.FEnergy = job.fEnergy.value_or(0);
     const int dm = r.FindSection("Dipole Moment");
     if (dm >= 0) {
         const std::string_view d = list.GetLine(r.FSections[static_cast<size_t>(dm)].sourcebeg + 1);

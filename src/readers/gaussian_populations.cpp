@@ -166,11 +166,11 @@ void TPopReader::ReadOrbEnergiesAndSymmetries(int secbeg, int seclast, int symse
     e.FirstBetaMONum = 0;
     e.IsROHF = false;
     const TJobData* job = step.FParentJob;
-    if (betabeg < 0 && job && job->FHasAlphaBetaElectronsCount &&
-        job->FAlphaElectronsCount != job->FBetaElectronsCount) {
+    if (betabeg < 0 && job && job->FAlphaBetaElectronsCount &&
+        job->FAlphaBetaElectronsCount->Alpha != job->FAlphaBetaElectronsCount->Beta) {
         e.IsROHF = true;
-        e.AlphaOccMOsCount = job->FAlphaElectronsCount;
-        e.SourceBetaOccMOsCount = job->FBetaElectronsCount;
+        e.AlphaOccMOsCount = job->FAlphaBetaElectronsCount->Alpha;
+        e.SourceBetaOccMOsCount = job->FAlphaBetaElectronsCount->Beta;
     }
     step.FHasMOEnergies = true;
     step.AddSourceLineStrip(list, secbeg, seclast);

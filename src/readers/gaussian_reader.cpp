@@ -62,8 +62,8 @@ void TGaussJobReader::CountAtomsInTable(int orientbeg, int orient) {
     for (int l = first; l < end; ++l) {
         const int an = StrToInt(GetSubStringViewByNumInString(list.GetLine(l), 1));
         if (an == -2) {
-            job.FHasSupplCrystalData = true;
-            ++job.FSupplCrystalData.LatticeVectsCount;
+            if (!job.FSupplCrystalData) job.FSupplCrystalData.emplace();
+            ++job.FSupplCrystalData->LatticeVectsCount;
         } else {
             sa.atoms.Add(job.ElementOrDummy(an));
         }
@@ -165,11 +165,11 @@ void TGaussJobReader::WatchBasis_alphabetaelectronscount() {
             bool ok = gausstext::ColsInt(s, 1, 6, a);
             if (ok) ok = gausstext::ColsInt(s, 26, 31, b);
             if (ok) {
-                job.FAlphaElectronsCount = a;
-                job.FBetaElectronsCount = b;
+                job.FAlphaBetaElectronsCount = TElectronsCountRec{a, b};
                 job.AddSourceLine(list, l);
+            } else {
+                job.FAlphaBetaElectronsCount.reset();
             }
-            job.FHasAlphaBetaElectronsCount = ok;
         }
         if (foundnum <= 1 && job.FBasisData) job.FBasisData->ReadFromGaussList(list, l, lastline, foundnum == 1);
     }
@@ -292,8 +292,7 @@ void TGaussJobReader::ReadOptSections() {
 void TGaussJobReader::ReadSymmetry(int fg) {
     if (fg < 0) return;
     std::string name;
-    job.FHasPointGroup = GetFrameGroup(list.GetLine(fg), name);
-    if (job.FHasPointGroup) job.FPointGroupName = name;
+    job.FPointGroupName = GetFrameGroup(list.GetLine(fg), name) ? std::optional(name) : std::nullopt;
     int first = fg, last = fg;
     for (const char* m : {"Symmetry turned", "Deg. of freedom", "Stoichiometry", "Full point group", "Largest Abelian subgroup",
                           "Largest concise Abelian subgroup"}) {

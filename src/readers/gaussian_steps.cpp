@@ -127,9 +127,9 @@ void ReadCoordsFromGaussList(TStepGeometry& step, const TParserList& list, int o
     }
     step.AddSourceLineStrip(list, first, first + n - 1);
 
-    if (!job.FHasSupplCrystalData) return;
+    if (!job.FSupplCrystalData) return;
     step.FHasCrystalData = true;
-    const int nv = job.FSupplCrystalData.LatticeVectsCount;
+    const int nv = job.FSupplCrystalData->LatticeVectsCount;
     step.FCrystalData->flatticevectscount = nv;
     for (int q = 0; q < nv && q < 3; ++q) {
         TVect v{};

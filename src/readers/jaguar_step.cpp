@@ -104,7 +104,7 @@ void TJaguarStepReader::ReadSCF() {
     for (int l = first; l < blank; ++l) {
         double v = 0;
         const bool ok = gamtext::Float(list, l, 21, width, v);
-        step.FSCFCycles->Cycles[static_cast<size_t>(l - first)] = {ok, ok ? v : 0.0};
+        step.FSCFCycles->Cycles[static_cast<size_t>(l - first)].Energy = ok ? std::optional(v) : std::nullopt;
         step.AddSourceLine(l, 21, 20 + width);
     }
     cur = blank - 1;

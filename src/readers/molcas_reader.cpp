@@ -230,7 +230,6 @@ void TMolcasJobReader::Read() {
             TScanDataRec& data = job.fScanData[static_cast<size_t>(s)];
             for (int g = sec.lastgeometry; g >= sec.firstgeometry && g >= 0; --g)
                 if (job.Step(g)->FHasEnergy) {
-                    data.HasEnergy = true;
                     data.Energy = job.Step(g)->FEnergy;
                     break;
                 }

@@ -84,7 +84,7 @@ void ReadCycles(TStepGeometry& step, const TParserList& list, const TLayout& t, 
     for (size_t i = 0; i < rows.size(); ++i) {
         double v = 0;
         const bool ok = Number(list.LineView(rows[i]), t.ena, t.enb, v);
-        step.FSCFCycles->Cycles[i] = {ok, ok ? v : 0.0};
+        step.FSCFCycles->Cycles[i].Energy = ok ? std::optional(v) : std::nullopt;
         step.AddSourceLine(rows[i], t.srca, t.srcb);
     }
 }

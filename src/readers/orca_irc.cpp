@@ -150,7 +150,6 @@ void TOrcaJobReader::ReadIrcPath() {
         sec.name = "Point " + std::to_string(k + 1);
         TScanDataRec& data = job.fScanData[static_cast<size_t>(k)];
         data = TScanDataRec();
-        data.HasEnergy = true;
         data.Energy = energies[k];
         data.paramsvalues = std::make_unique<TDoubleArray>();
         int point = k + 1;

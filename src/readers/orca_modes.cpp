@@ -72,32 +72,29 @@ void TOrcaJobReader::ReadThermo(int freqline) {
     const TParserList& d = job.fdescription;
     const int dl = d.Count() - 1;
     TThermochemRec& t = job.FThermochemData;
-    auto lastpoint = [&](std::string_view s, double& v) {
+    auto lastpoint = [](std::string_view s) -> std::optional<double> {
         const std::unique_ptr<TDoubleArray> n = ExtractFloatDigitsFromStringByPoint(s);
-        if (n->fcount == 0) return false;
-        v = n->GetItem(n->fcount - 1);
-        return true;
+        if (n->fcount == 0) return std::nullopt;
+        return n->GetItem(n->fcount - 1);
     };
     int l = d.FindCopyFromTo("Final Gibbs free energy", 1, from, dl);
     if (l >= 0) {
         double v = 0;
         if (TryStrToFloatStd(CuttenStringView(Cols(d.LineView(l), 36, 16)), v)) {
-            t.HasTotalG = true;
             t.TotalG = v;
         } else {
             job.FSignificantReadError = true;
         }
     }
-    if ((l = d.FindCopyFromTo("Temperature", 1, from, dl)) >= 0) t.HasTemper = lastpoint(d.LineView(l), t.Temper);
-    if ((l = d.FindCopyFromTo("Pressure", 1, from, dl)) >= 0) t.HasPressure = lastpoint(d.LineView(l), t.Pressure);
-    if ((l = d.FindCopyFromTo("Zero point energy", 1, from, dl)) >= 0)
-        t.HasZPE = lastpoint(Cols(d.LineView(l), 37, 16), t.ZPE);
+    if ((l = d.FindCopyFromTo("Temperature", 1, from, dl)) >= 0) t.Temper = lastpoint(d.LineView(l));
+    if ((l = d.FindCopyFromTo("Pressure", 1, from, dl)) >= 0) t.Pressure = lastpoint(d.LineView(l));
+    if ((l = d.FindCopyFromTo("Zero point energy", 1, from, dl)) >= 0) t.ZPE = lastpoint(Cols(d.LineView(l), 37, 16));
     if ((l = d.FindCopyFromTo("Final entropy term", 1, from, dl)) >= 0)
-        t.HasTotalSCal = lastpoint(Cols(d.LineView(l), 57, 20), t.TotalSCal);
-    if (t.HasTotalSCal && t.HasTemper) {
-        double temp = t.Temper;
+        t.TotalSCal = lastpoint(Cols(d.LineView(l), 57, 20));
+    if (t.TotalSCal && t.Temper) {
+        double temp = *t.Temper;
         if (std::fabs(temp) < 1e-10) temp = temp < 0 ? -1e-10 : 1e-10;
-        t.TotalSCal = t.TotalSCal * 1000 / temp;
+        t.TotalSCal = *t.TotalSCal * 1000 / temp;
     }
 }
 

@@ -160,6 +160,7 @@ void TOrcaJobReader::ReadOptParams() {
             return false;
         }
     };
+    std::vector<TVariInfo> vars;
     for (int l = t; l <= tend; ++l) {
         const std::string_view s = Line(l);
         TVariInfo v = NilVari();
@@ -183,9 +184,9 @@ void TOrcaJobReader::ReadOptParams() {
             }
             job.AddSourceLine(list, l);
         }
-        job.FOptParams.push_back(v);
+        vars.push_back(v);
     }
-    job.FHasOptParams = true;
+    job.FOptParams = std::move(vars);
 }
 
 void TOrcaJobReader::ReadOpt(int geomlimit, int freqline, bool freqfirst) {
@@ -249,9 +250,7 @@ void TOrcaJobReader::ReadRelaxedScan() {
                 job.FScanParams.AddParam(name);
             }
             if (job.fGeometriesCount > 0) {
-                const TStepGeometry* last = job.Step(job.fGeometriesCount - 1);
-                data.HasEnergy = last->FHasEnergy;
-                data.Energy = last->FEnergy;
+                data.Energy = job.Step(job.fGeometriesCount - 1)->EnergyIfAny();
             }
         }
     }
@@ -300,8 +299,7 @@ void TOrcaJobReader::ReadParamScan() {
         sec.firstgeometry = sec.lastgeometry = k;
         TScanDataRec& data = job.fScanData[static_cast<size_t>(k)];
         data = TScanDataRec();
-        data.HasEnergy = g->FHasEnergy;
-        data.Energy = g->FEnergy;
+        data.Energy = g->EnergyIfAny();
         data.paramsvalues = std::make_unique<TDoubleArray>();
         for (int s = 0; s < job.FScanParams.FParamsCount; ++s) {
             const std::vector<std::string> w = SeekStrings(g->Description.LineView(s + 1));

@@ -308,8 +308,7 @@ void TPrirodaReader::Read() {
                 TScanDataRec& data = job.fScanData[static_cast<size_t>(job.fScanCount - 1)];
                 data = TScanDataRec();
                 const TStepGeometry* lastg = job.Step(sec.lastgeometry);
-                data.HasEnergy = lastg->FHasEnergy;
-                data.Energy = lastg->FEnergy;
+                data.Energy = lastg->EnergyIfAny();
                 data.paramsvalues = std::make_unique<TDoubleArray>();
                 data.paramsvalues->Add(static_cast<double>(s + 1));
             }

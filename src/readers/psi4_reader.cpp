@@ -222,7 +222,7 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
                 found = gamtext::Float(g.Description.LineView(l), 30, 21, corr);
         if (found)
             for (int i = g.FSCFCycles->CyclesCount - ccount; i < g.FSCFCycles->CyclesCount; ++i)
-                g.FSCFCycles->Cycles[static_cast<size_t>(i)].Energy += g.FEnergy - corr;
+                if (std::optional<double>& e = g.FSCFCycles->Cycles[static_cast<size_t>(i)].Energy) *e += g.FEnergy - corr;
     }
 }
 

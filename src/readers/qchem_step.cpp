@@ -244,9 +244,9 @@ void FindReadFromQChemList(TStepGeometry& step, const TParserList& list, int beg
     r.ReadFinalEnergy();
     // Single points print their energy only in the SCF table: its last cycle stands for it.
     if (!hadenergy && !step.FHasEnergy && step.FHasSCFCycles && step.FSCFCycles->CyclesCount > 0 &&
-        step.FSCFCycles->Cycles.back().HasValue) {
+        step.FSCFCycles->Cycles.back().Energy) {
         step.FHasEnergy = true;
-        step.FEnergy = step.FSCFCycles->Cycles.back().Energy;
+        step.FEnergy = *step.FSCFCycles->Cycles.back().Energy;
     }
     r.ReadNMR();
     int b = r.cur, e = r.lastline;

@@ -145,11 +145,7 @@ struct TQEReader {
             }
             g.FCrystalData->flatticevectscount = 3;
             g.FCrystalData->UpdateABCParamsByLatticeVectors();
-            if (!job.FHasQuantumEsCellParams) {
-                job.FHasQuantumEsCellParams = true;
-                job.FQuantumEsCellParamsBeg = r;
-                job.FQuantumEsCellParamslast = r + 2;
-            }
+            if (!job.FQuantumEsCellParams) job.FQuantumEsCellParams = TSourceSpanRec{r, r + 2};
             lattice = true;
             KeepCell(g, r);
         } else {
@@ -360,12 +356,12 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
             r.ReadGeom(mg, b, laststep + 1 < steps.fcount ? steps.GetItem(laststep + 1) : runend);
             mg.Name = "Last step";
         }
-        if (job.FHasQuantumEsCellParams && sg.FHasCrystalData) {
+        if (job.FQuantumEsCellParams && sg.FHasCrystalData) {
             auto copycell = [&](TStepGeometry& g) {
                 if (g.FHasCrystalData) return;
                 g.FCrystalData->Assign(*sg.FCrystalData);
                 g.FHasCrystalData = true;
-                g.AddSourceLineStrip(list, job.FQuantumEsCellParamsBeg, job.FQuantumEsCellParamslast);
+                g.AddSourceLineStrip(list, job.FQuantumEsCellParams->Beg, job.FQuantumEsCellParams->Last);
             };
             for (int i = 0; i < job.fGeometriesCount; ++i) copycell(*job.Step(i));
             if (mg.fcount > 0) copycell(mg);

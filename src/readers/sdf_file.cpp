@@ -143,7 +143,6 @@ void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int la
     FinishMolfileJob(job, mol, name.empty() ? std::string("SDF file") : name, list, src, bonds);
     TMainGeometry& mg = *job.fMainGeometry;
     if (energyline >= 0) {
-        job.fHasEnergy = true;
         job.fEnergy = energy;
     }
     if (propline >= 0) {

@@ -64,7 +64,7 @@ void TTurbomoleStepReader::ReadSCF() {
     for (int q = 0; q < its.fcount; ++q) {
         double v = 0;
         const bool ok = gamtext::Float(list, its[q] + 1, 5, 18, v);
-        step.FSCFCycles->Cycles[static_cast<size_t>(q)] = {ok, ok ? v : 0.0};
+        step.FSCFCycles->Cycles[static_cast<size_t>(q)].Energy = ok ? std::optional(v) : std::nullopt;
         step.AddSourceLine(its[q] + 1, 5, 22);
     }
     cur = its[its.fcount - 1];

@@ -216,8 +216,8 @@ THessFreqsOutcome ComputeFrequenciesByHessian(TResultData& data, int jobnum, boo
     if (removetrrot) {
         TThermDataCalculator calc;
         double energy = 0;
-        const bool hasenergy = res->fHasEnergy || rm->FHasEnergy;
-        if (res->fHasEnergy) energy = res->fEnergy;
+        const bool hasenergy = res->fEnergy || rm->FHasEnergy;
+        if (res->fEnergy) energy = *res->fEnergy;
         else if (rm->FHasEnergy) energy = rm->FEnergy;
         res->SetThermDataCalculator(calc, nullptr, false, 0, hasenergy, energy);
         res->fdescription.Add("");

@@ -97,8 +97,8 @@ TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     }
     if (ResultHooks.ShowStepConstructions) ResultHooks.ShowStepConstructions(a == 0 ? geometry->FConstructions.get() : nullptr);
     AtomsChanged(false, ApplyGeometryName);
-    CurMolState.FLastAppliedPointGroup = FHasPointGroup;
-    if (FHasPointGroup) CurMolState.FLastPointGroupName = FPointGroupName;
+    CurMolState.FLastAppliedPointGroup = FPointGroupName.has_value();
+    if (FPointGroupName) CurMolState.FLastPointGroupName = *FPointGroupName;
     return view;
 }
 

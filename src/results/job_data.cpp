@@ -78,8 +78,7 @@ void TJobData::Clear() {
         s.xvals.Clear();
         s.yvals.Clear();
     }
-    FHasPointGroup = false;
-    FPointGroupName.clear();
+    FPointGroupName.reset();
     fatoms.Clear();
     SourceAtoms(0).atoms.Clear();
 }
@@ -220,8 +219,8 @@ int TJobData::ActualAtomsCount() const {
 bool TJobData::HasScanEnergy(int scannum, double& res) const {
     if (scannum < 0 || scannum >= fScanCount) return false;
     const TScanDataRec& d = fScanData[static_cast<size_t>(scannum)];
-    if (d.HasEnergy) res = d.Energy;
-    return d.HasEnergy;
+    if (d.Energy) res = *d.Energy;
+    return d.Energy.has_value();
 }
 
 bool TJobData::HasScanRMSForce(int scannum, double& res) const {
@@ -248,11 +247,10 @@ bool TJobData::HasBomdData(int scannum) const {
 }
 
 double TJobData::GetMaxFreqDisp2() {
-    if (FHasComputedMaxFreqDisp2) return FComputedMaxFreqDisp2;
+    if (FComputedMaxFreqDisp2) return *FComputedMaxFreqDisp2;
     double m = 0;
     for (int i = 0; i < FFrequenciesCount; ++i) m = std::max(m, Mode(i)->GetSumBondsDisplacement2());
     FComputedMaxFreqDisp2 = m;
-    FHasComputedMaxFreqDisp2 = true;
     return m;
 }
 

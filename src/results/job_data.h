@@ -4,6 +4,7 @@
 // thermochemistry, orientations, description and source references.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,28 +59,19 @@ struct TScanSectionRec {
 };
 
 struct TScanDataRec {
-    bool HasEnergy = false;
-    double Energy = 0;
+    std::optional<double> Energy;
     std::unique_ptr<TDoubleArray> paramsvalues;
 };
 
 struct TThermochemRec {
-    bool HasTemper = false;
-    double Temper = 0;
-    bool HasPressure = false;
-    double Pressure = 0;
-    bool HasZPE = false;
-    double ZPE = 0;
-    bool HasThermCorrToEn = false;
-    double ThermCorrToEn = 0;
-    bool HasThermCorrToEnth = false;
-    double ThermCorrToEnth = 0;
-    bool HasThermCorrToG = false;
-    double ThermCorrToG = 0;
-    bool HasTotalG = false;
-    double TotalG = 0;
-    bool HasTotalSCal = false;
-    double TotalSCal = 0;
+    std::optional<double> Temper;
+    std::optional<double> Pressure;
+    std::optional<double> ZPE;
+    std::optional<double> ThermCorrToEn;
+    std::optional<double> ThermCorrToEnth;
+    std::optional<double> ThermCorrToG;
+    std::optional<double> TotalG;
+    std::optional<double> TotalSCal;
 };
 
 struct TAnharmSpectrumSlot {
@@ -101,6 +93,17 @@ struct TFreqSectionRec {
 
 struct TSupplCrystalDataRec {
     int LatticeVectsCount = 0;
+};
+
+struct TElectronsCountRec {
+    int Alpha = 0;
+    int Beta = 0;
+};
+
+// Lines of the source file, first to last.
+struct TSourceSpanRec {
+    int Beg = -1;
+    int Last = -1;
 };
 
 // A step for one look (TJobData::PeekStep): the job's own, or one owned by the holder.
@@ -144,8 +147,7 @@ public:
     bool fHasChargeMult = false;
     int fCharge = 0;
     int fMultiplicity = 1;
-    bool fHasEnergy = false;
-    double fEnergy = 0;
+    std::optional<double> fEnergy;
     bool FHasRouteSection = false;
     std::string fRouteSection;
     std::string fMethodString;
@@ -170,8 +172,7 @@ public:
     std::unique_ptr<TMainGeometry> fMainGeometry;
     TParserList fdescription;
     std::vector<std::string> ffulldescr;
-    bool FHasFileName = false;
-    std::string FFileName;
+    std::optional<std::string> FFileName;
     int fGeometriesCount = 0;
     // Grows with fGeometriesCount, never below it. A trajectory's steps stay in its file
     // (FFrames): their slots are filled when each is first asked for.
@@ -216,25 +217,17 @@ public:
     int FGradOrient = 0;
     bool FHideScanSteps = false;
     bool FHideJobNode = false;
-    bool FHasPointGroup = false;
-    std::string FPointGroupName;
-    bool FHasAlphaBetaElectronsCount = false;
-    int FAlphaElectronsCount = 0;
-    int FBetaElectronsCount = 0;
+    std::optional<std::string> FPointGroupName;
+    std::optional<TElectronsCountRec> FAlphaBetaElectronsCount;
     bool FHasOccupiedData = false;
-    bool FHasSupplCrystalData = false;
-    TSupplCrystalDataRec FSupplCrystalData;
-    bool FHasOptParams = false;
-    std::vector<TVariInfo> FOptParams;
+    std::optional<TSupplCrystalDataRec> FSupplCrystalData;
+    std::optional<std::vector<TVariInfo>> FOptParams;
     bool FNotReadYet = false;
     std::int64_t FReadStreamBegPos = 0;
     std::int64_t FReadStreamLinesCount = 0;
     bool FPDBDataHasModel = false;
-    bool FHasComputedMaxFreqDisp2 = false;
-    double FComputedMaxFreqDisp2 = 0;
-    bool FHasQuantumEsCellParams = false;
-    int FQuantumEsCellParamsBeg = -1;
-    int FQuantumEsCellParamslast = -1;
+    std::optional<double> FComputedMaxFreqDisp2;
+    std::optional<TSourceSpanRec> FQuantumEsCellParams;
     int FZeroFrequenciesCount = 0;
 
     explicit TJobData(TResultData* parentdata);

@@ -266,8 +266,7 @@ void TJobData::UpdateScanLastGeometriesHavingEnergies() {
                 break;
             }
         s.lastgeomhavingenergy = found >= 0 ? found : s.lastgeometry;
-        d.HasEnergy = found >= 0;
-        d.Energy = found >= 0 ? Step(found)->FEnergy : 0;
+        d.Energy = found >= 0 ? std::optional(Step(found)->FEnergy) : std::nullopt;
     }
 }
 

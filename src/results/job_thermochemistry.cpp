@@ -44,13 +44,13 @@ void TJobData::SetThermDataCalculator(TThermDataCalculator& calculator, const st
         for (int i = std::max(0, FZeroFrequenciesCount); i < FFrequenciesCount; ++i) c.AddFreq(i, Mode(i)->FFreq);
     }
 
-    c.FTemterK = FThermochemData.HasTemper ? FThermochemData.Temper : jobthermo::DefaultTemperature;
-    c.FPressurePa = (FThermochemData.HasPressure ? FThermochemData.Pressure : 1.0) * jobthermo::AtmToPa;
+    c.FTemterK = FThermochemData.Temper.value_or(jobthermo::DefaultTemperature);
+    c.FPressurePa = FThermochemData.Pressure.value_or(1.0) * jobthermo::AtmToPa;
     c.FMultiplicity = fHasChargeMult ? fMultiplicity : 1;
     c.FUseFreqsThreshold = usecutfreqsthreshold;
     c.FFreqsThreshold = incrfreqsval;
-    c.FHasGEnFromFileh = FThermochemData.HasTotalG;
-    c.FGEnFromFileh = FThermochemData.TotalG;
+    c.FHasGEnFromFileh = FThermochemData.TotalG.has_value();
+    c.FGEnFromFileh = FThermochemData.TotalG.value_or(0.0);
     c.FGEnFromFileTemperK = c.FTemterK;
     c.FGEnFromFilePressurePa = c.FPressurePa;
 

@@ -158,7 +158,6 @@ void TResultData::AddFromLoadedFile(const TParserList& list, const std::string& 
     for (int i = before; i < fjobscount; ++i) {
         TJobData* job = Job(i);
         job->ffulldescr.push_back("Source file: " + filename);
-        job->FHasFileName = true;
         job->FFileName = filename;
     }
     namespace fs = std::filesystem;

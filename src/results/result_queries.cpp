@@ -126,12 +126,11 @@ bool TResultData::FindOptFinalGeomEnergyEnergy(double& energy, int& jobnum) cons
 }
 
 namespace resultqueries {
-template <class Has, class Get>
-bool FindThermo(const TResultData& d, double& value, int& jobnum, Has has, Get get) {
+bool FindThermo(const TResultData& d, double& value, int& jobnum, std::optional<double> TThermochemRec::*field) {
     for (int i = d.fjobscount - 1; i >= 0; --i) {
-        const TThermochemRec& t = d.Job(i)->FThermochemData;
-        if (has(t)) {
-            value = get(t);
+        const std::optional<double>& v = d.Job(i)->FThermochemData.*field;
+        if (v) {
+            value = *v;
             jobnum = i;
             return true;
         }
@@ -141,18 +140,15 @@ bool FindThermo(const TResultData& d, double& value, int& jobnum, Has has, Get g
 } // namespace resultqueries
 
 bool TResultData::FindThermDatZPE(double& value, int& jobnum) const {
-    return resultqueries::FindThermo(*this, value, jobnum, [](const TThermochemRec& t) { return t.HasZPE; },
-                                     [](const TThermochemRec& t) { return t.ZPE; });
+    return resultqueries::FindThermo(*this, value, jobnum, &TThermochemRec::ZPE);
 }
 
 bool TResultData::FindThermDatGibbsEnergy(double& value, int& jobnum) const {
-    return resultqueries::FindThermo(*this, value, jobnum, [](const TThermochemRec& t) { return t.HasTotalG; },
-                                     [](const TThermochemRec& t) { return t.TotalG; });
+    return resultqueries::FindThermo(*this, value, jobnum, &TThermochemRec::TotalG);
 }
 
 bool TResultData::FindThermDatEntropyCal(double& value, int& jobnum) const {
-    return resultqueries::FindThermo(*this, value, jobnum, [](const TThermochemRec& t) { return t.HasTotalSCal; },
-                                     [](const TThermochemRec& t) { return t.TotalSCal; });
+    return resultqueries::FindThermo(*this, value, jobnum, &TThermochemRec::TotalSCal);
 }
 
 bool TResultData::FindDipole(int component, double& value, int& jobnum) const {

@@ -231,7 +231,7 @@ void TStepGeometry::SetScfCyclesCount(int newcount) {
 void TStepGeometry::SetSCFCycles(const TDoubleArray* values) {
     if (!values) return;
     SetScfCyclesCount(values->fcount);
-    for (int i = 0; i < values->fcount; ++i) FSCFCycles->Cycles[static_cast<size_t>(i)] = {true, values->GetItem(i)};
+    for (int i = 0; i < values->fcount; ++i) FSCFCycles->Cycles[static_cast<size_t>(i)].Energy = values->GetItem(i);
 }
 
 void TStepGeometry::AddSCFCycles(const TDoubleArray* values) {
@@ -239,7 +239,7 @@ void TStepGeometry::AddSCFCycles(const TDoubleArray* values) {
     const int old = FSCFCycles->CyclesCount;
     SetScfCyclesCount(old + values->fcount);
     for (int i = 0; i < values->fcount; ++i)
-        FSCFCycles->Cycles[static_cast<size_t>(old + i)] = {true, values->GetItem(i)};
+        FSCFCycles->Cycles[static_cast<size_t>(old + i)].Energy = values->GetItem(i);
 }
 
 bool TMOEnergies::Frontier(bool beta, double& homo, double& lumo, bool& haslumo) const {
@@ -273,9 +273,10 @@ void TStepGeometry::UpdateMOEnergiesByOrbitals() {
     e.IsROHF = false;
     if (!hasbeta) {
         const TJobData* job = FParentJob;
-        if (job && job->FHasAlphaBetaElectronsCount && job->FAlphaElectronsCount != job->FBetaElectronsCount) {
-            e.AlphaOccMOsCount = job->FAlphaElectronsCount;
-            e.SourceBetaOccMOsCount = job->FBetaElectronsCount;
+        if (job && job->FAlphaBetaElectronsCount &&
+            job->FAlphaBetaElectronsCount->Alpha != job->FAlphaBetaElectronsCount->Beta) {
+            e.AlphaOccMOsCount = job->FAlphaBetaElectronsCount->Alpha;
+            e.SourceBetaOccMOsCount = job->FAlphaBetaElectronsCount->Beta;
             e.IsROHF = true;
         }
         if (alpha.ROHFBetaOccupiedCount != alpha.OccupiedCount) {

@@ -53,8 +53,7 @@ struct TSourceCoordsRec {
 };
 
 struct TSCFCycleRec {
-    bool HasValue = false;
-    double Energy = 0;
+    std::optional<double> Energy;
 };
 
 struct TSCFCyclesRec {
@@ -248,6 +247,9 @@ public:
         OwnSourceCopy();
         TVectsArray::RemoveLast();
     }
+
+    // The energy, when the step has one.
+    std::optional<double> EnergyIfAny() const { return FHasEnergy ? std::optional(FEnergy) : std::nullopt; }
 
     // Per-atom properties.
     void ClearProps();

@@ -181,8 +181,7 @@ TEST_F(Scan2d, ScanJobWithTwoParametersInKcalPerMol) {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             TScanDataRec d;
-            d.HasEnergy = !(i == 1 && j == 1);
-            d.Energy = -40 + 0.001 * (i + 2 * j);
+            if (!(i == 1 && j == 1)) d.Energy = -40 + 0.001 * (i + 2 * j);
             d.paramsvalues = std::make_unique<TDoubleArray>();
             d.paramsvalues->Add(1.0 + 0.1 * i);
             d.paramsvalues->Add(j == 2 && i == 0 ? -111111 : 2.0 + 0.2 * j);

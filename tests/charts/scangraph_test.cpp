@@ -168,7 +168,6 @@ TEST_F(ScanGraph, IrcStartPointComesLastOnTheEnergyGraphOnly) {
         job->fScanBorders[static_cast<size_t>(i)].firstgeometry = i;
         job->fScanBorders[static_cast<size_t>(i)].lastgeometry = i;
         TScanDataRec& d = job->fScanData[static_cast<size_t>(i)];
-        d.HasEnergy = true;
         d.Energy = -1.0 - 0.001 * (i + 1);
         d.paramsvalues = std::make_unique<TDoubleArray>();
         d.paramsvalues->Add(i == 0 ? -0.1 : 0.1);
@@ -207,14 +206,14 @@ TEST_F(ScanGraph, RelaxedScanProfileInKcalPerMolWithTheLowestAtZero) {
     ASSERT_EQ(g.FSourceValuesCount, job.fScanCount);
     double emin = 1e100;
     for (int i = 0; i < job.fScanCount; ++i)
-        if (job.fScanData[static_cast<size_t>(i)].HasEnergy) emin = std::min(emin, job.fScanData[static_cast<size_t>(i)].Energy);
+        if (const std::optional<double> e = job.fScanData[static_cast<size_t>(i)].Energy) emin = std::min(emin, *e);
     EXPECT_DOUBLE_EQ(g.FSubstrE, emin);
     double shownmin = 1e100;
     for (int i = 0; i < job.fScanCount; ++i) {
         const TScanDataRec& d = job.fScanData[static_cast<size_t>(i)];
-        ASSERT_TRUE(d.HasEnergy);
+        ASSERT_TRUE(d.Energy);
         EXPECT_EQ(g.Grid[static_cast<size_t>(i) + 1][1],
-                  ShownValueText((d.Energy - emin) * 627.5095, TShownQuantity::EnergyUnits));
+                  ShownValueText((*d.Energy - emin) * 627.5095, TShownQuantity::EnergyUnits));
         EXPECT_EQ(g.Grid[static_cast<size_t>(i) + 1][0], FloatToStr((*d.paramsvalues)[0]));
         shownmin = std::min(shownmin, g.Series1->YValue(i));
     }
@@ -243,7 +242,6 @@ TEST_F(ScanGraph, AWrappingDihedralBreaksTheLineAndPointsNameTheirSteps) {
         job->fScanBorders[static_cast<size_t>(i)].firstgeometry = 2 * i;
         job->fScanBorders[static_cast<size_t>(i)].lastgeometry = 2 * i + 1;
         TScanDataRec& d = job->fScanData[static_cast<size_t>(i)];
-        d.HasEnergy = true;
         d.Energy = -1.0 - 0.001 * i;
         d.paramsvalues = std::make_unique<TDoubleArray>();
         d.paramsvalues->Add(dihedrals[i]);

@@ -231,9 +231,7 @@ TEST(BasisGamessTest, EcpRemovesCoreElectronsFromTheOccupiedCounts) {
         " THE ECP RUN REMOVES   10 CORE ELECTRONS",
     });
     TJobData job(nullptr);
-    job.FHasAlphaBetaElectronsCount = true;
-    job.FAlphaElectronsCount = 30;
-    job.FBetaElectronsCount = 30;
+    job.FAlphaBetaElectronsCount = TElectronsCountRec{30, 30};
     TBasisData b(&job);
     b.ReadFromGamessList(list, 0);
     EXPECT_TRUE(b.Existing);

@@ -39,8 +39,8 @@ TEST(CfourReaderTest, LastEnergyWinsAndCcIterationsFollowScf) {
     ASSERT_TRUE(g.FHasEnergy);
     EXPECT_NEAR(g.FEnergy, -76.23, 1e-12);
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 4);
-    EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy, -76.0, 1e-12);
-    EXPECT_NEAR(g.FSCFCycles->Cycles[3].Energy, -0.22, 1e-12);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.0, 1e-12);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[3].Energy.value_or(0), -0.22, 1e-12);
 }
 
 TEST(CfourReaderTest, DipoleWithoutReadableZ) {

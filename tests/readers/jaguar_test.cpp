@@ -173,8 +173,8 @@ TEST(JaguarReaderTest, RelaxedScanHasEveryPoint) {
         const TScanDataRec& d = j.fScanData[static_cast<size_t>(s)];
         ASSERT_TRUE(d.paramsvalues && d.paramsvalues->fcount == 1) << s;
         EXPECT_DOUBLE_EQ((*d.paramsvalues)[0], 30.0 * s) << s;
-        EXPECT_TRUE(d.HasEnergy) << s;
-        EXPECT_NEAR(d.Energy, printed[s], 6e-7) << s;
+        ASSERT_TRUE(d.Energy) << s;
+        EXPECT_NEAR(*d.Energy, printed[s], 6e-7) << s;
         const TScanSectionRec& sec = j.fScanBorders[static_cast<size_t>(s)];
         EXPECT_LE(sec.firstgeometry, sec.lastgeometry) << s;
         EXPECT_TRUE(j.Step(sec.lastgeometry)->FHasEnergy) << s;

@@ -166,7 +166,7 @@ TEST(MolcasReaderTest, EnergiesOfOpenMolcas18AndTheLastMethodWins) {
         const auto data = outtest::ReadLines(c.lines, jftMolcas);
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
         ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
-        EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy, -382.30023222, 1e-12);
+        EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -382.30023222, 1e-12);
         ASSERT_TRUE(g.FHasEnergy);
         EXPECT_NEAR(g.FEnergy, c.energy, 1e-12) << c.lines.size();
     }

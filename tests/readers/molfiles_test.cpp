@@ -140,13 +140,13 @@ TEST(SDFReaderTest, RecordsWithEnergiesAndNames) {
     EXPECT_EQ(data->fName, "SDF structures");
     const TJobData& a = *data->Job(0);
     EXPECT_EQ(a.fname, "first");
-    EXPECT_TRUE(a.fHasEnergy);
-    EXPECT_DOUBLE_EQ(a.fEnergy, -76.4);
+    ASSERT_TRUE(a.fEnergy);
+    EXPECT_DOUBLE_EQ(*a.fEnergy, -76.4);
     EXPECT_EQ(a.fMainGeometry->Name, "first -76.4");
     EXPECT_EQ(a.fsourcelast, 13); // the record ends at its "$$$$" line
     const TJobData& b = *data->Job(1);
     EXPECT_EQ(b.fname, "conformer 3, energy -12.5 kcal/mol");
-    EXPECT_FALSE(b.fHasEnergy);
+    EXPECT_FALSE(b.fEnergy);
     ASSERT_TRUE(b.fMainGeometry->FHasEnergy);
     EXPECT_NEAR(b.fMainGeometry->FEnergy, -12.5 / 627.5095, 1e-12);
     ASSERT_EQ(b.fMainGeometry->FPropsCount, 1);

@@ -120,7 +120,7 @@ TEST(OrcaReaderTest, ScfTableAndFinalEnergy) {
     const auto data = ReadOrcaLines(lines);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 3);
-    EXPECT_DOUBLE_EQ(g.FSCFCycles->Cycles[1].Energy, -76.0100001234);
+    EXPECT_DOUBLE_EQ(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.0100001234);
     EXPECT_TRUE(g.FHasEnergy);
     EXPECT_DOUBLE_EQ(g.FEnergy, -76.0200001234);
 }
@@ -264,7 +264,7 @@ TEST(OrcaReaderTest, IrcPathIsAScanOfItsOwn) {
         const double e[5] = {-93.312001234, -93.285512345, -93.262301236, -93.281234567, -93.309876543};
         for (int k = 0; k < 5; ++k) {
             EXPECT_DOUBLE_EQ(irc.Step(k)->FEnergy, e[k]);
-            EXPECT_DOUBLE_EQ(irc.fScanData[static_cast<size_t>(k)].Energy, e[k]);
+            EXPECT_DOUBLE_EQ(irc.fScanData[static_cast<size_t>(k)].Energy.value_or(0), e[k]);
             EXPECT_DOUBLE_EQ((*irc.fScanData[static_cast<size_t>(k)].paramsvalues)[0], k + 1);
             EXPECT_EQ(irc.Step(k)->fcount, beside ? 3 : 0);
         }
@@ -323,7 +323,7 @@ TEST(OrcaRealFilesTest, OptimisationHasCyclesAndTheConvergedStructure) {
     EXPECT_DOUBLE_EQ(j.fMainGeometry->FEnergy, -382.055133372796);
     EXPECT_TRUE(j.fHasChargeMult);
     EXPECT_EQ(j.fMultiplicity, 1);
-    EXPECT_TRUE(j.FHasOptParams);
+    EXPECT_TRUE(j.FOptParams);
     EXPECT_TRUE(j.fCorrect);
 }
 
@@ -358,7 +358,7 @@ TEST(OrcaRealFilesTest, FrequenciesWithIRAndRaman) {
     EXPECT_DOUBLE_EQ(j.Mode(6)->FFreq, 43.87);
     EXPECT_EQ(j.Mode(6)->FSym, "2-Au");  // the labelled layout
     EXPECT_DOUBLE_EQ(j.Mode(6)->FIRInten, 0.03);  // km/mol, the third number of the newer layout
-    EXPECT_TRUE(j.FThermochemData.HasTotalG);
+    EXPECT_TRUE(j.FThermochemData.TotalG);
     const auto d2 = ReadOrcaFile(qvtest::TestDataFile(raman).string());
     const TJobData& r = *d2->Job(0);
     ASSERT_GT(r.FFrequenciesCount, 7);
@@ -455,7 +455,7 @@ TEST(OrcaReaderTest, RelaxedScanPointsBecomeScanSections) {
     EXPECT_EQ(j.fScanBorders[0].name, "Bond(0,1)=1.00000000");
     ASSERT_TRUE(j.fScanData[1].paramsvalues);
     EXPECT_DOUBLE_EQ(j.fScanData[1].paramsvalues->GetItem(0), 1.1);
-    EXPECT_DOUBLE_EQ(j.fScanData[1].Energy, -76.25);
+    EXPECT_DOUBLE_EQ(j.fScanData[1].Energy.value_or(0), -76.25);
     ASSERT_EQ(j.FScanParams.FParamsCount, 1);
     EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "Bond ( 0, 1)");
 }

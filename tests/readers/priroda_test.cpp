@@ -54,7 +54,7 @@ TEST(PrirodaReaderTest, ChainOfOptimisationsIsAScan) {
     EXPECT_EQ(j.fScanBorders[0].name, "Scan steps 1");
     EXPECT_EQ(j.fScanBorders[2].lastgeometry, j.fGeometriesCount - 1);
     // Each section takes the energy of its last step.
-    EXPECT_NEAR(j.fScanData[1].Energy, -76.11, 1e-9);
+    EXPECT_NEAR(j.fScanData[1].Energy.value_or(0), -76.11, 1e-9);
     EXPECT_EQ(j.fScanData[2].paramsvalues->GetItem(0), 3);
 }
 

@@ -36,8 +36,8 @@ TEST(Psi4ReaderTest, CoupledClusterIterationsBecomeTotalEnergies) {
     ASSERT_TRUE(g.FHasEnergy);
     EXPECT_NEAR(g.FEnergy, -76.21, 1e-12);
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
-    EXPECT_NEAR(g.FSCFCycles->Cycles[0].Energy, -76.2, 1e-12);
-    EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy, -76.21, 1e-12);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[0].Energy.value_or(0), -76.2, 1e-12);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.21, 1e-12);
 }
 
 TEST(Psi4ReaderTest, BohrTablesAreConverted) {
@@ -162,7 +162,7 @@ TEST(Psi4ReaderTest, ScfIterationsOfEveryMethodNameAndTheFinalEnergy) {
         jftPSI);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 3);
-    EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy, -76.1, 1e-12);
+    EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.1, 1e-12);
     ASSERT_TRUE(g.FHasEnergy);
     EXPECT_NEAR(g.FEnergy, -76.20000000000001, 1e-14);
 }

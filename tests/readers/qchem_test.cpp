@@ -151,7 +151,7 @@ TEST(QChemReaderTest, RealSolventRunsTakeTheSolvatedEnergy) {
     EXPECT_TRUE(HasSourceLine(g, 360));
     // The cycles are those of the solvated SCF: a Roothaan step and 19 cycles.
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 20);
-    EXPECT_NEAR(g.FSCFCycles->Cycles.back().Energy, -766.8478743569, 1e-10);
+    EXPECT_NEAR(g.FSCFCycles->Cycles.back().Energy.value_or(0), -766.8478743569, 1e-10);
 }
 
 std::vector<std::string> Table(const std::vector<std::pair<const char*, const char*>>& atoms) {

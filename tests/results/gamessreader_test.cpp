@@ -443,11 +443,11 @@ TEST(GamessJobTest, PointGroupAndElectronCounts) {
         TResultData data;
         TJobData& job = *data.NewJob();
         GamReadJob(job, lines);
-        EXPECT_EQ(job.FHasPointGroup, c.has);
-        EXPECT_EQ(job.FPointGroupName, c.name);
-        EXPECT_TRUE(job.FHasAlphaBetaElectronsCount);
-        EXPECT_EQ(job.FAlphaElectronsCount, 5);
-        EXPECT_EQ(job.FBetaElectronsCount, 4);
+        EXPECT_EQ(job.FPointGroupName.has_value(), c.has);
+        EXPECT_EQ(job.FPointGroupName.value_or(""), c.name);
+        ASSERT_TRUE(job.FAlphaBetaElectronsCount);
+        EXPECT_EQ(job.FAlphaBetaElectronsCount->Alpha, 5);
+        EXPECT_EQ(job.FAlphaBetaElectronsCount->Beta, 4);
         EXPECT_EQ(job.fdescription.GetString(0), " $CONTRL RUNTYP=ENERGY $END");
     }
 }
@@ -514,7 +514,7 @@ TEST(GamessJobTest, RelaxedScanSectionsAreNumbered) {
         EXPECT_EQ(job.fScanBorders[static_cast<size_t>(s)].firstgeometry, 2 * s);
         ASSERT_TRUE(job.fScanData[static_cast<size_t>(s)].paramsvalues);
         EXPECT_DOUBLE_EQ(job.fScanData[static_cast<size_t>(s)].paramsvalues->GetItem(0), s + 1);
-        EXPECT_DOUBLE_EQ(job.fScanData[static_cast<size_t>(s)].Energy, -75.1 - s * 1e-7);
+        EXPECT_DOUBLE_EQ(job.fScanData[static_cast<size_t>(s)].Energy.value_or(0), -75.1 - s * 1e-7);
     }
     EXPECT_EQ(job.FScanParams.FParamsCount, 1);
     EXPECT_FALSE(job.fMainGeometry->existing);

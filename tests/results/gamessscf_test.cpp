@@ -70,8 +70,8 @@ TEST(GamessScfTest, EveryHeaderLayoutReadsItsRows) {
         EXPECT_EQ(b, 1);
         EXPECT_EQ(e, 6);
         ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
-        EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[0].Energy, -75.1234567);
-        EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[1].Energy, -75.2345678);
+        EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[0].Energy.value_or(0), -75.1234567);
+        EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[1].Energy.value_or(0), -75.2345678);
     }
 }
 
@@ -83,8 +83,8 @@ TEST(GamessScfTest, FirstLayoutTakesOneMoreDigitWhenPrinted) {
     int b = 0, e = l.Count() - 1;
     ASSERT_TRUE(FindReadSCFCyclesFromGamessList(*f.step, l, b, e));
     ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
-    EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[0].Energy, -379.4387732971);
-    EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[1].Energy, -379.761450953);
+    EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[0].Energy.value_or(0), -379.4387732971);
+    EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[1].Energy.value_or(0), -379.761450953);
 }
 
 TEST(GamessScfTest, NoTableLeavesBordersAlone) {

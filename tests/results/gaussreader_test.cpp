@@ -64,7 +64,7 @@ TEST(GaussEnergyTest, MaxCyclesTakesLastCycleAndFortranExponent) {
                            " SCF Done:  E(RHF) =  -150.0000     A.U. after  2 cycles", " *MAX. CYCLES*"});
     FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
     ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
-    EXPECT_NEAR(f.step->FSCFCycles->Cycles[0].Energy, -155.034123456789, 1e-12);
+    EXPECT_NEAR(f.step->FSCFCycles->Cycles[0].Energy.value_or(0), -155.034123456789, 1e-12);
     EXPECT_NEAR(f.step->FEnergy, -155.1, 1e-12);
 }
 
@@ -75,7 +75,7 @@ TEST(GaussEnergyTest, LastCycleLineIsTheLastCycleWithItsEnergy) {
                            " (stopped before its energy)", " *MAX. CYCLES*"});
     FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
     ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
-    EXPECT_FALSE(f.step->FSCFCycles->Cycles[1].HasValue);
+    EXPECT_FALSE(f.step->FSCFCycles->Cycles[1].Energy.has_value());
     std::string descr;
     for (int i = 0; i < f.step->Description.Count(); ++i) descr += std::string(f.step->Description.LineView(i)) + "\n";
     EXPECT_NE(descr.find(" Cycle   1"), std::string::npos) << descr;
@@ -200,9 +200,9 @@ TEST(GaussRealFilesTest, FrequenciesAndThermochemistry) {
     ASSERT_EQ(j.FFrequenciesCount, 54);
     // Values as printed in the output (and as the independent reading has them).
     EXPECT_NEAR(j.Mode(0)->FFreq, 53.1981, 1e-4);
-    EXPECT_TRUE(j.FThermochemData.HasZPE);
-    EXPECT_NEAR(j.FThermochemData.ZPE, 0.177132, 1e-6);
-    EXPECT_NEAR(j.FThermochemData.Temper, 298.15, 1e-9);
+    ASSERT_TRUE(j.FThermochemData.ZPE && j.FThermochemData.Temper);
+    EXPECT_NEAR(*j.FThermochemData.ZPE, 0.177132, 1e-6);
+    EXPECT_NEAR(*j.FThermochemData.Temper, 298.15, 1e-9);
     EXPECT_NEAR(j.fMainGeometry->FEnergy, -382.308266602, 1e-6);
 }
 
@@ -256,7 +256,7 @@ TEST(GaussRealFilesTest, CheckpointAndInput) {
         ReadGauss(data, "gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk");
         const TJobData& j = *data.Job(0);
         EXPECT_EQ(j.fatoms.fcount, 20);
-        EXPECT_TRUE(j.fHasEnergy);
+        EXPECT_TRUE(j.fEnergy);
         EXPECT_NE(j.fname.find("(checkpoint)"), std::string::npos);
     }
     {

@@ -42,7 +42,6 @@ TEST(JobThermo, RefusedInputWritesOnlyTheReason) {
     job->AssignMolDataJobWithoutBonds(Water(), "w");
     AddModes(*job, 9);
     job->StandCheckZeroFreqsCount();
-    job->FThermochemData.HasTemper = true;
     job->FThermochemData.Temper = 0;
     double g = 123;
     EXPECT_FALSE(job->TryCalculateGibbsEnergyByMolData(false, 0, g));
@@ -100,9 +99,7 @@ TEST(JobThermo, CheckedModesFileConditionsAndHessianMasses) {
     job->AssignMolDataJobWithoutBonds(Water(), "w");
     AddModes(*job, 9);
     job->FZeroFrequenciesCount = 6;
-    job->FThermochemData.HasTemper = true;
     job->FThermochemData.Temper = 400;
-    job->FThermochemData.HasPressure = true;
     job->FThermochemData.Pressure = 2;
     job->fHasChargeMult = true;
     job->fMultiplicity = 3;

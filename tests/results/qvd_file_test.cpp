@@ -141,7 +141,7 @@ TEST(QvdFileTest, SavedFileReadsThroughTheDispatch) {
     back.ReadFromFile(path.string(), jftQuorvantaData);
     ASSERT_EQ(back.fjobscount, 1);
     EXPECT_EQ(back.fName, "saved.qvd");
-    EXPECT_TRUE(back.Job(0)->FHasFileName);
+    EXPECT_TRUE(back.Job(0)->FFileName);
     EXPECT_EQ(back.QvdText(816), data.QvdText(816));
 }
 

@@ -87,14 +87,14 @@ TEST(QuickPointGroup, EveryJobOfTheMethaneFileAndOneAtom) {
     int checked = 0;
     for (int q = 0; q < data->fjobscount; ++q) {
         TJobData& job = *data->Job(q);
-        if (job.FPointGroupName.empty()) continue;
+        if (job.FPointGroupName.value_or("").empty()) continue;
         ++checked;
         // The name is the one printed first in the job: that of its first structure.
         TStepGeometry* first = job.fGeometriesCount > 0 ? job.Step(0) : job.GetMainGeometry();
         std::unique_ptr<TMolData> mol(first->GetMolData_WithoutBonds());
         // Gaussian printed "T" for the first input, whose H-H distances differ by 1e-6 A; its
         // standard orientation (what the job keeps) is Td to all printed digits.
-        const std::string printed = Lower(job.FPointGroupName) == "t" ? "td" : Lower(job.FPointGroupName);
+        const std::string printed = Lower(*job.FPointGroupName) == "t" ? "td" : Lower(*job.FPointGroupName);
         EXPECT_EQ(Lower(GetAnyPointGroupName(QuickPointGroupNum(*mol))), printed) << "job " << q;
     }
     EXPECT_GE(checked, 2);

@@ -450,7 +450,7 @@ void TMainForm::ShowResultsOf(int job) {
     if (job < 0 || job >= Core.Doc.Results.fjobscount) return;
     TJobData* j = Core.Doc.Results.Job(job);
     // Several files open: the Source view follows the file of the job shown.
-    if (Core.Doc.Results.FMultipleFiles && j->FHasFileName) Core.FCurFile = j->FFileName;
+    if (Core.Doc.Results.FMultipleFiles && j->FFileName) Core.FCurFile = *j->FFileName;
     QStringList lines;
     lines << QS(j->fname);
     for (int i = 0; i < j->fdescription.Count(); ++i) lines << QS(j->fdescription.Get(i));
