@@ -92,15 +92,41 @@ endfunction()
 
 # qv_test(NAME LIBS ...): one GoogleTest executable from tests/NAME/*.cpp and,
 # when tests/NAME/ui has sources, one from them that runs offscreen.
-# Tests of the libraries that draw (all but the headless ones below render) get a picture of their own,
-# and those above render a scene of their own.
-function(qv_link_test_picture target name)
+# Each test starts with an empty record of messages. Tests of the libraries that draw (all but the
+# headless ones below render) get a picture of their own, those above render a scene of their own,
+# and those from molecule up start with an empty current molecule.
+function(qv_link_test_state target name)
+  target_link_libraries(${target} PRIVATE qv_testnotifier)
   if(NOT name MATCHES "^(platform|foundation|molecule|reference)$")
     target_link_libraries(${target} PRIVATE qv_testpicture)
   endif()
   if(NOT name MATCHES "^(platform|foundation|molecule|reference|render)$")
     target_link_libraries(${target} PRIVATE qv_testscene)
   endif()
+  if(NOT name MATCHES "^(platform|foundation|reference|render)$")
+    target_link_libraries(${target} PRIVATE qv_testmolecule)
+  endif()
+endfunction()
+
+# The cases of a GoogleTest executable run as a few ctest tests, each a shard of its cases in one
+# process (GoogleTest's own sharding, cases dealt round in their order): starting a process for each
+# case cost more than most cases themselves, eight times more under the sanitizers. With
+# QV_TEST_SHARDS=0 each case is a ctest test of its own, to find a case that leans on another's
+# leftovers. qv_gtests(TARGET LABELS ... [ENVIRONMENT ...])
+set(QV_TEST_SHARDS 4 CACHE STRING "ctest tests a GoogleTest executable is split into (0: one per case)")
+function(qv_gtests target)
+  cmake_parse_arguments(A "" "" "LABELS;ENVIRONMENT" ${ARGN})
+  if(QV_TEST_SHARDS EQUAL 0)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}" LABELS "${A_LABELS}")
+    return()
+  endif()
+  math(EXPR last "${QV_TEST_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    set(env ${A_ENVIRONMENT} GTEST_TOTAL_SHARDS=${QV_TEST_SHARDS} GTEST_SHARD_INDEX=${i})
+    add_test(NAME ${target}/${i} COMMAND ${target})
+    set_tests_properties(${target}/${i} PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "${env}")
+  endforeach()
 endfunction()
 
 function(qv_test name)
@@ -110,20 +136,18 @@ function(qv_test name)
   if(srcs)
     add_executable(test_${name} ${srcs})
     target_link_libraries(test_${name} PRIVATE ${A_LIBS} qv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-    qv_link_test_picture(test_${name} ${name})
+    qv_link_test_state(test_${name} ${name})
     qv_unity(test_${name} ${srcs})
-    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
+    qv_gtests(test_${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
   endif()
   file(GLOB uisrcs CONFIGURE_DEPENDS "${dir}/ui/*.cpp")
   if(uisrcs AND QV_BUILD_GUI_TESTS)
     add_executable(test_${name}_ui ${uisrcs})
     target_link_libraries(test_${name}_ui PRIVATE ${A_UI_LIBS} qv_testsupport_ui GTest::gtest GTest::gmock)
-    qv_link_test_picture(test_${name}_ui ${name})
+    qv_link_test_state(test_${name}_ui ${name})
     set_target_properties(test_${name}_ui PROPERTIES AUTOMOC ON)
     qv_unity(test_${name}_ui ${uisrcs})
-    gtest_discover_tests(test_${name}_ui DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name}-ui")
+    qv_gtests(test_${name}_ui ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${name}-ui")
   endif()
 endfunction()
 

@@ -1,6 +1,10 @@
 // The tests of an executable show into a scene of their own, made before the first test, as the
-// main window's core gives the program its scene.
+// main window's core gives the program its scene. Each test starts with no colour schemes read, as a
+// fresh program does: the tests of an executable run in one process.
+#include "installed_picture.h"
 #include "installed_scene.h"
+#include "scene/scheme_list_state.h"
+#include "scene/scheme_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,5 +25,18 @@ private:
 
 [[maybe_unused]] testing::Environment* const testSceneEnvironment =
     testing::AddGlobalTestEnvironment(new TestSceneEnvironment);
+
+class NoSchemesListener : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override {
+        RemoveAllSchemes(CurPicture());
+        SchemesData = TSchemesData{};
+    }
+};
+
+[[maybe_unused]] const bool noSchemesListenerAdded = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new NoSchemesListener);
+    return true;
+}();
 
 } // namespace

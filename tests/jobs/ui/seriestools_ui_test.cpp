@@ -41,8 +41,9 @@ protected:
     void SetUp() override {
         jobstest::UseFolders("scheduler_ui_user");
         qv::SetProcessRunner(&runner);
-        desk.windows = {{11, "xterm: g16 night run", true, false}, {12, "", true, false},
-                        {13, "Firefly output", true, false},      {14, "child", true, true}};
+        // Handles far above the ids the offscreen platform gives this process's own windows.
+        desk.windows = {{kFirst, "xterm: g16 night run", true, false}, {kFirst + 1, "", true, false},
+                        {kFirst + 2, "Firefly output", true, false},   {kFirst + 3, "child", true, true}};
         f.SetDesktopWindows(&desk);
     }
     void TearDown() override {
@@ -50,6 +51,7 @@ protected:
         f.SetDesktopWindows(nullptr);
         qv::SetProcessRunner(nullptr);
     }
+    static constexpr std::uint64_t kFirst = 900011;
     StartRecorder runner;
     FakeDesktop desk;
     qv::FakeClock clock{5000};
@@ -60,7 +62,7 @@ protected:
 TEST_F(SchedulerWindow, ShutdownRunsTheConfiguredCommandWhenTheTimeIsUp) {
     f.Perform();
     ASSERT_EQ(f.ListBox1->count(), 2);
-    EXPECT_EQ(f.FWindows, (std::vector<std::uint64_t>{11, 13}));
+    EXPECT_EQ(f.FWindows, (std::vector<std::uint64_t>{kFirst, kFirst + 2}));
     EXPECT_EQ(f.ListBox1->currentRow(), 0);
     EXPECT_FALSE(f.ListBox1->isEnabled()); // shutting down needs no window
     EXPECT_EQ(f.PerformActionEdit->text(), "30.0");
@@ -97,7 +99,7 @@ TEST_F(SchedulerWindow, ClosesTheWindowSelectedWhenTheTimeIsUp) {
     f.ListBox1->setCurrentRow(1); // changed during the countdown
     clock.Advance(1000);
     f.TimerTick();
-    EXPECT_EQ(desk.closed, std::vector<std::uint64_t>{13});
+    EXPECT_EQ(desk.closed, std::vector<std::uint64_t>{kFirst + 2});
     EXPECT_TRUE(runner.starts.empty());
     EXPECT_FALSE(f.isVisible());
 }
