@@ -30,6 +30,9 @@ if(QV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=all -O1)
   add_link_options(-fsanitize=address,undefined)
+  # Programs at fixed addresses: a position-independent one spends most of a short run (the sweep
+  # starts about 1,500) on the loader's 900,000 relative relocations, 0.4 s against 0.27 s.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 if(QV_TSAN)
