@@ -12,8 +12,6 @@ const std::array<std::string_view, 15> exotatomnames = {
     "Rf", "Db", "Sg", "Bh", "Hs", "Mt", "Uun", "Uuu", "Uub", "Uut", "Uuq", "Uup", "Uuh", "Uus", "Uuo"};
 const std::array<std::string_view, 5> bondstypenames = {"Single", "Aromatic", "Double", "Triple", "H-bond"};
 
-std::array<int, kElementsCount> atomstypecount{};
-
 namespace chemdata_detail {
 
 std::string Lower(std::string s) {

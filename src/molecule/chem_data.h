@@ -77,9 +77,6 @@ const std::array<TAtomTypeData, kElementsCount>& AtomTypesData();
 const std::array<TMendeleevTableItem, kElementsCount>& MendeleevTableData();
 const TPossibleAtomValencesData& PossibleAtomValencesData();
 
-// Atoms of each element in the current molecule.
-extern std::array<int, kElementsCount> atomstypecount;
-
 // Bond kinds of one pair are ordered by this rank: Triple, Double, Aromatic, Single, H-bond.
 constexpr std::array<int, 5> BondTypesOrder = {3, 2, 1, 0, 4};
 

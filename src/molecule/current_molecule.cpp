@@ -311,11 +311,11 @@ void AtomsChanged_NoAutoLabels(bool bruttochange) {
 // ---- Names and captions
 
 void SetAtomsNames() {
-    atomstypecount.fill(0);
+    std::array<int, kElementsCount> typecount{};
     for (int i = 0; i < AtomsCount; ++i) {
         TAtom& a = *atoms[i];
-        ++atomstypecount[a.typ];
-        a.Name = AtomTypeName(a.typ) + std::to_string(atomstypecount[a.typ]);
+        ++typecount[a.typ];
+        a.Name = AtomTypeName(a.typ) + std::to_string(typecount[a.typ]);
     }
 }
 

@@ -254,23 +254,6 @@ int TNumsGroup::GetNumsDescr() const {
 }
 
 namespace pointgroup_detail {
-std::array<std::string, kPointGroupsCount> MakeAllPointGroups() {
-    std::array<std::string, kPointGroupsCount> r;
-    int k = 0;
-    r[k++] = "Ci";
-    r[k++] = "Cs";
-    for (int n = 2; n <= 16; ++n) r[k++] = "C" + std::to_string(n);
-    r[k++] = "Ci";
-    for (int n = 4; n <= 16; n += 2) r[k++] = "S" + std::to_string(n);
-    for (int n = 2; n <= 16; ++n) r[k++] = "C" + std::to_string(n) + "v";
-    for (int n = 2; n <= 16; ++n) r[k++] = "C" + std::to_string(n) + "h";
-    for (int n = 2; n <= 16; ++n) r[k++] = "D" + std::to_string(n);
-    for (int n = 2; n <= 8; ++n) r[k++] = "D" + std::to_string(n) + "d";
-    for (int n = 2; n <= 16; ++n) r[k++] = "D" + std::to_string(n) + "h";
-    for (const char* s : {"T", "Td", "Th", "O", "Oh", "I", "Ih"}) r[k++] = s;
-    return r;
-}
-
 constexpr std::array<int, kPointGroupsCount + 1> MakeSigmas() {
     std::array<int, kPointGroupsCount + 1> r{};
     r[0] = 1;                                            // C1
@@ -291,7 +274,16 @@ constexpr std::array<int, kPointGroupsCount + 1> MakeSigmas() {
 }
 } // namespace pointgroup_detail
 
-const std::array<std::string, kPointGroupsCount> AllPointGroups = pointgroup_detail::MakeAllPointGroups();
+constinit const std::array<const char*, kPointGroupsCount> AllPointGroups = {
+    "Ci", "Cs",
+    "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "C10", "C11", "C12", "C13", "C14", "C15", "C16",
+    "Ci", "S4", "S6", "S8", "S10", "S12", "S14", "S16",
+    "C2v", "C3v", "C4v", "C5v", "C6v", "C7v", "C8v", "C9v", "C10v", "C11v", "C12v", "C13v", "C14v", "C15v", "C16v",
+    "C2h", "C3h", "C4h", "C5h", "C6h", "C7h", "C8h", "C9h", "C10h", "C11h", "C12h", "C13h", "C14h", "C15h", "C16h",
+    "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "D11", "D12", "D13", "D14", "D15", "D16",
+    "D2d", "D3d", "D4d", "D5d", "D6d", "D7d", "D8d",
+    "D2h", "D3h", "D4h", "D5h", "D6h", "D7h", "D8h", "D9h", "D10h", "D11h", "D12h", "D13h", "D14h", "D15h", "D16h",
+    "T", "Td", "Th", "O", "Oh", "I", "Ih"};
 constinit const std::array<int, kPointGroupsCount + 1> AllPointGroupSigmas = pointgroup_detail::MakeSigmas();
 
 std::string GetAnyPointGroupName(int groupnum) {

@@ -100,7 +100,7 @@ struct TPointGroupSupplDescr {
 
 // Names of the group numbers 0 to 98 (17 is "Ci", the place of S2).
 constexpr int kPointGroupsCount = 99;
-extern const std::array<std::string, kPointGroupsCount> AllPointGroups;
+extern const std::array<const char*, kPointGroupsCount> AllPointGroups;
 // Rotational symmetry numbers of the group numbers -1 (C1) to 98: entry = number + 1.
 extern const std::array<int, kPointGroupsCount + 1> AllPointGroupSigmas;
 // Group numbers of the linear and spherical cases.

@@ -9,7 +9,7 @@
 #include "molecule/point_group.h"
 #include "molecule/isotopes.h"
 
-const std::vector<std::string> ThermRecountUnitsNames = {
+constinit const std::array<const char*, 6> ThermRecountUnitsNames = {
     "Joule/(Mol*K) for S", "Cal/(Mol*K) for S", "kJoule/Mol (multiply S by T)", "kCal/Mol (multiply S by T)",
     "A.U. / particle (multiply S by T)", "EV / particle (multiply S by T)"};
 

@@ -2,6 +2,7 @@
 // Ideal-gas, rigid-rotor, harmonic-oscillator thermochemistry of one molecule
 // from its wavenumbers, masses, moments of inertia, symmetry number and
 // multiplicity, with its report as text lines.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 enum tthermrecountunits : int { truJouleMolK = 0, truCalMolK = 1, truJouleMol = 2, truCalMol = 3, truau = 4, truEV = 5 };
 
 // The texts of the units as a dialog lists them, in enum order.
-extern const std::vector<std::string> ThermRecountUnitsNames;
+extern const std::array<const char*, 6> ThermRecountUnitsNames;
 
 struct FreqsArrData {
     int outfnum = 0;     // 0-based mode number in its job

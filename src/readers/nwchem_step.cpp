@@ -239,7 +239,7 @@ enum TPropMarker : int {
     pmDipAU, pmFukui, pmTotalDensity, pmSpinDensity, pmLowdinTotal, pmLowdinSpin, pmCount
 };
 
-const TColumnMarker PropMarkers[pmCount] = {
+constexpr TColumnMarker PropMarkers[pmCount] = {
     {"Mulliken analysis of the total density", 3},
     {"Mulliken analysis of the alpha density", 3},
     {"Mulliken analysis of the beta density", 4},
