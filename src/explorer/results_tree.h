@@ -294,7 +294,6 @@ struct TExplorerHooks {
     // Panels or their controls changed: the window mirrors them.
     std::function<void()> PanelsChanged;
     std::function<void()> ShowLabelsOnAtomsByNumber;
-    std::function<void()> DecAtomsCaptions;
     std::function<void(const std::string& page)> ShowHelpPage;
     // The user picks a molecule file; empty when cancelled.
     std::function<std::string(const std::string& defaultname)> ChooseAtomsFile;
