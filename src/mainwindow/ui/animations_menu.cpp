@@ -127,10 +127,6 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
         if (TPictureInput* pi = PictureInput()) pi->WatchMovingEnabled();
         else if (Driver) Driver->WatchMovingEnabled();
     };
-    TMainForm* f = &form;
-    h.GenerateScene = [f] { f->Core.GenerateScene(); };
-    h.GeometryChanged = [] {};
-    h.OrderDrawing = [f](bool recount2d) { f->Core.OrderDrawing(recount2d); };
     TMainWindowCore* core = &form.Core;
     h.PrepareFrequencyAnimation = [core](int job, int freq, double scale) {
         return PrepareFrequencyAnimation(*core, job, freq, scale);
@@ -147,7 +143,6 @@ void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
     ResultsAnimation = std::make_unique<TResultAnimation>(tree);
     TResultAnimation& anim = *ResultsAnimation;
     ConnectResultAnimation(anim, form);
-    anim.Hooks.ViewsChanged = tree.Hooks.ViewsChanged;
     tree.Animation = &anim;
     auto* freq = new TFreqAnimPanel(tree, anim);
     window.FreqPanelLayout()->addWidget(freq);
