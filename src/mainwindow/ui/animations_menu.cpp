@@ -80,8 +80,6 @@ void InstallAnimationDialogs(TMainForm& form) {
     d.GetScanParams = [](TScanAnimParams& p) { return ScanAnimationStepsForm()->GetScanParams(p); };
     d.ShowAnimation = [f = &form] { AnimShotsForm(*f).Proceed(); };
     d.ShowCustomAniGif = [] { CustomAniGifForm()->Proceed(); };
-    TMainForm* f = &form;
-    AnimRedrawMainPicture = [f] { f->Core.DrawOnImage(false); };
 }
 
 void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
