@@ -128,7 +128,7 @@ void TResultAnimation::ExecFreqTimer() {
     if (!job) return;
     ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase()));
     if (freqautorebond) CountBonds(false);
-    if (ftree.Hooks.GenerateScene) ftree.Hooks.GenerateScene();
+    ftree.RebuildScene();
 }
 
 bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
@@ -141,7 +141,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
     ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, scale, 0.25));
     if (freqautorebond) CountBonds(false);
-    if (ftree.Hooks.GenerateScene) ftree.Hooks.GenerateScene();
+    ftree.RebuildScene();
     if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);
     return true;
 }
@@ -193,7 +193,7 @@ void TResultAnimation::FreqThresholdComboChange(const std::string& text) {
     ftree.FFreqThreshold = v;
     if (TFreqNodeData* node = SelectedFreq()) {
         ShowVectors(*node, showdispl, scaledvectors);
-        if (ftree.Hooks.GenerateScene) ftree.Hooks.GenerateScene();
+        ftree.RebuildScene();
         if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(false);
     }
 }
@@ -203,7 +203,7 @@ void TResultAnimation::showdisplcheckClick(bool checked) {
     if (TFreqNodeData* node = SelectedFreq()) ShowVectors(*node, showdispl, scaledvectors);
     ScaledVectorsEnabled = checked;
     FreqThresholdEnabled = checked;
-    if (ftree.Hooks.GenerateScene) ftree.Hooks.GenerateScene();
+    ftree.RebuildScene();
     if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(false);
 }
 
@@ -218,7 +218,7 @@ void TResultAnimation::FocusStepSilently(TStepNodeData* step) {
     if (!step) return;
     step->SafeGotFocus();
     if (ftree.Hooks.ViewsChanged) ftree.Hooks.ViewsChanged();
-    if (ftree.Hooks.GenerateScene) ftree.Hooks.GenerateScene();
+    ftree.RebuildScene();
     if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);
 }
 
@@ -289,7 +289,7 @@ void TResultAnimation::ExecStepTimer() {
     if (!job || curgeom < 0 || curgeom >= job->fGeometriesCount || next->fstepnum >= job->fGeometriesCount) return;
     TStepGeometry& from = ftree.LookedSteps->Look(*job, curgeom);
     job->ApplyMiddleGeometry(from, ftree.LookedSteps->Look(*job, next->fstepnum), k, ftree.CurOrient());
-    if (ftree.Hooks.GenerateScene) ftree.Hooks.GenerateScene();
+    ftree.RebuildScene();
 }
 
 // ---- Frame series ------------------------------------------------------------------------

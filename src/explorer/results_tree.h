@@ -286,7 +286,6 @@ struct TExplorerLauncherHooks {
 
 struct TExplorerHooks {
     TExplorerGraphHooks Graphs;
-    std::function<void()> GenerateScene;
     std::function<void()> GeometryChanged;
     std::function<void(bool recount2d)> OrderDrawing;
     // The description view, the Source view and the current file follow Views.
@@ -494,6 +493,8 @@ public:
     void NotifyViews();
     void Redraw();
     void OrderDrawing();
+    // Builds the figures of the scene anew from the picture's molecule.
+    void RebuildScene();
 
     // The mode and step animations (not owned); none in a tree without them.
     TResultAnimation* Animation = nullptr;

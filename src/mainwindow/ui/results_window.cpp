@@ -108,7 +108,6 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
     TExplorerHooks& h = w->Tree.Hooks;
     InstallExplorerGraphHooks(h.Graphs, &form, form.Core.Picture, form.Core.Scene, form.Core.Doc.Results);
-    h.GenerateScene = [&form] { form.Core.GenerateScene(); };
     h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
     h.GeometryChanged = [&form] {
         if (form.Core.FViewMode == vmCoord) form.ShowCoordInCurFormat();
