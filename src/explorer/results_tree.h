@@ -292,7 +292,6 @@ struct TExplorerHooks {
     std::function<void()> ViewsChanged;
     // Panels or their controls changed: the window mirrors them.
     std::function<void()> PanelsChanged;
-    std::function<void()> ShowLabelsOnAtomsByNumber;
     std::function<void(const std::string& page)> ShowHelpPage;
     // The user picks a molecule file; empty when cancelled.
     std::function<std::string(const std::string& defaultname)> ChooseAtomsFile;

@@ -114,11 +114,6 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         form.DoUpdateCaption();
     };
     h.ViewsChanged = [&form, w] { resultswindow::ShowViews(form, w->Tree.Views); };
-    h.ShowLabelsOnAtomsByNumber = [&form] {
-        for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
-        form.Core.GenerateScene();
-        form.Core.OrderDrawing(true);
-    };
     h.ShowColorAtoms = [&form](const TAdvMolData& m) { ColorAtomsForm(form, form.Core.Picture, form.Core.Scene).ShowMolData(m); };
     h.ChooseLayerSchemes = [&form](bool withl, bool withm, bool withh, int& l, int& m, int& hh) {
         TOniomMixedStyleForm d(&form);
