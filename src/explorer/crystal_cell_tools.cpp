@@ -53,7 +53,7 @@ TStepGeometry* CellGeometry(TResultDataTree& tree) {
 }
 
 void Regenerate(TResultDataTree& tree) {
-    if (tree.Hooks.GenerateScene) tree.Hooks.GenerateScene();
+    tree.RebuildScene();
     tree.Redraw();
 }
 

@@ -33,9 +33,6 @@ struct TLatticeToolsHooks {
     std::function<void()> SearchFinished;
     // Waits while messages are processed (the arrows of the new axes appear one by one).
     std::function<void(int ms)> Pause;
-    // The fragments extractor from the current extraction; oldmol (may be null) is shown again
-    // when it closes.
-    std::function<void(const TMolData* oldmol)> FragmentsExtractor;
 };
 TLatticeToolsHooks& LatticeToolsHooks();
 

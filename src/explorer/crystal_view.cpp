@@ -163,7 +163,7 @@ TStepGeometry* TCrystView::FocusedGeom() const {
 }
 
 void TCrystView::Redraw(bool geometrychanged) {
-    if (ftree.Hooks.GenerateScene) ftree.Hooks.GenerateScene();
+    ftree.RebuildScene();
     if (geometrychanged && ftree.Hooks.GeometryChanged) ftree.Hooks.GeometryChanged();
     ftree.OrderDrawing();
 }

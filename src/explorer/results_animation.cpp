@@ -74,7 +74,7 @@ void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
     // A cycle time that is no positive number keeps the previous one.
     AnimSecondsToMs(freqtimetext, fFreqTime);
     FFirstFreqTime = Now();
-    if (Hooks.ViewsChanged) Hooks.ViewsChanged();
+    if (ftree.Hooks.ViewsChanged) ftree.Hooks.ViewsChanged();
     if (!job || !job->GetMainGeometry()) return;
     ShowVectors(node, showdispl, scaledvectors);
     InstallSpecProc(TSpecProcKind::Freq);
@@ -128,8 +128,7 @@ void TResultAnimation::ExecFreqTimer() {
     if (!job) return;
     ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase()));
     if (freqautorebond) CountBonds(false);
-    if (Hooks.GenerateScene) Hooks.GenerateScene();
-    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+    ftree.RebuildScene();
 }
 
 bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
@@ -142,9 +141,8 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
     ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, scale, 0.25));
     if (freqautorebond) CountBonds(false);
-    if (Hooks.GenerateScene) Hooks.GenerateScene();
-    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
-    if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
+    ftree.RebuildScene();
+    if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);
     return true;
 }
 
@@ -195,8 +193,8 @@ void TResultAnimation::FreqThresholdComboChange(const std::string& text) {
     ftree.FFreqThreshold = v;
     if (TFreqNodeData* node = SelectedFreq()) {
         ShowVectors(*node, showdispl, scaledvectors);
-        if (Hooks.GenerateScene) Hooks.GenerateScene();
-        if (Hooks.OrderDrawing) Hooks.OrderDrawing(false);
+        ftree.RebuildScene();
+        if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(false);
     }
 }
 
@@ -205,8 +203,8 @@ void TResultAnimation::showdisplcheckClick(bool checked) {
     if (TFreqNodeData* node = SelectedFreq()) ShowVectors(*node, showdispl, scaledvectors);
     ScaledVectorsEnabled = checked;
     FreqThresholdEnabled = checked;
-    if (Hooks.GenerateScene) Hooks.GenerateScene();
-    if (Hooks.OrderDrawing) Hooks.OrderDrawing(false);
+    ftree.RebuildScene();
+    if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(false);
 }
 
 void TResultAnimation::scaledvectorscheckClick(bool checked) {
@@ -219,9 +217,9 @@ void TResultAnimation::scaledvectorscheckClick(bool checked) {
 void TResultAnimation::FocusStepSilently(TStepNodeData* step) {
     if (!step) return;
     step->SafeGotFocus();
-    if (Hooks.ViewsChanged) Hooks.ViewsChanged();
-    if (Hooks.GenerateScene) Hooks.GenerateScene();
-    if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
+    if (ftree.Hooks.ViewsChanged) ftree.Hooks.ViewsChanged();
+    ftree.RebuildScene();
+    if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);
 }
 
 void TResultAnimation::StartStepsAnimation() {
@@ -279,7 +277,6 @@ void TResultAnimation::ExecStepTimer() {
         FLastStepTime = now;
         if (step) FocusStepSilently(step->fnextstep);
         else if (section) FocusStepSilently(section->ffirststep);
-        if (Hooks.GeometryChanged) Hooks.GeometryChanged();
         return;
     }
     if (!softedmoving || (!step && !section)) return;
@@ -292,8 +289,7 @@ void TResultAnimation::ExecStepTimer() {
     if (!job || curgeom < 0 || curgeom >= job->fGeometriesCount || next->fstepnum >= job->fGeometriesCount) return;
     TStepGeometry& from = ftree.LookedSteps->Look(*job, curgeom);
     job->ApplyMiddleGeometry(from, ftree.LookedSteps->Look(*job, next->fstepnum), k, ftree.CurOrient());
-    if (Hooks.GenerateScene) Hooks.GenerateScene();
-    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+    ftree.RebuildScene();
 }
 
 // ---- Frame series ------------------------------------------------------------------------

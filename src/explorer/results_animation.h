@@ -12,17 +12,13 @@ class TFreqNodeData;
 class TStepNodeData;
 class TNodeData;
 
-// What the animations ask of the main window; empty ones are skipped.
+// What the animations ask of the main window; empty ones are skipped. The scene and the picture
+// are rebuilt and redrawn through the tree's own hooks.
 struct TResultAnimationHooks {
     // Installs the per-frame procedure in the idle loop; an empty one clears it.
     std::function<void(std::function<void()>)> SetSpecProc;
     std::function<void()> EnableMoving;
     std::function<void()> WatchMovingEnabled;
-    std::function<void()> GenerateScene;
-    std::function<void()> GeometryChanged;
-    std::function<void(bool recount2d)> OrderDrawing;
-    // The description and Source views of the tree changed.
-    std::function<void()> ViewsChanged;
     // Frame-series builders of the main window.
     std::function<bool(int jobnum, int freqnum, double scale)> PrepareFrequencyAnimation;
     std::function<bool(int jobnum, int scannum)> PrepareOptAnimation;

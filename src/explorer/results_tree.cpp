@@ -116,9 +116,12 @@ void TJobNodeData::GotFocus() {
     if (ftree->Hooks.RemoveTrRotOption) m.Find("PerfTrRotModesElimCheck")->Checked = ftree->Hooks.RemoveTrRotOption();
     SetEnabled(m, "JobTrajAnalysisMenu", job->fGeometriesCount > 0);
     ftree->JobCtl.JobToolsButton.Enabled = true;
-    if (job->FShowLabels && ftree->Hooks.ShowLabelsOnAtomsByNumber) {
+    if (job->FShowLabels) {
+        // Each atom is labelled with its number.
         ftree->NotifyViews();
-        ftree->Hooks.ShowLabelsOnAtomsByNumber();
+        for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
+        ftree->RebuildScene();
+        if (ftree->Hooks.OrderDrawing) ftree->Hooks.OrderDrawing(true);
     } else {
         ftree->Redraw();
     }

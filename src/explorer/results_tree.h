@@ -286,15 +286,12 @@ struct TExplorerLauncherHooks {
 
 struct TExplorerHooks {
     TExplorerGraphHooks Graphs;
-    std::function<void()> GenerateScene;
     std::function<void()> GeometryChanged;
     std::function<void(bool recount2d)> OrderDrawing;
     // The description view, the Source view and the current file follow Views.
     std::function<void()> ViewsChanged;
     // Panels or their controls changed: the window mirrors them.
     std::function<void()> PanelsChanged;
-    std::function<void()> ShowLabelsOnAtomsByNumber;
-    std::function<void()> DecAtomsCaptions;
     std::function<void(const std::string& page)> ShowHelpPage;
     // The user picks a molecule file; empty when cancelled.
     std::function<std::string(const std::string& defaultname)> ChooseAtomsFile;
@@ -495,6 +492,8 @@ public:
     void NotifyViews();
     void Redraw();
     void OrderDrawing();
+    // Builds the figures of the scene anew from the picture's molecule.
+    void RebuildScene();
 
     // The mode and step animations (not owned); none in a tree without them.
     TResultAnimation* Animation = nullptr;

@@ -38,7 +38,7 @@ bool PanelNumber(const std::string& text, double& value) {
 }
 
 void SceneChanged(TResultDataTree& t) {
-    if (t.Hooks.GenerateScene) t.Hooks.GenerateScene();
+    t.RebuildScene();
     t.OrderDrawing();
 }
 

@@ -150,7 +150,7 @@ void TResultDataTree::Getdisplacedgeometrybyenergygradient1Click() {
     std::unique_ptr<TMolData> mol(g->FGeom->GetMolData_AddingGradient(g->FGeom->FGradients.CurGrad, scale));
     if (!mol) return;
     ApplyMolData(*mol);
-    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    RebuildScene();
     if (Hooks.GeometryChanged) Hooks.GeometryChanged();
     OrderDrawing();
 }

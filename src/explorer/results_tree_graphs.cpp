@@ -133,7 +133,7 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         } else {
             ShownVaries.Clear();
         }
-        if (Hooks.GenerateScene) Hooks.GenerateScene();
+        RebuildScene();
         OrderDrawing();
         return true;
     }

@@ -15,6 +15,7 @@
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "scene/scene.h"
+#include "scene/scene_build.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/shown_vectors.h"
@@ -40,9 +41,11 @@ void TResultDataTree::OrderDrawing() {
     if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
 }
 
+void TResultDataTree::RebuildScene() { GenerateScene(Picture, Scene); }
+
 void TResultDataTree::Redraw() {
     NotifyViews();
-    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    RebuildScene();
     if (Hooks.GeometryChanged) Hooks.GeometryChanged();
     OrderDrawing();
 }
@@ -215,13 +218,13 @@ void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) 
             if ((v.typ == vtRange && showdist) || (v.typ == vtAngle && showang) || (v.typ == vtAngle2 && showang2))
                 ShownVaries.AddVariToDemonstrate(v);
     }
-    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    RebuildScene();
     OrderDrawing();
 }
 
 void TResultDataTree::ClearVects() {
     Scene.ShownVectors.Clear();
-    if (Hooks.GenerateScene) Hooks.GenerateScene();
+    RebuildScene();
     OrderDrawing();
 }
 
@@ -272,7 +275,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     if (name == "Showall2") return ShowOptVaries(true, true, true);
     if (name == "Clearall1") {
         ShownVaries.Clear();
-        if (Hooks.GenerateScene) Hooks.GenerateScene();
+        RebuildScene();
         return OrderDrawing();
     }
     if (name == "Clearallbondsreadfromthefile1") {
@@ -313,7 +316,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
         m->Checked = !m->Checked;
         PossibleBondsData.UseShortContactsMethod = m->Checked;
         CountBonds(true);
-        if (Hooks.GenerateScene) Hooks.GenerateScene();
+        RebuildScene();
         return OrderDrawing();
     }
     if (name == "Help2" || name == "Help1" || name == "Hekp1" || name == "Showgallery1") {

@@ -38,10 +38,6 @@ bool OrientAtomMapped(TJobData& job, int orient, int i) {
 } // namespace withresultdataprops
 
 void TMainNodeData::DecAtomsCaptions() {
-    if (ftree->Hooks.DecAtomsCaptions) {
-        ftree->Hooks.DecAtomsCaptions();
-        return;
-    }
     const double k = DrawScheme(ftree->Picture).AtomPropLabelsSizeCoef;
     for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.fSizeKoef = k;
 }

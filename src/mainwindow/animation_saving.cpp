@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <optional>
 
-std::function<void()> AnimRedrawMainPicture;
 
 std::string AnimShotLabel(int curshot, int count) { return std::to_string(curshot + 1) + " of " + std::to_string(count); }
 
@@ -119,7 +118,7 @@ bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboar
     }
     if (saveonlytoclipboard) saver.hfCopyToClipboard(frameintervalms, gcmFile);
     else saver.SaveMultyGifFileFromBitmaps(name, frameintervalms);
-    if (AnimRedrawMainPicture) AnimRedrawMainPicture();
+    core.DrawOnImage(false);
     return true;
 }
 
@@ -136,7 +135,7 @@ bool SaveMult(TMainWindowCore& core, TAnimation& anim, const std::string& filena
             if (OutProcForm().OutProc(static_cast<double>(n) / anim.FShotsCount)) return false;
         }
     }
-    if (AnimRedrawMainPicture) AnimRedrawMainPicture();
+    core.DrawOnImage(false);
     return true;
 }
 

@@ -46,8 +46,6 @@ int AnimProportionalHeight(int width, int imagewidth, int imageheight);
 // Renders frame k of the animation at that size (anti-aliased, not cropped) into bitmap, shown in
 // the core's picture and scene.
 void RenderAnimationFrame(TMainWindowCore& core, TAnimation& anim, int k, int width, int height, TBitmap32& bitmap);
-// Redraw of the main picture after saving (the main window installs it).
-extern std::function<void()> AnimRedrawMainPicture;
 
 // Animated GIF of all frames; false when cancelled in the progress window (nothing written).
 // To the clipboard the GIF goes as a file.

@@ -50,14 +50,6 @@ bool ReadClipboardFragment(TFragment& f) {
 
 } // namespace editcmd_detail
 
-void AddAtomActionExecute() {
-    if (EditHooks.ShowAtomPicker) EditHooks.ShowAtomPicker();
-}
-
-void AddFragmentActionExecute() {
-    if (EditHooks.ShowFragmentPicker) EditHooks.ShowFragmentPicker();
-}
-
 void AddBondActionExecute() {
     using namespace editcmd_detail;
     if (selected.selnum != 2) {
@@ -115,7 +107,7 @@ void PasteFragmentClick(TPicture& pic, int atomnum, int vx, int vy) {
     AddFragmentToAtomOrScreen(f, atomnum, vx, vy);
     Status("Added " + f.GetFragmentName() + " fragment");
     AtomsChanged(true, "Paste fragment");
-    if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage(pic) && EditHooks.FitView) EditHooks.FitView();
+    if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
     RebuildAndOrder();
     // As after inserting a fragment: the camera turns about the middle of all atoms.
     pic.RotationPoint = MidOfAll();

@@ -20,14 +20,9 @@ struct TEditCommandHooks {
     std::function<bool(const std::string& prompt, std::string& text)> InputQuery;
     // The "Add fragment to database" dialog: true when the fragment was stored.
     std::function<bool(const TFragmentData&)> AddFragmentToLibrary;
-    // Shows the atom-adding and fragment-adding windows.
-    std::function<void()> ShowAtomPicker;
-    std::function<void()> ShowFragmentPicker;
     // Installs (or, with an empty one, removes) the handler of the next left click on the picture:
     // the atom under the click (-1 beside the atoms) and the pixel position.
     std::function<void(std::function<void(int, int, int)>)> SetPictureClick;
-    // Moves the camera so that the molecule fills the picture.
-    std::function<void()> FitView;
 };
 extern TEditCommandHooks EditHooks;
 
@@ -44,8 +39,6 @@ struct TEditState {
 };
 extern TEditState EditState;
 
-void AddAtomActionExecute();
-void AddFragmentActionExecute();
 void AddBondActionExecute();
 void CopyFragmentActionExecute();
 void InsertFragmentActionExecute(TPicture& pic);

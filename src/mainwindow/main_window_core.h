@@ -29,7 +29,6 @@ constexpr std::int64_t PartReadFileSize = 100000000;
 constexpr std::int64_t NoSourceFileSize = 700000000;
 
 struct TMainWindowHooks {
-    std::function<void()> GenerateScene;                 // rebuild the scene figures
     std::function<void(bool recount2d)> RenderAndShow;   // render into the buffer and blit to the picture
     std::function<void(int jobnum)> ShowResults;         // results tree with that job focused
     std::function<void()> HideResults;
@@ -39,7 +38,6 @@ struct TMainWindowHooks {
     std::function<void(const std::string&)> SetStatus;
     // Asks the user for the formchk program; empty when cancelled.
     std::function<std::string()> ChooseFormChk;
-    std::function<void()> Terminate;                     // end the application at once
     // The part-read window of huge trajectories: false when cancelled. Absent: read the whole file.
     std::function<bool(std::int64_t size, TPartReadParams& params)> GetReadByPartsParams;
     // The companion-files window: the user confirms or edits the proposed names.

@@ -9,6 +9,7 @@
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/current_molecule.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_view.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
@@ -28,10 +29,6 @@ void MoveAllBy(const TVect& shift) {
     auto mol = GetCurMolData();
     mol->AddCoordForAllAtoms(shift);
     ApplyMolDataCoords(*mol);
-}
-
-void ScaleToFit() {
-    if (StructHooks.ScaleSceneToFit) StructHooks.ScaleSceneToFit();
 }
 
 } // namespace
@@ -61,7 +58,7 @@ void AlignTwoSelectedAtomsAlongAxis(TPicture& pic, int axis) {
     Status("");
     Generate();
     selected.DeselectAll();
-    ScaleToFit();
+    FitViewToMolecule(pic);
     AddSelected(a1, true, false);
     AddSelected(a2, true, false);
     UpdateAtomsSelectionProps(true);
@@ -96,7 +93,7 @@ void MoveXYZaxesto3selectedatoms1Click(TPicture& pic) {
     CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status("");
     Generate();
-    ScaleToFit();
+    FitViewToMolecule(pic);
     Order();
     pic.RotationPoint = MidOfAll();
 }

@@ -5,8 +5,6 @@
 #include "foundation/text_basic.h"
 #include "jobs/batch_files.h"
 
-TScriptRunHooks ScriptRunHooks;
-
 namespace runcommands {
 bool HasExtension(const std::string& file, const char* ext) {
     std::string e = std::filesystem::path(file).extension().string();

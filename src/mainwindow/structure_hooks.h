@@ -23,9 +23,7 @@ struct TStructCommandHooks {
     std::function<bool(double&, double&, double&, double&, double&, double&)> GetRange;
     // The principal-axes window: shift, axes and moments.
     std::function<void(const TVect&, const TRotMatrix&, const TVect&)> ShowPrAxes;
-    std::function<void()> ScaleSceneToFit;
     std::function<void()> ShowSelectedNumbers;     // the atom-numbers window
-    std::function<void()> ShowParamsTable;         // the parameters table of the current molecule
     std::function<void(const TMolData&)> ShowStatistics;
     std::function<void(const TMolData&)> DivideByResidues;
 };

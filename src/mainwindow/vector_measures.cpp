@@ -274,10 +274,6 @@ void Showallbondanges1Click() {
     AddInstantVaries(arr, count);
 }
 
-void Showparameterstable2Click() {
-    if (StructHooks.ShowParamsTable) StructHooks.ShowParamsTable();
-}
-
 void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click() {
     auto mol = GetCurMolData();
     if (StructHooks.ShowStatistics) StructHooks.ShowStatistics(*mol);

@@ -35,7 +35,6 @@ void Angleanddistancebetweentwovectors1Click(const TScene& scene);
 void Showallinteratomicdistances1Click();
 void Showallbondlengths1Click();
 void Showallbondanges1Click();
-void Showparameterstable2Click();
 void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click();
 
 // Degenerate objects: the text naming the object, or "" when it has a direction.

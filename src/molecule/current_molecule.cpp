@@ -269,7 +269,6 @@ void ClearMoleculeExceptShownVectors() {
     hascurvari = false;
     ShownVaries.Clear();
     InstantVaries.Clear();
-    if (MoleculeHooks.ClearOverlayObjects) MoleculeHooks.ClearOverlayObjects();
 }
 
 void ClearMolecule() {

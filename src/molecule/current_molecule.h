@@ -169,7 +169,6 @@ struct TMoleculeHooks {
     std::function<void()> UpdateMolCaption;        // refresh caption and formula label
     std::function<void()> AtomsBruttoChangeEvent;  // a tool window follows element changes
     std::function<void()> UpdatePic;               // rebuild the scene and redraw
-    std::function<void()> ClearOverlayObjects;     // overlay objects
     // Rebuilds the scene and redraws after the structures combiner changed the current molecule;
     // without it only UpdatePic runs.
     std::function<void()> CombinerSceneChanged;

@@ -33,7 +33,6 @@ struct AnimatedTree {
     TResultDataTree tree{data, CurPicture(), CurScene()};
     TResultAnimation anim{tree};
     std::function<void()> specproc;
-    int frames = 0;
 
     explicit AnimatedTree(const char* relative) : AnimatedTree(qvtest::TestDataFile(relative), false) {}
     // ownreader: read as opening in the window reads a kind with a reader of its own.
@@ -47,7 +46,6 @@ struct AnimatedTree {
         tree.Animation = &anim;
         anim.Hooks.Sleep = nullptr;
         anim.Hooks.SetSpecProc = [this](std::function<void()> p) { specproc = std::move(p); };
-        anim.Hooks.GeometryChanged = [this] { ++frames; };
         tree.UpdateWithData();
     }
     TTreeNode* FirstOf(TNodeKind kind) {

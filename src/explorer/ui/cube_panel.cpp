@@ -389,7 +389,7 @@ void TCubePanel::Saveimagesofallcubes1Click() {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
     progress.Finish();
-    if (FTree.Hooks.GenerateScene) FTree.Hooks.GenerateScene();
+    FTree.RebuildScene();
     FTree.OrderDrawing();
 }
 

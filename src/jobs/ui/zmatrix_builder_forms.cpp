@@ -208,7 +208,7 @@ void TZmatParamsForm::AutoTick() {
         more = false;
     }
     if (!more) return;
-    const bool fast = FastModeCheck->isChecked() || (ZmatPictureHooks.FastMode && ZmatPictureHooks.FastMode());
+    const bool fast = FastModeCheck->isChecked();
     FAutoTimer->start(fast ? 1 : 500);
 }
 

@@ -30,7 +30,6 @@ struct TZmatPictureHooks {
     std::function<void(const std::string&)> SetMainCaption;
     std::function<void()> FocusMain;
     std::function<void()> Redraw; // the molecule changed (dummy atoms)
-    std::function<bool()> FastMode;
 };
 extern TZmatPictureHooks ZmatPictureHooks;
 

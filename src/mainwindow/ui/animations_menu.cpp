@@ -80,8 +80,6 @@ void InstallAnimationDialogs(TMainForm& form) {
     d.GetScanParams = [](TScanAnimParams& p) { return ScanAnimationStepsForm()->GetScanParams(p); };
     d.ShowAnimation = [f = &form] { AnimShotsForm(*f).Proceed(); };
     d.ShowCustomAniGif = [] { CustomAniGifForm()->Proceed(); };
-    TMainForm* f = &form;
-    AnimRedrawMainPicture = [f] { f->Core.DrawOnImage(false); };
 }
 
 void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
@@ -127,10 +125,6 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
         if (TPictureInput* pi = PictureInput()) pi->WatchMovingEnabled();
         else if (Driver) Driver->WatchMovingEnabled();
     };
-    TMainForm* f = &form;
-    h.GenerateScene = [f] { f->Core.GenerateScene(); };
-    h.GeometryChanged = [] {};
-    h.OrderDrawing = [f](bool recount2d) { f->Core.OrderDrawing(recount2d); };
     TMainWindowCore* core = &form.Core;
     h.PrepareFrequencyAnimation = [core](int job, int freq, double scale) {
         return PrepareFrequencyAnimation(*core, job, freq, scale);
@@ -147,7 +141,6 @@ void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
     ResultsAnimation = std::make_unique<TResultAnimation>(tree);
     TResultAnimation& anim = *ResultsAnimation;
     ConnectResultAnimation(anim, form);
-    anim.Hooks.ViewsChanged = tree.Hooks.ViewsChanged;
     tree.Animation = &anim;
     auto* freq = new TFreqAnimPanel(tree, anim);
     window.FreqPanelLayout()->addWidget(freq);

@@ -176,6 +176,4 @@ void InstallCrystToolsWindows(TMainForm& form) {
     fx.Redraw = [&form] { crystalcommands::Redraw(form); };
     fx.SelectionChanged = [] { watchselected(); };
     fx.ShowHelp = [] { OpenWebPage(HelpPageUrl("help/fragmentsextractor.html")); };
-    h.FragmentsExtractor = [](const TMolData* oldmol) { FragmentsExtractorForm().ProceedExtraction(oldmol); };
-    FragmentsExtractorHook = [] { FragmentsExtractorForm().ProceedExtraction(nullptr); };
 }

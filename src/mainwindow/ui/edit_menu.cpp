@@ -131,10 +131,7 @@ void TEditCommandsUi::InstallHooks() {
         return ok;
     };
     EditHooks.AddFragmentToLibrary = [](const TFragmentData& d) { return GetFragNameForm().AddFragment(d); };
-    EditHooks.ShowAtomPicker = [] { AddAtomCommand(); };
-    EditHooks.ShowFragmentPicker = [] { AddFragmentCommand(); };
     EditHooks.SetPictureClick = [](std::function<void(int, int, int)> fn) { MainPictureClickHook = std::move(fn); };
-    EditHooks.FitView = [this] { FitViewToMolecule(FForm->Core.Picture); };
     MainStatusHook = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
     MarkVariesTemporaryHook = [] { EditState.FVariesAreTmp = true; };
     ScenePreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, w, h); };
@@ -180,8 +177,8 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     FForm->addAction(undo);
     FForm->addAction(redo);
     edit->addSeparator();
-    Add(edit, "addatomaction", "Add atom", AddAtomActionExecute);
-    QAction* addfrag = Add(edit, "addfragmentaction", "Add fragment", AddFragmentActionExecute);
+    Add(edit, "addatomaction", "Add atom", AddAtomCommand);
+    QAction* addfrag = Add(edit, "addfragmentaction", "Add fragment", AddFragmentCommand);
     addfrag->setShortcut(QKeySequence("Ctrl+F"));
     FForm->addAction(addfrag);
     Add(edit, "addbondaction", "Add/remove bond", AddBondActionExecute);

@@ -10,6 +10,7 @@
 #include "mainwindow/main_window_core.h"
 #include "mainwindow/options.h"
 #include "mainwindow/scene_services.h"
+#include "mainwindow/ui/fragments_extractor.h"
 #include "mainwindow/ui/hint_form.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_input.h"
@@ -25,7 +26,6 @@
 #include "tools/ui/ged_windows.h"
 #include "tools/ui/selection_windows.h"
 
-std::function<void()> FragmentsExtractorHook;
 
 namespace {
 
@@ -89,11 +89,7 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
             qv::GetNotifier().ShowMessage(refusal);
             return;
         }
-        if (!FragmentsExtractorHook) {
-            qv::ReportUnhandledCommand("Fragments Extractor");
-            return;
-        }
-        FragmentsExtractorHook();
+        FragmentsExtractorForm().ProceedExtraction(nullptr);
     });
 
     QMenu* size = nullptr;
@@ -143,7 +139,6 @@ void InstallZmatPictureHooks(TMainForm* form) {
             c.ftext = text;
             atoms[static_cast<size_t>(atom)]->SetCaption(c);
         }
-        if (MoleculeHooks.ClearOverlayObjects) MoleculeHooks.ClearOverlayObjects();
         for (const auto& [a1, a2] : lines) {
             if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
             const TAtom& x = *atoms[static_cast<size_t>(a1)];

@@ -18,7 +18,5 @@ void InstallZmatPictureHooks(TMainForm* form);
 // Starts a build (0 Gaussian, 1 KCED, 2 GAMESS, 3 Molpro) with its hints.
 void StartZmatBuild(TMainForm* form, int format);
 
-// Where the fragments extractor plugs in: starts extraction on the current molecule.
-extern std::function<void()> FragmentsExtractorHook;
 // The refusal of "Fragments Extractor", empty when the molecule can be extracted from.
 std::string FragmentsExtractorRefusal();

@@ -123,7 +123,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     for (QToolButton* b : FMenuButtons) connect(b, &QToolButton::pressed, this, [this] { CancelDrawFine(); });
 
     TMainWindowHooks& h = Core.Hooks;
-    h.GenerateScene = [this] { Core.GenerateScene(); };
     h.RenderAndShow = [this](bool r) { RenderAndShow(r); };
     h.ShowResults = [this](int job) {
         ShowResultsOf(job);
@@ -152,7 +151,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
                                  "FormChk utility (Formchk.exe) for opening \ncheckpoints.");
         return QFileDialog::getOpenFileName(this, "FormChk selection").toStdString();
     };
-    h.Terminate = [] { QApplication::exit(0); };
     Core.LeavingMode = [this](int) { UpdateCoordMol(); };
     MoleculeHooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
     MoleculeHooks.UpdatePic = [this] { Core.DrawOnImage(false); };

@@ -108,18 +108,12 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
     TExplorerHooks& h = w->Tree.Hooks;
     InstallExplorerGraphHooks(h.Graphs, &form, form.Core.Picture, form.Core.Scene, form.Core.Doc.Results);
-    h.GenerateScene = [&form] { form.Core.GenerateScene(); };
     h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
     h.GeometryChanged = [&form] {
         if (form.Core.FViewMode == vmCoord) form.ShowCoordInCurFormat();
         form.DoUpdateCaption();
     };
     h.ViewsChanged = [&form, w] { resultswindow::ShowViews(form, w->Tree.Views); };
-    h.ShowLabelsOnAtomsByNumber = [&form] {
-        for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
-        form.Core.GenerateScene();
-        form.Core.OrderDrawing(true);
-    };
     h.ShowColorAtoms = [&form](const TAdvMolData& m) { ColorAtomsForm(form, form.Core.Picture, form.Core.Scene).ShowMolData(m); };
     h.ChooseLayerSchemes = [&form](bool withl, bool withm, bool withh, int& l, int& m, int& hh) {
         TOniomMixedStyleForm d(&form);

@@ -38,7 +38,6 @@
 #include <memory>
 
 std::function<std::string(QWidget*, const std::string&, const std::string&)> SaveCommandsFileChooser;
-std::function<int()> SaveCommandsSelectedJob;
 
 std::string SaveCommandsChooseFile(QWidget* parent, const TResultData& results, const std::string& filter,
                                    const std::string& preset) {
@@ -328,13 +327,8 @@ void SaveMultipleXYZFilesCommand(QWidget* parent, const TResultData& results) {
 }
 
 void SaveSdfCommand(QWidget*, TResultData& results) {
-    int job = 0;
-    if (results.fjobscount > 0) {
-        job = SaveCommandsSelectedJob ? SaveCommandsSelectedJob() : 0;
-    } else {
-        results.UpdateFromCurrentMol();
-    }
-    SaveMFJForm().ProceedSavingSDF(results, job);
+    if (results.fjobscount <= 0) results.UpdateFromCurrentMol();
+    SaveMFJForm().ProceedSavingSDF(results, 0);
 }
 
 void SaveTinkerCommand(QWidget* parent, const TResultData& results) {

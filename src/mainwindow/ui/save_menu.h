@@ -23,8 +23,6 @@ class QPushButton;
 // when cancelled. Tests replace it.
 extern std::function<std::string(QWidget* parent, const std::string& filter, const std::string& preset)>
     SaveCommandsFileChooser;
-// The job of the node focused in the results window (0 when there is none).
-extern std::function<int()> SaveCommandsSelectedJob;
 
 // The save dialog (or the test chooser) starting in the folder of the results' file.
 std::string SaveCommandsChooseFile(QWidget* parent, const TResultData& results, const std::string& filter,

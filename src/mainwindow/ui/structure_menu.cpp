@@ -68,7 +68,6 @@ void InstallStructHooks(TMainForm* form) {
     StructHooks.ShowPrAxes = [](const TVect& c, const TRotMatrix& m, const TVect& i) {
         ShowMomentOfInertiaForm().ShowPrAxesAndMomentsOfIn(c, m, i);
     };
-    StructHooks.ScaleSceneToFit = [form] { FitViewToMolecule(form->Core.Picture); };
     StructHooks.ShowSelectedNumbers = [form] { ShowEditNumsOfSelAtomsForm().Proceed(form->Core.Picture, form->Core.Scene); };
     StructHooks.ShowStatistics = [](const TMolData& m) { ShowStatOnAtBondTypesForm().DoShowStatistics(m); };
     StructHooks.DivideByResidues = [form](const TMolData& m) {

@@ -36,7 +36,6 @@ QAction* Item(QMenu* menu, const char* name, const QString& caption, QObject* co
     return a;
 }
 
-std::string Setting(const std::function<std::string()>& f) { return f ? f() : std::string(); }
 
 bool Refused(const std::string& refusal) {
     if (refusal.empty()) return false;
@@ -63,44 +62,31 @@ void CalculateCollisionDiameterHidden() {
 void RunOpenedFileInOrca(TMainForm* form) {
     using namespace toolscommands;
     const std::string file = form->Core.LastOpened.FLastFileOpened;
-    if (Refused(OrcaRunRefusal(file, Setting(ScriptRunHooks.OrcaExe), Setting(ScriptRunHooks.OrcaBatFile)))) return;
-    if (ScriptRunHooks.OrcaRunOne) ScriptRunHooks.OrcaRunOne(file);
+    TOrcaBatGenForm& orca = OrcaBatGenForm();
+    if (Refused(OrcaRunRefusal(file, EditText(orca.OrcaExeLocEdit), EditText(orca.BatFileEdit)))) return;
+    orca.ProceedRunningOneFile(file);
 }
 
 void RunOpenedFileWithCustomScript(TMainForm* form) {
     using namespace toolscommands;
     const std::string file = form->Core.LastOpened.FLastFileOpened;
-    if (Refused(CustomScriptRunRefusal(file, Setting(ScriptRunHooks.CustomExe), Setting(ScriptRunHooks.CustomScript))))
-        return;
-    if (ScriptRunHooks.CustomRunOne) ScriptRunHooks.CustomRunOne(file);
+    TLinuxBatGenForm& custom = LinuxBatGenForm();
+    if (Refused(CustomScriptRunRefusal(file, EditText(custom.ExeFileLocEdit), EditText(custom.ScriptFileLocEdit)))) return;
+    custom.ProceedRunningOneFile(file);
 }
 
 void RunOpenedFileInGaussian(TMainForm* form) {
     using namespace toolscommands;
     const std::string file = form->Core.LastOpened.FLastFileOpened;
-    const std::string exe = Setting(ScriptRunHooks.GaussExe);
-    if (Refused(GaussianRunRefusal(file, Setting(ScriptRunHooks.GaussBcf), exe))) return;
+    const std::string exe = EditText(GaussBatForm().GaussExeFileLocEdit);
+    if (Refused(GaussianRunRefusal(file, EditText(GaussBatForm().bcffileedit), exe))) return;
     std::string error;
     if (!StartProgramDetached(GaussianRunStart(exe, file), error))
         qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
 }
 
-// The run commands read the batch windows' settings and run one file through them.
-void InstallScriptRunHooks() {
-    auto text = [](QLineEdit* e) { return e->text().toStdString(); };
-    ScriptRunHooks.OrcaExe = [text] { return text(OrcaBatGenForm().OrcaExeLocEdit); };
-    ScriptRunHooks.OrcaBatFile = [text] { return text(OrcaBatGenForm().BatFileEdit); };
-    ScriptRunHooks.OrcaRunOne = [](const std::string& f) { OrcaBatGenForm().ProceedRunningOneFile(f); };
-    ScriptRunHooks.CustomExe = [text] { return text(LinuxBatGenForm().ExeFileLocEdit); };
-    ScriptRunHooks.CustomScript = [text] { return text(LinuxBatGenForm().ScriptFileLocEdit); };
-    ScriptRunHooks.CustomRunOne = [](const std::string& f) { LinuxBatGenForm().ProceedRunningOneFile(f); };
-    ScriptRunHooks.GaussBcf = [text] { return text(GaussBatForm().bcffileedit); };
-    ScriptRunHooks.GaussExe = [text] { return text(GaussBatForm().GaussExeFileLocEdit); };
-}
-
 void BuildToolsCommandsItems(TMainForm* form, QMenu* tools) {
     using namespace toolscommands;
-    InstallScriptRunHooks();
     ExtractPropsHintsOff = [](bool off) { Options.FDoNotShowSpecHints = off; };
 
     Item(tools, "Createinputfile2", "Create input file", form, [] {

@@ -128,11 +128,10 @@ TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
 }
 
 TEST_F(CrystalCommandsTest, FragmentsExtractorGrowsShrinksAndAppliesAsOneUndoStep) {
-    ASSERT_TRUE(FragmentsExtractorHook);
     TFragmentsExtractorForm& fx = FragmentsExtractorForm();
     DeselectAll();
     AddSelected(0, false, false);
-    FragmentsExtractorHook();
+    FragmentsExtractorForm().ProceedExtraction(nullptr);
     ASSERT_TRUE(fx.isVisible());
     EXPECT_TRUE(ExtractModeData.ExtractionMode);
     EXPECT_EQ(AtomsCount, 1);
@@ -171,7 +170,7 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorClosingRestoresTheSourceOrTheGiven
     TFragmentsExtractorForm& fx = FragmentsExtractorForm();
     DeselectAll();
     AddSelected(6, false, false); // a lone atom: "+bonds" adds nothing
-    FragmentsExtractorHook();
+    FragmentsExtractorForm().ProceedExtraction(nullptr);
     fx.SpeedButton1->click();
     EXPECT_EQ(ExtractModeData.SelectionsCount, 1);
     fx.ShowMoleculesIfAllItem->trigger(); // whole molecules of visible atoms: the neon

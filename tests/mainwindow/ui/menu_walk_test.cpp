@@ -114,7 +114,6 @@ protected:
         form.reset();
         qv::SetProcessRunner(nullptr);
         for (const char* scheme : {"https", "http", "file"}) QDesktopServices::unsetUrlHandler(scheme);
-        ScriptRunHooks = {};
         qv::GetHeadlessNotifier().quiet = false;
     }
 

@@ -5,7 +5,9 @@
 #include "foundation/ui/table_grid.h"
 #include "jobs/ui/property_extraction_form.h"
 #include "jobs/ui/scheduler_form.h"
-#include "mainwindow/run_commands.h"
+#include "jobs/batch_files.h"
+#include "jobs/ui/gaussian_batch_form.h"
+#include "jobs/ui/orca_custom_script_forms.h"
 #include "mainwindow/ui/tools_menu.h"
 #include "recording_runner.h"
 #include "platform/process_runner.h"
@@ -14,13 +16,16 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -126,13 +131,19 @@ protected:
         tools = MenuOf(*form, "Tools");
         ASSERT_NE(tools, nullptr);
         Walk(tools, {}, items, doubles);
+        for (QLineEdit* e : {OrcaBatGenForm().OrcaExeLocEdit, OrcaBatGenForm().BatFileEdit, LinuxBatGenForm().ExeFileLocEdit,
+                             LinuxBatGenForm().ScriptFileLocEdit, GaussBatForm().bcffileedit,
+                             GaussBatForm().GaussExeFileLocEdit})
+            batchsettings.emplace_back(e, e->text());
     }
     void TearDown() override {
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("http");
         QDesktopServices::unsetUrlHandler("file");
-        ScriptRunHooks = {};
+        for (auto& [edit, text] : batchsettings) edit->setText(text);
     }
+    // The batch windows' settings as a case found them; they are put back after it.
+    std::vector<std::pair<QLineEdit*, QString>> batchsettings;
     std::vector<std::string> Messages() {
         std::vector<std::string> res;
         for (const auto& m : qv::GetHeadlessNotifier().messages) res.push_back(m.text);
@@ -199,16 +210,23 @@ TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
     EXPECT_EQ(m[1], "You need to firstly configure the custom script creator form (set the name of the executable file).");
     EXPECT_EQ(m[2], "No .gjf file opened yet.");
 
-    std::vector<std::string> ran;
-    ScriptRunHooks.CustomExe = [] { return std::string("/bin/sh"); };
-    ScriptRunHooks.CustomScript = [] { return std::string("/w/run.sh"); };
-    ScriptRunHooks.CustomRunOne = [&](const std::string& f) { ran.push_back("custom " + f); };
-    ScriptRunHooks.OrcaExe = [] { return std::string("/opt/orca/orca"); };
-    ScriptRunHooks.OrcaBatFile = [] { return std::string("/w/orca.bat"); };
-    ScriptRunHooks.OrcaRunOne = [&](const std::string& f) { ran.push_back("orca " + f); };
+    // Configured: the ORCA and custom-script windows write their files for the opened file and run it.
+    QTemporaryDir dir;
+    const std::string orcabat = dir.filePath("orca.bat").toStdString(), script = dir.filePath("run.sh").toStdString();
+    OrcaBatGenForm().OrcaExeLocEdit->setText("/opt/orca/orca");
+    OrcaBatGenForm().BatFileEdit->setText(QString::fromStdString(orcabat));
+    LinuxBatGenForm().ExeFileLocEdit->setText("/bin/sh");
+    LinuxBatGenForm().ScriptFileLocEdit->setText(QString::fromStdString(script));
+    qvtest::RecordingRunner ran;
+    qv::SetProcessRunner(&ran);
     items.at("Scripts > Run currently opened file in Orca")->trigger();
     items.at("Scripts > Run currently opened file with custom script")->trigger();
-    EXPECT_EQ(ran, (std::vector<std::string>{"orca /w/job.INP", "custom /w/job.INP"}));
+    qv::SetProcessRunner(nullptr);
+    ASSERT_EQ(ran.starts.size(), 2u);
+    EXPECT_EQ(ran.starts[0].arguments, OrcaRunOneFile("/opt/orca/orca", "/w/job.INP").arguments);
+    EXPECT_EQ(ran.starts[1].arguments, CustomScriptRun(script).arguments);
+    EXPECT_TRUE(std::filesystem::exists(orcabat));
+    EXPECT_TRUE(std::filesystem::exists(script));
     EXPECT_TRUE(Messages().empty());
 
     // Gaussian starts with the files as whole arguments, without a shell.
@@ -216,8 +234,8 @@ TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
     recorder.failStart = true;
     qv::SetProcessRunner(&recorder);
     form->Core.LastOpened.FLastFileOpened = "/w/my jobs/a b.gjf";
-    ScriptRunHooks.GaussBcf = [] { return std::string("/w/jobs.bcf"); };
-    ScriptRunHooks.GaussExe = [] { return std::string("g16"); };
+    GaussBatForm().bcffileedit->setText("/w/jobs.bcf");
+    GaussBatForm().GaussExeFileLocEdit->setText("g16");
     items.at("Scripts > Run currently opened file in Gaussian")->trigger();
     qv::SetProcessRunner(nullptr);
     ASSERT_EQ(recorder.starts.size(), 1u);
