@@ -349,7 +349,7 @@ bool TGaussJobReader::ReadScanData() {
 void TGaussJobReader::ConvertToRigidScan() {
     using namespace gaussfreq;
     job.ftype = jtnonrelscan;
-    job.FHideScanSteps = true;
+    job.FOneStepPerScanPoint = true;
     const int count = job.fGeometriesCount;
     job.SetScanCount(count);
     const TScanParamsData& params = job.FScanParams;

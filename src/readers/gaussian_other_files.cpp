@@ -261,7 +261,7 @@ void ReadFromGaussGJFList(TJobData& job, const TParserList& list, int begline, i
     if (cb < 0) {
         mg.existing = true;
         job.fCorrect = false;
-        job.FHideJobNode = true;
+        job.FRole = TJobRole::Structure;
         job.fname = "Gaussian job file (no Cartesian coordinates printed)";
         mg.Name = job.fname;
         job.FNothingReadReason = InputNoCoordinatesReason(list, begline, lastline);
@@ -360,7 +360,7 @@ void ReadFromGaussGJFList(TJobData& job, const TParserList& list, int begline, i
     } else {
         job.SupplyBonds();
     }
-    job.FHideJobNode = true;
+    job.FRole = TJobRole::Structure;
     job.fname = "Gaussian job file";
     mg.Name = job.fatoms.fcount == 0 ? "Gaussian job file (no Cartesian coordinates printed)" : "Gaussian job file";
 }

@@ -289,7 +289,7 @@ void TOrcaJobReader::ReadParamScan() {
         g->Description.Add("");
         ReadStep(*g, sb, sl);
     }
-    job.FHideScanSteps = true;
+    job.FOneStepPerScanPoint = true;
     const int n = job.fGeometriesCount;
     job.SetScanCount(n);
     for (int k = 0; k < n; ++k) {

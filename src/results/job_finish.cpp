@@ -216,7 +216,7 @@ void TJobData::UpdateOptGeometriesNames() {
         int withenergy = 0;
         for (int i = first; i <= last; ++i) {
             TStepGeometry* g = Step(i);
-            if (FHideScanSteps)
+            if (FOneStepPerScanPoint)
                 g->Name = jobfinish::PadNumber(sec + 1, fGeometriesCount - 1);
             else
                 g->Name = jobfinish::PadNumber(i - first + 1, count);

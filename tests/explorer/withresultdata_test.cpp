@@ -258,7 +258,7 @@ TEST(ResultDataTree, StructureTextsFileNodeAndFocusByJobNumber) {
     data.FShowAsUpNode = true;
     AddJob(data, jtsingle, "Single", "");
     TJobData* scan = AddJob(data, jtscan, "Scan", "");
-    scan->FHideJobNode = true;
+    scan->FRole = TJobRole::Structure;
     AddJob(data, jtfreq, "Named", "Final structure");
     TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData(1);
@@ -298,8 +298,8 @@ TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
     job->fScanBorders[0].name = "Optimization";
     job->fScanBorders[0].firstgeometry = 0;
     job->fScanBorders[0].lastgeometry = 2;
-    job->FHideScanSubNodes = true;
     TResultDataTree tree(data, CurPicture(), CurScene());
+    tree.FHideStepNodes = true;
     tree.UpdateWithData();
     EXPECT_EQ(Outline(tree), (std::vector<std::string>{"job Opt", "  section Optimization", "  geom Optimized geometry"}));
     // Focusing the section shows its last geometry.
@@ -309,7 +309,7 @@ TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
     EXPECT_TRUE(tree.Panels.OptPanel);
     EXPECT_FALSE(tree.Panels.JobPanel);
     // A border beyond the stored steps gives nodes only for the steps that exist.
-    job->FHideScanSubNodes = false;
+    tree.FHideStepNodes = false;
     job->fScanBorders[0].lastgeometry = 7;
     tree.UpdateWithData();
     EXPECT_EQ(CountKind(tree, TNodeKind::Step), 3);

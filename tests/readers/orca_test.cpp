@@ -399,7 +399,7 @@ TEST(OrcaRealFilesTest, ParameterScanNamesItsSteps) {
     EXPECT_EQ(j.ftype, jtnonrelscan);
     ASSERT_EQ(j.fGeometriesCount, 12);
     EXPECT_EQ(j.fScanCount, 12);
-    EXPECT_TRUE(j.FHideScanSteps);
+    EXPECT_TRUE(j.FOneStepPerScanPoint);
     EXPECT_EQ(j.Step(0)->Name.substr(0, 5), " 1: E");
 }
 

@@ -577,7 +577,7 @@ TEST(GamessJobTest, NewestIrcLayoutHidesSingleStepPoints) {
     EXPECT_EQ(job.fScanBorders[1].name, "step dist.=0.200");
     EXPECT_DOUBLE_EQ(job.fScanData[1].paramsvalues->GetItem(0), 0.2);
     EXPECT_DOUBLE_EQ(job.Step(1)->FEnergy, -75.10000002);
-    EXPECT_TRUE(job.FHideScanSteps);
+    EXPECT_TRUE(job.FOneStepPerScanPoint);
     EXPECT_EQ(job.FScanParams.FParams[0].ParamName, "react. coord");
 }
 

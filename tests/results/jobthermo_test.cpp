@@ -169,7 +169,7 @@ TEST(JobAssign, MoleculeFormsOfJob) {
     job->AssignMolDataJob(Water(), "");
     EXPECT_EQ(job->FFrequenciesCount, 0);
     EXPECT_EQ(job->fatoms.fcount, 3);
-    EXPECT_TRUE(job->FHideJobNode);
+    EXPECT_EQ(job->FRole, TJobRole::Structure);
     EXPECT_GT(job->GetMainGeometry()->FBondsCount, 0);
 
     TResultData data2;

@@ -125,7 +125,7 @@ TEST_F(ComputeMenu, SinglePointAndChargesOfWater) {
     Trigger("ComputeMullikenchargesonatoms1");
     ASSERT_EQ(Results().fjobscount, 2);
     TJobData* q = Last();
-    EXPECT_TRUE(q->FHideJobNode);
+    EXPECT_EQ(q->FRole, TJobRole::Structure);
     EXPECT_NEAR(q->fMainGeometry->FEnergy, sp->fMainGeometry->FEnergy, 1e-9);
     ASSERT_EQ(q->fMainGeometry->FPropsCount, 1);
     EXPECT_EQ(q->fMainGeometry->FProps[0].name, "Mulliken charges");
