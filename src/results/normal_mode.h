@@ -1,6 +1,7 @@
 #pragma once
 // One vibrational normal mode: a displacement vector per atom with the
 // frequency, intensities and symmetry label.
+#include <optional>
 #include <string>
 
 #include "results/result_geometry.h"
@@ -18,13 +19,10 @@ public:
     double FFreq = 0;
     double FIRInten = 0;
     double FRamAct = 0;
-    bool FHasDipStr = false;
-    bool FHasRotStr = false;
-    double FDipStr = 0;
-    double FRotStr = 0;
+    std::optional<double> FDipStr;
+    std::optional<double> FRotStr;
     std::string FSym;
-    bool FHasSValue = false;
-    double FSValue = 0;
+    std::optional<double> FSValue;
     TStepGeometry* FParentGeometry = nullptr; // none: the job's main geometry
 
     explicit TFreqGeometry(TJobData* parent) : TGeometry(parent) {}
