@@ -146,7 +146,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
 void DumpJob(std::ostream& o, const TJobData& j) {
     o << "Job " << j.fjobnum + 1 << ": \"" << j.fname << "\"\n";
     o << "  type " << JobTypeNames[j.ftype] << "; method \"" << j.fMethodString << "\"";
-    if (j.fHasChargeMult) o << "; charge " << j.fCharge << " multiplicity " << j.fMultiplicity;
+    if (j.FChargeMult) o << "; charge " << j.FChargeMult->Charge << " multiplicity " << j.FChargeMult->Multiplicity;
     o << "\n  correct " << (j.fCorrect ? "yes" : "no") << "; read errors: significant "
       << (j.FSignificantReadError ? "yes" : "no") << ", minor " << (j.FNonSignificantReadError ? "yes" : "no")
       << "\n";

@@ -104,6 +104,11 @@ struct TSupplCrystalDataRec {
     int LatticeVectsCount = 0;
 };
 
+struct TChargeMultRec {
+    int Charge = 0;
+    int Multiplicity = 1;
+};
+
 struct TElectronsCountRec {
     int Alpha = 0;
     int Beta = 0;
@@ -153,12 +158,9 @@ public:
     TResultData* FParentData = nullptr; // not owned
     int fsourcebeg = -1;
     int fsourcelast = -1;
-    bool fHasChargeMult = false;
-    int fCharge = 0;
-    int fMultiplicity = 1;
+    std::optional<TChargeMultRec> FChargeMult;
     std::optional<double> fEnergy;
-    bool FHasRouteSection = false;
-    std::string fRouteSection;
+    std::optional<std::string> fRouteSection;
     std::string fMethodString;
     TIntArray fatoms;
     std::string fname;
@@ -291,6 +293,8 @@ public:
     double GetMaxFreqDisp2();
     TStepGeometry* GetMainGeometry() const;
     bool GetEnergy(double& res) const;
+    // The route section, empty when the file gave none.
+    std::string RouteText() const { return fRouteSection.value_or(std::string()); }
     bool GetMinOptEnergy(double& res, int& optmingeomnum) const;
 
     // Orientations.

@@ -219,12 +219,10 @@ bool ReadJob(TResultData& data, const TParserList& list, int from, int to) {
             auto wc = ValuesAfter(list.GetLine(ch), 9);
             auto wm = ValuesAfter(list.GetLine(mu), 15);
             int c, m;
-            job->fHasChargeMult = wc.size() == 1 && resnum::TryStrictInt(wc[0], c) && wm.size() == 1 &&
-                                  resnum::TryStrictInt(wm[0], m);
-            if (job->fHasChargeMult) {
-                job->fCharge = c;
-                job->fMultiplicity = m;
-            }
+            if (wc.size() == 1 && resnum::TryStrictInt(wc[0], c) && wm.size() == 1 && resnum::TryStrictInt(wm[0], m))
+                job->FChargeMult = TChargeMultRec{c, m};
+            else
+                job->FChargeMult.reset();
         }
         std::vector<int> geoms;
         for (int l = list.FindCopyFromTo("[Geometry]", 1, from, to); l >= 0;
@@ -280,8 +278,9 @@ std::string TResultData::QvdText(int buildnum) const {
         w.Line("[Job " + std::to_string(j + 1) + "]");
         w.Line(job.fname);
         w.StrList("[Job abstract]", job.fdescription);
-        w.Line("[Charge: " + std::to_string(job.fCharge) + "]");
-        w.Line("[Multiplicity: " + std::to_string(job.fMultiplicity) + "]");
+        const TChargeMultRec cm = job.FChargeMult.value_or(TChargeMultRec{});
+        w.Line("[Charge: " + std::to_string(cm.Charge) + "]");
+        w.Line("[Multiplicity: " + std::to_string(cm.Multiplicity) + "]");
         qvdfile::WriteAtoms(w, job);
         if (job.fStartGeometry->existing) qvdfile::WriteGeom(w, job, *job.fStartGeometry, "[Initial geometry]");
         for (int i = 0; i < job.fGeometriesCount; ++i)

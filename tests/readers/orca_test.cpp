@@ -321,8 +321,8 @@ TEST(OrcaRealFilesTest, OptimisationHasCyclesAndTheConvergedStructure) {
     EXPECT_DOUBLE_EQ(j.Step(0)->FMaxGradient, 0.0007560371);
     EXPECT_TRUE(j.fMainGeometry->existing);
     EXPECT_DOUBLE_EQ(j.fMainGeometry->FEnergy, -382.055133372796);
-    EXPECT_TRUE(j.fHasChargeMult);
-    EXPECT_EQ(j.fMultiplicity, 1);
+    ASSERT_TRUE(j.FChargeMult);
+    EXPECT_EQ(j.FChargeMult->Multiplicity, 1);
     EXPECT_TRUE(j.FOptParams);
     EXPECT_TRUE(j.fCorrect);
 }
@@ -377,7 +377,8 @@ TEST(OrcaRealFilesTest, UnrestrictedSinglePointHasBothOrbitalTables) {
     EXPECT_EQ(g.FMOEnergies->AlphaOccMOsCount, 35);
     EXPECT_EQ(g.FMOEnergies->SourceBetaOccMOsCount, 34);
     ASSERT_TRUE(g.forbitals && g.forbitals->OrbExisting());
-    EXPECT_EQ(data->Job(0)->fMultiplicity, 2);
+    ASSERT_TRUE(data->Job(0)->FChargeMult);
+    EXPECT_EQ(data->Job(0)->FChargeMult->Multiplicity, 2);
 }
 
 TEST(OrcaRealFilesTest, CouplingsOfOrca61) {

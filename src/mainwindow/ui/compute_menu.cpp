@@ -73,9 +73,7 @@ void Finish(TMainForm* form) {
 }
 
 void MarkChargeMult(TJobData& job) {
-    job.fHasChargeMult = true;
-    job.fCharge = Charge();
-    job.fMultiplicity = Mult();
+    job.FChargeMult = TChargeMultRec{Charge(), Mult()};
 }
 
 // The label shows kJ/mol decimals; the clipboard takes the full number.
