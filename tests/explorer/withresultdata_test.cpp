@@ -16,6 +16,7 @@
 #include "molecule/current_molecule.h"
 #include "readers/reader_registry.h"
 #include "results/frame_store.h"
+#include "results/kced_analyser.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "results/results_replaced.h"
@@ -279,6 +280,35 @@ TEST(ResultDataTree, StructureTextsFileNodeAndFocusByJobNumber) {
     EXPECT_EQ(tree.selectednode, nullptr);
     tree.ActivateMainNode(2);
     EXPECT_EQ(tree.Selected->Text, "Final structure");
+}
+
+TEST(ResultDataTree, OnlyACalculationHasAJobNode) {
+    PrepareMolecule();
+    TResultData data;
+    data.fName = "roles.out";
+    data.FShowAsUpNode = true;
+    for (TJobRole r : {TJobRole::Structure, TJobRole::Calculation, TJobRole::Surface, TJobRole::Addition})
+        AddJob(data, jtsingle, "Job", "Geom")->FRole = r;
+    TResultDataTree tree(data, CurPicture(), CurScene());
+    tree.UpdateWithData();
+    EXPECT_EQ(CountKind(tree, TNodeKind::Job), 1);
+    EXPECT_EQ(CountKind(tree, TNodeKind::Main), 4);
+    EXPECT_EQ(tree.fJobsNodes[1]->Data->Kind(), TNodeKind::Job);
+}
+
+TEST(ResultDataTree, AKcedFitShowsItsAtomsByNumber) {
+    PrepareMolecule();
+    TResultData data;
+    AddJob(data, jtopt, "Plain", "Geom");
+    AddJob(data, jtopt, "KCED data", "Geom")->FUsedObject = std::make_unique<TKCEDAnalizer>();
+    TResultDataTree tree(data, CurPicture(), CurScene());
+    int labelled = 0;
+    tree.Hooks.ShowLabelsOnAtomsByNumber = [&labelled] { ++labelled; };
+    tree.UpdateWithData();
+    tree.datatreeChange(tree.fJobsNodes[0]);
+    EXPECT_EQ(labelled, 0);
+    tree.datatreeChange(tree.fJobsNodes[1]);
+    EXPECT_EQ(labelled, 1);
 }
 
 TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
