@@ -84,7 +84,7 @@ std::string QvdCarriedText(const TResultData& data) {
             o << "  mode \"" << m.Name << "\"";
             if (m.FHasFreq) o << " freq " << m.FFreq;
             if (m.FHasIRInten) o << " IR " << m.FIRInten;
-            if (m.FHasRamAct) o << " Raman " << m.FRamAct;
+            if (m.FRamAct) o << " Raman " << *m.FRamAct;
             o << " displacements " << m.fcount << "\n";
         }
     }

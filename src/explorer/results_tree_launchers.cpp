@@ -17,8 +17,8 @@ void TResultDataTree::ShowSpectrumPopupPopup() {
     const TJobData* job = selectednode ? selectednode->Job() : nullptr;
     const TFreqGeometry* first = job && job->FFrequenciesCount > 0 ? job->Mode(0) : nullptr;
     m.Find("IRintensities1")->Enabled = first != nullptr;
-    m.Find("Ramanactivities1")->Enabled = first && first->FHasRamAct;
-    m.Find("Ramanintensities1")->Enabled = first && first->FHasRamAct;
+    m.Find("Ramanactivities1")->Enabled = first && first->FRamAct;
+    m.Find("Ramanintensities1")->Enabled = first && first->FRamAct;
     m.Find("Dipolestrengths1")->Enabled = first && first->FDipStr;
     m.Find("Rotstrengths1")->Enabled = first && first->FRotStr;
     TMenuItemState* anh = m.Find("AnharmonicIRspectrum1");

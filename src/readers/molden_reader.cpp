@@ -259,7 +259,6 @@ void TMoldenReader::ReadModes() {
             }
             if (w.size() > 1 && TryStrToFloatFree(w[1], v)) {
                 m.FRamAct = v;
-                m.FHasRamAct = true;
                 m.Description.Add("[RAM INT]     " + FloatToStr(v));
             }
         }

@@ -142,7 +142,6 @@ void TOrcaJobReader::ReadFrequencyData(int freqline) {
         const int rabsent = rs >= 0 ? list.FindCharAbsense('.', 16, rs, lastline) : -1;
         if (rabsent >= 0) {
             for (int i = 0; i < modes; ++i) {
-                job.Mode(i)->FHasRamAct = true;
                 job.Mode(i)->FRamAct = 0;
             }
             for (int l = rs; l < rabsent; ++l) {
@@ -156,8 +155,7 @@ void TOrcaJobReader::ReadFrequencyData(int freqline) {
                 if (m < 0 || m >= modes) continue;
                 TFreqGeometry* g = job.Mode(m);
                 double v = 0;
-                g->FHasRamAct = TryStrToFloat(Cols(s, 19, 14), v);
-                g->FRamAct = g->FHasRamAct ? v : 0;
+                g->FRamAct = TryStrToFloat(Cols(s, 19, 14), v) ? std::optional(v) : std::nullopt;
                 g->AddSourceLine(l, 19, 32);
             }
         }

@@ -220,8 +220,7 @@ void TPrirodaReader::ReadFreqs(int modesline) {
         double v = 0;
         m->FHasIRInten = gamtext::Float(row, 28, 8, v);
         if (m->FHasIRInten) m->FIRInten = v;
-        m->FHasRamAct = gamtext::Float(row, 38, 8, v);
-        if (m->FHasRamAct) m->FRamAct = v;
+        m->FRamAct = gamtext::Float(row, 38, 8, v) ? std::optional(v) : std::nullopt;
         m->AddSourceLine(first + i, list);
         m->Description.Add("");
         m->Description.Add(std::string(Line(s)));

@@ -164,7 +164,10 @@ void TQChemJobReader::ReadFreqs() {
             };
             lastword("Frequency:", m->FHasFreq, m->FFreq);
             lastword("IR Intens:", m->FHasIRInten, m->FIRInten);
-            lastword("Raman Intens:", m->FHasRamAct, m->FRamAct);
+            bool hasram = false;
+            double ram = 0;
+            lastword("Raman Intens:", hasram, ram);
+            if (hasram) m->FRamAct = ram;
             m->AddSourceSection(list, f - 1, xyz - 1, 15 + 23 * q, 31 + 23 * q);
             m->AddSourceSection(list, row, row + N - 1, 11 + 23 * q, 31 + 23 * q);
         }

@@ -150,8 +150,7 @@ void TFreqGeometry::ReadFreqsFromGaussList(const TParserList& list, int begline,
             label = FreqDescript[4];
         } else if (label.rfind("Raman Activ", 0) == 0) {
             double x = freqgeom::Tolerant(v, ok);
-            FHasRamAct = ok;
-            if (ok) FRamAct = x;
+            FRamAct = ok ? std::optional(x) : std::nullopt;
             label = FreqDescript[5];
         } else if (label.rfind("Dip. str.", 0) == 0) {
             double x = freqgeom::Tolerant(v, ok);

@@ -15,10 +15,9 @@ class TFreqGeometry : public TGeometry {
 public:
     bool FHasFreq = true;
     bool FHasIRInten = false;
-    bool FHasRamAct = false;
     double FFreq = 0;
     double FIRInten = 0;
-    double FRamAct = 0;
+    std::optional<double> FRamAct;
     std::optional<double> FDipStr;
     std::optional<double> FRotStr;
     std::string FSym;
@@ -27,7 +26,7 @@ public:
 
     explicit TFreqGeometry(TJobData* parent) : TGeometry(parent) {}
 
-    double Intensity(bool ir) const { return ir ? FIRInten : FRamAct; }
+    double Intensity(bool ir) const { return ir ? FIRInten : FRamAct.value_or(0); }
     TStepGeometry* GetParentGeometry() const;
     double GetBondDisplacement2(int atom1, int atom2) const;
     double GetSumBondsDisplacement2() const;

@@ -75,7 +75,7 @@ void WriteMode(TQvdWriter& w, const TFreqGeometry& m) {
     w.Line(m.Name);
     if (m.FHasFreq) w.Line("[Frequency " + G(m.FFreq) + "]");
     if (m.FHasIRInten) w.Line("[IR intensity " + G(m.FIRInten) + "]");
-    if (m.FHasRamAct) w.Line("[Raman activity " + G(m.FRamAct) + "]");
+    if (m.FRamAct) w.Line("[Raman activity " + G(*m.FRamAct) + "]");
     w.Line("[Cartesian displacememts]");
     w.Line(std::to_string(m.fcount));
     for (int i = 0; i < m.fcount; ++i) {
@@ -180,8 +180,7 @@ void ReadFreq(const TParserList& list, int modeline, int modeend, TJobData& job,
             m.FHasIRInten = ReadValue(s, 14, v);
             if (m.FHasIRInten) m.FIRInten = v;
         } else if (s.rfind("[Raman activity ", 0) == 0) {
-            m.FHasRamAct = ReadValue(s, 16, v);
-            if (m.FHasRamAct) m.FRamAct = v;
+            m.FRamAct = ReadValue(s, 16, v) ? std::optional(v) : std::nullopt;
         }
     }
     const int disp = list.FindCopyFromTo("[Cartesian displacememts]", 1, modeline, modeend);

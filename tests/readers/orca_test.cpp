@@ -362,8 +362,8 @@ TEST(OrcaRealFilesTest, FrequenciesWithIRAndRaman) {
     const auto d2 = ReadOrcaFile(qvtest::TestDataFile(raman).string());
     const TJobData& r = *d2->Job(0);
     ASSERT_GT(r.FFrequenciesCount, 7);
-    EXPECT_TRUE(r.Mode(7)->FHasRamAct);
-    EXPECT_DOUBLE_EQ(r.Mode(7)->FRamAct, 2.788888);
+    ASSERT_TRUE(r.Mode(7)->FRamAct);
+    EXPECT_DOUBLE_EQ(*r.Mode(7)->FRamAct, 2.788888);
 }
 
 TEST(OrcaRealFilesTest, UnrestrictedSinglePointHasBothOrbitalTables) {
