@@ -83,7 +83,7 @@ std::string QvdCarriedText(const TResultData& data) {
             const TFreqGeometry& m = *j.Mode(i);
             o << "  mode \"" << m.Name << "\"";
             if (m.FHasFreq) o << " freq " << m.FFreq;
-            if (m.FHasIRInten) o << " IR " << m.FIRInten;
+            if (m.FIRInten) o << " IR " << *m.FIRInten;
             if (m.FRamAct) o << " Raman " << *m.FRamAct;
             o << " displacements " << m.fcount << "\n";
         }

@@ -172,7 +172,7 @@ void DumpJob(std::ostream& o, const TJobData& j) {
     for (int i = 0; i < j.FFrequenciesCount; ++i) {
         const TFreqGeometry& m = *j.Mode(i);
         o << "  mode " << i + 1 << ": freq " << (m.FHasFreq ? F(m.FFreq) : "-") << " IR "
-          << (m.FHasIRInten ? F(m.FIRInten) : "-") << " Raman " << (m.FRamAct ? F(*m.FRamAct) : "-") << " sym \""
+          << (m.FIRInten ? F(*m.FIRInten) : "-") << " Raman " << (m.FRamAct ? F(*m.FRamAct) : "-") << " sym \""
           << m.FSym << "\"\n";
     }
     if (const auto* h = dynamic_cast<const THessian*>(j.FHessian.get()))

@@ -180,8 +180,8 @@ void TJaguarJobReader::ReadFreqs(int from) {
             m->FFreq = gamtext::StrictFloat(Line(b), col, W);
             m->FHasFreq = true;
             if (ir >= 0) {
-                m->FHasIRInten = true;
-                m->FIRInten = gamtext::StrictFloat(Line(ir), col, W);
+                m->FIRInten = 0; // kept when the number does not read
+                *m->FIRInten = gamtext::StrictFloat(Line(ir), col, W);
             }
             if (ra >= 0) {
                 m->FRamAct = 0; // kept when the number does not read

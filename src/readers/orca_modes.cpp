@@ -116,7 +116,6 @@ void TOrcaJobReader::ReadFrequencyData(int freqline) {
             const bool newer = list.FindCopyFromToInAnyPosition("km/mol", std::max(begline, ts - 10),
                                                                 std::min(ts + 5, lastline)) >= 0;
             for (int i = 0; i < modes; ++i) {
-                job.Mode(i)->FHasIRInten = true;
                 job.Mode(i)->FIRInten = 0;
             }
             for (int l = ts; l < tabsent; ++l) {
@@ -131,8 +130,7 @@ void TOrcaJobReader::ReadFrequencyData(int freqline) {
                 const std::unique_ptr<TDoubleArray> d = ExtractFloatDigitsFromStringByPoint(Line(l));
                 const int k = newer ? 2 : 1;
                 TFreqGeometry* g = job.Mode(m);
-                g->FHasIRInten = d->fcount > k;
-                if (g->FHasIRInten) g->FIRInten = d->GetItem(k);
+                g->FIRInten = d->fcount > k ? std::optional(d->GetItem(k)) : std::nullopt;
                 g->AddSourceLine(l, list);
             }
         }

@@ -146,7 +146,6 @@ void TFreqGeometry::ReadFreqsFromGaussList(const TParserList& list, int begline,
             label = FreqDescript[1];
         } else if (label.rfind("IR Inten", 0) == 0) {
             FIRInten = freqgeom::Tolerant(v, ok);
-            FHasIRInten = true;
             label = FreqDescript[4];
         } else if (label.rfind("Raman Activ", 0) == 0) {
             double x = freqgeom::Tolerant(v, ok);

@@ -14,9 +14,8 @@ extern const char* const FreqDescript[7];
 class TFreqGeometry : public TGeometry {
 public:
     bool FHasFreq = true;
-    bool FHasIRInten = false;
     double FFreq = 0;
-    double FIRInten = 0;
+    std::optional<double> FIRInten;
     std::optional<double> FRamAct;
     std::optional<double> FDipStr;
     std::optional<double> FRotStr;
@@ -26,7 +25,7 @@ public:
 
     explicit TFreqGeometry(TJobData* parent) : TGeometry(parent) {}
 
-    double Intensity(bool ir) const { return ir ? FIRInten : FRamAct.value_or(0); }
+    double Intensity(bool ir) const { return (ir ? FIRInten : FRamAct).value_or(0); }
     TStepGeometry* GetParentGeometry() const;
     double GetBondDisplacement2(int atom1, int atom2) const;
     double GetSumBondsDisplacement2() const;

@@ -74,7 +74,7 @@ void WriteMode(TQvdWriter& w, const TFreqGeometry& m) {
     w.Line("[Mode]");
     w.Line(m.Name);
     if (m.FHasFreq) w.Line("[Frequency " + G(m.FFreq) + "]");
-    if (m.FHasIRInten) w.Line("[IR intensity " + G(m.FIRInten) + "]");
+    if (m.FIRInten) w.Line("[IR intensity " + G(*m.FIRInten) + "]");
     if (m.FRamAct) w.Line("[Raman activity " + G(*m.FRamAct) + "]");
     w.Line("[Cartesian displacememts]");
     w.Line(std::to_string(m.fcount));
@@ -177,8 +177,7 @@ void ReadFreq(const TParserList& list, int modeline, int modeend, TJobData& job,
             m.FHasFreq = ReadValue(s, 11, v);
             if (m.FHasFreq) m.FFreq = v;
         } else if (s.rfind("[IR intensity ", 0) == 0) {
-            m.FHasIRInten = ReadValue(s, 14, v);
-            if (m.FHasIRInten) m.FIRInten = v;
+            m.FIRInten = ReadValue(s, 14, v) ? std::optional(v) : std::nullopt;
         } else if (s.rfind("[Raman activity ", 0) == 0) {
             m.FRamAct = ReadValue(s, 16, v) ? std::optional(v) : std::nullopt;
         }

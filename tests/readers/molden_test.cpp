@@ -154,7 +154,7 @@ TEST(MoldenReaderTest, FrequencyFileWithIntensities) {
     ASSERT_TRUE(j.Mode(0)->FRamAct);
     EXPECT_NEAR(*j.Mode(0)->FRamAct, 2.25, 1e-12);
     EXPECT_FALSE(j.Mode(1)->FRamAct);
-    EXPECT_NEAR(j.Mode(1)->FIRInten, 12, 1e-12);
+    EXPECT_NEAR(j.Mode(1)->FIRInten.value(), 12, 1e-12);
     EXPECT_NEAR(j.Mode(1)->GetVect(1).y, 0.58, 1e-12);
     EXPECT_EQ(j.Mode(0)->Description.LineView(0), "[FREQ]        1713.22");
 }

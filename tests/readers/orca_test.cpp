@@ -357,7 +357,7 @@ TEST(OrcaRealFilesTest, FrequenciesWithIRAndRaman) {
     ASSERT_EQ(j.FFrequenciesCount, 60);
     EXPECT_DOUBLE_EQ(j.Mode(6)->FFreq, 43.87);
     EXPECT_EQ(j.Mode(6)->FSym, "2-Au");  // the labelled layout
-    EXPECT_DOUBLE_EQ(j.Mode(6)->FIRInten, 0.03);  // km/mol, the third number of the newer layout
+    EXPECT_DOUBLE_EQ(j.Mode(6)->FIRInten.value(), 0.03);  // km/mol, the third number of the newer layout
     EXPECT_TRUE(j.FThermochemData.TotalG);
     const auto d2 = ReadOrcaFile(qvtest::TestDataFile(raman).string());
     const TJobData& r = *d2->Job(0);

@@ -58,7 +58,6 @@ TEST(QvdFileTest, SaveLoadSaveIsByteIdentical) {
     freq->fMainGeometry->WatchExisting();
     TFreqGeometry* m = freq->AddMode();
     m->FFreq = 1234.5678;
-    m->FHasIRInten = true;
     m->FIRInten = 12;
     m->Name = "Frequency 1234.57 (A1)";
     m->Add(TVect{0.1, 0.2, -0.3});
