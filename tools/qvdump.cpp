@@ -68,7 +68,8 @@ std::string QvdCarriedText(const TResultData& data) {
     for (int n = 0; n < data.fjobscount; ++n) {
         const TJobData& j = *data.Job(n);
         o << "Job " << n + 1 << ": \"" << j.fname << "\"\n";
-        o << "  charge " << j.fCharge << " multiplicity " << j.fMultiplicity << "\n"; // always written
+        const TChargeMultRec cm = j.FChargeMult.value_or(TChargeMultRec{});
+        o << "  charge " << cm.Charge << " multiplicity " << cm.Multiplicity << "\n"; // always written
         o << "  atoms " << j.fatoms.fcount << ":";
         for (int i = 0; i < j.fatoms.fcount; ++i) o << " " << j.fatoms.GetItem(i);
         o << "\n";
@@ -82,8 +83,8 @@ std::string QvdCarriedText(const TResultData& data) {
             const TFreqGeometry& m = *j.Mode(i);
             o << "  mode \"" << m.Name << "\"";
             if (m.FHasFreq) o << " freq " << m.FFreq;
-            if (m.FHasIRInten) o << " IR " << m.FIRInten;
-            if (m.FHasRamAct) o << " Raman " << m.FRamAct;
+            if (m.FIRInten) o << " IR " << *m.FIRInten;
+            if (m.FRamAct) o << " Raman " << *m.FRamAct;
             o << " displacements " << m.fcount << "\n";
         }
     }

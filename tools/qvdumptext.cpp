@@ -146,7 +146,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
 void DumpJob(std::ostream& o, const TJobData& j) {
     o << "Job " << j.fjobnum + 1 << ": \"" << j.fname << "\"\n";
     o << "  type " << JobTypeNames[j.ftype] << "; method \"" << j.fMethodString << "\"";
-    if (j.fHasChargeMult) o << "; charge " << j.fCharge << " multiplicity " << j.fMultiplicity;
+    if (j.FChargeMult) o << "; charge " << j.FChargeMult->Charge << " multiplicity " << j.FChargeMult->Multiplicity;
     o << "\n  correct " << (j.fCorrect ? "yes" : "no") << "; read errors: significant "
       << (j.FSignificantReadError ? "yes" : "no") << ", minor " << (j.FNonSignificantReadError ? "yes" : "no")
       << "\n";
@@ -172,7 +172,7 @@ void DumpJob(std::ostream& o, const TJobData& j) {
     for (int i = 0; i < j.FFrequenciesCount; ++i) {
         const TFreqGeometry& m = *j.Mode(i);
         o << "  mode " << i + 1 << ": freq " << (m.FHasFreq ? F(m.FFreq) : "-") << " IR "
-          << (m.FHasIRInten ? F(m.FIRInten) : "-") << " Raman " << (m.FHasRamAct ? F(m.FRamAct) : "-") << " sym \""
+          << (m.FIRInten ? F(*m.FIRInten) : "-") << " Raman " << (m.FRamAct ? F(*m.FRamAct) : "-") << " sym \""
           << m.FSym << "\"\n";
     }
     if (const auto* h = dynamic_cast<const THessian*>(j.FHessian.get()))

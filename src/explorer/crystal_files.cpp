@@ -202,7 +202,7 @@ void TCrystView::BuildCrystData(const TCrystABCParams& cellabc, const TMolData& 
 void TCrystView::BuildCrystCifData(const TStepGeometry& parentcrystgeom, const TMolData& unatomsmoldatafrac) {
     TResultData* d = ftree.Data();
     if (!d) return;
-    AddCrystCifJob(*d, parentcrystgeom, unatomsmoldatafrac)->FHideJobNode = true;
+    AddCrystCifJob(*d, parentcrystgeom, unatomsmoldatafrac)->FRole = TJobRole::Addition;
 }
 
 void TCrystView::Showcrystalcellparameters1Click() {

@@ -8,6 +8,7 @@
 #include "foundation/number_format.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
+#include "results/kced_analyser.h"
 #include "results/main_geometry.h"
 #include "results/pdb_residues.h"
 #include "results/result_data.h"
@@ -26,6 +27,10 @@ std::vector<std::string> ListLines(const TParserList& list) {
 }
 void SetEnabled(TMenuItemState& root, const char* name, bool enabled) {
     if (TMenuItemState* m = root.Find(name)) m->Enabled = enabled;
+}
+// The atoms of a KCED fit are told apart by their numbers.
+bool AtomsShownByNumber(const TJobData& job) {
+    return dynamic_cast<const TKCEDAnalizer*>(job.FUsedObject.get()) != nullptr;
 }
 } // namespace withresultdataimpl
 
@@ -116,7 +121,7 @@ void TJobNodeData::GotFocus() {
     if (ftree->Hooks.RemoveTrRotOption) m.Find("PerfTrRotModesElimCheck")->Checked = ftree->Hooks.RemoveTrRotOption();
     SetEnabled(m, "JobTrajAnalysisMenu", job->fGeometriesCount > 0);
     ftree->JobCtl.JobToolsButton.Enabled = true;
-    if (job->FShowLabels) {
+    if (withresultdataimpl::AtomsShownByNumber(*job)) {
         // Each atom is labelled with its number.
         ftree->NotifyViews();
         for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);

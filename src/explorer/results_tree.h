@@ -341,6 +341,8 @@ public:
     double FFreqThreshold = 0;
     bool FNormalizeTDMVects = true;
     bool FGoingStepsAnimation = false;
+    // Scan sections are built without their step nodes (a section shows its last geometry).
+    bool FHideStepNodes = false;
     // The steps the step animation shows and blends; their jobs do not keep them.
     std::unique_ptr<TLookedSteps> LookedSteps;
     TNodeData* selectednode = nullptr;

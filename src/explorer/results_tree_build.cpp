@@ -16,6 +16,12 @@
 namespace withresultdatatree {
 constexpr int BigBuildSize = 1000;
 constexpr int InitialJobsNodes = 20000;
+
+// A calculation has a node of its own; a structure, mesh or addition sits right under its file,
+// as do cubes and the models of a PDB file.
+bool JobHasOwnNode(const TJobData& job, const TResultData& data) {
+    return job.FRole == TJobRole::Calculation && job.ftype != jtcube && data.fType != jftPDB;
+}
 } // namespace withresultdatatree
 
 TResultDataTree::TResultDataTree(TResultData& data, TPicture& picture, TScene& scene)
@@ -131,7 +137,7 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
     TJobData& job = *fdata->Job(q);
     TTreeNode* upper = filenode;
     TTreeNode* jobnode = nullptr;
-    if (job.ftype != jtcube && fdata->fType != jftPDB && !job.FHideJobNode) {
+    if (withresultdatatree::JobHasOwnNode(job, *fdata)) {
         jobnode = AddNode(filenode, job.fname, niFile);
         AddPayload<TJobNodeData>(jobnode, q);
         upper = jobnode;
@@ -203,7 +209,7 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
     // Cubes read along with the job follow its main structure (frames not decoded yet are none).
     for (int i = 0; i < job.fGeometriesCount; ++i) {
         TStepGeometry* g = job.StepDecoded(i) ? job.Step(i) : nullptr;
-        if (!g || !g->FShowWithoutScanBordersAfterMainGeom) continue;
+        if (!g || !g->FJobGrid) continue;
         TTreeNode* n = AddNode(upper, g->Name, niStructure);
         AddPayload<TSurfNodeData>(n, q)->FGeom = g;
     }
@@ -237,14 +243,15 @@ void TResultDataTree::CreateStepsNodes(int q, TTreeNode* upper) {
         const auto& sec = job.fScanBorders[static_cast<size_t>(i)];
         TTreeNode* secnode = upper;
         TStepsCommonNodeData* secdata = nullptr;
-        if (!job.FHideScanSteps) {
+        // A point's one step stands for its section.
+        if (!job.FOneStepPerScanPoint) {
             secnode = AddNode(upper, sec.name, niSection);
             secdata = AddPayload<TStepsCommonNodeData>(secnode, q);
             secdata->fscannum = i;
             // With its steps hidden the section still shows its last geometry.
             secdata->flastgeometry = sec.lastgeometry;
         }
-        if (job.FHideScanSubNodes) continue;
+        if (FHideStepNodes) continue;
         TStepNodeData* firststep = nullptr;
         TStepNodeData* prev = nullptr;
         // Indices are kept inside the job's steps: a section border beyond them gives no node.

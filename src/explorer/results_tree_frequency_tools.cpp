@@ -65,8 +65,8 @@ std::vector<std::string> FreqsWithAtomsLines(const TJobData& job, const std::vec
         const int i = order[k];
         const TFreqGeometry& m = *job.Mode(i);
         std::string l = "Frequency " + IntToStr(i + 1) + " [" + Format("%.4f", {w[static_cast<size_t>(i)] / sum * 100}) + "%]";
-        if (m.FHasIRInten) l += "; IR intens " + FloatToStr(m.FIRInten);
-        if (m.FHasRamAct) l += "; Raman act " + FloatToStr(m.FRamAct);
+        if (m.FIRInten) l += "; IR intens " + FloatToStr(*m.FIRInten);
+        if (m.FRamAct) l += "; Raman act " + FloatToStr(*m.FRamAct);
         lines.push_back(l);
     }
     return lines;

@@ -17,10 +17,10 @@ void TResultDataTree::ShowSpectrumPopupPopup() {
     const TJobData* job = selectednode ? selectednode->Job() : nullptr;
     const TFreqGeometry* first = job && job->FFrequenciesCount > 0 ? job->Mode(0) : nullptr;
     m.Find("IRintensities1")->Enabled = first != nullptr;
-    m.Find("Ramanactivities1")->Enabled = first && first->FHasRamAct;
-    m.Find("Ramanintensities1")->Enabled = first && first->FHasRamAct;
-    m.Find("Dipolestrengths1")->Enabled = first && first->FHasDipStr;
-    m.Find("Rotstrengths1")->Enabled = first && first->FHasRotStr;
+    m.Find("Ramanactivities1")->Enabled = first && first->FRamAct;
+    m.Find("Ramanintensities1")->Enabled = first && first->FRamAct;
+    m.Find("Dipolestrengths1")->Enabled = first && first->FDipStr;
+    m.Find("Rotstrengths1")->Enabled = first && first->FRotStr;
     TMenuItemState* anh = m.Find("AnharmonicIRspectrum1");
     anh->Enabled = job && job->FHasAnharmSpectra;
     if (!anh->Enabled) {
@@ -85,7 +85,7 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
         for (int i = 0; i < job->FFrequenciesCount; ++i) {
             const TFreqGeometry* mode = job->Mode(i);
             x.push_back(mode->FFreq);
-            y.push_back(rot ? mode->FRotStr : mode->FDipStr);
+            y.push_back((rot ? mode->FRotStr : mode->FDipStr).value_or(0));
         }
         h.ViewSpectrum(x, y, "Frequency, cm^-1",
                        rot ? "Rot. strengths, 10^-44 esu**2-cm^2" : "Dipole strengths, 10^-40 esu**2-cm^2,",

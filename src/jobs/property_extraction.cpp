@@ -134,8 +134,8 @@ bool FreqValue(TResultData& d, const TExtractPropsSettings& s, double& value, in
     }
     case 11:
         // An intensity the file did not give is not written as zero.
-        if (!last.FHasIRInten) return false;
-        value = last.FIRInten;
+        if (!last.FIRInten) return false;
+        value = *last.FIRInten;
         return true;
     default: return false;
     }

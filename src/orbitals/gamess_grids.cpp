@@ -37,7 +37,7 @@ void ReadGamessGridIntoJob(TJobData& job, const TParserList& list, int line, int
         return;
     }
     if (g->PointsCount() == 0) return;
-    g->FShowWithoutScanBordersAfterMainGeom = true;
+    g->FJobGrid = true;
     g->WatchExisting();
     job.GrowGeometries();
     job.fGeometries[size_t(job.fGeometriesCount - 1)] = std::move(g);

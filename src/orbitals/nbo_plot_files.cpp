@@ -103,7 +103,7 @@ bool AddNBOCubeFromList(TResultData& data, const TParserList& list, int basicjob
     TJobData& basic = *data.Job(basicjobnum);
     TJobData& job = *data.NewJob();
     job.ftype = jtsingle;
-    job.FHideJobNode = true;
+    job.FRole = TJobRole::Addition;
     job.fatoms.Assign(basic.fatoms);
     job.fMainGeometry->Assign(*basic.fMainGeometry);
     job.fMainGeometry->WatchExisting();

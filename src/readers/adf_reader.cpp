@@ -242,8 +242,7 @@ void TADFJobReader::ReadModes(int cur) {
             m->FFreq = ok ? f : 0;
             m->Name = ok ? "Frequency " + FloatToStr(f) : "Frequency ???";
             double v = 0;
-            m->FHasIRInten = TryStrToFloat(CuttenStringView(Chars(s, 74, 87)), v);
-            if (m->FHasIRInten) m->FIRInten = v;
+            m->FIRInten = TryStrToFloat(CuttenStringView(Chars(s, 74, 87)), v) ? std::optional(v) : std::nullopt;
             m->AddSourceLine(l, list);
             const int r = l + (newer ? 2 : 1);
             for (int i = 0; i < N; ++i) {
@@ -286,11 +285,8 @@ void TADFJobReader::ReadModes(int cur) {
             for (int i = 0; i < rows; ++i) {
                 TFreqGeometry* m = job.Mode(i);
                 double v = 0;
-                m->FHasIRInten = TryStrToFloat(CuttenStringView(Chars(Line(r + i), 48, 64)), v);
-                if (m->FHasIRInten) {
-                    m->FIRInten = v;
-                    m->AddSourceLine(r + i, 48, 64);
-                }
+                m->FIRInten = TryStrToFloat(CuttenStringView(Chars(Line(r + i), 48, 64)), v) ? std::optional(v) : std::nullopt;
+                if (m->FIRInten) m->AddSourceLine(r + i, 48, 64);
             }
     }
 }

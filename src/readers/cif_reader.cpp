@@ -321,7 +321,7 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     job.fname = first + " (no geometry printed)";
     g.Name = job.fname;
     g.existing = true;
-    job.FHideJobNode = true;
+    job.FRole = TJobRole::Structure;
     job.fsourcebeg = begline;
     job.fsourcelast = lastline;
     g.AddSourceLine(begline, list);

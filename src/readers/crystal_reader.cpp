@@ -304,8 +304,7 @@ struct TCrystalReader {
                 m->FHasFreq = hasfreq;
                 m->FFreq = freq;
                 m->FSym = sym;
-                m->FHasIRInten = hasinten;
-                m->FIRInten = inten;
+                m->FIRInten = hasinten ? std::optional(inten) : std::nullopt;
                 m->AddSourceLine(l, list);
             }
         }

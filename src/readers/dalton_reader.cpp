@@ -188,8 +188,7 @@ void TDaltonJobReader::ReadModes(int from) {
         if (Ch(s, 25) == 'i') m->FFreq = -m->FFreq;
         if (ir) {
             double x = 0;
-            m->FHasIRInten = gamtext::Float(s, 38, 10, x);
-            if (m->FHasIRInten) m->FIRInten = x;
+            m->FIRInten = gamtext::Float(s, 38, 10, x) ? std::optional(x) : std::nullopt;
         }
     }
     job.UpdateFreqsNames();

@@ -202,7 +202,7 @@ void TGamessJobReader::ReadIrc() {
         d.paramsvalues = std::move(v);
         searchend = pl;
     }
-    if (newest && !multi) job.FHideScanSteps = true;
+    if (newest && !multi) job.FOneStepPerScanPoint = true;
 }
 
 void TGamessJobReader::ReadGeometries() {

@@ -66,12 +66,10 @@ void TGamessJobReader::ReadFreqs() {
                 } else if (At(list, l, "IR INTENSITY", 5)) {
                     m->Description.Add("IR INTENSITY    " + val);
                     m->FIRInten = gamtext::FloatOr0(line, c + 22, 11);
-                    m->FHasIRInten = true;
                     m->AddSourceLine(l, list);
                 } else if (At(list, l, "RAMAN INTENSITY", 2) || At(list, l, "RAMAN ACTIVITY", 3)) {
                     m->Description.Add("RAMAN ACTIVITY " + val);
                     m->FRamAct = gamtext::FloatOr0(line, c + 22, 11);
-                    m->FHasRamAct = true;
                     m->AddSourceLine(l, list);
                 }
             }

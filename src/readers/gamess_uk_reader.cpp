@@ -207,7 +207,6 @@ static void ReadUKIRIntensities(TJobData& job, const TParserList& list, int from
     for (int m = 0; m < job.FFrequenciesCount; ++m) {
         const TRow& r = rows[match[static_cast<size_t>(m)]];
         TFreqGeometry* mode = job.Mode(m);
-        mode->FHasIRInten = true;
         mode->FIRInten = r.inten;
         mode->AddSourceLine(r.line, list);
     }

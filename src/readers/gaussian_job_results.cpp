@@ -237,10 +237,11 @@ void TGaussJobReader::ReadThermochemistry() {
         if (!gausstext::ColsInt(s, 11, 16, num) || num < 1 || num > job.FFrequenciesCount) continue;
         TFreqGeometry* m = job.Mode(num - 1);
         double v = 0;
-        m->FHasSValue = gausstext::ColsFloat(s, 54, 69, v);
-        if (m->FHasSValue) {
+        if (gausstext::ColsFloat(s, 54, 69, v)) {
             m->FSValue = v;
             m->AddSourceLine(r, 54, 69);
+        } else {
+            m->FSValue.reset();
         }
     }
 }
@@ -349,7 +350,7 @@ bool TGaussJobReader::ReadScanData() {
 void TGaussJobReader::ConvertToRigidScan() {
     using namespace gaussfreq;
     job.ftype = jtnonrelscan;
-    job.FHideScanSteps = true;
+    job.FOneStepPerScanPoint = true;
     const int count = job.fGeometriesCount;
     job.SetScanCount(count);
     const TScanParamsData& params = job.FScanParams;

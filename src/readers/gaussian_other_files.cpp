@@ -81,7 +81,7 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
     if (r.FRoute.empty()) {
         job.ftype = jtsingle;
         job.fMethodString.clear();
-        job.fRouteSection.clear();
+        job.fRouteSection.reset();
     } else {
         const std::string w1 = r.FRoute.size() > 0 ? r.FRoute[0] : "";
         const std::string w2 = r.FRoute.size() > 1 ? r.FRoute[1] : "";
@@ -91,7 +91,7 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
         job.fRouteSection = w1 + "      " + w2 + "      " + w3;
     }
     for (const auto& d : r.FDescription) job.fdescription.Add(d);
-    job.fdescription.Add(job.fRouteSection);
+    job.fdescription.Add(job.RouteText());
     // Atoms and coordinates.
     const int na = r.FindSection("Number of atoms");
     if (na < 0 || r.FSections[static_cast<size_t>(na)].IValues.empty())
@@ -132,9 +132,8 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
     const int mu = r.FindSection("Multiplicity");
     if (ch >= 0 && mu >= 0 && !r.FSections[static_cast<size_t>(ch)].IValues.empty() &&
         !r.FSections[static_cast<size_t>(mu)].IValues.empty()) {
-        job.fHasChargeMult = true;
-        job.fCharge = r.FSections[static_cast<size_t>(ch)].IValues[0];
-        job.fMultiplicity = r.FSections[static_cast<size_t>(mu)].IValues[0];
+        job.FChargeMult = TChargeMultRec{r.FSections[static_cast<size_t>(ch)].IValues[0],
+                                         r.FSections[static_cast<size_t>(mu)].IValues[0]};
         job.fdescription.Add("Charge        " + r.FSections[static_cast<size_t>(ch)].DigitString);
         job.fdescription.Add("Multiplicity  " + r.FSections[static_cast<size_t>(mu)].DigitString);
     }
@@ -261,7 +260,7 @@ void ReadFromGaussGJFList(TJobData& job, const TParserList& list, int begline, i
     if (cb < 0) {
         mg.existing = true;
         job.fCorrect = false;
-        job.FHideJobNode = true;
+        job.FRole = TJobRole::Structure;
         job.fname = "Gaussian job file (no Cartesian coordinates printed)";
         mg.Name = job.fname;
         job.FNothingReadReason = InputNoCoordinatesReason(list, begline, lastline);
@@ -360,7 +359,7 @@ void ReadFromGaussGJFList(TJobData& job, const TParserList& list, int begline, i
     } else {
         job.SupplyBonds();
     }
-    job.FHideJobNode = true;
+    job.FRole = TJobRole::Structure;
     job.fname = "Gaussian job file";
     mg.Name = job.fatoms.fcount == 0 ? "Gaussian job file (no Cartesian coordinates printed)" : "Gaussian job file";
 }

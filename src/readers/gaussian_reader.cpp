@@ -77,7 +77,7 @@ bool TGaussJobReader::WatchAtoms_orient() {
     int kind = -1;
     int h = list.FindCuttenStrings(GaussOrientStrings, 3, curlast, lastline, kind);
     if (h < 0) return false;
-    if (kind == 0 && gausstext::Contains(gausstext::Lower(job.fRouteSection), "bomd")) {
+    if (kind == 0 && gausstext::Contains(gausstext::Lower(job.RouteText()), "bomd")) {
         int k2 = -1;
         const int h2 = list.FindCuttenStrings(GaussOrientStrings, 3, h + 1, lastline, k2);
         if (h2 >= 0) {
@@ -325,11 +325,8 @@ void TGaussJobReader::UpdateChargeSpinFromConspect() {
     int c = 0, m = 0;
     bool ok = gausstext::ColsInt(s, 10, 12, c);
     if (ok) ok = gausstext::ColsInt(s, 28, 29, m);
-    if (ok) {
-        job.fCharge = c;
-        job.fMultiplicity = m;
-    }
-    job.fHasChargeMult = ok;
+    if (ok) job.FChargeMult = TChargeMultRec{c, m};
+    else job.FChargeMult.reset();
 }
 
 void TGaussJobReader::Read() {
@@ -338,7 +335,7 @@ void TGaussJobReader::Read() {
     WatchRoute_Type();
     job.fname = JobTypeNames[job.ftype];
     if (job.JobTypeHasOpt()) ReadOptParams();
-    job.FHasOniom = gausstext::Contains(gausstext::Lower(job.fRouteSection), "oniom");
+    job.FHasOniom = gausstext::Contains(gausstext::Lower(job.RouteText()), "oniom");
     WatchArc();
     WatchMethod();
     if (!WatchAtoms_orient()) {

@@ -62,7 +62,7 @@ void UpdateRU(std::string& s, const TJobData& job) {
     const char f = LowerAsciiChar(s[0]);
     if (f == 'r' || f == 'u') return;
     s.insert(s.begin(), 'R');
-    if (job.fHasChargeMult && job.fMultiplicity > 1) s[0] = 'U';
+    if (job.FChargeMult && job.FChargeMult->Multiplicity > 1) s[0] = 'U';
     if (s[1] == LowerAsciiChar(s[1])) s[0] = LowerAsciiChar(s[0]);
 }
 
@@ -75,7 +75,6 @@ void TGaussJobReader::WatchRoute_Type() {
                                       begline + 1 < lastline ? begline + 1 : lastline);
     int dash = -1;
     if (r >= 0) {
-        job.FHasRouteSection = true;
         trajopt = false;
         dash = list.FindCopyFromTo("--", 2, begline, begline + 10);
         const int rlast = dash >= 0 ? dash - 1 : begline;
@@ -152,7 +151,7 @@ void TGaussJobReader::TypeFromOutput() {
         job.ftype = jtopt;
         return;
     }
-    const std::string text = StringWithoutBrackets(gausstext::Lower(job.fRouteSection));
+    const std::string text = StringWithoutBrackets(gausstext::Lower(job.RouteText()));
     if (gausstext::Contains(text, "test")) {
         job.ftype = jtsingle;
         return;
@@ -188,7 +187,7 @@ void TGaussJobReader::OptimisationRules() {
         }
     }
     if (job.ftype == jtopt && job.KeywordIsInRouteSection("opt") &&
-        gausstext::Contains(gausstext::Lower(job.fRouteSection), "calcall"))
+        gausstext::Contains(gausstext::Lower(job.RouteText()), "calcall"))
         job.ftype = jtoptfreq;
 }
 
@@ -272,9 +271,9 @@ void TGaussJobReader::WatchMethod() {
         job.fMethodString = f4 != f5 ? f4 + "/" + f5 : f4;
         return;
     }
-    if (!job.FHasRouteSection) return;
+    if (!job.fRouteSection) return;
     PrepareResultTables();
-    const std::vector<std::string> words = SeekStrings(DeleteSpacesInBrackets(job.fRouteSection));
+    const std::vector<std::string> words = SeekStrings(DeleteSpacesInBrackets(*job.fRouteSection));
     std::string m;
     for (const auto& w : words)
         if (ContainsEntry(&MethodsStrings(), gausstext::Lower(w))) {

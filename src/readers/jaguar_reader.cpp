@@ -180,12 +180,12 @@ void TJaguarJobReader::ReadFreqs(int from) {
             m->FFreq = gamtext::StrictFloat(Line(b), col, W);
             m->FHasFreq = true;
             if (ir >= 0) {
-                m->FHasIRInten = true;
-                m->FIRInten = gamtext::StrictFloat(Line(ir), col, W);
+                m->FIRInten = 0; // kept when the number does not read
+                *m->FIRInten = gamtext::StrictFloat(Line(ir), col, W);
             }
             if (ra >= 0) {
-                m->FHasRamAct = true;
-                m->FRamAct = gamtext::StrictFloat(Line(ra), col, W);
+                m->FRamAct = 0; // kept when the number does not read
+                *m->FRamAct = gamtext::StrictFloat(Line(ra), col, W);
             }
             m->Name = "Frequency " + FloatToStr(m->FFreq);
             m->AddSourceSection(list, b, t + 3 * N - 1, col, col + W - 1);

@@ -23,7 +23,6 @@ void AssignParamSet(TMainGeometry& g, const TKCEDParameters& p, int count, const
 
 void ReadKced(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
     job.ftype = jtkced;
-    job.FShowLabels = true;
     auto owned = std::make_unique<TKCEDAnalizer>();
     TKCEDAnalizer& an = *owned;
     job.FUsedObject = std::move(owned);

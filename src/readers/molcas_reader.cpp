@@ -103,7 +103,6 @@ void TMolcasJobReader::AddModeBlock(int f, int row, int inten) {
         m->FHasFreq = TryStrToFloatWithIm(Cols(Line(f), col, 10), v);
         m->FFreq = m->FHasFreq ? v : 0;
         if (inten >= 0 && gamtext::Float(list, inten, col, 10, v)) {
-            m->FHasIRInten = true;
             m->FIRInten = v;
             m->AddSourceLine(inten, col, col + 9);
         }

@@ -254,12 +254,10 @@ void TMoldenReader::ReadModes() {
             double v = 0;
             if (!w.empty() && TryStrToFloatFree(w[0], v)) {
                 m.FIRInten = v;
-                m.FHasIRInten = true;
                 m.Description.Add("[IR INT]     " + FloatToStr(v));
             }
             if (w.size() > 1 && TryStrToFloatFree(w[1], v)) {
                 m.FRamAct = v;
-                m.FHasRamAct = true;
                 m.Description.Add("[RAM INT]     " + FloatToStr(v));
             }
         }

@@ -346,8 +346,7 @@ void TMolproJobReader::ReadModes(int A) {
             m->Description.Add(" Wavenumber  [cm-1]    " + std::string(Cols(Line(w), col, 12)));
             if (inten >= 0) {
                 double v = 0;
-                m->FHasIRInten = gamtext::Float(Line(inten), col, 12, v);
-                if (m->FHasIRInten) m->FIRInten = v;
+                m->FIRInten = gamtext::Float(Line(inten), col, 12, v) ? std::optional(v) : std::nullopt;
                 m->Description.Add(" Intensity   [km/mol]  " + std::string(Cols(Line(inten), col, 12)));
                 if (LineHoldsAt(Line(inten + 1), "relative", 15))
                     m->Description.Add(" Intensity   [relative]" + std::string(Cols(Line(inten + 1), col, 12)));

@@ -25,7 +25,7 @@ void ReadFromNBO31List(TJobData& job, const TParserList& list, int /*begline*/, 
     using namespace nbo31read;
     TMainGeometry& mg = *job.fMainGeometry;
     mg.Name = "FILE31 (coordinates+basis set)";
-    job.FHideJobNode = true;
+    job.FRole = TJobRole::Structure;
     job.ftype = jtsingle;
     const int last = list.Count() - 1;
     const int h = list.FindCopyFromTo("Basis set information", 2, 0, last);

@@ -51,9 +51,8 @@ void TNWChemJobReader::ReadModes() {
             TFreqGeometry* g = job.Mode(s);
             const std::string text(CuttenStringView(Chars(Line(t + s), 22, 33)));
             double v = 0;
-            g->FHasIRInten = TryStrToFloat(text, v);
-            if (!g->FHasIRInten) continue;
-            g->FIRInten = v;
+            g->FIRInten = TryStrToFloat(text, v) ? std::optional(v) : std::nullopt;
+            if (!g->FIRInten) continue;
             g->Description.Add((projected ? "Proj. IR intensity  " : "IR intensity  ") + text + " a.u.");
             g->AddSourceLine(t + s, 22, 33);
         }

@@ -15,7 +15,7 @@ void ReadFromOffList(TJobData& job, const TParserList& list, int /*begline*/, in
     TMainGeometry& mg = *job.fMainGeometry;
     mg.Name = "OFF file";
     mg.FHasOffData = true;
-    job.FHideJobNode = true;
+    job.FRole = TJobRole::Surface;
     if (!mg.FOffData) mg.FOffData = std::make_unique<TOffData>();
     mg.FOffData->LoadFromList(list);
     if (mg.FOffData->FSignificantReadError) {

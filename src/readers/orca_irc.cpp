@@ -126,7 +126,7 @@ void TOrcaJobReader::ReadIrcPath() {
     }
     const int n = rows.fcount;
     job.FScanParams.AddParam("IRC point");
-    job.FHideScanSteps = true;
+    job.FOneStepPerScanPoint = true;
     for (int k = 0; k < n; ++k) {
         PollReadingStop();
         TStepGeometry* g = job.AddStep();

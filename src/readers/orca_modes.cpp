@@ -116,7 +116,6 @@ void TOrcaJobReader::ReadFrequencyData(int freqline) {
             const bool newer = list.FindCopyFromToInAnyPosition("km/mol", std::max(begline, ts - 10),
                                                                 std::min(ts + 5, lastline)) >= 0;
             for (int i = 0; i < modes; ++i) {
-                job.Mode(i)->FHasIRInten = true;
                 job.Mode(i)->FIRInten = 0;
             }
             for (int l = ts; l < tabsent; ++l) {
@@ -131,8 +130,7 @@ void TOrcaJobReader::ReadFrequencyData(int freqline) {
                 const std::unique_ptr<TDoubleArray> d = ExtractFloatDigitsFromStringByPoint(Line(l));
                 const int k = newer ? 2 : 1;
                 TFreqGeometry* g = job.Mode(m);
-                g->FHasIRInten = d->fcount > k;
-                if (g->FHasIRInten) g->FIRInten = d->GetItem(k);
+                g->FIRInten = d->fcount > k ? std::optional(d->GetItem(k)) : std::nullopt;
                 g->AddSourceLine(l, list);
             }
         }
@@ -142,7 +140,6 @@ void TOrcaJobReader::ReadFrequencyData(int freqline) {
         const int rabsent = rs >= 0 ? list.FindCharAbsense('.', 16, rs, lastline) : -1;
         if (rabsent >= 0) {
             for (int i = 0; i < modes; ++i) {
-                job.Mode(i)->FHasRamAct = true;
                 job.Mode(i)->FRamAct = 0;
             }
             for (int l = rs; l < rabsent; ++l) {
@@ -156,8 +153,7 @@ void TOrcaJobReader::ReadFrequencyData(int freqline) {
                 if (m < 0 || m >= modes) continue;
                 TFreqGeometry* g = job.Mode(m);
                 double v = 0;
-                g->FHasRamAct = TryStrToFloat(Cols(s, 19, 14), v);
-                g->FRamAct = g->FHasRamAct ? v : 0;
+                g->FRamAct = TryStrToFloat(Cols(s, 19, 14), v) ? std::optional(v) : std::nullopt;
                 g->AddSourceLine(l, 19, 32);
             }
         }

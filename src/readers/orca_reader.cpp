@@ -289,7 +289,7 @@ void TOrcaJobReader::ReadParamScan() {
         g->Description.Add("");
         ReadStep(*g, sb, sl);
     }
-    job.FHideScanSteps = true;
+    job.FOneStepPerScanPoint = true;
     const int n = job.fGeometriesCount;
     job.SetScanCount(n);
     for (int k = 0; k < n; ++k) {
@@ -322,9 +322,7 @@ void TOrcaJobReader::ReadChargeMult() {
     double cv = 0, mv = 0;
     if (c >= 0 && m >= 0 && TryStrToFloatStd(CuttenStringView(Cols(d.LineView(c), 45, 5)), cv) &&
         TryStrToFloatStd(CuttenStringView(Cols(d.LineView(m), 45, 5)), mv)) {
-        job.fHasChargeMult = true;
-        job.fCharge = static_cast<int>(std::lround(cv));
-        job.fMultiplicity = static_cast<int>(std::lround(mv));
+        job.FChargeMult = TChargeMultRec{static_cast<int>(std::lround(cv)), static_cast<int>(std::lround(mv))};
     }
 }
 

@@ -191,7 +191,6 @@ void TPrirodaReader::ReadFreqs(int modesline) {
             }
             double v = 0;
             if (ir >= 0 && gamtext::Float(list, ir, col, 10, v)) {
-                m->FHasIRInten = true;
                 m->FIRInten = v;
             }
             if (ir >= 0) m->Description.Add("ir i. " + std::string(Cols(Line(ir), col, 10)));
@@ -218,10 +217,8 @@ void TPrirodaReader::ReadFreqs(int modesline) {
         if (Ch(row, 18) == 'i') m->FFreq = -m->FFreq;
         m->Name = Format("Frequency %.2f", {m->FFreq});
         double v = 0;
-        m->FHasIRInten = gamtext::Float(row, 28, 8, v);
-        if (m->FHasIRInten) m->FIRInten = v;
-        m->FHasRamAct = gamtext::Float(row, 38, 8, v);
-        if (m->FHasRamAct) m->FRamAct = v;
+        m->FIRInten = gamtext::Float(row, 28, 8, v) ? std::optional(v) : std::nullopt;
+        m->FRamAct = gamtext::Float(row, 38, 8, v) ? std::optional(v) : std::nullopt;
         m->AddSourceLine(first + i, list);
         m->Description.Add("");
         m->Description.Add(std::string(Line(s)));

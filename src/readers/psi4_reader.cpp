@@ -344,7 +344,6 @@ void TPsiReader::ReadVibrationTable(int from) {
             m->FHasFreq = VibrationFrequency(f[q], v);
             m->FFreq = m->FHasFreq ? v : 0;
             if (q < inten.size() && TryStrToFloat(inten[q], v)) {
-                m->FHasIRInten = true;
                 m->FIRInten = v;
             }
             for (int i = 0; i < N; ++i) {

@@ -163,8 +163,13 @@ void TQChemJobReader::ReadFreqs() {
                     }
             };
             lastword("Frequency:", m->FHasFreq, m->FFreq);
-            lastword("IR Intens:", m->FHasIRInten, m->FIRInten);
-            lastword("Raman Intens:", m->FHasRamAct, m->FRamAct);
+            // Intensities: absent unless their line reads.
+            for (auto [marker, value] : {std::pair{"IR Intens:", &m->FIRInten}, std::pair{"Raman Intens:", &m->FRamAct}}) {
+                bool has = false;
+                double v = 0;
+                lastword(marker, has, v);
+                if (has) *value = v;
+            }
             m->AddSourceSection(list, f - 1, xyz - 1, 15 + 23 * q, 31 + 23 * q);
             m->AddSourceSection(list, row, row + N - 1, 11 + 23 * q, 31 + 23 * q);
         }

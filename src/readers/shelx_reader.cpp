@@ -290,7 +290,7 @@ void ReadFromShellxOutList(TJobData& job, const TParserList& list, int /*begline
     job.WatchCorrect();
     job.UnderAssignCoords();
     job.SupplyBonds();
-    job.FHideJobNode = true;
+    job.FRole = TJobRole::Structure;
     job.fname = title;
     g.Name = title;
     job.AddReadErrorStringToName();

@@ -60,7 +60,7 @@ void ReadFromstlList(TJobData& job, const TParserList& list, int /*begline*/, in
     if (surf.FCount() == 0) job.FNothingReadReason = "No triangles were found in this STL file (only ASCII STL files are read).";
     job.UnderAssignCoords();
     job.WatchCorrect();
-    job.FHideJobNode = true;
+    job.FRole = TJobRole::Surface;
 }
 
 TFileKind StlFileKind() {

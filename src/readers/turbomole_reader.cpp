@@ -84,7 +84,6 @@ void TTurbomoleJobReader::ReadModes(int nm) {
             m->Name = "Frequency " + FloatToStr(m->FFreq);
             double v = 0;
             if (in >= 0 && gamtext::Float(list, in, col, 9, v)) {
-                m->FHasIRInten = true;
                 m->FIRInten = v;
                 m->AddSourceLine(in, col, col + 8);
             }

@@ -202,7 +202,7 @@ void ReadFromVaspCarList(TJobData& job, const TParserList& list, int /*begline*/
     g.FHasCrystalData = true;
     g.FCrystalData->flatticevectscount = 3;
     g.FCrystalData->flatticevects.vects = {v[0], v[1], v[2]};
-    job.FHideJobNode = true;
+    job.FRole = TJobRole::Structure;
     job.ftype = jtsingle;
     g.WatchExisting();
     job.WatchCorrect();

@@ -172,7 +172,7 @@ THessFreqsOutcome ComputeFrequenciesByHessian(TResultData& data, int jobnum, boo
     const std::vector<double> masses = iso.GetFinMassesOfAtomsAsArray();
     TJobData* res = data.NewJob();
     res->AssignMolDataJob(*mol, "Frequencies computed by Hessian");
-    res->FHideJobNode = false;
+    res->FRole = TJobRole::Calculation;
     res->ftype = jtfreq;
     TStepGeometry* rm = res->GetMainGeometry();
     rm->Name = "Molecular geometry";

@@ -150,7 +150,7 @@ TJobData* TResultData::AddSimpleGeomJob(const TIntArray& atoms, const TVectsArra
     job->WatchCorrect();
     job->UnderAssignCoords();
     job->SupplyBonds();
-    job->FHideJobNode = true;
+    job->FRole = TJobRole::Structure;
     job->fname = jobname;
     job->fMainGeometry->Name = jobname;
     return job;
@@ -290,7 +290,7 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
             TJobData* job = NewJob();
             job->fname = "Input";
             job->fCorrect = false;
-            job->FHideJobNode = true;
+            job->FRole = TJobRole::Structure;
             job->fMainGeometry->existing = true;
             job->fMainGeometry->Name = name;
             job->fMainGeometry->AddSourceLineStrip(list, sb, sl);

@@ -27,7 +27,7 @@ void TJobData::AssignMolDataJob(const TMolDataSource& moldata, const std::string
     WatchCorrect();
     UnderAssignCoords();
     SupplyBonds();
-    FHideJobNode = true;
+    FRole = TJobRole::Structure;
     if (!jobname.empty()) jobassign::AssignName(*this, jobname);
 }
 
@@ -57,6 +57,6 @@ void TJobData::AssignMolDataJobWithItsBonds(const TMolDataSource& moldata, const
     WatchCorrect();
     UnderAssignCoords();
     fMainGeometry->DublicateBriefBonds();
-    FHideJobNode = true;
+    FRole = TJobRole::Structure;
     jobassign::AssignName(*this, jobname);
 }

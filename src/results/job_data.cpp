@@ -49,8 +49,8 @@ void TJobData::Clear() {
         FTmpAtomNames.clear();
         UpdateStandOrientNumsCount();
         FGradOrient = 0;
-        FHideScanSteps = false;
-        FHideJobNode = false;
+        FOneStepPerScanPoint = false;
+        FRole = TJobRole::Calculation;
     }
     FSignificantReadError = false;
     FDamagedLineNote.clear();

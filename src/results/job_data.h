@@ -42,6 +42,15 @@ enum tjobtype : int {
 
 extern const char* const JobTypeNames[12];
 
+// What a job holds beside its type: a program's calculation, or data with no calculation
+// around it.
+enum class TJobRole : unsigned char {
+    Calculation,
+    Structure, // a structure alone: a molecule file, an input deck, a structure made here
+    Surface,   // a mesh file (OFF, STL)
+    Addition,  // data added for another job: a plot's grid, a crystal's built cell
+};
+
 struct TSourceAtomsRec {
     bool existing = false;
     std::string orientname;
@@ -95,6 +104,11 @@ struct TSupplCrystalDataRec {
     int LatticeVectsCount = 0;
 };
 
+struct TChargeMultRec {
+    int Charge = 0;
+    int Multiplicity = 1;
+};
+
 struct TElectronsCountRec {
     int Alpha = 0;
     int Beta = 0;
@@ -144,12 +158,9 @@ public:
     TResultData* FParentData = nullptr; // not owned
     int fsourcebeg = -1;
     int fsourcelast = -1;
-    bool fHasChargeMult = false;
-    int fCharge = 0;
-    int fMultiplicity = 1;
+    std::optional<TChargeMultRec> FChargeMult;
     std::optional<double> fEnergy;
-    bool FHasRouteSection = false;
-    std::string fRouteSection;
+    std::optional<std::string> fRouteSection;
     std::string fMethodString;
     TIntArray fatoms;
     std::string fname;
@@ -188,7 +199,6 @@ public:
     int fScanCount = 0;
     std::vector<TScanSectionRec> fScanBorders; // grows with fScanCount, never below it
     std::vector<TScanDataRec> fScanData;
-    bool FHideScanSubNodes = false;
     TThermochemRec FThermochemData;
     std::unique_ptr<THessian> FHessian;
     TScanParamsData FScanParams;
@@ -198,7 +208,6 @@ public:
     TArcLines FArcLines;
     TDoubleArray fSourceLines;
     std::unique_ptr<TJobAttachment> FUsedObject;
-    bool FShowLabels = false;
     std::unique_ptr<TJobBasisBase> FBasisData;
     int FCurOrient = 0;
     TSourceAtomsRec FSourceAtoms[OrientSlots]; // index OrientIndex(orient)
@@ -215,8 +224,9 @@ public:
     bool FHasOniom = false;
     TIntArray FStandOrientAtomNums[3]; // orientations 1..3
     int FGradOrient = 0;
-    bool FHideScanSteps = false;
-    bool FHideJobNode = false;
+    // Each scan section is one point with its one structure (a rigid scan, an IRC path).
+    bool FOneStepPerScanPoint = false;
+    TJobRole FRole = TJobRole::Calculation;
     std::optional<std::string> FPointGroupName;
     std::optional<TElectronsCountRec> FAlphaBetaElectronsCount;
     bool FHasOccupiedData = false;
@@ -283,6 +293,8 @@ public:
     double GetMaxFreqDisp2();
     TStepGeometry* GetMainGeometry() const;
     bool GetEnergy(double& res) const;
+    // The route section, empty when the file gave none.
+    std::string RouteText() const { return fRouteSection.value_or(std::string()); }
     bool GetMinOptEnergy(double& res, int& optmingeomnum) const;
 
     // Orientations.

@@ -216,7 +216,7 @@ void TJobData::UpdateOptGeometriesNames() {
         int withenergy = 0;
         for (int i = first; i <= last; ++i) {
             TStepGeometry* g = Step(i);
-            if (FHideScanSteps)
+            if (FOneStepPerScanPoint)
                 g->Name = jobfinish::PadNumber(sec + 1, fGeometriesCount - 1);
             else
                 g->Name = jobfinish::PadNumber(i - first + 1, count);
@@ -272,8 +272,9 @@ void TJobData::UpdateScanLastGeometriesHavingEnergies() {
 
 void TJobData::AddEnergyNamesToGeomDescriptions() {
     auto add = [this](TStepGeometry& g) {
-        if (fHasChargeMult)
-            g.Description.Add("Charge: " + std::to_string(fCharge) + ". Multiplicity: " + std::to_string(fMultiplicity));
+        if (FChargeMult)
+            g.Description.Add("Charge: " + std::to_string(FChargeMult->Charge) +
+                              ". Multiplicity: " + std::to_string(FChargeMult->Multiplicity));
         if (g.FHasEnergy) g.Description.Add(EnergyDescriptionLine(g.FEnergy));
     };
     if (fStartGeometry->existing) add(*fStartGeometry);
@@ -359,7 +360,7 @@ bool KeywordIsInString(const std::string& searchstr, const std::string& keyword,
 }
 
 bool TJobData::KeywordIsInRouteSection(const std::string& keyword) const {
-    std::string r = fRouteSection;
+    std::string r = RouteText();
     for (char& c : r)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     int pos;

@@ -46,7 +46,7 @@ void TJobData::SetThermDataCalculator(TThermDataCalculator& calculator, const st
 
     c.FTemterK = FThermochemData.Temper.value_or(jobthermo::DefaultTemperature);
     c.FPressurePa = FThermochemData.Pressure.value_or(1.0) * jobthermo::AtmToPa;
-    c.FMultiplicity = fHasChargeMult ? fMultiplicity : 1;
+    c.FMultiplicity = FChargeMult.value_or(TChargeMultRec{}).Multiplicity;
     c.FUseFreqsThreshold = usecutfreqsthreshold;
     c.FFreqsThreshold = incrfreqsval;
     c.FHasGEnFromFileh = FThermochemData.TotalG.has_value();

@@ -11,9 +11,7 @@ TJobData* AddMMTrajAsOpt(TResultData& data, const TMMGeomsTrajectory& traj, int 
     if (traj.FCount() == 0) return nullptr;
     TJobData* job = data.NewJob();
     job->ftype = jtopt;
-    job->fHasChargeMult = true;
-    job->fCharge = charge;
-    job->fMultiplicity = multiplicity;
+    job->FChargeMult = TChargeMultRec{charge, multiplicity};
     const TMMGeom& last = traj.Item(traj.FCount() - 1);
     for (int i = 0; i < last.FAtomsCount; ++i) job->fatoms.Add(last.FAtoms[i].AtomType);
     job->SetGeometriesCapacity(traj.FCount());

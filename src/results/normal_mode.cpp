@@ -146,21 +146,17 @@ void TFreqGeometry::ReadFreqsFromGaussList(const TParserList& list, int begline,
             label = FreqDescript[1];
         } else if (label.rfind("IR Inten", 0) == 0) {
             FIRInten = freqgeom::Tolerant(v, ok);
-            FHasIRInten = true;
             label = FreqDescript[4];
         } else if (label.rfind("Raman Activ", 0) == 0) {
             double x = freqgeom::Tolerant(v, ok);
-            FHasRamAct = ok;
-            if (ok) FRamAct = x;
+            FRamAct = ok ? std::optional(x) : std::nullopt;
             label = FreqDescript[5];
         } else if (label.rfind("Dip. str.", 0) == 0) {
             double x = freqgeom::Tolerant(v, ok);
-            FHasDipStr = ok;
-            if (ok) FDipStr = x;
+            FDipStr = ok ? std::optional(x) : std::nullopt;
         } else if (label.rfind("Rot. str.", 0) == 0) {
             double x = freqgeom::Tolerant(v, ok);
-            FHasRotStr = ok;
-            if (ok) FRotStr = x;
+            FRotStr = ok ? std::optional(x) : std::nullopt;
         }
         int last = a + 28;
         if (l == begline + 1 && static_cast<int>(s.size()) < last) last = static_cast<int>(s.size());

@@ -1,6 +1,7 @@
 #pragma once
 // One vibrational normal mode: a displacement vector per atom with the
 // frequency, intensities and symmetry label.
+#include <optional>
 #include <string>
 
 #include "results/result_geometry.h"
@@ -13,23 +14,18 @@ extern const char* const FreqDescript[7];
 class TFreqGeometry : public TGeometry {
 public:
     bool FHasFreq = true;
-    bool FHasIRInten = false;
-    bool FHasRamAct = false;
     double FFreq = 0;
-    double FIRInten = 0;
-    double FRamAct = 0;
-    bool FHasDipStr = false;
-    bool FHasRotStr = false;
-    double FDipStr = 0;
-    double FRotStr = 0;
+    std::optional<double> FIRInten;
+    std::optional<double> FRamAct;
+    std::optional<double> FDipStr;
+    std::optional<double> FRotStr;
     std::string FSym;
-    bool FHasSValue = false;
-    double FSValue = 0;
+    std::optional<double> FSValue;
     TStepGeometry* FParentGeometry = nullptr; // none: the job's main geometry
 
     explicit TFreqGeometry(TJobData* parent) : TGeometry(parent) {}
 
-    double Intensity(bool ir) const { return ir ? FIRInten : FRamAct; }
+    double Intensity(bool ir) const { return (ir ? FIRInten : FRamAct).value_or(0); }
     TStepGeometry* GetParentGeometry() const;
     double GetBondDisplacement2(int atom1, int atom2) const;
     double GetSumBondsDisplacement2() const;

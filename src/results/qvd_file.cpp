@@ -74,8 +74,8 @@ void WriteMode(TQvdWriter& w, const TFreqGeometry& m) {
     w.Line("[Mode]");
     w.Line(m.Name);
     if (m.FHasFreq) w.Line("[Frequency " + G(m.FFreq) + "]");
-    if (m.FHasIRInten) w.Line("[IR intensity " + G(m.FIRInten) + "]");
-    if (m.FHasRamAct) w.Line("[Raman activity " + G(m.FRamAct) + "]");
+    if (m.FIRInten) w.Line("[IR intensity " + G(*m.FIRInten) + "]");
+    if (m.FRamAct) w.Line("[Raman activity " + G(*m.FRamAct) + "]");
     w.Line("[Cartesian displacememts]");
     w.Line(std::to_string(m.fcount));
     for (int i = 0; i < m.fcount; ++i) {
@@ -177,11 +177,9 @@ void ReadFreq(const TParserList& list, int modeline, int modeend, TJobData& job,
             m.FHasFreq = ReadValue(s, 11, v);
             if (m.FHasFreq) m.FFreq = v;
         } else if (s.rfind("[IR intensity ", 0) == 0) {
-            m.FHasIRInten = ReadValue(s, 14, v);
-            if (m.FHasIRInten) m.FIRInten = v;
+            m.FIRInten = ReadValue(s, 14, v) ? std::optional(v) : std::nullopt;
         } else if (s.rfind("[Raman activity ", 0) == 0) {
-            m.FHasRamAct = ReadValue(s, 16, v);
-            if (m.FHasRamAct) m.FRamAct = v;
+            m.FRamAct = ReadValue(s, 16, v) ? std::optional(v) : std::nullopt;
         }
     }
     const int disp = list.FindCopyFromTo("[Cartesian displacememts]", 1, modeline, modeend);
@@ -219,12 +217,10 @@ bool ReadJob(TResultData& data, const TParserList& list, int from, int to) {
             auto wc = ValuesAfter(list.GetLine(ch), 9);
             auto wm = ValuesAfter(list.GetLine(mu), 15);
             int c, m;
-            job->fHasChargeMult = wc.size() == 1 && resnum::TryStrictInt(wc[0], c) && wm.size() == 1 &&
-                                  resnum::TryStrictInt(wm[0], m);
-            if (job->fHasChargeMult) {
-                job->fCharge = c;
-                job->fMultiplicity = m;
-            }
+            if (wc.size() == 1 && resnum::TryStrictInt(wc[0], c) && wm.size() == 1 && resnum::TryStrictInt(wm[0], m))
+                job->FChargeMult = TChargeMultRec{c, m};
+            else
+                job->FChargeMult.reset();
         }
         std::vector<int> geoms;
         for (int l = list.FindCopyFromTo("[Geometry]", 1, from, to); l >= 0;
@@ -280,8 +276,9 @@ std::string TResultData::QvdText(int buildnum) const {
         w.Line("[Job " + std::to_string(j + 1) + "]");
         w.Line(job.fname);
         w.StrList("[Job abstract]", job.fdescription);
-        w.Line("[Charge: " + std::to_string(job.fCharge) + "]");
-        w.Line("[Multiplicity: " + std::to_string(job.fMultiplicity) + "]");
+        const TChargeMultRec cm = job.FChargeMult.value_or(TChargeMultRec{});
+        w.Line("[Charge: " + std::to_string(cm.Charge) + "]");
+        w.Line("[Multiplicity: " + std::to_string(cm.Multiplicity) + "]");
         qvdfile::WriteAtoms(w, job);
         if (job.fStartGeometry->existing) qvdfile::WriteGeom(w, job, *job.fStartGeometry, "[Initial geometry]");
         for (int i = 0; i < job.fGeometriesCount; ++i)

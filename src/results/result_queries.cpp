@@ -77,16 +77,16 @@ std::vector<TJobInfoFields> TResultData::ExportInfos() const {
                                                                                   : jtopt;
         r.HasEnergy = j.GetEnergy(r.Energy);
         if (!r.HasEnergy) r.Energy = 0;
-        r.HasChargeSpin = j.fHasChargeMult;
-        r.Charge = j.fCharge;
-        r.Spin = j.fMultiplicity;
+        r.HasChargeSpin = j.FChargeMult.has_value();
+        r.Charge = j.FChargeMult.value_or(TChargeMultRec{}).Charge;
+        r.Spin = j.FChargeMult.value_or(TChargeMultRec{}).Multiplicity;
         r.Atoms.assign(j.fatoms.begin(), j.fatoms.end());
         if (const TStepGeometry* g = j.GetMainGeometry())
             for (int a = 0; a < g->fcount; ++a) r.Coords.push_back(g->GetVect(a));
         r.Description = j.ffulldescr;
         r.Description.emplace_back();
         for (int l = 0; l < j.fdescription.Count(); ++l) r.Description.push_back(j.fdescription.GetString(l));
-        r.RouteSection = j.fRouteSection;
+        r.RouteSection = j.RouteText();
         r.MethodString = j.fMethodString;
         r.Optimized = j.FOptComplete;
     }

@@ -137,7 +137,8 @@ public:
     static constexpr int MaxUsedProps = 39;
     static constexpr int MaxBondProps = 10;
 
-    bool FShowWithoutScanBordersAfterMainGeom : 1 = false;
+    // A grid read with the job (a cube of its output or punch file), outside its scan sections.
+    bool FJobGrid : 1 = false;
     bool existing : 1 = false;
     bool FHasEnergy : 1 = false;
     bool FEnergyNotConverged : 1 = false;

@@ -429,7 +429,7 @@ TEST_F(TCrystFixture, CrystalJobFromAnAsymmetricUnitUsesTheParentsOperations) {
     tree->Cryst.BuildCrystCifData(Geom(), unit);
     ASSERT_EQ(data.fjobscount, 2);
     EXPECT_EQ(data.Job(1)->fatoms.fcount, 3);
-    EXPECT_TRUE(data.Job(1)->FHideJobNode);
+    EXPECT_EQ(data.Job(1)->FRole, TJobRole::Addition);
     EXPECT_EQ(Geom(1).Description.GetLine(1), "10.000000000000   0.000000000000   0.000000000000");
 }
 

@@ -143,7 +143,6 @@ TEST(FreqTools, ModesInWhichSelectedAtomsMoveMost) {
         m->Add({0, 1, 0});
         m->Add({0, 0, 0});
     }
-    job->Mode(2)->FHasIRInten = job->Mode(2)->FHasRamAct = true;
     job->Mode(2)->FIRInten = 12.5;
     job->Mode(2)->FRamAct = 3.25;
     const std::vector<std::string> lines = FreqsWithAtomsLines(*job, {0});
@@ -158,7 +157,6 @@ TEST(FreqTools, ModesInWhichSelectedAtomsMoveMost) {
         m->Add({0.1 * (i + 1), 0.2, 0});
         m->Add({0, 0.3, 0.1 * i});
     }
-    j5->Mode(2)->FHasIRInten = j5->Mode(2)->FHasRamAct = true;
     j5->Mode(2)->FIRInten = 12.5;
     j5->Mode(2)->FRamAct = 3.25;
     const std::vector<std::string> l5 = FreqsWithAtomsLines(*j5, {0, 1});
@@ -204,7 +202,6 @@ TEST(FreqTools, SpectrumDataAndRamanIntensities) {
     for (double nu : {0.0, 500.0}) {
         TFreqGeometry* m = job->AddMode();
         m->FFreq = nu;
-        m->FHasIRInten = m->FHasRamAct = true;
         m->FIRInten = nu / 10;
         m->FRamAct = 7;
     }

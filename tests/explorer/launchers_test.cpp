@@ -119,9 +119,9 @@ TEST(Launchers, RamanItemsFollowTheFirstModeOnly) {
     t.FocusJob();
     TJobData* job = t.data.Job(0);
     ASSERT_GT(job->FFrequenciesCount, 1);
-    job->Mode(0)->FHasRamAct = false;
-    job->Mode(0)->FHasDipStr = false;
-    job->Mode(1)->FHasDipStr = true;
+    job->Mode(0)->FRamAct.reset();
+    job->Mode(0)->FDipStr.reset();
+    job->Mode(1)->FDipStr = 1.0;
     t.tree->ShowSpectrumPopupPopup();
     const TMenuItemState& m = t.tree->ShowSpectrumPopup;
     EXPECT_TRUE(m.Find("IRintensities1")->Enabled);

@@ -16,6 +16,7 @@
 #include "molecule/current_molecule.h"
 #include "readers/reader_registry.h"
 #include "results/frame_store.h"
+#include "results/kced_analyser.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "results/results_replaced.h"
@@ -258,7 +259,7 @@ TEST(ResultDataTree, StructureTextsFileNodeAndFocusByJobNumber) {
     data.FShowAsUpNode = true;
     AddJob(data, jtsingle, "Single", "");
     TJobData* scan = AddJob(data, jtscan, "Scan", "");
-    scan->FHideJobNode = true;
+    scan->FRole = TJobRole::Structure;
     AddJob(data, jtfreq, "Named", "Final structure");
     TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData(1);
@@ -281,6 +282,34 @@ TEST(ResultDataTree, StructureTextsFileNodeAndFocusByJobNumber) {
     EXPECT_EQ(tree.Selected->Text, "Final structure");
 }
 
+TEST(ResultDataTree, OnlyACalculationHasAJobNode) {
+    PrepareMolecule();
+    TResultData data;
+    data.fName = "roles.out";
+    data.FShowAsUpNode = true;
+    for (TJobRole r : {TJobRole::Structure, TJobRole::Calculation, TJobRole::Surface, TJobRole::Addition})
+        AddJob(data, jtsingle, "Job", "Geom")->FRole = r;
+    TResultDataTree tree(data, CurPicture(), CurScene());
+    tree.UpdateWithData();
+    EXPECT_EQ(CountKind(tree, TNodeKind::Job), 1);
+    EXPECT_EQ(CountKind(tree, TNodeKind::Main), 4);
+    EXPECT_EQ(tree.fJobsNodes[1]->Data->Kind(), TNodeKind::Job);
+}
+
+TEST(ResultDataTree, AKcedFitShowsItsAtomsByNumber) {
+    PrepareMolecule();
+    TResultData data;
+    AddJob(data, jtopt, "Plain", "Geom");
+    AddJob(data, jtopt, "KCED data", "Geom")->FUsedObject = std::make_unique<TKCEDAnalizer>();
+    TResultDataTree tree(data, CurPicture(), CurScene());
+    tree.UpdateWithData();
+    tree.datatreeChange(tree.fJobsNodes[0]);
+    ASSERT_GT(AtomsCount, 1);
+    EXPECT_EQ(atoms[1]->caption.ftext, "");
+    tree.datatreeChange(tree.fJobsNodes[1]);
+    EXPECT_EQ(atoms[1]->caption.ftext, "2");
+}
+
 TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
     PrepareMolecule();
     TResultData data;
@@ -298,8 +327,8 @@ TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
     job->fScanBorders[0].name = "Optimization";
     job->fScanBorders[0].firstgeometry = 0;
     job->fScanBorders[0].lastgeometry = 2;
-    job->FHideScanSubNodes = true;
     TResultDataTree tree(data, CurPicture(), CurScene());
+    tree.FHideStepNodes = true;
     tree.UpdateWithData();
     EXPECT_EQ(Outline(tree), (std::vector<std::string>{"job Opt", "  section Optimization", "  geom Optimized geometry"}));
     // Focusing the section shows its last geometry.
@@ -309,7 +338,7 @@ TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
     EXPECT_TRUE(tree.Panels.OptPanel);
     EXPECT_FALSE(tree.Panels.JobPanel);
     // A border beyond the stored steps gives nodes only for the steps that exist.
-    job->FHideScanSubNodes = false;
+    tree.FHideStepNodes = false;
     job->fScanBorders[0].lastgeometry = 7;
     tree.UpdateWithData();
     EXPECT_EQ(CountKind(tree, TNodeKind::Step), 3);

@@ -89,9 +89,9 @@ TEST_F(JobsScan, GaussianFolderRecordsEqualTheReadJobs) {
             double e = 0;
             EXPECT_EQ(r.HasEnergy, j.GetEnergy(e));
             if (r.HasEnergy) { EXPECT_DOUBLE_EQ(r.Energy, e); }
-            EXPECT_EQ(r.Charge, j.fCharge);
-            EXPECT_EQ(r.Spin, j.fMultiplicity);
-            EXPECT_EQ(r.RouteSection, j.fRouteSection);
+            EXPECT_EQ(r.Charge, j.FChargeMult.value_or(TChargeMultRec{}).Charge);
+            EXPECT_EQ(r.Spin, j.FChargeMult.value_or(TChargeMultRec{}).Multiplicity);
+            EXPECT_EQ(r.RouteSection, j.RouteText());
             EXPECT_EQ(std::vector<int>(j.fatoms.begin(), j.fatoms.end()), r.Atoms);
             EXPECT_EQ(r.Coords.size(), r.Atoms.size());
             EXPECT_EQ(r.Name, data.GetJobName(r.JobNum));

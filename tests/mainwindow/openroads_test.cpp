@@ -339,7 +339,7 @@ TEST_F(OpenRoadTest, NboFile31OpensWithItsPlotFiles) {
     EXPECT_EQ(proposed, std::vector<std::string>{(scope.dir() / "water.37").string()});
     ASSERT_EQ(core.Doc.Results.fjobscount, 2);
     const TJobData& job = *core.Doc.Results.Job(1);
-    EXPECT_TRUE(job.FHideJobNode);
+    EXPECT_EQ(job.FRole, TJobRole::Addition);
     ASSERT_TRUE(job.fMainGeometry->forbitals);
     EXPECT_TRUE(job.fMainGeometry->forbitals->OrbExisting());
     EXPECT_EQ(job.fMainGeometry->forbitals->GetName(), "NBOs");

@@ -219,7 +219,7 @@ TEST(GamessGrid, RegularGridsAndRefusedOnes) {
     EXPECT_NEAR(g.fybeg, -0.529177249, 1e-12);
     EXPECT_EQ(g.V(1, 1, 1), 111);
     EXPECT_EQ(g.V(0, 1, 0), 10);
-    EXPECT_TRUE(g.FShowWithoutScanBordersAfterMainGeom);
+    EXPECT_TRUE(g.FJobGrid);
     EXPECT_EQ(g.fcount, 1);
     // One plane of points (one z value): nothing is added.
     TParserList plane;
@@ -270,7 +270,7 @@ TEST(NboPlotFiles, OrbitalSetInTheBasisOfTheFile31Job) {
     EXPECT_EQ(kind, 6);
     ASSERT_EQ(d.fjobscount, 2);
     const TJobData& job = *d.Job(1);
-    EXPECT_TRUE(job.FHideJobNode);
+    EXPECT_EQ(job.FRole, TJobRole::Addition);
     EXPECT_EQ(job.fMainGeometry->Name, "FILE37 (NBOs)");
     const TOrbitalsMatrixList* l = orbtest::Orbitals(*job.fMainGeometry);
     ASSERT_TRUE(l && l->FOrbExisting);

@@ -291,12 +291,12 @@ TEST(ADFReaderTest, FrequencyRunKeepsItsReprintedStructure) {
     ASSERT_EQ(j.FFrequenciesCount, 1);
     EXPECT_DOUBLE_EQ(j.Mode(0)->FFreq, 4400.5);
     EXPECT_DOUBLE_EQ(j.Mode(0)->GetVect(1).x, -0.7);
-    EXPECT_TRUE(j.Mode(0)->FHasIRInten);
-    EXPECT_DOUBLE_EQ(j.Mode(0)->FIRInten, 12.25);
+    EXPECT_TRUE(j.Mode(0)->FIRInten.has_value());
+    EXPECT_DOUBLE_EQ(j.Mode(0)->FIRInten.value(), 12.25);
     EXPECT_NEAR(j.fMainGeometry->GetVect(0).x, 0.05, 1e-12);
     // A list that does not match the modes leaves the intensities alone.
     const auto other = ReadAdfLines(FrequencyRun(2));
-    EXPECT_FALSE(other->Job(0)->Mode(0)->FHasIRInten);
+    EXPECT_FALSE(other->Job(0)->Mode(0)->FIRInten.has_value());
 }
 
 TEST(ADFReaderTest, FragmentListOfAnotherLengthGivesNoOrder) {

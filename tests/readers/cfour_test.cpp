@@ -99,7 +99,7 @@ TEST(CfourReaderTest, RealOutputs) {
     const TJobData& f = *ir->Job(0);
     ASSERT_EQ(f.FFrequenciesCount, 54);
     EXPECT_NEAR(f.Mode(0)->FFreq, 39.6075, 1e-9);
-    EXPECT_NEAR(f.Mode(0)->FIRInten, 0.0016, 1e-9);
+    EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 0.0016, 1e-9);
     EXPECT_EQ(f.Mode(0)->FSym, "Au");
     EXPECT_NEAR(f.Mode(0)->GetVect(0).z, 0.1452, 1e-9);
 }

@@ -251,7 +251,7 @@ TEST(CrystalReader, BrokenRowsDummiesModesAndTheirTable) {
     ASSERT_EQ(j.FFrequenciesCount, 9);
     EXPECT_NEAR(j.Mode(4)->FFreq, 485.0276, 1e-9);
     EXPECT_EQ(j.Mode(5)->FSym, "Fu");
-    EXPECT_NEAR(j.Mode(3)->FIRInten, 1045.07, 1e-9);
+    EXPECT_NEAR(j.Mode(3)->FIRInten.value(), 1045.07, 1e-9);
     EXPECT_NEAR(j.Mode(1)->GetVect(2).y, 0.311, 1e-12); // atom 3, y, second mode
     EXPECT_NEAR(j.Mode(8)->GetVect(0).x, -0.5, 1e-12);
     EXPECT_EQ(j.Mode(8)->FSym, "Eg"); // the table row of modes 10-12 names no read mode

@@ -131,7 +131,7 @@ TEST(DaltonReaderTest, FrequencyTableWithImaginaryMode) {
     EXPECT_DOUBLE_EQ(j.Mode(0)->FFreq, 3500.25);
     EXPECT_DOUBLE_EQ(j.Mode(1)->FFreq, -310.5);
     EXPECT_EQ(j.Mode(1)->FSym, "B2");
-    EXPECT_DOUBLE_EQ(j.Mode(0)->FIRInten, 12.5);
+    EXPECT_DOUBLE_EQ(j.Mode(0)->FIRInten.value(), 12.5);
     EXPECT_DOUBLE_EQ(j.Mode(0)->GetVect(1).z, 0.3);
     EXPECT_DOUBLE_EQ(j.Mode(1)->GetVect(0).x, -0.2);
 }
@@ -141,7 +141,7 @@ TEST(DaltonReaderTest, FrequencyTableRunningToTheEndIsNotRead) {
     const TJobData& j = *data->Job(0);
     ASSERT_EQ(j.FFrequenciesCount, 2);  // from the normal coordinates
     EXPECT_DOUBLE_EQ(j.Mode(0)->FFreq, 0);
-    EXPECT_FALSE(j.Mode(0)->FHasIRInten);
+    EXPECT_FALSE(j.Mode(0)->FIRInten.has_value());
 }
 
 // A job of two atoms with an empty step, for the properties reader.

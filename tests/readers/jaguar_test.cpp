@@ -191,7 +191,7 @@ TEST(JaguarReaderTest, RealOutputs) {
     EXPECT_EQ(f.fname, "Frequencies");
     ASSERT_EQ(f.FFrequenciesCount, 54);
     EXPECT_NEAR(f.Mode(0)->FFreq, 53.46, 1e-9);
-    EXPECT_NEAR(f.Mode(2)->FIRInten, 0.37, 1e-9);
+    EXPECT_NEAR(f.Mode(2)->FIRInten.value(), 0.37, 1e-9);
     EXPECT_NEAR(f.Mode(3)->GetVect(0).x, -0.00811, 1e-9);
 
     const auto opt = outtest::ReadTestData("jaguar/cclib__basicJaguar8.3--dvb_gopt_ks.out");

@@ -151,10 +151,10 @@ TEST(MoldenReaderTest, FrequencyFileWithIntensities) {
     EXPECT_NEAR(j.fMainGeometry->GetVect(1).y, 1.4386657237 * 0.529177249, 1e-12);
     ASSERT_EQ(j.FFrequenciesCount, 2);
     EXPECT_NEAR(j.Mode(0)->FFreq, 1713.22, 1e-9);
-    EXPECT_TRUE(j.Mode(0)->FHasRamAct);
-    EXPECT_NEAR(j.Mode(0)->FRamAct, 2.25, 1e-12);
-    EXPECT_FALSE(j.Mode(1)->FHasRamAct);
-    EXPECT_NEAR(j.Mode(1)->FIRInten, 12, 1e-12);
+    ASSERT_TRUE(j.Mode(0)->FRamAct);
+    EXPECT_NEAR(*j.Mode(0)->FRamAct, 2.25, 1e-12);
+    EXPECT_FALSE(j.Mode(1)->FRamAct);
+    EXPECT_NEAR(j.Mode(1)->FIRInten.value(), 12, 1e-12);
     EXPECT_NEAR(j.Mode(1)->GetVect(1).y, 0.58, 1e-12);
     EXPECT_EQ(j.Mode(0)->Description.LineView(0), "[FREQ]        1713.22");
 }

@@ -327,7 +327,7 @@ TEST(MolproReaderTest, ImaginaryModesStayNegativeInLaterBlocks) {
     EXPECT_DOUBLE_EQ(j.Mode(3)->FFreq, -40);  // no header of its own
     EXPECT_DOUBLE_EQ(j.Mode(4)->FFreq, 1);
     EXPECT_EQ(j.Mode(1)->FSym, "B2");
-    EXPECT_DOUBLE_EQ(j.Mode(1)->FIRInten, 2.5);
+    EXPECT_DOUBLE_EQ(j.Mode(1)->FIRInten.value(), 2.5);
     EXPECT_DOUBLE_EQ(j.Mode(1)->GetVect(2).y, -0.2);
 }
 

@@ -779,9 +779,9 @@ TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->fname, "Trajectory data");
     EXPECT_EQ(job->ftype, jtopt);
-    EXPECT_TRUE(job->fHasChargeMult);
-    EXPECT_EQ(job->fCharge, -1);
-    EXPECT_EQ(job->fMultiplicity, 2);
+    ASSERT_TRUE(job->FChargeMult);
+    EXPECT_EQ(job->FChargeMult->Charge, -1);
+    EXPECT_EQ(job->FChargeMult->Multiplicity, 2);
     ASSERT_EQ(job->fGeometriesCount, 3);
     EXPECT_EQ(job->fatoms[0], 8);
     EXPECT_NEAR(job->Step(2)->GetVect(0).z, 0.2, 1e-12);

@@ -31,7 +31,7 @@ TEST(NBO31ReaderTest, HandWrittenWaterFile) {
     const auto data = ReadList(LoadFile31(), jftNBO31);
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
-    EXPECT_TRUE(j.FHideJobNode);
+    EXPECT_EQ(j.FRole, TJobRole::Structure);
     EXPECT_EQ(j.ftype, jtsingle);
     EXPECT_EQ(j.fname, "");
     EXPECT_EQ(j.fMainGeometry->Name, "FILE31 (coordinates+basis set)");
@@ -75,7 +75,7 @@ TEST(NBO31ReaderTest, MissingPartsLeaveOnlyTheName) {
         TJobData job(nullptr);
         GetJobReader(jftNBO31)(job, *l, 0, l->Count() - 1);
         EXPECT_EQ(job.fatoms.fcount, 0);
-        EXPECT_TRUE(job.FHideJobNode);
+        EXPECT_EQ(job.FRole, TJobRole::Structure);
         EXPECT_EQ(job.fMainGeometry->Name, "FILE31 (coordinates+basis set)");
     }
 }

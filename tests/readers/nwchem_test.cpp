@@ -179,7 +179,7 @@ TEST(NWChemRealFilesTest, ProjectedFrequenciesReplaceTheFirstSet) {
     ASSERT_EQ(freq->FFrequenciesCount, 18);
     EXPECT_DOUBLE_EQ(freq->Mode(6)->FFreq, 345.63);
     EXPECT_EQ(freq->Mode(6)->Name, "P. Frequency 345.63");
-    EXPECT_TRUE(freq->Mode(6)->FHasIRInten);
+    EXPECT_TRUE(freq->Mode(6)->FIRInten.has_value());
 }
 
 TEST(NWChemRealFilesTest, TaskWithoutGeometryTakesThePreviousOne) {

@@ -321,8 +321,8 @@ TEST(OrcaRealFilesTest, OptimisationHasCyclesAndTheConvergedStructure) {
     EXPECT_DOUBLE_EQ(j.Step(0)->FMaxGradient, 0.0007560371);
     EXPECT_TRUE(j.fMainGeometry->existing);
     EXPECT_DOUBLE_EQ(j.fMainGeometry->FEnergy, -382.055133372796);
-    EXPECT_TRUE(j.fHasChargeMult);
-    EXPECT_EQ(j.fMultiplicity, 1);
+    ASSERT_TRUE(j.FChargeMult);
+    EXPECT_EQ(j.FChargeMult->Multiplicity, 1);
     EXPECT_TRUE(j.FOptParams);
     EXPECT_TRUE(j.fCorrect);
 }
@@ -357,13 +357,13 @@ TEST(OrcaRealFilesTest, FrequenciesWithIRAndRaman) {
     ASSERT_EQ(j.FFrequenciesCount, 60);
     EXPECT_DOUBLE_EQ(j.Mode(6)->FFreq, 43.87);
     EXPECT_EQ(j.Mode(6)->FSym, "2-Au");  // the labelled layout
-    EXPECT_DOUBLE_EQ(j.Mode(6)->FIRInten, 0.03);  // km/mol, the third number of the newer layout
+    EXPECT_DOUBLE_EQ(j.Mode(6)->FIRInten.value(), 0.03);  // km/mol, the third number of the newer layout
     EXPECT_TRUE(j.FThermochemData.TotalG);
     const auto d2 = ReadOrcaFile(qvtest::TestDataFile(raman).string());
     const TJobData& r = *d2->Job(0);
     ASSERT_GT(r.FFrequenciesCount, 7);
-    EXPECT_TRUE(r.Mode(7)->FHasRamAct);
-    EXPECT_DOUBLE_EQ(r.Mode(7)->FRamAct, 2.788888);
+    ASSERT_TRUE(r.Mode(7)->FRamAct);
+    EXPECT_DOUBLE_EQ(*r.Mode(7)->FRamAct, 2.788888);
 }
 
 TEST(OrcaRealFilesTest, UnrestrictedSinglePointHasBothOrbitalTables) {
@@ -377,7 +377,8 @@ TEST(OrcaRealFilesTest, UnrestrictedSinglePointHasBothOrbitalTables) {
     EXPECT_EQ(g.FMOEnergies->AlphaOccMOsCount, 35);
     EXPECT_EQ(g.FMOEnergies->SourceBetaOccMOsCount, 34);
     ASSERT_TRUE(g.forbitals && g.forbitals->OrbExisting());
-    EXPECT_EQ(data->Job(0)->fMultiplicity, 2);
+    ASSERT_TRUE(data->Job(0)->FChargeMult);
+    EXPECT_EQ(data->Job(0)->FChargeMult->Multiplicity, 2);
 }
 
 TEST(OrcaRealFilesTest, CouplingsOfOrca61) {
@@ -399,7 +400,7 @@ TEST(OrcaRealFilesTest, ParameterScanNamesItsSteps) {
     EXPECT_EQ(j.ftype, jtnonrelscan);
     ASSERT_EQ(j.fGeometriesCount, 12);
     EXPECT_EQ(j.fScanCount, 12);
-    EXPECT_TRUE(j.FHideScanSteps);
+    EXPECT_TRUE(j.FOneStepPerScanPoint);
     EXPECT_EQ(j.Step(0)->Name.substr(0, 5), " 1: E");
 }
 

@@ -214,8 +214,8 @@ TEST(Psi4ReaderTest, VibrationTableOfLaterVersions) {
     ASSERT_EQ(j.FFrequenciesCount, 2);
     EXPECT_NEAR(j.Mode(0)->FFreq, -651.4299, 1e-9);
     EXPECT_NEAR(j.Mode(1)->FFreq, 3727.9955, 1e-9);
-    EXPECT_TRUE(j.Mode(1)->FHasIRInten);
-    EXPECT_NEAR(j.Mode(1)->FIRInten, 0.0544, 1e-12);
+    EXPECT_TRUE(j.Mode(1)->FIRInten.has_value());
+    EXPECT_NEAR(j.Mode(1)->FIRInten.value(), 0.0544, 1e-12);
     EXPECT_NEAR(j.Mode(0)->GetVect(1).y, 0.43, 1e-12);
     EXPECT_NEAR(j.Mode(1)->GetVect(2).z, -0.40, 1e-12);
 }
@@ -245,7 +245,7 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     EXPECT_NEAR(f.fMainGeometry->FEnergy, -379.77011152016200, 1e-10);
     ASSERT_EQ(f.FFrequenciesCount, 54);
     EXPECT_NEAR(f.Mode(0)->FFreq, 137.2531, 1e-9);
-    EXPECT_NEAR(f.Mode(0)->FIRInten, 0.0544, 1e-12);
+    EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 0.0544, 1e-12);
 
     QV_REQUIRE_TESTDATA("generated/psi4/water_b3lyp_optfreq/water_optfreq.out");
     const auto wf = outtest::ReadTestData("generated/psi4/water_b3lyp_optfreq/water_optfreq.out");

@@ -140,7 +140,7 @@ TEST(TurbomoleReaderTest, RealOutputs) {
     EXPECT_NEAR(f.Mode(0)->GetVect(0).x, -0.01201, 1e-9);
     // The first vibration and its IR intensity.
     EXPECT_GT(f.Mode(6)->FFreq, 10.0);
-    EXPECT_TRUE(f.Mode(6)->FHasIRInten);
+    EXPECT_TRUE(f.Mode(6)->FIRInten.has_value());
 
     // Turbomole 5.9's banner stands at a column of its host name.
     QV_REQUIRE_TESTDATA("turbomole/dvb_gopt_5.9/job.last");

@@ -30,8 +30,8 @@ TEST(GaussModeTest, ReadsColumnsNamesAndValues) {
     m.ReadFreqsFromGaussList(list, 0, list.Count() - 1, atoms, 0, used);
     EXPECT_EQ(used, 2);
     EXPECT_EQ(m.Name, "Frequency 1234.57 (A1)");
-    EXPECT_TRUE(m.FHasIRInten);
-    EXPECT_DOUBLE_EQ(m.FIRInten, 12.34);
+    EXPECT_TRUE(m.FIRInten.has_value());
+    EXPECT_DOUBLE_EQ(m.FIRInten.value(), 12.34);
     EXPECT_DOUBLE_EQ(m.GetVect(1).z, -0.56);
 
     TFreqGeometry third(&job);

@@ -547,7 +547,7 @@ TEST(GamessJobTest, SaddlePointOptimisationWithFrequenciesAfterIt) {
     EXPECT_EQ(job.fGeometriesCount, 2);
     ASSERT_EQ(job.FFrequenciesCount, 2);
     EXPECT_DOUBLE_EQ(job.Mode(0)->FFreq, -825.18);
-    EXPECT_DOUBLE_EQ(job.Mode(0)->FIRInten, 0.5);
+    EXPECT_DOUBLE_EQ(job.Mode(0)->FIRInten.value(), 0.5);
     EXPECT_DOUBLE_EQ(job.Mode(1)->FFreq, 3600.0);
     EXPECT_EQ(job.Mode(1)->fcount, 2);
     EXPECT_DOUBLE_EQ(job.Mode(1)->GetVect(1).z, 0.2);
@@ -577,7 +577,7 @@ TEST(GamessJobTest, NewestIrcLayoutHidesSingleStepPoints) {
     EXPECT_EQ(job.fScanBorders[1].name, "step dist.=0.200");
     EXPECT_DOUBLE_EQ(job.fScanData[1].paramsvalues->GetItem(0), 0.2);
     EXPECT_DOUBLE_EQ(job.Step(1)->FEnergy, -75.10000002);
-    EXPECT_TRUE(job.FHideScanSteps);
+    EXPECT_TRUE(job.FOneStepPerScanPoint);
     EXPECT_EQ(job.FScanParams.FParams[0].ParamName, "react. coord");
 }
 

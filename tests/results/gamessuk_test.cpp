@@ -100,9 +100,9 @@ TEST(GamessUKTest, RealFrequencyRunsTakeTheirIRIntensities) {
         ASSERT_EQ(data.fjobscount, 1) << c.file;
         const TJobData& j = *data.Job(0);
         ASSERT_EQ(j.FFrequenciesCount, 54) << c.file;
-        for (int m = 0; m < j.FFrequenciesCount; ++m) EXPECT_TRUE(j.Mode(m)->FHasIRInten) << c.file << " " << m;
+        for (int m = 0; m < j.FFrequenciesCount; ++m) EXPECT_TRUE(j.Mode(m)->FIRInten.has_value()) << c.file << " " << m;
         if (c.freq > 0) { EXPECT_NEAR(j.Mode(c.mode)->FFreq, c.freq, 0.5) << c.file; }
-        EXPECT_DOUBLE_EQ(j.Mode(c.mode)->FIRInten, c.ir) << c.file;
+        EXPECT_DOUBLE_EQ(j.Mode(c.mode)->FIRInten.value(), c.ir) << c.file;
     }
 }
 

@@ -499,7 +499,7 @@ TEST(GaussFreqChkTest, CoordinatesAndModesOfAFrequencyCheckText) {
     EXPECT_NEAR((*job->fMainGeometry)[1].y, 0.763239, 1e-12);
     ASSERT_EQ(job->FFrequenciesCount, 3);
     EXPECT_NEAR(job->Mode(2)->FFreq, 4246.9932, 1e-9);
-    EXPECT_NEAR(job->Mode(0)->FIRInten, 68.9652, 1e-9);
+    EXPECT_NEAR(job->Mode(0)->FIRInten.value(), 68.9652, 1e-9);
     EXPECT_EQ(job->fname, "Gaussian formchk file");
     EXPECT_EQ(job->fMainGeometry->Name, "Geometry from file");
 }

@@ -77,7 +77,7 @@ TEST(HessFreqs, WaterWithAndWithoutProjection) {
     ASSERT_EQ(proj->FFrequenciesCount, 3);
     EXPECT_EQ(proj->fname, "Frequencies computed by Hessian");
     EXPECT_EQ(proj->ftype, jtfreq);
-    EXPECT_FALSE(proj->FHideJobNode);
+    EXPECT_EQ(proj->FRole, TJobRole::Calculation);
     ASSERT_NE(proj->FHessian, nullptr);
     EXPECT_EQ(proj->GetMainGeometry()->Name, "Molecular geometry");
     // The energy taken over keeps its digits; its description line shows 8 decimals.

@@ -101,8 +101,7 @@ TEST(JobThermo, CheckedModesFileConditionsAndHessianMasses) {
     job->FZeroFrequenciesCount = 6;
     job->FThermochemData.Temper = 400;
     job->FThermochemData.Pressure = 2;
-    job->fHasChargeMult = true;
-    job->fMultiplicity = 3;
+    job->FChargeMult = TChargeMultRec{0, 3};
     // The first hydrogen is a deuterium in the Hessian's isotope choice.
     job->FHessian = std::make_unique<THessian>();
     TIntArray atoms;
@@ -169,7 +168,7 @@ TEST(JobAssign, MoleculeFormsOfJob) {
     job->AssignMolDataJob(Water(), "");
     EXPECT_EQ(job->FFrequenciesCount, 0);
     EXPECT_EQ(job->fatoms.fcount, 3);
-    EXPECT_TRUE(job->FHideJobNode);
+    EXPECT_EQ(job->FRole, TJobRole::Structure);
     EXPECT_GT(job->GetMainGeometry()->FBondsCount, 0);
 
     TResultData data2;

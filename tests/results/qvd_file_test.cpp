@@ -22,9 +22,7 @@ void FillOptJob(TResultData& data) {
     job->fname = "Optimization";
     job->fdescription.Add("route line");
     job->fdescription.Add("");
-    job->fHasChargeMult = true;
-    job->fCharge = -1;
-    job->fMultiplicity = 2;
+    job->FChargeMult = TChargeMultRec{-1, 2};
     job->fatoms.Add(8);
     job->fatoms.Add(1);
     job->fStartGeometry->Add(TVect{0, 0, 0});
@@ -60,7 +58,6 @@ TEST(QvdFileTest, SaveLoadSaveIsByteIdentical) {
     freq->fMainGeometry->WatchExisting();
     TFreqGeometry* m = freq->AddMode();
     m->FFreq = 1234.5678;
-    m->FHasIRInten = true;
     m->FIRInten = 12;
     m->Name = "Frequency 1234.57 (A1)";
     m->Add(TVect{0.1, 0.2, -0.3});
@@ -77,8 +74,8 @@ TEST(QvdFileTest, SaveLoadSaveIsByteIdentical) {
     const TJobData& job = *back.Job(0);
     EXPECT_EQ(job.fname, "Optimization");
     EXPECT_EQ(job.fGeometriesCount, 3);
-    EXPECT_TRUE(job.fHasChargeMult);
-    EXPECT_EQ(job.fCharge, -1);
+    ASSERT_TRUE(job.FChargeMult);
+    EXPECT_EQ(job.FChargeMult->Charge, -1);
     EXPECT_FALSE(job.fStartGeometry->FHasEnergy);
     EXPECT_NEAR(job.Step(0)->FEnergy, -76.123456789012345, 1e-12);
     EXPECT_TRUE(job.Step(2)->FHasEnergy); // a whole number survives

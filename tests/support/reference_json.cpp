@@ -269,8 +269,8 @@ void CheckIRIntensities(const TRefFile& f, TDiffs& d, double tol) {
     std::vector<double> irs;
     bool any = false;
     for (const TFreqGeometry* m : OurModes(f, ref->size())) {
-        irs.push_back(m->FIRInten * f.program.irToKmMol);
-        any = any || m->FHasIRInten;
+        irs.push_back(m->FIRInten.value_or(0) * f.program.irToKmMol);
+        any = any || m->FIRInten.has_value();
     }
     if (!any) {
         d.push_back("we read no IR intensities");

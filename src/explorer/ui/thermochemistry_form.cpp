@@ -131,7 +131,7 @@ void TComputeThermodFuncsForm::Proceed(TResultData& results, int jobnum) {
     const TThermochemRec& t = job.FThermochemData;
     TemperEdit->setText(thermform::QS(t.Temper ? FloatToStr(*t.Temper) : "298.15"));
     PressureEdit->setText(thermform::QS(t.Pressure ? FloatToStr(*t.Pressure) : "1.0"));
-    MultEdit->setText(thermform::QS(job.fHasChargeMult ? IntToStr(job.fMultiplicity) : "1"));
+    MultEdit->setText(thermform::QS(job.FChargeMult ? IntToStr(job.FChargeMult->Multiplicity) : "1"));
     const TStepGeometry* main = job.GetMainGeometry();
     // The box shows the energy to its shown decimals; the computation keeps the file's full value
     // until the text is edited.

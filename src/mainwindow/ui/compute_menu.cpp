@@ -73,9 +73,7 @@ void Finish(TMainForm* form) {
 }
 
 void MarkChargeMult(TJobData& job) {
-    job.fHasChargeMult = true;
-    job.fCharge = Charge();
-    job.fMultiplicity = Mult();
+    job.FChargeMult = TChargeMultRec{Charge(), Mult()};
 }
 
 // The label shows kJ/mol decimals; the clipboard takes the full number.
@@ -154,7 +152,7 @@ void DoComputeSP(TMainForm* form) {
     job->fMainGeometry->FEnergy = e;
     MarkChargeMult(*job);
     job->ComputeThermDataByFreqsWriteToDescr();
-    job->FHideJobNode = false;
+    job->FRole = TJobRole::Calculation;
     Finish(form);
 }
 
@@ -183,7 +181,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     if (!charges || charges->Count() != AtomsCount) return;
     const std::unique_ptr<TMolData> mol = GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
-    job->FHideJobNode = true;
+    job->FRole = TJobRole::Structure;
     TMainGeometry& g = *job->fMainGeometry;
     g.FHasEnergy = comp.FHasLastEnergy;
     g.FEnergy = comp.FLastEnergy;
@@ -329,7 +327,7 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     job->fStartGeometry = std::make_unique<TMainGeometry>(job);
     for (int i = 0; i < job->fMainGeometry->Count(); ++i) job->fStartGeometry->Add((*job->fMainGeometry)[i]);
     job->fMainGeometry->Clear();
-    job->FHideJobNode = false;
+    job->FRole = TJobRole::Calculation;
     TOutProcNoPercentForm& progress = OutProcNoPercentForm();
     progress.Prepare("Computing the gradients with xtb (check the files in \"" + comp.FScratchPath +
                          "\" folder in case of problems)...",

@@ -113,7 +113,7 @@ TEST_F(ComputeMenu, SinglePointAndChargesOfWater) {
     EXPECT_EQ(sp->fname, "Quorvanta/xtb SP computation");
     ASSERT_TRUE(sp->fMainGeometry->FHasEnergy);
     EXPECT_NEAR(sp->fMainGeometry->FEnergy, -5.07, 0.01);
-    EXPECT_TRUE(sp->fHasChargeMult);
+    EXPECT_TRUE(sp->FChargeMult);
     const std::string status = form->StatusLabel()->text().toStdString();
     EXPECT_EQ(status.rfind("E=-1331", 0), 0u) << status;
     EXPECT_NE(status.find("kJ/mole (copied to clipboard)"), std::string::npos);
@@ -125,7 +125,7 @@ TEST_F(ComputeMenu, SinglePointAndChargesOfWater) {
     Trigger("ComputeMullikenchargesonatoms1");
     ASSERT_EQ(Results().fjobscount, 2);
     TJobData* q = Last();
-    EXPECT_TRUE(q->FHideJobNode);
+    EXPECT_EQ(q->FRole, TJobRole::Structure);
     EXPECT_NEAR(q->fMainGeometry->FEnergy, sp->fMainGeometry->FEnergy, 1e-9);
     ASSERT_EQ(q->fMainGeometry->FPropsCount, 1);
     EXPECT_EQ(q->fMainGeometry->FProps[0].name, "Mulliken charges");
@@ -144,7 +144,7 @@ TEST_F(ComputeMenu, FrequenciesAndOptimisationJobs) {
     ASSERT_EQ(Results().fjobscount, 1);
     EXPECT_EQ(Last()->fname, "XTB frequencies");
     EXPECT_EQ(Last()->FFrequenciesCount, 3);
-    EXPECT_TRUE(Last()->fHasChargeMult);
+    EXPECT_TRUE(Last()->FChargeMult);
     const auto* hess = dynamic_cast<const THessian*>(Last()->FHessian.get());
     ASSERT_NE(hess, nullptr);
     EXPECT_EQ(hess->FCoordsCount, 9);
