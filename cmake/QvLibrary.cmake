@@ -133,6 +133,14 @@ function(qv_gtests target)
   set_property(TARGET ${target} PROPERTY QV_SHARD_TESTS ${names})
 endfunction()
 
+# Under the sanitizers the tests' own code is compiled without optimisation: the large functions
+# GoogleTest's macros make take half the time to compile, and the libraries under test keep -O1.
+function(qv_sanitized_test_code target)
+  if(QV_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 function(qv_test name)
   cmake_parse_arguments(A "" "" "LIBS;UI_LIBS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
@@ -142,6 +150,7 @@ function(qv_test name)
     target_link_libraries(test_${name} PRIVATE ${A_LIBS} qv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
     qv_link_test_state(test_${name} ${name})
     qv_unity(test_${name} ${srcs})
+    qv_sanitized_test_code(test_${name})
     qv_gtests(test_${name} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
   endif()
   file(GLOB uisrcs CONFIGURE_DEPENDS "${dir}/ui/*.cpp")
