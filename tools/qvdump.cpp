@@ -82,7 +82,7 @@ std::string QvdCarriedText(const TResultData& data) {
         for (int i = 0; i < j.FFrequenciesCount; ++i) {
             const TFreqGeometry& m = *j.Mode(i);
             o << "  mode \"" << m.Name << "\"";
-            if (m.FHasFreq) o << " freq " << m.FFreq;
+            if (m.FFreq) o << " freq " << m.Freq();
             if (m.FIRInten) o << " IR " << *m.FIRInten;
             if (m.FRamAct) o << " Raman " << *m.FRamAct;
             o << " displacements " << m.fcount << "\n";

@@ -171,7 +171,7 @@ void DumpJob(std::ostream& o, const TJobData& j) {
     o << "  modes " << j.FFrequenciesCount << "\n";
     for (int i = 0; i < j.FFrequenciesCount; ++i) {
         const TFreqGeometry& m = *j.Mode(i);
-        o << "  mode " << i + 1 << ": freq " << (m.FHasFreq ? F(m.FFreq) : "-") << " IR "
+        o << "  mode " << i + 1 << ": freq " << (m.FFreq ? F(m.Freq()) : "-") << " IR "
           << (m.FIRInten ? F(*m.FIRInten) : "-") << " Raman " << (m.FRamAct ? F(*m.FRamAct) : "-") << " sym \""
           << m.FSym << "\"\n";
     }

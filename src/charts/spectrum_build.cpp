@@ -54,7 +54,7 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
             for (int i = 0; i < job.FFrequenciesCount; ++i) {
                 const TFreqGeometry* m = job.Mode(i);
                 if (!m) continue;
-                x.push_back(m->FFreq);
+                x.push_back(m->Freq());
                 y.push_back(m->Intensity(type == gtIRSpec));
                 colors.push_back(scheme ? ModeColor(*m, FColoringMode, *scheme) : 0);
             }

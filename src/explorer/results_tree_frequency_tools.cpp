@@ -20,7 +20,7 @@ void GetVibrSpectrumData(const TJobData& job, bool irintens, std::vector<double>
     x.clear();
     y.clear();
     for (int i = 0; i < job.FFrequenciesCount; ++i) {
-        x.push_back(job.Mode(i)->FFreq);
+        x.push_back(job.Mode(i)->Freq());
         y.push_back(job.Mode(i)->Intensity(irintens));
     }
 }

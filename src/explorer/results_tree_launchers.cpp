@@ -84,7 +84,7 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
         std::vector<double> x, y;
         for (int i = 0; i < job->FFrequenciesCount; ++i) {
             const TFreqGeometry* mode = job->Mode(i);
-            x.push_back(mode->FFreq);
+            x.push_back(mode->Freq());
             y.push_back((rot ? mode->FRotStr : mode->FDipStr).value_or(0));
         }
         h.ViewSpectrum(x, y, "Frequency, cm^-1",

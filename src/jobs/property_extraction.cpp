@@ -118,15 +118,15 @@ bool FreqValue(TResultData& d, const TExtractPropsSettings& s, double& value, in
     const TFreqGeometry& last = *j.Mode(n - 1);
     switch (s.Property) {
     case 9:
-        if (!last.FHasFreq) return false;
-        value = last.FFreq;
+        if (!last.FFreq) return false;
+        value = last.Freq();
         return true;
     case 10: {
         bool found = false;
         for (int m = 0; m < n; ++m) {
             const TFreqGeometry& g = *j.Mode(m);
-            if (g.FHasFreq && (!found || g.FFreq < value)) {
-                value = g.FFreq;
+            if (g.FFreq && (!found || g.Freq() < value)) {
+                value = g.Freq();
                 found = true;
             }
         }

@@ -95,8 +95,7 @@ void TCfourJobReader::ReadModes(int from) {
             m->AddSourceLine(fl, list);
             m->Description.Add(std::string(Line(fl)));
             double v = 0;
-            m->FHasFreq = gamtext::Float(list, fl, 19, 15, v);
-            m->FFreq = m->FHasFreq ? v : 0;
+            m->FFreq = gamtext::Float(list, fl, 19, 15, v) ? std::optional(v) : std::nullopt;
             m->FIRInten = gamtext::Float(list, fl, 34, 15, v) ? std::optional(v) : std::nullopt;
             const std::vector<std::string> w = SeekStrings(Line(fl));
             m->FSym = w.empty() ? std::string() : w.front();

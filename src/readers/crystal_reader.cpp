@@ -301,8 +301,7 @@ struct TCrystalReader {
             // Rows that name modes beyond those read are passed over.
             for (int i = std::max(a, 1); i <= b && i <= job.FFrequenciesCount; ++i) {
                 TFreqGeometry* m = job.Mode(i - 1);
-                m->FHasFreq = hasfreq;
-                m->FFreq = freq;
+                m->FFreq = hasfreq ? std::optional(freq) : std::nullopt;
                 m->FSym = sym;
                 m->FIRInten = hasinten ? std::optional(inten) : std::nullopt;
                 m->AddSourceLine(l, list);

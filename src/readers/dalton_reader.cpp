@@ -185,7 +185,7 @@ void TDaltonJobReader::ReadModes(int from) {
         m->FFreq = StrToFloat(CuttenStringView(Cols(s, 13, 12)));
         const std::string sym(CuttenStringView(Cols(s, 8, 6)));
         if (!sym.empty()) m->FSym = sym;
-        if (Ch(s, 25) == 'i') m->FFreq = -m->FFreq;
+        if (Ch(s, 25) == 'i') m->FFreq = -m->Freq();
         if (ir) {
             double x = 0;
             m->FIRInten = gamtext::Float(s, 38, 10, x) ? std::optional(x) : std::nullopt;

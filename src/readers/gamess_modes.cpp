@@ -52,9 +52,9 @@ void TGamessJobReader::ReadFreqs() {
             TFreqGeometry* m = job.AddMode();
             m->Description.Add("FREQUENCY    " + std::string(Cols(fline, c + 21, 12)) + "    CM**-1");
             double f = 0;
-            m->FHasFreq = gamtext::Float(fline, c + 21, 10, f);
+            const bool hasfreq = gamtext::Float(fline, c + 21, 10, f);
             if (Ch(fline, c + 32) == 'I') f = -f;
-            m->FFreq = m->FHasFreq ? f : 0;
+            m->FFreq = hasfreq ? std::optional(f) : std::nullopt;
             m->AddSourceLine(fl, c + 21, c + 32);
             m->AddSourceLine(fl - 1, c + 21, c + 32);
             for (int l = fl + 1; l <= fl + 5 && l <= lastline; ++l) {

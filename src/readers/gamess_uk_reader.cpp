@@ -200,7 +200,7 @@ static void ReadUKIRIntensities(TJobData& job, const TParserList& list, int from
     std::vector<size_t> match;
     size_t j = 0;
     for (int m = 0; m < job.FFrequenciesCount; ++m, ++j) {
-        while (j < rows.size() && std::fabs(rows[j].freq - job.Mode(m)->FFreq) > 2.0) ++j;
+        while (j < rows.size() && std::fabs(rows[j].freq - job.Mode(m)->Freq()) > 2.0) ++j;
         if (j == rows.size()) return;
         match.push_back(j);
     }
@@ -367,10 +367,9 @@ void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, i
                 if (Ch(list, disp, 28 + 10 * p) != '.') break;
                 TFreqGeometry* m = job.AddMode();
                 double f = 0;
-                m->FHasFreq = gamtext::Float(list, fl, 24 + 10 * p, 10, f);
-                m->FFreq = m->FHasFreq ? f : 0;
+                m->FFreq = gamtext::Float(list, fl, 24 + 10 * p, 10, f) ? std::optional(f) : std::nullopt;
                 m->AddSourceLine(fl, 24 + 10 * p, 33 + 10 * p);
-                m->Name = m->FHasFreq ? "Frequency " + std::string(CuttenStringView(Cols(list.LineView(fl), 24 + 10 * p, 10)))
+                m->Name = m->FFreq ? "Frequency " + std::string(CuttenStringView(Cols(list.LineView(fl), 24 + 10 * p, 10)))
                                       : "Frequency ???";
                 for (int a = 0; a < n; ++a) {
                     TVect v{};

@@ -178,7 +178,6 @@ void TJaguarJobReader::ReadFreqs(int from) {
             for (int l = b; l < t; ++l)
                 m->Description.Add(std::string(Cols(Line(l), 1, D - 1)) + std::string(Cols(Line(l), col, W)));
             m->FFreq = gamtext::StrictFloat(Line(b), col, W);
-            m->FHasFreq = true;
             if (ir >= 0) {
                 m->FIRInten = 0; // kept when the number does not read
                 *m->FIRInten = gamtext::StrictFloat(Line(ir), col, W);
@@ -187,7 +186,7 @@ void TJaguarJobReader::ReadFreqs(int from) {
                 m->FRamAct = 0; // kept when the number does not read
                 *m->FRamAct = gamtext::StrictFloat(Line(ra), col, W);
             }
-            m->Name = "Frequency " + FloatToStr(m->FFreq);
+            m->Name = "Frequency " + FloatToStr(m->Freq());
             m->AddSourceSection(list, b, t + 3 * N - 1, col, col + W - 1);
         }
         c = blank;

@@ -100,8 +100,7 @@ void TMolcasJobReader::AddModeBlock(int f, int row, int inten) {
         const int col = 19 + 10 * q;
         TFreqGeometry* m = job.AddMode();
         double v = 0;
-        m->FHasFreq = TryStrToFloatWithIm(Cols(Line(f), col, 10), v);
-        m->FFreq = m->FHasFreq ? v : 0;
+        m->FFreq = TryStrToFloatWithIm(Cols(Line(f), col, 10), v) ? std::optional(v) : std::nullopt;
         if (inten >= 0 && gamtext::Float(list, inten, col, 10, v)) {
             m->FIRInten = v;
             m->AddSourceLine(inten, col, col + 9);

@@ -246,7 +246,6 @@ void TMoldenReader::ReadModes() {
         const std::string_view fl = list.LineView(fh + 1 + i);
         double f = 0;
         m.FFreq = TryStrToFloat(CuttenStringView(fl), f) ? f : 0;
-        m.FHasFreq = true;
         m.AddSourceLine(fh + 1 + i, list);
         m.Description.Add("[FREQ]       " + std::string(fl));
         if (ih >= 0) {

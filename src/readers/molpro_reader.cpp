@@ -338,7 +338,7 @@ void TMolproJobReader::ReadModes(int A) {
             auto field = [&](int l) { return SafeStrToFloat(CuttenStringView(Cols(Line(l), col, 12)), 0); };
             for (int i = 0; i < N; ++i) m->Add({field(t + 3 * i), field(t + 3 * i + 1), field(t + 3 * i + 2)});
             m->FFreq = field(w);
-            if (imaginary) m->FFreq = -m->FFreq;
+            if (imaginary) m->FFreq = -m->Freq();
             const std::string symfield(Cols(Line(w - 1), col, 12));
             const std::vector<std::string> sw = SeekStrings(symfield);
             if (sw.size() > 1) m->FSym = sw.back();

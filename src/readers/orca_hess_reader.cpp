@@ -152,7 +152,7 @@ void TOrcaHessReader::ReadModes(int vf, int nm) {
             mode->Add({m[static_cast<size_t>(3 * i) * n + j], m[static_cast<size_t>(3 * i + 1) * n + j],
                        m[static_cast<size_t>(3 * i + 2) * n + j]});
         mode->FFreq = j < static_cast<int>(freqs.size()) ? freqs[static_cast<size_t>(j)] : 0.0;
-        mode->Description.Add("Frequency: " + FloatToStr(mode->FFreq));
+        mode->Description.Add("Frequency: " + FloatToStr(mode->Freq()));
     }
     job.ftype = jtfreq;
     job.FZeroFrequenciesCount = 6;

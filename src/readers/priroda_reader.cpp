@@ -186,7 +186,7 @@ void TPrirodaReader::ReadFreqs(int modesline) {
             m->Description.Add("mode " + std::string(Cols(Line(t), col, 10)));
             if (fr >= 0) {
                 m->FFreq = SafeStrToFloat(Cols(Line(fr), col, 8), 0);
-                if (Ch(Line(fr), col + 9) == 'i') m->FFreq = -m->FFreq;
+                if (Ch(Line(fr), col + 9) == 'i') m->FFreq = -m->Freq();
                 m->Description.Add("freq. " + std::string(Cols(Line(fr), col, 10)));
             }
             double v = 0;
@@ -195,7 +195,7 @@ void TPrirodaReader::ReadFreqs(int modesline) {
             }
             if (ir >= 0) m->Description.Add("ir i. " + std::string(Cols(Line(ir), col, 10)));
             if (ms >= 0) m->Description.Add("mass " + std::string(Cols(Line(ms), col, 10)));
-            m->Name = Format("Frequency %.1f", {m->FFreq});
+            m->Name = Format("Frequency %.1f", {m->Freq()});
             for (int k = 0; k < n; ++k)
                 m->Add({gamtext::StrictFloat(Line(r + 3 * k), col, 10), gamtext::StrictFloat(Line(r + 3 * k + 1), col, 10),
                         gamtext::StrictFloat(Line(r + 3 * k + 2), col, 10)});
@@ -214,8 +214,8 @@ void TPrirodaReader::ReadFreqs(int modesline) {
         TFreqGeometry* m = job.Mode(i);
         const std::string_view row = Line(first + i);
         m->FFreq = SafeStrToFloat(Cols(row, 10, 8), 0);
-        if (Ch(row, 18) == 'i') m->FFreq = -m->FFreq;
-        m->Name = Format("Frequency %.2f", {m->FFreq});
+        if (Ch(row, 18) == 'i') m->FFreq = -m->Freq();
+        m->Name = Format("Frequency %.2f", {m->Freq()});
         double v = 0;
         m->FIRInten = gamtext::Float(row, 28, 8, v) ? std::optional(v) : std::nullopt;
         m->FRamAct = gamtext::Float(row, 38, 8, v) ? std::optional(v) : std::nullopt;

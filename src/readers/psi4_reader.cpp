@@ -313,10 +313,9 @@ void TPsiReader::ReadFreqs(int from) {
             m->Add({gamtext::FloatOr0(s, 6, 8), gamtext::FloatOr0(s, 14, 8), gamtext::FloatOr0(s, 22, 8)});
         }
         double v = 0;
-        m->FHasFreq = gamtext::Float(list, f, 16, 12, v);
-        m->FFreq = m->FHasFreq ? v : 0;
+        m->FFreq = gamtext::Float(list, f, 16, 12, v) ? std::optional(v) : std::nullopt;
         // An imaginary mode prints its value followed by "i".
-        if (m->FHasFreq && Cols(Line(f), 16, 13).find('i') != std::string_view::npos) m->FFreq = -std::abs(m->FFreq);
+        if (m->FFreq && Cols(Line(f), 16, 13).find('i') != std::string_view::npos) m->FFreq = -std::abs(m->Freq());
         m->AddSourceLine(f, list);
         m->AddSourceSection(list, row, row + N - 1, 6, 29);
     }
@@ -341,8 +340,7 @@ void TPsiReader::ReadVibrationTable(int from) {
         for (size_t q = 0; q < modes; ++q) {
             TFreqGeometry* m = job.AddMode();
             double v = 0;
-            m->FHasFreq = VibrationFrequency(f[q], v);
-            m->FFreq = m->FHasFreq ? v : 0;
+            m->FFreq = VibrationFrequency(f[q], v) ? std::optional(v) : std::nullopt;
             if (q < inten.size() && TryStrToFloat(inten[q], v)) {
                 m->FIRInten = v;
             }

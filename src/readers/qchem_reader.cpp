@@ -162,7 +162,11 @@ void TQChemJobReader::ReadFreqs() {
                         return;
                     }
             };
-            lastword("Frequency:", m->FHasFreq, m->FFreq);
+            // Without its line the mode keeps frequency 0.
+            bool hasfreq = true;
+            double freq = 0;
+            lastword("Frequency:", hasfreq, freq);
+            m->FFreq = hasfreq ? std::optional(freq) : std::nullopt;
             // Intensities: absent unless their line reads.
             for (auto [marker, value] : {std::pair{"IR Intens:", &m->FIRInten}, std::pair{"Raman Intens:", &m->FRamAct}}) {
                 bool has = false;

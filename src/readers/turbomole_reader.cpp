@@ -80,8 +80,8 @@ void TTurbomoleJobReader::ReadModes(int nm) {
             const bool imaginary = field.find('i') != std::string::npos;
             std::replace(field.begin(), field.end(), 'i', ' ');
             m->FFreq = SafeStrToFloat(field, 0);
-            if (imaginary) m->FFreq = -m->FFreq;
-            m->Name = "Frequency " + FloatToStr(m->FFreq);
+            if (imaginary) m->FFreq = -m->Freq();
+            m->Name = "Frequency " + FloatToStr(m->Freq());
             double v = 0;
             if (in >= 0 && gamtext::Float(list, in, col, 9, v)) {
                 m->FIRInten = v;

@@ -108,10 +108,10 @@ void ReadFrequencies(TJobData& job, int f, const TParserList& list) {
         const std::string_view t = list.LineView(title);
         m->Description.Add(t);
         double freq = 0;
-        m->FHasFreq = TryStrToFloat(CuttenStringView(Cols(t, 46, 58)), freq);
+        const bool hasfreq = TryStrToFloat(CuttenStringView(Cols(t, 46, 58)), freq);
         // An imaginary mode ("f/i=") is negative, as every reader stores it.
         if (t.find("f/i=") != std::string_view::npos) freq = -freq;
-        m->FFreq = freq;
+        m->FFreq = hasfreq ? std::optional(freq) : std::nullopt;
         for (int a = 0; a < natoms; ++a) {
             const std::string_view r = list.LineView(row + a);
             m->Add(TVect{SafeStrToFloat(Cols(r, 36, 47), 0), SafeStrToFloat(Cols(r, 48, 59), 0),

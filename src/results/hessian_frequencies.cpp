@@ -183,7 +183,6 @@ THessFreqsOutcome ComputeFrequenciesByHessian(TResultData& data, int jobnum, boo
     for (int j = first; j < n; ++j) {
         const double nu = HessEigenvalueToWavenumber(h->Elem(j, j));
         TFreqGeometry* mode = res->AddMode();
-        mode->FHasFreq = true;
         mode->FFreq = nu;
         mode->Description.Add("Frequency: " + FloatToStr(nu));
         mode->Name = "Frequency " + FloatToStr(nu);

@@ -288,7 +288,7 @@ void TJobData::UpdateFreqsNames() {
         int num = i + 1;
         if (FHasFreqSections && FFreqSectionsCount > 1 && i > FFreqSections[0].lastmode)
             num = i - FFreqSections[1].firstmode + 1;
-        std::string name = std::to_string(num) + ": Frequency " + resnum::FloatToStrG15(m->FFreq);
+        std::string name = std::to_string(num) + ": Frequency " + resnum::FloatToStrG15(m->Freq());
         if (!m->FSym.empty()) name += " (" + m->FSym + ")";
         if (i < FZeroFrequenciesCount) name += " (non-vibr.)";
         m->Name = name;

@@ -169,6 +169,6 @@ void TFreqGeometry::ReadFreqsFromGaussList(const TParserList& list, int begline,
         else
             AddSourceLine(header, a + 15, a + 30);
     }
-    Name = "Frequency " + resnum::FormatFixed(FFreq, 2) + " (" + FSym + ")";
+    Name = "Frequency " + resnum::FormatFixed(Freq(), 2) + " (" + FSym + ")";
 }
 

@@ -13,8 +13,8 @@ extern const char* const FreqDescript[7];
 
 class TFreqGeometry : public TGeometry {
 public:
-    bool FHasFreq = true;
-    double FFreq = 0;
+    // A mode has a frequency (0 until read) unless its reader found none.
+    std::optional<double> FFreq = 0.0;
     std::optional<double> FIRInten;
     std::optional<double> FRamAct;
     std::optional<double> FDipStr;
@@ -25,6 +25,7 @@ public:
 
     explicit TFreqGeometry(TJobData* parent) : TGeometry(parent) {}
 
+    double Freq() const { return FFreq.value_or(0); }
     double Intensity(bool ir) const { return (ir ? FIRInten : FRamAct).value_or(0); }
     TStepGeometry* GetParentGeometry() const;
     double GetBondDisplacement2(int atom1, int atom2) const;

@@ -73,7 +73,7 @@ void WriteGeom(TQvdWriter& w, const TJobData& job, const TStepGeometry& g, const
 void WriteMode(TQvdWriter& w, const TFreqGeometry& m) {
     w.Line("[Mode]");
     w.Line(m.Name);
-    if (m.FHasFreq) w.Line("[Frequency " + G(m.FFreq) + "]");
+    if (m.FFreq) w.Line("[Frequency " + G(m.Freq()) + "]");
     if (m.FIRInten) w.Line("[IR intensity " + G(*m.FIRInten) + "]");
     if (m.FRamAct) w.Line("[Raman activity " + G(*m.FRamAct) + "]");
     w.Line("[Cartesian displacememts]");
@@ -174,8 +174,8 @@ void ReadFreq(const TParserList& list, int modeline, int modeend, TJobData& job,
         std::string_view s = list.GetLine(l);
         double v;
         if (s.rfind("[Frequency ", 0) == 0) {
-            m.FHasFreq = ReadValue(s, 11, v);
-            if (m.FHasFreq) m.FFreq = v;
+            // Without a number the mode keeps no frequency.
+            m.FFreq = ReadValue(s, 11, v) ? std::optional(v) : std::nullopt;
         } else if (s.rfind("[IR intensity ", 0) == 0) {
             m.FIRInten = ReadValue(s, 14, v) ? std::optional(v) : std::nullopt;
         } else if (s.rfind("[Raman activity ", 0) == 0) {

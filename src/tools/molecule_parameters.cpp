@@ -82,7 +82,7 @@ std::vector<TMolPropsRow> BuildMolProps(const TMolPropsOptions& o, const TJobDat
     if (freqjob && !o.selectedonly)
         for (int m = 0; m < freqjob->FFrequenciesCount; ++m) {
             const TFreqGeometry* f = freqjob->Mode(m);
-            rows.push_back({"W" + std::to_string(m + 1) + "(" + f->FSym + ")", Fixed(f->FFreq, o.freqdigits)});
+            rows.push_back({"W" + std::to_string(m + 1) + "(" + f->FSym + ")", Fixed(f->Freq(), o.freqdigits)});
         }
     for (const auto& [pair, s] : pairs)
         if (s.second > 0) {

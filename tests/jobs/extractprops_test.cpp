@@ -127,7 +127,7 @@ TEST_F(ExtractProps, FrequencyJobIsSearchedFromTheLastJob) {
         if (d.Job(j)->JobHasFreq() && d.Job(j)->FFrequenciesCount > 0) freqjob = j;
     ASSERT_GE(freqjob, 0);
     const TJobData& j = *d.Job(freqjob);
-    EXPECT_EQ(Run({f}, 9), std::vector<std::string>{FloatToStr(j.Mode(j.FFrequenciesCount - 1)->FFreq)});
+    EXPECT_EQ(Run({f}, 9), std::vector<std::string>{FloatToStr(j.Mode(j.FFrequenciesCount - 1)->Freq())});
     // The lowest energy of the optimisation, not of a later single job.
     double e = 0;
     int job = -1;

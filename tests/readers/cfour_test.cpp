@@ -80,8 +80,8 @@ TEST(CfourReaderTest, ModeBlockHeaderOfMoreThanThreeModes) {
     // and the next block's mode keeps its own frequency line.
     ASSERT_EQ(j.FFrequenciesCount, 4);
     for (int m = 0; m < 4; ++m) EXPECT_EQ(j.Mode(m)->fcount, 2) << m;
-    EXPECT_NEAR(j.Mode(2)->FFreq, 3000.0, 1e-9);
-    EXPECT_NEAR(j.Mode(3)->FFreq, 5000.0, 1e-9);
+    EXPECT_NEAR(j.Mode(2)->Freq(), 3000.0, 1e-9);
+    EXPECT_NEAR(j.Mode(3)->Freq(), 5000.0, 1e-9);
     EXPECT_NEAR(j.Mode(3)->GetVect(1).z, 0.95, 1e-12);
     EXPECT_EQ(j.Mode(0)->FSym, "A1");
     EXPECT_TRUE(j.FNonSignificantReadError);
@@ -98,7 +98,7 @@ TEST(CfourReaderTest, RealOutputs) {
     const auto ir = outtest::ReadTestData("cfour/cclib__dvb_ir.c4");
     const TJobData& f = *ir->Job(0);
     ASSERT_EQ(f.FFrequenciesCount, 54);
-    EXPECT_NEAR(f.Mode(0)->FFreq, 39.6075, 1e-9);
+    EXPECT_NEAR(f.Mode(0)->Freq(), 39.6075, 1e-9);
     EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 0.0016, 1e-9);
     EXPECT_EQ(f.Mode(0)->FSym, "Au");
     EXPECT_NEAR(f.Mode(0)->GetVect(0).z, 0.1452, 1e-9);

@@ -191,8 +191,8 @@ TEST(OutcarReader, StepsCellsEnergiesAndModes) {
     }
     EXPECT_NEAR(j.Step(1)->GetVect(1).x, 1.9, 1e-12);
     ASSERT_EQ(j.FFrequenciesCount, 2);
-    EXPECT_NEAR(j.Mode(0)->FFreq, 208.563008, 1e-9);
-    EXPECT_NEAR(j.Mode(1)->FFreq, -0.951982, 1e-9); // imaginary: negative
+    EXPECT_NEAR(j.Mode(0)->Freq(), 208.563008, 1e-9);
+    EXPECT_NEAR(j.Mode(1)->Freq(), -0.951982, 1e-9); // imaginary: negative
     EXPECT_NEAR(j.Mode(0)->GetVect(1).z, 0.058635, 1e-12);
     EXPECT_EQ(j.fname, "Optimization+frequencies");
     EXPECT_EQ(SafeSeekStringsForLatVects("    -4.000000000-10.000000000-10.000000000"),
@@ -217,8 +217,8 @@ TEST(OutcarReader, DfptModesOfTheRealFileAreNegativeWhenImaginary) {
     ASSERT_EQ(d->fjobscount, 1);
     const TJobData& j = *d->Job(0);
     ASSERT_EQ(j.FFrequenciesCount, 192);
-    EXPECT_NEAR(j.Mode(0)->FFreq, 208.563008, 1e-9);
-    EXPECT_NEAR(j.Mode(189)->FFreq, -0.951982, 1e-9);
+    EXPECT_NEAR(j.Mode(0)->Freq(), 208.563008, 1e-9);
+    EXPECT_NEAR(j.Mode(189)->Freq(), -0.951982, 1e-9);
 }
 
 TEST(VasprunReader, InitialStepsAndFinal) {
@@ -249,7 +249,7 @@ TEST(CrystalReader, BrokenRowsDummiesModesAndTheirTable) {
     EXPECT_LT(Dist(g.GetVect(1), TVect{2.5, 2.5, -2.5}), 1e-9);
     EXPECT_NEAR(g.FEnergy, -274.66419188883, 1e-9);
     ASSERT_EQ(j.FFrequenciesCount, 9);
-    EXPECT_NEAR(j.Mode(4)->FFreq, 485.0276, 1e-9);
+    EXPECT_NEAR(j.Mode(4)->Freq(), 485.0276, 1e-9);
     EXPECT_EQ(j.Mode(5)->FSym, "Fu");
     EXPECT_NEAR(j.Mode(3)->FIRInten.value(), 1045.07, 1e-9);
     EXPECT_NEAR(j.Mode(1)->GetVect(2).y, 0.311, 1e-12); // atom 3, y, second mode

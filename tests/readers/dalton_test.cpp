@@ -128,8 +128,8 @@ TEST(DaltonReaderTest, FrequencyTableWithImaginaryMode) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
     ASSERT_EQ(j.FFrequenciesCount, 2);
-    EXPECT_DOUBLE_EQ(j.Mode(0)->FFreq, 3500.25);
-    EXPECT_DOUBLE_EQ(j.Mode(1)->FFreq, -310.5);
+    EXPECT_DOUBLE_EQ(j.Mode(0)->Freq(), 3500.25);
+    EXPECT_DOUBLE_EQ(j.Mode(1)->Freq(), -310.5);
     EXPECT_EQ(j.Mode(1)->FSym, "B2");
     EXPECT_DOUBLE_EQ(j.Mode(0)->FIRInten.value(), 12.5);
     EXPECT_DOUBLE_EQ(j.Mode(0)->GetVect(1).z, 0.3);
@@ -140,7 +140,7 @@ TEST(DaltonReaderTest, FrequencyTableRunningToTheEndIsNotRead) {
     const auto data = ReadDaltonLines(FrequencyOutput(true));
     const TJobData& j = *data->Job(0);
     ASSERT_EQ(j.FFrequenciesCount, 2);  // from the normal coordinates
-    EXPECT_DOUBLE_EQ(j.Mode(0)->FFreq, 0);
+    EXPECT_DOUBLE_EQ(j.Mode(0)->Freq(), 0);
     EXPECT_FALSE(j.Mode(0)->FIRInten.has_value());
 }
 

@@ -190,7 +190,7 @@ TEST(JaguarReaderTest, RealOutputs) {
     const TJobData& f = *ir->Job(0);
     EXPECT_EQ(f.fname, "Frequencies");
     ASSERT_EQ(f.FFrequenciesCount, 54);
-    EXPECT_NEAR(f.Mode(0)->FFreq, 53.46, 1e-9);
+    EXPECT_NEAR(f.Mode(0)->Freq(), 53.46, 1e-9);
     EXPECT_NEAR(f.Mode(2)->FIRInten.value(), 0.37, 1e-9);
     EXPECT_NEAR(f.Mode(3)->GetVect(0).x, -0.00811, 1e-9);
 

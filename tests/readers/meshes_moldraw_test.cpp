@@ -124,7 +124,7 @@ TEST(MoldrawReaderTest, ModesAndCharges) {
     ASSERT_EQ(j.fatoms.fcount, 3);
     EXPECT_EQ(j.fatoms[0], 8);
     ASSERT_EQ(j.FFrequenciesCount, 3);
-    EXPECT_DOUBLE_EQ(j.Mode(1)->FFreq, 3657.1);
+    EXPECT_DOUBLE_EQ(j.Mode(1)->Freq(), 3657.1);
     ASSERT_EQ(j.Mode(2)->fcount, 3);
     EXPECT_DOUBLE_EQ(j.Mode(2)->GetVect(1).z, 0.43);
     ASSERT_EQ(j.fMainGeometry->FPropsCount, 1);

@@ -186,8 +186,8 @@ TEST(MolcasReaderTest, HarmonicFrequenciesWithIntensities) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
     ASSERT_EQ(j.FFrequenciesCount, 2);
-    EXPECT_NEAR(j.Mode(0)->FFreq, -60.14, 1e-12);
-    EXPECT_NEAR(j.Mode(1)->FFreq, 1713.22, 1e-12);
+    EXPECT_NEAR(j.Mode(0)->Freq(), -60.14, 1e-12);
+    EXPECT_NEAR(j.Mode(1)->Freq(), 1713.22, 1e-12);
     ASSERT_TRUE(j.Mode(0)->FIRInten.has_value());
     EXPECT_NEAR(j.Mode(1)->FIRInten.value(), 5.637, 1e-12);
     EXPECT_NEAR(j.Mode(0)->GetVect(2).z, -0.002, 1e-12);
@@ -229,7 +229,7 @@ TEST(MolcasReaderTest, RealOutputs) {
     const TJobData& f = *ir->Job(0);
     EXPECT_EQ(f.ftype, jtfreq);
     ASSERT_EQ(f.FFrequenciesCount, 54);
-    EXPECT_NEAR(f.Mode(0)->FFreq, -60.14, 1e-12);
+    EXPECT_NEAR(f.Mode(0)->Freq(), -60.14, 1e-12);
     EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 3.177E-03, 1e-15);
     EXPECT_NEAR(f.fMainGeometry->FEnergy, -382.3002322193, 1e-10);
 }

@@ -150,7 +150,7 @@ TEST(MoldenReaderTest, FrequencyFileWithIntensities) {
     EXPECT_EQ(j.fMainGeometry->Name, "FR-COORD");
     EXPECT_NEAR(j.fMainGeometry->GetVect(1).y, 1.4386657237 * 0.529177249, 1e-12);
     ASSERT_EQ(j.FFrequenciesCount, 2);
-    EXPECT_NEAR(j.Mode(0)->FFreq, 1713.22, 1e-9);
+    EXPECT_NEAR(j.Mode(0)->Freq(), 1713.22, 1e-9);
     ASSERT_TRUE(j.Mode(0)->FRamAct);
     EXPECT_NEAR(*j.Mode(0)->FRamAct, 2.25, 1e-12);
     EXPECT_FALSE(j.Mode(1)->FRamAct);

@@ -323,9 +323,9 @@ TEST(MolproReaderTest, ImaginaryModesStayNegativeInLaterBlocks) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
     ASSERT_EQ(j.FFrequenciesCount, 6);
-    EXPECT_DOUBLE_EQ(j.Mode(0)->FFreq, -512);
-    EXPECT_DOUBLE_EQ(j.Mode(3)->FFreq, -40);  // no header of its own
-    EXPECT_DOUBLE_EQ(j.Mode(4)->FFreq, 1);
+    EXPECT_DOUBLE_EQ(j.Mode(0)->Freq(), -512);
+    EXPECT_DOUBLE_EQ(j.Mode(3)->Freq(), -40);  // no header of its own
+    EXPECT_DOUBLE_EQ(j.Mode(4)->Freq(), 1);
     EXPECT_EQ(j.Mode(1)->FSym, "B2");
     EXPECT_DOUBLE_EQ(j.Mode(1)->FIRInten.value(), 2.5);
     EXPECT_DOUBLE_EQ(j.Mode(1)->GetVect(2).y, -0.2);

@@ -177,7 +177,7 @@ TEST(NWChemRealFilesTest, ProjectedFrequenciesReplaceTheFirstSet) {
         if (data->Job(i)->FFrequenciesCount > 0) freq = data->Job(i);
     ASSERT_NE(freq, nullptr);
     ASSERT_EQ(freq->FFrequenciesCount, 18);
-    EXPECT_DOUBLE_EQ(freq->Mode(6)->FFreq, 345.63);
+    EXPECT_DOUBLE_EQ(freq->Mode(6)->Freq(), 345.63);
     EXPECT_EQ(freq->Mode(6)->Name, "P. Frequency 345.63");
     EXPECT_TRUE(freq->Mode(6)->FIRInten.has_value());
 }

@@ -355,7 +355,7 @@ TEST(OrcaRealFilesTest, FrequenciesWithIRAndRaman) {
     const TJobData& j = *d1->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
     ASSERT_EQ(j.FFrequenciesCount, 60);
-    EXPECT_DOUBLE_EQ(j.Mode(6)->FFreq, 43.87);
+    EXPECT_DOUBLE_EQ(j.Mode(6)->Freq(), 43.87);
     EXPECT_EQ(j.Mode(6)->FSym, "2-Au");  // the labelled layout
     EXPECT_DOUBLE_EQ(j.Mode(6)->FIRInten.value(), 0.03);  // km/mol, the third number of the newer layout
     EXPECT_TRUE(j.FThermochemData.TotalG);

@@ -42,7 +42,7 @@ TEST(OrcaHessTest, HessianModesAndMasses) {
     EXPECT_EQ(h->FAtomsIsotopesData.fAtomMassesBaseType, ambExplicVals);
     EXPECT_DOUBLE_EQ(h->FAtomsIsotopesData.FExplicMasses[0], 15.999);
     ASSERT_EQ(j.FFrequenciesCount, 9);
-    EXPECT_DOUBLE_EQ(j.Mode(8)->FFreq, 3755.93);
+    EXPECT_DOUBLE_EQ(j.Mode(8)->Freq(), 3755.93);
     EXPECT_EQ(j.FZeroFrequenciesCount, 6);
     EXPECT_DOUBLE_EQ(j.Mode(6)->GetVect(1).x, std::round(std::sin(3 + 6) * 0.5 * 1e6) / 1e6);
     EXPECT_TRUE(j.fCorrect);

@@ -84,8 +84,8 @@ TEST(PrirodaReaderTest, ImaginaryModeIsNegative) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
     ASSERT_EQ(j.FFrequenciesCount, 2);
-    EXPECT_NEAR(j.Mode(0)->FFreq, -100.0, 1e-12);
-    EXPECT_NEAR(j.Mode(1)->FFreq, 200.0, 1e-12);
+    EXPECT_NEAR(j.Mode(0)->Freq(), -100.0, 1e-12);
+    EXPECT_NEAR(j.Mode(1)->Freq(), 200.0, 1e-12);
     EXPECT_NEAR(j.Mode(1)->FIRInten.value(), 2.0, 1e-12);
     EXPECT_NEAR(j.Mode(1)->GetVect(2).z, 0.2, 1e-12);
 }

@@ -57,7 +57,7 @@ TEST(Psi4ReaderTest, RealFiniteDifferenceFrequenciesAndIrc) {
     // The structure of the job, not a displaced one (they follow "Loading displacement 2 of").
     EXPECT_NEAR(f.fMainGeometry->GetVect(0).z, -0.071155726193, 1e-12);
     ASSERT_EQ(f.FFrequenciesCount, 3);
-    EXPECT_NEAR(f.Mode(0)->FFreq, 2169.97, 1e-9);
+    EXPECT_NEAR(f.Mode(0)->Freq(), 2169.97, 1e-9);
     EXPECT_NEAR(f.Mode(0)->GetVect(0).z, 0.066, 1e-9);
 
     QV_REQUIRE_TESTDATA("psi4/psi4__tests--opt-irc-1--output.ref");
@@ -68,7 +68,7 @@ TEST(Psi4ReaderTest, RealFiniteDifferenceFrequenciesAndIrc) {
     EXPECT_TRUE(i.Step(0)->HasGrad());
     // "651.43i" is an imaginary mode.
     ASSERT_GT(i.FFrequenciesCount, 0);
-    EXPECT_NEAR(i.Mode(0)->FFreq, -651.43, 1e-9);
+    EXPECT_NEAR(i.Mode(0)->Freq(), -651.43, 1e-9);
 }
 
 // Each frequency calculation of one output (all modes, the A1 ones, the B2 one, all by a
@@ -84,7 +84,7 @@ TEST(Psi4ReaderTest, RealFrequencyCalculationsAreJobsOfTheirOwn) {
         EXPECT_EQ(j.ftype, jtfreq) << k;
         EXPECT_EQ(j.fatoms.fcount, 3) << k;
         ASSERT_EQ(j.FFrequenciesCount, static_cast<int>(freqs[k].size())) << k;
-        for (int m = 0; m < j.FFrequenciesCount; ++m) EXPECT_NEAR(j.Mode(m)->FFreq, freqs[k][m], 1e-9) << k;
+        for (int m = 0; m < j.FFrequenciesCount; ++m) EXPECT_NEAR(j.Mode(m)->Freq(), freqs[k][m], 1e-9) << k;
     }
 }
 
@@ -212,8 +212,8 @@ TEST(Psi4ReaderTest, VibrationTableOfLaterVersions) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
     ASSERT_EQ(j.FFrequenciesCount, 2);
-    EXPECT_NEAR(j.Mode(0)->FFreq, -651.4299, 1e-9);
-    EXPECT_NEAR(j.Mode(1)->FFreq, 3727.9955, 1e-9);
+    EXPECT_NEAR(j.Mode(0)->Freq(), -651.4299, 1e-9);
+    EXPECT_NEAR(j.Mode(1)->Freq(), 3727.9955, 1e-9);
     EXPECT_TRUE(j.Mode(1)->FIRInten.has_value());
     EXPECT_NEAR(j.Mode(1)->FIRInten.value(), 0.0544, 1e-12);
     EXPECT_NEAR(j.Mode(0)->GetVect(1).y, 0.43, 1e-12);
@@ -244,7 +244,7 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     EXPECT_EQ(f.ftype, jtfreq);
     EXPECT_NEAR(f.fMainGeometry->FEnergy, -379.77011152016200, 1e-10);
     ASSERT_EQ(f.FFrequenciesCount, 54);
-    EXPECT_NEAR(f.Mode(0)->FFreq, 137.2531, 1e-9);
+    EXPECT_NEAR(f.Mode(0)->Freq(), 137.2531, 1e-9);
     EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 0.0544, 1e-12);
 
     QV_REQUIRE_TESTDATA("generated/psi4/water_b3lyp_optfreq/water_optfreq.out");
@@ -254,7 +254,7 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     ASSERT_EQ(w.fGeometriesCount, 3);
     EXPECT_NEAR(w.Step(2)->FEnergy, -76.40895382290482, 1e-10);
     ASSERT_EQ(w.FFrequenciesCount, 3);
-    EXPECT_NEAR(w.Mode(2)->FFreq, 3849.7953, 1e-9);
+    EXPECT_NEAR(w.Mode(2)->Freq(), 3849.7953, 1e-9);
     EXPECT_NEAR(w.Mode(2)->GetVect(2).z, 0.44, 1e-12);
     EXPECT_NEAR(w.Step(2)->FDipole.z, -2.096, 1e-12);
 }

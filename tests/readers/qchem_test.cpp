@@ -249,8 +249,8 @@ TEST(QChemReaderTest, VibrationalAnalysisWithItsModeRows) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
     ASSERT_EQ(j.FFrequenciesCount, 21);
-    EXPECT_NEAR(j.Mode(0)->FFreq, 100.25, 1e-9);
-    EXPECT_NEAR(j.Mode(20)->FFreq, 2100.25, 1e-9);
+    EXPECT_NEAR(j.Mode(0)->Freq(), 100.25, 1e-9);
+    EXPECT_NEAR(j.Mode(20)->Freq(), 2100.25, 1e-9);
     EXPECT_NEAR(j.Mode(20)->FIRInten.value(), 1.5, 1e-9);
     EXPECT_NEAR(j.Mode(20)->GetVect(8).y, 0.08, 1e-9);
 }
@@ -385,7 +385,7 @@ TEST(QChemReaderTest, RealOptimisationAndFrequencies) {
     const TJobData& f = *ir->Job(0);
     EXPECT_EQ(f.ftype, jtfreq);
     ASSERT_EQ(f.FFrequenciesCount, 54);
-    EXPECT_NEAR(f.Mode(0)->FFreq, 47.24, 1e-9);
+    EXPECT_NEAR(f.Mode(0)->Freq(), 47.24, 1e-9);
     EXPECT_NEAR(f.Mode(2)->FIRInten.value(), 0.343, 1e-9);
     EXPECT_NEAR(f.Mode(0)->GetVect(0).z, -0.079, 1e-9);
 }

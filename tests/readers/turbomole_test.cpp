@@ -139,7 +139,7 @@ TEST(TurbomoleReaderTest, RealOutputs) {
     EXPECT_EQ(f.FZeroFrequenciesCount, 6);
     EXPECT_NEAR(f.Mode(0)->GetVect(0).x, -0.01201, 1e-9);
     // The first vibration and its IR intensity.
-    EXPECT_GT(f.Mode(6)->FFreq, 10.0);
+    EXPECT_GT(f.Mode(6)->Freq(), 10.0);
     EXPECT_TRUE(f.Mode(6)->FIRInten.has_value());
 
     // Turbomole 5.9's banner stands at a column of its host name.

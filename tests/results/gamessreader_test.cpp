@@ -546,9 +546,9 @@ TEST(GamessJobTest, SaddlePointOptimisationWithFrequenciesAfterIt) {
     EXPECT_EQ(job.fMainGeometry->Name, "Saddle point geometry (angs)");
     EXPECT_EQ(job.fGeometriesCount, 2);
     ASSERT_EQ(job.FFrequenciesCount, 2);
-    EXPECT_DOUBLE_EQ(job.Mode(0)->FFreq, -825.18);
+    EXPECT_DOUBLE_EQ(job.Mode(0)->Freq(), -825.18);
     EXPECT_DOUBLE_EQ(job.Mode(0)->FIRInten.value(), 0.5);
-    EXPECT_DOUBLE_EQ(job.Mode(1)->FFreq, 3600.0);
+    EXPECT_DOUBLE_EQ(job.Mode(1)->Freq(), 3600.0);
     EXPECT_EQ(job.Mode(1)->fcount, 2);
     EXPECT_DOUBLE_EQ(job.Mode(1)->GetVect(1).z, 0.2);
 }

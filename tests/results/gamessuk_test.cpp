@@ -75,7 +75,7 @@ TEST(GamessUKTest, ModeWithoutReadableFrequencyIsStillAppended) {
     ASSERT_EQ(job.FFrequenciesCount, 2);
     EXPECT_EQ(job.Mode(0)->Name, "Frequency 1234.5");
     EXPECT_EQ(job.Mode(1)->Name, "Frequency ???");
-    EXPECT_DOUBLE_EQ(job.Mode(1)->FFreq, 0);
+    EXPECT_DOUBLE_EQ(job.Mode(1)->Freq(), 0);
     EXPECT_DOUBLE_EQ(job.Mode(1)->GetVect(1).z, 1.2);
 }
 
@@ -101,7 +101,7 @@ TEST(GamessUKTest, RealFrequencyRunsTakeTheirIRIntensities) {
         const TJobData& j = *data.Job(0);
         ASSERT_EQ(j.FFrequenciesCount, 54) << c.file;
         for (int m = 0; m < j.FFrequenciesCount; ++m) EXPECT_TRUE(j.Mode(m)->FIRInten.has_value()) << c.file << " " << m;
-        if (c.freq > 0) { EXPECT_NEAR(j.Mode(c.mode)->FFreq, c.freq, 0.5) << c.file; }
+        if (c.freq > 0) { EXPECT_NEAR(j.Mode(c.mode)->Freq(), c.freq, 0.5) << c.file; }
         EXPECT_DOUBLE_EQ(j.Mode(c.mode)->FIRInten.value(), c.ir) << c.file;
     }
 }

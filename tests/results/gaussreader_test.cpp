@@ -199,7 +199,7 @@ TEST(GaussRealFilesTest, FrequenciesAndThermochemistry) {
     EXPECT_EQ(j.ftype, jtfreq);
     ASSERT_EQ(j.FFrequenciesCount, 54);
     // Values as printed in the output (and as the independent reading has them).
-    EXPECT_NEAR(j.Mode(0)->FFreq, 53.1981, 1e-4);
+    EXPECT_NEAR(j.Mode(0)->Freq(), 53.1981, 1e-4);
     ASSERT_TRUE(j.FThermochemData.ZPE && j.FThermochemData.Temper);
     EXPECT_NEAR(*j.FThermochemData.ZPE, 0.177132, 1e-6);
     EXPECT_NEAR(*j.FThermochemData.Temper, 298.15, 1e-9);
@@ -498,7 +498,7 @@ TEST(GaussFreqChkTest, CoordinatesAndModesOfAFrequencyCheckText) {
     EXPECT_EQ(job->fatoms[0], 8);
     EXPECT_NEAR((*job->fMainGeometry)[1].y, 0.763239, 1e-12);
     ASSERT_EQ(job->FFrequenciesCount, 3);
-    EXPECT_NEAR(job->Mode(2)->FFreq, 4246.9932, 1e-9);
+    EXPECT_NEAR(job->Mode(2)->Freq(), 4246.9932, 1e-9);
     EXPECT_NEAR(job->Mode(0)->FIRInten.value(), 68.9652, 1e-9);
     EXPECT_EQ(job->fname, "Gaussian formchk file");
     EXPECT_EQ(job->fMainGeometry->Name, "Geometry from file");

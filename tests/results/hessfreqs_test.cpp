@@ -52,7 +52,7 @@ std::vector<double> XtbWavenumbers(const std::string& file) {
 
 std::vector<double> Wavenumbers(const TJobData& job) {
     std::vector<double> res;
-    for (int i = 0; i < job.FFrequenciesCount; ++i) res.push_back(job.Mode(i)->FFreq);
+    for (int i = 0; i < job.FFrequenciesCount; ++i) res.push_back(job.Mode(i)->Freq());
     return res;
 }
 
@@ -150,8 +150,8 @@ TEST(HessFreqs, LinearNegativeAndMismatch) {
     EXPECT_EQ(data.fjobscount, 1);
     TJobData* all = Computed(data, 0, false);
     ASSERT_EQ(all->FFrequenciesCount, 9);
-    EXPECT_LT(all->Mode(0)->FFreq, 0);  // the negative curvature is listed first
-    EXPECT_GT(all->Mode(1)->FFreq, 0);
+    EXPECT_LT(all->Mode(0)->Freq(), 0);  // the negative curvature is listed first
+    EXPECT_GT(all->Mode(1)->Freq(), 0);
 
     // An explicit mass of 0 is refused before anything divides by it.
     job->FHessian->FAtomsIsotopesData.SetAtomMassesBaseType(ambExplicVals);

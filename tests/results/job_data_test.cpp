@@ -36,7 +36,7 @@ TEST(JobDataTest, StepAndModeSlotsGrowWithTheirCountsAndKeepThem) {
     for (int i = 0; i < 3000; ++i) {
         ASSERT_EQ(job.Step(i), steps[static_cast<size_t>(i)]);
         EXPECT_EQ(job.Step(i)->FEnergy, i);
-        EXPECT_EQ(job.Mode(i)->FFreq, 10.0 * i);
+        EXPECT_EQ(job.Mode(i)->Freq(), 10.0 * i);
     }
     // A dropped last step leaves its slot to the next one.
     job.fGeometriesCount--;

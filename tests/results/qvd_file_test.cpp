@@ -63,7 +63,7 @@ TEST(QvdFileTest, SaveLoadSaveIsByteIdentical) {
     m->Add(TVect{0.1, 0.2, -0.3});
     m->Description.Add("Symmetry    A1");
     TFreqGeometry* nofreq = freq->AddMode();
-    nofreq->FHasFreq = false;
+    nofreq->FFreq.reset();
     nofreq->Add(TVect{1, 0, 0});
 
     const std::string first = data.QvdText(816);
@@ -84,10 +84,10 @@ TEST(QvdFileTest, SaveLoadSaveIsByteIdentical) {
     EXPECT_DOUBLE_EQ(job.fMainGeometry->FDipole.y, 1.0);
     EXPECT_EQ(back.Job(1)->ftype, jtfreq);
     ASSERT_EQ(back.Job(1)->FFrequenciesCount, 2);
-    EXPECT_TRUE(back.Job(1)->Mode(1)->FHasFreq); // read back with the flag on and frequency 0
-    EXPECT_DOUBLE_EQ(back.Job(1)->Mode(1)->FFreq, 0);
+    EXPECT_TRUE(back.Job(1)->Mode(1)->FFreq.has_value()); // read back with the flag on and frequency 0
+    EXPECT_DOUBLE_EQ(back.Job(1)->Mode(1)->Freq(), 0);
     // The mode saved without a frequency now has one; apart from that the text is the same.
-    nofreq->FHasFreq = true;
+    nofreq->FFreq = 0.0;
     EXPECT_EQ(back.QvdText(816), data.QvdText(816));
     TResultData again;
     again.AddFromList(LinesOf(back.QvdText(816)), jftQuorvantaData, 0, 0);

@@ -245,7 +245,7 @@ std::vector<const TFreqGeometry*> OurModes(const TRefFile& f, size_t refcount) {
     if (f.program.keepsRigidModes && (extra == 5 || extra == 6)) {
         std::vector<const TFreqGeometry*> bysize = modes;
         std::sort(bysize.begin(), bysize.end(),
-                  [](auto a, auto b) { return std::fabs(a->FFreq) < std::fabs(b->FFreq); });
+                  [](auto a, auto b) { return std::fabs(a->Freq()) < std::fabs(b->Freq()); });
         bysize.resize(extra);
         std::erase_if(modes, [&](auto m) { return std::find(bysize.begin(), bysize.end(), m) != bysize.end(); });
     }
@@ -258,7 +258,7 @@ void CheckFrequencies(const TRefFile& f, TDiffs& d, double tol) {
     const auto ref = KeyNumbers(f.ref, "vibfreqs", d);
     if (!ref) return;
     std::vector<double> freqs;
-    for (const TFreqGeometry* m : OurModes(f, ref->size())) freqs.push_back(m->FFreq);
+    for (const TFreqGeometry* m : OurModes(f, ref->size())) freqs.push_back(m->Freq());
     CompareLists("frequency", freqs, *ref, tol, d);
 }
 

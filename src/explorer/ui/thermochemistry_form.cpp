@@ -140,7 +140,7 @@ void TComputeThermodFuncsForm::Proceed(TResultData& results, int jobnum) {
     ElEnEdit->setText(FFileEnergyText);
     FreqsList->clear();
     for (int i = 0; i < job.FFrequenciesCount; ++i) {
-        const std::string freq = ShownValueText(job.Mode(i)->FFreq, TShownQuantity::Wavenumber);
+        const std::string freq = ShownValueText(job.Mode(i)->Freq(), TShownQuantity::Wavenumber);
         auto* item = new QListWidgetItem(thermform::QS(freq), FreqsList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(i < job.FZeroFrequenciesCount ? Qt::Unchecked : Qt::Checked);

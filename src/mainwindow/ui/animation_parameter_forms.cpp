@@ -190,7 +190,7 @@ bool TGetFreqNumForm::GetFreq(const TResultData& results, int& jobnum, int& freq
         if (!job.JobHasFreq()) continue;
         for (int m = 0; m < job.FFrequenciesCount; ++m) {
             ListBox1->addItem(QString::fromStdString("Job " + std::to_string(j + 1) + ", frequency " + std::to_string(m + 1) +
-                                                     " [" + FloatToStr(job.Mode(m)->FFreq) + "]"));
+                                                     " [" + FloatToStr(job.Mode(m)->Freq()) + "]"));
             refs.emplace_back(j, m);
         }
     }

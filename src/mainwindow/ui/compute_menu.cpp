@@ -102,7 +102,7 @@ TJobData* OpenFreqOutput(TMainForm* form) {
 std::string SaddlePointNote(const TJobData& job) {
     int n = 0;
     for (int i = 0; i < job.FFrequenciesCount; ++i)
-        if (job.Mode(i) && job.Mode(i)->FFreq < 0) ++n;
+        if (job.Mode(i) && job.Mode(i)->Freq() < 0) ++n;
     if (n == 0) return {};
     return "saddle point: " + std::to_string(n) + (n == 1 ? " imaginary frequency" : " imaginary frequencies");
 }
