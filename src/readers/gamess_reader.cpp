@@ -204,7 +204,6 @@ void TGamessJobReader::WatchAtoms() {
     const bool efp = layout >= 1 && layout <= 3;
     ok.orientname = efp ? "EFP atoms" : "MM atoms";
     all.orientname = efp ? "QM and EFP atoms" : "QM and MM atoms";
-    job.FHasQMMM = true;
     job.FQMMMCoordType = layout;
     TIntArray& m1 = job.StandOrientAtomNums(1);
     m1.Clear();
@@ -291,7 +290,7 @@ void TGamessJobReader::GetABElCountFromDescription() {
 
 
 void TGamessJobReader::MarkQMMM() {
-    if (!job.FHasQMMM) return;
+    if (!job.FQMMMCoordType) return;
     if (job.ftype == jtfreq || job.ftype == jtoptfreq) job.FSeveralOrientsForFrequencies = true;
     job.FSeveralOrientsForProps = true;
     const int last = job.FOrientsCount - 1;

@@ -279,7 +279,7 @@ void FindReadFromGamessListAngs(TStepGeometry& step, const TParserList& list, in
         if ((layout == 0 || layout == 3) && orientfound == 0) break;
         if ((layout == 1 || layout == 2) && orientfound == 1) break;
     }
-    if (step.FParentJob && step.FParentJob->FHasQMMM) step.FindReadQMMMCoordsFromGamessList(list, begline, lastline);
+    if (step.FParentJob && step.FParentJob->FQMMMCoordType) step.FindReadQMMMCoordsFromGamessList(list, begline, lastline);
     if (!step.HasOrient(0) && !step.HasOrient(1)) return;
     {
         int b = begline, l = lastline;
@@ -328,7 +328,7 @@ void FindReadFromGamessListAngs(TStepGeometry& step, const TParserList& list, in
 void FindReadFromGamessListBohr(TStepGeometry& step, const TParserList& list, int begline, int lastline) {
     using namespace gamstep;
     step.Clear();
-    const bool qmmm = step.FParentJob && step.FParentJob->FHasQMMM;
+    const bool qmmm = step.FParentJob && step.FParentJob->FQMMMCoordType;
     const int n = OrientAtomsCount(step, 0);
     const int header =
         list.FindCopyFromTo("CHARGE         X                   Y                   Z", 12, begline, lastline);
@@ -418,7 +418,7 @@ bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int
             if (en >= 0) step.FHasEnergy = gamtext::Float(list, en, 38, 19, step.FEnergy);
         }
     }
-    if (step.FParentJob && step.FParentJob->FHasQMMM) {
+    if (step.FParentJob && step.FParentJob->FQMMMCoordType) {
         int b = curlast, l = lastline;
         if (CopyBlocks(step, list, {{"MM Energy", 12, "QM+MM Energy", 12, 4, 2, 10, 0}}, 0, true, b, l)) {
             curlast = l;

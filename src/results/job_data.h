@@ -217,8 +217,8 @@ public:
     bool FTmpAtomNamesNeeded = false;
     bool FHasOrients = false;
     int FOrientsCount = 2;
-    bool FHasQMMM = false;
-    int FQMMMCoordType = 0;
+    // The layout of the QM/MM (or EFP) coordinate tables, when the job has them.
+    std::optional<int> FQMMMCoordType;
     bool FSeveralOrientsForFrequencies = false;
     bool FSeveralOrientsForProps = false;
     bool FHasOniom = false;

@@ -368,8 +368,7 @@ TEST(GamessJobTest, QMMMOrientationLayouts) {
         TResultData data;
         TJobData& job = *data.NewJob();
         GamReadJob(job, lines);
-        EXPECT_TRUE(job.FHasQMMM);
-        EXPECT_EQ(job.FQMMMCoordType, c.layout);
+        EXPECT_EQ(job.FQMMMCoordType, std::optional(c.layout));
         EXPECT_EQ(job.FOrientsCount, 3);
         EXPECT_EQ(job.SourceAtoms(0).orientname, "QM atoms");
         EXPECT_EQ(job.SourceAtoms(1).orientname, c.mmname);
