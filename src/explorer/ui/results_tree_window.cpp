@@ -208,7 +208,7 @@ void Tresultdataform::BuildWindow() {
     cl->addWidget(FShowSCFGraphButton);
     connect(FShowSCFGraphButton, &QPushButton::clicked, this, [this] {
         TMainNodeData* g = Tree.SelectedGeometryNode();
-        if (g && Tree.Hooks.Graphs.ViewSCFConvergenceGraph) Tree.Hooks.Graphs.ViewSCFConvergenceGraph(g->fjobnum, g->FGeom);
+        if (g) Tree.OpenWindow(TSCFConvergenceGraphRequest{g->fjobnum, g->FGeom});
     });
     auto* pcm = new QHBoxLayout();
     cl->addLayout(pcm);

@@ -57,6 +57,17 @@ private:
     std::function<void()> FProc;
 };
 
+// The main window's builder of each frame series the results window requests.
+struct TFrameBuilders {
+    TMainWindowCore& Core;
+    bool operator()(const TFrequencyFramesRequest& r) const {
+        return PrepareFrequencyAnimation(Core, r.JobNum, r.FreqNum, r.Scale);
+    }
+    bool operator()(const TOptFramesRequest& r) const { return PrepareOptAnimation(Core, r.JobNum, r.ScanNum); }
+    bool operator()(const TScanFramesRequest& r) const { return PrepareScanAnimation(Core, r.JobNum); }
+    bool operator()(const TTrajFramesRequest&) const { return PrepareTrajAnimation(Core); }
+};
+
 QPointer<TAnimIdleDriver> Driver;
 // The results window's animation; it outlives the window's tree and never touches it when freed.
 std::unique_ptr<TResultAnimation> ResultsAnimation;
@@ -126,12 +137,7 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
         else if (Driver) Driver->WatchMovingEnabled();
     };
     TMainWindowCore* core = &form.Core;
-    h.PrepareFrequencyAnimation = [core](int job, int freq, double scale) {
-        return PrepareFrequencyAnimation(*core, job, freq, scale);
-    };
-    h.PrepareOptAnimation = [core](int job, int scan) { return PrepareOptAnimation(*core, job, scan); };
-    h.PrepareScanAnimation = [core](int job) { return PrepareScanAnimation(*core, job); };
-    h.PrepareTrajAnimation = [core] { return PrepareTrajAnimation(*core); };
+    h.PrepareFrames = [core](const TAnimationFramesRequest& r) { return std::visit(animationsui::TFrameBuilders{*core}, r); };
 }
 
 void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
