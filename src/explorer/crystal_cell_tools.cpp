@@ -25,11 +25,6 @@
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
-TLatticeToolsHooks& LatticeToolsHooks() {
-    static TLatticeToolsHooks hooks;
-    return hooks;
-}
-
 namespace crysttools {
 
 constexpr int MaxGroupNum = 100000;
@@ -63,12 +58,12 @@ void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TV
     for (int i = 0; i < 3; ++i) {
         tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(tree.Picture, TVect{0, 0, 0}, vects[i], names[i]);
         Regenerate(tree);
-        if (LatticeToolsHooks().Pause) LatticeToolsHooks().Pause(500);
+        if (tree.Cryst.LatticeHooks.Pause) tree.Cryst.LatticeHooks.Pause(500);
     }
 }
 
 void NewCrystJob(TResultDataTree& tree, const TCrystABCParams& cell, const TMolData& mol) {
-    if (LatticeToolsHooks().Pause) LatticeToolsHooks().Pause(300);
+    if (tree.Cryst.LatticeHooks.Pause) tree.Cryst.LatticeHooks.Pause(300);
     tree.Cryst.BuildCrystData(cell, mol);
 }
 
@@ -372,8 +367,9 @@ void BuildSlabClick(TResultDataTree& tree) {
         return;
     }
     TVectorInt ai, bi;
-    const bool found = FindRedefLatParamsForMillIndex(hkl, LatticeToolsHooks().SearchProgress, ai, bi);
-    if (LatticeToolsHooks().SearchFinished) LatticeToolsHooks().SearchFinished();
+    const TLatticeToolsHooks& hooks = tree.Cryst.LatticeHooks;
+    const bool found = FindRedefLatParamsForMillIndex(hkl, hooks.SearchProgress, ai, bi);
+    if (hooks.SearchFinished) hooks.SearchFinished();
     if (!found) {
         Say("Unfortunately, Quorvanta was unable to find proper A and B axes perpendicular to the new C axis.");
         return;

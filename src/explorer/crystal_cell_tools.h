@@ -19,17 +19,6 @@ class TStepGeometry;
 struct TAddCrystalData;
 struct TCIFAtomsPropsRec;
 
-// Services the commands use; each empty hook has a headless default. The redefinition matrix
-// (the identity unasked), the Miller indices and the slab options are the tree's questions.
-struct TLatticeToolsHooks {
-    // Progress of the axes search (fraction; true stops).
-    std::function<bool(double)> SearchProgress;
-    std::function<void()> SearchFinished;
-    // Waits while messages are processed (the arrows of the new axes appear one by one).
-    std::function<void(int ms)> Pause;
-};
-TLatticeToolsHooks& LatticeToolsHooks();
-
 // Miller indices and matrix entries above this are refused.
 constexpr int MaxCrystToolIndex = 48;
 

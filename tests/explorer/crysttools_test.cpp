@@ -42,9 +42,7 @@ struct CrystToolsTest : ::testing::Test {
         RegisterAllReaders();
         InitCurrentMolecule();
         InstallShownVectors(CurPicture(), CurScene());
-        LatticeToolsHooks() = TLatticeToolsHooks{};
     }
-    void TearDown() override { LatticeToolsHooks() = TLatticeToolsHooks{}; }
 
     void Open(const std::string& path) {
         data.ReadFromFile(path, WatchFileType(path));
@@ -118,7 +116,7 @@ TEST_F(CrystToolsTest, BondPerceptionComesBackWhenTheBuildIsLeftByAnError) {
     Open(qvtest::TestDataFile("cif/obabel__test05.cif").string());
     PossibleBondsData.CalculateBonds = true;
     bool offwhilebuilding = false;
-    LatticeToolsHooks().Pause = [&](int) {
+    tree->Cryst.LatticeHooks.Pause = [&](int) {
         offwhilebuilding = !PossibleBondsData.CalculateBonds;
         throw std::runtime_error("stopped");
     };

@@ -145,8 +145,7 @@ void BuildCrystalCellMenu(TMainForm* form, QMenu* tools) {
         "Build cells from Cartesian coordinates and 3 lattice vectors", BuildCellsFromCartesianAnd3VectorsCommand);
 }
 
-void InstallCrystToolsWindows(TMainForm& form) {
-    TLatticeToolsHooks& h = LatticeToolsHooks();
+void ConnectLatticeSearch(TLatticeToolsHooks& h) {
     h.Pause = [](int ms) { SafeSleep(ms); };
     h.SearchProgress = [started = false](double f) mutable {
         TProgressShowForm& p = ProgressShowForm();
@@ -157,6 +156,9 @@ void InstallCrystToolsWindows(TMainForm& form) {
         return p.OutProc(f);
     };
     h.SearchFinished = [] { ProgressShowForm().Finish(); };
+}
+
+void InstallCrystToolsWindows(TMainForm& form) {
     TFragmentsExtractorForm& fx = FragmentsExtractorForm();
     fx.Redraw = [&form] { crystalcommands::Redraw(form); };
     fx.SelectionChanged = [] { watchselected(); };

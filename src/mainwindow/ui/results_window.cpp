@@ -14,6 +14,7 @@
 #include "mainwindow/file_associations.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/animations_menu.h"
+#include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/crystal_view_hooks.h"
 #include "explorer/ui/cube_panel.h"
 #include "mainwindow/ui/explorer_windows.h"
@@ -169,6 +170,7 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     ComputeThermodFuncsForm().ShowHelp = [] { OpenWebPage(HelpPageUrl("help/thermodynamicfunctions.html")); };
     ConnectPropertyTables(form);
     InstallCrystalViewHooks(*w);
+    ConnectLatticeSearch(w->Tree.Cryst.LatticeHooks);
     w->CubePanel()->GetImageSaveParameters = [&form](int& width, int& height, bool& savejpg, bool& antialias) {
         bool met = false, crop = false;
         return ImCapForm(form, form.Core.Picture)
