@@ -158,10 +158,9 @@ struct TCrystDataRequest {
     TCrystABCParams Cell{};
     const TMolData* Mol = nullptr;
 };
+// The subcells and floating-boundaries windows on the crystal view's own models.
 struct TCrystSubcellsRequest {};
-struct TCrystFloatBoundariesRequest {
-    double XBeg = 0, XLast = 0, YBeg = 0, YLast = 0, ZBeg = 0, ZLast = 0;
-};
+struct TCrystFloatBoundariesRequest {};
 struct TCellParamsRequest {
     bool HasABC = false;
     TCrystABCParams ABC{};

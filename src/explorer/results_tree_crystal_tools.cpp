@@ -108,7 +108,7 @@ void TCrystView::FloatBoundsProceedShow(double xbeg, double xlast, double ybeg, 
     if (cell) cell->Checked = true;
     FloatBoundsApplyChanges();
     m.StyleListEnabled = FSavedCrystMol555.FHasResidsData;
-    ftree.OpenWindow(TCrystFloatBoundariesRequest{xbeg, xlast, ybeg, ylast, zbeg, zlast});
+    ftree.OpenWindow(TCrystFloatBoundariesRequest{});
 }
 
 bool TCrystView::FloatBoundsApplyChanges() {

@@ -87,8 +87,10 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
             return true;
         }
         const TVariInfo vari = selected.GetVariOrExcept();
-        if (name == "Energyvsparameterspecifiedbyselectedatoms1") OpenWindow(TScanFromParamGraphRequest{sel->fjobnum, vari});
-        else OpenWindow(TScanParamFromStepGraphRequest{sel->fjobnum, vari});
+        if (name == "Energyvsparameterspecifiedbyselectedatoms1")
+            OpenWindow(TScanFromParamGraphRequest{sel->fjobnum, vari});
+        else
+            OpenWindow(TScanParamFromStepGraphRequest{sel->fjobnum, vari});
         return true;
     }
     if (name == "N3dscangraph1") {
@@ -212,7 +214,8 @@ void TResultDataTree::ProxPointGroupClick(int groupnum) {
             y.Add(vals[static_cast<size_t>(i)]);
         }
     }
-    OpenWindow(TCustomDataGraphRequest{std::move(x), std::move(y), "Proximity to " + group.FName + " point group", "N", "RMSD", false});
+    OpenWindow(TCustomDataGraphRequest{std::move(x), std::move(y), "Proximity to " + group.FName + " point group", "N",
+                                       "RMSD", false});
 }
 
 void TResultDataTree::TrajectoryGraph(const std::string& name) {

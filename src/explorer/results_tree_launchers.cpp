@@ -72,7 +72,8 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
         }
         std::vector<double> x, y;
         GetRamanIntensitiesData(*job, temperature, laser, x, y);
-        OpenWindow(TSpectrumRequest{x, y, "Frequency, cm^^-1", "Raman intensity, 10^-38m^2/sr,", "Vibrational spectrum", false});
+        OpenWindow(TSpectrumRequest{std::move(x), std::move(y), "Frequency, cm^^-1", "Raman intensity, 10^-38m^2/sr,",
+                                    "Vibrational spectrum", false});
         return true;
     }
     if (name == "Dipolestrengths1" || name == "Rotstrengths1") {
@@ -84,7 +85,7 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
             x.push_back(mode->FFreq);
             y.push_back((rot ? mode->FRotStr : mode->FDipStr).value_or(0));
         }
-        OpenWindow(TSpectrumRequest{x, y, "Frequency, cm^-1",
+        OpenWindow(TSpectrumRequest{std::move(x), std::move(y), "Frequency, cm^-1",
                                     rot ? "Rot. strengths, 10^-44 esu**2-cm^2" : "Dipole strengths, 10^-40 esu**2-cm^2,",
                                     "Vibrational spectrum", false});
         return true;

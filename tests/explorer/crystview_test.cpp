@@ -76,8 +76,9 @@ struct TCrystFixture : ::testing::Test {
     }
     void Build() {
         tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
-        qvtest::OnRequest<TStatusTextRequest>(tree->Hooks, [this](const TStatusTextRequest& r) { status.push_back(r.Text); });
-        qvtest::OnRequest<TSpecialHintRequest>(tree->Hooks, [this](const TSpecialHintRequest& r) { hints.push_back(r.Number); });
+        using qvtest::OnRequest;
+        OnRequest<TStatusTextRequest>(tree->Hooks, [this](const TStatusTextRequest& r) { status.push_back(r.Text); });
+        OnRequest<TSpecialHintRequest>(tree->Hooks, [this](const TSpecialHintRequest& r) { hints.push_back(r.Number); });
         tree->UpdateWithData(0);
         Focus(0);
     }

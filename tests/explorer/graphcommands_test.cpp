@@ -291,7 +291,9 @@ TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
         return !target.empty();
     });
     std::vector<int> scangraphs;
-    qvtest::OnRequest<TScanGraphRequest>(tree.Hooks, [&](const TScanGraphRequest& r) { scangraphs.push_back(r.JobNum * 10 + r.GraphType); });
+    qvtest::OnRequest<TScanGraphRequest>(tree.Hooks, [&](const TScanGraphRequest& r) {
+        scangraphs.push_back(r.JobNum * 10 + r.GraphType);
+    });
     auto first = [&](TNodeKind k) -> TTreeNode* {
         for (TTreeNode* n : tree.Nodes())
             if (n->Data->Kind() == k) return n;

@@ -100,7 +100,8 @@ TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
     TResultDataTree tree(data, CurPicture(), CurScene());
     std::vector<double> graph;
     std::vector<std::vector<std::string>> table;
-    qvtest::OnRequest<TCustomGraphRequest>(tree.Hooks, [&](const TCustomGraphRequest& r) { graph.assign(r.Y.begin(), r.Y.end()); });
+    qvtest::OnRequest<TCustomGraphRequest>(tree.Hooks,
+                                           [&](const TCustomGraphRequest& r) { graph.assign(r.Y.begin(), r.Y.end()); });
     qvtest::OnRequest<TExportTableRequest>(tree.Hooks, [&](const TExportTableRequest& r) { table = r.Rows; });
     tree.UpdateWithData();
     TTreeNode* section = nullptr;

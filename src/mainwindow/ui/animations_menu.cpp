@@ -1,7 +1,6 @@
 #include "mainwindow/ui/animations_menu.h"
 
 #include "explorer/results_animation.h"
-#include "explorer/ui/animation_panels.h"
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/animation_builders.h"
 #include "mainwindow/animation_saving.h"
@@ -137,7 +136,9 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
         else if (Driver) Driver->WatchMovingEnabled();
     };
     TMainWindowCore* core = &form.Core;
-    h.PrepareFrames = [core](const TAnimationFramesRequest& r) { return std::visit(animationsui::TFrameBuilders{*core}, r); };
+    h.PrepareFrames = [core](const TAnimationFramesRequest& r) {
+        return std::visit(animationsui::TFrameBuilders{*core}, r);
+    };
 }
 
 void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
@@ -148,14 +149,5 @@ void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
     TResultAnimation& anim = *ResultsAnimation;
     ConnectResultAnimation(anim, form);
     tree.Animation = &anim;
-    auto* freq = new TFreqAnimPanel(tree, anim);
-    window.FreqPanelLayout()->addWidget(freq);
-    auto* steps = new TStepsAnimPanel(anim);
-    window.OptPanelLayout()->addWidget(steps);
-    auto prev = tree.Hooks.PanelsChanged;
-    tree.Hooks.PanelsChanged = [prev, freq, steps] {
-        if (prev) prev();
-        freq->Sync();
-        steps->Sync();
-    };
+    window.AddAnimationPanels(anim);
 }
