@@ -204,7 +204,7 @@ public:
     // A crystal job from an asymmetric unit (fractional) and the parent's cell and operations
     // (AddCrystCifJob), shown without a job node.
     void BuildCrystCifData(const TStepGeometry& parentcrystgeom, const TMolData& unatomsmoldatafrac);
-    // Appends the job "Crystal coordinates" (through the hook when installed) and focuses it.
+    // Appends the job "Crystal coordinates" (the main window's when it takes the request) and focuses it.
     void BuildCrystData(const TCrystABCParams& cellabc, const TMolData& mol);
 
     // A crystal tools item; false when the name is none of them.
