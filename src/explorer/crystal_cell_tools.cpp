@@ -25,11 +25,6 @@
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
 
-TLatticeToolsHooks& LatticeToolsHooks() {
-    static TLatticeToolsHooks hooks;
-    return hooks;
-}
-
 namespace crysttools {
 
 constexpr int MaxGroupNum = 100000;
@@ -63,12 +58,12 @@ void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TV
     for (int i = 0; i < 3; ++i) {
         tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(tree.Picture, TVect{0, 0, 0}, vects[i], names[i]);
         Regenerate(tree);
-        if (LatticeToolsHooks().Pause) LatticeToolsHooks().Pause(500);
+        if (tree.Cryst.LatticeHooks.Pause) tree.Cryst.LatticeHooks.Pause(500);
     }
 }
 
 void NewCrystJob(TResultDataTree& tree, const TCrystABCParams& cell, const TMolData& mol) {
-    if (LatticeToolsHooks().Pause) LatticeToolsHooks().Pause(300);
+    if (tree.Cryst.LatticeHooks.Pause) tree.Cryst.LatticeHooks.Pause(300);
     tree.Cryst.BuildCrystData(cell, mol);
 }
 
@@ -329,9 +324,10 @@ void RedefineLatticeClick(TResultDataTree& tree) {
     TStepGeometry* geom = CellGeometry(tree);
     if (!geom || qv::RefuseWhileBusy()) return;
     const TLatticeVects old = geom->FCrystalData->flatticevects;
-    TRotMatrixInt mat;
-    mat.ax = mat.by = mat.cz = 1;
-    if (LatticeToolsHooks().ChooseRedefMatrix && !LatticeToolsHooks().ChooseRedefMatrix(old, mat)) return;
+    TRedefMatrixQuestion redef{old, {}};
+    redef.Matrix.ax = redef.Matrix.by = redef.Matrix.cz = 1;
+    if (!tree.Ask(redef, true)) return;
+    const TRotMatrixInt& mat = redef.Matrix;
     if (MaxAbsEntry(mat) > MaxCrystToolIndex) {
         Say("Matrix entries above " + std::to_string(MaxCrystToolIndex) + " in magnitude are not supported.");
         return;
@@ -356,9 +352,9 @@ void BuildSlabClick(TResultDataTree& tree) {
     using namespace crysttools;
     TStepGeometry* geom = CellGeometry(tree);
     if (!geom || qv::RefuseWhileBusy()) return;
-    std::string text = "1 1 1";
-    if (tree.Hooks.InputQuery && !tree.Hooks.InputQuery("Enter 3 Miller index values", "1 1 1", text)) return;
-    const auto words = SeekStrings(text);
+    TTextQuestion miller{"Enter 3 Miller index values", "1 1 1", "1 1 1"};
+    if (!tree.Ask(miller, true)) return;
+    const auto words = SeekStrings(miller.Text);
     int v[3] = {0, 0, 0};
     for (size_t i = 0; i < 3; ++i)
         if (i >= words.size() || !TryStrToIntStd(words[i], v[i])) {
@@ -371,18 +367,20 @@ void BuildSlabClick(TResultDataTree& tree) {
         return;
     }
     TVectorInt ai, bi;
-    const bool found = FindRedefLatParamsForMillIndex(hkl, LatticeToolsHooks().SearchProgress, ai, bi);
-    if (LatticeToolsHooks().SearchFinished) LatticeToolsHooks().SearchFinished();
+    const TLatticeToolsHooks& hooks = tree.Cryst.LatticeHooks;
+    const bool found = FindRedefLatParamsForMillIndex(hkl, hooks.SearchProgress, ai, bi);
+    if (hooks.SearchFinished) hooks.SearchFinished();
     if (!found) {
         Say("Unfortunately, Quorvanta was unable to find proper A and B axes perpendicular to the new C axis.");
         return;
     }
     const TLatticeVects old = geom->FCrystalData->flatticevects;
     const TVect a = IntCombinationOfVects(ai, old), b = IntCombinationOfVects(bi, old), c = IntCombinationOfVects(hkl, old);
-    TCellCutOptions options;
+    TSlabParamsQuestion slab{ai, bi, hkl, old, {}};
+    TCellCutOptions& options = slab.Options;
     options.extractabplane = true;
     options.newgap = 30 / std::max(c.VectRad(), 1e-10);
-    if (LatticeToolsHooks().ChooseSlabParams && !LatticeToolsHooks().ChooseSlabParams(ai, bi, hkl, old, options)) return;
+    if (!tree.Ask(slab, true)) return;
     options.mindist = ReaderSettings.CutCoordsCifThreshold;
     const double zfrom = std::min(0.0, options.newtop), zto = std::max(1.0, options.newtop + options.newthickness);
     CutNewCell(tree, *geom, a, b, c, options, options.extractabplane ? zfrom : 0, options.extractabplane ? zto : 1);

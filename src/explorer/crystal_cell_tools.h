@@ -19,23 +19,6 @@ class TStepGeometry;
 struct TAddCrystalData;
 struct TCIFAtomsPropsRec;
 
-// Windows and services the commands use; each empty hook has a headless default.
-struct TLatticeToolsHooks {
-    // The redefinition matrix (rows: new a, b, c over the old ones); false when cancelled.
-    // Empty: the identity.
-    std::function<bool(const TLatticeVects& old, TRotMatrixInt& mat)> ChooseRedefMatrix;
-    // The slab dialog on the found axes; false when cancelled. Empty: the dialog's defaults.
-    std::function<bool(const TVectorInt& a, const TVectorInt& b, const TVectorInt& c, const TLatticeVects& old,
-                       TCellCutOptions& options)>
-        ChooseSlabParams;
-    // Progress of the axes search (fraction; true stops).
-    std::function<bool(double)> SearchProgress;
-    std::function<void()> SearchFinished;
-    // Waits while messages are processed (the arrows of the new axes appear one by one).
-    std::function<void(int ms)> Pause;
-};
-TLatticeToolsHooks& LatticeToolsHooks();
-
 // Miller indices and matrix entries above this are refused.
 constexpr int MaxCrystToolIndex = 48;
 

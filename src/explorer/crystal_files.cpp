@@ -123,16 +123,17 @@ bool ConfirmOverwrite(const std::string& name) {
 
 void TCrystView::SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const std::string& command,
                                  const std::string& filter, const std::string& defaultname) {
-    if (!Hooks.ChooseSaveFile) return qv::ReportUnhandledCommand(command);
-    const std::string name = Hooks.ChooseSaveFile(filter, defaultname);
-    if (name.empty() || !crystfiles::ConfirmOverwrite(name)) return;
+    if (!ftree.Hooks.Ask) return qv::ReportUnhandledCommand(command);
+    TCrystSaveFileQuestion save{filter, defaultname, {}};
+    const std::string& name = save.FileName;
+    if (!ftree.Ask(save) || name.empty() || !crystfiles::ConfirmOverwrite(name)) return;
     try {
         SaveCrystData(node, name, crystdataformat);
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return;
     }
-    if (CurMolState.CifMustBeRebuilt && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(4);
+    if (CurMolState.CifMustBeRebuilt) ftree.OpenWindow(TSpecialHintRequest{4});
 }
 
 void TCrystView::Saveciffile2Click() {
@@ -189,7 +190,7 @@ void TCrystView::Rebuildcifabcparametersfilefromlatticevectors1Click() {
 }
 
 void TCrystView::BuildCrystData(const TCrystABCParams& cellabc, const TMolData& mol) {
-    if (Hooks.BuildCrystData) return Hooks.BuildCrystData(cellabc, mol);
+    if (ftree.OpenWindow(TCrystDataRequest{cellabc, &mol})) return;
     if (qv::RefuseWhileBusy()) return;
     TResultData* d = ftree.Data();
     if (!d) return;
@@ -209,8 +210,8 @@ void TCrystView::Showcrystalcellparameters1Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
     const TCrystalData& cd = node->FGeom->FCrystalData.Read();
-    if (Hooks.ShowCellParams) Hooks.ShowCellParams(cd.fhasabc, cd.fcellabc, node->FGeom, node->fjobnum, cd.flatticevects);
-    else qv::ReportUnhandledCommand("Show/edit crystal cell parameters");
+    if (!ftree.OpenWindow(TCellParamsRequest{cd.fhasabc, cd.fcellabc, node->FGeom, node->fjobnum, cd.flatticevects}))
+        qv::ReportUnhandledCommand("Show/edit crystal cell parameters");
 }
 
 std::array<std::string, 6> TCrystView::CellParamTexts(bool hasabc, const TCrystABCParams& abc) {

@@ -169,7 +169,7 @@ void TCrystView::Redraw(bool geometrychanged) {
 }
 
 void TCrystView::RandomHint(int n) {
-    if (qv::GetRandom().Next() < 0.1 && Hooks.ShowSpecialHint) Hooks.ShowSpecialHint(n);
+    if (qv::GetRandom().Next() < 0.1) ftree.OpenWindow(TSpecialHintRequest{n});
 }
 
 void TCrystView::SetCrystViewMode(TCrystViewMode newmode) {
@@ -289,12 +289,10 @@ void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
             a.StyleChanged();
         }
     Redraw();
-    if (Hooks.SetStatusText) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "Transl. vector: [%d;%d;%d]", static_cast<int>(std::lround(translvect.x)),
-                      static_cast<int>(std::lround(translvect.y)), static_cast<int>(std::lround(translvect.z)));
-        Hooks.SetStatusText(buf);
-    }
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Transl. vector: [%d;%d;%d]", static_cast<int>(std::lround(translvect.x)),
+                  static_cast<int>(std::lround(translvect.y)), static_cast<int>(std::lround(translvect.z)));
+    ftree.OpenWindow(TStatusTextRequest{buf});
 }
 
 void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool showangles, bool showtorsions,
@@ -327,8 +325,8 @@ void TCrystView::ShowDuplCell(bool usenormcoords, bool autoupdatekamera) {
     UpdateStandardCellBoundaries();
     CreateDuplCoords(usenormcoords);
     Redraw();
-    if (autoupdatekamera && Hooks.FitToWindow && !AllAtomsWithinScreen(ftree.Picture, ftree.Scene))
-        Hooks.FitToWindow();
+    if (autoupdatekamera && ftree.Hooks.OpenWindow && !AllAtomsWithinScreen(ftree.Picture, ftree.Scene))
+        ftree.OpenWindow(TFitToWindowRequest{});
 }
 
 void TCrystView::CreateDuplCoords(bool usenormcoords) {
@@ -574,7 +572,6 @@ void TCrystView::SubunitFromCell(TCrystViewMode mode) {
     for (int a : selected.GetAsIntArray())
         if (a >= 0 && a < AtomsCount) FSelMol->AddAtom(atoms[static_cast<size_t>(a)]->typ, atoms[static_cast<size_t>(a)]->pos);
     if (!ShowExpandedFromACell(mode, 0, false)) return;
-    if (Hooks.FragmentsExtractor) Hooks.FragmentsExtractor(*kept);
-    else qv::ReportUnhandledCommand("Fragments extractor");
+    if (!ftree.OpenWindow(TFragmentsExtractorRequest{kept.get()})) qv::ReportUnhandledCommand("Fragments extractor");
     RandomHint(7);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Crystal views of the results window: the view mode, the cell offsets shown, the saved
 // 5x5x5 block from which floating boxes are cut, the displays of a crystal geometry and
-// the crystal tools menu's handlers for them. The window's dialogs come through hooks.
+// the crystal tools menu's handlers for them. The window's dialogs are the tree's requests.
 #include <array>
 #include <functional>
 #include <memory>
@@ -70,27 +70,6 @@ public:
                                                 double lastz, TCrystExtractionMode mode);
 };
 
-// Services of the main window used by the crystal tools; empty ones are skipped.
-struct TCrystToolsHooks {
-    std::function<void(int n)> ShowSpecialHint;
-    std::function<void()> FitToWindow;
-    std::function<void(const std::string& text)> SetStatusText;
-    // A crystal job "Crystal coordinates" from a cell and a molecule in Cartesian coordinates;
-    // without it the results window adds the job itself.
-    std::function<void(const TCrystABCParams& cellabc, const TMolData& mol)> BuildCrystData;
-    // A file name to save to (filter as "text|pattern"); empty when cancelled.
-    std::function<std::string(const std::string& filter, const std::string& defaultname)> ChooseSaveFile;
-    // The windows of the crystal tools.
-    std::function<void()> ChooseSubcells;
-    std::function<void(double xbeg, double xlast, double ybeg, double ylast, double zbeg, double zlast)>
-        ChooseFloatBoundaries;
-    std::function<void(bool hasabc, const TCrystABCParams& abc, TStepGeometry* geom, int jobnum,
-                       const TLatticeVects& latvect)>
-        ShowCellParams;
-    // The fragments extractor on a copy of the molecule shown before the block was built.
-    std::function<void(const TMolData& mol)> FragmentsExtractor;
-};
-
 // The subcells window's choice: offsets listed x outermost, z innermost, each checkable.
 struct TChooseCrystSubcellsModel {
     int FCellSize = 3;
@@ -129,10 +108,22 @@ struct TCrystFloatBoundariesModel {
     std::array<double, 6> ReadBox() const;
 };
 
+// The lattice tools' search and pauses (crystal_cell_tools.h); empty ones are skipped. Their
+// redefinition matrix, Miller indices and slab options are the tree's questions.
+struct TLatticeToolsHooks {
+    // Progress of the axes search (fraction; true stops).
+    std::function<bool(double)> SearchProgress;
+    std::function<void()> SearchFinished;
+    // Waits while messages are processed (the arrows of the new axes appear one by one).
+    std::function<void(int ms)> Pause;
+};
+
 class TCrystView {
 public:
     explicit TCrystView(TResultDataTree& tree);
     ~TCrystView();
+
+    TLatticeToolsHooks LatticeHooks;
 
     TCrystViewMode FCrystViewMode = cvmCell;
     TCrystViewMode FPrevCrystViewMode = cvmCell;
@@ -144,7 +135,6 @@ public:
     // Atoms (element and position) to be located in a duplicated block.
     std::unique_ptr<TMolData> FSelMol;
     TVect SymEqTranslVect{0, 0, 0};
-    TCrystToolsHooks Hooks;
     // Cut-off of "Increase the distance cutoff ..." (angstrom).
     double CutCoordsCifBigThreshold() const;
 
@@ -214,7 +204,7 @@ public:
     // A crystal job from an asymmetric unit (fractional) and the parent's cell and operations
     // (AddCrystCifJob), shown without a job node.
     void BuildCrystCifData(const TStepGeometry& parentcrystgeom, const TMolData& unatomsmoldatafrac);
-    // Appends the job "Crystal coordinates" (through the hook when installed) and focuses it.
+    // Appends the job "Crystal coordinates" (the main window's when it takes the request) and focuses it.
     void BuildCrystData(const TCrystABCParams& cellabc, const TMolData& mol);
 
     // A crystal tools item; false when the name is none of them.
@@ -224,7 +214,7 @@ public:
     void Redraw(bool geometrychanged = true);
 
 private:
-    // The file chosen through Hooks.ChooseSaveFile gets the
+    // The file the tree asks for (TCrystSaveFileQuestion) gets the
     // cell content in crystdataformat (0 CIF, 1 POSCAR); a failed save is said.
     void SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const std::string& command,
                          const std::string& filter, const std::string& defaultname);

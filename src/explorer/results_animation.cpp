@@ -298,20 +298,19 @@ bool TResultAnimation::Savefrequenciesanimation1Click() {
     TFreqNodeData* node = SelectedFreq();
     if (!node || !node->Job() || !node->Job()->JobHasFreq()) return false;
     if (fspecproc == TSpecProcKind::Freq) StopFreqButtonClick();
-    return Hooks.PrepareFrequencyAnimation && Hooks.PrepareFrequencyAnimation(node->fjobnum, node->ffreqnum, ftree.FFreqScale);
+    return PrepareFrames(TFrequencyFramesRequest{node->fjobnum, node->ffreqnum, ftree.FFreqScale});
 }
 
 bool TResultAnimation::Saveanimation1Click() {
     TNodeData* sel = ftree.selectednode;
     if (!sel || sel->Kind() != TNodeKind::StepsCommon) return false;
-    return Hooks.PrepareOptAnimation &&
-           Hooks.PrepareOptAnimation(sel->fjobnum, static_cast<TStepsCommonNodeData*>(sel)->fscannum);
+    return PrepareFrames(TOptFramesRequest{sel->fjobnum, static_cast<TStepsCommonNodeData*>(sel)->fscannum});
 }
 
 bool TResultAnimation::Savescananimation1Click() {
     TNodeData* sel = ftree.selectednode;
     if (!sel || sel->Kind() != TNodeKind::Job || !sel->Job() || !sel->Job()->JobTypeHasScan()) return false;
-    return Hooks.PrepareScanAnimation && Hooks.PrepareScanAnimation(sel->fjobnum);
+    return PrepareFrames(TScanFramesRequest{sel->fjobnum});
 }
 
 bool TResultAnimation::Saveanimation2Click() {
@@ -320,5 +319,5 @@ bool TResultAnimation::Saveanimation2Click() {
         qv::GetNotifier().ShowMessage("No file loaded!");
         return false;
     }
-    return Hooks.PrepareTrajAnimation && Hooks.PrepareTrajAnimation();
+    return PrepareFrames(TTrajFramesRequest{});
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "explorer/explorer_requests.h"
+
 class TResultDataTree;
 class TFreqNodeData;
 class TStepNodeData;
@@ -19,11 +21,8 @@ struct TResultAnimationHooks {
     std::function<void(std::function<void()>)> SetSpecProc;
     std::function<void()> EnableMoving;
     std::function<void()> WatchMovingEnabled;
-    // Frame-series builders of the main window.
-    std::function<bool(int jobnum, int freqnum, double scale)> PrepareFrequencyAnimation;
-    std::function<bool(int jobnum, int scannum)> PrepareOptAnimation;
-    std::function<bool(int jobnum)> PrepareScanAnimation;
-    std::function<bool()> PrepareTrajAnimation;
+    // The main window builds the frame series of the request; false when none was built.
+    std::function<bool(const TAnimationFramesRequest& request)> PrepareFrames;
     // Pause of every frame (milliseconds); tests install an empty one.
     std::function<void(int ms)> Sleep;
 };
@@ -107,6 +106,9 @@ private:
     TFreqNodeData* SelectedFreq() const;
     void FocusStepSilently(TStepNodeData* step);
     void KeepShownStep();
+    bool PrepareFrames(const TAnimationFramesRequest& request) const {
+        return Hooks.PrepareFrames && Hooks.PrepareFrames(request);
+    }
 };
 
 // Seconds in a combo text as whole milliseconds; false for a text that is no positive number.

@@ -118,7 +118,7 @@ void TJobNodeData::GotFocus() {
     SetEnabled(m, "SearchFreqsItem", job->FFrequenciesCount > 0);
     SetEnabled(m, "ComputeenthropyandGibbsenergywithoutlowfrequencies1", job->JobHasFreq());
     SetEnabled(m, "FrequenciescalculatorItem", job->FHessian != nullptr);
-    if (ftree->Hooks.RemoveTrRotOption) m.Find("PerfTrRotModesElimCheck")->Checked = ftree->Hooks.RemoveTrRotOption();
+    if (ftree->RemoveTrRotOption) m.Find("PerfTrRotModesElimCheck")->Checked = *ftree->RemoveTrRotOption;
     SetEnabled(m, "JobTrajAnalysisMenu", job->fGeometriesCount > 0);
     ftree->JobCtl.JobToolsButton.Enabled = true;
     if (withresultdataimpl::AtomsShownByNumber(*job)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "explorer/crystal_view.h"
+#include "explorer/explorer_requests.h"
 #include "explorer/results_tree_controls.h"
 #include "foundation/geometry.h"
 
@@ -235,90 +236,21 @@ struct TExplorerViews {
     const TDoubleArray* SourceRefs = nullptr; // source references marked in it (not owned)
 };
 
-// Services of the main window the tree calls; empty ones are skipped.
-class TAdvMolData;
-
-// The graph windows and small dialogs the graph commands use; the main window installs them
-// (the explorer links neither charts nor tools). Empty ones are skipped.
-struct TExplorerGraphHooks {
-    std::function<void(int jobnum, int graphtype)> ViewScanGraph;
-    std::function<void(int jobnum, const TVariInfo& vari)> ViewScanFromParamGraph;
-    std::function<void(int jobnum, const TVariInfo& vari)> ViewScanParamFromStepGraph;
-    std::function<void(int jobnum, int scannum, int graphtype)> ViewOptGraph;
-    std::function<void(int jobnum, const TStepGeometry* geometry)> ViewSCFConvergenceGraph;
-    std::function<void(int jobnum, int scannum, int graphtype)> ViewBOMDGraph;
-    std::function<void(int jobnum, int scannum, const TVariInfo& vari)> ViewBOMD1GeomParamGraph;
-    std::function<void(const TDoubleArray& x, const TDoubleArray& y, const std::string& chartname,
-                       const std::string& xname, const std::string& yname, bool enrecountenabled)>
-        ViewCustomDataGraph;
-    std::function<void(const TDoubleArray& x, const TDoubleArray& y, const TBoolArray& hasy,
-                       const std::string& chartname, const std::string& xname, const std::string& yname,
-                       int recounttype)>
-        ViewCustomGraph;
-    std::function<void(int jobnum, int graphtype)> View2dScanGraph;
-    // The modeless data table: rows of cells, the first row the header.
-    std::function<void(const std::vector<std::vector<std::string>>& rows, const std::string& caption)> ShowTable;
-    // The point-group finder on the current molecule ("Auto" for all groups); false when cancelled.
-    std::function<bool(const std::string& groupname, TPointGroup& group, TNumsGroup& nums)> FindPointGroup;
-    // The two-line input window; false when cancelled.
-    std::function<bool(const std::string& caption, std::string& first, std::string& second)> Get2Strings;
-    // A file to save to, asked with the name proposed (overwriting confirmed); empty when cancelled.
-    std::function<std::string(const std::string& defaultname)> ChooseXyzSaveFile;
-};
-
-// The windows that the spectra, excited-state, orbital-energy and table items open.
-struct TExplorerLauncherHooks {
-    std::function<void(int jobnum, bool irintens)> ViewVibrSpectrum;
-    std::function<void(int jobnum, int sptype)> ViewAnharmSpectrum;
-    std::function<void(const std::vector<double>& x, const std::vector<double>& y, const std::string& xname,
-                       const std::string& yname, const std::string& caption, bool axisnoninverted)>
-        ViewSpectrum;
-    std::function<void(TStepGeometry* geom, int tdgraphtype)> ViewTDDFTSpectrum;
-    std::function<void(TStepGeometry* geom)> ShowMOEnergies;
-    std::function<void(TStepGeometry* geom)> ShowSSConsts;
-    std::function<void(TStepGeometry* geom, int propnum, bool isnmr)> ShowAtomicProps;
-    // The check-list chooser: the chosen 0-based indices, or nothing when cancelled.
-    std::function<std::optional<std::vector<int>>(const std::vector<std::string>& items, const std::string& prompt)>
-        ChooseItems;
-    // The simple text window.
-    std::function<void(const std::vector<std::string>& lines, const std::string& caption)> ShowSimpleText;
-};
-
+// What the tree tells the main window, and the one way it reaches the windows and choosers above
+// the explorer (requests and questions as data, explorer_requests.h). Empty ones are skipped.
 struct TExplorerHooks {
-    TExplorerGraphHooks Graphs;
     std::function<void()> GeometryChanged;
     std::function<void(bool recount2d)> OrderDrawing;
     // The description view, the Source view and the current file follow Views.
     std::function<void()> ViewsChanged;
     // Panels or their controls changed: the window mirrors them.
     std::function<void()> PanelsChanged;
-    std::function<void(const std::string& page)> ShowHelpPage;
-    // The user picks a molecule file; empty when cancelled.
-    std::function<std::string(const std::string& defaultname)> ChooseAtomsFile;
-    // The colour-atoms window on a copy of the structure with per-atom values.
-    std::function<void(const TAdvMolData& moldata)> ShowColorAtoms;
-    // One display scheme per present ONIOM layer (L, M, H); false when cancelled.
-    std::function<bool(bool withl, bool withm, bool withh, int& schemel, int& schemem, int& schemeh)> ChooseLayerSchemes;
-    // The frequency tools: a text typed by the user (false when cancelled), the
-    // shared text and table windows, the thermodynamic-functions and isotope
-    // windows, and the option that projects out translations and rotations.
-    std::function<bool(const std::string& prompt, const std::string& defaulttext, std::string& text)> InputQuery;
-    std::function<void(const std::vector<std::string>& lines, int width, int height, const std::string& caption)> ShowText;
-    std::function<void(const std::vector<std::vector<std::string>>& rows, const std::string& caption)> ShowTable;
-    std::function<void(int jobnum)> ShowThermoFuncs;
-    std::function<bool(const TMolData& moldata, THessian& hessian)> EditIsotopes;
-    std::function<bool()> RemoveTrRotOption;
-    std::function<void(bool on)> SetRemoveTrRotOption;
-    // The orbital commands of the main window on a geometry's orbitals.
-    std::function<void(TStepGeometry* geom)> PrepareDoShowMOs;
-    std::function<void(TStepGeometry* geom)> InterpretOrbitals;
-    // format 0: GAMESS $VEC, 1: Gaussian guess cards.
-    std::function<void(TStepGeometry* geom, int format)> ShowOrbitalsText;
-    std::function<void(TStepGeometry* geom)> FindOrbitalsBySelectedAtoms;
     // A colour legend was put on the picture: the picture's mouse picks overlays.
     std::function<void()> LegendAdded;
-    // The spectrum window, the MO diagram and the property tables.
-    TExplorerLauncherHooks Launchers;
+    // The window named by the request shows it; false when no window took it.
+    std::function<bool(const TExplorerWindowRequest& request)> OpenWindow;
+    // A chooser answers the question in place; false when cancelled or not asked.
+    std::function<bool(TExplorerQuestion& question)> Ask;
 };
 
 // The index of the job that is cube `cubenum` (0-based) among the grid jobs; -1 when there are fewer.
@@ -496,6 +428,22 @@ public:
     void OrderDrawing();
     // Builds the figures of the scene anew from the picture's molecule.
     void RebuildScene();
+
+    // The window of the request shows it; false without one.
+    bool OpenWindow(const TExplorerWindowRequest& request) const {
+        return Hooks.OpenWindow && Hooks.OpenWindow(request);
+    }
+    // The question answered by the window; false when cancelled. Without a window to ask: `unasked`.
+    template <class Q> bool Ask(Q& question, bool unasked = false) const {
+        if (!Hooks.Ask) return unasked;
+        TExplorerQuestion q{std::move(question)};
+        const bool answered = Hooks.Ask(q);
+        question = std::move(std::get<Q>(q));
+        return answered;
+    }
+    // The frequency tools' option that projects out translations and rotations, kept by the
+    // window's options; none: projected, and the menu item's tick is not kept.
+    bool* RemoveTrRotOption = nullptr;
 
     // The mode and step animations (not owned); none in a tree without them.
     TResultAnimation* Animation = nullptr;

@@ -57,7 +57,7 @@ void TCrystView::SubcellsProceedShow() {
     const TMenuItemState* cell = ftree.CrystToolsPopup.Find("Showcrystalcell1");
     Subcells.ShowCellBoundaries = cell && cell->Checked;
     UpdateVisibleCellsFromChecked();
-    if (Hooks.ChooseSubcells) Hooks.ChooseSubcells();
+    ftree.OpenWindow(TCrystSubcellsRequest{});
 }
 
 void TCrystView::UpdateVisibleCellsFromChecked() {
@@ -108,7 +108,7 @@ void TCrystView::FloatBoundsProceedShow(double xbeg, double xlast, double ybeg, 
     if (cell) cell->Checked = true;
     FloatBoundsApplyChanges();
     m.StyleListEnabled = FSavedCrystMol555.FHasResidsData;
-    if (Hooks.ChooseFloatBoundaries) Hooks.ChooseFloatBoundaries(xbeg, xlast, ybeg, ylast, zbeg, zlast);
+    ftree.OpenWindow(TCrystFloatBoundariesRequest{});
 }
 
 bool TCrystView::FloatBoundsApplyChanges() {

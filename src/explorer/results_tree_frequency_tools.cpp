@@ -78,10 +78,9 @@ void Message(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::
 
 // A strictly read number from the user; false when cancelled.
 bool AskNumber(const TResultDataTree& t, const std::string& prompt, const std::string& def, double& value) {
-    if (!t.Hooks.InputQuery) return false;
-    std::string text = def;
-    if (!t.Hooks.InputQuery(prompt, def, text)) return false;
-    value = StrToFloat(text);
+    TTextQuestion q{prompt, def, def};
+    if (!t.Ask(q)) return false;
+    value = StrToFloat(q.Text);
     return true;
 }
 
@@ -91,7 +90,7 @@ void TResultDataTree::Computefrequenciesbyhessian1Click() {
     if (!selectednode || qv::RefuseWhileBusy()) return;
     TJobData* job = selectednode->Job();
     if (!job || !job->FHessian) return;
-    const bool project = Hooks.RemoveTrRotOption ? Hooks.RemoveTrRotOption() : true;
+    const bool project = RemoveTrRotOption ? *RemoveTrRotOption : true;
     switch (ComputeFrequenciesByHessian(*fdata, selectednode->fjobnum, project)) {
     case THessFreqsOutcome::Linear: freqtools::Message(LinearMoleculeHessianMessage); return;
     case THessFreqsOutcome::Done: UpdateWithData(fdata->fjobscount - 1); return;
@@ -100,33 +99,33 @@ void TResultDataTree::Computefrequenciesbyhessian1Click() {
 }
 
 void TResultDataTree::ShowHessian(bool masswcoords) {
-    if (!selectednode || !Hooks.ShowTable) return;
+    if (!selectednode || !Hooks.OpenWindow) return;
     TJobData* job = selectednode->Job();
     if (!job || !job->FHessian) return;
     const std::unique_ptr<TSqMatrix> m = job->FHessian->GetSqMat(masswcoords);
     std::vector<std::vector<std::string>> rows(static_cast<size_t>(m->Size()));
     for (int i = 0; i < m->Size(); ++i)
         for (int j = 0; j < m->Size(); ++j) rows[static_cast<size_t>(i)].push_back(FloatToStr(m->Elem(i, j)));
-    Hooks.ShowTable(rows, "Hessian");
+    OpenWindow(TPlainTableRequest{std::move(rows), "Hessian"});
 }
 
 void TResultDataTree::PerfTrRotModesElimCheckClick() {
     TMenuItemState* m = JobToolsPopup.Find("PerfTrRotModesElimCheck");
     m->Checked = !m->Checked;
-    if (Hooks.SetRemoveTrRotOption) Hooks.SetRemoveTrRotOption(m->Checked);
+    if (RemoveTrRotOption) *RemoveTrRotOption = m->Checked;
 }
 
 void TResultDataTree::Setcustomisotopesforthefrequenciescomputation1Click() {
-    if (!selectednode || !Hooks.EditIsotopes) return;
+    if (!selectednode || !Hooks.Ask) return;
     TJobData* job = selectednode->Job();
     if (!job || !job->FHessian || !job->GetMainGeometry()) return;
     std::unique_ptr<TMolData> mol(job->GetMainGeometry()->GetMolData_WithoutBonds());
-    Hooks.EditIsotopes(*mol, *job->FHessian);
+    TIsotopesQuestion isotopes{mol.get(), job->FHessian.get()};
+    Ask(isotopes);
 }
 
 void TResultDataTree::ComputeenthropyandGibbsenergywithoutlowfrequencies1Click() {
-    if (!selectednode || !selectednode->Job() || !Hooks.ShowThermoFuncs) return;
-    Hooks.ShowThermoFuncs(selectednode->fjobnum);
+    if (selectednode && selectednode->Job()) OpenWindow(TThermoFuncsRequest{selectednode->fjobnum});
 }
 
 void TResultDataTree::SearchFreqsItemClick() {
@@ -138,8 +137,7 @@ void TResultDataTree::SearchFreqsItemClick() {
 
 void TResultDataTree::FindAndShowFreqsWithAtoms(int jobnum, const std::vector<int>& atoms) {
     if (atoms.empty() || jobnum < 0 || jobnum >= fdata->fjobscount) return;
-    const std::vector<std::string> lines = FreqsWithAtomsLines(*fdata->Job(jobnum), atoms);
-    if (Hooks.ShowText) Hooks.ShowText(lines, 400, 250, "Frequencies");
+    OpenWindow(TTextRequest{FreqsWithAtomsLines(*fdata->Job(jobnum), atoms), 400, 250, "Frequencies"});
 }
 
 void TResultDataTree::Getdisplacedgeometrybyenergygradient1Click() {

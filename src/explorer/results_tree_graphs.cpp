@@ -1,5 +1,5 @@
 // The graph, step-series and trajectory-analysis commands of the results window: what each
-// collects and hands to the graph windows (through Hooks.Graphs) or to the data table.
+// collects and requests of the graph windows or the export table.
 #include "explorer/results_animation.h"
 #include "explorer/trajectory_measures.h"
 #include "explorer/results_tree.h"
@@ -40,7 +40,6 @@ int PlanesCountOf(const TStepGeometry* g) {
 
 bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
     using withresultdatagraphs::Message;
-    TExplorerGraphHooks& gh = Hooks.Graphs;
     TNodeData* sel = selectednode;
     const bool section = sel && sel->Kind() == TNodeKind::StepsCommon;
     const int scannum = section ? static_cast<TStepsCommonNodeData*>(sel)->fscannum : 0;
@@ -49,14 +48,14 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         {"Lambda21", 4},       {"Lambdasc1", 5},        {"Lambda1", 6},          {"DeltaenergyvsstepN1", 7}};
     for (const auto& [item, type] : optgraphs)
         if (name == item) {
-            if (section && gh.ViewOptGraph) gh.ViewOptGraph(sel->fjobnum, scannum, type);
+            if (section) OpenWindow(TOptGraphRequest{sel->fjobnum, scannum, type});
             return true;
         }
     static const std::pair<const char*, int> bomd[] = {
         {"OptBOMDKinEnergy1", 0}, {"OptBOMDPotEnergy1", 1}, {"OptBOMDTotEnergy1", 2}};
     for (const auto& [item, type] : bomd)
         if (name == item) {
-            if (section && gh.ViewBOMDGraph) gh.ViewBOMDGraph(sel->fjobnum, scannum, type);
+            if (section) OpenWindow(TBOMDGraphRequest{sel->fjobnum, scannum, type});
             return true;
         }
     if (name == "OptBOMDGeomParam1") {
@@ -65,7 +64,7 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
             Message("2,3 or 4 atoms should be selected.");
             return true;
         }
-        if (gh.ViewBOMD1GeomParamGraph) gh.ViewBOMD1GeomParamGraph(sel->fjobnum, scannum, selected.GetVariOrExcept());
+        OpenWindow(TBOMDGeomParamGraphRequest{sel->fjobnum, scannum, selected.GetVariOrExcept()});
         return true;
     }
     if (name == "ProxPointGroupItem") {
@@ -78,7 +77,7 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         {"Energyvsscanstep1", 0}, {"RMSgradientvsscanstep1", 1}, {"Maxgradientvsscanstep1", 2}};
     for (const auto& [item, type] : scangraphs)
         if (name == item) {
-            if (sel && gh.ViewScanGraph) gh.ViewScanGraph(sel->fjobnum, type);
+            if (sel) OpenWindow(TScanGraphRequest{sel->fjobnum, type});
             return true;
         }
     if (name == "Energyvsparameterspecifiedbyselectedatoms1" || name == "Parameterspecifiedbyselectedatomsvsscanstep1") {
@@ -88,15 +87,14 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
             return true;
         }
         const TVariInfo vari = selected.GetVariOrExcept();
-        if (name == "Energyvsparameterspecifiedbyselectedatoms1") {
-            if (gh.ViewScanFromParamGraph) gh.ViewScanFromParamGraph(sel->fjobnum, vari);
-        } else if (gh.ViewScanParamFromStepGraph) {
-            gh.ViewScanParamFromStepGraph(sel->fjobnum, vari);
-        }
+        if (name == "Energyvsparameterspecifiedbyselectedatoms1")
+            OpenWindow(TScanFromParamGraphRequest{sel->fjobnum, vari});
+        else
+            OpenWindow(TScanParamFromStepGraphRequest{sel->fjobnum, vari});
         return true;
     }
     if (name == "N3dscangraph1") {
-        if (sel && gh.View2dScanGraph) gh.View2dScanGraph(sel->fjobnum, 0);
+        if (sel) OpenWindow(TScan2dGraphRequest{sel->fjobnum, 0});
         return true;
     }
     // All loaded structures.
@@ -167,7 +165,7 @@ void TResultDataTree::ShowEnergiesOfResData() {
         x.Add(q + 1);
         y.Add(g->FEnergy);
     }
-    if (Hooks.Graphs.ViewCustomDataGraph) Hooks.Graphs.ViewCustomDataGraph(x, y, "Energies", "Step N", "Energy", true);
+    OpenWindow(TCustomDataGraphRequest{std::move(x), std::move(y), "Energies", "Step N", "Energy", true});
 }
 
 void TResultDataTree::ShowBOMDGraphOfResData(int graphtype) {
@@ -180,18 +178,19 @@ void TResultDataTree::ShowBOMDGraphOfResData(int graphtype) {
         x.Add(g->FBOMDTimeFS);
         y.Add(graphtype == 0 ? g->FBOMDKinEnergy : graphtype == 1 ? g->FBOMDPotEnergy : g->FBOMDTotEnergy);
     }
-    if (Hooks.Graphs.ViewCustomDataGraph) Hooks.Graphs.ViewCustomDataGraph(x, y, "Energies", "Time, fs", "Energy", true);
+    OpenWindow(TCustomDataGraphRequest{std::move(x), std::move(y), "Energies", "Time, fs", "Energy", true});
 }
 
 void TResultDataTree::ProxPointGroupClick(int groupnum) {
     if (AtomsCount <= 0 || !selectednode || selectednode->Kind() != TNodeKind::StepsCommon) return;
     TJobData* job = selectednode->Job();
-    if (!job || !Hooks.Graphs.FindPointGroup) return;
-    const std::string groupname =
+    if (!job) return;
+    TPointGroupQuestion find;
+    find.GroupName =
         groupnum >= 0 && groupnum < kPointGroupsCount ? AllPointGroups[static_cast<size_t>(groupnum)] : std::string("Auto");
-    TPointGroup group;
-    TNumsGroup nums;
-    if (!Hooks.Graphs.FindPointGroup(groupname, group, nums)) return;
+    if (!Ask(find)) return;
+    const TPointGroup& group = find.Group;
+    const TNumsGroup& nums = find.Nums;
     // One step's molecule at a time, in the orientation of the last.
     const std::unique_ptr<TAdvMolData> reference = job->CommonOrientReference();
     const int n = reference ? job->fGeometriesCount : 0;
@@ -215,8 +214,8 @@ void TResultDataTree::ProxPointGroupClick(int groupnum) {
             y.Add(vals[static_cast<size_t>(i)]);
         }
     }
-    if (Hooks.Graphs.ViewCustomDataGraph)
-        Hooks.Graphs.ViewCustomDataGraph(x, y, "Proximity to " + group.FName + " point group", "N", "RMSD", false);
+    OpenWindow(TCustomDataGraphRequest{std::move(x), std::move(y), "Proximity to " + group.FName + " point group", "N",
+                                       "RMSD", false});
 }
 
 void TResultDataTree::TrajectoryGraph(const std::string& name) {
@@ -247,10 +246,10 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
         vari1 = selected.GetVariOrExcept();
         yname = VariName(vari1);
     } else if (name == "TrajGraph2ParamsAction") {
-        std::string s1 = "r(1-2)", s2 = "a(1-2-3)";
-        if (!Hooks.Graphs.Get2Strings || !Hooks.Graphs.Get2Strings("Geometrical parameters", s1, s2)) return;
-        vari1 = VariInfoFromString(s1);
-        vari2 = VariInfoFromString(s2);
+        TTwoStringsQuestion params{"Geometrical parameters", "r(1-2)", "a(1-2-3)"};
+        if (!Ask(params)) return;
+        vari1 = VariInfoFromString(params.First);
+        vari2 = VariInfoFromString(params.Second);
         xname = VariName(vari1);
         yname = VariName(vari2);
     } else if (name == "TrajGraphEnergyAction") {
@@ -300,7 +299,7 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
         y.Add(yv);
         hasy.Add(has);
     }
-    if (Hooks.Graphs.ViewCustomGraph) Hooks.Graphs.ViewCustomGraph(x, y, hasy, chart, xname, yname, recounttype);
+    OpenWindow(TCustomGraphRequest{std::move(x), std::move(y), std::move(hasy), chart, xname, yname, recounttype});
 }
 
 void TResultDataTree::TrajectoryClusterCounts() {
@@ -331,7 +330,7 @@ void TResultDataTree::TrajectoryClusterCounts() {
         for (size_t k = 1; k < counts[i].size(); ++k) row[k] = std::to_string(counts[i][k]);
         rows.push_back(std::move(row));
     }
-    if (Hooks.Graphs.ShowTable) Hooks.Graphs.ShowTable(rows, "Monomers, dimers, trimers, etc.");
+    OpenWindow(TExportTableRequest{std::move(rows), "Monomers, dimers, trimers, etc."});
 }
 
 void TResultDataTree::TrajectoryCoordinatesTable() {
@@ -353,7 +352,7 @@ void TResultDataTree::TrajectoryCoordinatesTable() {
         }
         rows.push_back(std::move(row));
     }
-    if (Hooks.Graphs.ShowTable) Hooks.Graphs.ShowTable(rows, "Atomic coordinates in trajectory");
+    OpenWindow(TExportTableRequest{std::move(rows), "Atomic coordinates in trajectory"});
 }
 
 void TResultDataTree::TrajectoryVelocities() {
@@ -382,10 +381,10 @@ void TResultDataTree::SaveStepSeries(const std::string& name) {
     if (name == "SavescanstepsasmultipleXYZfile1" && !job) return;
     if (name == "SavetrajectorystepsasmultipleXYZfile1" && (!fdata || fdata->fjobscount == 0))
         return Message("No file loaded!");
-    if (!Hooks.Graphs.ChooseXyzSaveFile) return;
     std::unique_ptr<TMolData> cur = GetCurMolData();
-    const std::string filename = Hooks.Graphs.ChooseXyzSaveFile(cur ? cur->GetBruttoName() : std::string());
-    if (filename.empty()) return;
+    TXyzSaveFileQuestion save{cur ? cur->GetBruttoName() : std::string(), {}};
+    if (!Ask(save) || save.FileName.empty()) return;
+    const std::string& filename = save.FileName;
     try {
         if (name == "SaveoptimizationstepsasmultipleXYZfile1")
             job->SaveAllOptimizationStepsToMultXYZFormat(static_cast<TStepsCommonNodeData*>(sel)->fscannum, filename);

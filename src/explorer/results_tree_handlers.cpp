@@ -192,13 +192,13 @@ bool TResultDataTree::LoadJobAtomsFromFile(TJobData& job, const std::string& fil
 
 void TResultDataTree::LoadCavAtomsFromFileClick() {
     if (qv::RefuseWhileBusy()) return;
-    if (!selectednode || selectednode->Kind() != TNodeKind::Cav || !Hooks.ChooseAtomsFile) return;
+    if (!selectednode || selectednode->Kind() != TNodeKind::Cav || !Hooks.Ask) return;
     TJobData* job = selectednode->Job();
     if (!job) return;
     const std::string filename = Data() ? Data()->fFileName : std::string();
-    const std::string name = Hooks.ChooseAtomsFile(filename.empty() ? std::string() : ReplaceExt(filename, ".xyz"));
-    if (name.empty()) return;
-    if (!LoadJobAtomsFromFile(*job, name)) return;
+    TAtomsFileQuestion file{filename.empty() ? std::string() : ReplaceExt(filename, ".xyz"), {}};
+    if (!Ask(file) || file.FileName.empty()) return;
+    if (!LoadJobAtomsFromFile(*job, file.FileName)) return;
     ApplyViewRequest(Picture, job->ApplyMainGeometry(0));
     Redraw();
     OffCtl.LoadCavAtomsFromFile.Enabled = false;
@@ -234,21 +234,20 @@ void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
     TStepGeometry* geom = g->FGeom;
     const TMenuItemState* item = withresultdatahandlers::FindInMenus(*this, name);
     const std::string caption = item ? item->Caption : name;
-    auto run = [&](const std::function<void(TStepGeometry*)>& hook) {
-        if (hook) hook(geom);
-        else qv::ReportUnhandledCommand(caption);
+    auto run = [&](const TExplorerWindowRequest& request) {
+        if (!OpenWindow(request)) qv::ReportUnhandledCommand(caption);
     };
-    if (name == "RenderOrbitalsItem") return run(Hooks.PrepareDoShowMOs);
+    if (name == "RenderOrbitalsItem") return run(TRenderOrbitalsRequest{geom});
     if (name == "FindOrbitalsBySelItem") {
         if (selected.selnum == 0) {
             qv::GetNotifier().ShowMessage("At least one atom must be selected", qv::MessageKind::Information);
             return;
         }
-        if (geom->forbitals && geom->forbitals->OrbExisting()) run(Hooks.FindOrbitalsBySelectedAtoms);
+        if (geom->forbitals && geom->forbitals->OrbExisting()) run(TOrbitalsBySelectedAtomsRequest{geom});
         return;
     }
     if (!geom->forbitals || !geom->forbitals->OrbExisting()) return;
-    if (name == "InterpretOrbitalsItem") return run(Hooks.InterpretOrbitals);
+    if (name == "InterpretOrbitalsItem") return run(TInterpretOrbitalsRequest{geom});
     // Conversion into input text: the container's or the basis set's orbital error stops it.
     std::string message;
     if (Data() && Data()->GetOrbitalsErrorString(message)) {
@@ -260,8 +259,7 @@ void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
             qv::GetNotifier().ShowMessage(message, qv::MessageKind::Error);
             return;
         }
-    if (Hooks.ShowOrbitalsText) Hooks.ShowOrbitalsText(geom, tag);
-    else qv::ReportUnhandledCommand(caption);
+    run(TOrbitalsTextRequest{geom, tag});
 }
 
 void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
@@ -324,7 +322,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
                            : name == "Help1" ? "help/jobtools.html"
                            : name == "Hekp1" ? "help/crystaltools.html"
                                              : "crystalgallery.html";
-        if (Hooks.ShowHelpPage) Hooks.ShowHelpPage(page);
+        OpenWindow(THelpPageRequest{page});
         return;
     }
     if (name == "Lambda11" || name == "Lambda21" || name == "Lambdasc1" || name == "Lambda1") {

@@ -39,47 +39,45 @@ void TResultDataTree::ShowSpectrumPopupPopup() {
 void TResultDataTree::Showtransitionsforexcitedstates1Click() {
     TMainNodeData* g = SelectedGeometryNode();
     if (!g || !g->FGeom || !g->FGeom->FSpectrum->HasSpectrum()) return;
-    const TExplorerLauncherHooks& h = Hooks.Launchers;
-    if (!h.ChooseItems) return;
     const TSpectrumData& sp = g->FGeom->FSpectrum.Read();
-    const auto chosen = h.ChooseItems(ExcitedStatesChoiceLines(sp), "Choose excited states to analyze.");
-    if (!chosen) return;
-    const std::vector<std::string> report = ExcitedStatesReport(sp, *chosen);
-    if (h.ShowSimpleText) h.ShowSimpleText(report, "Excited states analysis.");
+    TItemsQuestion states{ExcitedStatesChoiceLines(sp), "Choose excited states to analyze.", {}};
+    if (!Ask(states)) return;
+    OpenWindow(TSimpleTextRequest{ExcitedStatesReport(sp, states.Chosen), "Excited states analysis."});
 }
 
 bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
-    const TExplorerLauncherHooks& h = Hooks.Launchers;
     TJobData* job = selectednode ? selectednode->Job() : nullptr;
     const int jobnum = selectednode ? selectednode->fjobnum : -1;
     if (name == "IRintensities1" || name == "Ramanactivities1") {
-        if (job && job->FFrequenciesCount > 0 && h.ViewVibrSpectrum) h.ViewVibrSpectrum(jobnum, name == "IRintensities1");
+        if (job && job->FFrequenciesCount > 0) OpenWindow(TVibrSpectrumRequest{jobnum, name == "IRintensities1"});
         return true;
     }
     if (name.size() == 4 && name.compare(0, 3, "anh") == 0 && name[3] >= '1' && name[3] <= '6') {
-        if (job && job->FHasAnharmSpectra && h.ViewAnharmSpectrum) h.ViewAnharmSpectrum(jobnum, name[3] - '1');
+        if (job && job->FHasAnharmSpectra) OpenWindow(TAnharmSpectrumRequest{jobnum, name[3] - '1'});
         return true;
     }
     if (name == "Ramanintensities1") {
-        if (!job || job->FFrequenciesCount < 1 || !Hooks.InputQuery || !h.ViewSpectrum) return true;
-        std::string ttext = "298.15", ltext = "10000";
-        if (!Hooks.InputQuery("Temperature, K", ttext, ttext)) return true;
-        if (!Hooks.InputQuery("Incident laser frequency, cm^-1", ltext, ltext)) return true;
+        if (!job || job->FFrequenciesCount < 1 || !Hooks.Ask || !Hooks.OpenWindow) return true;
+        TTextQuestion t{"Temperature, K", "298.15", "298.15"};
+        if (!Ask(t)) return true;
+        TTextQuestion l{"Incident laser frequency, cm^-1", "10000", "10000"};
+        if (!Ask(l)) return true;
         double temperature = 0, laser = 0;
         try {
-            temperature = StrToFloat(ttext);
-            laser = StrToFloat(ltext);
+            temperature = StrToFloat(t.Text);
+            laser = StrToFloat(l.Text);
         } catch (const std::exception& e) {
             qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
             return true;
         }
         std::vector<double> x, y;
         GetRamanIntensitiesData(*job, temperature, laser, x, y);
-        h.ViewSpectrum(x, y, "Frequency, cm^^-1", "Raman intensity, 10^-38m^2/sr,", "Vibrational spectrum", false);
+        OpenWindow(TSpectrumRequest{std::move(x), std::move(y), "Frequency, cm^^-1", "Raman intensity, 10^-38m^2/sr,",
+                                    "Vibrational spectrum", false});
         return true;
     }
     if (name == "Dipolestrengths1" || name == "Rotstrengths1") {
-        if (!job || !h.ViewSpectrum) return true;
+        if (!job || !Hooks.OpenWindow) return true;
         const bool rot = name == "Rotstrengths1";
         std::vector<double> x, y;
         for (int i = 0; i < job->FFrequenciesCount; ++i) {
@@ -87,15 +85,15 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
             x.push_back(mode->Freq());
             y.push_back((rot ? mode->FRotStr : mode->FDipStr).value_or(0));
         }
-        h.ViewSpectrum(x, y, "Frequency, cm^-1",
-                       rot ? "Rot. strengths, 10^-44 esu**2-cm^2" : "Dipole strengths, 10^-40 esu**2-cm^2,",
-                       "Vibrational spectrum", false);
+        OpenWindow(TSpectrumRequest{std::move(x), std::move(y), "Frequency, cm^-1",
+                                    rot ? "Rot. strengths, 10^-44 esu**2-cm^2" : "Dipole strengths, 10^-40 esu**2-cm^2,",
+                                    "Vibrational spectrum", false});
         return true;
     }
     TMainNodeData* g = SelectedGeometryNode();
     TStepGeometry* geom = g ? g->FGeom : nullptr;
     if (name == "ShowTDSpectrum") {
-        if (geom && geom->FSpectrum->HasSpectrum() && h.ViewTDDFTSpectrum) h.ViewTDDFTSpectrum(geom, tag);
+        if (geom && geom->FSpectrum->HasSpectrum()) OpenWindow(TTDDFTSpectrumRequest{geom, tag});
         return true;
     }
     if (name == "Showtransitionsforexcitedstates1") {
@@ -103,11 +101,11 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
         return true;
     }
     if (name == "MODiagramItem") {
-        if (geom && geom->FHasMOEnergies && h.ShowMOEnergies) h.ShowMOEnergies(geom);
+        if (geom && geom->FHasMOEnergies) OpenWindow(TMOEnergiesRequest{geom});
         return true;
     }
     if (name == "ShowNMRspinspincouplingconstantstable1") {
-        if (geom && geom->FSpinSpinCoupConstants && h.ShowSSConsts) h.ShowSSConsts(geom);
+        if (geom && geom->FSpinSpinCoupConstants) OpenWindow(TSpinSpinConstsRequest{geom});
         return true;
     }
     if (name == "AtomPropsTable") {
@@ -115,10 +113,10 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
         CheckOrientForAtomicProps();
         g = SelectedGeometryNode();
         geom = g ? g->FGeom : nullptr;
-        if (!geom || !h.ShowAtomicProps) return true;
+        if (!geom) return true;
         int nmr = -1;
         const bool isnmr = geom->PropsIncludeNMR(nmr) && nmr == tag;
-        h.ShowAtomicProps(geom, tag, isnmr);
+        OpenWindow(TAtomicPropsRequest{geom, tag, isnmr});
         return true;
     }
     return false;

@@ -37,7 +37,7 @@ void TResultDataTree::ColorAtomsByProp(int tag) {
     std::unique_ptr<TAdvMolData> m = GetCurMolDataAsAdvData();
     for (int i = 0; i < m->AtomsCount(); ++i)
         m->FAtomsAddData[static_cast<std::size_t>(i)].value = withresultdatastyles::AtomValue(*g->FGeom, tag, i);
-    if (Hooks.ShowColorAtoms) Hooks.ShowColorAtoms(*m);
+    OpenWindow(TColorAtomsRequest{m.get()});
 }
 
 void TResultDataTree::ShowLayersInDisplaySchemes() {
@@ -59,10 +59,8 @@ void TResultDataTree::ShowLayersInDisplaySchemes() {
         qv::GetNotifier().ShowMessage("Current molecule contains only 1 layer.", qv::MessageKind::Information);
         return;
     }
-    int l = 0, m = 0, h = 0;
-    if (!Hooks.ChooseLayerSchemes ||
-        !Hooks.ChooseLayerSchemes(!layers.atoms[0].empty(), !layers.atoms[1].empty(), !layers.atoms[2].empty(), l, m, h))
-        return;
-    ApplyOniomLayerSchemes(Picture, Scene, layers, l, m, h);
+    TLayerSchemesQuestion schemes{!layers.atoms[0].empty(), !layers.atoms[1].empty(), !layers.atoms[2].empty()};
+    if (!Ask(schemes)) return;
+    ApplyOniomLayerSchemes(Picture, Scene, layers, schemes.SchemeL, schemes.SchemeM, schemes.SchemeH);
     OrderDrawing();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "explorer_requests.h"
 #include "test_data.h"
 #include "explorer/crystal_cell_tools.h"
 #include "explorer/results_tree.h"
@@ -41,18 +42,19 @@ struct CrystToolsTest : ::testing::Test {
         RegisterAllReaders();
         InitCurrentMolecule();
         InstallShownVectors(CurPicture(), CurScene());
-        LatticeToolsHooks() = TLatticeToolsHooks{};
     }
-    void TearDown() override { LatticeToolsHooks() = TLatticeToolsHooks{}; }
 
     void Open(const std::string& path) {
         data.ReadFromFile(path, WatchFileType(path));
         ASSERT_GT(data.fjobscount, 0) << path;
         tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
-        tree->Hooks.InputQuery = [this](const std::string&, const std::string&, std::string& text) {
-            text = answer;
+        qvtest::OnQuestion<TTextQuestion>(tree->Hooks, [this](TTextQuestion& q) {
+            q.Text = answer;
             return true;
-        };
+        });
+        // The redefinition matrix and the slab dialog keep their proposals.
+        qvtest::OnQuestion<TRedefMatrixQuestion>(tree->Hooks, [](TRedefMatrixQuestion&) { return true; });
+        qvtest::OnQuestion<TSlabParamsQuestion>(tree->Hooks, [](TSlabParamsQuestion&) { return true; });
         tree->UpdateWithData(0);
         FocusMainOf(0);
     }
@@ -93,13 +95,13 @@ TEST_F(CrystToolsTest, SiliconSlabsAndRedefinitionAddCrystalJobs) {
         tree->UpdateWithData(0);
     }
     FocusMainOf(0);
-    LatticeToolsHooks().ChooseRedefMatrix = [](const TLatticeVects&, TRotMatrixInt& m) {
-        m = TRotMatrixInt{};
-        m.ax = 2;
-        m.by = 2;
-        m.cz = 1;
+    qvtest::OnQuestion<TRedefMatrixQuestion>(tree->Hooks, [](TRedefMatrixQuestion& q) {
+        q.Matrix = TRotMatrixInt{};
+        q.Matrix.ax = 2;
+        q.Matrix.by = 2;
+        q.Matrix.cz = 1;
         return true;
-    };
+    });
     RedefineLatticeClick(*tree);
     ASSERT_EQ(data.fjobscount, jobs + 1) << LastMessage();
     EXPECT_EQ(LastAtoms(), 32);
@@ -114,7 +116,7 @@ TEST_F(CrystToolsTest, BondPerceptionComesBackWhenTheBuildIsLeftByAnError) {
     Open(qvtest::TestDataFile("cif/obabel__test05.cif").string());
     PossibleBondsData.CalculateBonds = true;
     bool offwhilebuilding = false;
-    LatticeToolsHooks().Pause = [&](int) {
+    tree->Cryst.LatticeHooks.Pause = [&](int) {
         offwhilebuilding = !PossibleBondsData.CalculateBonds;
         throw std::runtime_error("stopped");
     };
@@ -152,10 +154,10 @@ TEST_F(CrystToolsTest, RefusalsLeaveTheResultsAsTheyWere) {
          {MatCase{left, "These lattice vectors redefining is incorrect since it leads to enantiomers formation."},
           MatCase{flat, "The new lattice vectors do not span a cell."},
           MatCase{big, "Matrix entries above 48 in magnitude are not supported."}}) {
-        LatticeToolsHooks().ChooseRedefMatrix = [&](const TLatticeVects&, TRotMatrixInt& m) {
-            m = c.m;
+        qvtest::OnQuestion<TRedefMatrixQuestion>(tree->Hooks, [&](TRedefMatrixQuestion& q) {
+            q.Matrix = c.m;
             return true;
-        };
+        });
         RedefineLatticeClick(*tree);
         EXPECT_EQ(LastMessage(), c.message);
     }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 
+#include "explorer_requests.h"
 #include "../support/test_data.h"
 #include "explorer/results_tree.h"
 #include "results/parser_list.h"
@@ -75,8 +76,9 @@ struct TCrystFixture : ::testing::Test {
     }
     void Build() {
         tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
-        tree->Cryst.Hooks.SetStatusText = [this](const std::string& s) { status.push_back(s); };
-        tree->Cryst.Hooks.ShowSpecialHint = [this](int n) { hints.push_back(n); };
+        using qvtest::OnRequest;
+        OnRequest<TStatusTextRequest>(tree->Hooks, [this](const TStatusTextRequest& r) { status.push_back(r.Text); });
+        OnRequest<TSpecialHintRequest>(tree->Hooks, [this](const TSpecialHintRequest& r) { hints.push_back(r.Number); });
         tree->UpdateWithData(0);
         Focus(0);
     }
@@ -305,9 +307,12 @@ TEST_F(TCrystFixture, StructuralParametersCarryTheFileTextAndOptionallyTheComput
 TEST_F(TCrystFixture, EveryCrystalItemHasItsHandler) {
     Load(CifBlock({"x,y,z", "-x,-y,-z"}, {"C1 0.1 0.2 0.3", "O1 0.3 0.2 0.1"}));
     const std::string dir = qvtest::TempDir("crystitems").string();
-    tree->Cryst.Hooks.ChooseSaveFile = [&](const std::string&, const std::string& name) { return dir + "/" + name; };
-    tree->Cryst.Hooks.ShowCellParams = [](bool, const TCrystABCParams&, TStepGeometry*, int, const TLatticeVects&) {};
-    tree->Cryst.Hooks.FragmentsExtractor = [](const TMolData&) {};
+    qvtest::OnQuestion<TCrystSaveFileQuestion>(tree->Hooks, [&](TCrystSaveFileQuestion& q) {
+        q.FileName = dir + "/" + q.DefaultName;
+        return true;
+    });
+    qvtest::OnRequest<TCellParamsRequest>(tree->Hooks, [](const TCellParamsRequest&) {});
+    qvtest::OnRequest<TFragmentsExtractorRequest>(tree->Hooks, [](const TFragmentsExtractorRequest&) {});
     std::vector<const TMenuItemState*> items;
     std::function<void(const TMenuItemState&)> walk = [&](const TMenuItemState& m) {
         for (const TMenuItemState& i : m.Items) {
@@ -385,7 +390,10 @@ TEST_F(TCrystFixture, PoscarCellIsRefusedForCifUntilRebuiltFromTheMolecule) {
     Load({"test", "1.0", "4 0 0", "0 4 0", "0 0 4", "Na Cl", "1 1", "Direct", "0.0 0.0 0.0", "0.5 0.5 0.5", ""},
          jftVaspCar);
     const std::string dir = qvtest::TempDir("crystrebuild").string();
-    tree->Cryst.Hooks.ChooseSaveFile = [&](const std::string&, const std::string&) { return dir + "/x.cif"; };
+    qvtest::OnQuestion<TCrystSaveFileQuestion>(tree->Hooks, [&](TCrystSaveFileQuestion& q) {
+        q.FileName = dir + "/x.cif";
+        return true;
+    });
     Geom().FCrystalData->fhasabc = false;
     Click("Saveciffile2");
     ASSERT_EQ(notes.messages.size(), 1u);
@@ -402,10 +410,11 @@ TEST_F(TCrystFixture, PoscarCellIsRefusedForCifUntilRebuiltFromTheMolecule) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/x.cif"));
     // The POSCAR cell itself saves as POSCAR without a rebuild; it reads back as the same two atoms.
     std::string filter;
-    tree->Cryst.Hooks.ChooseSaveFile = [&](const std::string& f, const std::string&) {
-        filter = f;
-        return dir + "/POSCAR";
-    };
+    qvtest::OnQuestion<TCrystSaveFileQuestion>(tree->Hooks, [&](TCrystSaveFileQuestion& q) {
+        filter = q.Filter;
+        q.FileName = dir + "/POSCAR";
+        return true;
+    });
     Focus(0);
     Click("Saveposcarfile1");
     EXPECT_EQ(filter, "poscar files|*.*");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "explorer_requests.h"
 #include "explorer/results_tree.h"
 #include "molecule/current_molecule.h"
 #include "orbitals/volume_grid.h"
@@ -241,7 +242,7 @@ TEST_F(TCubesFixture, MappedPlaneAndSpheresButtons) {
 TEST_F(TCubesFixture, OrbitalCommandsNeedTheirPieces) {
     // No geometry node is selected: nothing happens.
     int calls = 0;
-    tree->Hooks.PrepareDoShowMOs = [&](TStepGeometry*) { ++calls; };
+    qvtest::OnRequest<TRenderOrbitalsRequest>(tree->Hooks, [&](const TRenderOrbitalsRequest&) { ++calls; });
     tree->MenuItemClick("RenderOrbitalsItem", 0);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(notes.messages.empty());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "explorer_requests.h"
 #include "test_data.h"
 #include "explorer/frequency_tools.h"
 #include "explorer/results_tree.h"
@@ -39,16 +40,15 @@ struct FreqToolsTree {
         InitCurrentMolecule();
         InstallShownVectors(CurPicture(), CurScene());
         qv::GetRandom().Seed(816);
-        tree.Hooks.RemoveTrRotOption = [this] { return project; };
-        tree.Hooks.SetRemoveTrRotOption = [this](bool on) { project = on; };
-        tree.Hooks.ShowText = [this](const std::vector<std::string>& l, int, int, const std::string& c) {
-            shown = l;
-            caption = c;
-        };
-        tree.Hooks.ShowTable = [this](const std::vector<std::vector<std::string>>& rows, const std::string& c) {
-            table = rows;
-            caption = c;
-        };
+        tree.RemoveTrRotOption = &project;
+        qvtest::OnRequest<TTextRequest>(tree.Hooks, [this](const TTextRequest& r) {
+            shown = r.Lines;
+            caption = r.Caption;
+        });
+        qvtest::OnRequest<TPlainTableRequest>(tree.Hooks, [this](const TPlainTableRequest& r) {
+            table = r.Rows;
+            caption = r.Caption;
+        });
     }
     TJobData* AddJob(const TMolData& mol, const std::string& hessfile = "") {
         TJobData* job = data.NewJob();
@@ -223,11 +223,11 @@ TEST(FreqTools, DisplacedGeometryAlongTheGradient) {
     g->FGradients.GradsCount = 1;
     for (int i = 0; i < 3; ++i) g->FGradients.Grads[0].Add(TVect{0.1 * (i + 1), 0, -0.2});
     std::string answer = "0.5";
-    t.tree.Hooks.InputQuery = [&answer](const std::string& prompt, const std::string&, std::string& text) {
-        EXPECT_EQ(prompt, "Enter displacement scale");
-        text = answer;
+    qvtest::OnQuestion<TTextQuestion>(t.tree.Hooks, [&answer](TTextQuestion& q) {
+        EXPECT_EQ(q.Prompt, "Enter displacement scale");
+        q.Text = answer;
         return !answer.empty();
-    };
+    });
     t.tree.UpdateWithData(0);
     TTreeNode* geom = nullptr;
     for (TTreeNode* n : t.tree.Nodes())

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "explorer_requests.h"
 #include "test_data.h"
 #include "explorer/results_animation.h"
 #include "explorer/trajectory_measures.h"
@@ -61,39 +62,36 @@ struct TTwoWaters {
         data.FShowAsUpNode = true;
         tree.UpdateWithData(0);
         FocusFile();
-        TExplorerGraphHooks& h = tree.Hooks.Graphs;
-        h.ViewCustomGraph = [this](const TDoubleArray& x, const TDoubleArray& y, const TBoolArray& hasy,
-                                   const std::string& chart, const std::string& xname, const std::string& yname,
-                                   int recount) {
+        TExplorerHooks& h = tree.Hooks;
+        qvtest::OnRequest<TCustomGraphRequest>(h, [this](const TCustomGraphRequest& r) {
             call = {};
-            for (int i = 0; i < x.Count(); ++i) {
-                call.x.push_back(x[i]);
-                call.y.push_back(y[i]);
-                call.hasy.push_back(hasy[i]);
+            for (int i = 0; i < r.X.Count(); ++i) {
+                call.x.push_back(r.X[i]);
+                call.y.push_back(r.Y[i]);
+                call.hasy.push_back(r.HasY[i]);
             }
-            call.chart = chart;
-            call.xname = xname;
-            call.yname = yname;
-            call.recount = recount;
+            call.chart = r.ChartName;
+            call.xname = r.XName;
+            call.yname = r.YName;
+            call.recount = r.RecountType;
             ++calls;
-        };
-        h.ViewCustomDataGraph = [this](const TDoubleArray& x, const TDoubleArray& y, const std::string& chart,
-                                       const std::string& xname, const std::string& yname, bool recount) {
+        });
+        qvtest::OnRequest<TCustomDataGraphRequest>(h, [this](const TCustomDataGraphRequest& r) {
             call = {};
-            for (int i = 0; i < x.Count(); ++i) {
-                call.x.push_back(x[i]);
-                call.y.push_back(y[i]);
+            for (int i = 0; i < r.X.Count(); ++i) {
+                call.x.push_back(r.X[i]);
+                call.y.push_back(r.Y[i]);
             }
-            call.chart = chart;
-            call.xname = xname;
-            call.yname = yname;
-            call.recount = recount ? 1 : 0;
+            call.chart = r.ChartName;
+            call.xname = r.XName;
+            call.yname = r.YName;
+            call.recount = r.RecountEnabled ? 1 : 0;
             ++calls;
-        };
-        h.ShowTable = [this](const std::vector<std::vector<std::string>>& rows, const std::string& caption) {
-            table = rows;
-            tablecaption = caption;
-        };
+        });
+        qvtest::OnRequest<TExportTableRequest>(h, [this](const TExportTableRequest& r) {
+            table = r.Rows;
+            tablecaption = r.Caption;
+        });
     }
     void FocusFile() {
         for (TTreeNode* n : tree.Nodes())
@@ -217,10 +215,11 @@ TEST(GraphCommands, StepSeriesSaveThroughTheChosenFile) {
     const std::filesystem::path dir = qvtest::TempDir("graphcommands-save");
     const std::string file = (dir / "traj.xyz").string();
     std::string proposed;
-    t.tree.Hooks.Graphs.ChooseXyzSaveFile = [&](const std::string& name) {
-        proposed = name;
-        return file;
-    };
+    qvtest::OnQuestion<TXyzSaveFileQuestion>(t.tree.Hooks, [&](TXyzSaveFileQuestion& q) {
+        proposed = q.DefaultName;
+        q.FileName = file;
+        return true;
+    });
     t.tree.MenuItemClick("SavetrajectorystepsasmultipleXYZfile1", 0);
     std::ifstream in(file);
     std::stringstream text;
@@ -274,23 +273,27 @@ TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
     tree.Animation = &anim;
     tree.UpdateWithData(0);
     std::vector<std::string> calls;
-    anim.Hooks.PrepareOptAnimation = [&](int j, int s) {
-        calls.push_back("opt " + std::to_string(j) + " " + std::to_string(s));
-        return true;
-    };
-    anim.Hooks.PrepareScanAnimation = [&](int j) {
-        calls.push_back("scan " + std::to_string(j));
-        return true;
-    };
-    anim.Hooks.PrepareTrajAnimation = [&] {
-        calls.push_back("traj");
+    anim.Hooks.PrepareFrames = [&](const TAnimationFramesRequest& request) {
+        if (const auto* r = std::get_if<TOptFramesRequest>(&request))
+            calls.push_back("opt " + std::to_string(r->JobNum) + " " + std::to_string(r->ScanNum));
+        else if (const auto* r = std::get_if<TScanFramesRequest>(&request))
+            calls.push_back("scan " + std::to_string(r->JobNum));
+        else if (std::holds_alternative<TTrajFramesRequest>(request))
+            calls.push_back("traj");
+        else
+            return false;
         return true;
     };
     const std::filesystem::path dir = qvtest::TempDir("graphcommands-series");
     std::string target;
-    tree.Hooks.Graphs.ChooseXyzSaveFile = [&](const std::string&) { return target; };
+    qvtest::OnQuestion<TXyzSaveFileQuestion>(tree.Hooks, [&](TXyzSaveFileQuestion& q) {
+        q.FileName = target;
+        return !target.empty();
+    });
     std::vector<int> scangraphs;
-    tree.Hooks.Graphs.ViewScanGraph = [&](int job, int type) { scangraphs.push_back(job * 10 + type); };
+    qvtest::OnRequest<TScanGraphRequest>(tree.Hooks, [&](const TScanGraphRequest& r) {
+        scangraphs.push_back(r.JobNum * 10 + r.GraphType);
+    });
     auto first = [&](TNodeKind k) -> TTreeNode* {
         for (TTreeNode* n : tree.Nodes())
             if (n->Data->Kind() == k) return n;

@@ -3,6 +3,7 @@
 // the coupling table and the atomic properties table.
 #include <gtest/gtest.h>
 
+#include "explorer_requests.h"
 #include "test_data.h"
 #include "explorer/excited_state_report.h"
 #include "explorer/results_tree.h"
@@ -41,34 +42,43 @@ struct LauncherTree {
         const std::string path = qvtest::TestDataFile(file).string();
         data.ReadFromFile(path, WatchFileType(path));
         tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
-        TExplorerLauncherHooks& h = tree->Hooks.Launchers;
-        h.ViewVibrSpectrum = [this](int j, bool ir) { calls.push_back("vibr " + std::to_string(j) + (ir ? " ir" : " raman")); };
-        h.ViewAnharmSpectrum = [this](int j, int t) { calls.push_back("anh " + std::to_string(j) + " " + std::to_string(t)); };
-        h.ViewSpectrum = [this](const std::vector<double>& xs, const std::vector<double>& ys, const std::string&,
-                                const std::string& yn, const std::string& caption, bool) {
-            x = xs;
-            y = ys;
-            yname = yn;
-            calls.push_back("spectrum " + caption);
-        };
-        h.ViewTDDFTSpectrum = [this](TStepGeometry*, int t) { calls.push_back("td " + std::to_string(t)); };
-        h.ShowMOEnergies = [this](TStepGeometry* g) { calls.push_back(g->FHasMOEnergies ? "mo" : "mo none"); };
-        h.ShowSSConsts = [this](TStepGeometry*) { calls.push_back("ss"); };
-        h.ShowAtomicProps = [this](TStepGeometry*, int p, bool nmr) {
-            calls.push_back("props " + std::to_string(p) + (nmr ? " nmr" : ""));
-        };
-        h.ChooseItems = [this](const std::vector<std::string>& items, const std::string&) {
-            offered = items;
-            return choice;
-        };
-        h.ShowSimpleText = [this](const std::vector<std::string>& l, const std::string& c) {
-            text = l;
-            calls.push_back("text " + c);
-        };
-        tree->Hooks.InputQuery = [](const std::string&, const std::string& def, std::string& t) {
-            t = def;
+        TExplorerHooks& h = tree->Hooks;
+        using qvtest::OnRequest;
+        OnRequest<TVibrSpectrumRequest>(h, [this](const TVibrSpectrumRequest& r) {
+            calls.push_back("vibr " + std::to_string(r.JobNum) + (r.IRIntensities ? " ir" : " raman"));
+        });
+        OnRequest<TAnharmSpectrumRequest>(h, [this](const TAnharmSpectrumRequest& r) {
+            calls.push_back("anh " + std::to_string(r.JobNum) + " " + std::to_string(r.SpectrumType));
+        });
+        OnRequest<TSpectrumRequest>(h, [this](const TSpectrumRequest& r) {
+            x = r.X;
+            y = r.Y;
+            yname = r.YName;
+            calls.push_back("spectrum " + r.Caption);
+        });
+        OnRequest<TTDDFTSpectrumRequest>(h, [this](const TTDDFTSpectrumRequest& r) {
+            calls.push_back("td " + std::to_string(r.GraphType));
+        });
+        OnRequest<TMOEnergiesRequest>(h, [this](const TMOEnergiesRequest& r) {
+            calls.push_back(r.Geometry->FHasMOEnergies ? "mo" : "mo none");
+        });
+        OnRequest<TSpinSpinConstsRequest>(h, [this](const TSpinSpinConstsRequest&) { calls.push_back("ss"); });
+        OnRequest<TAtomicPropsRequest>(h, [this](const TAtomicPropsRequest& r) {
+            calls.push_back("props " + std::to_string(r.PropNum) + (r.IsNMR ? " nmr" : ""));
+        });
+        OnRequest<TSimpleTextRequest>(h, [this](const TSimpleTextRequest& r) {
+            text = r.Lines;
+            calls.push_back("text " + r.Caption);
+        });
+        qvtest::OnQuestion<TItemsQuestion>(h, [this](TItemsQuestion& q) {
+            offered = q.Items;
+            if (choice) q.Chosen = *choice;
+            return choice.has_value();
+        });
+        qvtest::OnQuestion<TTextQuestion>(h, [](TTextQuestion& q) {
+            q.Text = q.DefaultText;
             return true;
-        };
+        });
     }
     // Focus the job's main geometry node (or the job node).
     void FocusGeometry(int job = 0) {

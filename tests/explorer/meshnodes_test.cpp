@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "explorer_requests.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "test_data.h"
@@ -54,10 +55,14 @@ TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
     const std::string xyz = (dir / "atoms.xyz").string();
     std::ofstream(xyz) << "2\n\nO 0 0 0\nH 0.96 0 0\n";
     std::string offered;
-    tree.Hooks.ChooseAtomsFile = [&](const std::string& def) {
-        offered = def;
-        return xyz;
+    auto offer = [&](const std::string& answer) {
+        qvtest::OnQuestion<TAtomsFileQuestion>(tree.Hooks, [&offered, answer](TAtomsFileQuestion& q) {
+            offered = q.DefaultName;
+            q.FileName = answer;
+            return !answer.empty();
+        });
     };
+    offer(xyz);
     tree.LoadCavAtomsFromFileClick();
     EXPECT_EQ(offered.substr(offered.size() - 9), "tetra.xyz");
     // The extension is the file name's own: a "." of a folder is none.
@@ -66,18 +71,12 @@ TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
              {"/runs/v1.2/cavity", "/runs/v1.2/cavity.xyz"}, {"/runs/v1.2/cav.off", "/runs/v1.2/cav.xyz"}}) {
         data.fFileName = name;
         tree.OffCtl.LoadCavAtomsFromFile.Enabled = true;
-        tree.Hooks.ChooseAtomsFile = [&](const std::string& def) {
-            offered = def;
-            return std::string();
-        };
+        offer(std::string());
         tree.LoadCavAtomsFromFileClick();
         EXPECT_EQ(offered, want);
     }
     data.fFileName = mesh;
-    tree.Hooks.ChooseAtomsFile = [&](const std::string& def) {
-        offered = def;
-        return xyz;
-    };
+    offer(xyz);
     tree.LoadCavAtomsFromFileClick();
     EXPECT_EQ(data.Job(0)->fatoms.fcount, 2);
     EXPECT_EQ(AtomsCount, 2);

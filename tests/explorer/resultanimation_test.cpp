@@ -292,12 +292,14 @@ TEST(ResultAnimation, SaveCommandsAskTheBuildersOnlyOnTheirNodes) {
     QV_REQUIRE_TESTDATA(kModeAnimFile);
     AnimatedTree t(kModeAnimFile);
     std::vector<std::string> calls;
-    t.anim.Hooks.PrepareFrequencyAnimation = [&](int j, int m, double s) {
-        calls.push_back("freq " + std::to_string(j) + " " + std::to_string(m) + " " + std::to_string(s));
-        return true;
-    };
-    t.anim.Hooks.PrepareTrajAnimation = [&] {
-        calls.push_back("traj");
+    t.anim.Hooks.PrepareFrames = [&](const TAnimationFramesRequest& request) {
+        if (const auto* r = std::get_if<TFrequencyFramesRequest>(&request))
+            calls.push_back("freq " + std::to_string(r->JobNum) + " " + std::to_string(r->FreqNum) + " " +
+                            std::to_string(r->Scale));
+        else if (std::holds_alternative<TTrajFramesRequest>(request))
+            calls.push_back("traj");
+        else
+            return false;
         return true;
     };
     EXPECT_FALSE(t.anim.Savefrequenciesanimation1Click()); // the job node is focused

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "explorer_requests.h"
 #include "explorer/results_tree.h"
 #include "foundation/arrays.h"
 #include "render/picture.h"
@@ -99,11 +100,9 @@ TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
     TResultDataTree tree(data, CurPicture(), CurScene());
     std::vector<double> graph;
     std::vector<std::vector<std::string>> table;
-    tree.Hooks.Graphs.ViewCustomGraph = [&](const TDoubleArray&, const TDoubleArray& y, const TBoolArray&,
-                                            const std::string&, const std::string&, const std::string&, int) {
-        graph.assign(y.begin(), y.end());
-    };
-    tree.Hooks.Graphs.ShowTable = [&](const std::vector<std::vector<std::string>>& rows, const std::string&) { table = rows; };
+    qvtest::OnRequest<TCustomGraphRequest>(tree.Hooks,
+                                           [&](const TCustomGraphRequest& r) { graph.assign(r.Y.begin(), r.Y.end()); });
+    qvtest::OnRequest<TExportTableRequest>(tree.Hooks, [&](const TExportTableRequest& r) { table = r.Rows; });
     tree.UpdateWithData();
     TTreeNode* section = nullptr;
     for (TTreeNode* n : tree.Nodes())

@@ -256,9 +256,7 @@ TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent)
         m->popup(CubeOperationsButton->mapToGlobal(QPoint(CubeOperationsButton->width() + 5, 0)));
     });
     QToolButton* help = button(row6, "Help", false, "SpeedButton5");
-    connect(help, &QToolButton::clicked, this, [this] {
-        if (FTree.Hooks.ShowHelpPage) FTree.Hooks.ShowHelpPage("help/cubes.html");
-    });
+    connect(help, &QToolButton::clicked, this, [this] { FTree.OpenWindow(THelpPageRequest{"help/cubes.html"}); });
     top->addStretch(1);
     Mirror();
 }

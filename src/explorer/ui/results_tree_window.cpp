@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "explorer/results_animation.h"
+#include "explorer/ui/animation_panels.h"
 #include "explorer/ui/cube_panel.h"
 #include "foundation/ui/queued_menu.h"
 #include "platform/notifier.h"
@@ -84,7 +85,16 @@ Tresultdataform::Tresultdataform(TResultData& data, TPicture& picture, TScene& s
     Tree.Hooks.PanelsChanged = [this] {
         MirrorPanels();
         MirrorSelection();
+        if (FFreqAnimPanel) FFreqAnimPanel->Sync();
+        if (FStepsAnimPanel) FStepsAnimPanel->Sync();
     };
+}
+
+void Tresultdataform::AddAnimationPanels(TResultAnimation& anim) {
+    FFreqAnimPanel = new TFreqAnimPanel(Tree, anim);
+    FFreqLayout->addWidget(FFreqAnimPanel);
+    FStepsAnimPanel = new TStepsAnimPanel(anim);
+    FOptLayout->addWidget(FStepsAnimPanel);
 }
 
 Tresultdataform::~Tresultdataform() {
@@ -208,7 +218,7 @@ void Tresultdataform::BuildWindow() {
     cl->addWidget(FShowSCFGraphButton);
     connect(FShowSCFGraphButton, &QPushButton::clicked, this, [this] {
         TMainNodeData* g = Tree.SelectedGeometryNode();
-        if (g && Tree.Hooks.Graphs.ViewSCFConvergenceGraph) Tree.Hooks.Graphs.ViewSCFConvergenceGraph(g->fjobnum, g->FGeom);
+        if (g) Tree.OpenWindow(TSCFConvergenceGraphRequest{g->fjobnum, g->FGeom});
     });
     auto* pcm = new QHBoxLayout();
     cl->addLayout(pcm);

@@ -18,6 +18,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
+class TResultAnimation;
 
 class Tresultdataform : public QWidget {
     Q_OBJECT
@@ -56,11 +57,10 @@ public:
     void FormClose();
     bool FTempCleared = false;
 
-    // The panels below the tree (the animation code adds its controls to
-    // FreqPanelLayout and OptPanelLayout).
+    // The panels below the tree.
     QWidget* Panel(const char* name) const;
-    QVBoxLayout* FreqPanelLayout() const { return FFreqLayout; }
-    QVBoxLayout* OptPanelLayout() const { return FOptLayout; }
+    // The animation's controls in the frequency and optimisation panels, synchronised with them.
+    void AddAnimationPanels(TResultAnimation& anim);
     // Controls reached by tests.
     QCheckBox* ShowPropsCheck() const { return FShowPropsCheck; }
     QComboBox* PropsCombo() const { return FPropsCombo; }
@@ -95,6 +95,8 @@ private:
     QVBoxLayout* FPanelsLayout = nullptr;
     QVBoxLayout* FFreqLayout = nullptr;
     QVBoxLayout* FOptLayout = nullptr;
+    class TFreqAnimPanel* FFreqAnimPanel = nullptr;
+    class TStepsAnimPanel* FStepsAnimPanel = nullptr;
     std::unordered_map<const TTreeNode*, QTreeWidgetItem*> FItems;
     std::vector<QWidget*> FPanels;
     bool FUpdating = false;

@@ -1,7 +1,6 @@
 #include "mainwindow/ui/animations_menu.h"
 
 #include "explorer/results_animation.h"
-#include "explorer/ui/animation_panels.h"
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/animation_builders.h"
 #include "mainwindow/animation_saving.h"
@@ -55,6 +54,17 @@ private:
     TMainForm& FForm;
     QTimer* FTimer = nullptr;
     std::function<void()> FProc;
+};
+
+// The main window's builder of each frame series the results window requests.
+struct TFrameBuilders {
+    TMainWindowCore& Core;
+    bool operator()(const TFrequencyFramesRequest& r) const {
+        return PrepareFrequencyAnimation(Core, r.JobNum, r.FreqNum, r.Scale);
+    }
+    bool operator()(const TOptFramesRequest& r) const { return PrepareOptAnimation(Core, r.JobNum, r.ScanNum); }
+    bool operator()(const TScanFramesRequest& r) const { return PrepareScanAnimation(Core, r.JobNum); }
+    bool operator()(const TTrajFramesRequest&) const { return PrepareTrajAnimation(Core); }
 };
 
 QPointer<TAnimIdleDriver> Driver;
@@ -126,12 +136,9 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
         else if (Driver) Driver->WatchMovingEnabled();
     };
     TMainWindowCore* core = &form.Core;
-    h.PrepareFrequencyAnimation = [core](int job, int freq, double scale) {
-        return PrepareFrequencyAnimation(*core, job, freq, scale);
+    h.PrepareFrames = [core](const TAnimationFramesRequest& r) {
+        return std::visit(animationsui::TFrameBuilders{*core}, r);
     };
-    h.PrepareOptAnimation = [core](int job, int scan) { return PrepareOptAnimation(*core, job, scan); };
-    h.PrepareScanAnimation = [core](int job) { return PrepareScanAnimation(*core, job); };
-    h.PrepareTrajAnimation = [core] { return PrepareTrajAnimation(*core); };
 }
 
 void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
@@ -142,14 +149,5 @@ void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
     TResultAnimation& anim = *ResultsAnimation;
     ConnectResultAnimation(anim, form);
     tree.Animation = &anim;
-    auto* freq = new TFreqAnimPanel(tree, anim);
-    window.FreqPanelLayout()->addWidget(freq);
-    auto* steps = new TStepsAnimPanel(anim);
-    window.OptPanelLayout()->addWidget(steps);
-    auto prev = tree.Hooks.PanelsChanged;
-    tree.Hooks.PanelsChanged = [prev, freq, steps] {
-        if (prev) prev();
-        freq->Sync();
-        steps->Sync();
-    };
+    window.AddAnimationPanels(anim);
 }

@@ -11,6 +11,7 @@
 #include "mainwindow/file_associations.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/selection_status.h"
+#include "mainwindow/ui/explorer_windows.h"
 #include "mainwindow/ui/fragments_extractor.h"
 #include "mainwindow/ui/input_menu.h"
 #include "mainwindow/ui/main_form.h"
@@ -42,6 +43,13 @@ bool AskCell(TCrystABCParams& cell, bool canapply, bool& apply) {
 void Redraw(TMainForm& form) {
     form.Core.GenerateScene();
     form.Core.OrderDrawing(true);
+}
+
+// A lattice dialog draws its axes on the main window's picture.
+template <class D> void ShowOnPicture(D& d, TMainForm& form) {
+    d.Shown = &form.Core.Scene.ShownVectors;
+    d.Picture = &form.Core.Picture;
+    d.Redraw = [&form] { Redraw(form); };
 }
 
 } // namespace crystalcommands
@@ -137,32 +145,8 @@ void BuildCrystalCellMenu(TMainForm* form, QMenu* tools) {
         "Build cells from Cartesian coordinates and 3 lattice vectors", BuildCellsFromCartesianAnd3VectorsCommand);
 }
 
-void InstallCrystToolsWindows(TMainForm& form) {
-    TLatticeToolsHooks& h = LatticeToolsHooks();
+void ConnectLatticeSearch(TLatticeToolsHooks& h) {
     h.Pause = [](int ms) { SafeSleep(ms); };
-    h.ChooseRedefMatrix = [&form](const TLatticeVects& old, TRotMatrixInt& mat) {
-        TChooseRedefLaticceParamsForm& d = ChooseRedefLaticceParamsForm();
-        d.Shown = &form.Core.Scene.ShownVectors;
-        d.Picture = &form.Core.Picture;
-        d.Redraw = [&form] { crystalcommands::Redraw(form); };
-        TVect a, b, c;
-        int maxn = 1;
-        return d.GetNewABC(old.vects[0], old.vects[1], old.vects[2], a, b, c, mat, maxn);
-    };
-    h.ChooseSlabParams = [&form](const TVectorInt& a, const TVectorInt& b, const TVectorInt& c,
-                                 const TLatticeVects& old, TCellCutOptions& options) {
-        TRedefLatForMilForm& d = RedefLatForMilForm();
-        d.Shown = &form.Core.Scene.ShownVectors;
-        d.Picture = &form.Core.Picture;
-        d.Redraw = [&form] { crystalcommands::Redraw(form); };
-        TVect ra, rb, rc;
-        try {
-            return d.Proceed(a, b, c, old, ra, rb, rc, options);
-        } catch (const EQuorvantaError& e) {
-            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-            return false;
-        }
-    };
     h.SearchProgress = [started = false](double f) mutable {
         TProgressShowForm& p = ProgressShowForm();
         if (!started || f == 0) {
@@ -172,8 +156,31 @@ void InstallCrystToolsWindows(TMainForm& form) {
         return p.OutProc(f);
     };
     h.SearchFinished = [] { ProgressShowForm().Finish(); };
+}
+
+void InstallCrystToolsWindows(TMainForm& form) {
     TFragmentsExtractorForm& fx = FragmentsExtractorForm();
     fx.Redraw = [&form] { crystalcommands::Redraw(form); };
     fx.SelectionChanged = [] { watchselected(); };
     fx.ShowHelp = [] { OpenWebPage(HelpPageUrl("help/fragmentsextractor.html")); };
+}
+
+bool TExplorerWindows::operator()(TRedefMatrixQuestion& q) const {
+    TChooseRedefLaticceParamsForm& d = ChooseRedefLaticceParamsForm();
+    crystalcommands::ShowOnPicture(d, FForm);
+    TVect a, b, c;
+    int maxn = 1;
+    return d.GetNewABC(q.Old.vects[0], q.Old.vects[1], q.Old.vects[2], a, b, c, q.Matrix, maxn);
+}
+
+bool TExplorerWindows::operator()(TSlabParamsQuestion& q) const {
+    TRedefLatForMilForm& d = RedefLatForMilForm();
+    crystalcommands::ShowOnPicture(d, FForm);
+    TVect ra, rb, rc;
+    try {
+        return d.Proceed(q.A, q.B, q.C, q.Old, ra, rb, rc, q.Options);
+    } catch (const EQuorvantaError& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return false;
+    }
 }

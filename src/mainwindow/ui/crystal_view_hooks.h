@@ -1,7 +1,7 @@
 #pragma once
-// Connects the results window's crystal tools to the main window: hints, fit to window, the
-// status line, the save dialog and the crystal tools' windows.
-class TMainForm;
+// The results window's crystal tools in the main window: hints, fit to window, the status line,
+// the save dialog and the crystal tools' windows (TExplorerWindows).
 class Tresultdataform;
 
-void InstallCrystalViewHooks(TMainForm& form, Tresultdataform& w);
+// The cell-parameters window rebuilds the results window after an edit.
+void InstallCrystalViewHooks(Tresultdataform& w);

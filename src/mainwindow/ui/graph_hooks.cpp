@@ -13,6 +13,8 @@
 #include "explorer/ui/results_tree_window.h"
 #include "foundation/ui/table_grid.h"
 #include "foundation/ui/small_dialogs.h"
+#include "mainwindow/ui/explorer_windows.h"
+#include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "molecule/point_group.h"
 #include "tools/ui/orientation_choice_form.h"
@@ -50,56 +52,79 @@ void ShowStepNode(int jobnum, int geometry) {
 }
 } // namespace graphhooks_detail
 
-void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture& pic, TScene& scene,
-                               TResultData& results) {
-    ScanGraphForm().ShowStep = graphhooks_detail::ShowStepNode;
-    h.ViewScanGraph = [&results](int job, int type) { ScanGraphForm().ViewScanGraph(results, job, type); };
-    h.ViewScanFromParamGraph = [&results](int job, const TVariInfo& v) {
-        ScanGraphForm().ViewScanFromParamGraph(results, job, v);
-    };
-    h.ViewScanParamFromStepGraph = [&results](int job, const TVariInfo& v) {
-        ScanGraphForm().ViewScanParamFromStepGraph(results, job, v);
-    };
-    h.ViewOptGraph = [&results](int job, int scan, int type) { ScanGraphForm().ViewOptGraph(results, job, scan, type); };
-    h.ViewSCFConvergenceGraph = [](int job, const TStepGeometry* g) { ScanGraphForm().ViewSCFConvergenceGraph(job, g); };
-    h.ViewBOMDGraph = [&results](int job, int scan, int type) { ScanGraphForm().ViewBOMDGraph(results, job, scan, type); };
-    h.ViewBOMD1GeomParamGraph = [&results](int job, int scan, const TVariInfo& v) {
-        ScanGraphForm().ViewBOMD1GeomParamGraph(results, job, scan, v);
-    };
-    h.ViewCustomDataGraph = [](const TDoubleArray& x, const TDoubleArray& y, const std::string& chart,
-                               const std::string& xname, const std::string& yname, bool recount) {
-        ScanGraphForm().ViewCustomDataGraph(x, y, chart, xname, yname, recount);
-    };
-    h.ViewCustomGraph = [](const TDoubleArray& x, const TDoubleArray& y, const TBoolArray& hasy,
-                           const std::string& chart, const std::string& xname, const std::string& yname,
-                           int recounttype) {
-        ScanGraphForm().ViewCustomGraph(x, y, hasy, chart, xname, yname, recounttype);
-    };
-    h.View2dScanGraph = [&results](int job, int type) { Scan2dGraphForm().ViewScanGraph(results, job, type); };
-    h.ShowTable = [](const std::vector<std::vector<std::string>>& rows, const std::string& caption) {
-        TExportDataForm& f = ExportDataForm();
-        size_t cols = 1;
-        for (const auto& r : rows) cols = std::max(cols, r.size());
-        f.OriginGrid1->SetColCount(static_cast<int>(cols));
-        f.OriginGrid1->SetRowCount(std::max<int>(2, static_cast<int>(rows.size())));
-        f.OriginGrid1->SetFixedRows(1);
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size(); ++c)
-                f.OriginGrid1->SetCells(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
-        f.setWindowTitle(QString::fromStdString(caption));
-        f.ShowSimpleExport(0);
-    };
-    h.FindPointGroup = [&pic, &scene](const std::string& name, TPointGroup& group, TNumsGroup& nums) {
-        UpdatePointGroupsSearchMode();
-        TTranslation translation;
-        return GroupsListForm().ShowGroupsListForNums(pic, scene, name, false, group, nums, translation);
-    };
-    h.Get2Strings = [](const std::string& caption, std::string& first, std::string& second) {
-        return Get2StringsForm().Get2Strings(first, second, "Parameter1", "Parameter1", caption);
-    };
-    h.ChooseXyzSaveFile = [parent](const std::string& defaultname) {
-        return graphhooks_detail::ChooseXyzSaveFile(parent, defaultname);
-    };
+void ConnectScanGraphSteps() { ScanGraphForm().ShowStep = graphhooks_detail::ShowStepNode; }
+
+bool TExplorerWindows::operator()(const TScanGraphRequest& r) const {
+    ScanGraphForm().ViewScanGraph(FForm.Core.Doc.Results, r.JobNum, r.GraphType);
+    return true;
+}
+bool TExplorerWindows::operator()(const TScanFromParamGraphRequest& r) const {
+    ScanGraphForm().ViewScanFromParamGraph(FForm.Core.Doc.Results, r.JobNum, r.Vari);
+    return true;
+}
+bool TExplorerWindows::operator()(const TScanParamFromStepGraphRequest& r) const {
+    ScanGraphForm().ViewScanParamFromStepGraph(FForm.Core.Doc.Results, r.JobNum, r.Vari);
+    return true;
+}
+bool TExplorerWindows::operator()(const TOptGraphRequest& r) const {
+    ScanGraphForm().ViewOptGraph(FForm.Core.Doc.Results, r.JobNum, r.ScanNum, r.GraphType);
+    return true;
+}
+bool TExplorerWindows::operator()(const TSCFConvergenceGraphRequest& r) const {
+    ScanGraphForm().ViewSCFConvergenceGraph(r.JobNum, r.Geometry);
+    return true;
+}
+bool TExplorerWindows::operator()(const TBOMDGraphRequest& r) const {
+    ScanGraphForm().ViewBOMDGraph(FForm.Core.Doc.Results, r.JobNum, r.ScanNum, r.GraphType);
+    return true;
+}
+bool TExplorerWindows::operator()(const TBOMDGeomParamGraphRequest& r) const {
+    ScanGraphForm().ViewBOMD1GeomParamGraph(FForm.Core.Doc.Results, r.JobNum, r.ScanNum, r.Vari);
+    return true;
+}
+bool TExplorerWindows::operator()(const TCustomDataGraphRequest& r) const {
+    ScanGraphForm().ViewCustomDataGraph(r.X, r.Y, r.ChartName, r.XName, r.YName, r.RecountEnabled);
+    return true;
+}
+bool TExplorerWindows::operator()(const TCustomGraphRequest& r) const {
+    ScanGraphForm().ViewCustomGraph(r.X, r.Y, r.HasY, r.ChartName, r.XName, r.YName, r.RecountType);
+    return true;
+}
+bool TExplorerWindows::operator()(const TScan2dGraphRequest& r) const {
+    Scan2dGraphForm().ViewScanGraph(FForm.Core.Doc.Results, r.JobNum, r.GraphType);
+    return true;
+}
+
+bool TExplorerWindows::operator()(const TExportTableRequest& r) const {
+    TExportDataForm& f = ExportDataForm();
+    size_t cols = 1;
+    for (const auto& row : r.Rows) cols = std::max(cols, row.size());
+    f.OriginGrid1->SetColCount(static_cast<int>(cols));
+    f.OriginGrid1->SetRowCount(std::max<int>(2, static_cast<int>(r.Rows.size())));
+    f.OriginGrid1->SetFixedRows(1);
+    for (size_t i = 0; i < r.Rows.size(); ++i)
+        for (size_t c = 0; c < r.Rows[i].size(); ++c)
+            f.OriginGrid1->SetCells(static_cast<int>(c), static_cast<int>(i), r.Rows[i][c]);
+    f.setWindowTitle(QString::fromStdString(r.Caption));
+    f.ShowSimpleExport(0);
+    return true;
+}
+
+bool FindPointGroup(TPicture& pic, TScene& scene, TPointGroupQuestion& q) {
+    UpdatePointGroupsSearchMode();
+    TTranslation translation;
+    return GroupsListForm().ShowGroupsListForNums(pic, scene, q.GroupName, false, q.Group, q.Nums, translation);
+}
+
+bool TExplorerWindows::operator()(TPointGroupQuestion& q) const {
+    return FindPointGroup(FForm.Core.Picture, FForm.Core.Scene, q);
+}
+bool TExplorerWindows::operator()(TTwoStringsQuestion& q) const {
+    return Get2StringsForm().Get2Strings(q.First, q.Second, "Parameter1", "Parameter1", q.Caption);
+}
+bool TExplorerWindows::operator()(TXyzSaveFileQuestion& q) const {
+    q.FileName = graphhooks_detail::ChooseXyzSaveFile(&FForm, q.DefaultName);
+    return !q.FileName.empty();
 }
 
 namespace graphhooks_detail {

@@ -1,16 +1,16 @@
 #pragma once
-// The graph windows, the data table, the point-group finder and the small dialogs
-// that the results window's graph commands reach through its hooks.
-struct TExplorerGraphHooks;
+// The graph windows and the export table the results window's graph commands request
+// (TExplorerWindows), and the graph tools of the Tools menu.
 class QWidget;
 class QMenu;
-class TResultData;
 struct TPicture;
+struct TPointGroupQuestion;
 struct TScene;
 
-// The graphs of jobs read their job from results.
-void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture& pic, TScene& scene,
-                               TResultData& results);
+// A step picked on the scan graph is selected in the results window.
+void ConnectScanGraphSteps();
+// The point-group finder on the picture's molecule; false when cancelled.
+bool FindPointGroup(TPicture& pic, TScene& scene, TPointGroupQuestion& q);
 // "Create custom 3d graph": a typed X1, X2, Y table shown as a surface.
 void CreateCustom3dGraph();
 // "Create custom spectrum": a table of X and Y for the spectrum window; a cell that is not a

@@ -9,6 +9,7 @@
 #include "foundation/ui/small_dialogs.h"
 #include "mainwindow/caption_commands.h"
 #include "mainwindow/scene_services.h"
+#include "mainwindow/ui/explorer_windows.h"
 #include "mainwindow/ui/main_form.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
@@ -53,7 +54,7 @@ void ShowMOenergiesdiagram1Click(TResultData& results) {
     if (i >= 0 && i < static_cast<int>(all.size())) ShowMOEnergies(all[static_cast<size_t>(i)].second);
 }
 
-void InstallExplorerLauncherHooks(TExplorerLauncherHooks& h, TMainForm& form) {
+void ConnectPropertyTables(TMainForm& form) {
     using launcherhooks_detail::ToArray;
     TNMRShowForm& nmr = NMRShowForm();
     nmr.ShowAtomNumbers = [&form] {
@@ -72,29 +73,44 @@ void InstallExplorerLauncherHooks(TExplorerLauncherHooks& h, TMainForm& form) {
     ExtractTableShowForm().ShowSpectrum = [](const std::vector<double>& x, const std::vector<double>& y) {
         SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "X", "Y", "Extracted columns", false);
     };
-    h.ShowAtomicProps = [](TStepGeometry* g, int propnum, bool isnmr) { NMRShowForm().ShowAnyValues(*g, propnum, isnmr); };
-    h.ShowSSConsts = [](TStepGeometry* g) { SpinSpinConstShowForm().ShowSSConsts(*g); };
-    h.ViewVibrSpectrum = [&form](int jobnum, bool irintens) {
-        SpectrumForm().ViewVibrSpectrum(form.Core.Doc.Results, form.Core.Picture, jobnum, irintens);
-    };
-    h.ViewAnharmSpectrum = [&form](int jobnum, int sptype) {
-        SpectrumForm().ViewAnharmSpectrum(form.Core.Doc.Results, jobnum, sptype);
-    };
-    h.ViewSpectrum = [](const std::vector<double>& x, const std::vector<double>& y, const std::string& xname,
-                        const std::string& yname, const std::string& caption, bool axisnoninverted) {
-        SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), xname, yname, caption, axisnoninverted);
-    };
-    h.ViewTDDFTSpectrum = [&form](TStepGeometry* g, int tdgraphtype) {
-        SpectrumForm().ViewTDDFTSpectrum(form.Core.Doc.Results, g, tdgraphtype);
-    };
-    h.ShowMOEnergies = [](TStepGeometry* g) { ShowMOEnergies(g); };
-    h.ChooseItems = [](const std::vector<std::string>& items,
-                       const std::string& prompt) -> std::optional<std::vector<int>> {
-        const auto chosen = ChooseFromAnyStringListForm().GetChosenItems(items, prompt, false);
-        if (!chosen) return std::nullopt;
-        return std::vector<int>(chosen->begin(), chosen->end());
-    };
-    h.ShowSimpleText = [](const std::vector<std::string>& lines, const std::string& caption) {
-        SimpeTextShowForm().ShowText(lines, caption);
-    };
+}
+
+bool TExplorerWindows::operator()(const TAtomicPropsRequest& r) const {
+    NMRShowForm().ShowAnyValues(*r.Geometry, r.PropNum, r.IsNMR);
+    return true;
+}
+bool TExplorerWindows::operator()(const TSpinSpinConstsRequest& r) const {
+    SpinSpinConstShowForm().ShowSSConsts(*r.Geometry);
+    return true;
+}
+bool TExplorerWindows::operator()(const TVibrSpectrumRequest& r) const {
+    SpectrumForm().ViewVibrSpectrum(FForm.Core.Doc.Results, FForm.Core.Picture, r.JobNum, r.IRIntensities);
+    return true;
+}
+bool TExplorerWindows::operator()(const TAnharmSpectrumRequest& r) const {
+    SpectrumForm().ViewAnharmSpectrum(FForm.Core.Doc.Results, r.JobNum, r.SpectrumType);
+    return true;
+}
+bool TExplorerWindows::operator()(const TSpectrumRequest& r) const {
+    using launcherhooks_detail::ToArray;
+    SpectrumForm().ViewSpectrum(ToArray(r.X), ToArray(r.Y), r.XName, r.YName, r.Caption, r.AxisNonInverted);
+    return true;
+}
+bool TExplorerWindows::operator()(const TTDDFTSpectrumRequest& r) const {
+    SpectrumForm().ViewTDDFTSpectrum(FForm.Core.Doc.Results, r.Geometry, r.GraphType);
+    return true;
+}
+bool TExplorerWindows::operator()(const TMOEnergiesRequest& r) const {
+    ShowMOEnergies(r.Geometry);
+    return true;
+}
+bool TExplorerWindows::operator()(const TSimpleTextRequest& r) const {
+    SimpeTextShowForm().ShowText(r.Lines, r.Caption);
+    return true;
+}
+bool TExplorerWindows::operator()(TItemsQuestion& q) const {
+    const auto chosen = ChooseFromAnyStringListForm().GetChosenItems(q.Items, q.Prompt, false);
+    if (!chosen) return false;
+    q.Chosen.assign(chosen->begin(), chosen->end());
+    return true;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The windows that the results window's spectrum, excited-state, MO-diagram and
-// table items open, and the main window's "Show MO energies diagram".
-struct TExplorerLauncherHooks;
+// table items request (TExplorerWindows), and the main window's "Show MO energies diagram".
 class TMainForm;
 class TResultData;
 class TStepGeometry;
 
-void InstallExplorerLauncherHooks(TExplorerLauncherHooks& h, TMainForm& form);
+// The property tables' own links to the picture and the spectrum window.
+void ConnectPropertyTables(TMainForm& form);
 // The MO energy diagram of a geometry; nothing when it has no MO energies.
 void ShowMOEnergies(const TStepGeometry* geom);
 // The menu command: the geometries of results with MO energies, one chosen when there are several.

@@ -14,8 +14,10 @@
 #include "mainwindow/file_associations.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/animations_menu.h"
+#include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/crystal_view_hooks.h"
 #include "explorer/ui/cube_panel.h"
+#include "mainwindow/ui/explorer_windows.h"
 #include "mainwindow/ui/image_capture_form.h"
 #include "mainwindow/ui/launcher_hooks.h"
 #include "orbitals/orbital_list.h"
@@ -64,40 +66,80 @@ void ShowViews(TMainForm& form, const TExplorerViews& v) {
 }
 } // namespace resultswindow
 
-// The windows and the option behind the frequency tools of the results window.
-void InstallFrequencyTools(TMainForm& form, Tresultdataform& w) {
-    TExplorerHooks& h = w.Tree.Hooks;
-    h.InputQuery = [&form](const std::string& prompt, const std::string& def, std::string& text) {
-        bool ok = false;
-        const QString t = QInputDialog::getText(&form, "Quorvanta", QString::fromStdString(prompt), QLineEdit::Normal,
-                                                QString::fromStdString(def), &ok);
-        if (ok) text = t.toStdString();
-        return ok;
-    };
-    h.ShowText = [](const std::vector<std::string>& lines, int width, int height, const std::string& caption) {
-        ShowTextForm().ShowText(lines, width, height, caption);
-    };
-    h.ShowTable = [](const std::vector<std::vector<std::string>>& rows, const std::string& caption) {
-        TStandTableShowForm& f = StandTableShowForm();
-        f.ClearTable();
-        f.DataGrid->SetFixedCols(0);
-        f.DataGrid->SetFixedRows(0);
-        f.DataGrid->SetColCount(rows.empty() ? 0 : static_cast<int>(rows[0].size()));
-        f.DataGrid->SetRowCount(static_cast<int>(rows.size()));
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (size_t j = 0; j < rows[i].size(); ++j)
-                f.DataGrid->SetCells(static_cast<int>(j), static_cast<int>(i), rows[i][j]);
-        f.DoShowTable(caption);
-    };
-    h.ShowThermoFuncs = [&form](int jobnum) { ComputeThermodFuncsForm().Proceed(form.Core.Doc.Results, jobnum); };
-    h.EditIsotopes = [](const TMolData& mol, THessian& hessian) {
-        return CustomIsotopesSelectionForm().DoEditCurrIsotopes(mol, hessian);
-    };
-    h.RemoveTrRotOption = [] { return Options.FProceesHessRemoveRotVibFreqs; };
-    h.SetRemoveTrRotOption = [](bool on) { Options.FProceesHessRemoveRotVibFreqs = on; };
-    ComputeThermodFuncsForm().ShowHelp = [] {
-        OpenWebPage(HelpPageUrl("help/thermodynamicfunctions.html"));
-    };
+// ---- The frequency tools' windows
+bool TExplorerWindows::operator()(TTextQuestion& q) const {
+    bool ok = false;
+    const QString t = QInputDialog::getText(&FForm, "Quorvanta", QString::fromStdString(q.Prompt), QLineEdit::Normal,
+                                            QString::fromStdString(q.DefaultText), &ok);
+    if (ok) q.Text = t.toStdString();
+    return ok;
+}
+bool TExplorerWindows::operator()(const TTextRequest& r) const {
+    ShowTextForm().ShowText(r.Lines, r.Width, r.Height, r.Caption);
+    return true;
+}
+bool TExplorerWindows::operator()(const TPlainTableRequest& r) const {
+    TStandTableShowForm& f = StandTableShowForm();
+    f.ClearTable();
+    f.DataGrid->SetFixedCols(0);
+    f.DataGrid->SetFixedRows(0);
+    f.DataGrid->SetColCount(r.Rows.empty() ? 0 : static_cast<int>(r.Rows[0].size()));
+    f.DataGrid->SetRowCount(static_cast<int>(r.Rows.size()));
+    for (size_t i = 0; i < r.Rows.size(); ++i)
+        for (size_t j = 0; j < r.Rows[i].size(); ++j)
+            f.DataGrid->SetCells(static_cast<int>(j), static_cast<int>(i), r.Rows[i][j]);
+    f.DoShowTable(r.Caption);
+    return true;
+}
+bool TExplorerWindows::operator()(const TThermoFuncsRequest& r) const {
+    ComputeThermodFuncsForm().Proceed(FForm.Core.Doc.Results, r.JobNum);
+    return true;
+}
+bool TExplorerWindows::operator()(TIsotopesQuestion& q) const {
+    return CustomIsotopesSelectionForm().DoEditCurrIsotopes(*q.Mol, *q.Hessian);
+}
+
+// ---- Styles, help and the cavity's atoms
+bool TExplorerWindows::operator()(const THelpPageRequest& r) const {
+    OpenWebPage(HelpPageUrl(r.Page));
+    return true;
+}
+bool TExplorerWindows::operator()(const TColorAtomsRequest& r) const {
+    ColorAtomsForm(FForm, FForm.Core.Picture, FForm.Core.Scene).ShowMolData(*r.Mol);
+    return true;
+}
+bool TExplorerWindows::operator()(TLayerSchemesQuestion& q) const {
+    TOniomMixedStyleForm d(&FForm);
+    return d.Proceed(q.WithL, q.WithM, q.WithH, q.SchemeL, q.SchemeM, q.SchemeH);
+}
+// No chooser is offered for a cavity's atoms file: the question stays unanswered.
+bool TExplorerWindows::operator()(TAtomsFileQuestion&) const { return false; }
+
+// ---- The orbital commands on a geometry's orbitals
+namespace resultswindow {
+const TOrbitalsMatrixList* OrbitalsOf(const TStepGeometry* g) {
+    return dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get());
+}
+} // namespace resultswindow
+
+bool TExplorerWindows::operator()(const TRenderOrbitalsRequest& r) const {
+    PrepareDoShowMOs(FForm, r.Geometry);
+    return true;
+}
+bool TExplorerWindows::operator()(const TInterpretOrbitalsRequest& r) const {
+    if (const auto* l = resultswindow::OrbitalsOf(r.Geometry))
+        if (const auto codes = ChooseMolOrbsForm().GetOrbitalsList("Molecular orbitals to analyse", *l, true, false))
+            OrbsAnalysisForm().PerformAnalysis(*l, *codes);
+    return true;
+}
+bool TExplorerWindows::operator()(const TOrbitalsBySelectedAtomsRequest& r) const {
+    if (const auto* l = resultswindow::OrbitalsOf(r.Geometry)) CheckMosForSelForm().DoCheckMOs(*l);
+    return true;
+}
+bool TExplorerWindows::operator()(const TOrbitalsTextRequest& r) const {
+    if (const auto* l = resultswindow::OrbitalsOf(r.Geometry))
+        TextMOShowForm().ShowOrbitals(*l, r.Format == 1 ? tmGauss : tmGAMESS);
+    return true;
 }
 
 Tresultdataform* InstallResultsWindow(TMainForm& form) {
@@ -106,38 +148,17 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
     dock->DockResultsWindow(w);
     w->AttachToDock(dock->ResultDataPanel());
     dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
+    ConnectScanGraphSteps();
     TExplorerHooks& h = w->Tree.Hooks;
-    InstallExplorerGraphHooks(h.Graphs, &form, form.Core.Picture, form.Core.Scene, form.Core.Doc.Results);
+    const TExplorerWindows windows(form, *w);
+    h.OpenWindow = [windows](const TExplorerWindowRequest& r) { return windows.Open(r); };
+    h.Ask = [windows](TExplorerQuestion& q) { return windows.Ask(q); };
     h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
     h.GeometryChanged = [&form] {
         if (form.Core.FViewMode == vmCoord) form.ShowCoordInCurFormat();
         form.DoUpdateCaption();
     };
     h.ViewsChanged = [&form, w] { resultswindow::ShowViews(form, w->Tree.Views); };
-    h.ShowColorAtoms = [&form](const TAdvMolData& m) { ColorAtomsForm(form, form.Core.Picture, form.Core.Scene).ShowMolData(m); };
-    h.ChooseLayerSchemes = [&form](bool withl, bool withm, bool withh, int& l, int& m, int& hh) {
-        TOniomMixedStyleForm d(&form);
-        return d.Proceed(withl, withm, withh, l, m, hh);
-    };
-    h.ShowHelpPage = [](const std::string& page) {
-        OpenWebPage(HelpPageUrl(page));
-    };
-    InstallFrequencyTools(form, *w);
-    InstallExplorerLauncherHooks(h.Launchers, form);
-    InstallCrystalViewHooks(form, *w);
-    h.PrepareDoShowMOs = [&form](TStepGeometry* g) { PrepareDoShowMOs(form, g); };
-    h.InterpretOrbitals = [](TStepGeometry* g) {
-        if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))
-            if (const auto codes = ChooseMolOrbsForm().GetOrbitalsList("Molecular orbitals to analyse", *l, true, false))
-                OrbsAnalysisForm().PerformAnalysis(*l, *codes);
-    };
-    h.FindOrbitalsBySelectedAtoms = [](TStepGeometry* g) {
-        if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get())) CheckMosForSelForm().DoCheckMOs(*l);
-    };
-    h.ShowOrbitalsText = [](TStepGeometry* g, int format) {
-        if (const auto* l = dynamic_cast<const TOrbitalsMatrixList*>(g->forbitals.get()))
-            TextMOShowForm().ShowOrbitals(*l, format == 1 ? tmGauss : tmGAMESS);
-    };
     h.LegendAdded = [&form] {
         if (TPictureInput* in = form.PictureInput()) {
             in->OnMouseDown = &TPictureInput::WatchMousePressed;
@@ -145,6 +166,11 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
             in->OnMouseUp = nullptr;
         }
     };
+    w->Tree.RemoveTrRotOption = &Options.FProceesHessRemoveRotVibFreqs;
+    ComputeThermodFuncsForm().ShowHelp = [] { OpenWebPage(HelpPageUrl("help/thermodynamicfunctions.html")); };
+    ConnectPropertyTables(form);
+    InstallCrystalViewHooks(*w);
+    ConnectLatticeSearch(w->Tree.Cryst.LatticeHooks);
     w->CubePanel()->GetImageSaveParameters = [&form](int& width, int& height, bool& savejpg, bool& antialias) {
         bool met = false, crop = false;
         return ImCapForm(form, form.Core.Picture)

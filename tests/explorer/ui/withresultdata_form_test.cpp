@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "explorer_requests.h"
 #include "test_data.h"
 #include "explorer/ui/results_tree_window.h"
 #include "molecule/current_molecule.h"
@@ -161,13 +162,14 @@ TEST_F(ResultsWindowTest, ToolsMenuFollowsTheGeometryAndOpensThePropertiesTable)
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
     std::string opened;
-    form->Tree.Hooks.Launchers.ShowAtomicProps = [&](TStepGeometry*, int propnum, bool isnmr) {
-        opened = std::to_string(propnum) + (isnmr ? " nmr" : "");
-    };
+    const TExplorerHooks kept = form->Tree.Hooks;
+    qvtest::OnRequest<TAtomicPropsRequest>(form->Tree.Hooks, [&](const TAtomicPropsRequest& r) {
+        opened = std::to_string(r.PropNum) + (r.IsNMR ? " nmr" : "");
+    });
     table->menu()->actions()[0]->trigger();
     EXPECT_TRUE(notes.messages.empty());
     EXPECT_EQ(opened, "0");
-    form->Tree.Hooks.Launchers.ShowAtomicProps = nullptr;
+    form->Tree.Hooks = kept;
     delete menu;
 }
 

@@ -4,13 +4,16 @@
 #include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
+#include "charts/ui/chart_dialogs.h"
 #include "explorer/ui/results_tree_window.h"
+#include "foundation/ui/small_dialogs.h"
 #include "mainwindow/ui/results_dock.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -70,6 +73,30 @@ TEST_F(ResultsDockTest, OpeningAFileDocksTheTreeAndNodesFillTheViews) {
     EXPECT_EQ(dock->Tree.NodesCount(), 0);
     EXPECT_EQ(dock->datatree()->topLevelItemCount(), 0);
     EXPECT_EQ(dock->Tree.selectednode, nullptr);
+}
+
+// The tree's requests open the main window's windows by their type; a question the main window
+// offers no chooser for is refused.
+TEST_F(ResultsDockTest, TreeRequestsOpenTheWindowsOfTheirType) {
+    Tresultdataform* w = resultdataform();
+    ASSERT_NE(w, nullptr);
+    const TResultDataTree& tree = w->Tree;
+    EXPECT_TRUE(tree.OpenWindow(TStatusTextRequest{"Transl. vector: [1;0;0]"}));
+    EXPECT_EQ(form->StatusLabel()->text(), "Transl. vector: [1;0;0]");
+    EXPECT_TRUE(tree.OpenWindow(TSimpleTextRequest{{"first", "second"}, "Excited states analysis."}));
+    TSimpeTextShowForm& text = SimpeTextShowForm();
+    EXPECT_TRUE(text.isVisible());
+    EXPECT_EQ(text.windowTitle(), "Excited states analysis.");
+    text.close();
+    EXPECT_TRUE(tree.OpenWindow(TExportTableRequest{{{"N", "Energy"}, {"1", "-76.4"}}, "Energies"}));
+    TExportDataForm& table = ExportDataForm();
+    EXPECT_TRUE(table.isVisible());
+    EXPECT_EQ(table.windowTitle(), "Energies");
+    EXPECT_EQ(table.OriginGrid1->Cells(1, 1), "-76.4");
+    table.close();
+    TAtomsFileQuestion file{"cavity.xyz", {}};
+    EXPECT_FALSE(tree.Ask(file));
+    EXPECT_TRUE(file.FileName.empty());
 }
 
 #include "foundation/progress_windows.h"

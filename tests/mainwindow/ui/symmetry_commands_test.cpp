@@ -27,6 +27,7 @@
 #include "mainwindow/ui/running_copies_sockets.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "mainwindow/ui/graph_hooks.h"
+#include "explorer/explorer_requests.h"
 #include "explorer/results_tree.h"
 #include "molecule/superposition_rmsd.h"
 #include "molecule/undo_history.h"
@@ -164,17 +165,13 @@ TEST(SetPointGroup, ProximityGraphSearchTakesTheCheckedMode) {
     TGroupsListForm& form = GroupsListForm();
     form.FSearchMode() = smironman;
     symmetrycmds_test::SetWater();
-    TExplorerGraphHooks hooks;
-    TResultData results;
-    InstallExplorerGraphHooks(hooks, nullptr, CurPicture(), CurScene(), results);
-    ASSERT_TRUE(hooks.FindPointGroup);
     symmetrycmds_test::WhenShown(&form, [&form] {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&form, &esc);
     });
-    TPointGroup group;
-    TNumsGroup nums;
-    EXPECT_FALSE(hooks.FindPointGroup("C2v", group, nums)); // cancelled
+    TPointGroupQuestion find;
+    find.GroupName = "C2v";
+    EXPECT_FALSE(FindPointGroup(CurPicture(), CurScene(), find)); // cancelled
     EXPECT_EQ(form.FSearchMode(), smstan);
     // The mode items go with their menu; the finder then keeps its last mode.
     ironman->setChecked(true);
