@@ -2,6 +2,7 @@
 
 #include "foundation/ui/web_pages.h"
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,8 +113,13 @@ bool TExplorerWindows::operator()(TLayerSchemesQuestion& q) const {
     TOniomMixedStyleForm d(&FForm);
     return d.Proceed(q.WithL, q.WithM, q.WithH, q.SchemeL, q.SchemeM, q.SchemeH);
 }
-// No chooser is offered for a cavity's atoms file: the question stays unanswered.
-bool TExplorerWindows::operator()(TAtomsFileQuestion&) const { return false; }
+// The cavity's atoms: an XYZ file, the open file's name with that extension proposed.
+bool TExplorerWindows::operator()(TAtomsFileQuestion& q) const {
+    const QString name = QFileDialog::getOpenFileName(&FForm, "Load atoms", QString::fromStdString(q.DefaultName),
+                                                      "XYZ files (*.xyz);;All files (*)");
+    q.FileName = name.toStdString();
+    return !q.FileName.empty();
+}
 
 // ---- The orbital commands on a geometry's orbitals
 namespace resultswindow {

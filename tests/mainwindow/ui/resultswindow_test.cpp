@@ -1,6 +1,9 @@
 // The results window docked into the main window: opening a file shows it,
 // clicking nodes fills the description and Source views.
 #include "mainwindow/ui/main_form.h"
+
+#include <filesystem>
+#include <fstream>
 #include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
@@ -13,6 +16,8 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -94,9 +99,29 @@ TEST_F(ResultsDockTest, TreeRequestsOpenTheWindowsOfTheirType) {
     EXPECT_EQ(table.windowTitle(), "Energies");
     EXPECT_EQ(table.OriginGrid1->Cells(1, 1), "-76.4");
     table.close();
-    TAtomsFileQuestion file{"cavity.xyz", {}};
-    EXPECT_FALSE(tree.Ask(file));
-    EXPECT_TRUE(file.FileName.empty());
+}
+
+// "Load atoms from file" of a cavity node asks for the file in the open dialog; cancelling it
+// leaves the question unanswered.
+TEST_F(ResultsDockTest, CavityAtomsFileIsChosenInTheOpenDialog) {
+    const TResultDataTree& tree = resultdataform()->Tree;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qv_cavity_atoms";
+    std::filesystem::create_directories(dir);
+    const std::string chosen = (dir / "cavity.xyz").string();
+    { std::ofstream(chosen) << "1\n\nO 0 0 0\n"; }
+    for (const bool accept : {true, false}) {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr) << "the open dialog shows";
+            if (!accept) return d->reject();
+            d->selectFile(QString::fromStdString(chosen));
+            static_cast<QDialog*>(d)->accept();
+        });
+        TAtomsFileQuestion file{chosen, {}};
+        EXPECT_EQ(tree.Ask(file), accept);
+        EXPECT_EQ(file.FileName, accept ? chosen : std::string());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 #include "foundation/progress_windows.h"
