@@ -104,7 +104,7 @@ void PasteFragmentClick(TPicture& pic, int atomnum, int vx, int vy) {
         return;
     }
     const bool wereallinside = !HasAtomsOutOfImage(pic);
-    AddFragmentToAtomOrScreen(f, atomnum, vx, vy);
+    AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, vx, vy));
     Status("Added " + f.GetFragmentName() + " fragment");
     AtomsChanged(true, "Paste fragment");
     if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);

@@ -23,8 +23,6 @@ TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
     // The current molecule's hooks act on this scene and picture.
     InstallMoleculeDisplay(pic);
     InstallShownVectors(pic, scene);
-    InstallSphereMapCache(scene);
-    InstallFigureRenumbering(scene);
     InstallIsoData(scene);
     InstallMoleculeView(scene, pic);
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
@@ -34,7 +32,6 @@ TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
 
 TSceneServices::~TSceneServices() {
     MoleculeScene = {};
-    MoleculeDisplay = {};
     MoleculeView = {};
     ResultHooks.ShowStepConstructions = {};
 }

@@ -6,7 +6,7 @@ struct TScene;
 // Loads the display schemes (the picture draws with the marked one); false when none could be read.
 bool MwReadSchemes(TPicture& pic, TScene& scene);
 
-// Connects the sphere-map cache, the user vectors, the isosurface data and the view to the current
+// Connects the display scheme, the user vectors, the isosurface data and the view to the current
 // molecule: its hooks act on this scene and picture while it lives, and are empty after.
 class TSceneServices {
 public:

@@ -26,18 +26,17 @@ public:
     bool Visible = true;
     bool FHide = false;
     bool FSpecHide = false;
-    TAtomTypeInfo FCurStyle;
     int FSchemeApplied = 0;
     bool FShowAsDummy = false;
 
-    // Not selected, with the default label; the scene gives a new atom of the current molecule
-    // the label style and element style of the display scheme in force.
+    // Not selected, with the default label; a new atom of the current molecule takes the label
+    // style of the display scheme in force, and the scene works out its style in force.
     TAtom();
     ~TAtom() = default;
     TAtom(const TAtom&) = delete;
     TAtom& operator=(const TAtom&) = delete;
 
-    // The style in force (FCurStyle) is worked out by the scene from the individual style, the
+    // The style in force is worked out by the scene, when drawn, from the individual style, the
     // display scheme and the selection.
     void SetNewStyle(const TAtomTypeInfo& newstyle);
     void RestoreDefaultStyle();

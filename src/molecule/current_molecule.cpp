@@ -35,16 +35,7 @@ TCurrentMoleculeState CurMolState;
 
 TMoleculeHooks MoleculeHooks;
 TMoleculeSceneHooks MoleculeScene;
-TMoleculeDisplayHooks MoleculeDisplay;
-// Without a picture an insertion still records its undo step and asks for a redraw.
-TMoleculeViewHooks MoleculeView = [] {
-    TMoleculeViewHooks hooks;
-    hooks.finishinsertion = [](const std::string& modificationname, bool) {
-        AtomsChanged(true, modificationname);
-        if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
-    };
-    return hooks;
-}();
+TMoleculeViewHooks MoleculeView;
 
 namespace molecules_detail {
 
@@ -72,10 +63,20 @@ void ReserveMoreBonds(int count) {
 TBulkAddingGuard::TBulkAddingGuard() { ++CurMolState.BulkAdding; }
 TBulkAddingGuard::~TBulkAddingGuard() { --CurMolState.BulkAdding; }
 
+void InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put) {
+    if (MoleculeView.insertion) {
+        MoleculeView.insertion(modificationname, vx, vy, put);
+        return;
+    }
+    put(TVect{});
+    AtomsChanged(true, modificationname);
+    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+}
+
 void InitCurrentMolecule() {
     using namespace molecules_detail;
     SceneParams = TSceneParams{};
-    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
+    ++CurMolState.NumberingStamp;
     atoms.clear();
     bonds.clear();
     atoms.resize(kStartLength);
@@ -115,12 +116,11 @@ void AddAtom(const TVect& pos, int atomtype) {
     a->pos = pos;
     a->typ = TAtomType(atomtype);
     a->ShowVanSphere = false;
-    if (MoleculeDisplay.newatom) MoleculeDisplay.newatom(*a);
+    if (MoleculeScene.labelstyle) a->caption.AssignPropsOnly(MoleculeScene.labelstyle());
     atoms[AtomsCount] = std::move(a);
     ++AtomsCount;
-    if (MoleculeScene.atomadded) MoleculeScene.atomadded(atomtype);
-    if (CurMolState.BulkAdding == 0 && MoleculeDisplay.autolabels) {
-        const TAutoLabelRules rules = MoleculeDisplay.autolabels();
+    if (CurMolState.BulkAdding == 0 && MoleculeScene.autolabels) {
+        const TAutoLabelRules rules = MoleculeScene.autolabels();
         if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
     }
 }
@@ -171,7 +171,7 @@ std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list) {
 
 void RemoveBond(int bondnum) {
     if (bondnum < 0 || bondnum >= BondsCount) return;
-    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
+    ++CurMolState.NumberingStamp;
     bonds.Destroy(size_t(bondnum));
     for (int i = bondnum; i + 1 < BondsCount; ++i) bonds.MoveSlot(size_t(i), size_t(i) + 1);
     --BondsCount;
@@ -179,7 +179,7 @@ void RemoveBond(int bondnum) {
 
 void CutBond() {
     if (BondsCount <= 0) return;
-    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
+    ++CurMolState.NumberingStamp;
     bonds.Destroy(size_t(BondsCount) - 1);
     --BondsCount;
 }
@@ -190,8 +190,7 @@ void ClearBonds() {
 
 void RemoveAtom(int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount) return;
-    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
-    if (MoleculeScene.atomremoved) MoleculeScene.atomremoved(atoms[atomnum]->typ);
+    ++CurMolState.NumberingStamp;
     selected.DeselectAtom(atomnum);
     atoms[atomnum].reset();
     for (int i = BondsCount - 1; i >= 0; --i)
@@ -224,7 +223,7 @@ void RemoveAtoms(const std::vector<int>& atomnums) {
 }
 
 void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums) {
-    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
+    ++CurMolState.NumberingStamp;
     std::vector<char> del(AtomsCount, 0);
     for (int n : atomnums)
         if (n >= 0 && n < AtomsCount) del[n] = 1;
@@ -290,8 +289,8 @@ void AtomsChanged_NoLog(bool bruttochange) {
         SetAtomsNames();
         if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
     }
-    if (MoleculeDisplay.autolabels) {
-        const TAutoLabelRules rules = MoleculeDisplay.autolabels();
+    if (MoleculeScene.autolabels) {
+        const TAutoLabelRules rules = MoleculeScene.autolabels();
         if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
     }
     SetDefaultCapInfo();
@@ -318,7 +317,7 @@ void SetAtomsNames() {
     }
 }
 
-TCaptionData CurLabelStyle() { return MoleculeDisplay.labelstyle ? MoleculeDisplay.labelstyle() : TCaptionData(); }
+TCaptionData CurLabelStyle() { return MoleculeScene.labelstyle ? MoleculeScene.labelstyle() : TCaptionData(); }
 
 void SetDefaultAtomsCapInfo() {
     const TCaptionData style = CurLabelStyle();
@@ -375,7 +374,7 @@ void CountBondsForAnyNumberOfAtoms(bool showprogress) {
 
 void SaveMolecule() {
     auto& slot = CurMolState.OldMolecule;
-    if (MoleculeScene.renumbered) MoleculeScene.renumbered();
+    ++CurMolState.NumberingStamp;
     slot.atoms = std::move(atoms);
     slot.bonds = std::move(bonds);
     slot.atomscount = AtomsCount;

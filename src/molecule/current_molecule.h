@@ -5,6 +5,7 @@
 // Edits neither record an undo snapshot nor redraw by themselves: the command calls
 // AtomsChanged (which records the snapshot) and then rebuilds the scene and redraws.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -158,6 +159,9 @@ struct TCurrentMoleculeState {
     // The shown parameters while those of a moving atom stand in their place.
     tshownvaries ParkedShownVaries;
     bool ShownVariesParked = false;
+    // Renewed whenever atoms or bonds are removed, dropped or put aside, so that later ones have new
+    // numbers: what is kept by atom or bond number for another value is out of date. Never reset.
+    std::uint64_t NumberingStamp = 0;
 };
 extern TCurrentMoleculeState CurMolState;
 
@@ -169,27 +173,10 @@ struct TMoleculeHooks {
     std::function<void()> UpdateMolCaption;        // refresh caption and formula label
     std::function<void()> AtomsBruttoChangeEvent;  // a tool window follows element changes
     std::function<void()> UpdatePic;               // rebuild the scene and redraw
-    // Rebuilds the scene and redraws after the structures combiner changed the current molecule;
-    // without it only UpdatePic runs.
-    std::function<void()> CombinerSceneChanged;
 };
 extern TMoleculeHooks MoleculeHooks;
 
-// ---- What the scene keeps about the current molecule, told of its changes. The owner of the scene
-// installs these, acting on that scene, and empties them before the scene goes (empty until then).
-struct TMoleculeSceneHooks {
-    std::function<void(int element)> atomadded;   // per-element bookkeeping of the scene
-    std::function<void(int element)> atomremoved;
-    // Atoms or bonds were removed (or all dropped), so later ones have new numbers: what the
-    // scene keeps by atom or bond number is out of date.
-    std::function<void()> renumbered;
-    std::function<void(bool constanttoo)> clearvectors; // the shown vectors are dropped
-    std::function<bool(TVect&)> surfacecentre;          // true with the centre of the shown surface
-};
-extern TMoleculeSceneHooks MoleculeScene;
-
-// ---- What the display scheme in force gives the molecule. Installed with the scene hooks; without
-// them atoms keep the default label style and the style in force of a new atom stays empty.
+// The rules of automatic labels of the display scheme in force.
 struct TAutoLabelRules {
     bool AutoLabelsOnAtoms = false;
     bool AddHydrogensToLabels = false;
@@ -200,12 +187,21 @@ struct TAutoLabelRules {
     bool HideCertainFragments = false;
     std::vector<std::string> CertainFrasgmentsToHide;
 };
-struct TMoleculeDisplayHooks {
-    std::function<void(TAtom&)> newatom;         // label style and style in force of a new atom
-    std::function<TCaptionData()> labelstyle;    // the label style of atoms and bonds (no text)
-    std::function<TAutoLabelRules()> autolabels; // the rules of automatic labels
+
+// ---- What the scene gives the molecule and keeps of it: the display scheme's label style and
+// automatic labels, the shown vectors and the shown surface. The owner of the scene installs these,
+// acting on that scene, and empties them before the scene goes (empty until then: atoms keep the
+// default label style and get no automatic labels).
+struct TMoleculeSceneHooks {
+    std::function<TCaptionData()> labelstyle;           // the label style of atoms and bonds (no text)
+    std::function<TAutoLabelRules()> autolabels;        // the rules of automatic labels
+    std::function<void(bool constanttoo)> clearvectors; // the shown vectors are dropped
+    std::function<bool(TVect&)> surfacecentre;          // true with the centre of the shown surface
 };
-extern TMoleculeDisplayHooks MoleculeDisplay;
+extern TMoleculeSceneHooks MoleculeScene;
+
+// Puts atoms into the current molecule; freepos is where a free atom added at the clicked pixel goes.
+using TInsertionPut = std::function<void(const TVect& freepos)>;
 
 // ---- The picture's view of the current molecule. The owner of the picture installs these, acting
 // on that picture, and empties them before it goes; without them the molecule is shown nowhere: no
@@ -213,17 +209,18 @@ extern TMoleculeDisplayHooks MoleculeDisplay;
 struct TMoleculeViewHooks {
     std::function<void()> shownanew;                  // a new molecule is shown: the view fits it
     std::function<void()> fit;                        // the view fits the molecule, turning about its centre
-    std::function<bool()> outofimage;                 // some atom stands outside the picture
-    std::function<TVect(int vx, int vy)> addposition; // where an atom added at a pixel goes
-    // End of an insertion: the named undo step, the view refitted when atoms that were all
-    // inside now stand outside, the picture redrawn.
-    std::function<void(const std::string& modificationname, bool wereallinside)> finishinsertion;
-    std::function<TRotMatrix()> rotation;             // the view's turn (model to screen)
+    // An insertion at a pixel (see InsertAtPixel): put is given where a free atom added there goes.
+    std::function<void(const std::string& modificationname, int vx, int vy, const TInsertionPut& put)> insertion;
     std::function<std::function<void()>()> save;      // the view now; the result puts it back
     std::function<void(int dx, int dy, int height)> turn; // a mouse movement over a picture
     std::function<void()> clearfigures;               // the figures of the molecule are dropped
 };
 extern TMoleculeViewHooks MoleculeView;
+
+// An insertion at pixel (vx, vy) of the picture: put adds the atoms, then the named undo step is
+// recorded, the view is refitted when atoms that were all inside the picture now stand outside, and
+// the picture is redrawn. Without a picture free atoms go to the origin.
+void InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put);
 
 // Within its scope atoms added to the current molecule do not refresh the automatic labels one
 // by one; the caller ends with AtomsChanged or AtomsChanged_NoLog, which refreshes them once.
@@ -359,14 +356,17 @@ void CleanSuperimposedAtoms();
 void CutOverlappingAtoms(double mindist, bool showprogress);
 void CutOverlappingAtoms_NoLog(double mindist, bool showprogress);
 void AddSomeRandom();
-void RotateGroupByx(const TVect& centpos, const std::vector<int>& group, double value);
-void RotateGroupByy(const TVect& centpos, const std::vector<int>& group, double value);
-void RotateGroupByz(const TVect& centpos, const std::vector<int>& group, double value);
+// Turns the group about centpos by value (radians) about the screen's axis; view is the view's
+// turn (model to screen).
+void RotateGroupByx(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view);
+void RotateGroupByy(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view);
+void RotateGroupByz(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view);
 void MoveGroup(const std::vector<int>& group, const TVect& addvect);
 void SetZmatOrient(int atom1, int atom2, int atom3);
 void SetZmatOrient();
 std::unique_ptr<TFragment> GetFragmentFromSelected();
-void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, int vx, int vy);
+// Connects the fragment to atom atomnum, or with atomnum -1 puts it free at freepos.
+void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, const TVect& freepos);
 // Whether the current molecule has the named point group, with its symmetry-unique atoms.
 using TPointGroupCheck = std::function<bool(const std::string& name, std::vector<int>& unique)>;
 // The point group the last shown job gave, when the molecule still has it (else empty), with the

@@ -256,23 +256,23 @@ void AddSomeRandom() {
     }
 }
 
-static void molconnRotateGroup(const TVect& centpos, const std::vector<int>& group, const TRotMatrix& axisturn) {
+static void molconnRotateGroup(const TVect& centpos, const std::vector<int>& group, const TRotMatrix& axisturn,
+                               const TRotMatrix& view) {
     // View matrix, then the turn, then the inverse view matrix (the screen's axis in model space).
-    const TRotMatrix view = MoleculeView.rotation ? MoleculeView.rotation() : BlankMatrix();
     const TRotMatrix m = MultMatrixes(MultMatrixes(view, axisturn), UnderMatrix(view));
     for (int a : group)
         if (a >= 0 && a < AtomsCount)
             atoms[a]->pos = SumVects(centpos, RotateVect(SubstrVects(atoms[a]->pos, centpos), m));
 }
 
-void RotateGroupByx(const TVect& centpos, const std::vector<int>& group, double value) {
-    molconnRotateGroup(centpos, group, RotateMatrixByx(BlankMatrix(), value));
+void RotateGroupByx(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view) {
+    molconnRotateGroup(centpos, group, RotateMatrixByx(BlankMatrix(), value), view);
 }
-void RotateGroupByy(const TVect& centpos, const std::vector<int>& group, double value) {
-    molconnRotateGroup(centpos, group, RotateMatrixByy(BlankMatrix(), value));
+void RotateGroupByy(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view) {
+    molconnRotateGroup(centpos, group, RotateMatrixByy(BlankMatrix(), value), view);
 }
-void RotateGroupByz(const TVect& centpos, const std::vector<int>& group, double value) {
-    molconnRotateGroup(centpos, group, RotateMatrixByz(BlankMatrix(), value));
+void RotateGroupByz(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view) {
+    molconnRotateGroup(centpos, group, RotateMatrixByz(BlankMatrix(), value), view);
 }
 
 void MoveGroup(const std::vector<int>& group, const TVect& addvect) {
@@ -300,10 +300,10 @@ std::unique_ptr<TFragment> GetFragmentFromSelected() {
     return std::make_unique<TFragment>(GetCurMolDataAsAdvData()->GetFragmentFromSelected());
 }
 
-void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, int vx, int vy) {
+void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, const TVect& freepos) {
     auto mol = GetCurMolData();
     if (atomnum == -1)
-        mol->AddFreeFragment(fragment, MoleculeView.addposition ? MoleculeView.addposition(vx, vy) : TVect{});
+        mol->AddFreeFragment(fragment, freepos);
     else if (atomnum >= 0 && atomnum < AtomsCount)
         mol->AddConnectedFragment(fragment, atomnum);
     ApplyMolData(*mol);

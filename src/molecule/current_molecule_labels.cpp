@@ -7,7 +7,7 @@
 #include "molecule/current_molecule.h"
 
 void UpdateLabelsOnAtoms_Visibility() {
-    UpdateLabelsOnAtoms_Visibility(MoleculeDisplay.autolabels ? MoleculeDisplay.autolabels() : TAutoLabelRules{});
+    UpdateLabelsOnAtoms_Visibility(MoleculeScene.autolabels ? MoleculeScene.autolabels() : TAutoLabelRules{});
 }
 
 void UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& info) {

@@ -4,17 +4,16 @@
 #include "molecule/atom_bond_objects.h"
 #include "platform/notifier.h"
 
-namespace combiner_detail {
-void SceneChanged() {
-    if (MoleculeHooks.CombinerSceneChanged)
-        MoleculeHooks.CombinerSceneChanged();
+void TStructuresCombiner::SceneChanged() const {
+    if (FSceneChanged)
+        FSceneChanged();
     else if (MoleculeHooks.UpdatePic)
         MoleculeHooks.UpdatePic();
 }
-} // namespace combiner_detail
 
 void TStructuresCombiner::Start(const TMolData& a, const TMolData& b, const std::vector<int>& sela,
-                                const std::vector<int>& selb) {
+                                const std::vector<int>& selb, std::function<void()> scenechanged) {
+    FSceneChanged = std::move(scenechanged);
     FStructA = a;
     FStructB = b;
     FSelAtomsA = sela;
@@ -60,7 +59,7 @@ void TStructuresCombiner::ShowMol(bool showerasenasdummies) {
     if (FShow != csOnlyB) add(FStructA, FMolsData.FAtomsAData, "A");
     if (FShow != csOnlyA) add(FStructB, FMolsData.FAtomsBData, "B");
     FMolsData.CorrectAtomsCount = AtomsCount;
-    combiner_detail::SceneChanged();
+    SceneChanged();
 }
 
 bool TStructuresCombiner::UpdateErasenBySelected() {
@@ -94,11 +93,11 @@ bool TStructuresCombiner::Apply() {
         return false;
     CountBonds(true);
     ClearCaptions();
-    combiner_detail::SceneChanged();
+    SceneChanged();
     return true;
 }
 
 void TStructuresCombiner::Cancel() {
     ApplyMolData(FStructA);
-    combiner_detail::SceneChanged();
+    SceneChanged();
 }

@@ -2,6 +2,7 @@
 // The structures combiner: two structures A (this copy's) and B (another copy's, already placed on
 // A by their selected subunits) shown together as the current molecule, with atoms of either
 // erased, until the user applies the combination or cancels.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ public:
     TCombinerShow FShow = csBoth;
     bool FShowErasen = true;
 
-    void Start(const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb);
+    // scenechanged rebuilds the scene and redraws after each change of the current molecule (without
+    // it the picture is only redrawn).
+    void Start(const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb,
+               std::function<void()> scenechanged);
     void InitMainMolsData();
     // Rebuilds the current molecule from the shown structures.
     void ShowMol(bool showerasenasdummies);
@@ -42,4 +46,8 @@ public:
     bool Apply();
     // "Cancel": structure A becomes the current molecule again.
     void Cancel();
+
+private:
+    std::function<void()> FSceneChanged;
+    void SceneChanged() const;
 };

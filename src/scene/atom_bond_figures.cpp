@@ -33,15 +33,15 @@ tSurface SelectionMaterial(const TAtom& a) { return a.GraySelection ? GraySurfac
 bool SelectedWithMaterial(TPicture& pic, const TAtom& a) { return a.Selected && !DrawScheme(pic).SelectAtomsWithBorder; }
 
 // Renders an atom's own map: with its painted label, or with the ellipse switch of its style.
-void RenderOwnMap(TPicture& pic, TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
-    UpdateCurStyle(pic, a);
-    const tSurface surf = SelectedWithMaterial(pic, a) ? SelectionMaterial(a) : a.FCurStyle.Surf;
+void RenderOwnMap(TPicture& pic, const TAtom& a, std::unique_ptr<TSphereMap>& slot, bool shadow) {
+    const TAtomTypeInfo inforce = StyleInForce(pic, a);
+    const tSurface surf = SelectedWithMaterial(pic, a) ? SelectionMaterial(a) : inforce.Surf;
     slot = std::make_unique<TSphereMap>();
     if (a.SurfLabeled()) {
         const TsurfMap labelmap = TsurfMap::CreateOnSphereFromCaption(a.caption);
         GetSphereMapWithScheme(pic, surf, &labelmap, shadow, *slot, false);
     } else {
-        GetSphereMapWithScheme(pic, surf, nullptr, shadow, *slot, a.FCurStyle.FWithEllipse);
+        GetSphereMapWithScheme(pic, surf, nullptr, shadow, *slot, inforce.FWithEllipse);
     }
 }
 
@@ -76,11 +76,11 @@ TBondFigures& TMoleculeFigures::Bond(int num) {
 }
 
 TSphere* TMoleculeFigures::AtomSphere(int num) const {
-    return !fstale && num >= 0 && num < static_cast<int>(fatoms.size()) ? fatoms[static_cast<std::size_t>(num)].sphere : nullptr;
+    return !Renumbered() && num >= 0 && num < static_cast<int>(fatoms.size()) ? fatoms[static_cast<std::size_t>(num)].sphere : nullptr;
 }
 
 TCylinder* TMoleculeFigures::BondCylinder(int num) const {
-    return !fstale && num >= 0 && num < static_cast<int>(fbonds.size()) ? fbonds[static_cast<std::size_t>(num)].cyl : nullptr;
+    return !Renumbered() && num >= 0 && num < static_cast<int>(fbonds.size()) ? fbonds[static_cast<std::size_t>(num)].cyl : nullptr;
 }
 
 void TMoleculeFigures::CheckMaps(int num, const TAtom& atom) {
@@ -91,8 +91,10 @@ void TMoleculeFigures::CheckMaps(int num, const TAtom& atom) {
     e.mapstamp = atom.FStyleStamp;
 }
 
+bool TMoleculeFigures::Renumbered() const { return fnumbering != CurMolState.NumberingStamp; }
+
 void TMoleculeFigures::ForgetFigures() {
-    fstale = false;
+    fnumbering = CurMolState.NumberingStamp;
     for (TAtomFigures& e : fatoms) e.sphere = nullptr;
     for (TBondFigures& e : fbonds) {
         e.figures.clear();
@@ -108,18 +110,10 @@ void TMoleculeFigures::Trim(int atomscount, int bondscount) {
 void TMoleculeFigures::Clear() {
     fatoms.clear();
     fbonds.clear();
-    fstale = false;
+    fnumbering = CurMolState.NumberingStamp;
 }
 
-void InstallFigureRenumbering(TScene& scene) {
-    MoleculeScene.renumbered = [&scene] { scene.Figures.MarkRenumbered(); };
-    scene.FiguresHearRenumbering = true;
-}
-
-TMoleculeFigures& MoleculeFigures(TScene& scene) {
-    if (!scene.FiguresHearRenumbering) InstallFigureRenumbering(scene);
-    return scene.Figures;
-}
+TMoleculeFigures& MoleculeFigures(TScene& scene) { return scene.Figures; }
 
 // ---- Atoms
 
@@ -147,13 +141,12 @@ void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     TSphere*& fsphere = MoleculeFigures(scene).Atom(atomnum).sphere;
     fsphere = nullptr;
     if (!a.Visible) return;
-    UpdateCurStyle(pic, a);
-    const TAtomTypeInfo& FCurStyle = a.FCurStyle;
+    const TAtomTypeInfo inforce = StyleInForce(pic, a);
     const TCaptionData& caption = a.caption;
     const TVect& pos = a.pos;
     const TScheme& info = DrawScheme(pic);
     TAtomTypeInfo style;
-    style.Assign(a.FShowAsDummy ? info.atomsinfo[0] : FCurStyle);
+    style.Assign(a.FShowAsDummy ? info.atomsinfo[0] : inforce);
     if (SceneParams.SmallAtoms) style.Radius *= SceneParams.AtomSizeCoef;
     bool drawcaption = !caption.IsNil();
     if (std::abs(info.bondsinfo[btSingle].Radius - style.Radius) <= 0.03) drawcaption = false;
@@ -241,7 +234,7 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
     if (!at1 || !at2) return;
     const TCaptionData& caption = b.Caption();
     const TVect a1 = at1->pos, a2 = at2->pos;
-    const double r1 = at1->FCurStyle.Radius, r2 = at2->FCurStyle.Radius;
+    const double r1 = StyleInForceSource(pic, *at1).Radius, r2 = StyleInForceSource(pic, *at2).Radius;
     bool capflag = !caption.IsNil() && caption.fOnAtom;
     if (scene.ShowLabelsOnSelectedAtomsOnly && !(at1->Selected && at2->Selected)) capflag = false;
     if (b.FHide) {
@@ -283,17 +276,18 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
         l1 = SafeSqrt(r1 * r1 - off * off);
         l2 = SafeSqrt(r2 * r2 - off * off);
     }
+    const tSurface surf1 = SurfaceInForce(pic, *at1), surf2 = SurfaceInForce(pic, *at2);
     tSurface col1 = st.surf, col2 = nilSurface();
     double kcol1 = 2.0, kmid = 0;
     if (st.Style == doublecylinder) {
-        col1 = at1->FCurStyle.Surf;
+        col1 = surf1;
         if (!(at1->typ == at2->typ && !AtomUsesIndividualMap(pic, *at1) && !AtomUsesIndividualMap(pic, *at2))) {
-            col2 = at2->FCurStyle.Surf;
+            col2 = surf2;
             kcol1 = 0.5;
             kmid = st.KInterColor;
         }
     }
-    const bool transp = at1->FCurStyle.Surf.transparent || at2->FCurStyle.Surf.transparent || st.surf.transparent;
+    const bool transp = surf1.transparent || surf2.transparent || st.surf.transparent;
     std::vector<TVect> offsets;
     SetCylsToRound(rad, N, offsets);
     const TRotMatrix rot = MatrixToVect(SubstrVects(a2, a1));

@@ -47,12 +47,11 @@ public:
     void CheckMaps(int num, const TAtom& atom);
     // Forgets the figures of every entry (the scene list is being cleared); the maps stay.
     void ForgetFigures();
-    // Atoms or bonds were removed, so numbers no longer match: no figure is found until the
-    // next build, which starts by forgetting them.
-    void MarkRenumbered() { fstale = true; }
-    bool Renumbered() const { return fstale; }
+    // Atoms or bonds of the current molecule were removed since the figures were made, so numbers
+    // no longer match: no figure is found until the next build, which starts by forgetting them.
+    bool Renumbered() const;
     void ForgetIfRenumbered() {
-        if (fstale) ForgetFigures();
+        if (Renumbered()) ForgetFigures();
     }
     // Drops the entries beyond the given counts.
     void Trim(int atomscount, int bondscount);
@@ -62,12 +61,10 @@ public:
 private:
     std::vector<TAtomFigures> fatoms;
     std::vector<TBondFigures> fbonds;
-    bool fstale = false;
+    std::uint64_t fnumbering = 0; // the molecule's numbering stamp the figures were made under
 };
 
-// Lets the current molecule's renumbering mark the scene's figures stale.
-void InstallFigureRenumbering(TScene& scene);
-// The table of the current molecule; from its first use on it hears of the molecule's removals.
+// The table of the current molecule.
 TMoleculeFigures& MoleculeFigures(TScene& scene);
 
 // Adds the figures of a visible atom or of a bond to the scene and records them.

@@ -1,6 +1,7 @@
 #include "scene/color_atoms.h"
 
 #include "molecule/current_molecule.h"
+#include "scene/molecule_display.h"
 #include "scene/scheme_list_state.h"
 #include "scene/style_edits.h"
 #include "scene/sphere_maps.h"
@@ -39,7 +40,7 @@ void TColorAtomsSession::Apply(const std::vector<double>& values, const TAtomCol
     for (int i = 0; i < n; ++i) {
         TAtom& a = *atoms[static_cast<std::size_t>(i)];
         TAtomTypeInfo s;
-        s.Radius = a.FCurStyle.Radius;
+        s.Radius = StyleInForceSource(fpic, a).Radius;
         s.Surf = SurfaceFromFColor(AtomValueColor(fpic, values[static_cast<std::size_t>(i)], c), true);
         s.Surf.specular = GrayColor(c.shine * 1.5);
         a.SetNewStyle(s);

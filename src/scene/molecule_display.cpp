@@ -11,17 +11,28 @@ const TAtomTypeInfo& GetSourceStyle(TPicture& pic, const TAtom& a) {
     return DrawScheme(pic).atomsinfo[a.typ < kElementsCount ? a.typ : 0];
 }
 
-void UpdateCurStyle(TPicture& pic, TAtom& a) {
+const TAtomTypeInfo& StyleInForceSource(TPicture& pic, const TAtom& a) {
     const int el = a.typ < kElementsCount ? a.typ : 0;
-    const TScheme* mixed = MixedSchemeOfSlot(a.FSchemeApplied);
-    if (a.FIndividStyle) a.FCurStyle.Assign(*a.FIndividStyle);
-    else if (mixed) a.FCurStyle.Assign(mixed->atomsinfo[el]);
-    else a.FCurStyle.Assign(DrawScheme(pic).atomsinfo[el]);
+    if (a.FIndividStyle) return *a.FIndividStyle;
+    if (const TScheme* mixed = MixedSchemeOfSlot(a.FSchemeApplied)) return mixed->atomsinfo[el];
+    return DrawScheme(pic).atomsinfo[el];
+}
+
+tSurface SurfaceInForce(TPicture& pic, const TAtom& a) {
+    tSurface surf = StyleInForceSource(pic, a).Surf;
     if (a.Selected && !DrawScheme(pic).SelectAtomsWithBorder) {
-        const bool transparent = a.FCurStyle.Surf.transparent;
-        a.FCurStyle.Surf = a.GraySelection ? GraySurface() : pic.SelectSurface;
-        a.FCurStyle.Surf.transparent = transparent;
+        const bool transparent = surf.transparent;
+        surf = a.GraySelection ? GraySurface() : pic.SelectSurface;
+        surf.transparent = transparent;
     }
+    return surf;
+}
+
+TAtomTypeInfo StyleInForce(TPicture& pic, const TAtom& a) {
+    TAtomTypeInfo style;
+    style.Assign(StyleInForceSource(pic, a));
+    style.Surf = SurfaceInForce(pic, a);
+    return style;
 }
 
 bool AtomUsesIndividualMap(TPicture& pic, const TAtom& a) {
@@ -64,17 +75,13 @@ TAutoLabelRules AutoLabelRulesOf(const TScheme& s) {
 } // namespace moleculedisplay_detail
 
 void InstallMoleculeDisplay(TPicture& pic) {
-    MoleculeDisplay.newatom = [&pic](TAtom& a) {
-        a.caption.AssignPropsOnly(DrawScheme(pic).captionstyle);
-        UpdateCurStyle(pic, a);
-    };
-    MoleculeDisplay.labelstyle = [&pic] {
+    MoleculeScene.labelstyle = [&pic] {
         TCaptionData style;
         style.AssignPropsOnly(DrawScheme(pic).captionstyle);
         return style;
     };
     // Only the switch is read when labels are off, so that adding atoms copies no lists.
-    MoleculeDisplay.autolabels = [&pic] {
+    MoleculeScene.autolabels = [&pic] {
         const TScheme& s = DrawScheme(pic);
         if (!s.AutoLabelsOnAtoms) return TAutoLabelRules{};
         return moleculedisplay_detail::AutoLabelRulesOf(s);

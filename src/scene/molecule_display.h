@@ -15,9 +15,12 @@ struct TPicture;
 
 // The individual style when set, else the current scheme's style of the element.
 const TAtomTypeInfo& GetSourceStyle(TPicture& pic, const TAtom& a);
-// Works out the atom's style in force (FCurStyle): individual, mixed-in scheme or current scheme,
-// with the selection material when selected atoms are not drawn with a border.
-void UpdateCurStyle(TPicture& pic, TAtom& a);
+// The record the atom's style in force is taken from: individual, mixed-in scheme or current scheme.
+const TAtomTypeInfo& StyleInForceSource(TPicture& pic, const TAtom& a);
+// The atom's style in force, worked out when drawn: that record, with the selection material when
+// selected atoms are not drawn with a border; and that material alone.
+TAtomTypeInfo StyleInForce(TPicture& pic, const TAtom& a);
+tSurface SurfaceInForce(TPicture& pic, const TAtom& a);
 // The atom is drawn with a sphere map of its own.
 bool AtomUsesIndividualMap(TPicture& pic, const TAtom& a);
 // The individual style when set, else the style of the bond type in the scheme of both atoms.

@@ -9,6 +9,7 @@
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
 #include "scene/atom_bond_figures.h"
+#include "scene/molecule_display.h"
 
 namespace molview_detail {
 
@@ -56,7 +57,7 @@ void MoveToScale(TPicture& pic, TVect& result) {
     MoveKamera(pic, result);
     double bx = 1e50, lx = -1e50, by = 1e50, ly = -1e50;
     for (int a : list) {
-        const double r = atoms[a]->FCurStyle.Radius;
+        const double r = StyleInForceSource(pic, *atoms[a]).Radius;
         const TVect p = MoveRotate(pic, atoms[a]->pos);
         bx = std::min(bx, p.x - r);
         lx = std::max(lx, p.x + r);
@@ -69,7 +70,7 @@ void MoveToScale(TPicture& pic, TVect& result) {
     result.y += dy;
     double best = 1e50;
     for (int a : list) {
-        const double r = atoms[a]->FCurStyle.Radius;
+        const double r = StyleInForceSource(pic, *atoms[a]).Radius;
         const TVect p = MoveRotate(pic, atoms[a]->pos);
         double hor = std::fabs(pic.kamzx) * (std::fabs(p.x) + r) / 0.45 / Width(pic);
         hor = std::max(hor, std::fabs(pic.kamzx) * r / 0.1 / Width(pic));
@@ -239,12 +240,11 @@ void InstallMoleculeView(TScene& scene, TPicture& pic) {
         FitViewToMolecule(pic);
         pic.RotationPoint = MidOfAll();
     };
-    MoleculeView.outofimage = [&pic] { return HasAtomsOutOfImage(pic); };
-    MoleculeView.addposition = [&pic](int vx, int vy) { return PosForAtomAddition(pic, vx, vy); };
-    MoleculeView.finishinsertion = [&pic](const std::string& name, bool wereallinside) {
+    MoleculeView.insertion = [&pic](const std::string& name, int vx, int vy, const TInsertionPut& put) {
+        const bool wereallinside = !HasAtomsOutOfImage(pic);
+        put(PosForAtomAddition(pic, vx, vy));
         FinishInsertion(pic, name, wereallinside);
     };
-    MoleculeView.rotation = [&pic] { return pic.Kamera.rotmatrix; };
     MoleculeView.save = [&pic] { return SaveView(pic); };
     MoleculeView.turn = [&pic](int dx, int dy, int height) { TurnView(pic, dx, dy, height); };
     MoleculeView.clearfigures = [&scene, &pic] {

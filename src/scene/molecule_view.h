@@ -36,6 +36,6 @@ void ApplyViewRequest(TPicture& pic, const TViewRequest& request);
 std::function<void()> SaveView(TPicture& pic);
 // Turns the view by a mouse movement over a picture of the given height.
 void TurnView(TPicture& pic, int dx, int dy, int height);
-// Gives the current molecule its view: fitting a new molecule, placing added atoms, turning
-// groups about screen axes and dropping its figures, on this scene and picture.
+// Gives the current molecule its view: fitting a new molecule, insertions at a pixel, saving and
+// turning the view, and dropping its figures, on this scene and picture.
 void InstallMoleculeView(TScene& scene, TPicture& pic);

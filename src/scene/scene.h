@@ -49,10 +49,8 @@ struct TScene {
     std::unique_ptr<TSphereMap> pselwhitemap, pselwhiteshmap, pgraymap, pgrayshmap, pvanmap;
     std::array<std::unique_ptr<TSphereMap>, VectTypesCount> pvectsmap, pvectsshmap;
 
-    // The figures of the current molecule's atoms and bonds, and whether the table already hears
-    // of the molecule's renumbering.
+    // The figures of the current molecule's atoms and bonds.
     TMoleculeFigures Figures;
-    bool FiguresHearRenumbering = false;
 
     // Found by the last scene build: the current molecule has aromatic cycles.
     bool CurrentMoleculeHasAromaticCycles = false;

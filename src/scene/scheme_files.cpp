@@ -197,9 +197,6 @@ void ApplyCurScheme(TPicture& pic, TScene& scene) {
     d.MixedSchemesMode = false;
     d.SchemeNumChanged = true;
     SetDefaultCapInfo();
-    // The atoms' styles in force follow at once (fitting the view reads their radii).
-    for (int i = 0; i < AtomsCount; ++i)
-        if (atoms[i]) UpdateCurStyle(pic, *atoms[i]);
 }
 
 std::string ProposedCloneName() {

@@ -40,13 +40,12 @@ const TSphereMap* GetVectsShMapPointer(TPicture& pic, TScene& scene, TVectType v
 const TSphereMap* VanMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(pic, scene.pvanmap, TranspYellowSurface(), false, false); }
 bool HasMapOfType(const TScene& scene, int atomtype) { return scene.mappointers[spheremapsimpl::Element(atomtype)].map != nullptr; }
 
-void SphereMapsAddAtomOfType(TScene& scene, int charge) { ++scene.mappointers[spheremapsimpl::Element(charge)].count; }
-void SphereMapsRemovedAtomOfType(TScene& scene, int charge) { --scene.mappointers[spheremapsimpl::Element(charge)].count; }
-
 void FreeMapPointers(TScene& scene) {
+    std::array<bool, SchemeElementsCount> used{};
+    for (int i = 0; i < AtomsCount; ++i) used[spheremapsimpl::Element(atoms[i]->typ)] = true;
     for (int i = 0; i < SchemeElementsCount; ++i) {
         if (i == 1 || i == 6 || i == 8) continue;
-        if (scene.mappointers[i].count <= 0) {
+        if (!used[i]) {
             scene.mappointers[i].map.reset();
             scene.shmappointers[i].map.reset();
         }
@@ -81,9 +80,4 @@ void AllSchemeChanged(TPicture& pic, TScene& scene) {
     pic.SelectSurface.diffuse = {d, d, d};
     if (s.DrawAtomsEdges && s.Monochrome) pic.SelectSurface.ambient = {0.2, 0.2, 0.2};
     UpdateLabelsOnAtoms_Visibility();
-}
-
-void InstallSphereMapCache(TScene& scene) {
-    MoleculeScene.atomadded = [&scene](int charge) { SphereMapsAddAtomOfType(scene, charge); };
-    MoleculeScene.atomremoved = [&scene](int charge) { SphereMapsRemovedAtomOfType(scene, charge); };
 }

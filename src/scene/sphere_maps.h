@@ -11,7 +11,6 @@ struct TPicture;
 struct TScene;
 
 struct TSphereMapPointer {
-    int count = 0; // atoms of the element in the current molecule
     std::unique_ptr<TSphereMap> map;
 };
 
@@ -27,14 +26,9 @@ const TSphereMap* VanMapPointer(TPicture& pic, TScene& scene);
 // True when the map has been rendered and is held (for tests and diagnostics).
 bool HasMapOfType(const TScene& scene, int atomtype);
 
-// Element counts, kept by the current molecule through its hooks.
-void SphereMapsAddAtomOfType(TScene& scene, int charge);
-void SphereMapsRemovedAtomOfType(TScene& scene, int charge);
-// Frees the maps of elements no atom uses, except H, C and O.
+// Frees the maps of elements no atom of the current molecule has, except H, C and O.
 void FreeMapPointers(TScene& scene);
 void AtomTypeColorChanged(TScene& scene, int charge);
 void LightChanged(TScene& scene);
 // The current scheme changed or was edited.
 void AllSchemeChanged(TPicture& pic, TScene& scene);
-// Connects the element counts of the scene to the current molecule.
-void InstallSphereMapCache(TScene& scene);

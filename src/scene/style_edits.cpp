@@ -170,9 +170,7 @@ void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetex
         if (n < 0 || n >= AtomsCount) continue;
         TAtom& a = *atoms[static_cast<std::size_t>(n)];
         if (a.typ != typ) {
-            if (MoleculeScene.atomremoved) MoleculeScene.atomremoved(a.typ);
             a.typ = static_cast<TAtomType>(typ);
-            if (MoleculeScene.atomadded) MoleculeScene.atomadded(typ);
             elementchanged = true;
         }
     }

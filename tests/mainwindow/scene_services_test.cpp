@@ -13,15 +13,13 @@
 
 namespace {
 
-// Which of the molecule's scene, display and view hooks are set.
+// Which of the molecule's scene and view hooks are set.
 std::vector<bool> HooksSet() {
     const TMoleculeSceneHooks& s = MoleculeScene;
-    const TMoleculeDisplayHooks& d = MoleculeDisplay;
     const TMoleculeViewHooks& v = MoleculeView;
-    return {bool(s.atomadded), bool(s.atomremoved), bool(s.renumbered), bool(s.clearvectors), bool(s.surfacecentre),
-            bool(d.newatom), bool(d.labelstyle), bool(d.autolabels), bool(v.shownanew), bool(v.fit),
-            bool(v.outofimage), bool(v.addposition), bool(v.finishinsertion), bool(v.rotation), bool(v.save),
-            bool(v.turn), bool(v.clearfigures), ResultHooks.ShowStepConstructions != nullptr};
+    return {bool(s.clearvectors), bool(s.surfacecentre), bool(s.labelstyle), bool(s.autolabels), bool(v.shownanew),
+            bool(v.fit), bool(v.insertion), bool(v.save), bool(v.turn), bool(v.clearfigures),
+            ResultHooks.ShowStepConstructions != nullptr};
 }
 
 TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {

@@ -70,9 +70,8 @@ TEST(Connectivity, ZMatrixOrientationOfWater) {
 
 TEST(Connectivity, GroupTurnsAboutTheModelAxisWithAnUnturnedCamera) {
     LoadCurrent(kWater);
-    MoleculeView.rotation = [] { return BlankMatrix(); };
     const TVect before = atoms[1]->pos;
-    RotateGroupByz(TVect{}, {1}, M_PI / 2);
+    RotateGroupByz(TVect{}, {1}, M_PI / 2, BlankMatrix());
     EXPECT_NEAR(atoms[1]->pos.z, before.z, 1e-12);
     EXPECT_NEAR(atoms[1]->pos.VectRad(), before.VectRad(), 1e-12);
     EXPECT_NEAR(ScalMult(atoms[1]->pos, before) - before.z * before.z, 0, 1e-9);
@@ -112,7 +111,7 @@ TEST(Connectivity, LibraryFragmentFromTheSelectionAttachesToAnAtom) {
     const auto methyl = GetFragmentFromSelected();
     ASSERT_EQ(methyl->GetFragmentName(), "-CH3");
     LoadCurrent(kMethane);
-    AddFragmentToAtomOrScreen(*methyl, 1, 0, 0); // onto a hydrogen: it is replaced
+    AddFragmentToAtomOrScreen(*methyl, 1, TVect{}); // onto a hydrogen: it is replaced
     EXPECT_EQ(AtomsCount, 8);
     EXPECT_EQ(GetCurBruttoAsAtomsArr()[6], 2);
     int c2 = -1;

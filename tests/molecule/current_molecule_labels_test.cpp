@@ -10,11 +10,11 @@ namespace {
 // The rules stand in for those of the display scheme in force while the guard lives.
 struct LabelsSchemeGuard {
     TAutoLabelRules rules;
-    std::function<TAutoLabelRules()> saved = MoleculeDisplay.autolabels;
+    std::function<TAutoLabelRules()> saved = MoleculeScene.autolabels;
     LabelsSchemeGuard() {
-        MoleculeDisplay.autolabels = [this] { return rules; };
+        MoleculeScene.autolabels = [this] { return rules; };
     }
-    ~LabelsSchemeGuard() { MoleculeDisplay.autolabels = saved; }
+    ~LabelsSchemeGuard() { MoleculeScene.autolabels = saved; }
 };
 
 std::vector<std::string> labelsTexts() {

@@ -67,7 +67,7 @@ TEST(ViewFit, SingleAtomKeepsTheCameraAwayByItsRadiusPlusOne) {
     TVect shift;
     MoveToScale(CurPicture(), shift);
     MoveKamera(CurPicture(), shift);
-    const double r = atoms[0]->FCurStyle.Radius;
+    const double r = StyleInForce(CurPicture(), *atoms[0]).Radius;
     EXPECT_GE(MoveRotate(CurPicture(), atoms[0]->pos).z, r + 1 - 1e-9);
 }
 
@@ -176,4 +176,35 @@ TEST(ViewFit, ShownParameterListsStopAtTheirCapacity) {
     EXPECT_FALSE(ShownVaries.AddVari(RangeVari(0, 1)));
     ShownVaries.AddRemoveVari(RangeVari(0, 1));
     EXPECT_EQ(ShownVaries.Count(), 0);
+}
+
+// An insertion at a pixel puts free atoms where the pixel points, records the named step and
+// refits a view that held every atom; without a picture free atoms go to the origin and the
+// picture is still asked to redraw.
+TEST(ViewFit, InsertionAtAPixelPlacesRecordsAndRefits) {
+    ViewPictureSize size;
+    LoadCurrent(kWater);
+    ASSERT_FALSE(HasAtomsOutOfImage(CurPicture()));
+    const TVect there = PosForAtomAddition(CurPicture(), 700, 100);
+    InsertAtPixel("Add atom", 700, 100, [](const TVect& freepos) {
+        AddAtom(freepos, 6);
+        AddAtom(SumVects(freepos, TVect{60, 0, 0}), 6); // far outside the picture
+    });
+    ASSERT_EQ(AtomsCount, 5);
+    EXPECT_NEAR(CoordsRange(atoms[3]->pos, there), 0, 1e-12);
+    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture())) << "the view is refitted";
+    const TCoordLog& log = CurMolState.MolLog;
+    EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add atom");
+
+    const TMoleculeViewHooks installed = MoleculeView;
+    MoleculeView = {};
+    int redraws = 0;
+    MoleculeHooks.UpdatePic = [&] { ++redraws; };
+    InsertAtPixel("Add fragment", 700, 100, [](const TVect& freepos) { AddAtom(freepos, 8); });
+    MoleculeHooks.UpdatePic = nullptr;
+    MoleculeView = installed;
+    ASSERT_EQ(AtomsCount, 6);
+    EXPECT_NEAR(atoms[5]->pos.VectRad(), 0, 1e-12);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add fragment");
 }

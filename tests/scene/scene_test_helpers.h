@@ -47,7 +47,6 @@ H -2.9900 -2.0958 0.0000
 inline void UseShippedSchemes(const std::string& userdir) {
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     qv::Paths::SetUserDataDir(qvtest::TempDir(userdir));
-    InstallSphereMapCache(CurScene());
     InstallMoleculeDisplay(CurPicture());
     InstallMoleculeView(CurScene(), CurPicture());
     ReadSchemes(CurPicture(), CurScene());
@@ -56,7 +55,6 @@ inline void UseShippedSchemes(const std::string& userdir) {
 // Puts the molecule (with perceived bonds) into a freshly reset current molecule.
 inline void LoadCurrent(const std::string& text) {
     InitCurrentMolecule();
-    InstallSphereMapCache(CurScene());
     InstallMoleculeDisplay(CurPicture());
     InstallMoleculeView(CurScene(), CurPicture());
     moltest::UseShippedBondTable();

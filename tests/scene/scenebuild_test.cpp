@@ -89,6 +89,13 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     ASSERT_GT(BondsCount, 0);
     RemoveBond(0);
     EXPECT_EQ(MoleculeFigures(CurScene()).BondCylinder(0), nullptr);
+    // Any scene built from the molecule sees its removals, not only the one the window installed.
+    TScene other;
+    GenerateScene(CurPicture(), other);
+    ASSERT_NE(MoleculeFigures(other).AtomSphere(0), nullptr);
+    RemoveAtom(0);
+    EXPECT_EQ(MoleculeFigures(other).AtomSphere(0), nullptr);
+    GenerateScene(CurPicture(), CurScene());
 }
 
 // An atom's own sphere map belongs to the atom's style, not to its number: a style change
@@ -150,7 +157,6 @@ TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
 TEST(SceneBuild, AtomsOfNoTableElementDrawAsDummies) {
     Prepare("Ball and stick");
     InitCurrentMolecule();
-    InstallSphereMapCache(CurScene());
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText("O 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n");
     m.AddAtom(-1, TVect{0, -0.9, 0});
@@ -167,9 +173,29 @@ TEST(SceneBuild, AtomsOfNoTableElementDrawAsDummies) {
     atoms[4]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
     EXPECT_EQ(CountFigures(&T3dfigure::IsSphere), 5);
-    EXPECT_DOUBLE_EQ(atoms[4]->FCurStyle.Radius, DrawScheme(CurPicture()).atomsinfo[atDummy].Radius);
+    EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *atoms[4]).Radius, DrawScheme(CurPicture()).atomsinfo[atDummy].Radius);
     EXPECT_EQ(atoms[4]->GetVanRad(), 0.0);
     atoms[4]->typ = atDummy;
+}
+
+// A new atom takes the label style of the scheme in force at once; its style in force is worked
+// out from the scheme, an individual style and the selection whenever it is asked for.
+TEST(SceneBuild, NewAtomTakesTheSchemesLabelStyleAndStyleInForce) {
+    Prepare("Ball and stick");
+    TScheme& scheme = DrawScheme(CurPicture());
+    scheme.captionstyle.fSizeKoef = 1.7;
+    AddAtom(TVect{}, 7);
+    EXPECT_DOUBLE_EQ(atoms[0]->caption.fSizeKoef, 1.7);
+    EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *atoms[0]).Radius, scheme.atomsinfo[7].Radius);
+    TAtomTypeInfo own;
+    own.Radius = 0.9;
+    atoms[0]->SetNewStyle(own);
+    EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *atoms[0]).Radius, 0.9);
+    scheme.SelectAtomsWithBorder = false;
+    atoms[0]->Selected = true;
+    atoms[0]->GraySelection = true;
+    EXPECT_EQ(SurfaceInForce(CurPicture(), *atoms[0]).diffuse.red, GraySurface().diffuse.red);
+    ReadSchemes(CurPicture(), CurScene());
 }
 
 TEST(SceneBuild, LineAroundSpheresAndBondTypes) {
@@ -214,8 +240,9 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     EXPECT_TRUE(HasMapOfType(CurScene(), 6));
     EXPECT_TRUE(HasMapOfType(CurScene(), 7));
     EXPECT_EQ(MapPointer(CurPicture(), CurScene(), 6), MapPointer(CurPicture(), CurScene(), 6));
-    InitCurrentMolecule();
-    for (auto& m : CurScene().mappointers) m.count = 0;
+    FreeMapPointers(CurScene());
+    EXPECT_TRUE(HasMapOfType(CurScene(), 7)) << "the molecule still has nitrogen";
+    RemoveAtom(2);
     FreeMapPointers(CurScene());
     EXPECT_TRUE(HasMapOfType(CurScene(), 6)) << "C, H and O maps are kept";
     EXPECT_FALSE(HasMapOfType(CurScene(), 7));

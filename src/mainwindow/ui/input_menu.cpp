@@ -21,6 +21,7 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
+#include "scene/molecule_display.h"
 #include "scene/overlay_objects.h"
 #include "tools/tool_scene_objects.h"
 #include "tools/ui/ged_windows.h"
@@ -143,7 +144,8 @@ void InstallZmatPictureHooks(TMainForm* form) {
             if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
             const TAtom& x = *atoms[static_cast<size_t>(a1)];
             const TAtom& y = *atoms[static_cast<size_t>(a2)];
-            AddBlackLineToObjects(form->Core.Scene, x.pos, y.pos, 0.8 * x.FCurStyle.Radius, 0.8 * y.FCurStyle.Radius, false);
+            const double rx = StyleInForceSource(form->Core.Picture, x).Radius, ry = StyleInForceSource(form->Core.Picture, y).Radius;
+            AddBlackLineToObjects(form->Core.Scene, x.pos, y.pos, 0.8 * rx, 0.8 * ry, false);
         }
         RedrawPicture(form);
     };

@@ -203,7 +203,6 @@ TMainForm::~TMainForm() {
     ResultHooks.ShowReadNotes = nullptr;
     MoleculeHooks.UpdateMolCaption = nullptr;
     MoleculeHooks.UpdatePic = nullptr;
-    MoleculeHooks.CombinerSceneChanged = nullptr;
     SetSmallDialogsSceneRebuild({});
     if (MainFormInstance == this) MainFormInstance = nullptr;
 }

@@ -225,7 +225,8 @@ void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
     if (!subb.MergeWithOtherMolData(suba, t, rmsd)) return;
     TMolData b = *other;
     b.MoveRotateCoords(t);
-    if (StructuresCombinerForm().Proceed(*mine, b, sel, othersel)) AtomsChanged(true, "Merging the structures");
+    if (StructuresCombinerForm().Proceed(*mine, b, sel, othersel, [&pic, &scene] { Redraw(pic, scene); }))
+        AtomsChanged(true, "Merging the structures");
     Redraw(pic, scene);
 }
 
@@ -326,8 +327,7 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
     StandardModeItem->setChecked(true);
 }
 
-void InstallStructuresCombinerServices(TPicture& pic, TScene& scene) {
-    MoleculeHooks.CombinerSceneChanged = [&pic, &scene] { symmetrycmds_detail::Redraw(pic, scene); };
+void InstallStructuresCombinerServices() {
     EditCustomWeightsHook = [](const std::vector<std::string>& atoms, std::vector<double>& weights) {
         TExportDataForm& f = ExportDataForm();
         TOriginGrid& g = *f.OriginGrid1;
@@ -358,7 +358,7 @@ void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
     InstallRunningCopies();
     TPicture& pic = form->Core.Picture;
     TScene& scene = form->Core.Scene;
-    InstallStructuresCombinerServices(pic, scene);
+    InstallStructuresCombinerServices();
     QMenu* m = tools->addMenu("Structures combiner");
     m->setObjectName("Structurescomparer1");
     auto add = [form, m](const char* name, const QString& caption, std::function<void()> fn) {

@@ -13,8 +13,8 @@ class TComparer;
 
 void BuildPointGroupMenu(TMainForm* form, QMenu* edit);
 void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools);
-// The combiner's rebuild of this scene and picture and the weights table of the comparer window.
-void InstallStructuresCombinerServices(TPicture& pic, TScene& scene);
+// The weights table of the comparer window.
+void InstallStructuresCombinerServices();
 
 // The point-group finder takes the search mode checked in "Group identification mode".
 void UpdatePointGroupsSearchMode();

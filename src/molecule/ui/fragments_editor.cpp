@@ -168,16 +168,16 @@ void Tfrageditform::InsertFragment(int atomnum, int vx, int vy) {
     const TFragmentData copy = *frag; // the preview must not own the inserted record
     const bool restartpreview = FPreviewing;
     EndPreview();
-    const bool wereallinside = !(MoleculeView.outofimage && MoleculeView.outofimage());
-    if (atomnum >= 0 && atomnum < AtomsCount) {
-        PutConnectedFragment(copy, atomnum);
-    } else {
-        PutFragment(copy, MoleculeView.addposition ? MoleculeView.addposition(vx, vy) : TVect{});
-        SetMainStatus(copy.FirstBondType < 0
-                          ? "Hint: to dock two molecules, choose \"Edit/Unite two groups\"."
-                          : "Hint: to add a radical to the molecule, click on H or X atom in it.");
-    }
-    if (MoleculeView.finishinsertion) MoleculeView.finishinsertion("Add fragment", wereallinside);
+    InsertAtPixel("Add fragment", vx, vy, [&](const TVect& freepos) {
+        if (atomnum >= 0 && atomnum < AtomsCount) {
+            PutConnectedFragment(copy, atomnum);
+        } else {
+            PutFragment(copy, freepos);
+            SetMainStatus(copy.FirstBondType < 0
+                              ? "Hint: to dock two molecules, choose \"Edit/Unite two groups\"."
+                              : "Hint: to add a radical to the molecule, click on H or X atom in it.");
+        }
+    });
     if (restartpreview && isActiveWindow()) StartPreview();
 }
 

@@ -126,12 +126,12 @@ void Tselectatomform::ShowForAddingAtom() {
 
 void Tselectatomform::InsertAtom(int atomnum, int vx, int vy) {
     if (!FHasSelection) return;
-    const bool wereallinside = !(MoleculeView.outofimage && MoleculeView.outofimage());
-    if (atomnum >= 0 && atomnum < AtomsCount)
-        PutConnectedAtom(FSelectedAtom, atomnum);
-    else
-        AddAtom(MoleculeView.addposition ? MoleculeView.addposition(vx, vy) : TVect{}, FSelectedAtom);
-    if (MoleculeView.finishinsertion) MoleculeView.finishinsertion("Add atom", wereallinside);
+    InsertAtPixel("Add atom", vx, vy, [&](const TVect& freepos) {
+        if (atomnum >= 0 && atomnum < AtomsCount)
+            PutConnectedAtom(FSelectedAtom, atomnum);
+        else
+            AddAtom(freepos, FSelectedAtom);
+    });
 }
 
 void Tselectatomform::hideEvent(QHideEvent* e) {

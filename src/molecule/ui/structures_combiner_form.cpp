@@ -79,8 +79,8 @@ void TStructuresCombinerForm::closeEvent(QCloseEvent* e) {
 }
 
 bool TStructuresCombinerForm::Proceed(const TMolData& a, const TMolData& b, const std::vector<int>& sela,
-                                      const std::vector<int>& selb) {
-    FCombiner.Start(a, b, sela, selb);
+                                      const std::vector<int>& selb, std::function<void()> scenechanged) {
+    FCombiner.Start(a, b, sela, selb, std::move(scenechanged));
     {
         QSignalBlocker block(FShowList);
         FShowList->setCurrentRow(csBoth);

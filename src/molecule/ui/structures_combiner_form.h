@@ -13,7 +13,8 @@ public:
     explicit TStructuresCombinerForm(QWidget* parent = nullptr);
     // Waits modelessly (the program counts as busy); true when the combination was applied and
     // is the current molecule, false when cancelled (structure A is the current molecule again).
-    bool Proceed(const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb);
+    bool Proceed(const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb,
+                 std::function<void()> scenechanged);
 
     TStructuresCombiner& Combiner() { return FCombiner; }
     QListWidget* ABShowList() const { return FShowList; }

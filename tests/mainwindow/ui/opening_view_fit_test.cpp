@@ -7,6 +7,7 @@
 #include "mainwindow/ui/picture_widget.h"
 #include "molecule/current_molecule.h"
 #include "render/camera_lighting.h"
+#include "scene/molecule_display.h"
 #include "results/result_data.h"
 
 #include <QAction>
@@ -17,8 +18,8 @@
 namespace {
 
 // Atoms (with their drawn radius) that reach beyond the picture widget.
-int AtomsOutsideThePicture(const TMainForm& form) {
-    const TPicture& pic = form.Core.Picture;
+int AtomsOutsideThePicture(TMainForm& form) {
+    TPicture& pic = form.Core.Picture;
     const int w = form.Picture()->width(), h = form.Picture()->height();
     int n = 0;
     for (int i = 0; i < AtomsCount; ++i) {
@@ -27,7 +28,7 @@ int AtomsOutsideThePicture(const TMainForm& form) {
             ++n;
             continue;
         }
-        const double r = atoms[i]->FCurStyle.Radius * std::fabs(pic.kamzx) / v.z;
+        const double r = StyleInForce(pic, *atoms[i]).Radius * std::fabs(pic.kamzx) / v.z;
         if (v.vx - r < 0 || v.vx + r > w || v.vy - r < 0 || v.vy + r > h) ++n;
     }
     return n;

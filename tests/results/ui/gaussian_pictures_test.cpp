@@ -58,7 +58,6 @@ TJobData* ReadFirstJob(TResultData& data, const std::string& rel) {
 
 void Show(TJobData& job) {
     InitCurrentMolecule();
-    InstallSphereMapCache(CurScene());
     InstallShownVectors(CurPicture(), CurScene());
     moltest::UseShippedBondTable();
     ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(0));
