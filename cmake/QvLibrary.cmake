@@ -133,11 +133,12 @@ function(qv_gtests target)
   set_property(TARGET ${target} PROPERTY QV_SHARD_TESTS ${names})
 endfunction()
 
-# Under the sanitizers the tests' own code is compiled without optimisation: the large functions
-# GoogleTest's macros make take half the time to compile, and the libraries under test keep -O1.
+# Under the sanitizers the tests' own code is compiled without optimisation and with
+# AddressSanitizer alone: the large functions GoogleTest's macros make took four times as long to
+# compile with -O1 and UBSan's checks. The libraries under test keep -O1 and both sanitizers.
 function(qv_sanitized_test_code target)
   if(QV_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
   endif()
 endfunction()
 
