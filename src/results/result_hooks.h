@@ -105,11 +105,6 @@ using TShowReadNotesFunc = void (*)(const std::vector<TReadNote>& notes);
 using TReadingStoppedFunc = bool (*)();
 struct EReadingStopped {};
 
-// The grid engine: reads the grid listed from `line` of a GAMESS output
-// (format 1) or punch file (format 0) into a new step of the job. Without it
-// such grids are not read.
-using TReadGamessGridFunc = void (*)(TJobData& job, const TParserList& list, int line, int format);
-
 // Shows the constructions of an applied step (none: clears what was shown); installed by the
 // scene on the scene it shows in, unset in programs without a picture.
 using TShowStepConstructionsFunc = std::function<void(const TStepConstructions* constructions)>;
@@ -124,8 +119,8 @@ using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, T
 // library; until then the plain reader stands in and bonds are computed.
 using TStringsToMolDataFunc = std::unique_ptr<TMolData> (*)(const std::vector<std::string>& lines);
 
-// The services above, in one place. The orbitals library installs the factories and the grid
-// engine (InstallOrbitalsHooks), the readers library the molecule-text readers, the scene the
+// The services above, in one place. The orbitals library installs the factories
+// (InstallOrbitalsHooks), the readers library the molecule-text readers, the scene the
 // constructions and the main window the warnings, the notes of read files and the Stop of reading.
 struct TResultHooks {
     TCreateStepOrbitalsFunc CreateStepOrbitals = nullptr; // without it steps hold no orbitals
@@ -133,7 +128,6 @@ struct TResultHooks {
     TSpecialWarningFunc SpecialWarning = nullptr;
     TShowReadNotesFunc ShowReadNotes = nullptr;
     TReadingStoppedFunc ReadingStopped = nullptr;
-    TReadGamessGridFunc ReadGamessGrid = nullptr;
     TShowStepConstructionsFunc ShowStepConstructions;
     TStringsToMolArrayFunc StringsToMolArray = nullptr;
     TStringsToMolDataFunc StringsToMolData = nullptr;
