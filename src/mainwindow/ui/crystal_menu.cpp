@@ -174,6 +174,6 @@ void InstallCrystToolsWindows(TMainForm& form) {
     h.SearchFinished = [] { ProgressShowForm().Finish(); };
     TFragmentsExtractorForm& fx = FragmentsExtractorForm();
     fx.Redraw = [&form] { crystalcommands::Redraw(form); };
-    fx.SelectionChanged = [] { watchselected(); };
+    fx.SelectionChanged = [&form] { watchselected(form.Core); };
     fx.ShowHelp = [] { OpenWebPage(HelpPageUrl("help/fragmentsextractor.html")); };
 }

@@ -15,6 +15,7 @@
 #include "foundation/ui/small_dialogs.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "molecule/point_group.h"
+#include "scene/scene_build.h"
 #include "tools/ui/orientation_choice_form.h"
 
 #include <QFileDialog>
@@ -94,8 +95,11 @@ void InstallExplorerGraphHooks(TExplorerGraphHooks& h, QWidget* parent, TPicture
         TTranslation translation;
         return GroupsListForm().ShowGroupsListForNums(pic, scene, name, false, group, nums, translation);
     };
-    h.Get2Strings = [](const std::string& caption, std::string& first, std::string& second) {
-        return Get2StringsForm().Get2Strings(first, second, "Parameter1", "Parameter1", caption);
+    h.Get2Strings = [&pic, &scene](const std::string& caption, std::string& first, std::string& second) {
+        GenerateScene(pic, scene);
+        const bool ok = Get2StringsForm().Get2Strings(first, second, "Parameter1", "Parameter1", caption);
+        GenerateScene(pic, scene);
+        return ok;
     };
     h.ChooseXyzSaveFile = [parent](const std::string& defaultname) {
         return graphhooks_detail::ChooseXyzSaveFile(parent, defaultname);

@@ -59,12 +59,6 @@ TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
     FPicture->setMouseTracking(true);
     FForm->installEventFilter(this);
     connect(FPicture, &TPictureWidget::Resized, this, [this] { PlaceMoveButtonsPanel(); });
-    // The view modes decide who owns the keyboard.
-    auto old = FForm->Core.Hooks.ShowViewMode;
-    FForm->Core.Hooks.ShowViewMode = [this, old](int m) {
-        if (old) old(m);
-        WatchShortCutsEnabled();
-    };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || now->window() != FForm) return;
         if (qobject_cast<QLineEdit*>(now) || qobject_cast<QPlainTextEdit*>(now) || qobject_cast<QTextEdit*>(now) ||
