@@ -90,9 +90,9 @@ void ShowCommandWindow(TMainForm* form, const TParameterNote&) {
 bool AskCommandWindow(TMainForm*, TFragmentToLibraryQuestion& q) { return GetFragNameForm().AddFragment(*q.Data); }
 
 void ArmFragmentPasting(TMainWindowCore& core) {
-    MainPictureClickHook = [&core](int atomnum, int vx, int vy) {
+    MoleculeWindowHooks.PictureClick = [&core](int atomnum, int vx, int vy) {
         TMainWindowCore& c = core;
-        MainPictureClickHook = nullptr; // the click disarms the paste
+        MoleculeWindowHooks.PictureClick = nullptr; // the click disarms the paste
         PasteFragmentClick(c, atomnum, vx, vy);
     };
 }
@@ -127,9 +127,9 @@ TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
 }
 
 TEditCommandsUi::~TEditCommandsUi() {
-    ScenePreviewRender = nullptr;
-    MainSceneRebuildHook = nullptr;
-    MainStatusHook = nullptr;
+    MoleculeWindowHooks.PreviewRender = nullptr;
+    MoleculeWindowHooks.SceneRebuild = nullptr;
+    MoleculeWindowHooks.Status = nullptr;
 }
 
 void TEditCommandsUi::InstallHooks() {
@@ -137,11 +137,11 @@ void TEditCommandsUi::InstallHooks() {
     FValueBar->SetStatus = [f](const QString& s) { f->StatusLabel()->setText(s); };
     FValueBar->AfterChange = [this] { SceneChanged(); };
     FValueBar->EnableShortCuts = [](bool on) {
-        if (MainShortcutsHook) MainShortcutsHook(on);
+        if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(on);
     };
-    MainStatusHook = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
-    ScenePreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, w, h); };
-    MainSceneRebuildHook = [this] { FForm->Core.GenerateScene(); };
+    MoleculeWindowHooks.Status = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
+    MoleculeWindowHooks.PreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, w, h); };
+    MoleculeWindowHooks.SceneRebuild = [this] { FForm->Core.GenerateScene(); };
 }
 
 QAction* TEditCommandsUi::Action(const QString& name) const {

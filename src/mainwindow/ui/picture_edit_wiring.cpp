@@ -17,7 +17,7 @@ void TPictureInput::ConnectEditingCommands() {
     WatchSelected = [this] { watchselected(FForm->Core, true); };
     CancelPaste = [this] {
         if (!CancelFragmentPasting(FForm->Core)) return false;
-        MainPictureClickHook = nullptr;
+        MoleculeWindowHooks.PictureClick = nullptr;
         return true;
     };
     EditFigureProps = [this](int num, bool bond) {

@@ -238,8 +238,8 @@ TEST_F(EditCommandsUiTest, CopyPasteAndCutOverlappingThroughTheMenu) {
     EXPECT_NE(Status(*form).find("copied into clipboard"), std::string::npos);
     Trigger("insertfragmentaction");
     EXPECT_TRUE(EditState.FPastingFragment);
-    ASSERT_TRUE(MainPictureClickHook);
-    auto place = MainPictureClickHook; // the click disarms itself
+    ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
+    auto place = MoleculeWindowHooks.PictureClick; // the click disarms itself
     place(-1, 20, 20);
     EXPECT_EQ(AtomsCount, 12); // O, H and the dummy atom that marks the free valence
     EXPECT_EQ(LastStep(), "Paste fragment");
@@ -384,9 +384,9 @@ namespace {
 
 TEST_F(EditCommandsUiTest, FragmentPreviewDrawsTheCurrentMoleculeAtThePreviewSize) {
     Open(water);
-    ASSERT_TRUE(ScenePreviewRender);
+    ASSERT_TRUE(MoleculeWindowHooks.PreviewRender);
     const int w = form->Core.Picture.ImageWidth, h = form->Core.Picture.ImageHeight;
-    QImage img = ScenePreviewRender(120, 90);
+    QImage img = MoleculeWindowHooks.PreviewRender(120, 90);
     ASSERT_EQ(img.size(), QSize(120, 90));
     EXPECT_EQ(form->Core.Picture.ImageWidth, w);
     EXPECT_EQ(form->Core.Picture.ImageHeight, h);
