@@ -181,10 +181,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Core.LeavingMode = [this](int) { UpdateCoordMol(); };
     MoleculeHooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
     MoleculeHooks.UpdatePic = [this] { Core.DrawOnImage(false); };
-    ResultHooks.SpecialWarning = [](int num, const std::string& text) {
-        if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
-            ShowWarningForm()->DoShowWarning(text, num);
-    };
     ResultHooks.ShowReadNotes = ShowReadNotes;
     SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
     SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
@@ -226,7 +222,6 @@ TMainForm::~TMainForm() {
     if (FResultsDock) delete FResultsDock->ResultsWindow();
     FResultsForm = nullptr;
     qApp->removeEventFilter(this);
-    ResultHooks.SpecialWarning = nullptr;
     ResultHooks.ShowReadNotes = nullptr;
     MoleculeHooks.UpdateMolCaption = nullptr;
     MoleculeHooks.UpdatePic = nullptr;
