@@ -88,13 +88,6 @@ std::vector<std::string> LoadLines(const std::string& path) {
     return list.GetStringList();
 }
 
-// Reader hints stay silent while a run reads many outputs; restored however the run ends.
-struct TSilentSpecialHints {
-    TSpecialWarningFunc saved = ResultHooks.SpecialWarning;
-    TSilentSpecialHints() { ResultHooks.SpecialWarning = nullptr; }
-    ~TSilentSpecialHints() { ResultHooks.SpecialWarning = saved; }
-};
-
 bool StartsWithBaseName(const std::string& name, const std::string& base) {
     if (name.size() <= base.size() || name.compare(0, base.size(), base) != 0) return false;
     const char next = name[base.size()];
@@ -110,6 +103,8 @@ std::string LowerAscii(std::string s) {
 bool GeometryLinesFromOutput(const std::string& outfile, int action, std::vector<std::string>& atomlines) {
     TResultData data;
     data.ReadFromFile(outfile, WatchFileType(outfile));
+    // The readers' warnings stay silent while a run reads many outputs; their hints are shown.
+    std::erase_if(data.FReadNotes, [](const TReadNote& n) { return n.Warning; });
     data.HandOverReadNotes();
     if (data.fjobscount <= 0) return false;
     TJobData* job = nullptr;
@@ -262,7 +257,6 @@ TChangerReport PerformChangerAction(const TChangerRun& run) {
     TChangerReport rep;
     const bool orca = run.Kind == TInputKind::Orca;
     const std::string kindext = orca ? " .inp files" : " .gjf files";
-    const TSilentSpecialHints silent;
     TInputPositions tp;
     if (run.Action == caRewriteFromTemplate) tp = DeterminePositions(run.Kind, run.Template, false);
 

@@ -4,12 +4,13 @@
 #include "foundation/text_basic.h"
 #include "mainwindow/caption_commands.h"
 #include "mainwindow/selection_status.h"
-#include "mainwindow/structure_hooks.h"
+#include "mainwindow/command_helpers.h"
+#include "mainwindow/main_window_core.h"
 #include "molecule/current_molecule.h"
 
 using namespace structcmd;
 
-void SelectAtomsWithinRange(double xbeg, double xlast, double ybeg, double ylast, double zbeg, double zlast) {
+void SelectAtomsWithinRange(TMainWindowCore& core, double xbeg, double xlast, double ybeg, double ylast, double zbeg, double zlast) {
     std::vector<int> list;
     for (int i = 0; i < AtomsCount; ++i) {
         const TVect& p = atoms[i]->pos;
@@ -17,18 +18,19 @@ void SelectAtomsWithinRange(double xbeg, double xlast, double ybeg, double ylast
     }
     selected.AddSelectedCheckAlready(list);
     UpdateAtomsSelectionProps(true);
-    watchselected(true);
-    RebuildAndOrder();
+    watchselected(core, true);
+    RebuildAndOrder(core);
 }
 
-void Selectatomswithinarangeofcoordinates1Click() {
-    double xb = 0, xl = 0, yb = 0, yl = 0, zb = 0, zl = 0;
-    if (!StructHooks.GetRange || !StructHooks.GetRange(xb, xl, yb, yl, zb, zl)) return;
-    SelectAtomsWithinRange(xb, xl, yb, yl, zb, zl);
+void Selectatomswithinarangeofcoordinates1Click(TMainWindowCore& core) {
+    TMainWindowQuestion q = TRangeQuestion{};
+    if (!core.Ask(q)) return;
+    const TRangeQuestion& r = std::get<TRangeQuestion>(q);
+    SelectAtomsWithinRange(core, r.XBeg, r.XLast, r.YBeg, r.YLast, r.ZBeg, r.ZLast);
 }
 
-void Showthenumbersofselectedatomsorselectatomsbyasetofnumbers1Click() {
-    if (StructHooks.ShowSelectedNumbers) StructHooks.ShowSelectedNumbers();
+void Showthenumbersofselectedatomsorselectatomsbyasetofnumbers1Click(TMainWindowCore& core) {
+    core.Show(TSelectedNumbersNote{});
 }
 
 static bool CaptionFilled(const std::string& s) {
@@ -37,7 +39,7 @@ static bool CaptionFilled(const std::string& s) {
     return false;
 }
 
-void Setatomicsequencebylabels1Click() {
+void Setatomicsequencebylabels1Click(TMainWindowCore& core) {
     const int n = AtomsCount;
     std::vector<int> place(static_cast<size_t>(n), -1);
     std::vector<char> labelled(static_cast<size_t>(n), 0);
@@ -72,24 +74,24 @@ void Setatomicsequencebylabels1Click() {
     mol.CountBonds(false, true, false);
     ApplyMolData(mol);
     CurMolState.MolLog.SetLastModificationName("Update atomic sequence");
-    RebuildAndOrder();
+    RebuildAndOrder(core);
     SetAtomNumbersAsCaptions();
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-bool UpdateAtSeqFromOtherMol(TMolData& other) {
+bool UpdateAtSeqFromOtherMol(TMainWindowCore& core, TMolData& other) {
     if (other.FAtomsCount == 0) return Refuse("No structure found in other Quorvanta window"), false;
     std::unique_ptr<TMolData> mol = GetCurMolData();
     if (!mol->BruttosEqual(other)) return Refuse("Atoms in two molecules must be equal."), false;
     if (!mol->UpdateAtomicSequenceFromAnotherMol(other)) return false;
     ApplyMolData(*mol);
-    RebuildAndOrder();
+    RebuildAndOrder(core);
     SetAtomNumbersAsCaptions();
-    RebuildAndOrder();
+    RebuildAndOrder(core);
     return true;
 }
 
-void Dividecurrentstructurebyresidiusesbondedgroupsofatoms1Click() {
+void Dividecurrentstructurebyresidiusesbondedgroupsofatoms1Click(TMainWindowCore& core) {
     auto mol = GetCurMolData();
-    if (StructHooks.DivideByResidues) StructHooks.DivideByResidues(*mol);
+    core.Show(TResiduesNote{mol.get()});
 }

@@ -3,7 +3,8 @@
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
 #include "mainwindow/selection_status.h"
-#include "mainwindow/structure_hooks.h"
+#include "mainwindow/command_helpers.h"
+#include "mainwindow/main_window_core.h"
 #include "molecule/mol_fragment.h"
 #include "molecule/current_molecule.h"
 #include "molecule/bond_table.h"
@@ -20,22 +21,19 @@
 
 #include <algorithm>
 
-TEditCommandHooks EditHooks;
 TEditState EditState;
 
 namespace editcmd_detail {
 
 // The message, status line and redraw of the structure commands serve the editing ones too.
-using structcmd::Generate;
-using structcmd::Order;
 using structcmd::RebuildAndOrder;
 using structcmd::Refuse;
 using structcmd::Status;
 
 // The atoms' selection flags, the bar and the status line follow a new selection.
-void SelectionChanged() {
+void SelectionChanged(const TMainWindowCore& core) {
     UpdateAtomsSelectionProps(true);
-    watchselected(true);
+    watchselected(core, true);
 }
 
 // False when the clipboard holds no fragment (no atoms or a text that is not one).
@@ -50,7 +48,7 @@ bool ReadClipboardFragment(TFragment& f) {
 
 } // namespace editcmd_detail
 
-void AddBondActionExecute() {
+void AddBondActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
     if (selected.selnum != 2) {
         Refuse(NeedTwoAtomsText);
@@ -60,15 +58,15 @@ void AddBondActionExecute() {
     const int b = FindBond(a1, a2);
     if (b < 0) {
         AddBond(a1, a2, 0);
-        Status("Hint: to alter the type of a bond (e.g. to make it dotted), double-click on it.");
+        Status(core, "Hint: to alter the type of a bond (e.g. to make it dotted), double-click on it.");
     } else {
         RemoveBond(b);
     }
     AtomsChanged(false, "Add/remove bond");
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void CopyFragmentActionExecute() {
+void CopyFragmentActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
     if (selected.selnum == 0) {
         Refuse(NeedOneAtomText);
@@ -76,52 +74,49 @@ void CopyFragmentActionExecute() {
     }
     std::unique_ptr<TFragment> f = GetFragmentFromSelected();
     f->CopyToClipboard();
-    Status("Fragment " + f->GetFragmentName() + " copied into clipboard");
+    Status(core, "Fragment " + f->GetFragmentName() + " copied into clipboard");
 }
 
-void InsertFragmentActionExecute(TPicture& pic) {
+void InsertFragmentActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
     TFragment f;
     if (!ReadClipboardFragment(f)) {
         Refuse(NoFragmentInClipboardText);
         return;
     }
-    Status("Left-click on the molecule to insert " + f.GetFragmentName() + " fragment (right-click for cancel)");
+    Status(core, "Left-click on the molecule to insert " + f.GetFragmentName() + " fragment (right-click for cancel)");
     EditState.FPastingFragment = true;
-    if (EditHooks.SetPictureClick)
-        EditHooks.SetPictureClick([&pic](int atomnum, int vx, int vy) { PasteFragmentClick(pic, atomnum, vx, vy); });
 }
 
-void PasteFragmentClick(TPicture& pic, int atomnum, int vx, int vy) {
+void PasteFragmentClick(TMainWindowCore& core, int atomnum, int vx, int vy) {
+    TPicture& pic = core.Picture;
     using namespace editcmd_detail;
     if (!EditState.FPastingFragment) return;
     TFragment f;
     const bool read = editcmd_detail::ReadClipboardFragment(f);
     EditState.FPastingFragment = false;
-    if (EditHooks.SetPictureClick) EditHooks.SetPictureClick(nullptr);
     if (!read) {
         Refuse(NoFragmentInClipboardText);
         return;
     }
     const bool wereallinside = !HasAtomsOutOfImage(pic);
     AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, vx, vy));
-    Status("Added " + f.GetFragmentName() + " fragment");
+    Status(core, "Added " + f.GetFragmentName() + " fragment");
     AtomsChanged(true, "Paste fragment");
     if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
-    RebuildAndOrder();
+    RebuildAndOrder(core);
     // As after inserting a fragment: the camera turns about the middle of all atoms.
     pic.RotationPoint = MidOfAll();
 }
 
-bool CancelFragmentPasting() {
+bool CancelFragmentPasting(TMainWindowCore& core) {
     if (!EditState.FPastingFragment) return false;
     EditState.FPastingFragment = false;
-    if (EditHooks.SetPictureClick) EditHooks.SetPictureClick(nullptr);
-    editcmd_detail::Status("");
+    editcmd_detail::Status(core, "");
     return true;
 }
 
-void RememberFragmentActionExecute() {
+void RememberFragmentActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
     if (selected.selnum == 0) {
         Refuse(NeedOneAtomText);
@@ -129,10 +124,12 @@ void RememberFragmentActionExecute() {
     }
     TFragmentData data;
     if (!GetSelectedFragment(data)) return;
-    if (EditHooks.AddFragmentToLibrary) EditHooks.AddFragmentToLibrary(data);
+    core.Ask(TFragmentToLibraryQuestion{&data});
 }
 
-void DelActionExecute(TPicture& pic, TScene& scene) {
+void DelActionExecute(TMainWindowCore& core) {
+    TPicture& pic = core.Picture;
+    TScene& scene = core.Scene;
     using namespace editcmd_detail;
     if (pic.SelectedObject) {
         TPutingFigure* obj = pic.SelectedObject;
@@ -158,14 +155,14 @@ void DelActionExecute(TPicture& pic, TScene& scene) {
     } else {
         const bool hadselection = selected.selnum > 0;
         RemoveSelectedAtoms();
-        watchselected(true);
-        if (hadselection) Status("");
+        watchselected(core, true);
+        if (hadselection) Status(core, "");
     }
-    RebuildAndOrder();
+    RebuildAndOrder(core);
     AtomsChanged(true, "Delete");
 }
 
-void RemoveBondsInvolvingSelectedAtoms() {
+void RemoveBondsInvolvingSelectedAtoms(TMainWindowCore& core) {
     using namespace editcmd_detail;
     if (selected.selnum > 0) {
         std::vector<char> sel(static_cast<size_t>(AtomsCount), 0);
@@ -180,15 +177,15 @@ void RemoveBondsInvolvingSelectedAtoms() {
         }
     }
     AtomsChanged(false, "Remove bonds");
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void ClearBondsCommand() {
+void ClearBondsCommand(TMainWindowCore& core) {
     ClearBonds();
-    editcmd_detail::RebuildAndOrder();
+    editcmd_detail::RebuildAndOrder(core);
 }
 
-void RebondCommand() {
+void RebondCommand(TMainWindowCore& core) {
     using namespace editcmd_detail;
     const bool saved = PossibleBondsData.CalculateBonds;
     PossibleBondsData.CalculateBonds = true;
@@ -200,12 +197,12 @@ void RebondCommand() {
     }
     PossibleBondsData.CalculateBonds = saved;
     AtomsChanged(false, "Rebond");
-    Status("Bonds recounted");
-    Generate();
-    if (EditHooks.DrawOnImage) EditHooks.DrawOnImage(true);
+    Status(core, "Bonds recounted");
+    core.GenerateScene();
+    core.DrawOnImage(true);
 }
 
-void CleanCommand(TPicture& pic, TCleanKind kind) {
+void CleanCommand(TMainWindowCore& core, TCleanKind kind) {
     using namespace editcmd_detail;
     std::string name;
     switch (kind) {
@@ -223,22 +220,22 @@ void CleanCommand(TPicture& pic, TCleanKind kind) {
         break;
     }
     EditState.FVariesAreTmp = true;
-    UpdateShownKoordinates(pic);
-    RebuildAndOrder();
-    pic.RotationPoint = MidOfAll();
+    UpdateShownKoordinates(core.Picture);
+    RebuildAndOrder(core);
+    core.Picture.RotationPoint = MidOfAll();
     AtomsChanged(false, name);
 }
 
-void CutOverlappingAtomsCommand(double defaultdistance) {
+void CutOverlappingAtomsCommand(TMainWindowCore& core, double defaultdistance) {
     using namespace editcmd_detail;
     if (AtomsCount == 0) return;
-    std::string text = FloatToStr(defaultdistance);
-    if (!EditHooks.InputQuery || !EditHooks.InputQuery("Minimum allowed distance between atoms, Angs:", text)) return;
-    const double d = StrToFloat(text);
+    TMainWindowQuestion q = TInputQuestion{"Minimum allowed distance between atoms, Angs:", FloatToStr(defaultdistance)};
+    if (!core.Ask(q)) return;
+    const double d = StrToFloat(std::get<TInputQuestion>(q).Text);
     const int before = AtomsCount;
     CutOverlappingAtoms(d, false);
-    Generate();
-    Order(false);
+    core.GenerateScene();
+    core.OrderDrawing(false);
     const int removed = before - AtomsCount;
     if (removed == 0)
         Refuse("No overlapping atoms found in this structure.");
@@ -248,7 +245,7 @@ void CutOverlappingAtomsCommand(double defaultdistance) {
         Refuse(IntToStr(removed) + " overlapping atoms have been found and removed in this structure.");
 }
 
-void InsertDummyAtomIntoCenter() {
+void InsertDummyAtomIntoCenter(TMainWindowCore& core) {
     using namespace editcmd_detail;
     if (selected.selnum == 0) {
         Refuse(NeedOneAtomText);
@@ -256,30 +253,30 @@ void InsertDummyAtomIntoCenter() {
     }
     AddAtom(MidOfSelected(), 0);
     AtomsChanged(true, "Add atom");
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void ExpandSelectedActionExecute() {
+void ExpandSelectedActionExecute(TMainWindowCore& core) {
     ExpandSelectionSimple();
-    editcmd_detail::SelectionChanged();
-    editcmd_detail::RebuildAndOrder();
+    editcmd_detail::SelectionChanged(core);
+    editcmd_detail::RebuildAndOrder(core);
 }
 
-void SelectAllCommand() {
+void SelectAllCommand(TMainWindowCore& core) {
     selected.AddSelectedCheckAlready(GetAllAtomsArray());
-    editcmd_detail::SelectionChanged();
-    editcmd_detail::RebuildAndOrder();
+    editcmd_detail::SelectionChanged(core);
+    editcmd_detail::RebuildAndOrder(core);
 }
 
-void DeselectAllCommand() {
+void DeselectAllCommand(TMainWindowCore& core) {
     selected.DeselectAll();
     UpdateAtomsSelectionProps(true);
-    editcmd_detail::Generate();
-    editcmd_detail::Order(true);
-    watchselected(true);
+    core.GenerateScene();
+    core.OrderDrawing(true);
+    watchselected(core, true);
 }
 
-void ExpandSelectionFullyCommand() {
+void ExpandSelectionFullyCommand(TMainWindowCore& core) {
     std::vector<int> all;
     std::vector<char> seen(static_cast<size_t>(AtomsCount), 0);
     for (int a : selected.GetAsIntArray()) {
@@ -293,43 +290,43 @@ void ExpandSelectionFullyCommand() {
     }
     selected.selnum = 0;
     selected.AddSelected(all);
-    editcmd_detail::SelectionChanged();
-    editcmd_detail::RebuildAndOrder();
+    editcmd_detail::SelectionChanged(core);
+    editcmd_detail::RebuildAndOrder(core);
 }
 
-void SelectAtomsOfType(int atomtype) {
+void SelectAtomsOfType(TMainWindowCore& core, int atomtype) {
     std::vector<int> list;
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i]->typ == atomtype) list.push_back(i);
     selected.AddSelectedCheckAlready(list);
-    editcmd_detail::SelectionChanged();
-    editcmd_detail::RebuildAndOrder();
+    editcmd_detail::SelectionChanged(core);
+    editcmd_detail::RebuildAndOrder(core);
 }
 
-void UndoActionExecute() {
+void UndoActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    Status("");
+    Status(core, "");
     if (!CurMolState.MolLog.GoToPrevCoord()) return;
-    Status("Modification undone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord + 1));
+    Status(core, "Modification undone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord + 1));
     CurMolState.MolLog.ApplyCurCoord();
     if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
-    RebuildAndOrder();
-    watchselected(false);
+    RebuildAndOrder(core);
+    watchselected(core, false);
 }
 
-void RedoActionExecute() {
+void RedoActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    Status("");
+    Status(core, "");
     if (!CurMolState.MolLog.GoToNextCoord()) return;
-    Status("Modification redone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord));
+    Status(core, "Modification redone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord));
     CurMolState.MolLog.ApplyCurCoord();
     if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
-    RebuildAndOrder();
-    watchselected(false);
+    RebuildAndOrder(core);
+    watchselected(core, false);
 }
 
-void ShowVariButtonClick() {
+void ShowVariButtonClick(TMainWindowCore& core) {
     if (!hascurvari) return;
     ShownVaries.AddRemoveVari(VariInfo(curvari));
-    editcmd_detail::RebuildAndOrder();
+    editcmd_detail::RebuildAndOrder(core);
 }

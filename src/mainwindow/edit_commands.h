@@ -3,28 +3,10 @@
 // rebond, clean-up, overlapping atoms, a dummy atom at the selection's centre, selection
 // commands, undo and redo, and the value bar's "Show". Each checks its precondition first and
 // refuses with a message box and no other effect; each that edits records one named undo step.
-#include <functional>
+// The core given redraws its picture, shows the status line and asks the user.
 #include <string>
 
-struct TFragmentData;
-struct TPicture;
-struct TScene;
-
-// What the commands need from the main window; empty members are skipped.
-struct TEditCommandHooks {
-    std::function<void()> GenerateScene;          // rebuild the scene's figures
-    std::function<void(bool)> OrderDrawing;       // redraw soon (true: recount the overlay)
-    std::function<void(bool)> DrawOnImage;        // redraw at once
-    std::function<void(const std::string&)> SetStatus;
-    // An input box captioned "Quorvanta": false on Cancel, text in and out.
-    std::function<bool(const std::string& prompt, std::string& text)> InputQuery;
-    // The "Add fragment to database" dialog: true when the fragment was stored.
-    std::function<bool(const TFragmentData&)> AddFragmentToLibrary;
-    // Installs (or, with an empty one, removes) the handler of the next left click on the picture:
-    // the atom under the click (-1 beside the atoms) and the pixel position.
-    std::function<void(std::function<void(int, int, int)>)> SetPictureClick;
-};
-extern TEditCommandHooks EditHooks;
+class TMainWindowCore;
 
 // Refusal texts.
 inline constexpr const char* NeedTwoAtomsText = "2 atoms must be selected";
@@ -39,27 +21,29 @@ struct TEditState {
 };
 extern TEditState EditState;
 
-void AddBondActionExecute();
-void CopyFragmentActionExecute();
-void InsertFragmentActionExecute(TPicture& pic);
+void AddBondActionExecute(TMainWindowCore& core);
+void CopyFragmentActionExecute(TMainWindowCore& core);
+// Arms the paste: EditState.FPastingFragment is set, and the window hands the next click on the
+// picture to PasteFragmentClick.
+void InsertFragmentActionExecute(TMainWindowCore& core);
 // The click that places a pasted fragment (atomnum -1 beside the atoms; pixel position).
-void PasteFragmentClick(TPicture& pic, int atomnum, int vx, int vy);
+void PasteFragmentClick(TMainWindowCore& core, int atomnum, int vx, int vy);
 // A right click cancels a pending paste; true when one was pending.
-bool CancelFragmentPasting();
-void RememberFragmentActionExecute();
-void DelActionExecute(TPicture& pic, TScene& scene);
-void RemoveBondsInvolvingSelectedAtoms();
-void ClearBondsCommand();
-void RebondCommand();
+bool CancelFragmentPasting(TMainWindowCore& core);
+void RememberFragmentActionExecute(TMainWindowCore& core);
+void DelActionExecute(TMainWindowCore& core);
+void RemoveBondsInvolvingSelectedAtoms(TMainWindowCore& core);
+void ClearBondsCommand(TMainWindowCore& core);
+void RebondCommand(TMainWindowCore& core);
 enum class TCleanKind { Lengths, Angles, All };
-void CleanCommand(TPicture& pic, TCleanKind kind);
-void CutOverlappingAtomsCommand(double defaultdistance);
-void InsertDummyAtomIntoCenter();
-void ExpandSelectedActionExecute();
-void SelectAllCommand();
-void DeselectAllCommand();
-void ExpandSelectionFullyCommand();
-void SelectAtomsOfType(int atomtype);
-void UndoActionExecute();
-void RedoActionExecute();
-void ShowVariButtonClick();
+void CleanCommand(TMainWindowCore& core, TCleanKind kind);
+void CutOverlappingAtomsCommand(TMainWindowCore& core, double defaultdistance);
+void InsertDummyAtomIntoCenter(TMainWindowCore& core);
+void ExpandSelectedActionExecute(TMainWindowCore& core);
+void SelectAllCommand(TMainWindowCore& core);
+void DeselectAllCommand(TMainWindowCore& core);
+void ExpandSelectionFullyCommand(TMainWindowCore& core);
+void SelectAtomsOfType(TMainWindowCore& core, int atomtype);
+void UndoActionExecute(TMainWindowCore& core);
+void RedoActionExecute(TMainWindowCore& core);
+void ShowVariButtonClick(TMainWindowCore& core);

@@ -123,7 +123,7 @@ void TMainWindowCore::ClearAll() {
     // Tool windows that draw over the molecule close before it goes.
     CloseToolSceneWindows();
     // The results tree points into the container: it is emptied first.
-    if (Hooks.HideResults) Hooks.HideResults();
+    Show(THideResultsNote{});
     ClearMolecule();
     Doc.Results.Clear();
     NotifyResultsReplaced();
@@ -134,7 +134,7 @@ void TMainWindowCore::ClearAll() {
     FTempSourceFile.clear();
     FMemoSourceFile.clear();
     OrderDrawing(true);
-    watchselected(); // the value bar names no atom that is gone
+    watchselected(*this); // the value bar names no atom that is gone
 }
 
 void TMainWindowCore::ClearCommand() {
@@ -144,7 +144,7 @@ void TMainWindowCore::ClearCommand() {
     SetPossibleModes(true, false, false, true);
     GenerateScene();
     DrawOnImage(true);
-    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
+    Show(TCaptionNote{});
 }
 
 void TMainWindowCore::ApplyJobGeometry(int jobnum) {
@@ -168,7 +168,7 @@ bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
 
 void TMainWindowCore::SetPossibleModes(bool image, bool abstract_, bool source, bool coord) {
     Possible = TPossibleModes{image, abstract_, source && !Doc.Results.FDoNotShowSource, coord};
-    if (Hooks.EnableModes) Hooks.EnableModes(Possible);
+    Show(TEnableModesNote{Possible});
     if (!Possible.Allows(FViewMode)) SetViewMode(vmImage);
 }
 
@@ -176,8 +176,12 @@ void TMainWindowCore::SetViewMode(int mode) {
     int old = FViewMode;
     FViewMode = mode;
     if (old == vmCoord && LeavingMode) LeavingMode(old);
-    if (Hooks.ShowViewMode) Hooks.ShowViewMode(mode);
+    Show(TViewModeNote{mode});
     if ((mode == vmImage || mode == vmImageAbstract) && FNeedImageRepaint) OrderDrawing(true);
+}
+
+void TMainWindowCore::Show(const TMainWindowNote& note) const {
+    if (Hooks.Show) Hooks.Show(note);
 }
 
 void TMainWindowCore::GenerateScene() { ::GenerateScene(Picture, Scene); }

@@ -3,6 +3,7 @@
 // the opening road, view-mode rules, recent files, redraw ordering and the
 // command-line conversion. The window installs the hooks.
 #include "mainwindow/animation_frames.h"
+#include "mainwindow/command_windows.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/open_roads.h"
 #include "mainwindow/recent_files.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 class TParserList;
@@ -28,25 +30,39 @@ class TSceneServices;
 constexpr std::int64_t PartReadFileSize = 100000000;
 constexpr std::int64_t NoSourceFileSize = 700000000;
 
+// What the core and the commands show in its window; the window handles each kind (std::visit in
+// TMainForm).
+struct TShowResultsNote { int JobNum = 0; };    // the results tree with that job focused
+struct THideResultsNote {};
+struct TViewModeNote { int Mode = 0; };         // the panels of a view mode
+struct TEnableModesNote { TPossibleModes Modes; };
+struct TCaptionNote {};                          // the caption follows the file and molecule
+struct TStatusNote { std::string Text; };
+struct TMessageNote { std::string Text; };       // a message that the user must see
+using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TViewModeNote, TEnableModesNote,
+                                     TCaptionNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
+                                     TSelectedNumbersNote, TStatisticsNote, TResiduesNote, TSelectionNote,
+                                     TParameterNote>;
+
+// What the core and the commands ask the user; the window fills in the answer. An answer left as it
+// came is the default: no formchk program, the whole file, the proposed companion files.
+struct TFormChkQuestion { std::string Program; };
+struct TReadByPartsQuestion {                    // the part-read window of huge trajectories
+    std::int64_t Size = 0;
+    TPartReadParams Params;
+};
+struct TCompanionFilesQuestion {                 // the user confirms or edits the proposed names
+    std::string Label, File;
+    std::vector<std::string> Files;
+};
+using TMainWindowQuestion =
+    std::variant<TFormChkQuestion, TReadByPartsQuestion, TCompanionFilesQuestion, TAngMultQuestion,
+                 TPlanesStyleQuestion, TVectorStyleQuestion, TRangeQuestion, TInputQuestion, TFragmentToLibraryQuestion>;
+
 struct TMainWindowHooks {
-    std::function<void(bool recount2d)> RenderAndShow;   // render into the buffer and blit to the picture
-    std::function<void(int jobnum)> ShowResults;         // results tree with that job focused
-    std::function<void()> HideResults;
-    std::function<void(int mode)> ShowViewMode;          // the panels of a view mode
-    std::function<void(const TPossibleModes&)> EnableModes;
-    std::function<void()> UpdateCaption;
-    std::function<void(const std::string&)> SetStatus;
-    // Asks the user for the formchk program; empty when cancelled.
-    std::function<std::string()> ChooseFormChk;
-    // The part-read window of huge trajectories: false when cancelled. Absent: read the whole file.
-    std::function<bool(std::int64_t size, TPartReadParams& params)> GetReadByPartsParams;
-    // The companion-files window: the user confirms or edits the proposed names.
-    // nullopt when cancelled. Absent: the proposals are taken as they are.
-    std::function<std::optional<std::vector<std::string>>(const std::string& label, const std::string& file,
-                                                          const std::vector<std::string>& proposed)>
-        ChooseCompanionFiles;
-    // A message that the user must see (absent: the notifier).
-    std::function<void(const std::string&)> ShowMessage;
+    std::function<void(bool recount2d)> RenderAndShow; // render into the buffer and blit to the picture
+    std::function<void(const TMainWindowNote&)> Show;
+    std::function<bool(TMainWindowQuestion&)> Ask;     // false when cancelled
 };
 
 class TMainWindowCore {
@@ -132,6 +148,12 @@ public:
     void DrawOnImage(bool recount2d);
 
     std::string CaptionText() const;
+
+    // A note for the window; nothing without one.
+    void Show(const TMainWindowNote& note) const;
+    // A question for the user: false when cancelled or without a window.
+    bool Ask(TMainWindowQuestion& question) const { return Hooks.Ask && Hooks.Ask(question); }
+    bool Ask(TMainWindowQuestion&& question) const { return Ask(question); }
 
 private:
     void Message(const std::string& text);

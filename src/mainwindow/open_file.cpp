@@ -85,7 +85,7 @@ private:
 } // namespace openfile
 
 void TMainWindowCore::Message(const std::string& text) {
-    if (Hooks.ShowMessage) Hooks.ShowMessage(text);
+    if (Hooks.Show) Hooks.Show(TMessageNote{text});
     else qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information);
 }
 
@@ -93,7 +93,8 @@ bool TMainWindowCore::ConvertCheckpoint(std::string& name) {
     std::string fc = Options.files.formchk;
     // A bare name is looked for in PATH.
     if (fc.empty() || qv::GetProcessRunner().FindProgram(fc).empty()) {
-        fc = Hooks.ChooseFormChk ? Hooks.ChooseFormChk() : std::string();
+        TMainWindowQuestion q = TFormChkQuestion{};
+        fc = Hooks.Ask && Hooks.Ask(q) ? std::get<TFormChkQuestion>(q).Program : std::string();
         if (fc.empty()) return false; // a failed stored path ends the open, not the program
         Options.files.formchk = fc;
         Options.Save();
@@ -108,7 +109,7 @@ bool TMainWindowCore::ConvertCheckpoint(std::string& name) {
     case TRunEnd::Stopped:
         // Nothing was cleared yet: what is on the screen stays.
         LastOpenStopped = true;
-        if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");
+        Show(TStatusNote{"Opening of " + name + " was stopped."});
         return false;
     case TRunEnd::Ended: break;
     }
@@ -250,8 +251,9 @@ void TMainWindowCore::AdoptJobs(TResultData& fresh, bool clearold) {
 std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const std::string& label,
                                                                           const std::string& file,
                                                                           const std::vector<std::string>& proposed) {
-    if (Hooks.ChooseCompanionFiles) return Hooks.ChooseCompanionFiles(label, file, proposed);
-    return proposed;
+    TMainWindowQuestion q = TCompanionFilesQuestion{label, file, proposed};
+    if (Hooks.Ask && !Hooks.Ask(q)) return std::nullopt;
+    return std::get<TCompanionFilesQuestion>(q).Files;
 }
 
 void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType kind) {
@@ -358,9 +360,11 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             return false;
         }
     }
-    if (ownroad && KindMayBeReadByParts(kind) && size > PartReadFileSize && Hooks.GetReadByPartsParams &&
-        !Hooks.GetReadByPartsParams(size, parts))
-        return false; // nothing read, nothing updated
+    if (ownroad && KindMayBeReadByParts(kind) && size > PartReadFileSize && Hooks.Ask) {
+        TMainWindowQuestion q = TReadByPartsQuestion{size, parts};
+        if (!Hooks.Ask(q)) return false; // nothing read, nothing updated
+        parts = std::get<TReadByPartsQuestion>(q).Params;
+    }
 
     // Nothing that is shown is cleared before the new file gave a structure: a file that
     // cannot be read, gives nothing or is stopped keeps the current document as it was.
@@ -432,18 +436,18 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     if (outcome == TReadOutcome::Stopped || outcome == TReadOutcome::AnalysisStopped) {
         // Stopped by the user: nothing of the file is read and what was shown stays.
         LastOpenStopped = true;
-        if (Hooks.SetStatus) Hooks.SetStatus("Opening of " + name + " was stopped.");
+        Show(TStatusNote{"Opening of " + name + " was stopped."});
         return false;
     }
     Doc.Results.FMultipleFiles = false;
     Doc.Results.fFileName = name;
     if (Doc.Results.fjobscount == 0) {
-        if (Hooks.HideResults) Hooks.HideResults();
+        Show(THideResultsNote{});
     } else {
         int job = std::clamp(jobnum, 0, Doc.Results.fjobscount - 1);
         openfile::TBusyNote note(progress, "Updating the hierarchical list from the data from file.");
         ApplyJobGeometry(job);
-        if (Hooks.ShowResults) Hooks.ShowResults(job);
+        Show(TShowResultsNote{job});
     }
     UpdateShownKoordinates(Picture);
     if (plainmol) SetPossibleModes(true, false, true, true);
@@ -453,8 +457,8 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     SetViewMode(FViewMode);
     if (addtorecent && (AtomsCount > 0 || Doc.Results.HasStructure()) && !IsStreamFile(name))
         LastOpened.AddLastOpenedFile(name, GetCurMolName());
-    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
-    if (Hooks.SetStatus) Hooks.SetStatus("For help, press F1");
+    Show(TCaptionNote{});
+    Show(TStatusNote{"For help, press F1"});
     return true;
 }
 
@@ -496,7 +500,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     LastOpenStopped = stopped;
     if (!fresh.HasStructure()) {
         if (stopped) {
-            if (Hooks.SetStatus) Hooks.SetStatus("Opening of the files was stopped.");
+            Show(TStatusNote{"Opening of the files was stopped."});
         } else {
             Message(names.size() == 1 ? NothingReadText(names[0], fresh.FLoadMessage)
                                       : "Nothing could be read from the " + std::to_string(names.size()) + " files.");
@@ -507,16 +511,16 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     Doc.Results.Swap(fresh);
     Doc.Results.FMultipleFiles = true;
     if (Doc.Results.fjobscount == 0) {
-        if (Hooks.HideResults) Hooks.HideResults();
+        Show(THideResultsNote{});
     } else {
         ApplyJobGeometry(0);
-        if (Hooks.ShowResults) Hooks.ShowResults(0);
+        Show(TShowResultsNote{0});
     }
     UpdateShownKoordinates(Picture);
     SetPossibleModes(true, true, true, true);
     GenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
-    if (Hooks.UpdateCaption) Hooks.UpdateCaption();
-    if (Hooks.SetStatus) Hooks.SetStatus(stopped ? "Opening of the files was stopped." : "For help, press F1");
+    Show(TCaptionNote{});
+    Show(TStatusNote{stopped ? "Opening of the files was stopped." : "For help, press F1"});
 }

@@ -3,7 +3,8 @@
 #include "foundation/number_format.h"
 #include "mainwindow/options.h"
 #include "mainwindow/selection_status.h"
-#include "mainwindow/structure_hooks.h"
+#include "mainwindow/command_helpers.h"
+#include "mainwindow/main_window_core.h"
 #include "mainwindow/vector_measures.h"
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data_principal_axes.h"
@@ -33,7 +34,8 @@ void MoveAllBy(const TVect& shift) {
 
 } // namespace
 
-void AlignTwoSelectedAtomsAlongAxis(TPicture& pic, int axis) {
+void AlignTwoSelectedAtomsAlongAxis(TMainWindowCore& core, int axis) {
+    TPicture& pic = core.Picture;
     if (selected.selnum != 2) {
         Refuse("Two atoms must be selected");
         return;
@@ -55,35 +57,36 @@ void AlignTwoSelectedAtomsAlongAxis(TPicture& pic, int axis) {
     ApplyMolDataCoords(*mol);
     pic.RotationPoint = NilVect();
     CurMolState.MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
-    Status("");
-    Generate();
+    Status(core, "");
+    core.GenerateScene();
     selected.DeselectAll();
     FitViewToMolecule(pic);
     AddSelected(a1, true, false);
     AddSelected(a2, true, false);
     UpdateAtomsSelectionProps(true);
-    Order();
+    core.OrderDrawing(true);
     pic.RotationPoint = MidOfAll();
 }
 
-void Movecoordinatecentertoselectedatom1Click() {
+void Movecoordinatecentertoselectedatom1Click(TMainWindowCore& core) {
     if (selected.selnum != 1) {
         Refuse("One atom must be selected");
         return;
     }
     MoveAllBy(MinVect(atoms[selected.AtomsFrom0(0)]->pos));
     CurMolState.MolLog.SetLastModificationName("Move coordinates center to selected atom");
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click() {
+void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(TMainWindowCore& core) {
     if (AtomsCount == 0) return;
     const TVect centre = GetSelectedOrAllMolData()->MassCenter();
     MoveAllBy(MinVect(centre));
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void MoveXYZaxesto3selectedatoms1Click(TPicture& pic) {
+void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core) {
+    TPicture& pic = core.Picture;
     if (selected.selnum != 3) {
         Refuse("Three atoms must be selected");
         return;
@@ -91,23 +94,25 @@ void MoveXYZaxesto3selectedatoms1Click(TPicture& pic) {
     SetZmatOrient(selected.AtomsFrom0(0), selected.AtomsFrom0(1), selected.AtomsFrom0(2));
     pic.RotationPoint = NilVect();
     CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
-    Status("");
-    Generate();
+    Status(core, "");
+    core.GenerateScene();
     FitViewToMolecule(pic);
-    Order();
+    core.OrderDrawing(true);
     pic.RotationPoint = MidOfAll();
 }
 
-void Rotatethemoleculesothattheplaneliesonxy1Click(TScene& scene) {
+void Rotatethemoleculesothattheplaneliesonxy1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     const TShownPlane* plane = SoundOnlyPlane(scene);
     if (!plane) return;
     const TShownPlane& p = *plane;
     Transform(FrameToZ(p.GetCentCoord(), p.GetNormal()));
     scene.ShownVectors.Clear();
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Rotatethemoleculesothatthevectorliesonz1Click(TScene& scene) {
+void Rotatethemoleculesothatthevectorliesonz1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     TShownVectors& shown = scene.ShownVectors;
     if (shown.FVectorsCount != 1) {
         Refuse("The scene must contain one vector.");
@@ -120,10 +125,10 @@ void Rotatethemoleculesothatthevectorliesonz1Click(TScene& scene) {
     }
     Transform(FrameToZ(v.pos1, v.vect));
     shown.Clear();
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Setprincipalaxes1Click() {
+void Setprincipalaxes1Click(TMainWindowCore& core) {
     auto mol = GetCurMolDataAsWithA();
     TTranslation t;
     TVect moments;
@@ -134,13 +139,13 @@ void Setprincipalaxes1Click() {
         return;
     }
     ApplyMolData(*mol);
-    Status(Format("Ixx=%.4f;  Iyy=%.4f;  Izz=%.4f  (AMU-angs^2)", {moments.x, moments.y, moments.z}));
+    Status(core, Format("Ixx=%.4f;  Iyy=%.4f;  Izz=%.4f  (AMU-angs^2)", {moments.x, moments.y, moments.z}));
     CurMolState.MolLog.SetLastModificationName("Set principal axes");
-    RebuildAndOrder();
-    if (Options.FShowPrAxesAfterSetting && StructHooks.ShowPrAxes) StructHooks.ShowPrAxes(t.pos, t.rotmatrix, moments);
+    RebuildAndOrder(core);
+    if (Options.FShowPrAxesAfterSetting) core.Show(TPrAxesNote{t.pos, t.rotmatrix, moments});
 }
 
-void Superposeselectedfragments1Click() {
+void Superposeselectedfragments1Click(TMainWindowCore& core) {
     if (selected.selnum < 2) {
         Refuse("At least 2 atoms must be selected.");
         return;
@@ -162,16 +167,16 @@ void Superposeselectedfragments1Click() {
         }
     }
     if (n1 == 0) {
-        Status("Two bonded fragments must be selected.");
+        Status(core, "Two bonded fragments must be selected.");
         return;
     }
     const TVect shift = SubstrVects(MultVect(c1, 1.0 / n1), MultVect(c2, 1.0 / n2));
     MoveGroup(b, shift);
     AtomsChanged(false, "Add fragment");
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Unitetwogroups1Click() {
+void Unitetwogroups1Click(TMainWindowCore& core) {
     const char* const text = "2 H or X atoms belonging to different bonded groups must be selected.";
     if (selected.selnum != 2) {
         Refuse(text);
@@ -188,5 +193,5 @@ void Unitetwogroups1Click() {
     mol->UniteTwoGroups();
     ApplyMolData(*mol);
     CurMolState.MolLog.SetLastModificationName("Unite two groups");
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }

@@ -3,16 +3,17 @@
 // XY, a vector on Z, principal axes, the origin at an atom or the centre of mass, the Z-matrix
 // frame of three atoms) and that move one bonded fragment onto another.
 
+class TMainWindowCore;
 struct TPicture;
 struct TScene;
 
 // axis: 0 X, 1 Y, 2 Z.
-void AlignTwoSelectedAtomsAlongAxis(TPicture& pic, int axis);
-void Movecoordinatecentertoselectedatom1Click();
-void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click();
-void MoveXYZaxesto3selectedatoms1Click(TPicture& pic);
-void Rotatethemoleculesothattheplaneliesonxy1Click(TScene& scene);
-void Rotatethemoleculesothatthevectorliesonz1Click(TScene& scene);
-void Setprincipalaxes1Click();
-void Superposeselectedfragments1Click();
-void Unitetwogroups1Click();
+void AlignTwoSelectedAtomsAlongAxis(TMainWindowCore& core, int axis);
+void Movecoordinatecentertoselectedatom1Click(TMainWindowCore& core);
+void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(TMainWindowCore& core);
+void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core);
+void Rotatethemoleculesothattheplaneliesonxy1Click(TMainWindowCore& core);
+void Rotatethemoleculesothatthevectorliesonz1Click(TMainWindowCore& core);
+void Setprincipalaxes1Click(TMainWindowCore& core);
+void Superposeselectedfragments1Click(TMainWindowCore& core);
+void Unitetwogroups1Click(TMainWindowCore& core);

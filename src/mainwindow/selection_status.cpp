@@ -1,12 +1,12 @@
 #include "mainwindow/selection_status.h"
 
+#include "mainwindow/main_window_core.h"
+
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
 #include "molecule/current_molecule.h"
 #include "molecule/chem_data.h"
 
-std::function<void(bool)> WatchSelectedHook;
-std::function<void()> WatchVariHook;
 
 namespace selstatus_detail {
 
@@ -90,10 +90,6 @@ bool ApplyValueBarSet(const std::string& value, const std::string& x, const std:
     return false;
 }
 
-void watchselected(bool showtextinstatusbar) {
-    if (WatchSelectedHook) WatchSelectedHook(showtextinstatusbar);
-}
+void watchselected(const TMainWindowCore& core, bool showtextinstatusbar) { core.Show(TSelectionNote{showtextinstatusbar}); }
 
-void WatchVari() {
-    if (WatchVariHook) WatchVariHook();
-}
+void WatchVari(const TMainWindowCore& core) { core.Show(TParameterNote{}); }

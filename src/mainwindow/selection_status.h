@@ -2,8 +2,9 @@
 // What the main window tells about the selection: the status text, the contents of the
 // "Geometry editor" bar (the parameter the selection defines, or one atom's coordinates)
 // and its "Set" command.
-#include <functional>
 #include <string>
+
+class TMainWindowCore;
 
 // "Nothing selected.", "1 atom selected: O1", "3 atoms selected: O1, H2, H3" (eight atoms at
 // most, then "..."); empty when the molecule has no atoms.
@@ -33,11 +34,8 @@ void WatchVariValues(TValueBarState& state);
 bool ApplyValueBarSet(const std::string& value, const std::string& x, const std::string& y, const std::string& z,
                       bool symmetric);
 
-// ---- The main window's refreshers, callable from anywhere (empty until the window installs them)
+// ---- The value bar of the core's window follows the selection and the atoms
 // Refreshes the bar and, when asked, the status line.
-extern std::function<void(bool showtextinstatusbar)> WatchSelectedHook;
+void watchselected(const TMainWindowCore& core, bool showtextinstatusbar = true);
 // Refreshes only the bar's numbers after the atoms moved.
-extern std::function<void()> WatchVariHook;
-
-void watchselected(bool showtextinstatusbar = true);
-void WatchVari();
+void WatchVari(const TMainWindowCore& core);

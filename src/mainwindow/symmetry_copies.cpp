@@ -2,7 +2,8 @@
 
 #include "foundation/positions.h"
 #include "mainwindow/edit_commands.h"
-#include "mainwindow/structure_hooks.h"
+#include "mainwindow/command_helpers.h"
+#include "mainwindow/main_window_core.h"
 #include "mainwindow/vector_measures.h"
 #include "molecule/current_molecule.h"
 #include "scene/scene.h"
@@ -14,18 +15,21 @@ using namespace structcmd;
 
 namespace {
 
-// Merge, rebond, record and redraw.
+// Merge, rebond and record.
 void FinishCopies(const std::string& name) {
     CleanSuperimposedAtoms();
     CountBonds(true);
     AtomsChanged(true, name);
-    Generate();
-    if (EditHooks.DrawOnImage) EditHooks.DrawOnImage(true);
+}
+
+void RedrawCopies(TMainWindowCore& core) {
+    core.GenerateScene();
+    core.DrawOnImage(true);
 }
 
 } // namespace
 
-void Duplicateatomsinvertingthemalongtheselectedatom1Click() {
+void Duplicateatomsinvertingthemalongtheselectedatom1Click(TMainWindowCore& core) {
     if (selected.selnum != 1) {
         Refuse("One atom must be selected.");
         return;
@@ -39,9 +43,11 @@ void Duplicateatomsinvertingthemalongtheselectedatom1Click() {
             if (i != c) AddAtom(SubstrVects(MultVect(cp, 2), atoms[i]->pos), atoms[i]->typ);
     }
     FinishCopies("Invert molecule along selected atom");
+    RedrawCopies(core);
 }
 
-void Duplicateatomsreflectingthemfromplane1Click(const TScene& scene) {
+void Duplicateatomsreflectingthemfromplane1Click(TMainWindowCore& core) {
+    const TScene& scene = core.Scene;
     const TShownPlane* plane = SoundOnlyPlane(scene);
     if (!plane) return;
     const TShownPlane& p = *plane;
@@ -57,6 +63,7 @@ void Duplicateatomsreflectingthemfromplane1Click(const TScene& scene) {
         }
     }
     FinishCopies("Reflect molecule off a plane");
+    RedrawCopies(core);
 }
 
 static bool RotationAxisReady(const TScene& scene) {
@@ -72,8 +79,8 @@ static bool RotationAxisReady(const TScene& scene) {
     return true;
 }
 
-void DuplicateAtomsRotatingAroundVector(const TScene& scene, double angle, int mult) {
-    if (!RotationAxisReady(scene)) return;
+bool DuplicateAtomsRotatingAroundVector(const TScene& scene, double angle, int mult) {
+    if (!RotationAxisReady(scene)) return false;
     const TShownVector& v = scene.ShownVectors.Vector(0);
     const TTranslation f = FrameToZ(v.pos1, v.vect);
     const TTranslation back = UnderTranslation(f);
@@ -91,12 +98,14 @@ void DuplicateAtomsRotatingAroundVector(const TScene& scene, double angle, int m
         }
     }
     FinishCopies("Rotate molecule along a vector");
+    return true;
 }
 
-void Duplicateatomsrotatingthemaroundaxis1Click(const TScene& scene) {
+void Duplicateatomsrotatingthemaroundaxis1Click(TMainWindowCore& core) {
+    const TScene& scene = core.Scene;
     if (!RotationAxisReady(scene)) return;
-    double angle = 180;
-    int mult = 1;
-    if (!StructHooks.GetAngMult || !StructHooks.GetAngMult(angle, mult)) return;
-    DuplicateAtomsRotatingAroundVector(scene, angle, mult);
+    TMainWindowQuestion q = TAngMultQuestion{180, 1};
+    if (!core.Ask(q)) return;
+    const TAngMultQuestion& a = std::get<TAngMultQuestion>(q);
+    if (DuplicateAtomsRotatingAroundVector(scene, a.Angle, a.Mult)) RedrawCopies(core);
 }

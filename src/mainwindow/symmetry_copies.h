@@ -3,10 +3,12 @@
 // inverted through a selected atom, reflected off the scene's plane or turned about its
 // vector; coinciding atoms of one element are merged and bonds perceived anew.
 
+class TMainWindowCore;
 struct TScene;
 
-void Duplicateatomsinvertingthemalongtheselectedatom1Click();
-void Duplicateatomsreflectingthemfromplane1Click(const TScene& scene);
-void Duplicateatomsrotatingthemaroundaxis1Click(const TScene& scene);
-// The rotation copies without the dialog: m copies, the k-th turned by k * angle (degrees).
-void DuplicateAtomsRotatingAroundVector(const TScene& scene, double angle, int mult);
+void Duplicateatomsinvertingthemalongtheselectedatom1Click(TMainWindowCore& core);
+void Duplicateatomsreflectingthemfromplane1Click(TMainWindowCore& core);
+void Duplicateatomsrotatingthemaroundaxis1Click(TMainWindowCore& core);
+// The rotation copies without the dialog and the redraw: m copies, the k-th turned by k * angle
+// (degrees). False, after a message, when the scene has no sound vector.
+bool DuplicateAtomsRotatingAroundVector(const TScene& scene, double angle, int mult);

@@ -1,6 +1,7 @@
 #include "mainwindow/vector_commands.h"
 
-#include "mainwindow/structure_hooks.h"
+#include "mainwindow/command_helpers.h"
+#include "mainwindow/main_window_core.h"
 #include "mainwindow/vector_measures.h"
 #include "molecule/current_molecule.h"
 #include "scene/construction_helpers.h"
@@ -57,109 +58,130 @@ bool NeedSelected(int count, const char* text) {
     return false;
 }
 
-void AddDummies(std::initializer_list<TVect> points, const std::string& name) {
+void AddDummies(TMainWindowCore& core, std::initializer_list<TVect> points, const std::string& name) {
     for (const TVect& p : points) AddAtom(p, 0);
     AtomsChanged(true, name);
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
 } // namespace
 
-void Addvectorby2ormoreselectedatoms1Click(TPicture& pic, TScene& scene) {
+void Addvectorby2ormoreselectedatoms1Click(TMainWindowCore& core) {
+    TPicture& pic = core.Picture;
+    TScene& scene = core.Scene;
     if (!NeedSelected(2, "At least 2 atoms must be selected.")) return;
     auto mol = GetCurMolData();
     hfObtainAddVectorBySelected(pic, *mol, selected.GetAsIntArray(), scene.ShownVectors);
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Addplanecomprising3ormoreselectedatoms1Click(TPicture& pic, TScene& scene) {
+void Addplanecomprising3ormoreselectedatoms1Click(TMainWindowCore& core) {
+    TPicture& pic = core.Picture;
+    TScene& scene = core.Scene;
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
     auto mol = GetCurMolData();
     hfObtainAddPlaneBySelected(pic, *mol, selected.GetAsIntArray(), scene.ShownVectors);
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Addvectorperpendiculartocurrentplane1Click(TPicture& pic, TScene& scene) {
+void Addvectorperpendiculartocurrentplane1Click(TMainWindowCore& core) {
+    TPicture& pic = core.Picture;
+    TScene& scene = core.Scene;
     if (!NeedPlane(scene) || !NeedOneSelected() || LastPlaneDegenerate(scene)) return;
     auto mol = GetCurMolData();
     hfObtainAddVectPerpToPlanePass(pic, *mol, selected.AtomsFrom0(0), scene.ShownVectors);
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Addplaneperpendiculartocurrentvector1Click(TPicture& pic, TScene& scene) {
+void Addplaneperpendiculartocurrentvector1Click(TMainWindowCore& core) {
+    TPicture& pic = core.Picture;
+    TScene& scene = core.Scene;
     if (!NeedVector(scene) || !NeedOneSelected() || LastVectorDegenerate(scene)) return;
     auto mol = GetCurMolData();
     hfObtainAddPlanePerpToVectPass(pic, *mol, selected.AtomsFrom0(0), scene.ShownVectors);
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(TPicture& pic, TScene& scene) {
+void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(TMainWindowCore& core) {
+    TPicture& pic = core.Picture;
+    TScene& scene = core.Scene;
     if (!NeedVector(scene) || !NeedPlane(scene) || LastVectorDegenerate(scene) || LastPlaneDegenerate(scene)) return;
     const TShownVector v = LastVector(scene);
     const TShownPlane p = LastPlane(scene);
     hfObtainAddPlanePassThrVectPerpToPlane(pic, v.pos1, v.vect, p.GetNormal(), scene.ShownVectors);
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Add2dummyatomsbycurrentvector1Click(TScene& scene) {
+void Add2dummyatomsbycurrentvector1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     if (!NeedVector(scene)) return;
     const TShownVector v = LastVector(scene);
-    AddDummies({v.pos1, SumVects(v.pos1, v.vect)}, "Add atoms by vector");
+    AddDummies(core, {v.pos1, SumVects(v.pos1, v.vect)}, "Add atoms by vector");
 }
 
-void Add4dummyatomsbycurrentplane1Click(TScene& scene) {
+void Add4dummyatomsbycurrentplane1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     if (!NeedPlane(scene)) return;
     const TShownPlane p = LastPlane(scene);
-    AddDummies({p.pos1, p.pos2, p.pos3, p.pos4}, "Add atoms by plane");
+    AddDummies(core, {p.pos1, p.pos2, p.pos3, p.pos4}, "Add atoms by plane");
 }
 
-void Projectselectedatomonvector1Click(TScene& scene) {
+void Projectselectedatomonvector1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     if (!NeedVector(scene) || !NeedOneSelected() || LastVectorDegenerate(scene)) return;
     auto mol = GetCurMolData();
     TVect pos;
     if (!hfObtainAddAtomProjectedOnVector(*mol, selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
-    AddDummies({pos}, "Project atom on vector");
+    AddDummies(core, {pos}, "Project atom on vector");
 }
 
-void Projectselectedatomonplane1Click(TScene& scene) {
+void Projectselectedatomonplane1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     if (!NeedPlane(scene) || !NeedOneSelected() || LastPlaneDegenerate(scene)) return;
     auto mol = GetCurMolData();
     TVect pos;
     if (!hfObtainAddAtomProjectedOnPlane(*mol, selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
-    AddDummies({pos}, "Project atom on plane");
+    AddDummies(core, {pos}, "Project atom on plane");
 }
 
-void Clearvectorsplanes1Click(TScene& scene) {
+void Clearvectorsplanes1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     scene.ShownVectors.Clear();
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }
 
-void Changethecoloroflastaddedvector1Click(TScene& scene) {
+void Changethecoloroflastaddedvector1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     TShownVectors& shown = scene.ShownVectors;
     if (shown.FVectorsCount == 0) return;
-    if (StructHooks.EditVectors && StructHooks.EditVectors(shown.FVectorsCount - 1)) RebuildAndOrder();
+    if (core.Ask(TVectorStyleQuestion{shown.FVectorsCount - 1})) RebuildAndOrder(core);
 }
 
-void Changethestyleofallvectors1Click(TScene& scene) {
+void Changethestyleofallvectors1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     if (scene.ShownVectors.FVectorsCount == 0) return;
-    if (StructHooks.EditVectors && StructHooks.EditVectors(-1)) RebuildAndOrder();
+    if (core.Ask(TVectorStyleQuestion{-1})) RebuildAndOrder(core);
 }
 
-void Changethecoloroflastaddedplane1Click(TScene& scene) {
+void Changethecoloroflastaddedplane1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount;
     if (p == 0) return;
     const int k = std::min(shown.GetLastAddedPlanesCount(), p);
-    if (StructHooks.EditPlanesStyles && StructHooks.EditPlanesStyles(p - k, p - 1)) RebuildAndOrder();
+    if (core.Ask(TPlanesStyleQuestion{p - k, p - 1})) RebuildAndOrder(core);
 }
 
-void Changethestyleofallplanes1Click(TScene& scene) {
+void Changethestyleofallplanes1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     const int p = scene.ShownVectors.FPlanesCount;
     if (p == 0) return;
-    if (StructHooks.EditPlanesStyles && StructHooks.EditPlanesStyles(0, p - 1)) RebuildAndOrder();
+    if (core.Ask(TPlanesStyleQuestion{0, p - 1})) RebuildAndOrder(core);
 }
 
-void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TPicture& pic, TScene& scene) {
+void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TMainWindowCore& core) {
+    TPicture& pic = core.Picture;
+    TScene& scene = core.Scene;
     TShownVectors& shown = scene.ShownVectors;
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
     const std::vector<int> sel = selected.GetAsIntArray();
@@ -169,13 +191,14 @@ void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TPicture& pic
     for (std::size_t i = 0; i < sel.size(); ++i)
         shown.AddCustomNonStPlane(pic, c, c, atoms[sel[i]]->pos, atoms[sel[(i + 1) % sel.size()]]->pos);
     shown.FLastAddedPlanesCount = static_cast<int>(sel.size());
-    Generate();
-    Order(false);
+    core.GenerateScene();
+    core.OrderDrawing(false);
 }
 
-void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(TScene& scene) {
+void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(TMainWindowCore& core) {
+    TScene& scene = core.Scene;
     TShownVectors& shown = scene.ShownVectors;
     scene.ConstantShownVectors.Append(shown);
     shown.Clear();
-    RebuildAndOrder();
+    RebuildAndOrder(core);
 }

@@ -3,7 +3,8 @@
 #include "foundation/positions.h"
 #include "foundation/number_format.h"
 #include "mainwindow/file_associations.h"
-#include "mainwindow/structure_hooks.h"
+#include "mainwindow/command_helpers.h"
+#include "mainwindow/main_window_core.h"
 #include "molecule/current_molecule.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
@@ -31,8 +32,8 @@ std::string AngsText(double v) { return ShownValueText(v, TShownQuantity::Angstr
 
 TTranslation PlaneFrame(const TShownPlane& p) { return structcmd::FrameToZ(p.GetCentCoord(), p.GetNormal()); }
 
-void ShowLines(const std::vector<std::string>& lines) {
-    if (StructHooks.ShowText) StructHooks.ShowText(lines, 500, 400, HelpPageUrl(ParamsHelpPage));
+void ShowLines(TMainWindowCore& core, const std::vector<std::string>& lines) {
+    core.Show(TTextWindowNote{lines, 500, 400, HelpPageUrl(ParamsHelpPage)});
 }
 
 // The first degenerate object's text, or "".
@@ -182,7 +183,8 @@ std::vector<std::string> TwoVectorsLines(const TShownVector& vector1, const TSho
     return r;
 }
 
-void Distancebetweenaplaneandaselectedatom1Click(const TScene& scene) {
+void Distancebetweenaplaneandaselectedatom1Click(TMainWindowCore& core) {
+    const TScene& scene = core.Scene;
     const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = selected.selnum;
     if (p != 1 || s != 1) {
@@ -190,10 +192,11 @@ void Distancebetweenaplaneandaselectedatom1Click(const TScene& scene) {
         return;
     }
     if (RefuseDegenerate({DegeneratePlaneText(shown.Plane(0), "The plane")})) return;
-    ShowLines(PlaneAtomDistanceLines(shown.Plane(0), atoms[selected.AtomsFrom0(0)]->pos));
+    ShowLines(core, PlaneAtomDistanceLines(shown.Plane(0), atoms[selected.AtomsFrom0(0)]->pos));
 }
 
-void Distancebetweenavectorandaselectedatom1Click(const TScene& scene) {
+void Distancebetweenavectorandaselectedatom1Click(TMainWindowCore& core) {
+    const TScene& scene = core.Scene;
     const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = selected.selnum;
     if (v != 1 || s != 1) {
@@ -201,10 +204,11 @@ void Distancebetweenavectorandaselectedatom1Click(const TScene& scene) {
         return;
     }
     if (RefuseDegenerate({DegenerateVectorText(shown.Vector(0), "The vector")})) return;
-    ShowLines(VectorAtomDistanceLines(shown.Vector(0), atoms[selected.AtomsFrom0(0)]->pos));
+    ShowLines(core, VectorAtomDistanceLines(shown.Vector(0), atoms[selected.AtomsFrom0(0)]->pos));
 }
 
-void Angleanddistancebetweenaplaneandavector1Click(const TScene& scene) {
+void Angleanddistancebetweenaplaneandavector1Click(TMainWindowCore& core) {
+    const TScene& scene = core.Scene;
     const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount;
     if (p != 1 || v != 1) {
@@ -214,10 +218,11 @@ void Angleanddistancebetweenaplaneandavector1Click(const TScene& scene) {
     if (RefuseDegenerate({DegeneratePlaneText(shown.Plane(0), "The plane"),
                           DegenerateVectorText(shown.Vector(0), "The vector")}))
         return;
-    ShowLines(PlaneVectorLines(shown.Plane(0), shown.Vector(0)));
+    ShowLines(core, PlaneVectorLines(shown.Plane(0), shown.Vector(0)));
 }
 
-void Angleanddistancebetweentwoplanes1Click(const TScene& scene) {
+void Angleanddistancebetweentwoplanes1Click(TMainWindowCore& core) {
+    const TScene& scene = core.Scene;
     const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount;
     if (p != 2) {
@@ -227,10 +232,11 @@ void Angleanddistancebetweentwoplanes1Click(const TScene& scene) {
     if (RefuseDegenerate({DegeneratePlaneText(shown.Plane(0), "Plane 1"),
                           DegeneratePlaneText(shown.Plane(1), "Plane 2")}))
         return;
-    ShowLines(TwoPlanesLines(shown.Plane(0), shown.Plane(1)));
+    ShowLines(core, TwoPlanesLines(shown.Plane(0), shown.Plane(1)));
 }
 
-void Angleanddistancebetweentwovectors1Click(const TScene& scene) {
+void Angleanddistancebetweentwovectors1Click(TMainWindowCore& core) {
+    const TScene& scene = core.Scene;
     const TShownVectors& shown = scene.ShownVectors;
     const int p = shown.FPlanesCount, v = shown.FVectorsCount;
     if (v != 2) {
@@ -240,15 +246,15 @@ void Angleanddistancebetweentwovectors1Click(const TScene& scene) {
     if (RefuseDegenerate({DegenerateVectorText(shown.Vector(0), "Vector 1"),
                           DegenerateVectorText(shown.Vector(1), "Vector 2")}))
         return;
-    ShowLines(TwoVectorsLines(shown.Vector(0), shown.Vector(1)));
+    ShowLines(core, TwoVectorsLines(shown.Vector(0), shown.Vector(1)));
 }
 
-static void AddInstantVaries(const std::vector<TValuedVari>& varies, int count) {
+static void AddInstantVaries(TMainWindowCore& core, const std::vector<TValuedVari>& varies, int count) {
     InstantVaries.AddVaries(varies, count);
-    structcmd::RebuildAndOrder();
+    structcmd::RebuildAndOrder(core);
 }
 
-void Showallinteratomicdistances1Click() {
+void Showallinteratomicdistances1Click(TMainWindowCore& core) {
     const int n = selected.selnum > 0 ? selected.selnum : AtomsCount;
     if (n >= 121) {
         structcmd::Refuse("Too many atoms!");
@@ -257,24 +263,24 @@ void Showallinteratomicdistances1Click() {
     std::vector<TValuedVari> arr;
     int count = 0;
     GetAllLengthVaries(arr, count);
-    AddInstantVaries(arr, count);
+    AddInstantVaries(core, arr, count);
 }
 
-void Showallbondlengths1Click() {
+void Showallbondlengths1Click(TMainWindowCore& core) {
     std::vector<TValuedVari> arr;
     int count = 0;
     GetLengthVaries(arr, count, true, true);
-    AddInstantVaries(arr, count);
+    AddInstantVaries(core, arr, count);
 }
 
-void Showallbondanges1Click() {
+void Showallbondanges1Click(TMainWindowCore& core) {
     std::vector<TValuedVari> arr;
     int count = 0;
     GetAngleVaries(arr, count, true, true);
-    AddInstantVaries(arr, count);
+    AddInstantVaries(core, arr, count);
 }
 
-void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click() {
+void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click(TMainWindowCore& core) {
     auto mol = GetCurMolData();
-    if (StructHooks.ShowStatistics) StructHooks.ShowStatistics(*mol);
+    core.Show(TStatisticsNote{mol.get()});
 }

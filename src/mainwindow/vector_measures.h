@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class TMainWindowCore;
 struct TVect;
 struct TShownPlane;
 struct TShownVector;
@@ -27,15 +28,15 @@ std::vector<std::string> TwoPlanesLines(const TShownPlane& plane1, const TShownP
 std::vector<std::string> TwoVectorsLines(const TShownVector& vector1, const TShownVector& vector2);
 
 // The menu commands on the current molecule and ShownVectors.
-void Distancebetweenaplaneandaselectedatom1Click(const TScene& scene);
-void Angleanddistancebetweenaplaneandavector1Click(const TScene& scene);
-void Distancebetweenavectorandaselectedatom1Click(const TScene& scene);
-void Angleanddistancebetweentwoplanes1Click(const TScene& scene);
-void Angleanddistancebetweentwovectors1Click(const TScene& scene);
-void Showallinteratomicdistances1Click();
-void Showallbondlengths1Click();
-void Showallbondanges1Click();
-void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click();
+void Distancebetweenaplaneandaselectedatom1Click(TMainWindowCore& core);
+void Angleanddistancebetweenaplaneandavector1Click(TMainWindowCore& core);
+void Distancebetweenavectorandaselectedatom1Click(TMainWindowCore& core);
+void Angleanddistancebetweentwoplanes1Click(TMainWindowCore& core);
+void Angleanddistancebetweentwovectors1Click(TMainWindowCore& core);
+void Showallinteratomicdistances1Click(TMainWindowCore& core);
+void Showallbondlengths1Click(TMainWindowCore& core);
+void Showallbondanges1Click(TMainWindowCore& core);
+void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click(TMainWindowCore& core);
 
 // Degenerate objects: the text naming the object, or "" when it has a direction.
 std::string DegeneratePlaneText(const TShownPlane& plane, const std::string& name);

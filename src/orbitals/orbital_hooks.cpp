@@ -1,7 +1,7 @@
 #include "orbitals/orbital_hooks.h"
 
 #include "orbitals/orbital_list.h"
-#include "orbitals/volume_grid.h"
+#include "results/result_hooks.h"
 
 namespace orbitalhooks {
 
@@ -16,5 +16,4 @@ std::unique_ptr<TJobBasisBase> CreateJobBasis(TJobData* parent) { return std::ma
 void InstallOrbitalsHooks() {
     ResultHooks.CreateStepOrbitals = orbitalhooks::CreateStepOrbitals;
     ResultHooks.CreateJobBasis = orbitalhooks::CreateJobBasis;
-    ResultHooks.ReadGamessGrid = ReadGamessGridIntoJob;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orbitals/volume_grid.h"
 #include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
 #include "results/result_data.h"
@@ -127,10 +128,8 @@ void TPunchReader::Read() {
         if (res >= 0 && FindReadStepGeom(*job.fMainGeometry, res, lastline))
             job.fMainGeometry->Name = "Optimized geometry";
     }
-    if (ResultHooks.ReadGamessGrid) {
-        const TIntArray grids = list.FindAllCopiesFromTo("TOTAL NUMBER OF GRID POINTS", 2, begline, lastline);
-        for (int line : grids) ResultHooks.ReadGamessGrid(job, list, line, 0);
-    }
+    for (int line : list.FindAllCopiesFromTo("TOTAL NUMBER OF GRID POINTS", 2, begline, lastline))
+        ReadGamessGridIntoJob(job, list, line, 0);
     job.fStartGeometry->WatchExisting();
     job.fMainGeometry->WatchExisting();
     job.WatchCorrect();

@@ -16,6 +16,7 @@
 #include "results/result_data.h"
 #include "results/job_splitting.h"
 #include "orbitals/orbital_table_readers.h"
+#include "orbitals/volume_grid.h"
 #include "results/file_kind_head.h"
 #include "foundation/text_basic.h"
 
@@ -322,9 +323,7 @@ void TGamessJobReader::Read() {
     ReadBasis();
     // Searched before the steps are read, while the whole job is still in memory.
     const int anharmhead = list.FindCopyFromTo("MODE  HARMONIC   DIAGONAL     VSCF", 2, begline, lastline);
-    const TIntArray grids = ResultHooks.ReadGamessGrid
-                                ? list.FindAllCopiesFromTo("NUMBER OF POINTS SELECTED FOR FITTING", 2, begline, lastline)
-                                : TIntArray();
+    const TIntArray grids = list.FindAllCopiesFromTo("NUMBER OF POINTS SELECTED FOR FITTING", 2, begline, lastline);
     ReadGeometries();
     if (job.ftype == jtopt) {
         const int from = searchend >= 0 ? searchend : begline;
@@ -334,8 +333,7 @@ void TGamessJobReader::Read() {
     MarkQMMM();
     if (job.ftype == jtfreq || job.ftype == jtoptfreq) ReadFreqs();
     ReadAnharm(anharmhead);
-    if (ResultHooks.ReadGamessGrid)
-        for (int line : grids) ResultHooks.ReadGamessGrid(job, list, line, 1);
+    for (int line : grids) ReadGamessGridIntoJob(job, list, line, 1);
     // Coordinates are applied before bonds are perceived from them.
     job.FHasOrients = true;
     job.ApplyOrient(job.GetFirstOrient());

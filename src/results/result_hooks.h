@@ -81,10 +81,6 @@ public:
 using TCreateStepOrbitalsFunc = std::unique_ptr<TStepOrbitalsBase> (*)(TStepGeometry* parent);
 using TCreateJobBasisFunc = std::unique_ptr<TJobBasisBase> (*)(TJobData* parent);
 
-// The warning window of the main window: shows special warning `num` when the
-// user has not switched it off. Without it the warning goes to the description only.
-using TSpecialWarningFunc = void (*)(int num, const std::string& text);
-
 // A hint or warning a reader noted while it read a file (TResultData::FReadNotes).
 struct TReadNote {
     bool Warning = false; // special warning `Num`, else special hint `Num`
@@ -92,8 +88,9 @@ struct TReadNote {
     std::string Text;     // the warning's own text; empty for the window's text of `Num`
 };
 
-// The window's side of the notes of a read file: it shows each note in order when the
-// user has not switched it off (a hint by a random draw). Without it notes are dropped.
+// The window's side of the notes of a read file (and of any special warning, e.g. a spectrum's):
+// it shows each note in order when the user has not switched it off (a hint by a random draw).
+// Without it notes are dropped.
 using TShowReadNotesFunc = void (*)(const std::vector<TReadNote>& notes);
 
 // The Stop of the analysis of a loaded file (installed by the opening road for big
@@ -104,11 +101,6 @@ using TShowReadNotesFunc = void (*)(const std::vector<TReadNote>& notes);
 // on the window's thread only (false on reading threads), so any code may poll it.
 using TReadingStoppedFunc = bool (*)();
 struct EReadingStopped {};
-
-// The grid engine: reads the grid listed from `line` of a GAMESS output
-// (format 1) or punch file (format 0) into a new step of the job. Without it
-// such grids are not read.
-using TReadGamessGridFunc = void (*)(TJobData& job, const TParserList& list, int line, int format);
 
 // Shows the constructions of an applied step (none: clears what was shown); installed by the
 // scene on the scene it shows in, unset in programs without a picture.
@@ -124,16 +116,14 @@ using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, T
 // library; until then the plain reader stands in and bonds are computed.
 using TStringsToMolDataFunc = std::unique_ptr<TMolData> (*)(const std::vector<std::string>& lines);
 
-// The services above, in one place. The orbitals library installs the factories and the grid
-// engine (InstallOrbitalsHooks), the readers library the molecule-text readers, the scene the
-// constructions and the main window the warnings, the notes of read files and the Stop of reading.
+// The services above, in one place. The orbitals library installs the factories
+// (InstallOrbitalsHooks), the readers library the molecule-text readers, the scene the
+// constructions and the main window the notes of read files and the Stop of reading.
 struct TResultHooks {
     TCreateStepOrbitalsFunc CreateStepOrbitals = nullptr; // without it steps hold no orbitals
     TCreateJobBasisFunc CreateJobBasis = nullptr;         // without it jobs hold no basis set
-    TSpecialWarningFunc SpecialWarning = nullptr;
     TShowReadNotesFunc ShowReadNotes = nullptr;
     TReadingStoppedFunc ReadingStopped = nullptr;
-    TReadGamessGridFunc ReadGamessGrid = nullptr;
     TShowStepConstructionsFunc ShowStepConstructions;
     TStringsToMolArrayFunc StringsToMolArray = nullptr;
     TStringsToMolDataFunc StringsToMolData = nullptr;

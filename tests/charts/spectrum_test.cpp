@@ -48,7 +48,7 @@ protected:
         qv::SetNotifier(prev);
         qv::Paths::SetUserDataDir({});
         qv::Paths::SetDataDir({});
-        ResultHooks.SpecialWarning = nullptr;
+        ResultHooks.ShowReadNotes = nullptr;
     }
     // Given lines, broadened.
     void Given(std::initializer_list<double> x, std::initializer_list<double> y) {
@@ -165,7 +165,11 @@ TEST_F(SpectrumCore, ZeroAndNegativeHeights) {
     ASSERT_FALSE(s.FInterpValues.empty());
     EXPECT_TRUE(std::all_of(s.FInterpValues.begin(), s.FInterpValues.end(), [](auto& v) { return v.val == 0; }));
     // Only negative heights: no visible line, no range, no grid and no curve (the warning once).
-    ResultHooks.SpecialWarning = [](int num, const std::string&) { EXPECT_EQ(num, 1); };
+    ResultHooks.ShowReadNotes = [](const std::vector<TReadNote>& notes) {
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_TRUE(notes[0].Warning);
+        EXPECT_EQ(notes[0].Num, 1);
+    };
     Given({100, 200}, {-1, -2});
     EXPECT_EQ(Visible(), 0);
     EXPECT_DOUBLE_EQ(s.FMinSourceValueX, 0);

@@ -1,9 +1,13 @@
 #include "mainwindow/edit_commands.h"
+#include "render/draw_frame.h"
 #include "render/picture.h"
 #include "installed_picture.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
+#include "installed_core_objects.h"
+#include "scene/atom_bond_figures.h"
 
+#include "core_notes.h"
 #include "main_window_test_helpers.h"
 #include "foundation/number_format.h"
 #include "foundation/simple_helpers.h"
@@ -17,26 +21,25 @@
 
 namespace {
 
-// Water with a clean undo history and recorded messages; the hooks record what the commands ask.
+// Water with a clean undo history and recorded messages; the core records the status line and the
+// frames the commands draw.
 class EditCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
         qv::SetClipboard(&clip);
-        EditHooks = TEditCommandHooks{};
+        InitShowPutingArrays(core.Picture); // the commands rebuild the core's scene
         EditState = TEditState{};
-        EditHooks.SetStatus = [this](const std::string& s) { status = s; };
-        EditHooks.GenerateScene = [this] { ++generated; };
-        EditHooks.OrderDrawing = [this](bool) { ++ordered; };
-        EditHooks.DrawOnImage = [this](bool) { ++ordered; };
-        EditHooks.SetPictureClick = [this](std::function<void(int, int, int)> fn) { click = std::move(fn); };
+        core.Hooks.Show = [this](const TMainWindowNote& n) {
+            if (const auto* st = std::get_if<TStatusNote>(&n)) status = st->Text;
+        };
+        core.Hooks.RenderAndShow = [this](bool) { ++ordered; };
         mwtest::LoadCurrent(mwtest::kWater);
         AtomsChanged(true, "Open");
         start = CurMolState.MolLog.FCurCoord;
     }
     void TearDown() override {
-        EditHooks = TEditCommandHooks{};
         qv::SetClipboard(nullptr);
         qv::GetHeadlessNotifier().quiet = false;
     }
@@ -51,10 +54,11 @@ protected:
     }
     static std::string LastStep() { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord); }
     qv::MemoryClipboard clip;
+    TMainWindowCore core;
+    TInstallCoreObjects install{core};
     std::string status = "untouched";
-    int generated = 0, ordered = 0;
+    int ordered = 0;
     int start = 0;
-    std::function<void(int, int, int)> click;
 };
 
 TEST_F(EditCommandsTest, StatusTextNamesTheSelectedAtomsInOrder) {
@@ -145,43 +149,43 @@ TEST_F(EditCommandsTest, AddRemoveBondNeedsExactlyTwoAtoms) {
     const int bonds0 = BondsCount;
     for (auto sel : {std::initializer_list<int>{1}, std::initializer_list<int>{0, 1, 2}}) {
         Select(sel);
-        AddBondActionExecute();
+        AddBondActionExecute(core);
     }
     EXPECT_EQ(Messages(), (std::vector<std::string>{"2 atoms must be selected", "2 atoms must be selected"}));
     EXPECT_EQ(BondsCount, bonds0);
     EXPECT_EQ(CurMolState.MolLog.FCurCoord, start);
     // H2-H3 has no bond: added, then removed; two steps.
     Select({1, 2});
-    AddBondActionExecute();
+    AddBondActionExecute(core);
     EXPECT_EQ(BondsCount, bonds0 + 1);
     EXPECT_TRUE(BondExist(1, 2));
     EXPECT_EQ(status, "Hint: to alter the type of a bond (e.g. to make it dotted), double-click on it.");
-    AddBondActionExecute();
+    AddBondActionExecute(core);
     EXPECT_EQ(BondsCount, bonds0);
     EXPECT_EQ(CurMolState.MolLog.FCurCoord, start + 2);
     EXPECT_EQ(LastStep(), "Add/remove bond");
-    EXPECT_GT(generated, 0);
+    EXPECT_NE(MoleculeFigures(core.Scene).AtomSphere(0), nullptr) << "the scene was built";
     EXPECT_GT(ordered, 0);
 }
 
 TEST_F(EditCommandsTest, DeleteRemovesTheSelectedAtomsAndRecordsDelete) {
     Select({2});
     status = "2 atoms selected";
-    DelActionExecute(CurPicture(), CurScene());
+    DelActionExecute(core);
     EXPECT_EQ(AtomsCount, 2);
     EXPECT_EQ(selected.selnum, 0);
     EXPECT_EQ(status, "");
     EXPECT_EQ(LastStep(), "Delete");
     // Undo brings the atom back and names the step; with no older step only the status clears.
-    UndoActionExecute();
+    UndoActionExecute(core);
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_EQ(status, "Modification undone: Delete");
-    RedoActionExecute();
+    RedoActionExecute(core);
     EXPECT_EQ(AtomsCount, 2);
     EXPECT_EQ(status, "Modification redone: Delete");
-    while (CurMolState.MolLog.PrevCoordAvailable()) UndoActionExecute();
+    while (CurMolState.MolLog.PrevCoordAvailable()) UndoActionExecute(core);
     const int atomsnow = AtomsCount;
-    UndoActionExecute();
+    UndoActionExecute(core);
     EXPECT_EQ(status, "");
     EXPECT_EQ(AtomsCount, atomsnow);
 }
@@ -190,22 +194,22 @@ TEST_F(EditCommandsTest, RemoveBondsInvolvingSelectedSkipsNoBondThatMovesUp) {
     mwtest::LoadCurrent("C 0 0 0\nH 0.63 0.63 0.63\nH -0.63 -0.63 0.63\nH -0.63 0.63 -0.63\nH 0.63 -0.63 -0.63\n");
     ASSERT_EQ(BondsCount, 4);
     Select({0});
-    RemoveBondsInvolvingSelectedAtoms();
+    RemoveBondsInvolvingSelectedAtoms(core);
     EXPECT_EQ(BondsCount, 0);
     EXPECT_EQ(LastStep(), "Remove bonds");
     // With nothing selected nothing goes, but the step is recorded.
     mwtest::LoadCurrent(mwtest::kWater);
-    RemoveBondsInvolvingSelectedAtoms();
+    RemoveBondsInvolvingSelectedAtoms(core);
     EXPECT_EQ(BondsCount, 2);
     EXPECT_EQ(LastStep(), "Remove bonds");
 }
 
 TEST_F(EditCommandsTest, RebondWorksWithDetectionOffAndLeavesItOff) {
-    ClearBondsCommand();
+    ClearBondsCommand(core);
     EXPECT_EQ(BondsCount, 0);
     EXPECT_EQ(CurMolState.MolLog.FCurCoord, start); // clearing records nothing
     PossibleBondsData.CalculateBonds = false;
-    RebondCommand();
+    RebondCommand(core);
     EXPECT_EQ(BondsCount, 2);
     EXPECT_FALSE(PossibleBondsData.CalculateBonds);
     EXPECT_EQ(LastStep(), "Rebond");
@@ -220,7 +224,7 @@ TEST_F(EditCommandsTest, CleanCommandsRecordTheirNames) {
         {TCleanKind::All, "Clean (set standard bond lengths/angles)"},
     };
     for (const auto& [kind, name] : cases) {
-        CleanCommand(CurPicture(), kind);
+        CleanCommand(core, kind);
         EXPECT_EQ(LastStep(), name);
     }
     EXPECT_TRUE(EditState.FVariesAreTmp);
@@ -230,36 +234,36 @@ TEST_F(EditCommandsTest, CleanCommandsRecordTheirNames) {
 TEST_F(EditCommandsTest, CutOverlappingAtomsAsksAndReports) {
     int asked = 0;
     std::string answer = "0.5";
-    EditHooks.InputQuery = [&](const std::string& prompt, std::string& text) {
+    mwtest::AnswerQuestions<TInputQuestion>(core, [&](TInputQuestion& q) {
         ++asked;
-        EXPECT_EQ(prompt, "Minimum allowed distance between atoms, Angs:");
-        EXPECT_EQ(text, "0.3");
-        text = answer;
+        EXPECT_EQ(q.Prompt, "Minimum allowed distance between atoms, Angs:");
+        EXPECT_EQ(q.Text, "0.3");
+        q.Text = answer;
         return true;
-    };
+    });
     mwtest::LoadCurrent("O 0 0 0\nO 0.1 0 0\nO 0.2 0 0\nH 3 0 0\nH 3.05 0 0\n");
-    CutOverlappingAtomsCommand(0.3);
+    CutOverlappingAtomsCommand(core, 0.3);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(AtomsCount, 2);
     EXPECT_EQ(LastStep(), "Cut overlapping atoms");
-    CutOverlappingAtomsCommand(0.3);
+    CutOverlappingAtomsCommand(core, 0.3);
     EXPECT_EQ(Messages(), (std::vector<std::string>{
                               "3 overlapping atoms have been found and removed in this structure.",
                               "No overlapping atoms found in this structure."}));
     answer = "abc";
-    EXPECT_THROW(CutOverlappingAtomsCommand(0.3), EQuorvantaError);
+    EXPECT_THROW(CutOverlappingAtomsCommand(core, 0.3), EQuorvantaError);
     EXPECT_EQ(AtomsCount, 2);
     // An empty molecule asks nothing.
     InitCurrentMolecule();
-    CutOverlappingAtomsCommand(0.3);
+    CutOverlappingAtomsCommand(core, 0.3);
     EXPECT_EQ(asked, 3);
 }
 
 TEST_F(EditCommandsTest, DummyAtomAtTheCentreOfTheSelection) {
-    InsertDummyAtomIntoCenter();
+    InsertDummyAtomIntoCenter(core);
     EXPECT_EQ(Messages(), std::vector<std::string>{"At least one atom must be selected."});
     Select({1, 2});
-    InsertDummyAtomIntoCenter();
+    InsertDummyAtomIntoCenter(core);
     ASSERT_EQ(AtomsCount, 4);
     EXPECT_EQ(atoms[3]->typ, 0);
     EXPECT_NEAR(atoms[3]->pos.z, 0.5877, 1e-12);
@@ -269,46 +273,46 @@ TEST_F(EditCommandsTest, DummyAtomAtTheCentreOfTheSelection) {
 }
 
 TEST_F(EditCommandsTest, CopyAndPasteAFragmentThroughTheClipboard) {
-    CopyFragmentActionExecute();
-    InsertFragmentActionExecute(CurPicture());
+    CopyFragmentActionExecute(core);
+    InsertFragmentActionExecute(core);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"At least one atom must be selected.", "No fragment in clipboard"}));
     EXPECT_FALSE(EditState.FPastingFragment);
     Select({0, 1, 2});
-    CopyFragmentActionExecute();
+    CopyFragmentActionExecute(core);
     EXPECT_NE(status.find("copied into clipboard"), std::string::npos);
     EXPECT_TRUE(clip.HasText());
-    InsertFragmentActionExecute(CurPicture());
+    InsertFragmentActionExecute(core);
     EXPECT_TRUE(EditState.FPastingFragment);
-    ASSERT_TRUE(click);
     EXPECT_EQ(status.rfind("Left-click on the molecule to insert ", 0), 0u);
     // A right click cancels; pasting again arms it again; the click places it.
-    EXPECT_TRUE(CancelFragmentPasting());
+    EXPECT_TRUE(CancelFragmentPasting(core));
     EXPECT_FALSE(EditState.FPastingFragment);
-    EXPECT_FALSE(click);
+    EXPECT_FALSE(CancelFragmentPasting(core)) << "nothing left to cancel";
     EXPECT_EQ(status, "");
-    InsertFragmentActionExecute(CurPicture());
-    auto place = click; // the click disarms itself
+    InsertFragmentActionExecute(core);
     CurPicture().RotationPoint = TVect{100, 100, 100};
-    place(-1, 10, 10);
+    PasteFragmentClick(core, -1, 10, 10);
     EXPECT_EQ(AtomsCount, 6);
     EXPECT_EQ(LastStep(), "Paste fragment");
     EXPECT_NEAR(CoordsDist(CurPicture().RotationPoint, MidOfAll()), 0, 1e-12) << "the rotation point is the middle of all atoms";
     EXPECT_FALSE(EditState.FPastingFragment);
-    EXPECT_FALSE(click);
+    // A click with no paste pending places nothing.
+    PasteFragmentClick(core, -1, 10, 10);
+    EXPECT_EQ(AtomsCount, 6);
 }
 
 TEST_F(EditCommandsTest, RememberFragmentHandsTheSelectionToTheLibraryDialog) {
     int offered = 0;
-    EditHooks.AddFragmentToLibrary = [&](const TFragmentData& d) {
+    mwtest::AnswerQuestions<TFragmentToLibraryQuestion>(core, [&](TFragmentToLibraryQuestion& q) {
         ++offered;
-        EXPECT_EQ(d.atoms.size(), 3u);
+        EXPECT_EQ(q.Data->atoms.size(), 3u);
         return true;
-    };
-    RememberFragmentActionExecute();
+    });
+    RememberFragmentActionExecute(core);
     EXPECT_EQ(offered, 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{"At least one atom must be selected."});
     Select({0, 1, 2});
-    RememberFragmentActionExecute();
+    RememberFragmentActionExecute(core);
     EXPECT_EQ(offered, 1);
 }
 
@@ -316,27 +320,27 @@ TEST_F(EditCommandsTest, SelectionCommands) {
     mwtest::LoadCurrent("C 0 0 0\nO 1.2 0 0\nH -0.6 0.9 0\nH -0.6 -0.9 0\nH 10 0 0\nH 10.74 0 0\n");
     const int steps = CurMolState.MolLog.FCurCoord;
     Select({1});
-    ExpandSelectedActionExecute();
+    ExpandSelectedActionExecute(core);
     EXPECT_EQ(selected.selnum, 2); // O2 and the carbon bonded to it
-    ExpandSelectionFullyCommand();
+    ExpandSelectionFullyCommand(core);
     EXPECT_EQ(selected.selnum, 4);
-    SelectAtomsOfType(1);
+    SelectAtomsOfType(core, 1);
     EXPECT_EQ(selected.selnum, 6);
-    DeselectAllCommand();
+    DeselectAllCommand(core);
     EXPECT_EQ(selected.selnum, 0);
     Select({5});
-    SelectAllCommand();
+    SelectAllCommand(core);
     EXPECT_EQ(selected.GetAsIntArray(), (std::vector<int>{5, 0, 1, 2, 3, 4}));
     EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps); // selections record no step
 }
 
 TEST_F(EditCommandsTest, ShowTogglesTheCurrentParameter) {
-    ShowVariButtonClick();
+    ShowVariButtonClick(core);
     EXPECT_EQ(ShownVaries.Count(), 0);
     Select({0, 1});
-    ShowVariButtonClick();
+    ShowVariButtonClick(core);
     EXPECT_EQ(ShownVaries.Count(), 1);
-    ShowVariButtonClick();
+    ShowVariButtonClick(core);
     EXPECT_EQ(ShownVaries.Count(), 0);
 }
 

@@ -2,6 +2,7 @@
 // it) runs through the process runner under the progress window with Stop.
 #include "mainwindow/main_window_core.h"
 
+#include "core_notes.h"
 #include "main_window_test_helpers.h"
 #include "foundation/progress_windows.h"
 #include "mainwindow/options.h"
@@ -34,12 +35,12 @@ protected:
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
         qv::GetHeadlessNotifier().quiet = true;
-        core.Hooks.ShowMessage = [this](const std::string& s) { messages.push_back(s); };
-        core.Hooks.SetStatus = [this](const std::string& s) { status.push_back(s); };
-        core.Hooks.ChooseFormChk = [this] {
+        mwtest::RecordNotes(core, &messages, &status);
+        mwtest::AnswerQuestions<TFormChkQuestion>(core, [this](TFormChkQuestion& q) {
             ++chosen;
-            return choice;
-        };
+            q.Program = choice;
+            return !choice.empty();
+        });
         qv::SetProcessRunner(&runner);
         qv::SetEventPump(&pump);
         oldpath = std::getenv("PATH") ? std::getenv("PATH") : "";

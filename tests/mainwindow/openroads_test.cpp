@@ -1,5 +1,6 @@
 #include "mainwindow/main_window_core.h"
 
+#include "core_notes.h"
 #include "main_window_test_helpers.h"
 #include "foundation/progress_windows.h"
 #include "molecule/current_molecule.h"
@@ -23,7 +24,7 @@ protected:
         mwtest::UseShippedBondTable();
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
-        core.Hooks.ShowMessage = [this](const std::string& s) { messages.push_back(s); };
+        mwtest::RecordNotes(core, &messages, &status);
     }
     void TearDown() override { qv::GetHeadlessNotifier().quiet = false; }
     std::filesystem::path Write(const std::string& name, const std::string& text) {
@@ -33,7 +34,7 @@ protected:
     }
     mwtest::UserDirScope scope{"openroads_user"};
     TMainWindowCore core;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages, status;
 };
 
 // Counts the times the loop lets events run, and presses Stop of the progress window when asked to.
@@ -76,8 +77,6 @@ TEST_F(OpenRoadTest, BigFileShowsProgressAndStopReadsNothing) {
     qv::ScopedClock sc(clock);
     CountingPump pump(true);
     qv::SetEventPump(&pump);
-    std::vector<std::string> status;
-    core.Hooks.SetStatus = [&](const std::string& s) { status.push_back(s); };
     EXPECT_FALSE(core.OpenFile(big.string()));
     qv::SetEventPump(nullptr);
 
@@ -214,12 +213,11 @@ TEST_F(OpenRoadTest, XtcWithoutGroIsRefusedAndTrrReadsWithoutIt) {
     // The .gro of the same name is proposed and handed to the reader.
     auto gro = Write("run.gro", "g");
     std::vector<std::string> proposed;
-    core.Hooks.ChooseCompanionFiles = [&](const std::string& label, const std::string&,
-                                          const std::vector<std::string>& p) -> std::optional<std::vector<std::string>> {
-        EXPECT_EQ(label, ".gro file");
-        proposed = p;
-        return p;
-    };
+    mwtest::AnswerQuestions<TCompanionFilesQuestion>(core, [&](TCompanionFilesQuestion& q) {
+        EXPECT_EQ(q.Label, ".gro file");
+        proposed = q.Files;
+        return true;
+    });
     EXPECT_FALSE(core.OpenFile(trr.string(), jftGromacstrr, 0, true, true)); // gave nothing
     ASSERT_EQ(proposed.size(), 1u);
     EXPECT_EQ(proposed[0], gro.string());
@@ -237,10 +235,10 @@ TEST_F(OpenRoadTest, HugeTrajectoryAsksForPartsAndCancelReadsNothing) {
     });
     auto trj = Write("t.trj", "x");
     // Under the part-read size the window is not asked.
-    core.Hooks.GetReadByPartsParams = [](std::int64_t, TPartReadParams&) -> bool {
+    mwtest::AnswerQuestions<TReadByPartsQuestion>(core, [](TReadByPartsQuestion&) {
         ADD_FAILURE() << "asked for a small file";
         return false;
-    };
+    });
     EXPECT_FALSE(core.OpenFile(trj.string(), jftGamessTRJ, 0, true, true)); // the stand-in reads nothing
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(seen.useconstraints);
@@ -250,19 +248,20 @@ TEST_F(OpenRoadTest, HugeTrajectoryAsksForPartsAndCancelReadsNothing) {
     { std::ofstream(huge, std::ios::binary) << "x"; }
     std::filesystem::resize_file(huge, 150000000);
     std::int64_t asked = 0;
-    core.Hooks.GetReadByPartsParams = [&](std::int64_t size, TPartReadParams&) {
-        asked = size;
+    mwtest::AnswerQuestions<TReadByPartsQuestion>(core, [&](TReadByPartsQuestion& q) {
+        asked = q.Size;
         return false;
-    };
+    });
     EXPECT_FALSE(core.OpenFile(huge.string(), jftGamessTRJ, 0, true, true));
     EXPECT_EQ(asked, 150000000);
     EXPECT_EQ(calls, 1);
-    core.Hooks.GetReadByPartsParams = [&](std::int64_t, TPartReadParams& p) {
+    mwtest::AnswerQuestions<TReadByPartsQuestion>(core, [&](TReadByPartsQuestion& q) {
+        TPartReadParams& p = q.Params;
         p.useconstraints = p.readpart = true;
         p.partbeg = 4;
         p.partlast = 9;
         return true;
-    };
+    });
     core.OpenFile(huge.string(), jftGamessTRJ, 0, true, true);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(seen.readpart);
@@ -307,18 +306,15 @@ TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
         return true;
     };
     RegisterFileKind(recording);
-    core.Hooks.ChooseCompanionFiles = [](const std::string& label, const std::string&,
-                                         const std::vector<std::string>& p) -> std::optional<std::vector<std::string>> {
-        EXPECT_EQ(label, "Supplementary NBO files:");
-        return p;
-    };
+    mwtest::AnswerQuestions<TCompanionFilesQuestion>(core, [](TCompanionFilesQuestion& q) {
+        EXPECT_EQ(q.Label, "Supplementary NBO files:");
+        return true;
+    });
     core.OpenFile(f31.string(), jftNBO31, 0, true, true);
     EXPECT_EQ(added, (std::vector<std::string>{"mol.33", "mol.41"}));
     // Cancel adds none.
     added.clear();
-    core.Hooks.ChooseCompanionFiles = [](const std::string&, const std::string&, const std::vector<std::string>&) {
-        return std::optional<std::vector<std::string>>{};
-    };
+    mwtest::AnswerQuestions<TCompanionFilesQuestion>(core, [](TCompanionFilesQuestion&) { return false; });
     core.OpenFile(f31.string(), jftNBO31, 0, true, true);
     EXPECT_TRUE(added.empty());
     RegisterFileKind(nbo);
@@ -330,11 +326,10 @@ TEST_F(OpenRoadTest, NboFile31OpensWithItsPlotFiles) {
     std::filesystem::copy_file(qvtest::FixtureFile("nbo/water-sto3g.31"), scope.dir() / "water.31");
     std::filesystem::copy_file(qvtest::FixtureFile("nbo/water-sto3g.37"), scope.dir() / "water.37");
     std::vector<std::string> proposed;
-    core.Hooks.ChooseCompanionFiles = [&](const std::string&, const std::string&, const std::vector<std::string>& p)
-        -> std::optional<std::vector<std::string>> {
-        proposed = p;
-        return p;
-    };
+    mwtest::AnswerQuestions<TCompanionFilesQuestion>(core, [&](TCompanionFilesQuestion& q) {
+        proposed = q.Files;
+        return true;
+    });
     core.OpenFile((scope.dir() / "water.31").string(), jftNBO31, 0, true, true);
     EXPECT_EQ(proposed, std::vector<std::string>{(scope.dir() / "water.37").string()});
     ASSERT_EQ(core.Doc.Results.fjobscount, 2);
@@ -467,15 +462,14 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
     qv::ScopedClock sc(clock);
     CountingPump pump(true);
     qv::SetEventPump(&pump);
-    std::string status;
-    core.Hooks.SetStatus = [&](const std::string& s) { status = s; };
     core.OpenFiles({big.string()});
     qv::SetEventPump(nullptr);
     EXPECT_GT(pump.pumps, 0);
     EXPECT_TRUE(core.LastOpenStopped);
     EXPECT_EQ(core.Doc.Results.fjobscount, 0);
     EXPECT_EQ(AtomsCount, 0);
-    EXPECT_EQ(status, "Opening of the files was stopped.");
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), "Opening of the files was stopped.");
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }
 

@@ -2,20 +2,23 @@
 #include "mainwindow/edit_commands.h"
 #include "mainwindow/options.h"
 #include "mainwindow/orient_commands.h"
-#include "mainwindow/structure_hooks.h"
+#include "mainwindow/command_helpers.h"
 #include "mainwindow/symmetry_copies.h"
 #include "mainwindow/vector_commands.h"
 #include "mainwindow/vector_measures.h"
 
+#include "core_notes.h"
 #include "main_window_test_helpers.h"
 #include "foundation/number_format.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/random.h"
+#include "render/draw_frame.h"
 #include "render/picture.h"
 #include "installed_picture.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
+#include "installed_core_objects.h"
 #include "scene/shown_vectors.h"
 
 #include <cmath>
@@ -24,27 +27,27 @@
 
 namespace {
 
-// The current molecule with an undo history, recorded messages, text-window lines and hooks.
+// The current molecule with an undo history, recorded messages, the status line and the text
+// and principal-axes windows the core was asked to show.
 class StructCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
-        EditHooks = TEditCommandHooks{};
-        StructHooks = TStructCommandHooks{};
-        EditHooks.SetStatus = [this](const std::string& s) { status = s; };
-        EditHooks.GenerateScene = [this] { ++generated; };
-        StructHooks.ShowText = [this](const std::vector<std::string>& l, int w, int h, const std::string& url) {
-            lines = l;
-            width = w;
-            height = h;
-            helpurl = url;
+        InitShowPutingArrays(core.Picture); // the commands rebuild the core's scene
+        core.Hooks.Show = [this](const TMainWindowNote& n) {
+            if (const auto* st = std::get_if<TStatusNote>(&n)) status = st->Text;
+            if (const auto* t = std::get_if<TTextWindowNote>(&n)) {
+                lines = t->Lines;
+                width = t->Width;
+                height = t->Height;
+                helpurl = t->HelpUrl;
+            }
+            if (std::holds_alternative<TPrAxesNote>(n)) ++praxes;
         };
         Load(mwtest::kWater);
     }
     void TearDown() override {
-        EditHooks = TEditCommandHooks{};
-        StructHooks = TStructCommandHooks{};
         CurScene().ShownVectors.Clear();
         CurScene().ConstantShownVectors.Clear();
         qv::GetHeadlessNotifier().quiet = false;
@@ -70,8 +73,10 @@ protected:
     static TVect V(double x, double y, double z) { return Vector(x, y, z); }
     // The XY plane square of side 2 around the origin, lifted to height z.
     static void AddXYPlane(double z) { AddPlane(V(-1, -1, z), V(1, -1, z), V(1, 1, z), V(-1, 1, z)); }
+    TMainWindowCore core;
+    TInstallCoreObjects install{core};
     std::vector<std::string> lines;
-    int width = 0, height = 0, generated = 0;
+    int width = 0, height = 0, praxes = 0;
     std::string helpurl, status = "untouched";
 };
 
@@ -83,7 +88,7 @@ TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
     AddVector(V(0, 0, 1), V(1, 0, 0));
     Select({0});
     // One plane, two vectors, one selected atom: the plane command measures, the vector command refuses.
-    Distancebetweenaplaneandaselectedatom1Click(CurScene());
+    Distancebetweenaplaneandaselectedatom1Click(core);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Plane coordinates: [-1;-1;0]; [1;-1;0]; [1;1;0]; [-1;1;0]");
     EXPECT_EQ(lines[1], "Selected atom coordinates: [0;0;0]");
@@ -92,14 +97,14 @@ TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
     EXPECT_EQ(height, 400);
     EXPECT_NE(helpurl.find("help/paramscalculator.html"), std::string::npos);
     lines.clear();
-    Distancebetweenavectorandaselectedatom1Click(CurScene());
+    Distancebetweenavectorandaselectedatom1Click(core);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(LastMessage(), "Current scene contains 1 plane, 2 vectors  and 1 selected atom. To compute the distance, the "
                              "scene must contain one vector and one selected atom.");
 
     const struct {
         int planes, vectors;
-        void (*command)(const TScene&);
+        void (*command)(TMainWindowCore&);
         std::string text;
     } cases[] = {
         {0, 1, Angleanddistancebetweenaplaneandavector1Click,
@@ -113,11 +118,11 @@ TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
         CurScene().ShownVectors.Clear();
         for (int i = 0; i < c.planes; ++i) AddXYPlane(i);
         for (int i = 0; i < c.vectors; ++i) AddVector(V(0, 0, i), V(1, 0, 0));
-        c.command(CurScene());
+        c.command(core);
         EXPECT_EQ(LastMessage(), c.text);
     }
     Select({});
-    Distancebetweenaplaneandaselectedatom1Click(CurScene());
+    Distancebetweenaplaneandaselectedatom1Click(core);
     EXPECT_EQ(LastMessage(), "Current scene contains 3 planes, 1 vector  and 0 selected atoms. To compute the distance, the "
                              "scene must contain one plane and one selected atom.");
 }
@@ -125,28 +130,28 @@ TEST_F(StructCommandsTest, MeasurementsRefuseWithTheSceneCounts) {
 TEST_F(StructCommandsTest, PlaneAndVector) {
     AddXYPlane(0);
     AddVector(V(0, 0, 0), V(1, 0, 0)); // in the plane
-    Angleanddistancebetweenaplaneandavector1Click(CurScene());
+    Angleanddistancebetweenaplaneandavector1Click(core);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[1], "Vector coordinates: [0;0;0]; [1;0;0]");
     EXPECT_EQ(lines[3], "Angle between the plane and the vector: 0 deg.");
     EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: 0 angs.");
     EXPECT_EQ(lines[7], "Approx distance between the plane and the vector: 0 angs.");
     CurScene().ShownVectors.FVectors[0].vect = V(0, 0, 2); // along the normal
-    Angleanddistancebetweenaplaneandavector1Click(CurScene());
+    Angleanddistancebetweenaplaneandavector1Click(core);
     EXPECT_EQ(lines[3], "Angle between the plane and the vector: 90 deg.");
     EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: not available (they are not parallel).");
     EXPECT_EQ(lines[7], "Approx distance between the plane and the vector: not available (they are perpendicular).");
     // Parallel, 1.5 above.
     CurScene().ShownVectors.FVectors[0].pos1 = V(3, 0, 1.5);
     CurScene().ShownVectors.FVectors[0].vect = V(0, 2, 0);
-    Angleanddistancebetweenaplaneandavector1Click(CurScene());
+    Angleanddistancebetweenaplaneandavector1Click(core);
     EXPECT_EQ(lines[5], "Exact distance between the plane and the vector: 1.5 angs.");
 }
 
 TEST_F(StructCommandsTest, TwoPlanesAndTwoVectors) {
     AddXYPlane(0);
     AddXYPlane(2);
-    Angleanddistancebetweentwoplanes1Click(CurScene());
+    Angleanddistancebetweentwoplanes1Click(core);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[1], "Plane 2 coordinates: [-1;-1;2];[1;-1;2];[1;1;2];[-1;1;2]");
     EXPECT_EQ(lines[3], "Angle between the planes: 0 deg.");
@@ -156,14 +161,14 @@ TEST_F(StructCommandsTest, TwoPlanesAndTwoVectors) {
     CurScene().ShownVectors.Clear();
     AddXYPlane(0);
     AddPlane(V(-1, 0, -1), V(1, 0, -1), V(1, 0, 1), V(-1, 0, 1));
-    Angleanddistancebetweentwoplanes1Click(CurScene());
+    Angleanddistancebetweentwoplanes1Click(core);
     EXPECT_EQ(lines[3], "Angle between the planes: 90 deg.");
     EXPECT_EQ(lines[5], "Exact distance between the planes: not available (planes are not parallel).");
     EXPECT_EQ(lines[7], "Approx distance between the planes: not available (planes are perpendicular).");
 
     AddVector(V(0, 0, 0), V(2, 0, 0));
     AddVector(V(5, 3, 4), V(-1, 0, 0)); // opposite, on a parallel line 5 away
-    Angleanddistancebetweentwovectors1Click(CurScene());
+    Angleanddistancebetweentwovectors1Click(core);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "Vector 1 coordinates: [0;0;0]; [2;0;0]");
     EXPECT_EQ(lines[1], "Vector 2 coordinates: [5;3;4]; [4;3;4]");
@@ -171,7 +176,7 @@ TEST_F(StructCommandsTest, TwoPlanesAndTwoVectors) {
     EXPECT_EQ(lines[5], "Exact distance between the vectors: 5 angs.");
     EXPECT_EQ(lines[7], "Approx distance between the vectors: 5 angs.");
     CurScene().ShownVectors.FVectors[1].vect = V(0, 1, 0);
-    Angleanddistancebetweentwovectors1Click(CurScene());
+    Angleanddistancebetweentwovectors1Click(core);
     EXPECT_EQ(lines[3], "Angle between the vectors: 90 deg.");
     EXPECT_EQ(lines[7], "Approx distance between the vectors: not available (vectors are perpendicular).");
 }
@@ -183,15 +188,15 @@ TEST_F(StructCommandsTest, DegenerateObjectsAreNamedAndNothingIsComputed) {
     const int atomsbefore = AtomsCount;
     for (auto cmd : {Distancebetweenaplaneandaselectedatom1Click, Angleanddistancebetweenaplaneandavector1Click}) {
         lines.clear();
-        cmd(CurScene());
+        cmd(core);
         EXPECT_TRUE(lines.empty());
         EXPECT_EQ(LastMessage(), "The plane has no direction: its first three corners lie on one line. Nothing was computed.");
     }
-    Distancebetweenavectorandaselectedatom1Click(CurScene());
+    Distancebetweenavectorandaselectedatom1Click(core);
     EXPECT_EQ(LastMessage(), "The vector has no direction: its length is zero. Nothing was computed.");
-    Projectselectedatomonplane1Click(CurScene());
+    Projectselectedatomonplane1Click(core);
     EXPECT_NE(LastMessage().find("The last plane has no direction"), std::string::npos);
-    Duplicateatomsreflectingthemfromplane1Click(CurScene());
+    Duplicateatomsreflectingthemfromplane1Click(core);
     DuplicateAtomsRotatingAroundVector(CurScene(), 120, 2);
     EXPECT_EQ(LastMessage(), "The vector has no direction: its length is zero. Nothing was computed.");
     EXPECT_EQ(AtomsCount, atomsbefore);
@@ -199,7 +204,7 @@ TEST_F(StructCommandsTest, DegenerateObjectsAreNamedAndNothingIsComputed) {
     // Two selected atoms at one place give no axis either.
     Load("C 1 1 1\nC 1 1 1\n");
     Select({0, 1});
-    AlignTwoSelectedAtomsAlongAxis(CurPicture(), 0);
+    AlignTwoSelectedAtomsAlongAxis(core, 0);
     EXPECT_NE(LastMessage().find("lie at one place"), std::string::npos);
     EXPECT_DOUBLE_EQ(atoms[0]->pos.x, 1);
 }
@@ -212,11 +217,11 @@ TEST_F(StructCommandsTest, AllDistancesStopAt121Atoms) {
     for (int i = 0; i < 120; ++i) first120.push_back(i);
     selected.AddSelected(first120);
     InstantVaries.Clear();
-    Showallinteratomicdistances1Click();
+    Showallinteratomicdistances1Click(core);
     EXPECT_EQ(InstantVaries.Count(), 120 * 119 / 2);
     AddSelected(120, true, false);
     InstantVaries.Clear();
-    Showallinteratomicdistances1Click();
+    Showallinteratomicdistances1Click(core);
     EXPECT_EQ(LastMessage(), "Too many atoms!");
     EXPECT_EQ(InstantVaries.Count(), 0);
 }
@@ -225,7 +230,7 @@ TEST_F(StructCommandsTest, AllDistancesStopAt121Atoms) {
 
 TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
     Select({0, 1, 2});
-    AlignTwoSelectedAtomsAlongAxis(CurPicture(), 0);
+    AlignTwoSelectedAtomsAlongAxis(core, 0);
     EXPECT_EQ(LastMessage(), "Two atoms must be selected");
     const char* names[3] = {"Align the atoms along X axis", "Align the atoms along Y axis", "Align the atoms along Z axis"};
     for (int axis = 0; axis < 3; ++axis) {
@@ -233,7 +238,7 @@ TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
         Select({0, 1});
         const int snapshot = CurMolState.MolLog.FCurCoord;
         const double d = AtomsRange(0, 1);
-        AlignTwoSelectedAtomsAlongAxis(CurPicture(), axis);
+        AlignTwoSelectedAtomsAlongAxis(core, axis);
         const TVect p1 = atoms[1]->pos;
         const double c[3] = {p1.x, p1.y, p1.z};
         EXPECT_NEAR(atoms[0]->pos.VectRad(), 0, 1e-12);
@@ -245,29 +250,29 @@ TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
     // Already on +X: only the shift.
     Load("C 1 0 0\nO 3 0 0\nH 1 1 0\n");
     Select({0, 1});
-    AlignTwoSelectedAtomsAlongAxis(CurPicture(), 0);
+    AlignTwoSelectedAtomsAlongAxis(core, 0);
     EXPECT_NEAR(atoms[2]->pos.x, 0, 1e-12);
     EXPECT_NEAR(atoms[2]->pos.y, 1, 1e-12);
 }
 
 TEST_F(StructCommandsTest, OriginCommands) {
     Select({1});
-    Movecoordinatecentertoselectedatom1Click();
+    Movecoordinatecentertoselectedatom1Click(core);
     EXPECT_NEAR(atoms[1]->pos.VectRad(), 0, 1e-12);
     EXPECT_EQ(LastStep(), "Move coordinates center to selected atom");
     Select({});
-    Movecoordinatecentertothecenterofmassofallorselectedatoms1Click();
+    Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(core);
     TVect c;
     auto mol = GetCurMolData();
     c = mol->MassCenter();
     EXPECT_NEAR(c.VectRad(), 0, 1e-9);
     // An empty molecule: nothing happens.
     InitCurrentMolecule();
-    Movecoordinatecentertothecenterofmassofallorselectedatoms1Click();
+    Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(core);
     EXPECT_EQ(AtomsCount, 0);
     Load(mwtest::kWater);
     Select({0, 1});
-    MoveXYZaxesto3selectedatoms1Click(CurPicture());
+    MoveXYZaxesto3selectedatoms1Click(core);
     EXPECT_EQ(LastMessage(), "Three atoms must be selected");
 }
 
@@ -275,30 +280,28 @@ TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
     Load("C 0 0 5\nC 1 0 6\nC 0 1 5\n");
     AddPlane(V(0, 0, 5), V(1, 0, 6), V(0, 1, 5), V(1, 1, 6));
     AddVector(V(0, 0, 0), V(1, 0, 0)); // not used, removed too
-    Rotatethemoleculesothattheplaneliesonxy1Click(CurScene());
+    Rotatethemoleculesothattheplaneliesonxy1Click(core);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(atoms[i]->pos.z, 0, 1e-9);
     EXPECT_TRUE(CurScene().ShownVectors.Empty());
-    Rotatethemoleculesothattheplaneliesonxy1Click(CurScene());
+    Rotatethemoleculesothattheplaneliesonxy1Click(core);
     EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
 
     Load("C 1 1 1\nO 2 2 2\n");
     AddVector(V(1, 1, 1), V(1, 1, 1));
-    Rotatethemoleculesothatthevectorliesonz1Click(CurScene());
+    Rotatethemoleculesothatthevectorliesonz1Click(core);
     EXPECT_NEAR(atoms[0]->pos.VectRad(), 0, 1e-9);
     EXPECT_NEAR(atoms[1]->pos.z, std::sqrt(3.0), 1e-9);
     EXPECT_TRUE(CurScene().ShownVectors.Empty());
 }
 
 TEST_F(StructCommandsTest, PrincipalAxesSuperposeAndUnite) {
-    bool shown = false;
-    StructHooks.ShowPrAxes = [&](const TVect&, const TRotMatrix&, const TVect&) { shown = true; };
     const bool option = Options.FShowPrAxesAfterSetting;
     Options.FShowPrAxesAfterSetting = false;
-    Setprincipalaxes1Click();
-    EXPECT_FALSE(shown);
+    Setprincipalaxes1Click(core);
+    EXPECT_EQ(praxes, 0);
     Options.FShowPrAxesAfterSetting = true;
-    Setprincipalaxes1Click();
-    EXPECT_TRUE(shown);
+    Setprincipalaxes1Click(core);
+    EXPECT_EQ(praxes, 1);
     Options.FShowPrAxesAfterSetting = option;
     EXPECT_EQ(LastStep(), "Set principal axes");
     EXPECT_EQ(status.rfind("Ixx=", 0), 0u);
@@ -308,22 +311,22 @@ TEST_F(StructCommandsTest, PrincipalAxesSuperposeAndUnite) {
     // Two waters: the second moves so that its selected atoms' centre meets the first one's.
     Load(std::string(mwtest::kWater) + "O 5 5 5\nH 5.7591 5 5.5877\nH 4.2409 5 5.5877\n");
     Select({0, 3});
-    Superposeselectedfragments1Click();
+    Superposeselectedfragments1Click(core);
     EXPECT_NEAR(atoms[3]->pos.VectRad(), 0, 1e-9);
     EXPECT_NEAR(atoms[4]->pos.x, 0.7591, 1e-9);
     EXPECT_EQ(LastStep(), "Add fragment");
     Select({0, 1});
     status.clear();
-    Superposeselectedfragments1Click();
+    Superposeselectedfragments1Click(core);
     EXPECT_EQ(status, "Two bonded fragments must be selected.");
 
     Load(std::string(mwtest::kWater) + "C 5 5 5\n");
     Select({1, 3});
-    Unitetwogroups1Click();
+    Unitetwogroups1Click(core);
     EXPECT_EQ(LastMessage(), "2 H or X atoms belonging to different bonded groups must be selected.");
     Select({1, 2}); // two H of one water
     qv::GetHeadlessNotifier().Clear();
-    Unitetwogroups1Click();
+    Unitetwogroups1Click(core);
     EXPECT_EQ(LastMessage(), "2 H or X atoms belonging to different bonded groups must be selected.");
     EXPECT_EQ(AtomsCount, 4);
 }
@@ -332,7 +335,7 @@ TEST_F(StructCommandsTest, PrincipalAxesSuperposeAndUnite) {
 
 TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
     const struct {
-        void (*command)(TScene&);
+        void (*command)(TMainWindowCore&);
         int planes, vectors, sel;
         std::string text;
     } cases[] = {
@@ -341,10 +344,10 @@ TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
         {Projectselectedatomonplane1Click, 1, 0, 2, "The scene must contain one selected atom."},
         {Projectselectedatomonplane1Click, 0, 0, 2, "The scene must contain 1 or more planes."},
         {Projectselectedatomonvector1Click, 0, 1, 0, "The scene must contain one selected atom."},
-        {[](TScene& s) { Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(CurPicture(), s); }, 0, 0, 0,
+        {[](TMainWindowCore& c) { Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(c); }, 0, 0, 0,
          "The scene must contain 1 or more vectors."},
-        {[](TScene& s) { Addvectorby2ormoreselectedatoms1Click(CurPicture(), s); }, 0, 0, 1, "At least 2 atoms must be selected."},
-        {[](TScene& s) { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(CurPicture(), s); }, 0, 0, 2, "At least 3 atoms must be selected."},
+        {[](TMainWindowCore& c) { Addvectorby2ormoreselectedatoms1Click(c); }, 0, 0, 1, "At least 2 atoms must be selected."},
+        {[](TMainWindowCore& c) { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(c); }, 0, 0, 2, "At least 3 atoms must be selected."},
     };
     for (const auto& c : cases) {
         CurScene().ShownVectors.Clear();
@@ -353,7 +356,7 @@ TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
         selected.DeselectAll();
         for (int i = 0; i < c.sel; ++i) AddSelected(i, true, false);
         qv::GetHeadlessNotifier().Clear();
-        c.command(CurScene());
+        c.command(core);
         EXPECT_EQ(LastMessage(), c.text);
         EXPECT_EQ(AtomsCount, 3);
     }
@@ -362,32 +365,32 @@ TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
 TEST_F(StructCommandsTest, DummyAtomsAndProjectionsRecordUndo) {
     AddVector(V(0, 0, 0), V(1, 0, 0));
     AddVector(V(0, 0, 5), V(0, 2, 0));
-    Add2dummyatomsbycurrentvector1Click(CurScene()); // the last vector
+    Add2dummyatomsbycurrentvector1Click(core); // the last vector
     ASSERT_EQ(AtomsCount, 5);
     EXPECT_EQ(atoms[3]->typ, 0);
     EXPECT_NEAR(CoordsRange(atoms[3]->pos, V(0, 0, 5)), 0, 1e-12);
     EXPECT_NEAR(CoordsRange(atoms[4]->pos, V(0, 2, 5)), 0, 1e-12);
     EXPECT_EQ(LastStep(), "Add atoms by vector");
-    UndoActionExecute();
+    UndoActionExecute(core);
     EXPECT_EQ(AtomsCount, 3);
 
     AddXYPlane(2);
-    Add4dummyatomsbycurrentplane1Click(CurScene());
+    Add4dummyatomsbycurrentplane1Click(core);
     EXPECT_EQ(AtomsCount, 7);
     EXPECT_EQ(LastStep(), "Add atoms by plane");
     Select({1});
-    Projectselectedatomonplane1Click(CurScene());
+    Projectselectedatomonplane1Click(core);
     ASSERT_EQ(AtomsCount, 8);
     EXPECT_NEAR(CoordsRange(atoms[7]->pos, V(0.7591, 0, 2)), 0, 1e-9);
     EXPECT_NEAR(atoms[1]->pos.z, 0.5877, 1e-12) << "the selected atom stays";
     EXPECT_EQ(LastStep(), "Project atom on plane");
     Select({1});
     AddVector(V(0, 0, 5), V(0, 2, 0)); // undo may have cleared the vectors
-    Projectselectedatomonvector1Click(CurScene()); // the line x = 0, z = 5
+    Projectselectedatomonvector1Click(core); // the line x = 0, z = 5
     ASSERT_EQ(AtomsCount, 9);
     EXPECT_NEAR(CoordsRange(atoms[8]->pos, V(0, 0, 5)), 0, 1e-9);
     EXPECT_EQ(LastStep(), "Project atom on vector");
-    UndoActionExecute();
+    UndoActionExecute(core);
     EXPECT_EQ(AtomsCount, 8);
 }
 
@@ -395,23 +398,23 @@ TEST_F(StructCommandsTest, RingPlaneStylesAllTrianglesAndReleaseKeepsObjects) {
     Load("C 1.4 0 0\nC 0.7 1.212 0\nC -0.7 1.212 0\nC -1.4 0 0\nC -0.7 -1.212 0\nC 0.7 -1.212 0\n");
     AddXYPlane(3);
     selected.AddSelected(GetAllAtomsArray());
-    Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(CurPicture(), CurScene());
+    Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(core);
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 7);
     EXPECT_NEAR(CoordsRange(CurScene().ShownVectors.Plane(6).pos4, atoms[0]->pos), 0, 1e-12) << "the last pairs with the first";
     int beg = -2, last = -2;
-    StructHooks.EditPlanesStyles = [&](int b, int l) {
-        beg = b;
-        last = l;
+    mwtest::AnswerQuestions<TPlanesStyleQuestion>(core, [&](TPlanesStyleQuestion& q) {
+        beg = q.Beg;
+        last = q.Last;
         return true;
-    };
-    Changethecoloroflastaddedplane1Click(CurScene());
+    });
+    Changethecoloroflastaddedplane1Click(core);
     EXPECT_EQ(beg, 1);
     EXPECT_EQ(last, 6);
-    Changethestyleofallplanes1Click(CurScene());
+    Changethestyleofallplanes1Click(core);
     EXPECT_EQ(beg, 0);
 
-    Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(CurScene());
-    Clearvectorsplanes1Click(CurScene());
+    Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(core);
+    Clearvectorsplanes1Click(core);
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0);
     EXPECT_EQ(CurScene().ConstantShownVectors.FPlanesCount, 7);
 }
@@ -421,29 +424,29 @@ TEST_F(StructCommandsTest, RingPlaneStylesAllTrianglesAndReleaseKeepsObjects) {
 TEST_F(StructCommandsTest, InversionAndReflectionMergeCoincidingAtoms) {
     Load("C 0 0 0\nO 1.16 0 0\nO -1.16 0 0\n"); // centrosymmetric
     Select({0});
-    Duplicateatomsinvertingthemalongtheselectedatom1Click();
+    Duplicateatomsinvertingthemalongtheselectedatom1Click(core);
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_EQ(LastStep(), "Invert molecule along selected atom");
     Load(mwtest::kWater);
     Select({0});
-    Duplicateatomsinvertingthemalongtheselectedatom1Click();
+    Duplicateatomsinvertingthemalongtheselectedatom1Click(core);
     EXPECT_EQ(AtomsCount, 5);
     Select({});
-    Duplicateatomsinvertingthemalongtheselectedatom1Click();
+    Duplicateatomsinvertingthemalongtheselectedatom1Click(core);
     EXPECT_EQ(LastMessage(), "One atom must be selected.");
 
     // A planar molecule reflected in its own plane gains nothing.
     Load(mwtest::kWater);
     AddPlane(V(0, 0, 0), V(1, 0, 0), V(1, 0, 1), V(0, 0, 1));
-    Duplicateatomsreflectingthemfromplane1Click(CurScene());
+    Duplicateatomsreflectingthemfromplane1Click(core);
     EXPECT_EQ(AtomsCount, 3);
     EXPECT_EQ(LastStep(), "Reflect molecule off a plane");
     AddXYPlane(-1);
-    Duplicateatomsreflectingthemfromplane1Click(CurScene());
+    Duplicateatomsreflectingthemfromplane1Click(core);
     EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
     CurScene().ShownVectors.Clear();
     AddXYPlane(-1);
-    Duplicateatomsreflectingthemfromplane1Click(CurScene());
+    Duplicateatomsreflectingthemfromplane1Click(core);
     EXPECT_EQ(AtomsCount, 6);
     EXPECT_NEAR(atoms[3]->pos.z, -2, 1e-9);
 }
@@ -452,14 +455,14 @@ TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
     // C on the axis, one H off it: C3 gives CH3 with the carbon single.
     Load("C 0 0 0\nH 1 0 0.4\n");
     AddVector(V(0, 0, -1), V(0, 0, 3));
-    StructHooks.GetAngMult = [&](double& a, int& m) {
-        EXPECT_EQ(a, 180);
-        EXPECT_EQ(m, 1);
-        a = 120;
-        m = 2;
+    mwtest::AnswerQuestions<TAngMultQuestion>(core, [&](TAngMultQuestion& q) {
+        EXPECT_EQ(q.Angle, 180);
+        EXPECT_EQ(q.Mult, 1);
+        q.Angle = 120;
+        q.Mult = 2;
         return true;
-    };
-    Duplicateatomsrotatingthemaroundaxis1Click(CurScene());
+    });
+    Duplicateatomsrotatingthemaroundaxis1Click(core);
     ASSERT_EQ(AtomsCount, 4);
     EXPECT_EQ(LastStep(), "Rotate molecule along a vector");
     for (int i = 1; i < 4; ++i) {
@@ -474,8 +477,8 @@ TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
     DuplicateAtomsRotatingAroundVector(CurScene(), 60, 0);
     EXPECT_EQ(AtomsCount, 4);
     EXPECT_EQ(CurMolState.MolLog.FCurCoord, before + 1);
-    StructHooks.GetAngMult = [](double&, int&) { return false; };
-    Duplicateatomsrotatingthemaroundaxis1Click(CurScene());
+    mwtest::AnswerQuestions<TAngMultQuestion>(core, [](TAngMultQuestion&) { return false; });
+    Duplicateatomsrotatingthemaroundaxis1Click(core);
     EXPECT_EQ(CurMolState.MolLog.FCurCoord, before + 1);
 }
 
@@ -537,9 +540,9 @@ TEST_F(StructCommandsTest, BenzeneKeepsItsAtomsUnderItsOwnSymmetry) {
     selected.DeselectAll();
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i]->typ == 6) AddSelected(i, true, false);
-    Addplanecomprising3ormoreselectedatoms1Click(CurPicture(), CurScene());
+    Addplanecomprising3ormoreselectedatoms1Click(core);
     ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
-    Duplicateatomsreflectingthemfromplane1Click(CurScene());
+    Duplicateatomsreflectingthemfromplane1Click(core);
     EXPECT_EQ(AtomsCount, 12) << "reflected in its own plane";
     // The six-fold axis: the plane's normal through the ring centre.
     const TShownPlane p = CurScene().ShownVectors.Plane(0);
@@ -554,19 +557,19 @@ TEST_F(StructCommandsTest, BenzeneKeepsItsAtomsUnderItsOwnSymmetry) {
 // ---- Selection and atom order
 
 TEST_F(StructCommandsTest, RangeSelectionHasClosedBounds) {
-    SelectAtomsWithinRange(0.7591, 1e50, -1e50, 1e50, -1e50, 1e50);
+    SelectAtomsWithinRange(core, 0.7591, 1e50, -1e50, 1e50, -1e50, 1e50);
     EXPECT_EQ(selected.GetAsIntArray(), std::vector<int>({1}));
-    SelectAtomsWithinRange(-1e50, 1e50, -1e50, 1e50, -1e50, 1e50);
+    SelectAtomsWithinRange(core, -1e50, 1e50, -1e50, 1e50, -1e50, 1e50);
     EXPECT_EQ(selected.GetAsIntArray(), std::vector<int>({1, 0, 2}));
     selected.DeselectAll();
-    SelectAtomsWithinRange(1, 0, -1e50, 1e50, -1e50, 1e50);
+    SelectAtomsWithinRange(core, 1, 0, -1e50, 1e50, -1e50, 1e50);
     EXPECT_EQ(selected.selnum, 0);
 }
 
 TEST_F(StructCommandsTest, RelabellingByCaptions) {
     atoms[0]->caption.ftext = "2";
     atoms[1]->caption.ftext = " 1 ";
-    Setatomicsequencebylabels1Click();
+    Setatomicsequencebylabels1Click(core);
     EXPECT_EQ(atoms[0]->typ, 1);
     EXPECT_NEAR(atoms[0]->pos.x, 0.7591, 1e-12);
     EXPECT_EQ(atoms[1]->typ, 8);
@@ -584,21 +587,21 @@ TEST_F(StructCommandsTest, RelabellingByCaptions) {
         Load(mwtest::kWater);
         atoms[0]->caption.ftext = e.l0;
         atoms[1]->caption.ftext = e.l1;
-        Setatomicsequencebylabels1Click();
+        Setatomicsequencebylabels1Click(core);
         EXPECT_EQ(LastMessage(), e.text);
         EXPECT_EQ(atoms[0]->typ, 8);
         EXPECT_EQ(LastStep(), "Open");
     }
     Load(mwtest::kWater);
     atoms[1]->caption.ftext = "ab";
-    EXPECT_ANY_THROW(Setatomicsequencebylabels1Click());
+    EXPECT_ANY_THROW(Setatomicsequencebylabels1Click(core));
     EXPECT_EQ(atoms[0]->typ, 8);
 }
 
 TEST_F(StructCommandsTest, AtomOrderFollowsTheOtherCopysStructure) {
     // The other copy lists water as H, O, H, moved and turned a little.
     TMolData other({1, 8, 1}, {{0.7691, 0.01, 0.5877}, {0.01, 0, 0}, {-0.7491, 0.01, 0.5877}});
-    ASSERT_TRUE(UpdateAtSeqFromOtherMol(other));
+    ASSERT_TRUE(UpdateAtSeqFromOtherMol(core, other));
     EXPECT_EQ(atoms[0]->typ, 1);
     EXPECT_EQ(atoms[1]->typ, 8);
     EXPECT_EQ(atoms[2]->typ, 1);
@@ -606,10 +609,10 @@ TEST_F(StructCommandsTest, AtomOrderFollowsTheOtherCopysStructure) {
     // Other formulas and empty structures are refused and change nothing.
     Load(mwtest::kWater);
     TMolData ammonia({7, 1, 1, 1}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
-    EXPECT_FALSE(UpdateAtSeqFromOtherMol(ammonia));
+    EXPECT_FALSE(UpdateAtSeqFromOtherMol(core, ammonia));
     EXPECT_EQ(LastMessage(), "Atoms in two molecules must be equal.");
     TMolData empty;
-    EXPECT_FALSE(UpdateAtSeqFromOtherMol(empty));
+    EXPECT_FALSE(UpdateAtSeqFromOtherMol(core, empty));
     EXPECT_EQ(LastMessage(), "No structure found in other Quorvanta window");
     EXPECT_EQ(atoms[0]->typ, 8);
 }

@@ -20,12 +20,6 @@
 #include <QVBoxLayout>
 
 namespace smalldialogs_detail {
-std::function<void()> g_scenerebuild;
-
-inline void RebuildScene() {
-    if (g_scenerebuild) g_scenerebuild();
-}
-
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 inline void SetLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
@@ -54,10 +48,6 @@ inline QPlainTextEdit* NewMemo(QWidget* parent) {
 constexpr Qt::WindowFlags kOnTopSizeable = Qt::Window | Qt::WindowStaysOnTopHint;
 constexpr Qt::WindowFlags kOnTopDialog = Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint;
 } // namespace smalldialogs_detail
-
-void SetSmallDialogsSceneRebuild(std::function<void()> rebuild) {
-    smalldialogs_detail::g_scenerebuild = std::move(rebuild);
-}
 
 // ------------------------------------------------------------ TGet2StringsForm
 
@@ -102,7 +92,6 @@ void TGet2StringsForm::reject() { FClosed = true; }
 bool TGet2StringsForm::Get2Strings(std::string& str1, std::string& str2, const std::string& str1name,
                                    const std::string& str2name, const std::string& capt) {
     using smalldialogs_detail::Q;
-    smalldialogs_detail::RebuildScene();
     setWindowTitle(Q(capt));
     LabeledEdit1Label->setText(Q(str1name));
     LabeledEdit1->setText(Q(str1));
@@ -126,7 +115,6 @@ bool TGet2StringsForm::Get2Strings(std::string& str1, std::string& str2, const s
         str2 = LabeledEdit2->text().toStdString();
     }
     hide();
-    smalldialogs_detail::RebuildScene();
     return FRes;
 }
 

@@ -19,10 +19,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
-// The scene rebuild run before and after the two-string prompt; the main
-// window installs it.
-void SetSmallDialogsSceneRebuild(std::function<void()> rebuild);
-
 class TGet2StringsForm : public QDialog {
     Q_OBJECT
 public:

@@ -17,8 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-std::function<std::vector<std::string>(const QString&, const QString&, bool)> TBatchListForm::OpenHook;
-std::function<std::string(const QString&, const std::string&)> TBatchListForm::SaveHook;
+std::function<void(TBatchFileDialog&)> TBatchListForm::FileDialogs;
 
 std::string EditText(const QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -78,7 +77,11 @@ void TBatchListForm::PasteList() {
 
 std::vector<std::string> TBatchListForm::AskOpenFiles(QWidget* parent, const QString& title, const QString& filter,
                                                       bool multiple) {
-    if (OpenHook) return OpenHook(title, filter, multiple);
+    if (FileDialogs) {
+        TBatchFileDialog d = TOpenFilesDialog{title, filter, multiple, {}};
+        FileDialogs(d);
+        return std::get<TOpenFilesDialog>(d).Chosen;
+    }
     std::vector<std::string> r;
     if (multiple) {
         for (const QString& f : QFileDialog::getOpenFileNames(parent, title, QString(), filter)) r.push_back(f.toStdString());
@@ -90,7 +93,11 @@ std::vector<std::string> TBatchListForm::AskOpenFiles(QWidget* parent, const QSt
 }
 
 std::string TBatchListForm::AskSaveFile(QWidget* parent, const QString& filter, const std::string& preset) {
-    if (SaveHook) return SaveHook(filter, preset);
+    if (FileDialogs) {
+        TBatchFileDialog d = TSaveFileDialog{filter, preset, {}};
+        FileDialogs(d);
+        return std::get<TSaveFileDialog>(d).Chosen;
+    }
     return QFileDialog::getSaveFileName(parent, QString(), QString::fromStdString(preset), filter).toStdString();
 }
 

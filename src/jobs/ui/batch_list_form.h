@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 class QGridLayout;
@@ -14,6 +15,18 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
+
+// The file dialogs of these windows, answered in place: the chosen paths (empty for Cancel).
+struct TOpenFilesDialog {
+    QString Title, Filter;
+    bool Multiple = false;
+    std::vector<std::string> Chosen;
+};
+struct TSaveFileDialog {
+    QString Filter;
+    std::string Preset, Chosen;
+};
+using TBatchFileDialog = std::variant<TOpenFilesDialog, TSaveFileDialog>;
 
 class TBatchListForm : public QDialog {
     Q_OBJECT
@@ -39,9 +52,8 @@ public:
     QPlainTextEdit* FilesMemo;
     QLabel* LinesCountLabel; // "N lines"
 
-    // Dialogs that tests answer: open (paths chosen, empty for Cancel) and save (a name, empty for Cancel).
-    static std::function<std::vector<std::string>(const QString& title, const QString& filter, bool multiple)> OpenHook;
-    static std::function<std::string(const QString& filter, const std::string& preset)> SaveHook;
+    // Answers the file dialogs in their place when set (tests).
+    static std::function<void(TBatchFileDialog&)> FileDialogs;
     static std::vector<std::string> AskOpenFiles(QWidget* parent, const QString& title, const QString& filter,
                                                  bool multiple);
     static std::string AskSaveFile(QWidget* parent, const QString& filter, const std::string& preset);

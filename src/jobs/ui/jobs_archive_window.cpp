@@ -492,8 +492,8 @@ void Tjobsbaseform::EndPreview() {
 void Tjobsbaseform::DrawPreview() {
     if (!FPreviewEnabled) return;
     const int w = MolImg->width(), h = MolImg->height();
-    if (w < 5 || h < 5 || !ScenePreviewRender) return;
-    MolImg->setPixmap(QPixmap::fromImage(ScenePreviewRender(w, h)));
+    if (w < 5 || h < 5 || !MoleculeWindowHooks.PreviewRender) return;
+    MolImg->setPixmap(QPixmap::fromImage(MoleculeWindowHooks.PreviewRender(w, h)));
 }
 
 void Tjobsbaseform::TurnPreview(int dx, int dy) {

@@ -29,6 +29,12 @@
 
 TZmatPictureHooks ZmatPictureHooks;
 
+namespace zmatforms_detail {
+void AskPicture(const TZmatPictureRequest& request) {
+    if (ZmatPictureHooks.Request) ZmatPictureHooks.Request(request);
+}
+} // namespace zmatforms_detail
+
 namespace {
 
 const char* KindCaption(TZmatKind k) { return k == zkDistance ? "Distance" : k == zkAngle ? "Angle" : "Dihedral"; }
@@ -103,7 +109,7 @@ TZmatParamsForm::TZmatParamsForm(QWidget* parent) : QDialog(parent) {
     };
     Builder.ShowZmat = [](const TZmat& z) { ZmatShowForm().ShowZmat(z); };
     Builder.MoleculeChanged = [] {
-        if (ZmatPictureHooks.Redraw) ZmatPictureHooks.Redraw();
+        zmatforms_detail::AskPicture(TZmatRedraw{});
     };
 }
 
@@ -112,7 +118,7 @@ void TZmatParamsForm::GetZmat(int format) {
     FBuilding = true;
     Builder.Start(format);
     CartesiansButton->setEnabled(format == zfGaussian);
-    if (ZmatPictureHooks.Prepare) ZmatPictureHooks.Prepare([this](int atom) { ZmatAtomClick(atom); });
+    zmatforms_detail::AskPicture(TZmatPrepare{[this](int atom) { ZmatAtomClick(atom); }});
     RefreshControls();
     ShowAtoms();
     adjustSize();
@@ -130,8 +136,8 @@ void TZmatParamsForm::EndBuild() {
     Builder.StopAutoComplete();
     FAutoTimer->stop();
     Builder.FAutoCompleteMode = false;
-    if (ZmatPictureHooks.Restore) ZmatPictureHooks.Restore();
-    if (ZmatPictureHooks.SetMainCaption) ZmatPictureHooks.SetMainCaption("");
+    zmatforms_detail::AskPicture(TZmatRestore{});
+    zmatforms_detail::AskPicture(TZmatCaption{});
     hide();
 }
 
@@ -179,19 +185,20 @@ void TZmatParamsForm::RefreshControls() {
     UndoButton->setEnabled(Builder.FUndoEnabled);
     RedoButton->setEnabled(Builder.RedoEnabled());
     FRefreshing = false;
-    if (ZmatPictureHooks.SetMainCaption) ZmatPictureHooks.SetMainCaption(Builder.MainCaption());
+    zmatforms_detail::AskPicture(TZmatCaption{Builder.MainCaption()});
     if (Builder.FAllowAtomClick) {
-        if (ZmatPictureHooks.FocusMain && FBuilding) ZmatPictureHooks.FocusMain();
+        if (FBuilding) zmatforms_detail::AskPicture(TZmatFocus{});
     } else if (isVisible()) {
         activateWindow();
     }
 }
 
 void TZmatParamsForm::ShowAtoms() {
-    if (!ZmatPictureHooks.ShowAtoms || !FBuilding) return;
-    std::vector<std::pair<int, std::string>> labels;
-    for (int a : Builder.LineAtoms()) labels.push_back({a, std::to_string(Builder.AtomLabel(a))});
-    ZmatPictureHooks.ShowAtoms(labels, Builder.ReferenceLines());
+    if (!ZmatPictureHooks.Request || !FBuilding) return;
+    TZmatShowAtoms show;
+    for (int a : Builder.LineAtoms()) show.Labels.push_back({a, std::to_string(Builder.AtomLabel(a))});
+    show.Lines = Builder.ReferenceLines();
+    ZmatPictureHooks.Request(show);
 }
 
 void TZmatParamsForm::AutoCompleteClick() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "jobs/zmatrix_builder.h"
@@ -17,19 +18,23 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 
-// What the main window lends the builder for a build.
+// What the builder asks of the main picture it borrows for a build; the main window handles each
+// kind (InstallZmatPictureHooks).
+struct TZmatPrepare { // takes the picture's atom clicks, stops deselection on clicks, saves labels and objects
+    std::function<void(int atom)> OnAtomClick;
+};
+struct TZmatRestore {}; // gives the clicks back and puts back what TZmatPrepare saved
+struct TZmatShowAtoms { // labels (atom, text), selected atoms and black lines between atoms; then redraw
+    std::vector<std::pair<int, std::string>> Labels;
+    std::vector<std::pair<int, int>> Lines;
+};
+struct TZmatCaption { std::string Text; }; // the main window's caption; empty: its own again
+struct TZmatFocus {};                      // the main window takes the focus
+struct TZmatRedraw {};                     // the molecule changed (dummy atoms)
+using TZmatPictureRequest = std::variant<TZmatPrepare, TZmatRestore, TZmatShowAtoms, TZmatCaption, TZmatFocus, TZmatRedraw>;
+
 struct TZmatPictureHooks {
-    // Takes the picture's atom clicks (a null handler gives them back), stops deselection on
-    // clicks and saves the labels and overlay objects; Restore puts everything back.
-    std::function<void(std::function<void(int)> onatomclick)> Prepare;
-    std::function<void()> Restore;
-    // Labels (atom, text), selected atoms and black lines between atoms; then redraw.
-    std::function<void(const std::vector<std::pair<int, std::string>>& labels,
-                       const std::vector<std::pair<int, int>>& lines)>
-        ShowAtoms;
-    std::function<void(const std::string&)> SetMainCaption;
-    std::function<void()> FocusMain;
-    std::function<void()> Redraw; // the molecule changed (dummy atoms)
+    std::function<void(const TZmatPictureRequest&)> Request;
 };
 extern TZmatPictureHooks ZmatPictureHooks;
 

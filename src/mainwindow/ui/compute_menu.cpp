@@ -63,7 +63,7 @@ void Redraw(TMainForm* form) {
 
 void ShowJob(TMainForm* form, int jobnum) {
     if (form->ResultsDock()) form->ResultsDock()->ShowResults(jobnum);
-    else if (form->Core.Hooks.ShowResults) form->Core.Hooks.ShowResults(jobnum);
+    else form->Core.Show(TShowResultsNote{jobnum});
 }
 
 // The results window with the last job, and the views of a computed structure.
@@ -342,7 +342,7 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
                 ApplyMolDataCoords(*proc);
                 job->AddOptStepGeometry(*proc, proc->FCurEnergy);
                 AtomsChanged_NoLog(false);
-                WatchVari();
+                WatchVari(form->Core);
                 CountBonds(false);
                 Redraw(form);
                 qv::GetEventPump().ProcessMessages();

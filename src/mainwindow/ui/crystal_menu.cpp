@@ -161,7 +161,7 @@ void ConnectLatticeSearch(TLatticeToolsHooks& h) {
 void InstallCrystToolsWindows(TMainForm& form) {
     TFragmentsExtractorForm& fx = FragmentsExtractorForm();
     fx.Redraw = [&form] { crystalcommands::Redraw(form); };
-    fx.SelectionChanged = [] { watchselected(); };
+    fx.SelectionChanged = [&form] { watchselected(form.Core); };
     fx.ShowHelp = [] { OpenWebPage(HelpPageUrl("help/fragmentsextractor.html")); };
 }
 

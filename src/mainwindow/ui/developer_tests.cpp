@@ -1,5 +1,7 @@
 #include "mainwindow/ui/developer_tests.h"
 
+#include "foundation/overloads.h"
+
 #include "foundation/random_test_file.h"
 #include "foundation/streams.h"
 #include "foundation/arrays.h"
@@ -106,24 +108,28 @@ void RunOptimiserTuning(TMainForm* form, const QString& structurefile, const QSt
 void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, TDeveloperTestsHooks& hooks,
                              QPlainTextEdit*& euleranglesmemo) {
     using namespace devtests;
-    if (!hooks.ChooseSaveFile)
-        hooks.ChooseSaveFile = [panel] { return QFileDialog::getSaveFileName(panel); };
-    if (!hooks.ChooseOpenFiles)
-        hooks.ChooseOpenFiles = [panel](int count) {
-            QStringList r;
-            for (int i = 0; i < count; ++i) {
-                const QString f = QFileDialog::getOpenFileName(panel);
-                if (f.isEmpty()) break;
-                r << f;
-            }
-            return r;
-        };
-    if (!hooks.AskText)
-        hooks.AskText = [panel]() -> std::optional<QString> {
-            bool ok = false;
-            const QString t = QInputDialog::getText(panel, "Quorvanta", "Inputquery", QLineEdit::Normal, "", &ok);
-            if (!ok) return std::nullopt;
-            return t;
+    if (!hooks.Ask)
+        hooks.Ask = [panel](TDeveloperQuestion& question) {
+            return std::visit(Overloads{
+                                  [panel](TDevSaveFileQuestion& q) {
+                                      q.File = QFileDialog::getSaveFileName(panel);
+                                      return !q.File.isEmpty();
+                                  },
+                                  [panel](TDevOpenFilesQuestion& q) {
+                                      for (int i = 0; i < q.Count; ++i) {
+                                          const QString f = QFileDialog::getOpenFileName(panel);
+                                          if (f.isEmpty()) return false;
+                                          q.Files << f;
+                                      }
+                                      return true;
+                                  },
+                                  [panel](TDevTextQuestion& q) {
+                                      bool ok = false;
+                                      q.Text = QInputDialog::getText(panel, "Quorvanta", "Inputquery", QLineEdit::Normal, "", &ok);
+                                      return ok;
+                                  },
+                              },
+                              question);
         };
     TDeveloperTestsHooks* h = &hooks;
 
@@ -154,14 +160,17 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
     QObject::connect(Add(panel, lay, "Button15", "Exception"), &QPushButton::clicked, panel,
                      [] { Guard([] { throw EQuorvantaError("Ошибка!"); }); });
     QObject::connect(Add(panel, lay, "Button16", "Button16"), &QPushButton::clicked, panel, [h] {
-        const QString f = h->ChooseSaveFile();
-        if (f.isEmpty()) return;
+        TDeveloperQuestion q = TDevSaveFileQuestion{};
+        if (!h->Ask(q)) return;
+        const QString f = std::get<TDevSaveFileQuestion>(q).File;
         Guard([&] {
             if (CreateEncodeFile(f.toStdString(), 3000000000LL)) Say("Finished");
         });
     });
     QObject::connect(Add(panel, lay, "Button17", "CompareFiles"), &QPushButton::clicked, panel, [h] {
-        const QStringList f = h->ChooseOpenFiles(2);
+        TDeveloperQuestion q = TDevOpenFilesQuestion{2, {}};
+        if (!h->Ask(q)) return;
+        const QStringList f = std::get<TDevOpenFilesQuestion>(q).Files;
         if (f.size() < 2) return;
         Guard([&] {
             TQuickFileStream a(f[0].toStdString(), fmOpenRead), b(f[1].toStdString(), fmOpenRead);
@@ -173,10 +182,11 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         form->setWindowTitle(QString::fromStdString(GetAnyPointGroupName(QuickPointGroupNum(*mol))));
     });
     QObject::connect(Add(panel, lay, "Button2", "All captions"), &QPushButton::clicked, panel, [form, h] {
-        const std::optional<QString> t = h->AskText();
-        if (!t) return;
-        for (int i = 0; i < AtomsCount; ++i) atoms[size_t(i)]->caption.ftext = t->toStdString();
-        for (int i = 0; i < BondsCount; ++i) bonds[size_t(i)]->caption.SetText(t->toStdString());
+        TDeveloperQuestion q = TDevTextQuestion{};
+        if (!h->Ask(q)) return;
+        const std::string t = std::get<TDevTextQuestion>(q).Text.toStdString();
+        for (int i = 0; i < AtomsCount; ++i) atoms[size_t(i)]->caption.ftext = t;
+        for (int i = 0; i < BondsCount; ++i) bonds[size_t(i)]->caption.SetText(t);
         Redraw(form);
     });
     QObject::connect(Add(panel, lay, "Button31", "ProblCycTest"), &QPushButton::clicked, panel, [form] {
@@ -234,7 +244,9 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         form->setWindowTitle(QString::number(qv::GetTickCount() - t0));
     });
     QObject::connect(Add(panel, lay, "Button30", "OptRStepTest"), &QPushButton::clicked, panel, [form, h] {
-        const QStringList f = h->ChooseOpenFiles(1);
+        TDeveloperQuestion q = TDevOpenFilesQuestion{1, {}};
+        if (!h->Ask(q)) return;
+        const QStringList f = std::get<TDevOpenFilesQuestion>(q).Files;
         if (f.isEmpty()) return;
         RunOptimiserTuning(form, f[0], QString::fromStdString(qv::Paths::UserFile("tmpoutdata.txt").string()), 6, 31);
     });

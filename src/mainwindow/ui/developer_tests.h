@@ -6,20 +6,21 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
+#include <variant>
 
 class QPlainTextEdit;
 class QVBoxLayout;
 class QWidget;
 class TMainForm;
 
+// The dialogs of the test buttons; tests answer them. False: cancelled.
+struct TDevSaveFileQuestion { QString File; };                   // a file name to write ("Button16")
+struct TDevOpenFilesQuestion { int Count = 0; QStringList Files; }; // Count files to read
+struct TDevTextQuestion { QString Text; };                       // the text of "All captions"
+using TDeveloperQuestion = std::variant<TDevSaveFileQuestion, TDevOpenFilesQuestion, TDevTextQuestion>;
+
 struct TDeveloperTestsHooks {
-    // A file name to write ("Button16"); empty: cancelled.
-    std::function<QString()> ChooseSaveFile;
-    // count files to read; fewer: cancelled.
-    std::function<QStringList(int count)> ChooseOpenFiles;
-    // The text of "All captions"; nullopt: cancelled.
-    std::function<std::optional<QString>()> AskText;
+    std::function<bool(TDeveloperQuestion&)> Ask; // the file and input dialogs when not set
 };
 
 // Adds the buttons (and the memo of Euler angles) to the panel's layout.

@@ -71,8 +71,34 @@ QImage RenderPreview(TPicture& pic, TScene& scene, int w, int h) {
 
 } // namespace editui_detail
 
+bool AskCommandWindow(TMainForm* form, TInputQuestion& q) {
+    bool ok = false;
+    const QString t = QInputDialog::getText(form, "Quorvanta", editui_detail::QS(q.Prompt), QLineEdit::Normal,
+                                            editui_detail::QS(q.Text), &ok);
+    if (ok) q.Text = t.toStdString();
+    return ok;
+}
+
+void ShowCommandWindow(TMainForm* form, const TSelectionNote& n) {
+    if (TEditCommandsUi* e = form->EditCommands()) e->ValueBar()->WatchSelected(n.StatusText);
+}
+
+void ShowCommandWindow(TMainForm* form, const TParameterNote&) {
+    if (TEditCommandsUi* e = form->EditCommands()) e->ValueBar()->WatchVari();
+}
+
+bool AskCommandWindow(TMainForm*, TFragmentToLibraryQuestion& q) { return GetFragNameForm().AddFragment(*q.Data); }
+
+void ArmFragmentPasting(TMainWindowCore& core) {
+    MoleculeWindowHooks.PictureClick = [&core](int atomnum, int vx, int vy) {
+        TMainWindowCore& c = core;
+        MoleculeWindowHooks.PictureClick = nullptr; // the click disarms the paste
+        PasteFragmentClick(c, atomnum, vx, vy);
+    };
+}
+
 TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
-    FValueBar = new TValueBar(form);
+    FValueBar = new TValueBar(form->Core, form);
     form->addToolBar(Qt::BottomToolBarArea, FValueBar);
     FAddObjectBar = new QToolBar("Auxiliary objects", form);
     FAddObjectBar->setObjectName("addobjectbar");
@@ -101,13 +127,9 @@ TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
 }
 
 TEditCommandsUi::~TEditCommandsUi() {
-    WatchSelectedHook = nullptr;
-    WatchVariHook = nullptr;
-    EditHooks = TEditCommandHooks{};
-    ScenePreviewRender = nullptr;
-    MainSceneRebuildHook = nullptr;
-    MarkVariesTemporaryHook = nullptr;
-    MainStatusHook = nullptr;
+    MoleculeWindowHooks.PreviewRender = nullptr;
+    MoleculeWindowHooks.SceneRebuild = nullptr;
+    MoleculeWindowHooks.Status = nullptr;
 }
 
 void TEditCommandsUi::InstallHooks() {
@@ -115,27 +137,11 @@ void TEditCommandsUi::InstallHooks() {
     FValueBar->SetStatus = [f](const QString& s) { f->StatusLabel()->setText(s); };
     FValueBar->AfterChange = [this] { SceneChanged(); };
     FValueBar->EnableShortCuts = [](bool on) {
-        if (MainShortcutsHook) MainShortcutsHook(on);
+        if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(on);
     };
-    WatchSelectedHook = [this](bool status) { FValueBar->WatchSelected(status); };
-    WatchVariHook = [this] { FValueBar->WatchVari(); };
-    EditHooks.GenerateScene = [f] { f->Core.GenerateScene(); };
-    EditHooks.OrderDrawing = [f](bool r) { f->Core.OrderDrawing(r); };
-    EditHooks.DrawOnImage = [f](bool r) { f->Core.DrawOnImage(r); };
-    EditHooks.SetStatus = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
-    EditHooks.InputQuery = [f](const std::string& prompt, std::string& text) {
-        bool ok = false;
-        QString t = QInputDialog::getText(f, "Quorvanta", editui_detail::QS(prompt), QLineEdit::Normal,
-                                          editui_detail::QS(text), &ok);
-        if (ok) text = t.toStdString();
-        return ok;
-    };
-    EditHooks.AddFragmentToLibrary = [](const TFragmentData& d) { return GetFragNameForm().AddFragment(d); };
-    EditHooks.SetPictureClick = [](std::function<void(int, int, int)> fn) { MainPictureClickHook = std::move(fn); };
-    MainStatusHook = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
-    MarkVariesTemporaryHook = [] { EditState.FVariesAreTmp = true; };
-    ScenePreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, w, h); };
-    MainSceneRebuildHook = [this] { FForm->Core.GenerateScene(); };
+    MoleculeWindowHooks.Status = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
+    MoleculeWindowHooks.PreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, w, h); };
+    MoleculeWindowHooks.SceneRebuild = [this] { FForm->Core.GenerateScene(); };
 }
 
 QAction* TEditCommandsUi::Action(const QString& name) const {
@@ -169,6 +175,10 @@ QAction* TEditCommandsUi::Add(QMenu* menu, const QString& name, const QString& c
     return AddFn(menu, name, caption, [fn] { fn(); });
 }
 
+QAction* TEditCommandsUi::Add(QMenu* menu, const QString& name, const QString& caption, void (*fn)(TMainWindowCore&)) {
+    return AddFn(menu, name, caption, [this, fn] { fn(FForm->Core); });
+}
+
 void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     QAction* undo = Add(edit, "Undo1", "Undo", UndoActionExecute);
     QAction* redo = Add(edit, "Redo1", "Redo", RedoActionExecute);
@@ -183,10 +193,13 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     FForm->addAction(addfrag);
     Add(edit, "addbondaction", "Add/remove bond", AddBondActionExecute);
     Add(edit, "copyfragmentaction", "Copy selected fragment to clipboard", CopyFragmentActionExecute);
-    TPicture& pic = FForm->Core.Picture;
-    AddFn(edit, "insertfragmentaction", "Paste fragment from clipboard", [&pic] { InsertFragmentActionExecute(pic); });
+    TMainWindowCore& core = FForm->Core;
+    AddFn(edit, "insertfragmentaction", "Paste fragment from clipboard", [&core] {
+        InsertFragmentActionExecute(core);
+        if (EditState.FPastingFragment) ArmFragmentPasting(core);
+    });
     Add(edit, "rememberfragmentaction", "Add selected fragment to database", RememberFragmentActionExecute);
-    AddFn(edit, "delaction", "Delete selected", [this] { DelActionExecute(FForm->Core.Picture, FForm->Core.Scene); });
+    Add(edit, "delaction", "Delete selected", DelActionExecute);
     QMenu* withsel = edit->addMenu("Operations with all selected atoms");
     Add(withsel, "Removebondsinvolvingtheselectedatoms1", "Remove bonds involving the selected atoms",
         RemoveBondsInvolvingSelectedAtoms);
@@ -251,12 +264,12 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     Add(edit, "Clearbonds1", "Clear bonds", ClearBondsCommand);
     Add(edit, "Countbonds1", "Rebond", RebondCommand);
     QMenu* clean = edit->addMenu("Clean...");
-    AddFn(clean, "Setstandardlengths1", "Set standard bond lengths", [&pic] { CleanCommand(pic, TCleanKind::Lengths); });
-    AddFn(clean, "Setstandardangles1", "Set standard angles", [&pic] { CleanCommand(pic, TCleanKind::Angles); });
-    AddFn(clean, "Setall1", "Set all", [&pic] { CleanCommand(pic, TCleanKind::All); });
+    AddFn(clean, "Setstandardlengths1", "Set standard bond lengths", [&core] { CleanCommand(core, TCleanKind::Lengths); });
+    AddFn(clean, "Setstandardangles1", "Set standard angles", [&core] { CleanCommand(core, TCleanKind::Angles); });
+    AddFn(clean, "Setall1", "Set all", [&core] { CleanCommand(core, TCleanKind::All); });
     QMenu* coords = edit->addMenu("Operations with atomic coordinates");
     AddFn(coords, "Cutoverlappingatoms1", "Cut overlapping atoms",
-          [] { CutOverlappingAtomsCommand(Options.CutCoordsCifBigThreshold); });
+          [&core] { CutOverlappingAtomsCommand(core, Options.CutCoordsCifBigThreshold); });
     AddFn(coords, "MakeSmallDisplItem", "Make small random displacement of atomic coordinates", [this] {
         RandomDisplacementCommand();
         SceneChanged();
@@ -286,7 +299,7 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         for (int t = 0; t <= 105; ++t) {
             QAction* a = seltype->addAction(editui_detail::QS(AtomTypeName(t)));
             a->setData(t);
-            connect(a, &QAction::triggered, this, [this, t] { Run([t] { SelectAtomsOfType(t); }); });
+            connect(a, &QAction::triggered, this, [this, t] { Run([this, t] { SelectAtomsOfType(FForm->Core, t); }); });
         }
     });
 }

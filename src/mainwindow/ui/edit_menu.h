@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 class QToolBar;
 class TMainForm;
+class TMainWindowCore;
 class TValueBar;
 class TOverlayPlacingUi;
 
@@ -34,6 +35,7 @@ public:
 
 private:
     QAction* Add(QMenu* menu, const QString& name, const QString& caption, void (*fn)());
+    QAction* Add(QMenu* menu, const QString& name, const QString& caption, void (*fn)(TMainWindowCore&));
     QAction* AddFn(QMenu* menu, const QString& name, const QString& caption, std::function<void()> fn);
     void Run(const std::function<void()>& fn);
     void InstallHooks();
@@ -44,3 +46,6 @@ private:
     TOverlayPlacingUi* FPlacing = nullptr;
     std::map<QString, QAction*> FActions;
 };
+
+// Hands the next left click on the main picture to the pending paste of a fragment.
+void ArmFragmentPasting(TMainWindowCore& core);

@@ -17,6 +17,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "molecule/point_group.h"
+#include "scene/scene_build.h"
 #include "tools/ui/orientation_choice_form.h"
 
 #include <QFileDialog>
@@ -120,7 +121,10 @@ bool TExplorerWindows::operator()(TPointGroupQuestion& q) const {
     return FindPointGroup(FForm.Core.Picture, FForm.Core.Scene, q);
 }
 bool TExplorerWindows::operator()(TTwoStringsQuestion& q) const {
-    return Get2StringsForm().Get2Strings(q.First, q.Second, "Parameter1", "Parameter1", q.Caption);
+    GenerateScene(FForm.Core.Picture, FForm.Core.Scene);
+    const bool ok = Get2StringsForm().Get2Strings(q.First, q.Second, "Parameter1", "Parameter1", q.Caption);
+    GenerateScene(FForm.Core.Picture, FForm.Core.Scene);
+    return ok;
 }
 bool TExplorerWindows::operator()(TXyzSaveFileQuestion& q) const {
     q.FileName = graphhooks_detail::ChooseXyzSaveFile(&FForm, q.DefaultName);

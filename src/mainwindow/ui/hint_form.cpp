@@ -3,6 +3,7 @@
 #include "foundation/ui/web_pages.h"
 #include "foundation/ui/window_helpers.h"
 #include "mainwindow/file_associations.h"
+#include "mainwindow/options.h"
 #include "platform/notifier.h"
 #include "platform/random.h"
 #include "results/result_hooks.h"
@@ -150,10 +151,15 @@ TShowWarningForm* ShowWarningForm() {
     return f;
 }
 
+void ShowSpecialWarning(int num, const std::string& text) {
+    if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
+        ShowWarningForm()->DoShowWarning(text, num);
+}
+
 void ShowReadNotes(const std::vector<TReadNote>& notes) {
     for (const TReadNote& n : notes) {
         if (n.Warning) {
-            if (ResultHooks.SpecialWarning) ResultHooks.SpecialWarning(n.Num, n.Text);
+            ShowSpecialWarning(n.Num, n.Text);
         } else if (qv::GetRandom().Next() < 0.2) {
             HintForm()->ShowSpecialHint(n.Num);
         }

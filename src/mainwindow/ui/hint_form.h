@@ -2,6 +2,7 @@
 // The hint window: special hints met for the first time and the usage hints.
 #include "mainwindow/hints.h"
 
+#include <string>
 #include <vector>
 
 #include <QDialog>
@@ -60,6 +61,9 @@ private:
 
 TShowWarningForm* ShowWarningForm();
 
+// Special warning num in the warning window, unless the user switched it off.
+void ShowSpecialWarning(int num, const std::string& text);
 // The notes of a read file, in order: a hint is shown by the hint window one time in five
-// (a random draw), a warning by ResultHooks.SpecialWarning (the warning window).
+// (a random draw), a warning by ShowSpecialWarning. The main window installs it as
+// ResultHooks.ShowReadNotes.
 void ShowReadNotes(const std::vector<TReadNote>& notes);

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/input_menu.h"
 
+#include "foundation/overloads.h"
+
 #include <QAction>
 #include <QInputDialog>
 #include <QMenu>
@@ -102,61 +104,66 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
     QObject::connect(radii, &QAction::triggered, form, [] { ChooseVanRadiiSourceForm().Proceed(); });
 }
 
+// The builder's labels on their atoms (selected) and its black lines between atoms.
+static void ShowZmatAtoms(TMainForm* form, const TZmatShowAtoms& show) {
+    ClearAtomicCaptions();
+    DeselectAll();
+    for (const auto& [atom, text] : show.Labels) {
+        if (atom < 0 || atom >= AtomsCount) continue;
+        AddSelected(atom, false, false);
+        TCaptionData c = atoms[static_cast<size_t>(atom)]->caption;
+        c.ftext = text;
+        atoms[static_cast<size_t>(atom)]->SetCaption(c);
+    }
+    for (const auto& [a1, a2] : show.Lines) {
+        if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
+        const TAtom& x = *atoms[static_cast<size_t>(a1)];
+        const TAtom& y = *atoms[static_cast<size_t>(a2)];
+        const double rx = StyleInForceSource(form->Core.Picture, x).Radius, ry = StyleInForceSource(form->Core.Picture, y).Radius;
+        AddBlackLineToObjects(form->Core.Scene, x.pos, y.pos, 0.8 * rx, 0.8 * ry, false);
+    }
+    RedrawPicture(form);
+}
+
 void InstallZmatPictureHooks(TMainForm* form) {
-    TZmatPictureHooks& h = ZmatPictureHooks;
-    h.Prepare = [form](std::function<void(int)> onclick) {
-        TPictureInput* p = form->PictureInput();
-        if (p) {
-            p->OnAtomClick = std::move(onclick);
-            p->FNoDeselection = true;
-        }
-        SaveAtomicCaptions();
-        ClearAtomicCaptions();
-        SaveDeleteObjects(form->Core.Picture, form->Core.Scene);
-        RedrawPicture(form);
+    ZmatPictureHooks.Request = [form](const TZmatPictureRequest& request) {
+        std::visit(Overloads{
+                       [form](const TZmatPrepare& r) {
+                           if (TPictureInput* p = form->PictureInput()) {
+                               p->OnAtomClick = r.OnAtomClick;
+                               p->FNoDeselection = true;
+                           }
+                           SaveAtomicCaptions();
+                           ClearAtomicCaptions();
+                           SaveDeleteObjects(form->Core.Picture, form->Core.Scene);
+                           RedrawPicture(form);
+                       },
+                       [form](const TZmatRestore&) {
+                           if (TPictureInput* p = form->PictureInput()) {
+                               p->OnAtomClick = nullptr;
+                               p->FNoDeselection = false;
+                           }
+                           InstantVaries.Clear();
+                           // The build's lines go and the objects saved before the build come back
+                           // (saving again here would save the lines in their place).
+                           RestoreAtomicCaptions();
+                           RestoreSavedObjects(form->Core.Picture, form->Core.Scene);
+                           DeselectAll();
+                           RedrawPicture(form);
+                           form->DoUpdateCaption();
+                       },
+                       [form](const TZmatShowAtoms& r) { ShowZmatAtoms(form, r); },
+                       [form](const TZmatCaption& r) {
+                           if (r.Text.empty())
+                               form->DoUpdateCaption();
+                           else
+                               form->setWindowTitle(QString::fromStdString(r.Text));
+                       },
+                       [form](const TZmatFocus&) { form->activateWindow(); },
+                       [form](const TZmatRedraw&) { RedrawPicture(form); },
+                   },
+                   request);
     };
-    h.Restore = [form] {
-        if (TPictureInput* p = form->PictureInput()) {
-            p->OnAtomClick = nullptr;
-            p->FNoDeselection = false;
-        }
-        InstantVaries.Clear();
-        // The build's lines go and the objects saved before the build come back (saving
-        // again here would save the lines in their place).
-        RestoreAtomicCaptions();
-        RestoreSavedObjects(form->Core.Picture, form->Core.Scene);
-        DeselectAll();
-        RedrawPicture(form);
-        form->DoUpdateCaption();
-    };
-    h.ShowAtoms = [form](const std::vector<std::pair<int, std::string>>& labels,
-                         const std::vector<std::pair<int, int>>& lines) {
-        ClearAtomicCaptions();
-        DeselectAll();
-        for (const auto& [atom, text] : labels) {
-            if (atom < 0 || atom >= AtomsCount) continue;
-            AddSelected(atom, false, false);
-            TCaptionData c = atoms[static_cast<size_t>(atom)]->caption;
-            c.ftext = text;
-            atoms[static_cast<size_t>(atom)]->SetCaption(c);
-        }
-        for (const auto& [a1, a2] : lines) {
-            if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
-            const TAtom& x = *atoms[static_cast<size_t>(a1)];
-            const TAtom& y = *atoms[static_cast<size_t>(a2)];
-            const double rx = StyleInForceSource(form->Core.Picture, x).Radius, ry = StyleInForceSource(form->Core.Picture, y).Radius;
-            AddBlackLineToObjects(form->Core.Scene, x.pos, y.pos, 0.8 * rx, 0.8 * ry, false);
-        }
-        RedrawPicture(form);
-    };
-    h.SetMainCaption = [form](const std::string& text) {
-        if (text.empty())
-            form->DoUpdateCaption();
-        else
-            form->setWindowTitle(QString::fromStdString(text));
-    };
-    h.FocusMain = [form] { form->activateWindow(); };
-    h.Redraw = [form] { RedrawPicture(form); };
     // The build, the atom picker and the fragment editor let the molecule go first.
     RegisterToolSceneWindow(&ZmatPictureHooks, [] {
         if (TZmatParamsForm* f = ZmatParamsFormIfCreated()) f->EndBuild();

@@ -15,6 +15,8 @@
 #include "foundation/ui/progress_forms.h"
 
 #include "foundation/ui/small_dialogs.h"
+#include "foundation/overloads.h"
+#include "explorer/ui/results_tree_window.h"
 #include "mainwindow/coordinate_formats.h"
 #include "mainwindow/options.h"
 #include "mainwindow/scene_services.h"
@@ -124,41 +126,61 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
     TMainWindowHooks& h = Core.Hooks;
     h.RenderAndShow = [this](bool r) { RenderAndShow(r); };
-    h.ShowResults = [this](int job) {
-        ShowResultsOf(job);
-        FResultsDock->ShowResults(job);
+    FResultsForm = InstallResultsWindow(*this);
+    h.Show = [this](const TMainWindowNote& note) {
+        std::visit(Overloads{
+                       [this](const TShowResultsNote& n) {
+                           ShowResultsOf(n.JobNum);
+                           FResultsDock->ShowResults(n.JobNum);
+                       },
+                       [this](const THideResultsNote&) {
+                           // The tree points into the results: it is emptied whenever they are cleared.
+                           if (FResultsForm) FResultsForm->ClearAll();
+                           FConspect->clear();
+                           FResultsDock->HideResults();
+                       },
+                       [this](const TViewModeNote& n) {
+                           ShowViewMode(n.Mode);
+                           // The view modes decide who owns the keyboard.
+                           if (FPictureInput) FPictureInput->WatchShortCutsEnabled();
+                       },
+                       [this](const TEnableModesNote& n) { EnableModes(n.Modes); },
+                       [this](const TCaptionNote&) { DoUpdateCaption(); },
+                       [this](const TStatusNote& n) { FStatus->setText(QS(n.Text)); },
+                       [](const TMessageNote& n) { qv::GetNotifier().ShowMessage(n.Text, qv::MessageKind::Information); },
+                       [this](const auto& n) { ShowCommandWindow(this, n); },
+                   },
+                   note);
     };
-    h.HideResults = [this] {
-        FConspect->clear();
-        FResultsDock->HideResults();
-    };
-    InstallResultsWindow(*this);
-    h.ChooseCompanionFiles = [](const std::string& label, const std::string& file,
-                                const std::vector<std::string>& proposed) {
-        return SupplemFilesForm().Choose(label, file, proposed);
-    };
-    h.GetReadByPartsParams = [](std::int64_t size, TPartReadParams& p) {
-        return TrajectoryPartReadForm().GetReadByPartsParams(size, p.useconstraints, p.readindsteps, p.indstepseach,
-                                                             p.indstepsstart, p.readpart, p.partbeg, p.partlast);
-    };
-    h.ShowViewMode = [this](int m) { ShowViewMode(m); };
-    h.EnableModes = [this](const TPossibleModes& m) { EnableModes(m); };
-    h.UpdateCaption = [this] { DoUpdateCaption(); };
-    h.SetStatus = [this](const std::string& s) { FStatus->setText(QS(s)); };
-    h.ChooseFormChk = [this]() -> std::string {
-        QMessageBox::information(this, "FormChk selection",
-                                 "Quorvanta requires FormChk utility to open \ncheckpoint files (*.chk). Choose the location of \n"
-                                 "FormChk utility (Formchk.exe) for opening \ncheckpoints.");
-        return QFileDialog::getOpenFileName(this, "FormChk selection").toStdString();
+    h.Ask = [this](TMainWindowQuestion& question) {
+        return std::visit(
+            Overloads{
+                [this](TFormChkQuestion& q) {
+                    QMessageBox::information(
+                        this, "FormChk selection",
+                        "Quorvanta requires FormChk utility to open \ncheckpoint files (*.chk). Choose the location of \n"
+                        "FormChk utility (Formchk.exe) for opening \ncheckpoints.");
+                    q.Program = QFileDialog::getOpenFileName(this, "FormChk selection").toStdString();
+                    return !q.Program.empty();
+                },
+                [](TReadByPartsQuestion& q) {
+                    TPartReadParams& p = q.Params;
+                    return TrajectoryPartReadForm().GetReadByPartsParams(q.Size, p.useconstraints, p.readindsteps,
+                                                                         p.indstepseach, p.indstepsstart, p.readpart,
+                                                                         p.partbeg, p.partlast);
+                },
+                [](TCompanionFilesQuestion& q) {
+                    std::optional<std::vector<std::string>> chosen = SupplemFilesForm().Choose(q.Label, q.File, q.Files);
+                    if (chosen) q.Files = std::move(*chosen);
+                    return chosen.has_value();
+                },
+                [this](auto& q) { return AskCommandWindow(this, q); },
+            },
+            question);
     };
     Core.LeavingMode = [this](int) { UpdateCoordMol(); };
     MoleculeHooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
     MoleculeHooks.UpdatePic = [this] { Core.DrawOnImage(false); };
-    SetSmallDialogsSceneRebuild([this] { Core.GenerateScene(); });
-    ResultHooks.SpecialWarning = [](int num, const std::string& text) {
-        if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
-            ShowWarningForm()->DoShowWarning(text, num);
-    };
     ResultHooks.ShowReadNotes = ShowReadNotes;
     SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
     SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
@@ -198,12 +220,11 @@ TMainForm::~TMainForm() {
     for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete d;
     // The results window holds the core's document as well.
     if (FResultsDock) delete FResultsDock->ResultsWindow();
+    FResultsForm = nullptr;
     qApp->removeEventFilter(this);
-    ResultHooks.SpecialWarning = nullptr;
     ResultHooks.ShowReadNotes = nullptr;
     MoleculeHooks.UpdateMolCaption = nullptr;
     MoleculeHooks.UpdatePic = nullptr;
-    SetSmallDialogsSceneRebuild({});
     if (MainFormInstance == this) MainFormInstance = nullptr;
 }
 

@@ -132,6 +132,7 @@ private:
     std::vector<int> FSourceLineNums; // the lines behind the node shown last
     class QTimer* drawfinetimer = nullptr;
     class TResultsDock* FResultsDock = nullptr;
+    class Tresultdataform* FResultsForm = nullptr; // the results window in the dock
     class TDeveloperPanel* FDeveloperPanel = nullptr;
     class TShellCommandsUi* FShell = nullptr;
     class TEditCommandsUi* FEditCommands = nullptr;

@@ -121,7 +121,7 @@ void TMainForm::BuildMenus() {
     FEditCommands = new TEditCommandsUi(this);
     FEditCommands->BuildEditMenu(FEditMenu);
     BuildPointGroupMenu(this, FEditMenu);
-    InstallStructHooks(this);
+    ConnectStructWindows();
 
     // View
     QMenu* view = AddMenuButton(bar, "View");

@@ -7,14 +7,19 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/overlay_placing_window.h"
 #include "mainwindow/ui/picture_input.h"
+#include "molecule/ui/molecule_window_hooks.h"
 #include "platform/clock.h"
 #include "render/figures.h"
 #include "scene/ui/label_windows.h"
 #include "scene/ui/atom_style_form.h"
 
 void TPictureInput::ConnectEditingCommands() {
-    WatchSelected = [] { watchselected(true); };
-    CancelPaste = [] { return CancelFragmentPasting(); };
+    WatchSelected = [this] { watchselected(FForm->Core, true); };
+    CancelPaste = [this] {
+        if (!CancelFragmentPasting(FForm->Core)) return false;
+        MoleculeWindowHooks.PictureClick = nullptr;
+        return true;
+    };
     EditFigureProps = [this](int num, bool bond) {
         if (bond)
             bondpropsform(*FForm, Pic(), Scene()).EditBond(num);

@@ -59,12 +59,6 @@ TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
     FPicture->setMouseTracking(true);
     FForm->installEventFilter(this);
     connect(FPicture, &TPictureWidget::Resized, this, [this] { PlaceMoveButtonsPanel(); });
-    // The view modes decide who owns the keyboard.
-    auto old = FForm->Core.Hooks.ShowViewMode;
-    FForm->Core.Hooks.ShowViewMode = [this, old](int m) {
-        if (old) old(m);
-        WatchShortCutsEnabled();
-    };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || now->window() != FForm) return;
         if (qobject_cast<QLineEdit*>(now) || qobject_cast<QPlainTextEdit*>(now) || qobject_cast<QTextEdit*>(now) ||
@@ -81,7 +75,7 @@ TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
     help->setShortcut(QKeySequence(Qt::Key_F1));
     FForm->addAction(help);
     connect(help, &QAction::triggered, this, [this] { ShowMenuHelp(); });
-    MainShortcutsHook = [this](bool on) {
+    MoleculeWindowHooks.Shortcuts = [this](bool on) {
         if (on)
             EnableShortCuts();
         else
@@ -92,7 +86,7 @@ TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
 }
 
 TPictureInput::~TPictureInput() {
-    MainShortcutsHook = nullptr;
+    MoleculeWindowHooks.Shortcuts = nullptr;
     if (PictureInputInstance == this) PictureInputInstance = nullptr;
 }
 
@@ -267,7 +261,7 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
             OnMouseUp = &TPictureInput::AtomMoved;
         }
     }
-    if (MainPictureClickHook && !Drag.FEditing) OnMouseUp = &TPictureInput::DefaultMouseUp;
+    if (MoleculeWindowHooks.PictureClick && !Drag.FEditing) OnMouseUp = &TPictureInput::DefaultMouseUp;
     if (b == Qt::RightButton) {
         OnMouseMove = &TPictureInput::RotationMouseMove;
         OnMouseUp = &TPictureInput::FinishMouseMove;
@@ -299,7 +293,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
     const std::int64_t now = PictureNowMs();
     if (Clicks.IsClick(now) && b == Qt::RightButton) {
         if (FPastingFragment || (CancelPaste && CancelPaste())) {
-            if (FPastingFragment) MainPictureClickHook = nullptr;
+            if (FPastingFragment) MoleculeWindowHooks.PictureClick = nullptr;
             FPastingFragment = false;
             SetStatus("");
             OnMouseDown = &TPictureInput::WatchMousePressed;
@@ -343,8 +337,8 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
     if (quick && FClickedFigureNum != -1 && FindAFigure(Scene(), x, Pic().ImageHeight - y - 1, num, isbond) &&
         num == FClickedFigureNum && isbond == FBondClicked) {
         const bool dbl = Clicks.FigureClicked(num, isbond, now);
-        if (MainPictureClickHook) {
-            if (!isbond) MainPictureClickHook(num, x, y);
+        if (MoleculeWindowHooks.PictureClick) {
+            if (!isbond) MoleculeWindowHooks.PictureClick(num, x, y);
             return;
         }
         if (OnAtomClick) {
@@ -364,8 +358,8 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
         if (dbl && !FNoDeselection && EditFigureProps) EditFigureProps(num, isbond);
         FClickedFigureNum = -1;
     }
-    if (MainPictureClickHook && quick && std::abs(x - flastx) < 10 && std::abs(y - flasty) < 10)
-        MainPictureClickHook(-1, x, y);
+    if (MoleculeWindowHooks.PictureClick && quick && std::abs(x - flastx) < 10 && std::abs(y - flasty) < 10)
+        MoleculeWindowHooks.PictureClick(-1, x, y);
     OnMouseUp = &TPictureInput::AdditionalMouseUp;
     Clicks.FLastMouseUpTime = now;
 }

@@ -182,12 +182,6 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         return ImCapForm(form, form.Core.Picture)
             .GetImageSaveParameters(width, height, false, width, height, met, savejpg, antialias, crop);
     };
-    // The tree points into the results: it is emptied whenever they are cleared.
-    auto hide = form.Core.Hooks.HideResults;
-    form.Core.Hooks.HideResults = [w, hide] {
-        w->ClearAll();
-        if (hide) hide();
-    };
     InstallResultsAnimation(form, *w);
     return w;
 }

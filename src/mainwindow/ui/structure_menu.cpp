@@ -3,7 +3,7 @@
 #include "mainwindow/atom_order.h"
 #include "mainwindow/options.h"
 #include "mainwindow/orient_commands.h"
-#include "mainwindow/structure_hooks.h"
+#include "mainwindow/command_helpers.h"
 #include "mainwindow/symmetry_copies.h"
 #include "mainwindow/vector_commands.h"
 #include "mainwindow/vector_measures.h"
@@ -55,118 +55,132 @@ QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption) {
 
 } // namespace
 
-void InstallStructHooks(TMainForm* form) {
-    StructHooks.ShowText = [](const std::vector<std::string>& lines, int w, int h, const std::string& url) {
-        TextOutForm().ShowTextWithHelpButton(lines, w, h, url);
-    };
-    StructHooks.GetAngMult = [](double& a, int& m) { return ChooseAngMultForRotForm().GetAngMult(a, m); };
-    StructHooks.EditPlanesStyles = [form](int b, int l) { return ChoosePlaneColorForm().EditPlanesStyles(form->Core.Scene.ShownVectors, b, l); };
-    StructHooks.EditVectors = [form](int n) { return ChooseVectColorForm().EditVectors(form->Core.Scene.ShownVectors, n); };
-    StructHooks.GetRange = [](double& xb, double& xl, double& yb, double& yl, double& zb, double& zl) {
-        return ChooseCoordsRangeForm().DoGetRange(xb, xl, yb, yl, zb, zl);
-    };
-    StructHooks.ShowPrAxes = [](const TVect& c, const TRotMatrix& m, const TVect& i) {
-        ShowMomentOfInertiaForm().ShowPrAxesAndMomentsOfIn(c, m, i);
-    };
-    StructHooks.ShowSelectedNumbers = [form] { ShowEditNumsOfSelAtomsForm().Proceed(form->Core.Picture, form->Core.Scene); };
-    StructHooks.ShowStatistics = [](const TMolData& m) { ShowStatOnAtBondTypesForm().DoShowStatistics(m); };
-    StructHooks.DivideByResidues = [form](const TMolData& m) {
-        DivideByResidForm().Proceed(form->Core.Picture, form->Core.Scene, m);
-    };
+void ConnectStructWindows() {
     BasInterfaceHelpForm().OnSwitchOff = [] {
         Options.FShowBasInterfaceHelp = false;
         Options.Save();
     };
-    (void)form;
+}
+
+void ShowCommandWindow(TMainForm*, const TTextWindowNote& n) {
+    TextOutForm().ShowTextWithHelpButton(n.Lines, n.Width, n.Height, n.HelpUrl);
+}
+
+void ShowCommandWindow(TMainForm*, const TPrAxesNote& n) {
+    ShowMomentOfInertiaForm().ShowPrAxesAndMomentsOfIn(n.Shift, n.Axes, n.Moments);
+}
+
+void ShowCommandWindow(TMainForm* form, const TSelectedNumbersNote&) {
+    ShowEditNumsOfSelAtomsForm().Proceed(form->Core.Picture, form->Core.Scene);
+}
+
+void ShowCommandWindow(TMainForm*, const TStatisticsNote& n) { ShowStatOnAtBondTypesForm().DoShowStatistics(*n.Mol); }
+
+void ShowCommandWindow(TMainForm* form, const TResiduesNote& n) {
+    DivideByResidForm().Proceed(form->Core.Picture, form->Core.Scene, *n.Mol);
+}
+
+bool AskCommandWindow(TMainForm*, TAngMultQuestion& q) { return ChooseAngMultForRotForm().GetAngMult(q.Angle, q.Mult); }
+
+bool AskCommandWindow(TMainForm* form, TPlanesStyleQuestion& q) {
+    return ChoosePlaneColorForm().EditPlanesStyles(form->Core.Scene.ShownVectors, q.Beg, q.Last);
+}
+
+bool AskCommandWindow(TMainForm* form, TVectorStyleQuestion& q) {
+    return ChooseVectColorForm().EditVectors(form->Core.Scene.ShownVectors, q.Num);
+}
+
+bool AskCommandWindow(TMainForm*, TRangeQuestion& q) {
+    return ChooseCoordsRangeForm().DoGetRange(q.XBeg, q.XLast, q.YBeg, q.YLast, q.ZBeg, q.ZLast);
 }
 
 void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* flexible, QMenu* reorder) {
     QMenu* translate = SubMenu(coords, "Translateatomiccoordinates1", "Translate atomic coordinates");
     Item(form, translate, "AligntwoselectedatomsalongtheXaxis1", "Align two selected atoms along the X axis",
-         [form] { AlignTwoSelectedAtomsAlongAxis(form->Core.Picture, 0); });
+         [form] { AlignTwoSelectedAtomsAlongAxis(form->Core, 0); });
     Item(form, translate, "AligntwoselectedatomsalongtheYaxis1", "Align two selected atoms along the Y axis",
-         [form] { AlignTwoSelectedAtomsAlongAxis(form->Core.Picture, 1); });
+         [form] { AlignTwoSelectedAtomsAlongAxis(form->Core, 1); });
     Item(form, translate, "AligntwoselectedatomsalongtheZaxis1", "Align two selected atoms along the Z axis",
-         [form] { AlignTwoSelectedAtomsAlongAxis(form->Core.Picture, 2); });
+         [form] { AlignTwoSelectedAtomsAlongAxis(form->Core, 2); });
     Item(form, translate, "Movecoordinatecentertoselectedatom1", "Move coordinate center to selected atom",
-         Movecoordinatecentertoselectedatom1Click);
+         [form] { Movecoordinatecentertoselectedatom1Click(form->Core); });
     Item(form, translate, "Movecoordinatecentertothecenterofmassofallorselectedatoms1",
          "Move coordinate center to the center of mass of all or selected atoms",
-         Movecoordinatecentertothecenterofmassofallorselectedatoms1Click);
+         [form] { Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(form->Core); });
     Item(form, translate, "MoveXYZaxesto3selectedatoms1", "Move XYZ axes to 3 selected atoms",
-         [form] { MoveXYZaxesto3selectedatoms1Click(form->Core.Picture); });
+         [form] { MoveXYZaxesto3selectedatoms1Click(form->Core); });
     Item(form, translate, "Customcoordinatestransformation1", "Custom coordinates transformation",
          [] { TranslateCoordsForm().Proceed(); });
 
     QMenu* vp = SubMenu(edit, "Operationswithvectorsandplanes1", "Operations with vectors and planes");
     QMenu* add = SubMenu(vp, "Addvectorsorplanes1", "Add vectors or planes");
     Item(form, add, "Addvectorby2ormoreselectedatoms1", "Add vector by 2 or more selected atoms",
-         [form] { Addvectorby2ormoreselectedatoms1Click(form->Core.Picture, form->Core.Scene); });
+         [form] { Addvectorby2ormoreselectedatoms1Click(form->Core); });
     Item(form, add, "Addplanecomprising3ormoreselectedatoms1", "Add plane comprising 3 or more selected atoms",
-         [form] { Addplanecomprising3ormoreselectedatoms1Click(form->Core.Picture, form->Core.Scene); });
+         [form] { Addplanecomprising3ormoreselectedatoms1Click(form->Core); });
     Item(form, add, "Addvectorperpendiculartocurrentplane1",
          "Add vector perpendicular to last plane and passing through selected atom",
-         [form] { Addvectorperpendiculartocurrentplane1Click(form->Core.Picture, form->Core.Scene); });
+         [form] { Addvectorperpendiculartocurrentplane1Click(form->Core); });
     Item(form, add, "Addplaneperpendiculartocurrentvector1",
          "Add plane perpendicular to last vector and passing through selected atom",
-         [form] { Addplaneperpendiculartocurrentvector1Click(form->Core.Picture, form->Core.Scene); });
+         [form] { Addplaneperpendiculartocurrentvector1Click(form->Core); });
     Item(form, add, "Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1",
          "Add plane passing through l. vector and perp. to l. plane as much as possible",
-         [form] { Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(form->Core.Picture, form->Core.Scene); });
-    Item(form, add, "Add2dummyatomsbycurrentvector1", "Add 2 dummy atoms by last vector", [form] { Add2dummyatomsbycurrentvector1Click(form->Core.Scene); });
-    Item(form, add, "Add4dummyatomsbycurrentplane1", "Add 4 dummy atoms by last plane", [form] { Add4dummyatomsbycurrentplane1Click(form->Core.Scene); });
-    Item(form, add, "Projectselectedatomonvector1", "Project selected atom on last vector", [form] { Projectselectedatomonvector1Click(form->Core.Scene); });
-    Item(form, add, "Projectselectedatomonplane1", "Project selected atom on last plane", [form] { Projectselectedatomonplane1Click(form->Core.Scene); });
-    Item(form, add, "Clearvectorsplanes1", "Clear vectors/planes", [form] { Clearvectorsplanes1Click(form->Core.Scene); });
+         [form] { Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(form->Core); });
+    Item(form, add, "Add2dummyatomsbycurrentvector1", "Add 2 dummy atoms by last vector", [form] { Add2dummyatomsbycurrentvector1Click(form->Core); });
+    Item(form, add, "Add4dummyatomsbycurrentplane1", "Add 4 dummy atoms by last plane", [form] { Add4dummyatomsbycurrentplane1Click(form->Core); });
+    Item(form, add, "Projectselectedatomonvector1", "Project selected atom on last vector", [form] { Projectselectedatomonvector1Click(form->Core); });
+    Item(form, add, "Projectselectedatomonplane1", "Project selected atom on last plane", [form] { Projectselectedatomonplane1Click(form->Core); });
+    Item(form, add, "Clearvectorsplanes1", "Clear vectors/planes", [form] { Clearvectorsplanes1Click(form->Core); });
 
     QMenu* exam = SubMenu(vp, "Examinegeometricalparameters1", "Examine geometrical parameters");
     Item(form, exam, "Distancebetweenaplaneandaselectedatom1", "Distance between the plane and selected atom",
-         [form] { Distancebetweenaplaneandaselectedatom1Click(form->Core.Scene); });
+         [form] { Distancebetweenaplaneandaselectedatom1Click(form->Core); });
     Item(form, exam, "Angleanddistancebetweenaplaneandavector1", "Angle and distance between the plane and the vector",
-         [form] { Angleanddistancebetweenaplaneandavector1Click(form->Core.Scene); });
+         [form] { Angleanddistancebetweenaplaneandavector1Click(form->Core); });
     Item(form, exam, "Distancebetweenavectorandaselectedatom1", "Distance between the vector and selected atom",
-         [form] { Distancebetweenavectorandaselectedatom1Click(form->Core.Scene); });
+         [form] { Distancebetweenavectorandaselectedatom1Click(form->Core); });
     Item(form, exam, "Angleanddistancebetweentwoplanes1", "Angle and distance between two planes",
-         [form] { Angleanddistancebetweentwoplanes1Click(form->Core.Scene); });
+         [form] { Angleanddistancebetweentwoplanes1Click(form->Core); });
     Item(form, exam, "Angleanddistancebetweentwovectors1", "Angle and distance between two vectors",
-         [form] { Angleanddistancebetweentwovectors1Click(form->Core.Scene); });
+         [form] { Angleanddistancebetweentwovectors1Click(form->Core); });
 
     QMenu* ops = SubMenu(vp, "Operations1", "Operations");
     Item(form, ops, "RotatethemoleculesothatcurrentplanewilllieonXYaxes1",
-         "Rotate the molecule so that current plane will lie on XY axes", [form] { Rotatethemoleculesothattheplaneliesonxy1Click(form->Core.Scene); });
+         "Rotate the molecule so that current plane will lie on XY axes", [form] { Rotatethemoleculesothattheplaneliesonxy1Click(form->Core); });
     Item(form, ops, "RotatethemoleculesothatcurrentvectorwilllieontheZaxis1",
-         "Rotate the molecule so that current vector will lie on the Z axis", [form] { Rotatethemoleculesothatthevectorliesonz1Click(form->Core.Scene); });
+         "Rotate the molecule so that current vector will lie on the Z axis", [form] { Rotatethemoleculesothatthevectorliesonz1Click(form->Core); });
     Item(form, ops, "Duplicateatomsinvertingthemalongtheselectedatom1",
-         "Duplicate atoms inverting them along the selected atom", Duplicateatomsinvertingthemalongtheselectedatom1Click);
+         "Duplicate atoms inverting them along the selected atom", [form] { Duplicateatomsinvertingthemalongtheselectedatom1Click(form->Core); });
     Item(form, ops, "Duplicateatomsreflectingthemfromplane1", "Duplicate atoms reflecting them off plane",
-         [form] { Duplicateatomsreflectingthemfromplane1Click(form->Core.Scene); });
+         [form] { Duplicateatomsreflectingthemfromplane1Click(form->Core); });
     Item(form, ops, "Duplicateatomsrotatingthemaroundaxis1", "Duplicate atoms rotating them around axis",
-         [form] { Duplicateatomsrotatingthemaroundaxis1Click(form->Core.Scene); });
+         [form] { Duplicateatomsrotatingthemaroundaxis1Click(form->Core); });
 
     QMenu* vis = SubMenu(vp, "Visualizationtools1", "Visualization tools");
     Item(form, vis, "Changethecoloroflastaddedvector1", "Change the style of last added vector",
-         [form] { Changethecoloroflastaddedvector1Click(form->Core.Scene); });
-    Item(form, vis, "Changethestyleofallvectors1", "Change the style of all vectors", [form] { Changethestyleofallvectors1Click(form->Core.Scene); });
+         [form] { Changethecoloroflastaddedvector1Click(form->Core); });
+    Item(form, vis, "Changethestyleofallvectors1", "Change the style of all vectors", [form] { Changethestyleofallvectors1Click(form->Core); });
     Item(form, vis, "Changethecoloroflastaddedplane1", "Change the style of last added plane",
-         [form] { Changethecoloroflastaddedplane1Click(form->Core.Scene); });
-    Item(form, vis, "Changethestyleofallplanes1", "Change the style of all planes", [form] { Changethestyleofallplanes1Click(form->Core.Scene); });
+         [form] { Changethecoloroflastaddedplane1Click(form->Core); });
+    Item(form, vis, "Changethestyleofallplanes1", "Change the style of all planes", [form] { Changethestyleofallplanes1Click(form->Core); });
     Item(form, vis, "Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1",
          "Add plane with multiple edges by ring specified by selected atoms",
-         [form] { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(form->Core.Picture, form->Core.Scene); });
+         [form] { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(form->Core); });
     Item(form, vp, "Editvectorsandplanesintextformat1", "Edit vectors and planes in text format",
          [form] { AddObjectsForm(*form, form->Core.Picture, form->Core.Scene).Proceed(); });
 
-    Item(form, edit, "Setprincipalaxes1", "Set principal axes", Setprincipalaxes1Click);
-    Item(form, edit, "Superposeatoms1", "Superpose selected fragments", Superposeselectedfragments1Click);
-    Item(form, edit, "Unite2GroupsItem", "Unite two groups", Unitetwogroups1Click);
+    Item(form, edit, "Setprincipalaxes1", "Set principal axes", [form] { Setprincipalaxes1Click(form->Core); });
+    Item(form, edit, "Superposeatoms1", "Superpose selected fragments", [form] { Superposeselectedfragments1Click(form->Core); });
+    Item(form, edit, "Unite2GroupsItem", "Unite two groups", [form] { Unitetwogroups1Click(form->Core); });
 
     Item(form, flexible, "Selectatomswithinarangeofcoordinates1", "Select atoms within a range of coordinates",
-         Selectatomswithinarangeofcoordinates1Click);
+         [form] { Selectatomswithinarangeofcoordinates1Click(form->Core); });
     Item(form, flexible, "Showthenumbersofselectedatomsorselectatomsbyasetofnumbers1",
          "Show the numbers of selected atoms or select atoms by a set of numbers in text format",
-         Showthenumbersofselectedatomsorselectatomsbyasetofnumbers1Click);
+         [form] { Showthenumbersofselectedatomsorselectatomsbyasetofnumbers1Click(form->Core); });
     Item(form, reorder, "Setatomicsequencebylabels1", "Update atomic sequence by labels on atoms",
-         Setatomicsequencebylabels1Click);
+         [form] { Setatomicsequencebylabels1Click(form->Core); });
 }
 
 void BuildStructViewItems(TMainForm* form, QMenu* view, QMenu* params) {
@@ -178,12 +192,12 @@ void BuildStructViewItems(TMainForm* form, QMenu* view, QMenu* params) {
     lens->setObjectName("Showallbondlengths1");
     angs->setObjectName("Showallbondanges1");
     for (QAction* a : {dist, lens, angs}) params->insertAction(style, a);
-    QObject::connect(dist, &QAction::triggered, form, [] { Run(Showallinteratomicdistances1Click); });
-    QObject::connect(lens, &QAction::triggered, form, [] { Run(Showallbondlengths1Click); });
-    QObject::connect(angs, &QAction::triggered, form, [] { Run(Showallbondanges1Click); });
+    QObject::connect(dist, &QAction::triggered, form, [form] { Run([form] { Showallinteratomicdistances1Click(form->Core); }); });
+    QObject::connect(lens, &QAction::triggered, form, [form] { Run([form] { Showallbondlengths1Click(form->Core); }); });
+    QObject::connect(angs, &QAction::triggered, form, [form] { Run([form] { Showallbondanges1Click(form->Core); }); });
     Item(form, view, "Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1",
          "Release all vectors, isosurfaces to obtain a picture with multiple objects",
-         [form] { Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(form->Core.Scene); });
+         [form] { Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(form->Core); });
 }
 
 void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
@@ -198,10 +212,10 @@ void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
     });
     Item(form, data, "ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1",
          "Show statistics on atom types, bond types, number of H-bonds, etc.",
-         ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click);
+         [form] { ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click(form->Core); });
     Item(form, tools, "Dividecurrentstructurebyresidiusesbondedgroupsofatoms1",
          "Divide current structure by residues (bonded groups of atoms)",
-         Dividecurrentstructurebyresidiusesbondedgroupsofatoms1Click);
+         [form] { Dividecurrentstructurebyresidiusesbondedgroupsofatoms1Click(form->Core); });
     // The radii source file beside the radii tables' items.
     QMenu* size = nullptr;
     for (QAction* a : tools->actions())

@@ -1,11 +1,28 @@
 #pragma once
 // Menu items of the structure commands (measurements, frames, vectors and planes, symmetry
 // copies, selection by rule, renumbering, residues) and the services their small windows give.
+#include "mainwindow/command_windows.h"
+
 class QMenu;
 class TMainForm;
 
-// Connects the commands to their windows (once, with the main window).
-void InstallStructHooks(TMainForm* form);
+// The basic interface help remembers when it is switched off (once, with the main window).
+void ConnectStructWindows();
+// The windows the commands ask for through the core (TMainForm's Show and Ask hand them on); an
+// answered question returns true.
+void ShowCommandWindow(TMainForm* form, const TTextWindowNote& note);
+void ShowCommandWindow(TMainForm* form, const TPrAxesNote& note);
+void ShowCommandWindow(TMainForm* form, const TSelectedNumbersNote& note);
+void ShowCommandWindow(TMainForm* form, const TStatisticsNote& note);
+void ShowCommandWindow(TMainForm* form, const TResiduesNote& note);
+void ShowCommandWindow(TMainForm* form, const TSelectionNote& note);
+void ShowCommandWindow(TMainForm* form, const TParameterNote& note);
+bool AskCommandWindow(TMainForm* form, TAngMultQuestion& question);
+bool AskCommandWindow(TMainForm* form, TPlanesStyleQuestion& question);
+bool AskCommandWindow(TMainForm* form, TVectorStyleQuestion& question);
+bool AskCommandWindow(TMainForm* form, TRangeQuestion& question);
+bool AskCommandWindow(TMainForm* form, TInputQuestion& question);
+bool AskCommandWindow(TMainForm* form, TFragmentToLibraryQuestion& question);
 // Edit: "Translate atomic coordinates" into coords, the vectors-and-planes menu, principal axes,
 // superposition, uniting, the flexible selection items and renumbering by labels.
 void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* flexible, QMenu* reorder);

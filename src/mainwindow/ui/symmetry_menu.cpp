@@ -126,14 +126,14 @@ void GetRMSDByStructComparer() {
     ShowCompStructForm().CompareStructures(c);
 }
 
-void UpdateAtSeqFromOtherStruct() {
+void UpdateAtSeqFromOtherStruct(TMainWindowCore& core) {
     using namespace symmetrycmds_detail;
     if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
     if (!other) return;
-    UpdateAtSeqFromOtherMol(*other);
+    UpdateAtSeqFromOtherMol(core, *other);
 }
 
 void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form) {
@@ -371,7 +371,7 @@ void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
         [] { GetRMSDByStructComparer(); });
     add("UpdateAtSeqFromOtherStructMenu",
         "Update atomic sequence for best match with the structure from another Quorvanta window",
-        [] { UpdateAtSeqFromOtherStruct(); });
+        [form] { UpdateAtSeqFromOtherStruct(form->Core); });
     add("ShowTogetherTwoStructuresMenu", "Show together two structures from two Quorvanta windows",
         [form, &pic, &scene] { ShowTogetherTwoStructures(pic, scene, form); });
     add("MergetwostructuresfromtwoQuorvantawindowsbyselectedsubunits1",

@@ -6,6 +6,7 @@
 
 class QMenu;
 class TMainForm;
+class TMainWindowCore;
 class TResultData;
 struct TPicture;
 struct TScene;
@@ -23,7 +24,7 @@ void UpdatePointGroupsSearchMode();
 void ApplyGroup(TPicture& pic, TScene& scene, int tag);
 void GetRMSDByStructComparer();
 // "Update atomic sequence for best match with the structure from another Quorvanta window".
-void UpdateAtSeqFromOtherStruct();
+void UpdateAtSeqFromOtherStruct(TMainWindowCore& core);
 // The commands below that change the molecule rebuild scene and redraw pic.
 void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form);
 void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene);

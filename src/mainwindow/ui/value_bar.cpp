@@ -17,7 +17,7 @@ namespace valuebar_detail {
 QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 } // namespace valuebar_detail
 
-TValueBar::TValueBar(QWidget* parent) : QToolBar("Geometry editor", parent) {
+TValueBar::TValueBar(TMainWindowCore& core, QWidget* parent) : QToolBar("Geometry editor", parent), FCore(core) {
     setObjectName("editvaribar");
     auto* box = new QWidget(this);
     auto* lay = new QHBoxLayout(box);
@@ -67,7 +67,7 @@ TValueBar::TValueBar(QWidget* parent) : QToolBar("Geometry editor", parent) {
 
     connect(SetValueButton, &QToolButton::clicked, this, [this] { SetValueButtonClick(); });
     connect(ShowVariButton, &QToolButton::clicked, this, [this] {
-        ShowVariButtonClick();
+        ShowVariButtonClick(FCore);
         if (AfterChange) AfterChange();
     });
     connect(SymModeButton, &QToolButton::clicked, this, [] { EditState.SymMode = true; });

@@ -7,11 +7,12 @@
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TMainWindowCore;
 
 class TValueBar : public QToolBar {
     Q_OBJECT
 public:
-    explicit TValueBar(QWidget* parent = nullptr);
+    TValueBar(TMainWindowCore& core, QWidget* parent);
 
     // Refreshes the bar after a selection change and, when asked, the status line.
     void WatchSelected(bool showtextinstatusbar);
@@ -38,4 +39,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TMainWindowCore& FCore; // "Show" redraws its picture
 };

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-std::function<void()> MarkVariesTemporaryHook;
 
 namespace zmateditor_detail {
 Tfrmzmateditor* gZmatEditorForm = nullptr;
@@ -56,7 +55,6 @@ bool Tfrmzmateditor::ApplyText() {
         return false;
     }
     SetParameterValues(varies, RebondCheck->isChecked());
-    if (MarkVariesTemporaryHook) MarkVariesTemporaryHook();
     if (AtomsCount > 0) {
         if (MoleculeView.fit) MoleculeView.fit();
     }

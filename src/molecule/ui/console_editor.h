@@ -4,16 +4,12 @@
 #include "molecule/geometric_parameters.h"
 
 #include <QDialog>
-#include <functional>
 #include <string>
 #include <vector>
 
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
-
-// The main window marks the shown parameters as temporary (shown until the next change).
-extern std::function<void()> MarkVariesTemporaryHook;
 
 class Tfrmzmateditor : public QDialog {
     Q_OBJECT

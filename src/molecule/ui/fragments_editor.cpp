@@ -152,7 +152,7 @@ void Tfrageditform::ShowForAddingFragmentsToMol() {
     ApplyButton->setVisible(false);
     CloseButton->setText("Close");
     FillTree(false);
-    MainPictureClickHook = [this](int atomnum, int vx, int vy) { InsertFragment(atomnum, vx, vy); };
+    MoleculeWindowHooks.PictureClick = [this](int atomnum, int vx, int vy) { InsertFragment(atomnum, vx, vy); };
     show();
     StartPreview();
 }
@@ -329,8 +329,8 @@ void Tfrageditform::EndPreview() {
 void Tfrageditform::RedrawPreview() {
     if (!FPreviewing) return;
     const int w = Preview->width(), h = Preview->height();
-    if (w < 5 || h < 5 || !ScenePreviewRender) return;
-    Preview->setPixmap(QPixmap::fromImage(ScenePreviewRender(w, h)));
+    if (w < 5 || h < 5 || !MoleculeWindowHooks.PreviewRender) return;
+    Preview->setPixmap(QPixmap::fromImage(MoleculeWindowHooks.PreviewRender(w, h)));
 }
 
 void Tfrageditform::TurnPreview(int dx, int dy) {
@@ -376,7 +376,7 @@ void Tfrageditform::resizeEvent(QResizeEvent* e) {
 void Tfrageditform::hideEvent(QHideEvent* e) {
     EndPreview();
     if (!FEditing) {
-        MainPictureClickHook = nullptr;
+        MoleculeWindowHooks.PictureClick = nullptr;
         SetMainStatus("");
     }
     Tree->clear();

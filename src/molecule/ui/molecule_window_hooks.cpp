@@ -5,60 +5,60 @@
 #include <algorithm>
 #include <cmath>
 
-TPictureClickProc MainPictureClickHook;
-std::function<void(const std::string&)> MainStatusHook;
+TMoleculeWindowHooks MoleculeWindowHooks;
 std::function<void(const std::string&)> ShowHelpPageHook;
-std::function<void(bool)> MainShortcutsHook;
-std::function<QImage(int, int)> ScenePreviewRender;
-std::function<void()> MainSceneRebuildHook;
 
 namespace molwindowhooks_detail {
-const void* gPreviewOwner = nullptr;
-std::function<void()> gEndPreview;
-std::function<void()> gRestoreView; // puts back the view of the molecule saved for a preview
+// The running preview: its owner, the procedure that ends it and the saved view of the molecule.
+struct TRunningPreview {
+    const void* Owner = nullptr;
+    std::function<void()> End;
+    std::function<void()> RestoreView;
+};
+TRunningPreview gPreview;
 } // namespace molwindowhooks_detail
 
 void ClaimScenePreview(const void* owner, std::function<void()> endpreview) {
-    using namespace molwindowhooks_detail;
-    if (gPreviewOwner && gPreviewOwner != owner) EndScenePreview();
-    gPreviewOwner = owner;
-    gEndPreview = std::move(endpreview);
+    using molwindowhooks_detail::gPreview;
+    if (gPreview.Owner && gPreview.Owner != owner) EndScenePreview();
+    gPreview.Owner = owner;
+    gPreview.End = std::move(endpreview);
 }
 
 void ReleaseScenePreview(const void* owner) {
-    using namespace molwindowhooks_detail;
-    if (gPreviewOwner != owner) return;
-    gPreviewOwner = nullptr;
-    gEndPreview = nullptr;
+    using molwindowhooks_detail::gPreview;
+    if (gPreview.Owner != owner) return;
+    gPreview.Owner = nullptr;
+    gPreview.End = nullptr;
 }
 
 void EndScenePreview() {
-    using namespace molwindowhooks_detail;
-    if (!gPreviewOwner) return;
+    using molwindowhooks_detail::gPreview;
+    if (!gPreview.Owner) return;
     // The end procedure releases the claim; take it first so that it runs once.
-    std::function<void()> end = std::move(gEndPreview);
-    gPreviewOwner = nullptr;
-    gEndPreview = nullptr;
+    std::function<void()> end = std::move(gPreview.End);
+    gPreview.Owner = nullptr;
+    gPreview.End = nullptr;
     if (end) end();
 }
 
 void BeginScenePreview(const void* owner, std::function<void()> endpreview) {
     ClaimScenePreview(owner, std::move(endpreview));
-    molwindowhooks_detail::gRestoreView = MoleculeView.save ? MoleculeView.save() : nullptr;
+    molwindowhooks_detail::gPreview.RestoreView = MoleculeView.save ? MoleculeView.save() : nullptr;
     SaveMolecule();
-    if (MainShortcutsHook) MainShortcutsHook(false);
+    if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(false);
 }
 
 void FinishScenePreview(const void* owner) {
     ReleaseScenePreview(owner);
     if (CurMolState.FMoleculeSaved) {
         RestoreMolecule();
-        if (std::function<void()> restore = std::move(molwindowhooks_detail::gRestoreView)) restore();
-        molwindowhooks_detail::gRestoreView = nullptr;
+        if (std::function<void()> restore = std::move(molwindowhooks_detail::gPreview.RestoreView)) restore();
+        molwindowhooks_detail::gPreview.RestoreView = nullptr;
     }
-    if (MainSceneRebuildHook) MainSceneRebuildHook();
+    if (MoleculeWindowHooks.SceneRebuild) MoleculeWindowHooks.SceneRebuild();
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
-    if (MainShortcutsHook) MainShortcutsHook(true);
+    if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(true);
 }
 
 void TurnScenePreview(int dx, int dy, int height) {
@@ -66,7 +66,7 @@ void TurnScenePreview(int dx, int dy, int height) {
 }
 
 void SetMainStatus(const std::string& text) {
-    if (MainStatusHook) MainStatusHook(text);
+    if (MoleculeWindowHooks.Status) MoleculeWindowHooks.Status(text);
 }
 
 void ShowHelpPage(const std::string& topic) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the structure-editing windows need from the main window: its picture-click hook, its
-// status line and the help pages. The main window installs the hooks; empty ones are skipped.
+// What the structure-editing windows need from the main window: its picture's clicks, its status
+// line, its shortcuts, its renderer for previews and its scene, and the help pages. The main window
+// installs the hooks; empty ones are skipped.
 #include <QImage>
 
 #include <functional>
@@ -9,13 +10,24 @@
 // A left click on the main picture while an insertion window is open: the atom under the
 // click (-1 for empty space) and the click's pixel position.
 using TPictureClickProc = std::function<void(int atomnum, int vx, int vy)>;
-extern TPictureClickProc MainPictureClickHook;
-// The main window's status line.
-extern std::function<void(const std::string&)> MainStatusHook;
+
+// The main window's services to these windows, installed by its edit commands (the status line,
+// the preview's renderer and scene) and its picture input (the clicks, the shortcuts).
+struct TMoleculeWindowHooks {
+    TPictureClickProc PictureClick;                 // the next left clicks on the main picture
+    std::function<void(const std::string&)> Status; // the main window's status line
+    // Switches the main window's keyboard shortcuts on or off (off while a preview owns the scene).
+    std::function<void(bool)> Shortcuts;
+    // Draws the current molecule into an image of the given size with the main renderer; without
+    // it previews stay blank.
+    std::function<QImage(int w, int h)> PreviewRender;
+    // Rebuilds the main scene from the current molecule. The end of a preview runs it: the scene
+    // still holds the previewed structure, or nothing after an empty one.
+    std::function<void()> SceneRebuild;
+};
+extern TMoleculeWindowHooks MoleculeWindowHooks;
 // Opens the product's help page of a window.
 extern std::function<void(const std::string&)> ShowHelpPageHook;
-// Switches the main window's keyboard shortcuts on or off (off while a preview owns the scene).
-extern std::function<void(bool)> MainShortcutsHook;
 
 // Previews of other structures in a window (the fragment window, the jobs archive) put their
 // structure into the current molecule and draw it with the main renderer. One window at a time
@@ -33,12 +45,6 @@ void BeginScenePreview(const void* owner, std::function<void()> endpreview);
 void FinishScenePreview(const void* owner);
 // Turns the view by a mouse movement over a preview picture of the given height.
 void TurnScenePreview(int dx, int dy, int height);
-// Draws the current molecule into an image of the given size with the main renderer (the main
-// window installs it); without it previews stay blank.
-extern std::function<QImage(int w, int h)> ScenePreviewRender;
-// Rebuilds the main scene from the current molecule (the main window installs it). The end of a
-// preview runs it: the scene still holds the previewed structure, or nothing after an empty one.
-extern std::function<void()> MainSceneRebuildHook;
 
 void SetMainStatus(const std::string& text);
 void ShowHelpPage(const std::string& topic);

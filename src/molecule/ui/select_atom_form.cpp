@@ -118,7 +118,7 @@ void Tselectatomform::PressElement(int element) {
 }
 
 void Tselectatomform::ShowForAddingAtom() {
-    MainPictureClickHook = [this](int atomnum, int vx, int vy) { InsertAtom(atomnum, vx, vy); };
+    MoleculeWindowHooks.PictureClick = [this](int atomnum, int vx, int vy) { InsertAtom(atomnum, vx, vy); };
     FHasSelection = true;
     ReleaseAllButtons();
     show();
@@ -135,7 +135,7 @@ void Tselectatomform::InsertAtom(int atomnum, int vx, int vy) {
 }
 
 void Tselectatomform::hideEvent(QHideEvent* e) {
-    MainPictureClickHook = nullptr;
+    MoleculeWindowHooks.PictureClick = nullptr;
     SetMainStatus("");
     QDialog::hideEvent(e);
 }

@@ -11,8 +11,6 @@
 namespace smalldialogs_test {
 
 TEST(Get2Strings, OkCancelAndCloseBox) {
-    int rebuilds = 0;
-    SetSmallDialogsSceneRebuild([&] { ++rebuilds; });
     TGet2StringsForm& f = Get2StringsForm();
     std::string a = "1", b = "2";
     QTimer::singleShot(0, &f, [&f] {
@@ -25,7 +23,6 @@ TEST(Get2Strings, OkCancelAndCloseBox) {
     EXPECT_FALSE(f.Get2Strings(a, b, "Length", "Angle", "Cell"));
     EXPECT_EQ(a, "1");
     EXPECT_EQ(b, "2");
-    EXPECT_EQ(rebuilds, 2);
     EXPECT_FALSE(f.isVisible());
 
     QTimer::singleShot(0, &f, [&f] { f.close(); });
@@ -38,7 +35,6 @@ TEST(Get2Strings, OkCancelAndCloseBox) {
     EXPECT_TRUE(f.Get2Strings(a, b, "Length", "Angle", "Cell"));
     EXPECT_EQ(a, "1");
     EXPECT_EQ(b, "7");
-    SetSmallDialogsSceneRebuild(nullptr);
 }
 
 std::vector<int> Checked(QListWidget* l) {

@@ -55,18 +55,18 @@ struct BatchWindows : ::testing::Test {
         qv::Paths::SetUserDataDir(user);
         notes().Clear();
         notes().quiet = true;
-        TBatchListForm::OpenHook = [this](const QString&, const QString&, bool) {
-            if (openanswers.empty()) return std::vector<std::string>{};
-            auto r = openanswers.front();
-            openanswers.erase(openanswers.begin());
-            return r;
+        TBatchListForm::FileDialogs = [this](TBatchFileDialog& d) {
+            if (auto* save = std::get_if<TSaveFileDialog>(&d)) {
+                save->Chosen = saveanswer;
+            } else if (!openanswers.empty()) {
+                std::get<TOpenFilesDialog>(d).Chosen = openanswers.front();
+                openanswers.erase(openanswers.begin());
+            }
         };
-        TBatchListForm::SaveHook = [this](const QString&, const std::string&) { return saveanswer; };
         ChooseDirForm().Picker = [this](const std::string&) { return folderanswer; };
     }
     void TearDown() override {
-        TBatchListForm::OpenHook = nullptr;
-        TBatchListForm::SaveHook = nullptr;
+        TBatchListForm::FileDialogs = nullptr;
         ChooseDirForm().Picker = nullptr;
         qv::Paths::SetUserDataDir({});
         notes().quiet = false;

@@ -190,7 +190,9 @@ TEST(InputWindows, BuilderMidLineAndTheZmatrixView) {
     UseWater();
     TZmatParamsForm& b = ZmatParamsForm();
     std::vector<std::string> captions;
-    ZmatPictureHooks.SetMainCaption = [&](const std::string& s) { captions.push_back(s); };
+    ZmatPictureHooks.Request = [&](const TZmatPictureRequest& r) {
+        if (const auto* c = std::get_if<TZmatCaption>(&r)) captions.push_back(c->Text);
+    };
     b.GetZmat(0);
     EXPECT_TRUE(b.CartesiansButton->isEnabled());
     EXPECT_EQ(b.windowTitle(), "Click on atoms");
@@ -242,5 +244,5 @@ TEST(InputWindows, BuilderMidLineAndTheZmatrixView) {
     QTest::keyClick(&b, Qt::Key_Escape);
     EXPECT_FALSE(b.Building());
     v.close();
-    ZmatPictureHooks.SetMainCaption = nullptr;
+    ZmatPictureHooks.Request = nullptr;
 }

@@ -107,7 +107,7 @@ protected:
         qv::GetHeadlessNotifier().Clear();
         qv::SetProcessRunner(&runner);
         renders = 0;
-        ScenePreviewRender = [this](int w, int h) {
+        MoleculeWindowHooks.PreviewRender = [this](int w, int h) {
             ++renders;
             lastatoms = AtomsCount;
             QImage img(w, h, QImage::Format_RGB32);
@@ -143,7 +143,7 @@ protected:
         f.SetTreeCategory(jtcStandard);
         f.SwitchView(vsViewMol);
         qv::SetProcessRunner(nullptr);
-        ScenePreviewRender = nullptr;
+        MoleculeWindowHooks.PreviewRender = nullptr;
         qv::GetHeadlessNotifier().quiet = false;
         InitCurrentMolecule();
     }

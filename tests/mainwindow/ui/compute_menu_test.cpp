@@ -404,7 +404,7 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
     Water();
     // "All captions" with an empty text clears every caption.
     for (int i = 0; i < AtomsCount; ++i) atoms[size_t(i)]->caption.ftext = "x";
-    panel->TestHooks.AskText = [] { return std::optional<QString>(QString()); };
+    panel->TestHooks.Ask = [](TDeveloperQuestion& q) { return std::holds_alternative<TDevTextQuestion>(q); };
     panel->Button("All captions")->click();
     for (int i = 0; i < AtomsCount; ++i) EXPECT_EQ(atoms[size_t(i)]->caption.ftext, "") << i;
     for (int i = 0; i < BondsCount; ++i) EXPECT_EQ(bonds[size_t(i)]->Caption().ftext, "") << i;
@@ -415,8 +415,11 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
     std::ofstream(d / "c") << "other";
     for (const char* other : {"b", "c"}) {
         qv::GetHeadlessNotifier().Clear();
-        panel->TestHooks.ChooseOpenFiles = [&d, other](int) {
-            return QStringList{QString::fromStdString((d / "a").string()), QString::fromStdString((d / other).string())};
+        panel->TestHooks.Ask = [&d, other](TDeveloperQuestion& q) {
+            auto* open = std::get_if<TDevOpenFilesQuestion>(&q);
+            if (!open) return false;
+            open->Files = QStringList{QString::fromStdString((d / "a").string()), QString::fromStdString((d / other).string())};
+            return true;
         };
         panel->Button("CompareFiles")->click();
         if (std::string(other) == "b") {

@@ -85,7 +85,7 @@ protected:
         selected.DeselectAll();
         for (int a : nums) AddSelected(a, true, false);
         UpdateAtomsSelectionProps(true);
-        watchselected();
+        watchselected(form->Core);
     }
     void Trigger(const char* name) {
         QAction* a = form->Action(name);
@@ -238,14 +238,17 @@ TEST_F(EditCommandsUiTest, CopyPasteAndCutOverlappingThroughTheMenu) {
     EXPECT_NE(Status(*form).find("copied into clipboard"), std::string::npos);
     Trigger("insertfragmentaction");
     EXPECT_TRUE(EditState.FPastingFragment);
-    ASSERT_TRUE(MainPictureClickHook);
-    auto place = MainPictureClickHook; // the click disarms itself
+    ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
+    auto place = MoleculeWindowHooks.PictureClick; // the click disarms itself
     place(-1, 20, 20);
     EXPECT_EQ(AtomsCount, 12); // O, H and the dummy atom that marks the free valence
     EXPECT_EQ(LastStep(), "Paste fragment");
-    // Cut overlapping atoms through the input box.
-    EditHooks.InputQuery = [](const std::string&, std::string& t) {
-        t = "0.01";
+    // Cut overlapping atoms through the input box, which answers 0.01.
+    const auto ask = form->Core.Hooks.Ask;
+    form->Core.Hooks.Ask = [ask](TMainWindowQuestion& q) {
+        auto* input = std::get_if<TInputQuestion>(&q);
+        if (!input) return ask(q);
+        input->Text = "0.01";
         return true;
     };
     Trigger("Cutoverlappingatoms1");
@@ -371,7 +374,7 @@ TEST_F(EditCommandsUiTest, ScriptedEditingSessionScreenshots) {
     form->StatusLabel()->setText("2 atoms selected: O3, H9 (r(3-9) set to 1.60)");
     shot("editing-3-distance-set.png");
     Trigger("Undo1");
-    watchselected(false);
+    watchselected(form->Core, false);
     shot("editing-4-undone.png");
 }
 
@@ -381,9 +384,9 @@ namespace {
 
 TEST_F(EditCommandsUiTest, FragmentPreviewDrawsTheCurrentMoleculeAtThePreviewSize) {
     Open(water);
-    ASSERT_TRUE(ScenePreviewRender);
+    ASSERT_TRUE(MoleculeWindowHooks.PreviewRender);
     const int w = form->Core.Picture.ImageWidth, h = form->Core.Picture.ImageHeight;
-    QImage img = ScenePreviewRender(120, 90);
+    QImage img = MoleculeWindowHooks.PreviewRender(120, 90);
     ASSERT_EQ(img.size(), QSize(120, 90));
     EXPECT_EQ(form->Core.Picture.ImageWidth, w);
     EXPECT_EQ(form->Core.Picture.ImageHeight, h);

@@ -96,7 +96,7 @@ TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(form->Core.Scene.ObjectsCount, 0);
     // The builder draws its construction lines.
-    ZmatPictureHooks.ShowAtoms({{0, "1"}, {1, "2"}}, {{0, 1}, {1, 2}});
+    ZmatPictureHooks.Request(TZmatShowAtoms{{{0, "1"}, {1, "2"}}, {{0, 1}, {1, 2}}});
     EXPECT_EQ(form->Core.Scene.ObjectsCount, 2);
     b->EndBuild();
     ASSERT_EQ(form->Core.Scene.ObjectsCount, 1);

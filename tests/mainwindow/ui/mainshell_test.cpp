@@ -373,7 +373,7 @@ TEST_F(MainShellTest, SourceViewFollowsTheFileOfTheJobWhenSeveralAreOpen) {
         if (form->Core.Doc.Results.Job(j)->FFileName == fb) jb = j;
     ASSERT_GE(jb, 0);
     form->SetViewMode(vmSource);
-    form->Core.Hooks.ShowResults(jb);
+    form->Core.Show(TShowResultsNote{jb});
     form->UpdateSourceMemo();
     EXPECT_EQ(form->Core.FTempSourceFile, fb);
     TParserList whole;
@@ -382,7 +382,7 @@ TEST_F(MainShellTest, SourceViewFollowsTheFileOfTheJobWhenSeveralAreOpen) {
     int blue = 0;
     for (bool f : form->Core.FTempSourceListSelLines) blue += f;
     EXPECT_GT(blue, 0);
-    form->Core.Hooks.ShowResults(0);
+    form->Core.Show(TShowResultsNote{0});
     form->UpdateSourceMemo();
     EXPECT_EQ(form->Core.FTempSourceFile, fa);
 }

@@ -378,10 +378,10 @@ TEST_F(PictureInputTest, RightClickCancelsAPendingPaste) {
     Click(AtomPoint(1));
     form->Action("copyfragmentaction")->trigger();
     form->Action("insertfragmentaction")->trigger();
-    ASSERT_TRUE(static_cast<bool>(MainPictureClickHook));
+    ASSERT_TRUE(static_cast<bool>(MoleculeWindowHooks.PictureClick));
     clock.Advance(1000);
     Click(QPoint(5, pic->height() - 5), 50, Qt::RightButton);
-    EXPECT_FALSE(static_cast<bool>(MainPictureClickHook));
+    EXPECT_FALSE(static_cast<bool>(MoleculeWindowHooks.PictureClick));
     // The right click only cancelled the paste: the selection stays.
     EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
 }

@@ -104,7 +104,7 @@ TEST(FragmentEditor, AddingModeDropsFragmentsOnSpaceAndOnAtoms) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     MakeLibrary();
     std::string status;
-    MainStatusHook = [&](const std::string& s) { status = s; };
+    MoleculeWindowHooks.Status = [&](const std::string& s) { status = s; };
     AddFragmentCommand();
     Tfrageditform& f = frageditform();
     ASSERT_TRUE(f.isVisible());
@@ -113,22 +113,22 @@ TEST(FragmentEditor, AddingModeDropsFragmentsOnSpaceAndOnAtoms) {
     EXPECT_EQ(f.CloseButton->text(), "Close");
     EXPECT_FALSE(f.ApplyButton->isVisibleTo(&f));
     ASSERT_EQ(f.Tree->topLevelItemCount(), 3); // the root's children, without the root
-    ASSERT_TRUE(MainPictureClickHook);
+    ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(0)); // a folder: nothing
-    MainPictureClickHook(-1, 5, 5);
+    MoleculeWindowHooks.PictureClick(-1, 5, 5);
     f.EndPreview();
     EXPECT_EQ(AtomsCount, 3);
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(2)); // H2O: a free molecule
-    MainPictureClickHook(-1, 5, 5);
+    MoleculeWindowHooks.PictureClick(-1, 5, 5);
     f.EndPreview();
     EXPECT_EQ(AtomsCount, 6);
     EXPECT_EQ(status, "Hint: to dock two molecules, choose \"Edit/Unite two groups\".");
     EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Add fragment");
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(1)); // OH on the first hydrogen: replaces it
-    MainPictureClickHook(1, 0, 0);
+    MoleculeWindowHooks.PictureClick(1, 0, 0);
     f.EndPreview();
     EXPECT_EQ(AtomsCount, 7);
     int oxygens = 0;
@@ -136,9 +136,9 @@ TEST(FragmentEditor, AddingModeDropsFragmentsOnSpaceAndOnAtoms) {
     EXPECT_EQ(oxygens, 3);
 
     f.close();
-    EXPECT_FALSE(MainPictureClickHook);
+    EXPECT_FALSE(MoleculeWindowHooks.PictureClick);
     EXPECT_EQ(status, "");
-    MainStatusHook = nullptr;
+    MoleculeWindowHooks.Status = nullptr;
 }
 
 } // namespace fragedit_test

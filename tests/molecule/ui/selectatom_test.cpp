@@ -32,14 +32,14 @@ TEST(AtomPicker, ButtonsCarryTheirElements) {
 TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydrogen) {
     curmoltest::LoadCurrent(curmoltest::kMethane);
     std::string status = "?";
-    MainStatusHook = [&](const std::string& s) { status = s; };
+    MoleculeWindowHooks.Status = [&](const std::string& s) { status = s; };
     Tselectatomform& f = selectatomform();
     f.FSelectedAtom = 0;
     AddAtomCommand();
     EXPECT_EQ(status, "Left-click on the molecule to add an atom");
     ASSERT_TRUE(f.isVisible());
-    ASSERT_TRUE(MainPictureClickHook);
-    MainPictureClickHook(-1, 10, 10);
+    ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
+    MoleculeWindowHooks.PictureClick(-1, 10, 10);
     ASSERT_EQ(AtomsCount, 6);
     EXPECT_EQ(atoms[5]->typ, 0);
     EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Add atom");
@@ -49,7 +49,7 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
     EXPECT_TRUE(f.ElementButton(atC)->Down());
     EXPECT_FALSE(f.ElementButton(atH)->Down());
     const TVect dir = SubstrVects(atoms[1]->pos, atoms[0]->pos);
-    MainPictureClickHook(1, 0, 0);
+    MoleculeWindowHooks.PictureClick(1, 0, 0);
     int carbons = 0, newc = -1;
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i]->typ == atC) ++carbons, newc = i == 0 ? newc : i;
@@ -60,9 +60,9 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
     EXPECT_NEAR(VectsAngle(newdir, dir), 0.0, 1e-4);
 
     f.close();
-    EXPECT_FALSE(MainPictureClickHook);
+    EXPECT_FALSE(MoleculeWindowHooks.PictureClick);
     EXPECT_EQ(status, "");
-    MainStatusHook = nullptr;
+    MoleculeWindowHooks.Status = nullptr;
 }
 
 TEST(AtomPicker, AddAtomClosesTheFragmentWindowAndIsIgnoredWhileOpen) {

@@ -1,32 +1,20 @@
-#include "mainwindow/structure_hooks.h"
+#include "mainwindow/command_helpers.h"
 
 #include "foundation/number_format.h"
-#include "mainwindow/edit_commands.h"
+#include "mainwindow/main_window_core.h"
 #include "platform/notifier.h"
 
 #include <cmath>
-
-TStructCommandHooks StructHooks;
 
 namespace structcmd {
 
 void Refuse(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
 
-void Status(const std::string& text) {
-    if (EditHooks.SetStatus) EditHooks.SetStatus(text);
-}
+void Status(const TMainWindowCore& core, const std::string& text) { core.Show(TStatusNote{text}); }
 
-void Generate() {
-    if (EditHooks.GenerateScene) EditHooks.GenerateScene();
-}
-
-void Order(bool recount) {
-    if (EditHooks.OrderDrawing) EditHooks.OrderDrawing(recount);
-}
-
-void RebuildAndOrder(bool recount) {
-    Generate();
-    Order(recount);
+void RebuildAndOrder(TMainWindowCore& core, bool recount) {
+    core.GenerateScene();
+    core.OrderDrawing(recount);
 }
 
 std::string PointText(const TVect& p) {
