@@ -62,4 +62,3 @@ std::filesystem::path XdgDataHome() {
     return std::filesystem::path(h ? h : ".") / ".local" / "share";
 }
 
-std::string HelpPageUrl(const std::string& path) { return "https://quorvanta.org/" + path; }

@@ -14,5 +14,3 @@ bool RegisterExtensions(const std::vector<std::string>& exts, const std::string&
                         const std::filesystem::path& datahome);
 // $XDG_DATA_HOME or ~/.local/share.
 std::filesystem::path XdgDataHome();
-// The product's web page of a help path ("help/filemenu.html").
-std::string HelpPageUrl(const std::string& path);

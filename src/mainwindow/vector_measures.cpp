@@ -2,7 +2,7 @@
 
 #include "foundation/positions.h"
 #include "foundation/number_format.h"
-#include "mainwindow/file_associations.h"
+#include "foundation/help_pages.h"
 #include "mainwindow/command_helpers.h"
 #include "mainwindow/main_window_core.h"
 #include "molecule/current_molecule.h"

@@ -38,8 +38,6 @@ namespace shellcmds {
 
 QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-void OpenHelpPage(const char* page) { OpenWebPage(HelpPageUrl(page)); }
-
 } // namespace shellcmds
 
 TShellCommandsUi::TShellCommandsUi(TMainForm* form) : QObject(form), FForm(form) {

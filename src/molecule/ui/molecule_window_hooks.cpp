@@ -1,12 +1,12 @@
 #include "molecule/ui/molecule_window_hooks.h"
 
+#include "foundation/ui/web_pages.h"
 #include "molecule/current_molecule.h"
 
 #include <algorithm>
 #include <cmath>
 
 TMoleculeWindowHooks MoleculeWindowHooks;
-std::function<void(const std::string&)> ShowHelpPageHook;
 
 namespace molwindowhooks_detail {
 // The running preview: its owner, the procedure that ends it and the saved view of the molecule.
@@ -69,6 +69,4 @@ void SetMainStatus(const std::string& text) {
     if (MoleculeWindowHooks.Status) MoleculeWindowHooks.Status(text);
 }
 
-void ShowHelpPage(const std::string& topic) {
-    if (ShowHelpPageHook) ShowHelpPageHook(topic);
-}
+void ShowHelpPage(const std::string& topic) { OpenHelpPage(topic); }

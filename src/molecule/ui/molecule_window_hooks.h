@@ -26,8 +26,6 @@ struct TMoleculeWindowHooks {
     std::function<void()> SceneRebuild;
 };
 extern TMoleculeWindowHooks MoleculeWindowHooks;
-// Opens the product's help page of a window.
-extern std::function<void(const std::string&)> ShowHelpPageHook;
 
 // Previews of other structures in a window (the fragment window, the jobs archive) put their
 // structure into the current molecule and draw it with the main renderer. One window at a time

@@ -3,7 +3,8 @@
 // nothing visible.
 #include "main_form_fixture.h"
 #include "explorer/ui/results_tree_window.h"
-#include "mainwindow/file_associations.h"
+#include "foundation/ui/web_pages.h"
+#include "molecule/ui/molecule_window_hooks.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -72,4 +73,9 @@ TEST(HelpPages, WithoutABrowserTheMessageNamesThePage) {
         results->Tree.MenuItemClick(item, 0);
         EXPECT_NE(LastMessage().find(HelpPageUrl(page)), std::string::npos) << LastMessage();
     }
+
+    // The Help buttons of the small windows (the MO diagram's here).
+    qv::GetHeadlessNotifier().Clear();
+    ShowHelpPage("moendiag.html");
+    EXPECT_NE(LastMessage().find(HelpPageUrl("moendiag.html")), std::string::npos) << LastMessage();
 }
