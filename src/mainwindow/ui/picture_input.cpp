@@ -1,6 +1,7 @@
 #include "mainwindow/ui/picture_input.h"
 
 #include "mainwindow/file_associations.h"
+#include "mainwindow/edit_commands.h"
 #include "mainwindow/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/scene_services.h"
@@ -280,7 +281,7 @@ void TPictureInput::RotationMouseMove(Qt::MouseButtons bs, Qt::KeyboardModifiers
 
 void TPictureInput::ClearSelectionByRightClick() {
     InstantVaries.Clear();
-    FVariesAreTmp = false;
+    EditState.FVariesAreTmp = false;
     if (FNoDeselection) return;
     if (DeselectAllHook)
         DeselectAllHook();
@@ -310,7 +311,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
             EditFigureStyle(num, isbond);
         Clicks.FLastClickedFigureNum = FClickedFigureNum >= 0 && there ? num : -1;
         FClickedFigureNum = -1;
-        if (((InstantVaries.Count() > 0 && FVariesAreTmp) || selected.selnum > 0) && std::abs(x - FFirstClickedX) < 3 &&
+        if (((InstantVaries.Count() > 0 && EditState.FVariesAreTmp) || selected.selnum > 0) && std::abs(x - FFirstClickedX) < 3 &&
             std::abs(y - FFirstClickedY) < 3)
             ClearSelectionByRightClick();
     }

@@ -52,7 +52,6 @@ public:
     bool FAtomSeqNumberClickMode = false;
     int FAtomLastSeqNumber = 0;
     bool FNoDeselection = false;
-    bool FVariesAreTmp = false;
     bool FPastingFragment = false;
     TRectSelMode FRectSelMode = rsmAddSel;
     bool FImageActive = false;

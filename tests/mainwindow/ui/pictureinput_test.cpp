@@ -2,6 +2,7 @@
 #include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
+#include "mainwindow/edit_commands.h"
 #include "mainwindow/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/ui/edit_menu.h"
@@ -186,6 +187,14 @@ TEST_F(PictureInputTest, RightDragRotatesShiftPansCtrlTurnsAndAQuietRightClickDe
     clock.Advance(1000);
     Click(c + QPoint(1, 1), 50, Qt::RightButton);
     EXPECT_TRUE(Selection().empty());
+    // The parameters a clean-up shows are temporary: a quiet right click clears them too, with
+    // nothing selected.
+    InstantVaries.AddVariToDemonstrate(TVariInfo{vtRange, 0, 1});
+    EditState.FVariesAreTmp = true;
+    clock.Advance(1000);
+    Click(c + QPoint(1, 1), 50, Qt::RightButton);
+    EXPECT_EQ(InstantVaries.Count(), 0);
+    EXPECT_FALSE(EditState.FVariesAreTmp);
 }
 
 TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
