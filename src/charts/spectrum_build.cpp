@@ -175,7 +175,7 @@ void TSpectrumCore::UpdateMinMaxSourceValues() {
     }
     if (FMinSourceValueY < 0 && !FShownNegFreqsMess) {
         FShownNegFreqsMess = true;
-        if (ResultHooks.ShowReadNotes) ResultHooks.ShowReadNotes({TReadNote{true, 1, spectrumbuild_detail::NegValuesWarning}});
+        if (ResultHooks.ShowReadNotes) ResultHooks.ShowReadNotes({TReadNote{true, 1, spectrumbuild_detail::NegValuesWarning, {}}});
     }
 }
 

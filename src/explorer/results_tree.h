@@ -327,6 +327,8 @@ public:
     // The geometries of the focused node as a trajectory: a section's steps, a job's
     // geometries, every job's main geometry for the file node; null for other nodes.
     std::unique_ptr<TGeomsTrajectory> GetCurTrajectoryForSelNode() const;
+    // That trajectory when it can be analysed; null, with the refusal shown, when it cannot.
+    std::unique_ptr<TGeomsTrajectory> CurTrajectoryForAnalysis() const;
     void UpdateWithDataRestoringSelection();
     void ClearAllSimple();
     void ClearAll();

@@ -220,8 +220,8 @@ void TResultDataTree::ProxPointGroupClick(int groupnum) {
 
 void TResultDataTree::TrajectoryGraph(const std::string& name) {
     using namespace withresultdatagraphs;
-    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
-    if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
+    std::unique_ptr<TGeomsTrajectory> traj = CurTrajectoryForAnalysis();
+    if (!traj) return;
     const TPeekedStep firstlook = traj->Look(0);
     const TStepGeometry* first = &*firstlook;
     const int selatom = selected.selnum == 1 ? selected.GetAsIntArray()[0] : -1;
@@ -303,8 +303,8 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
 }
 
 void TResultDataTree::TrajectoryClusterCounts() {
-    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
-    if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
+    std::unique_ptr<TGeomsTrajectory> traj = CurTrajectoryForAnalysis();
+    if (!traj) return;
     std::vector<std::vector<int>> counts;
     size_t maxsize = 1;
     {
@@ -334,8 +334,8 @@ void TResultDataTree::TrajectoryClusterCounts() {
 }
 
 void TResultDataTree::TrajectoryCoordinatesTable() {
-    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
-    if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
+    std::unique_ptr<TGeomsTrajectory> traj = CurTrajectoryForAnalysis();
+    if (!traj) return;
     std::unique_ptr<TAdvMolData> firstmol = traj->GetAdvMolData(0);
     const int n = firstmol ? firstmol->AtomsCount() : 0;
     std::vector<std::vector<std::string>> rows;
@@ -357,8 +357,8 @@ void TResultDataTree::TrajectoryCoordinatesTable() {
 
 void TResultDataTree::TrajectoryVelocities() {
     if (qv::RefuseWhileBusy()) return;
-    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
-    if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
+    std::unique_ptr<TGeomsTrajectory> traj = CurTrajectoryForAnalysis();
+    if (!traj) return;
     try {
         traj->ComputeVelocitiesAndForcesByCoords();
     } catch (const EQuorvantaError& e) {

@@ -39,6 +39,14 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() 
     }
 }
 
+std::unique_ptr<TGeomsTrajectory> TResultDataTree::CurTrajectoryForAnalysis() const {
+    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
+    std::string refusal;
+    if (traj && traj->StandardCheckForTrajAnalysis(&refusal)) return traj;
+    if (!refusal.empty()) qv::GetNotifier().ShowMessage(refusal, qv::MessageKind::Information);
+    return nullptr;
+}
+
 void TResultDataTree::TrajectoryAction(const std::string& name) {
     TShownVectors& shown = Scene.ShownVectors;
     auto fail = [](const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); };
@@ -59,8 +67,8 @@ void TResultDataTree::TrajectoryAction(const std::string& name) {
         sel != 1)
         return fail("The scene must contain one selected atom.");
 
-    std::unique_ptr<TGeomsTrajectory> traj = GetCurTrajectoryForSelNode();
-    if (!traj || !traj->StandardCheckForTrajAnalysis()) return;
+    std::unique_ptr<TGeomsTrajectory> traj = CurTrajectoryForAnalysis();
+    if (!traj) return;
     const std::vector<int> selection = selected.GetAsIntArray();
     if ((name == "AddPlanesBy3AtomsAction" || name == "InsertDummiesIntoSelCentersAction") && selection.empty())
         return fail("No atoms are selected.");

@@ -290,7 +290,11 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
                 std::unique_ptr<TMolData> mol = GetCurMolData();
                 core.Doc.Results.AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
             }
-            if (!SaveAllToMFJFormat(core.Doc.Results, cl.output, saveprops, propnum)) return 1;
+            std::string refusal;
+            if (!SaveAllToMFJFormat(core.Doc.Results, cl.output, saveprops, propnum, &refusal)) {
+                if (!refusal.empty()) qv::GetNotifier().ShowMessage(refusal, qv::MessageKind::Information);
+                return 1;
+            }
         } else {
             // A surface mesh alone (OFF, STL) has no atoms for a structure file.
             if (AtomsCount == 0) {

@@ -412,7 +412,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                 const std::vector<std::string> text =
                     kind == jftxyz ? XyzLinesWithoutDamage(*lines, 0, lines->Count() - 1, damaged) : lines->GetStringList();
                 if (kind == jftxyz) {
-                    stringstomolecule(text);
+                    if (!stringstomolecule(text)) Message(CantReadXyzText);
                 } else if (kind == jftmsi) {
                     msistringstomolecule(text, &damaged);
                 } else if (hinstringstomolecule(text, &damaged)) {

@@ -1,10 +1,10 @@
 #pragma once
+#include "platform/message_kind.h"
+
 #include <string>
 #include <vector>
 
 namespace qv {
-
-enum class MessageKind { Information, Warning, Error };
 
 // Message boxes, questions, beeps and assertion reports. Logic code talks to
 // the user only through this. Message boxes are captioned "Quorvanta".

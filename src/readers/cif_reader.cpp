@@ -11,7 +11,6 @@
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data.h"
 #include "molecule/chem_data.h"
-#include "platform/notifier.h"
 #include "readers/space_group_operations.h"
 #include "readers/symmetry_operations.h"
 #include "results/damaged_lines.h"
@@ -78,8 +77,8 @@ int ItemValue(const TParserList& list, std::string_view tag, int begline, int la
 
 // Without a list of operations, the group's operations from its Hall symbol, else its
 // Hermann-Mauguin symbol, else its number. A named group that matches none leaves the atoms
-// of the file alone and says so.
-void SymOpsFromGroupName(TStepGeometry& g, const TParserList& list, int begline, int lastline) {
+// of the file alone and notes it for the user.
+void SymOpsFromGroupName(TJobData& job, TStepGeometry& g, const TParserList& list, int begline, int lastline) {
     TAddCrystalData& c = *g.FAddCrystalData;
     std::string hall, hm, number;
     const int hallline = std::max(ItemValue(list, "_symmetry_space_group_name_Hall", begline, lastline, hall),
@@ -100,10 +99,10 @@ void SymOpsFromGroupName(TStepGeometry& g, const TParserList& list, int begline,
         return;
     }
     const std::string named = !hall.empty() ? hall : !hm.empty() ? hm : number;
-    if (named.empty()) return;
-    qv::GetNotifier().ShowMessage("The space group \"" + named + "\" is not known and the file lists no symmetry "
-                                  "operations: the cell holds only the atoms the file lists.",
-                                  qv::MessageKind::Warning);
+    if (named.empty() || !job.FParentData) return;
+    job.FParentData->NoteMessage("The space group \"" + named + "\" is not known and the file lists no symmetry "
+                                 "operations: the cell holds only the atoms the file lists.",
+                                 qv::MessageKind::Warning);
 }
 
 void ReadSymOps(TJobData& job, TStepGeometry& g, const TParserList& list, int begline, int lastline) {
@@ -114,7 +113,7 @@ void ReadSymOps(TJobData& job, TStepGeometry& g, const TParserList& list, int be
     int found = -1;
     const int h = list.FindCuttenStrings(heads, 2, begline, lastline, found);
     if (h < 0) {
-        SymOpsFromGroupName(g, list, begline, lastline);
+        SymOpsFromGroupName(job, g, list, begline, lastline);
         return;
     }
     int l = h + 1;

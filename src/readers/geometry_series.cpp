@@ -6,7 +6,6 @@
 #include "foundation/simple_helpers.h"
 #include "molecule/work_molecule.h"
 #include "molecule/superposition_rmsd.h"
-#include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/step_constructions.h"
@@ -100,19 +99,17 @@ bool TGeomsTrajectory::CheckAllGeomsHaveOrient0() const {
     return true;
 }
 
-bool TGeomsTrajectory::StandardCheckForTrajAnalysis() const {
+bool TGeomsTrajectory::StandardCheckForTrajAnalysis(std::string* refusal) const {
     if (FItems.empty()) return false;
+    std::string why;
     if (!IsConsistent()) {
-        qv::GetNotifier().ShowMessage("The set of geometries does not contain equal types of atoms");
-        return false;
-    }
-    if (!CheckAllGeomsHaveOrient0()) {
+        why = "The set of geometries does not contain equal types of atoms";
+    } else if (!CheckAllGeomsHaveOrient0()) {
         TJobData* j = FirstJobData();
-        qv::GetNotifier().ShowMessage("For trajectory analysis, the " + (j ? j->SourceAtoms(0).orientname : "") +
-                                      " must be set.");
-        return false;
+        why = "For trajectory analysis, the " + (j ? j->SourceAtoms(0).orientname : "") + " must be set.";
     }
-    return true;
+    if (refusal) *refusal = why;
+    return why.empty();
 }
 
 std::unique_ptr<TAdvMolData> TGeomsTrajectory::GetAdvMolData(int index) const { return MolOf(*Look(index)); }

@@ -5,6 +5,7 @@
 // number: the tools that only look at it leave a frame in its file, those that change it have
 // its job keep it.
 #include <memory>
+#include <string>
 #include <vector>
 
 class TStepGeometry;
@@ -34,8 +35,9 @@ public:
     void ExpandForAllGeomsInJobs();
     bool IsConsistent() const;
     bool CheckAllGeomsHaveOrient0() const;
-    // Refuses (with a message) an empty set, unequal atoms and a job not in orientation 0.
-    bool StandardCheckForTrajAnalysis() const;
+    // Refuses an empty set, unequal atoms and a job not in orientation 0; *refusal says why
+    // in words for the user (empty for an empty set).
+    bool StandardCheckForTrajAnalysis(std::string* refusal = nullptr) const;
     std::unique_ptr<TAdvMolData> GetAdvMolData(int index) const;
     std::unique_ptr<TAdvMolData> GetAdvMolDataWithBonds(int index) const;
 

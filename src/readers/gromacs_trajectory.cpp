@@ -1,7 +1,6 @@
 #include "readers/gromacs_trajectory.h"
 
 #include "foundation/number_format.h"
-#include "platform/notifier.h"
 #include "readers/gromacs_gro_reader.h"
 #include "readers/multi_xyz_reader.h"
 #include "readers/trr_reader.h"
@@ -32,7 +31,7 @@ void ReadGro(TJobData& job, const std::string& gro) {
 
 // The ".gro" structure is dropped: its atoms do not match the trajectory.
 void DropGro(TJobData& job) {
-    qv::GetNotifier().ShowMessage(InconsistentAtomsCountMessage, qv::MessageKind::Warning);
+    if (job.FParentData) job.FParentData->NoteMessage(InconsistentAtomsCountMessage, qv::MessageKind::Warning);
     job.fMainGeometry->Clear();
     job.fatoms.Clear();
 }

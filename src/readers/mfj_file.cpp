@@ -11,7 +11,6 @@
 #include "molecule/chem_data.h"
 #include "molecule/atom_lines.h"
 #include "molecule/mol_data.h"
-#include "platform/notifier.h"
 #include "results/job_splitting.h"
 #include "results/molecule_series.h"
 #include "results/result_data.h"
@@ -187,7 +186,8 @@ void AddMFJStructuresFromList(TResultData& data, const TParserList& list, int be
     }
 }
 
-bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bool saveprops, int propnum) {
+bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bool saveprops, int propnum,
+                        std::string* refusal) {
     if (data.fjobscount == 0) return false;
     std::vector<TMFJStructure> structs;
     TStepGeometry* g0 = data.Job(0)->GetMainGeometry();
@@ -210,15 +210,10 @@ bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bo
     try {
         lines = MFJLines(structs, props);
     } catch (const EQuorvantaError& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Information);
+        if (refusal) *refusal = e.what();
         return false;
     }
-    try {
-        SafeSaveLines(filename, lines);
-    } catch (const EQuorvantaError& e) {
-        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-        return false;
-    }
+    SafeSaveLines(filename, lines);
     return true;
 }
 
@@ -276,9 +271,9 @@ std::vector<std::string> MultipleMFJFilesNames(const TResultData& data, const st
 }
 
 bool SaveAllToMultipleMFJFiles(const TResultData& data, const std::string& filename, bool useorignames,
-                               bool saveprops, int propnum) {
+                               bool saveprops, int propnum, std::string* refusal) {
     if (data.fjobscount == 0) return false;
-    if (saveprops) return SaveAllToMFJFormat(data, filename, saveprops, propnum);
+    if (saveprops) return SaveAllToMFJFormat(data, filename, saveprops, propnum, refusal);
     std::unique_ptr<TBasGeomsTrajectory> traj = data.GetDataAsBasMolTrajectory();
     if (traj->Count() == 0) return false;
     SaveToManyMFJFiles(*traj, filename, useorignames);

@@ -35,9 +35,11 @@ std::vector<TMFJStructure> ReadMFJStructures(const std::vector<std::string>& lin
 
 // One job per structure of an MFJ text.
 void AddMFJStructuresFromList(TResultData& data, const TParserList& list, int begline, int lastline);
-// The main geometries of all jobs into one MFJ file; false (and the message
-// "The atoms in all structures must be identical" when the atoms differ) when nothing was written.
-bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bool saveprops, int propnum);
+// The main geometries of all jobs into one MFJ file; false when nothing was written, with
+// *refusal "The atoms in all structures must be identical" when the atoms differ, for the caller
+// to show. Raises EQuorvantaError when the file cannot be written.
+bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bool saveprops, int propnum,
+                        std::string* refusal = nullptr);
 // The names SaveToManyMFJFiles writes: with ownnames the folder of the template
 // and each frame's own name with the extension ".mfj" (a name that is empty or
 // already taken falls back to the numbered form), else the template with "_"
@@ -50,10 +52,10 @@ void SaveToManyMFJFiles(const TBasGeomsTrajectory& traj, const std::string& file
 // The names SaveAllToMultipleMFJFiles would write (one name when saveprops is set).
 std::vector<std::string> MultipleMFJFilesNames(const TResultData& data, const std::string& filename,
                                                bool useorignames, bool saveprops);
-// With saveprops the single file of SaveAllToMFJFormat; otherwise one file per structure.
-// False when nothing was written.
+// With saveprops the single file of SaveAllToMFJFormat (and its refusal); otherwise one file per
+// structure. False when nothing was written.
 bool SaveAllToMultipleMFJFiles(const TResultData& data, const std::string& filename, bool useorignames,
-                               bool saveprops, int propnum);
+                               bool saveprops, int propnum, std::string* refusal = nullptr);
 
 // The file kind of MFJ files: its extension and reader.
 TFileKind MfjFileKind();

@@ -10,7 +10,6 @@
 #include "molecule/current_molecule.h"
 #include "molecule/chem_data.h"
 #include "molecule/atom_lines.h"
-#include "platform/notifier.h"
 #include "readers/molecule_writing.h"
 
 #include <algorithm>
@@ -206,10 +205,7 @@ bool TextStartsWithCoordGroup(const std::vector<std::string>& lines) {
 bool stringstomolecule(const std::vector<std::string>& lines) {
     ClearMolecule();
     TMolTextArrays r;
-    if (!stringstomolarray(lines, TextStartsWithCoordGroup(lines), true, true, r)) {
-        qv::GetNotifier().ShowMessage("Can't read XYZ file.", qv::MessageKind::Information);
-        return false;
-    }
+    if (!stringstomolarray(lines, TextStartsWithCoordGroup(lines), true, true, r)) return false;
     for (size_t i = 0; i < r.atoms.size(); ++i) {
         int el = r.atoms[i];
         if (el < 0 || el > 105) el = 0;

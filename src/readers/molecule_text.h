@@ -34,8 +34,10 @@ int StrToBondType(const std::string& s);
 // The bonds read that join two different atoms below `atomscount`.
 std::vector<TBondInfo> BondsBetween(const TMolTextArrays& r, int atomscount);
 
-// Into the current molecule (undo snapshot "Open file"); "Can't read XYZ file." when nothing was read.
+// Into the current molecule (undo snapshot "Open file"); false when nothing was read, which the
+// caller tells the user with CantReadXyzText.
 bool stringstomolecule(const std::vector<std::string>& lines);
+inline constexpr const char* CantReadXyzText = "Can't read XYZ file.";
 // The text opens with a Turbomole "$coord" group, whose positions are in bohr.
 bool TextStartsWithCoordGroup(const std::vector<std::string>& lines);
 bool parserlisttomolecule(const TEAnsiStringList& list);

@@ -5,8 +5,8 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "foundation/number_format.h"
-#include "platform/notifier.h"
 #include "results/job_data.h"
+#include "results/result_data.h"
 
 namespace crystalsymops {
 
@@ -81,7 +81,8 @@ TSymOpRec IdentitySymOp() {
 bool RefuseDenseExpansion(TJobData& job, size_t sites, const TCrystABCParams& cell) {
     if (!DenserThanSolids(sites, cell)) return false;
     job.FSignificantReadError = true;
-    qv::GetNotifier().ShowMessage(
+    if (!job.FParentData) return true;
+    job.FParentData->NoteMessage(
         Format("The symmetry operations put %d atoms into a cell of %.0f cubic angstroms, more than any solid holds "
                "(%.1f atoms per cubic angstrom). Only the atoms of the file are shown.",
                {static_cast<int>(sites), cell.Volume(), MaxAtomsPerCubicAngstrom}),

@@ -24,5 +24,5 @@ bool ReadSymOpComponents(std::string_view text, TSymOpRec& op);
 TSymOpRec IdentitySymOp();
 
 // True when the `sites` distinct atoms that the operations put in the cell pack it denser than
-// any solid: the job is marked and the user told that the expansion is refused.
+// any solid: the job is marked and its container notes for the user that the expansion is refused.
 bool RefuseDenseExpansion(TJobData& job, size_t sites, const TCrystABCParams& cell);

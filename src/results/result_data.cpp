@@ -9,6 +9,7 @@
 #include <new>
 
 #include "foundation/big_read_heap.h"
+#include "platform/notifier.h"
 #include "results/load_messages.h"
 #include "results/reader_numbers.h"
 #include "results/job_splitting.h"
@@ -125,6 +126,10 @@ void TResultData::DropLastJob() {
 }
 
 void TResultData::HandOverReadNotes() {
+    // A message came while the file was read, so before any special note.
+    for (const TReadNote& n : FReadNotes)
+        if (n.Message) qv::GetNotifier().ShowMessage(n.Text, *n.Message);
+    std::erase_if(FReadNotes, [](const TReadNote& n) { return n.Message.has_value(); });
     if (ResultHooks.ShowReadNotes && !FReadNotes.empty()) ResultHooks.ShowReadNotes(FReadNotes);
     FReadNotes.clear();
 }

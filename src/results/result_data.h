@@ -74,9 +74,11 @@ public:
         if (FNothingReadReason.empty()) FNothingReadReason = reason;
     }
     int CorrectJobsCount() const;
-    void NoteHint(int num) { FReadNotes.push_back({false, num, {}}); }
-    void NoteWarning(int num, const std::string& text) { FReadNotes.push_back({true, num, text}); }
-    // Gives the notes to ResultHooks.ShowReadNotes and forgets them.
+    void NoteHint(int num) { FReadNotes.push_back({false, num, {}, {}}); }
+    void NoteWarning(int num, const std::string& text) { FReadNotes.push_back({true, num, text, {}}); }
+    void NoteMessage(const std::string& text, qv::MessageKind kind) { FReadNotes.push_back({false, 0, text, kind}); }
+    // Shows the messages through the notifier, in the order they came, then gives the special
+    // hints and warnings to ResultHooks.ShowReadNotes, and forgets them all.
     void HandOverReadNotes();
 
     void ReadFromFile(const std::string& filename, TJobFileType kind);

@@ -5,9 +5,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/message_kind.h"
 
 class TStepGeometry;
 class TJobData;
@@ -81,11 +84,14 @@ public:
 using TCreateStepOrbitalsFunc = std::unique_ptr<TStepOrbitalsBase> (*)(TStepGeometry* parent);
 using TCreateJobBasisFunc = std::unique_ptr<TJobBasisBase> (*)(TJobData* parent);
 
-// A hint or warning a reader noted while it read a file (TResultData::FReadNotes).
+// A hint, warning or message a reader noted while it read a file (TResultData::FReadNotes).
 struct TReadNote {
     bool Warning = false; // special warning `Num`, else special hint `Num`
     int Num = 0;
     std::string Text;     // the warning's own text; empty for the window's text of `Num`
+    // Set for a plain message box of this kind showing Text, shown every time: no special
+    // hint or warning then.
+    std::optional<qv::MessageKind> Message;
 };
 
 // The window's side of the notes of a read file (and of any special warning, e.g. a spectrum's):

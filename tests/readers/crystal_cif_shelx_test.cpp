@@ -130,7 +130,9 @@ TEST(CifReader, ExpansionDenserThanAnySolidKeepsTheAsymmetricUnit) {
         const TJobData& j = *d->Job(0);
         EXPECT_EQ(j.fatoms.fcount, c.refused || c.unique == 1 ? c.unique : c.unique * c.images) << c.unique;
         EXPECT_EQ(j.FSignificantReadError, c.refused) << c.unique;
-        EXPECT_EQ(told.messages.size(), c.refused ? 1u : 0u) << c.unique;
+        // Noted for the window, not shown while reading.
+        EXPECT_TRUE(told.messages.empty()) << c.unique;
+        EXPECT_EQ(structtest::NotedWarnings(*d).size(), c.refused ? 1u : 0u) << c.unique;
     }
 }
 
@@ -172,7 +174,11 @@ TEST(CifReader, NamedSpaceGroupWithoutOperationsGivesTheGroupsOperations) {
         ASSERT_EQ(d->fjobscount, 1);
         const TJobData& j = *d->Job(0);
         ASSERT_EQ(j.fatoms.fcount, c.count);
-        EXPECT_EQ(told.messages.size(), c.count == 2 ? 1u : 0u);
+        EXPECT_TRUE(told.messages.empty());
+        const std::vector<std::string> unknown = {
+            "The space group \"Q 9 z\" is not known and the file lists no symmetry operations: the cell holds only "
+            "the atoms the file lists."};
+        EXPECT_EQ(structtest::NotedWarnings(*d), c.count == 2 ? unknown : std::vector<std::string>{});
         if (c.count == 12) { EXPECT_EQ(sorted(j), sorted(*listed->Job(0))); }
     }
 }
@@ -404,7 +410,8 @@ TEST(ShelxReader, ExpansionDenserThanAnySolidKeepsTheAsymmetricUnit) {
         ASSERT_EQ(d->fjobscount, 1);
         EXPECT_EQ(size_t(d->Job(0)->fMainGeometry->fcount), c.atoms) << c.images;
         EXPECT_EQ(d->Job(0)->fname, c.marked ? "dense (can't read properly)" : "dense") << c.images;
-        EXPECT_EQ(told.messages.size(), c.marked ? 1u : 0u) << c.images;
+        EXPECT_TRUE(told.messages.empty()) << c.images;
+        EXPECT_EQ(structtest::NotedWarnings(*d).size(), c.marked ? 1u : 0u) << c.images;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "test_data.h"
 #include "foundation/simple_helpers.h"
@@ -48,6 +49,35 @@ TJobData* AddSingleJob(TResultData& data, double shift) {
 }
 
 } // namespace
+
+// The refusals of the trajectory tools come back in words for the window to show.
+TEST(GeomsTrajectory, AnalysisRefusalsAreSaidToTheCaller) {
+    TResultData data;
+    TJobData* first = AddSingleJob(data, 0);
+    TJobData* second = AddSingleJob(data, 1);
+    std::string refusal = "unchanged";
+    EXPECT_FALSE(TGeomsTrajectory(data).StandardCheckForTrajAnalysis(&refusal));
+    EXPECT_EQ(refusal, "unchanged"); // an empty set is refused without words
+
+    TGeomsTrajectory t(data);
+    t.Add(first->fMainGeometry.get());
+    t.Add(second->fMainGeometry.get());
+    first->SourceAtoms(0).orientname = "Input orientation";
+    first->FCurOrient = 1;
+    EXPECT_FALSE(t.StandardCheckForTrajAnalysis(&refusal));
+    EXPECT_EQ(refusal, "For trajectory analysis, the Input orientation must be set.");
+
+    first->FCurOrient = 0;
+    second->fatoms.SetItem(1, 8);
+    second->UnderAssignCoords();
+    EXPECT_FALSE(t.StandardCheckForTrajAnalysis(&refusal));
+    EXPECT_EQ(refusal, "The set of geometries does not contain equal types of atoms");
+
+    second->fatoms.SetItem(1, 1);
+    second->UnderAssignCoords();
+    EXPECT_TRUE(t.StandardCheckForTrajAnalysis(&refusal));
+    EXPECT_EQ(refusal, "");
+}
 
 TEST(GeomsTrajectory, ExpansionConsistencyAndDummies) {
     TResultData data;

@@ -131,6 +131,15 @@ TEST(MultiSave, ManyMFJFilesReadBackThroughTheMFJReader) {
     // With properties: the one file of all structures.
     EXPECT_EQ(MultipleMFJFilesNames(same, tpl, true, true), (std::vector<std::string>{tpl}));
     EXPECT_FALSE(SaveAllToMultipleMFJFiles(TResultData(), tpl, false, false, 0));
+    // One file of structures of other atoms is refused in words for the command to show; a file
+    // that cannot be made raises.
+    std::string refusal;
+    EXPECT_FALSE(SaveAllToMultipleMFJFiles(same, tpl, true, true, 0, &refusal));
+    EXPECT_EQ(refusal, "The atoms in all structures must be identical");
+    EXPECT_FALSE(std::filesystem::exists(tpl));
+    TResultData one;
+    JobsOf(one, {SmallMolecules()[0]});
+    EXPECT_THROW(SaveAllToMFJFormat(one, names[0] + "/inside.mfj", false, 0), EQuorvantaError);
 }
 
 TEST(MultiSave, SdfRecordLayout) {

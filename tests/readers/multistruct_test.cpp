@@ -562,19 +562,20 @@ TEST(GromacsTrajectories, CutTrajectoriesKeepCompleteFramesAndStrideNamesFrames)
         EXPECT_EQ(job2.Step(1)->Name, "6: Time 10");
     }
 
-    // A ".gro" of other atoms: said once, the steps keep all atoms as carbon.
+    // A ".gro" of other atoms: a warning noted once for the window (nothing shown while
+    // reading), the steps keep all atoms as carbon.
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.Clear();
-    n.quiet = true;
     TResultData d3;
     TJobData& job3 = *d3.NewJob();
     const std::string gro = WriteTemp("xtc-gro", "three.gro", "t\n    3\n    1SOL     OW    1   0.230   0.628   0.113\n"
                                                              "    1SOL    HW1    2   0.137   0.626   0.150\n"
                                                              "    1SOL    HW2    3   0.231   0.589   0.021\n 1 1 1\n");
     ReadFromGromacsxtcfile(job3, dir + "/traj.xtc", gro, TTrajectoryFilter{});
-    n.quiet = false;
-    ASSERT_EQ(n.messages.size(), 1u);
-    EXPECT_EQ(n.messages[0].text, "Inconsistent numbers of atoms in two files.");
+    EXPECT_TRUE(n.messages.empty());
+    ASSERT_EQ(d3.FReadNotes.size(), 1u);
+    EXPECT_EQ(d3.FReadNotes[0].Text, "Inconsistent numbers of atoms in two files.");
+    EXPECT_EQ(d3.FReadNotes[0].Message, qv::MessageKind::Warning);
     EXPECT_EQ(job3.fGeometriesCount, 10);
     EXPECT_EQ(job3.fatoms.fcount, 183);
     EXPECT_EQ(job3.fatoms[0], 6);

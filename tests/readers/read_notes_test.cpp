@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "test_data.h"
+#include "platform/notifier.h"
 #include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/result_data.h"
@@ -63,4 +64,40 @@ TEST(ReadNotes, TheNotesFollowTheJobsWhenContainersSwap) {
     EXPECT_TRUE(a.FReadNotes.empty());
     ASSERT_EQ(NotesOf(b), (std::vector<std::string>{"h2", "w0"}));
     EXPECT_EQ(b.FReadNotes[1].Text, "Warning: the spectrum");
+}
+
+// A message a reader noted reaches the user as its own message box, of its kind and before the
+// special notes (it used to come while the file was read); the window's side gets the others.
+TEST(ReadNotes, HandedOverMessagesGoToTheNotifierBeforeTheSpecialNotes) {
+    static std::vector<std::string> shown;
+    shown.clear();
+    struct TShownNotifier final : qv::Notifier {
+        void ShowMessage(const std::string& text, qv::MessageKind kind) override {
+            shown.push_back((kind == qv::MessageKind::Warning ? "warning: " : "information: ") + text);
+        }
+        bool AskYesNo(const std::string&, bool answer) override { return answer; }
+        void Beep() override {}
+        void ReportAssertion(const std::string&) override {}
+    } told;
+    qv::ScopedNotifier scoped(told);
+    TResultData data;
+    data.NoteHint(2);
+    data.NoteMessage("The space group", qv::MessageKind::Warning);
+    data.NoteWarning(0, "Warning: the spectrum");
+    data.NoteMessage("Inconsistent", qv::MessageKind::Information);
+    ResultHooks.ShowReadNotes = [](const std::vector<TReadNote>& notes) {
+        for (const TReadNote& n : notes) shown.push_back((n.Warning ? "w" : "h") + std::to_string(n.Num));
+    };
+    data.HandOverReadNotes();
+    ResultHooks.ShowReadNotes = nullptr;
+    EXPECT_EQ(shown, (std::vector<std::string>{"warning: The space group", "information: Inconsistent", "h2", "w0"}));
+    EXPECT_TRUE(data.FReadNotes.empty());
+
+    // Without the window's side (a conversion) the messages are still shown.
+    shown.clear();
+    data.NoteMessage("Inconsistent", qv::MessageKind::Warning);
+    data.NoteHint(2);
+    data.HandOverReadNotes();
+    EXPECT_EQ(shown, (std::vector<std::string>{"warning: Inconsistent"}));
+    EXPECT_TRUE(data.FReadNotes.empty());
 }

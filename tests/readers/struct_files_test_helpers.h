@@ -32,6 +32,14 @@ inline std::unique_ptr<TResultData> ReadPath(const std::string& path) {
     return data;
 }
 
+// The texts of the warning messages the readers noted on data for the user, in order.
+inline std::vector<std::string> NotedWarnings(const TResultData& data) {
+    std::vector<std::string> r;
+    for (const TReadNote& n : data.FReadNotes)
+        if (n.Message == qv::MessageKind::Warning) r.push_back(n.Text);
+    return r;
+}
+
 inline std::string Fixture(const std::string& name) {
     return std::string(qvtest::SourceDir()) + "/tests/fixtures/structfiles/" + name;
 }

@@ -59,6 +59,11 @@ std::string ChooseFile(QWidget* parent, const TResultData& results, const std::s
 
 void ShowError(const std::exception& e) { qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error); }
 
+// Why a writer wrote nothing, when it said so.
+void ShowRefusal(const std::string& refusal) {
+    if (!refusal.empty()) qv::GetNotifier().ShowMessage(refusal, qv::MessageKind::Information);
+}
+
 bool HaveJobs(const TResultData& results) {
     if (results.fjobscount > 0) return true;
     qv::GetNotifier().ShowMessage("There are no structures in Data Explorer to save.");
@@ -144,7 +149,9 @@ void TSaveMFJForm::ProceedSavingMFJ(TResultData& results) {
     const std::string name = ChooseName(results, "mfj", "MFJ files (*.mfj);;All files (*)");
     if (name.empty() || !ConfirmOverwriteFiles({name})) return;
     try {
-        SaveAllToMFJFormat(results, name, SavePropsCheck->isChecked(), PropsList->currentIndex());
+        std::string refusal;
+        SaveAllToMFJFormat(results, name, SavePropsCheck->isChecked(), PropsList->currentIndex(), &refusal);
+        savecmdui::ShowRefusal(refusal);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }
@@ -158,7 +165,9 @@ void TSaveMFJForm::ProceedSavingMultipleMFJs(const TResultData& results) {
     // Every file of the series is checked, not only the name typed.
     if (!ConfirmOverwriteFiles(MultipleMFJFilesNames(results, name, orig, props))) return;
     try {
-        SaveAllToMultipleMFJFiles(results, name, orig, props, PropsList->currentIndex());
+        std::string refusal;
+        SaveAllToMultipleMFJFiles(results, name, orig, props, PropsList->currentIndex(), &refusal);
+        savecmdui::ShowRefusal(refusal);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }
