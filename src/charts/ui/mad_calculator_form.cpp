@@ -1,4 +1,5 @@
 #include "charts/ui/mad_calculator_form.h"
+#include "foundation/ui/web_pages.h"
 
 #include "foundation/simple_helpers.h"
 #include "foundation/ui/table_grid.h"
@@ -75,7 +76,7 @@ TMAECalculatorForm::TMAECalculatorForm(QWidget* parent) : QWidget(parent, Qt::Wi
     connect(FixBCheck, &QCheckBox::clicked, this, [this] { FixedbvalEdit->setEnabled(FixBCheck->isChecked()); });
     connect(CalculateButton, &QPushButton::clicked, this, &TMAECalculatorForm::CalculateClick);
     connect(copyres, &QPushButton::clicked, this, [this] { ResultsGrid->CopyAllToClipboard(); });
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpPage("madcalculator.html"); });
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpPage("madcalculator.html"); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 

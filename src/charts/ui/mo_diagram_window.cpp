@@ -1,4 +1,5 @@
 #include "charts/ui/mo_diagram_window.h"
+#include "foundation/ui/web_pages.h"
 
 #include "charts/ui/chart_style_form.h"
 #include "charts/ui/chart_view.h"
@@ -469,7 +470,7 @@ TMODiagramForm::TMODiagramForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(CopyTextButton, &QPushButton::clicked, this, [this] { OriginGrid1->CopyAllIncludingFixedToClipboard(); });
     connect(CopyDiffButton, &QPushButton::clicked, this,
             [this] { qv::GetClipboard().SetText(OrbEnDiffEdit->text().toStdString()); });
-    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelpPage("moendiag.html"); });
+    connect(HelpButton, &QPushButton::clicked, this, [] { OpenHelpPage("moendiag.html"); });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 
     LoadMoDiagramStyle(Core.FDiagramStyle, MoDiagramStyleReadPath());

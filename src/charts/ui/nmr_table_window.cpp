@@ -1,4 +1,5 @@
 #include "charts/ui/nmr_table_window.h"
+#include "foundation/ui/web_pages.h"
 
 #include "foundation/ui/queued_menu.h"
 #include "foundation/ui/window_placement.h"
@@ -128,7 +129,7 @@ TNMRShowForm::TNMRShowForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     connect(RecalcValsCheck, &QCheckBox::clicked, this, [this] { RecalcEnabled(); });
     connect(UpdateButton, &QPushButton::clicked, this, [this] { UpdateOutGrid(TypeIntensCheck->isChecked()); });
     connect(ShowSpectrumButton, &QPushButton::clicked, this, &TNMRShowForm::ShowNMRSpectrum);
-    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelpPage("atpropstable.html"); });
+    connect(HelpButton, &QPushButton::clicked, this, [] { OpenHelpPage("atpropstable.html"); });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     // The values belong to results that are gone.
     FResultsListener = AddResultsReplacedListener([this] {

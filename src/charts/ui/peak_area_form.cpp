@@ -1,4 +1,5 @@
 #include "charts/ui/peak_area_form.h"
+#include "foundation/ui/web_pages.h"
 
 #include "charts/two_line_chart_style.h"
 #include "charts/ui/chart_dialogs.h"
@@ -200,7 +201,7 @@ TSpectrumPeakAreaCalcForm::TSpectrumPeakAreaCalcForm(QWidget* parent) : QWidget(
             [this] { CopyChartToClipboard(Core.Chart1, Chart1->width(), Chart1->height()); });
     connect(style, &QPushButton::clicked, this,
             [this] { ChartStyle2linesForm().Edit2LinesChart(Core.Chart1, {}, [this] { Chart1->update(); }); });
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpPage("peakareacalculator.html"); });
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpPage("peakareacalculator.html"); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 

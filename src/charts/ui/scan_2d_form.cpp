@@ -1,4 +1,5 @@
 #include "charts/ui/scan_2d_form.h"
+#include "foundation/ui/web_pages.h"
 
 #include "charts/ui/energy_recount_panel.h"
 
@@ -279,7 +280,7 @@ TScan2dGraphForm::TScan2dGraphForm(QWidget* parent) : QWidget(parent, Qt::Window
         Run([this] { Core.RecountOkClick(); });
     };
     connect(HelpButton, &QPushButton::clicked, this,
-            [] { ShowHelpPage("3dscan.html"); });
+            [] { OpenHelpPage("3dscan.html"); });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     MirrorControls();
 }

@@ -1,4 +1,5 @@
 #include "charts/ui/spectrum_window.h"
+#include "foundation/ui/web_pages.h"
 
 #include "charts/ui/chart_dialogs.h"
 #include "charts/ui/chart_style_form.h"
@@ -185,7 +186,7 @@ TSpectrumForm::TSpectrumForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
         Core.ResetRanges();
         Chart1->update();
     });
-    connect(Button4, &QPushButton::clicked, this, [] { ShowHelpPage("spectrumwindow.html"); });
+    connect(Button4, &QPushButton::clicked, this, [] { OpenHelpPage("spectrumwindow.html"); });
     connect(Button3, &QPushButton::clicked, this, &QWidget::close);
     Chart1->OnMouseMove = [this](int x, int y) { PosLabel->setText(Text(Core.MouseReadout(x, y))); };
     Chart1->OnZoom = [this] { Core.AfterZoom(); };

@@ -1,4 +1,5 @@
 #include "jobs/ui/input_changer_forms.h"
+#include "foundation/ui/web_pages.h"
 
 #include "foundation/line_list.h"
 #include "foundation/text_helpers.h"
@@ -63,7 +64,7 @@ TInpChangerForm::TInpChangerForm(TInputKind kind, const QString& caption, QWidge
     AddListButton("Paste", [this] { PasteList(); });
     AddListButton("Clear", [this] { ClearList(); });
     AddButton("Perform action", [this] { PerformAction(); });
-    AddButton("Help", [] { ShowHelpPage("gallerscriptmagic.html"); });
+    AddButton("Help", [] { OpenHelpPage("gallerscriptmagic.html"); });
     AddButton("Close", [this] { hide(); });
     connect(ActionCombo, &QComboBox::currentIndexChanged, this, [this] { WatchCompsEnabled(); });
     ActionCombo->setCurrentIndex(0);

@@ -1,4 +1,5 @@
 #include "molecule/ui/bonds_table_form.h"
+#include "foundation/ui/web_pages.h"
 
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
@@ -171,7 +172,7 @@ TBondsTableForm::TBondsTableForm(QWidget* parent) : QDialog(parent) {
         UpdateStandBondLengthsByOldData();
         close();
     });
-    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelpPage("Bonds table"); });
+    connect(HelpButton, &QPushButton::clicked, this, [] { OpenHelpPage("Bonds table"); });
     resize(980, 560);
     AlignForm(this, 1, -1);
 }

@@ -1,4 +1,5 @@
 #include "molecule/ui/cell_parameters_form.h"
+#include "foundation/ui/web_pages.h"
 
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
@@ -76,7 +77,7 @@ TGetCellParamsForm::TGetCellParamsForm(QWidget* parent) : QDialog(parent) {
         accept();
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelpPage("Enter unit cell parameters or lattice vectors"); });
+    connect(HelpButton, &QPushButton::clicked, this, [] { OpenHelpPage("Enter unit cell parameters or lattice vectors"); });
     resize(360, 330);
     AlignForm(this, 0, -1);
 }

@@ -1,4 +1,5 @@
 #include "molecule/ui/console_editor.h"
+#include "foundation/ui/web_pages.h"
 
 #include "foundation/simple_helpers.h"
 #include "foundation/ui/window_placement.h"
@@ -37,7 +38,7 @@ Tfrmzmateditor::Tfrmzmateditor(QWidget* parent) : QDialog(parent) {
     l->addWidget(Memo, 1);
     l->addLayout(bar);
     resize(420, 300);
-    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelpPage("Console Editor"); });
+    connect(HelpButton, &QPushButton::clicked, this, [] { OpenHelpPage("Console Editor"); });
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (ApplyText()) close();
     });

@@ -1,6 +1,5 @@
 #include "molecule/ui/molecule_window_hooks.h"
 
-#include "foundation/ui/web_pages.h"
 #include "molecule/current_molecule.h"
 
 #include <algorithm>
@@ -69,4 +68,3 @@ void SetMainStatus(const std::string& text) {
     if (MoleculeWindowHooks.Status) MoleculeWindowHooks.Status(text);
 }
 
-void ShowHelpPage(const std::string& topic) { OpenHelpPage(topic); }

@@ -45,4 +45,3 @@ void FinishScenePreview(const void* owner);
 void TurnScenePreview(int dx, int dy, int height);
 
 void SetMainStatus(const std::string& text);
-void ShowHelpPage(const std::string& topic);

@@ -1,4 +1,5 @@
 #include "scene/ui/custom_vectors_form.h"
+#include "foundation/ui/web_pages.h"
 #include "scene/ui/style_form_helpers.h"
 
 #include "foundation/simple_helpers.h"
@@ -76,7 +77,7 @@ TAddObjectsForm::TAddObjectsForm(QWidget* parent, TPicture& pic, TScene& scene) 
         ApplyText();
     });
     connect(UpdateFromShownButton, &QPushButton::clicked, this, &TAddObjectsForm::UpdateFromShown);
-    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelpPage("Add custom vectors and planes"); });
+    connect(HelpButton, &QPushButton::clicked, this, [] { OpenHelpPage("Add custom vectors and planes"); });
     AlignForm(this, 0, -0.99);
 }
 

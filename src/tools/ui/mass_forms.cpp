@@ -1,4 +1,5 @@
 #include "tools/ui/mass_forms.h"
+#include "foundation/ui/web_pages.h"
 
 #include "charts/ui/spectrum_window.h"
 #include "foundation/line_list.h"
@@ -81,7 +82,7 @@ TMassCalculatorForm::TMassCalculatorForm(QWidget* parent) : TCalcWindow(parent) 
         ShowModel();
     });
     connect(Button3, &QPushButton::clicked, this, [] { AtomicMassesFileEditForm().ShowFileForMasses(); });
-    connect(Button2, &QPushButton::clicked, this, [] { ShowHelpPage("massspeccalculator.html"); });
+    connect(Button2, &QPushButton::clicked, this, [] { OpenHelpPage("massspeccalculator.html"); });
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
     OnEnter = [this] { UpdateComponents(); };
     OnCopy = [this] { Memo1->copy(); };
@@ -305,7 +306,7 @@ TMassSpecAnalyzerForm::TMassSpecAnalyzerForm(QWidget* parent) : TCalcWindow(pare
     connect(ShowFragmentImageButton, &QPushButton::clicked, this, [this] { ShowSelectedImage(); });
     connect(ShowAllFragmentsImagesButton, &QPushButton::clicked, this, [this] { ShowAllImages(); });
     connect(Button3, &QPushButton::clicked, this, [] { AtomicMassesFileEditForm().ShowFileForMasses(); });
-    connect(Button5, &QPushButton::clicked, this, [] { ShowHelpPage("massspeccalculator.html"); });
+    connect(Button5, &QPushButton::clicked, this, [] { OpenHelpPage("massspeccalculator.html"); });
     connect(Button4, &QPushButton::clicked, this, &QWidget::close);
     OnEnter = [this] { CalculateClick(); };
     OnCopy = [this] {

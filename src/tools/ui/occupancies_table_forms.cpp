@@ -1,4 +1,5 @@
 #include "tools/ui/occupancies_table_forms.h"
+#include "foundation/ui/web_pages.h"
 
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
@@ -108,7 +109,7 @@ TOccsCalculatorForm::TOccsCalculatorForm(QWidget* parent) : TCalcWindow(parent) 
     });
     connect(ClearButton, &QPushButton::clicked, this, [this] { EnergiesGrid->ClearCells(); });
     connect(CopyOutButton, &QPushButton::clicked, this, [this] { OccsGrid->CopyAllToClipboard(); });
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpPage("occscalcwindow.html"); });
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpPage("occscalcwindow.html"); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     OnEnter = [this] { RunReportingErrors([this] { CalcShowOccs(); }); };
     OnCopy = [this] { OccsGrid->CopyAllToClipboard(); };

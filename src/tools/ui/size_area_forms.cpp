@@ -1,4 +1,5 @@
 #include "tools/ui/size_area_forms.h"
+#include "foundation/ui/web_pages.h"
 
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
@@ -65,7 +66,7 @@ TCollDiamForm::TCollDiamForm(QWidget* parent, TPicture& pic, TScene& scene)
     }
     lay->addLayout(buttons);
     connect(Button3, &QPushButton::clicked, this, [this] { CopyClick(); });
-    connect(Button2, &QPushButton::clicked, this, [] { ShowHelpPage("colldiamwindow.html"); });
+    connect(Button2, &QPushButton::clicked, this, [] { OpenHelpPage("colldiamwindow.html"); });
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
     OnEnter = [this] { ComputeAndShowDiam(); };
     OnCopy = [this] { CopyClick(); };
@@ -146,7 +147,7 @@ TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TPicture& pic, TScene& s
     close->setAutoDefault(false);
     g->addWidget(help, 6, 0);
     g->addWidget(close, 6, 2);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpPage("colldiamwindow.html"); });
+    connect(help, &QPushButton::clicked, this, [] { OpenHelpPage("colldiamwindow.html"); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     OnEnter = [this] { ComputeAndShowSquare(); };
     OnCopy = [this] { qv::GetClipboard().SetText(StdStr(AreaEdit->text())); };

@@ -76,6 +76,6 @@ TEST(HelpPages, WithoutABrowserTheMessageNamesThePage) {
 
     // The Help buttons of the small windows (the MO diagram's here).
     qv::GetHeadlessNotifier().Clear();
-    ShowHelpPage("moendiag.html");
+    OpenHelpPage("moendiag.html");
     EXPECT_NE(LastMessage().find(HelpPageUrl("moendiag.html")), std::string::npos) << LastMessage();
 }
