@@ -136,10 +136,10 @@ void BM_StructureIntoCurrentMolecule(benchmark::State& state) {
         state.PauseTiming();
         InitCurrentMolecule();
         state.ResumeTiming();
-        ApplyMolData(mol);
-        benchmark::DoNotOptimize(BondsCount);
+        CurrentMolecule().ApplyMolData(mol);
+        benchmark::DoNotOptimize(CurrentMolecule().BondsCount);
     }
-    state.counters["bonds"] = BondsCount;
+    state.counters["bonds"] = CurrentMolecule().BondsCount;
     InitCurrentMolecule();
 }
 BENCHMARK(BM_StructureIntoCurrentMolecule)->Arg(100000)->Arg(1600000)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,8 @@ namespace {
 
 void BuildChain(int n) {
     InitCurrentMolecule();
-    for (int i = 0; i < n; ++i) AddAtom(TVect{i * 1.5, (i % 2) * 0.8, 0}, i % 3 ? 1 : 6);
-    for (int i = 0; i + 1 < n; ++i) AddBond(i, i + 1, btSingle, false);
+    for (int i = 0; i < n; ++i) CurrentMolecule().AddAtom(TVect{i * 1.5, (i % 2) * 0.8, 0}, i % 3 ? 1 : 6);
+    for (int i = 0; i + 1 < n; ++i) CurrentMolecule().AddBond(i, i + 1, btSingle, false);
 }
 
 void BM_RememberCurMolecule(benchmark::State& state) {
@@ -17,24 +17,24 @@ void BM_RememberCurMolecule(benchmark::State& state) {
     BuildChain(n);
     int k = 0;
     for (auto _ : state) {
-        atoms[k % n]->pos.z += 0.01; // a moved atom: the atom block is taken anew
-        CurMolState.MolLog.RememberCurMolecule("move");
+        CurrentMolecule().atoms[k % n]->pos.z += 0.01; // a moved atom: the atom block is taken anew
+        CurrentMolecule().CurMolState.MolLog.RememberCurMolecule("move");
         ++k;
     }
     state.counters["bytes/atom/snapshot"] =
-        double(CurMolState.MolLog.MemoryBytes()) / double(n) / double(std::max(1, CurMolState.MolLog.FCoordsCount));
+        double(CurrentMolecule().CurMolState.MolLog.MemoryBytes()) / double(n) / double(std::max(1, CurrentMolecule().CurMolState.MolLog.FCoordsCount));
     state.SetItemsProcessed(state.iterations() * n);
-    CurMolState.MolLog.Clear();
+    CurrentMolecule().CurMolState.MolLog.Clear();
 }
 BENCHMARK(BM_RememberCurMolecule)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_SetDihedralByBranches(benchmark::State& state) {
     const int n = int(state.range(0));
     BuildChain(n);
-    SetSelectedFromArray({n / 2 - 1, n / 2, n / 2 + 1, n / 2 + 2});
+    CurrentMolecule().SetSelectedFromArray({n / 2 - 1, n / 2, n / 2 + 1, n / 2 + 2});
     double angle = 0.5;
     for (auto _ : state) {
-        SetCurVariValue(angle, false);
+        CurrentMolecule().SetCurVariValue(angle, false);
         angle = -angle;
     }
     state.SetItemsProcessed(state.iterations() * n);

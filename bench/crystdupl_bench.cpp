@@ -70,9 +70,9 @@ void BM_Duplicate555WithCut(benchmark::State& state) {
     for (auto _ : state) {
         c.tree->Cryst.SetCrystViewMode(cvmDupl5);
         c.tree->Cryst.CreateWholeDuplCoords(true, false);
-        benchmark::DoNotOptimize(AtomsCount);
+        benchmark::DoNotOptimize(CurrentMolecule().AtomsCount);
     }
-    state.counters["atoms"] = AtomsCount;
+    state.counters["atoms"] = CurrentMolecule().AtomsCount;
 }
 BENCHMARK(BM_Duplicate555WithCut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -82,9 +82,9 @@ void BM_Duplicate222WithCut(benchmark::State& state) {
     for (auto _ : state) {
         c.tree->Cryst.SetCrystViewMode(cvmDupl2);
         c.tree->Cryst.CreateWholeDuplCoords(true, false);
-        benchmark::DoNotOptimize(AtomsCount);
+        benchmark::DoNotOptimize(CurrentMolecule().AtomsCount);
     }
-    state.counters["atoms"] = AtomsCount;
+    state.counters["atoms"] = CurrentMolecule().AtomsCount;
 }
 BENCHMARK(BM_Duplicate222WithCut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -97,9 +97,9 @@ void BM_FloatingBoxFrom555(benchmark::State& state) {
         v.FChosenCrystSubCells.xbeg = v.FChosenCrystSubCells.ybeg = v.FChosenCrystSubCells.zbeg = -0.5;
         v.FChosenCrystSubCells.xlast = v.FChosenCrystSubCells.ylast = v.FChosenCrystSubCells.zlast = 1.5;
         v.CreateDuplCoordsWithFloatBounds();
-        benchmark::DoNotOptimize(AtomsCount);
+        benchmark::DoNotOptimize(CurrentMolecule().AtomsCount);
     }
-    state.counters["atoms"] = AtomsCount;
+    state.counters["atoms"] = CurrentMolecule().AtomsCount;
 }
 BENCHMARK(BM_FloatingBoxFrom555)->Unit(benchmark::kMillisecond)->Iterations(3);
 

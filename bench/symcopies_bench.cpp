@@ -30,8 +30,8 @@ std::vector<TVect> C6Structure() {
 
 void Load(const std::vector<TVect>& pts) {
     InitCurrentMolecule();
-    TBulkAddingGuard guard;
-    for (const TVect& q : pts) AddAtom(q, 6);
+    TBulkAddingGuard guard(CurrentMolecule());
+    for (const TVect& q : pts) CurrentMolecule().AddAtom(q, 6);
 }
 
 void BM_RotationCopiesC6(benchmark::State& state) {
@@ -45,7 +45,7 @@ void BM_RotationCopiesC6(benchmark::State& state) {
         scene.ShownVectors.AddVector(picture, TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
         state.ResumeTiming();
         DuplicateAtomsRotatingAroundVector(scene, 60, 5);
-        if (AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
+        if (CurrentMolecule().AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
     }
 }
 BENCHMARK(BM_RotationCopiesC6)->Unit(benchmark::kMillisecond);
@@ -63,8 +63,8 @@ void BM_MergeCoincidingAtoms12000(benchmark::State& state) {
         state.PauseTiming();
         Load(pts);
         state.ResumeTiming();
-        CleanSuperimposedAtoms();
-        if (AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
+        CurrentMolecule().CleanSuperimposedAtoms();
+        if (CurrentMolecule().AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
     }
 }
 BENCHMARK(BM_MergeCoincidingAtoms12000)->Unit(benchmark::kMillisecond);

@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
 
     tree.datatreeChange(section);
     tree.MenuItemClick("TrajGraphEnergyAction", 0);
-    AddSelected(0, true, false);
-    AddSelected(1, true, false);
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
     tree.MenuItemClick("TrajGraphSelParamAction", 0);
     Report("graphs", job);
     tree.MenuItemClick("TrajClustersAction", 0);

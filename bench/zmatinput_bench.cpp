@@ -14,10 +14,10 @@ void MakeChain(int n) {
     EnsureChemDataReady();
     InitCurrentMolecule();
     {
-        TBulkAddingGuard bulk;
-        for (int i = 0; i < n; ++i) AddAtom(TVect{i * 1.2573, (i % 2) * 0.8890, 0}, 6);
+        TBulkAddingGuard bulk(CurrentMolecule());
+        for (int i = 0; i < n; ++i) CurrentMolecule().AddAtom(TVect{i * 1.2573, (i % 2) * 0.8890, 0}, 6);
     }
-    CountBonds(false);
+    CurrentMolecule().CountBonds(false);
 }
 
 void BM_AutoZmatGaussianText(benchmark::State& state) {

@@ -96,21 +96,21 @@ void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool sc
     if (!job || node.ffreqnum < 0 || node.ffreqnum >= job->FFrequenciesCount) return;
     const TFreqGeometry* mode = job->Mode(node.ffreqnum);
     const TStepGeometry* ref = job->GetMainGeometry();
-    const int n = std::min(AtomsCount, mode->Count());
+    const int n = std::min(CurrentMolecule().AtomsCount, mode->Count());
     double coef = 1;
     if (scalevectors) {
         double maxlen = 0;
         for (int i = 0; i < n; ++i)
-            if (AtomIsVisible(i)) maxlen = std::max(maxlen, mode->GetVect(i).VectRad());
+            if (CurrentMolecule().AtomIsVisible(i)) maxlen = std::max(maxlen, mode->GetVect(i).VectRad());
         coef = 1 / Safe(maxlen);
     }
     for (int i = 0; i < n; ++i) {
-        if (!AtomIsVisible(i)) continue;
+        if (!CurrentMolecule().AtomIsVisible(i)) continue;
         const TVect d = mode->GetVect(i);
         const double len = d.VectRad();
         if (!(len > ftree.FFreqThreshold)) continue;
         const TVect dir = scalevectors ? MultVect(d, coef) : MultVect(d, 1 / len);
-        const TVect start = ref && i < ref->Count() ? ref->GetVect(i) : atoms[static_cast<size_t>(i)]->pos;
+        const TVect start = ref && i < ref->Count() ? ref->GetVect(i) : CurrentMolecule().atoms[static_cast<size_t>(i)]->pos;
         shown.AddVector(ftree.Picture, start, dir, vtDispl);
     }
 }
@@ -127,7 +127,7 @@ void TResultAnimation::ExecFreqTimer() {
     TJobData* job = node->Job();
     if (!job) return;
     ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase()));
-    if (freqautorebond) CountBonds(false);
+    if (freqautorebond) CurrentMolecule().CountBonds(false);
     ftree.RebuildScene();
 }
 
@@ -140,7 +140,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
     ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, scale, 0.25));
-    if (freqautorebond) CountBonds(false);
+    if (freqautorebond) CurrentMolecule().CountBonds(false);
     ftree.RebuildScene();
     if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);
     return true;

@@ -63,7 +63,7 @@ void TResultNodeData::ApplyGeom() {
     TResultData* d = ftree->Data();
     if (!d || d->fjobscount == 0) return;
     ApplyViewRequest(ftree->Picture, d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->CurOrient()));
-    AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
 void TResultNodeData::GotFocus() {
@@ -83,7 +83,7 @@ void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
 void TJobNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(ftree->CurOrient()));
-        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
 
@@ -124,7 +124,7 @@ void TJobNodeData::GotFocus() {
     if (withresultdataimpl::AtomsShownByNumber(*job)) {
         // Each atom is labelled with its number.
         ftree->NotifyViews();
-        for (int i = 0; i < AtomsCount; ++i) atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
         ftree->RebuildScene();
         if (ftree->Hooks.OrderDrawing) ftree->Hooks.OrderDrawing(true);
     } else {
@@ -147,10 +147,10 @@ void TMainNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
     ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, ftree->CurOrient()));
-    AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
-        for (int i = 0; i < AtomsCount; ++i) {
-            TAtom& a = *atoms[static_cast<size_t>(i)];
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+            TAtom& a = *CurrentMolecule().atoms[static_cast<size_t>(i)];
             a.caption.ftext = std::to_string(i + 1);
             a.StyleChanged();
         }
@@ -272,14 +272,14 @@ void TMainNodeData::LostFocus() {
 
 void TMainNodeData::RememberCaptions() {
     if (!fOldCaptions.empty()) return;
-    for (int i = 0; i < AtomsCount; ++i) fOldCaptions.push_back(atoms[static_cast<size_t>(i)]->caption.ftext);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) fOldCaptions.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.ftext);
 }
 
 void TMainNodeData::RestoreCaptions() {
     if (fOldCaptions.empty()) return;
-    const int n = std::min(static_cast<int>(fOldCaptions.size()), AtomsCount);
+    const int n = std::min(static_cast<int>(fOldCaptions.size()), CurrentMolecule().AtomsCount);
     for (int i = 0; i < n; ++i) {
-        TAtom& a = *atoms[static_cast<size_t>(i)];
+        TAtom& a = *CurrentMolecule().atoms[static_cast<size_t>(i)];
         a.caption.ftext = fOldCaptions[static_cast<size_t>(i)];
         a.IgnoreSmallDigsForCaption = false;
         a.StyleChanged();
@@ -289,19 +289,19 @@ void TMainNodeData::RestoreCaptions() {
 
 void TMainNodeData::RememberBondCaptions() {
     if (!fOldBondCaptions.empty()) return;
-    for (int i = 0; i < BondsCount; ++i) fOldBondCaptions.push_back(bonds[static_cast<size_t>(i)]->Caption().ftext);
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) fOldBondCaptions.push_back(CurrentMolecule().bonds[static_cast<size_t>(i)]->Caption().ftext);
 }
 
 void TMainNodeData::RestoreBondCaptions() {
     if (fOldBondCaptions.empty()) return;
-    if (static_cast<int>(fOldBondCaptions.size()) != BondsCount) {
+    if (static_cast<int>(fOldBondCaptions.size()) != CurrentMolecule().BondsCount) {
         // The bonds changed since: their captions are cleared, the saved texts kept.
-        for (int i = 0; i < BondsCount; ++i) bonds[static_cast<size_t>(i)]->caption.SetText({});
+        for (int i = 0; i < CurrentMolecule().BondsCount; ++i) CurrentMolecule().bonds[static_cast<size_t>(i)]->caption.SetText({});
         return;
     }
     ApplyGeom();
-    const int n = std::min(static_cast<int>(fOldBondCaptions.size()), BondsCount);
-    for (int i = 0; i < n; ++i) bonds[static_cast<size_t>(i)]->caption.SetText(fOldBondCaptions[static_cast<size_t>(i)]);
+    const int n = std::min(static_cast<int>(fOldBondCaptions.size()), CurrentMolecule().BondsCount);
+    for (int i = 0; i < n; ++i) CurrentMolecule().bonds[static_cast<size_t>(i)]->caption.SetText(fOldBondCaptions[static_cast<size_t>(i)]);
     fOldBondCaptions.clear();
 }
 
@@ -354,7 +354,7 @@ void TStepNodeData::SafeGotFocus() {
 void TStepsCommonNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, job->ApplyGeometry(flastgeometry, ftree->CurOrient()));
-        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
 
@@ -435,7 +435,7 @@ void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
     ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, 0));
-    AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
 void TSurfNodeData::GotFocus() {
@@ -481,8 +481,8 @@ void TPDBNodeData::GotFocus() {
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
-        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
-        if (job->FPDBDataHasModel) ClearBonds();
+        CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        if (job->FPDBDataHasModel) CurrentMolecule().ClearBonds();
         ftree->Views.CurFile = job->FFileName.value_or("");
         if (TStepGeometry* g = job->GetMainGeometry()) {
             ftree->Views.SourceBeg = g->sourcebeg;
@@ -506,11 +506,11 @@ void TPDBItemNodeData::GotFocus() {
             job->ApplyGeometryWithAtomsInterval(job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
         } else {
             ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
-            AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
-            DeselectAll();
+            CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+            CurrentMolecule().DeselectAll();
             std::vector<int> sel;
-            for (int i = std::max(FAtomsBeg, 0); i <= FAtomsLast && i < AtomsCount; ++i) sel.push_back(i);
-            for (int i : sel) AddSelected(i, true, false);
+            for (int i = std::max(FAtomsBeg, 0); i <= FAtomsLast && i < CurrentMolecule().AtomsCount; ++i) sel.push_back(i);
+            for (int i : sel) CurrentMolecule().AddSelected(i, true, false);
         }
     }
     ftree->Redraw();
@@ -518,7 +518,7 @@ void TPDBItemNodeData::GotFocus() {
 
 void TPDBItemNodeData::LostFocus() {
     ftree->Panels.PDBPanel = false;
-    if (ftree->PDBCtl.PDBStyleList.ItemIndex == 0) DeselectAll();
+    if (ftree->PDBCtl.PDBStyleList.ItemIndex == 0) CurrentMolecule().DeselectAll();
 }
 
 // ---- cavity nodes ------------------------------------------------------------------------
@@ -526,7 +526,7 @@ void TPDBItemNodeData::LostFocus() {
 void TCavNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
-        AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
 

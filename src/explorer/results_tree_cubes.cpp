@@ -176,8 +176,8 @@ void TResultDataTree::MinValEditKeyDown() {
 }
 
 void TResultDataTree::HideAtomsButtonClick() {
-    SceneParams.ShowAtoms = !SurfCtl.HideAtomsButton.Checked;
-    SceneParams.ShowBonds = !SurfCtl.HideAtomsButton.Checked;
+    CurrentMolecule().SceneParams.ShowAtoms = !SurfCtl.HideAtomsButton.Checked;
+    CurrentMolecule().SceneParams.ShowBonds = !SurfCtl.HideAtomsButton.Checked;
     withresultdatacubes::SceneChanged(*this);
 }
 

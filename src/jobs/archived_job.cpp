@@ -227,11 +227,11 @@ bool TJobInfo::StructSimilar(const std::vector<int>& origatoms, const std::vecto
 }
 
 void TJobInfo::PutToMolecule() const {
-    ClearMolecule();
+    CurrentMolecule().ClearMolecule();
     const size_t n = jobinfo_detail::PlacedAtoms(*this);
     for (size_t i = 0; i < n; ++i) {
-        AddAtom(Coords[i], Atoms[i]);
-        atoms[static_cast<size_t>(AtomsCount - 1)]->caption.ftext = AtomTypeName(Atoms[i]);
+        CurrentMolecule().AddAtom(Coords[i], Atoms[i]);
+        CurrentMolecule().atoms[static_cast<size_t>(CurrentMolecule().AtomsCount - 1)]->caption.ftext = AtomTypeName(Atoms[i]);
     }
-    CountBonds(true);
+    CurrentMolecule().CountBonds(true);
 }

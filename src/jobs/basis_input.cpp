@@ -98,12 +98,12 @@ std::string BriefStandBasName(const std::string& line) {
 
 TBasisInputMolecule BasisInputMoleculeFromCurrent() {
     TBasisInputMolecule m;
-    for (int i = 0; i < AtomsCount; ++i) {
-        m.types.push_back(atoms[static_cast<size_t>(i)]->typ);
-        m.pos.push_back(atoms[static_cast<size_t>(i)]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        m.types.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->typ);
+        m.pos.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos);
     }
-    m.name = GetCurMolName();
-    m.pointgroup = GetCurPointGroupLastSet(m.unique);
+    m.name = CurrentMolecule().GetCurMolName();
+    m.pointgroup = CurrentMolecule().GetCurPointGroupLastSet(m.unique);
     return m;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 TParamCode CodeOfKind(TZmatKind k) { return k == zkDistance ? pcrange : k == zkAngle ? pcangle : pcangle2; }
 
-TVect PosOf(int atom) { return atoms[static_cast<size_t>(atom)]->pos; }
+TVect PosOf(int atom) { return CurrentMolecule().atoms[static_cast<size_t>(atom)]->pos; }
 
 // An orthonormal frame of three points: origin p0, z towards p1, x in the plane of p2.
 struct TZmatFrame {
@@ -82,11 +82,11 @@ void TZmatBuilder::CheckAddDummyAtoms() {
     FAvoidLinearAngles = true;
     bool asked = false, added = false;
     {
-        TBulkAddingGuard bulk;
-        for (int i = 0; i < AtomsCount; ++i) {
-            const std::vector<int> nb = FirstBondedAtoms(i, false);
+        TBulkAddingGuard bulk(CurrentMolecule());
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+            const std::vector<int> nb = CurrentMolecule().FirstBondedAtoms(i, false);
             if (nb.size() != 2) continue;
-            if (AtomsAngle(nb[0], i, nb[1]) * CRadToDegCoef <= 179.5) continue;
+            if (CurrentMolecule().AtomsAngle(nb[0], i, nb[1]) * CRadToDegCoef <= 179.5) continue;
             if (!asked) {
                 asked = true;
                 if (!qv::GetNotifier().AskYesNo(
@@ -98,13 +98,13 @@ void TZmatBuilder::CheckAddDummyAtoms() {
                 }
             }
             const TRotMatrix m = UnderMatrixToVect(SubstrVects(PosOf(nb[0]), PosOf(i)));
-            AddAtom(SumVects(PosOf(i), RotateVect(TVect{1.2, 0, 0}, m)), 0);
-            AddBond(i, AtomsCount - 1, btSingle);
+            CurrentMolecule().AddAtom(SumVects(PosOf(i), RotateVect(TVect{1.2, 0, 0}, m)), 0);
+            CurrentMolecule().AddBond(i, CurrentMolecule().AtomsCount - 1, btSingle);
             added = true;
         }
     }
     if (added) {
-        AtomsChanged(true, "Add dummy atoms for the Z-matrix");
+        CurrentMolecule().AtomsChanged(true, "Add dummy atoms for the Z-matrix");
         if (MoleculeChanged) MoleculeChanged();
     }
 }
@@ -120,7 +120,7 @@ bool TZmatBuilder::InZmat(int atom) const {
 int TZmatBuilder::RefsNeeded() const { return std::min(FZmat.FItemsCount, 3); }
 
 bool TZmatBuilder::AtomClick(int atom) {
-    if (!FAllowAtomClick || atom < 0 || atom >= AtomsCount) return false;
+    if (!FAllowAtomClick || atom < 0 || atom >= CurrentMolecule().AtomsCount) return false;
     if (FAtomChoosing) {
         if (InZmat(atom) || (!FCurItemFinished && FCurItem.AtomNum == atom)) return false;
     } else {
@@ -183,7 +183,7 @@ void TZmatBuilder::ChooseAssign(int index) {
 
 double TZmatBuilder::CurDihedral() const {
     const auto& r = FCurItem.Atoms;
-    return AtomsAngle2(FCurItem.AtomNum, r[0], r[1], r[2]);
+    return CurrentMolecule().AtomsAngle2(FCurItem.AtomNum, r[0], r[1], r[2]);
 }
 
 TVariInfo TZmatBuilder::GetCurVari() const {
@@ -201,7 +201,7 @@ TVariInfo TZmatBuilder::GetCurVari() const {
     }
 }
 
-double TZmatBuilder::CurValue() const { return std::fabs(GetVariValue(GetCurVari())); }
+double TZmatBuilder::CurValue() const { return std::fabs(CurrentMolecule().GetVariValue(GetCurVari())); }
 
 int TZmatBuilder::AtomLabel(int atom) const {
     for (int i = 0; i < FZmat.FItemsCount; ++i)
@@ -232,7 +232,7 @@ void TZmatBuilder::ShowAvailParams() {
     double bestdiff = 0;
     for (int p = 0; p < FZmat.FParamsCount; ++p) {
         const TZmatParam& par = FZmat.fParams[static_cast<size_t>(p)];
-        if (par.inzmat || par.itemnum >= 0 || !VariesSimilar(FZmat.GetOrigVari(p), cur)) continue;
+        if (par.inzmat || par.itemnum >= 0 || !CurrentMolecule().VariesSimilar(FZmat.GetOrigVari(p), cur)) continue;
         const double shown = par.code == pcrange ? par.Value : par.Value * CRadToDegCoef;
         AssignItems.push_back((negsign ? "-" : "") + par.Name + "[" + Format("%.3f", {shown}) + "]");
         FAssignParams.push_back(p);
@@ -357,7 +357,7 @@ bool TZmatBuilder::CompleteWithCartesians() {
         return false;
     }
     const TTranslation t = FZmat.GetCartToZmatTranslation();
-    for (int a = 0; a < AtomsCount; ++a) {
+    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) {
         if (InZmat(a)) continue;
         const int line = FZmat.FItemsCount;
         const std::string n = std::to_string(line + 1);
@@ -433,7 +433,7 @@ bool RebuildMoleculeFromZmat(const TZmat& zmat) {
     if (n == 0) return false;
     for (int i = 0; i < n; ++i) {
         const int a = zmat.fItems[static_cast<size_t>(i)].AtomNum;
-        if (a < 0 || a >= AtomsCount) return false;
+        if (a < 0 || a >= CurrentMolecule().AtomsCount) return false;
     }
     TGEDStruct ged;
     ged.AssignZmat(zmat);
@@ -469,9 +469,9 @@ bool RebuildMoleculeFromZmat(const TZmat& zmat) {
         const TVect& p = placed[static_cast<size_t>(i)];
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
     }
-    for (int i = 0; i < n; ++i) atoms[static_cast<size_t>(lineatom(i))]->pos = placed[static_cast<size_t>(i)];
-    CountBonds(false);
-    AtomsChanged(false, "Rebuild from Z-matrix");
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    for (int i = 0; i < n; ++i) CurrentMolecule().atoms[static_cast<size_t>(lineatom(i))]->pos = placed[static_cast<size_t>(i)];
+    CurrentMolecule().CountBonds(false);
+    CurrentMolecule().AtomsChanged(false, "Rebuild from Z-matrix");
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
     return true;
 }

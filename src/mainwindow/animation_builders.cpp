@@ -89,15 +89,15 @@ bool SameAtoms(const TMolData& a, const TMolData& b) {
 }
 
 void ApplyMiddleStructure(const TMolData& a, const TMolData& b, double k) {
-    ClearMolecule();
+    CurrentMolecule().ClearMolecule();
     {
-        TBulkAddingGuard bulk;
-        for (int i = 0; i < a.AtomsCount(); ++i) AddAtom(a.Atom(i).Pos, a.Atom(i).AtomType);
+        TBulkAddingGuard bulk(CurrentMolecule());
+        for (int i = 0; i < a.AtomsCount(); ++i) CurrentMolecule().AddAtom(a.Atom(i).Pos, a.Atom(i).AtomType);
     }
-    AtomsChanged_NoLog(true);
+    CurrentMolecule().AtomsChanged_NoLog(true);
     for (int i = 0; i < a.AtomsCount(); ++i)
-        atoms[static_cast<size_t>(i)]->pos = SumVects(MultVect(a.Atom(i).Pos, 1 - k), MultVect(b.Atom(i).Pos, k));
-    ApplyMolDataBonds(a);
+        CurrentMolecule().atoms[static_cast<size_t>(i)]->pos = SumVects(MultVect(a.Atom(i).Pos, 1 - k), MultVect(b.Atom(i).Pos, k));
+    CurrentMolecule().ApplyMolDataBonds(a);
 }
 
 } // namespace animbuildersimpl
@@ -155,7 +155,7 @@ bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, d
     for (int k = 0; k < n; ++k) {
         const double phase = p.begphase + static_cast<double>(k) / n * (p.lastphase - p.begphase);
         ApplyViewRequest(core.Picture, job->ApplyFrequency(freqnum, p.scale, phase));
-        if (p.rebond) CountBonds(false);
+        if (p.rebond) CurrentMolecule().CountBonds(false);
         anim.RecordShot(k, core.Picture, core.Scene);
     }
     animbuildersimpl::ShowBuilt(anim, n, true);
@@ -207,7 +207,7 @@ bool PrepareTrajAnimation(TMainWindowCore& core) {
     for (const TAnimFrameItem& it : PlanStepAnimationFrames(t, p, TStepSourceKind::Trajectory)) {
         const TMolData& a = *traj[static_cast<size_t>(it.a)];
         if (it.b < 0) {
-            ApplyMolData(a);
+            CurrentMolecule().ApplyMolData(a);
         } else {
             // Blending needs the same atoms in both structures; others get no in-between frames.
             const TMolData& b = *traj[static_cast<size_t>(it.b)];

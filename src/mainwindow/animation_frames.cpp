@@ -32,7 +32,7 @@ void TAnimation::AddShot(const TPicture& pic) {
     while (FShotsCount + 1 > FShotsCapacity) Grow();
     ++FShotsCount;
     TShot& s = Shot(FShotsCount - 1);
-    s.Fmoldata = GetCurMolData();
+    s.Fmoldata = CurrentMolecule().GetCurMolData();
     s.FKamera = pic.Kamera;
     s.FKamzx = pic.kamzx;
     s.fkamzy = pic.kamzy;
@@ -54,7 +54,7 @@ void TAnimation::Clear() {
 void TAnimation::UpdateCurShot(const TPicture& pic, const TScene& scene) {
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     TShot& s = Shot(FCurShot);
-    s.Fmoldata = GetCurMolData();
+    s.Fmoldata = CurrentMolecule().GetCurMolData();
     s.FKamera = pic.Kamera;
     s.FKamzx = pic.kamzx;
     s.fkamzy = pic.kamzy;
@@ -64,7 +64,7 @@ void TAnimation::UpdateCurShot(const TPicture& pic, const TScene& scene) {
 void TAnimation::UpdateCurMolByShot(TPicture& pic, TScene& scene) {
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     const TShot& s = Shot(FCurShot);
-    ApplyMolData(*s.Fmoldata);
+    CurrentMolecule().ApplyMolData(*s.Fmoldata);
     scene.ShownVectors.Assign(*s.FShownVectors);
     pic.Kamera = s.FKamera;
     pic.kamzx = s.FKamzx;

@@ -12,12 +12,12 @@ using namespace structcmd;
 
 void SelectAtomsWithinRange(TMainWindowCore& core, double xbeg, double xlast, double ybeg, double ylast, double zbeg, double zlast) {
     std::vector<int> list;
-    for (int i = 0; i < AtomsCount; ++i) {
-        const TVect& p = atoms[i]->pos;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        const TVect& p = CurrentMolecule().atoms[i]->pos;
         if (p.x >= xbeg && p.x <= xlast && p.y >= ybeg && p.y <= ylast && p.z >= zbeg && p.z <= zlast) list.push_back(i);
     }
-    selected.AddSelectedCheckAlready(list);
-    UpdateAtomsSelectionProps(true);
+    CurrentMolecule().selected.AddSelectedCheckAlready(list);
+    CurrentMolecule().UpdateAtomsSelectionProps(true);
     watchselected(core, true);
     RebuildAndOrder(core);
 }
@@ -40,11 +40,11 @@ static bool CaptionFilled(const std::string& s) {
 }
 
 void Setatomicsequencebylabels1Click(TMainWindowCore& core) {
-    const int n = AtomsCount;
+    const int n = CurrentMolecule().AtomsCount;
     std::vector<int> place(static_cast<size_t>(n), -1);
     std::vector<char> labelled(static_cast<size_t>(n), 0);
     for (int k = 0; k < n; ++k) {
-        const std::string& cap = atoms[k]->caption.ftext;
+        const std::string& cap = CurrentMolecule().atoms[k]->caption.ftext;
         if (!CaptionFilled(cap)) continue;
         const int m = StrToInt(CuttenString(cap)) - 1;
         if (m < 0 || m >= n) {
@@ -67,13 +67,13 @@ void Setatomicsequencebylabels1Click(TMainWindowCore& core) {
             while (labelled[static_cast<size_t>(nextfree)]) ++nextfree;
             a = nextfree++;
         }
-        types.push_back(atoms[a]->typ);
-        coords.push_back(atoms[a]->pos);
+        types.push_back(CurrentMolecule().atoms[a]->typ);
+        coords.push_back(CurrentMolecule().atoms[a]->pos);
     }
     TMolData mol(types, coords);
     mol.CountBonds(false, true, false);
-    ApplyMolData(mol);
-    CurMolState.MolLog.SetLastModificationName("Update atomic sequence");
+    CurrentMolecule().ApplyMolData(mol);
+    CurrentMolecule().CurMolState.MolLog.SetLastModificationName("Update atomic sequence");
     RebuildAndOrder(core);
     SetAtomNumbersAsCaptions();
     RebuildAndOrder(core);
@@ -81,10 +81,10 @@ void Setatomicsequencebylabels1Click(TMainWindowCore& core) {
 
 bool UpdateAtSeqFromOtherMol(TMainWindowCore& core, TMolData& other) {
     if (other.FAtomsCount == 0) return Refuse("No structure found in other Quorvanta window"), false;
-    std::unique_ptr<TMolData> mol = GetCurMolData();
+    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     if (!mol->BruttosEqual(other)) return Refuse("Atoms in two molecules must be equal."), false;
     if (!mol->UpdateAtomicSequenceFromAnotherMol(other)) return false;
-    ApplyMolData(*mol);
+    CurrentMolecule().ApplyMolData(*mol);
     RebuildAndOrder(core);
     SetAtomNumbersAsCaptions();
     RebuildAndOrder(core);
@@ -92,6 +92,6 @@ bool UpdateAtSeqFromOtherMol(TMainWindowCore& core, TMolData& other) {
 }
 
 void Dividecurrentstructurebyresidiusesbondedgroupsofatoms1Click(TMainWindowCore& core) {
-    auto mol = GetCurMolData();
+    auto mol = CurrentMolecule().GetCurMolData();
     core.Show(TResiduesNote{mol.get()});
 }

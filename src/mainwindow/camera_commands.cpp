@@ -14,7 +14,7 @@
 double lastkamzx = 0;
 
 bool ScaleToFitShift(TPicture& pic, TVect& v) {
-    if (AtomsCount <= 0) return false;
+    if (CurrentMolecule().AtomsCount <= 0) return false;
     MoveToScale(pic, v);
     return true;
 }
@@ -26,7 +26,7 @@ bool ScaleSceneToFitNow(TPicture& pic) {
     return true;
 }
 
-void SetRotationCenter(TPicture& pic) { pic.RotationPoint = selected.selnum > 0 ? MidOfSelected() : MidOfVisible(); }
+void SetRotationCenter(TPicture& pic) { pic.RotationPoint = CurrentMolecule().selected.selnum > 0 ? CurrentMolecule().MidOfSelected() : CurrentMolecule().MidOfVisible(); }
 
 bool SwitchToIsometry(TPicture& pic) {
     if (pic.Isometry) return false;
@@ -50,11 +50,11 @@ void ShowHideAxes(TPicture& pic, TScene& scene, bool doshow, bool centertomolecu
     scene.ConstantShownVectors.Clear();
     if (!doshow) return;
     const TScheme& s = DrawScheme(pic);
-    const double c = s.GetVectFinalLengthCoef(vtAxes, GetCurMolSize());
+    const double c = s.GetVectFinalLengthCoef(vtAxes, CurrentMolecule().GetCurMolSize());
     double len = 1.25;
     if (c * 1.25 < 1.5 && c > 0) len = 1.5 / c;
     const double r = std::abs(double(s.AxesLabelsFont.height)) * 0.0125;
-    const TVect o = centertomolecule && AtomsCount > 0 ? MidOfAll() : TVect{0, 0, 0};
+    const TVect o = centertomolecule && CurrentMolecule().AtomsCount > 0 ? CurrentMolecule().MidOfAll() : TVect{0, 0, 0};
     scene.ConstantShownVectors.AddVector(pic, o, TVect{len, 0, 0}, vtAxes, "X", 2 * r + 1, r, 0.5);
     scene.ConstantShownVectors.AddVector(pic, o, TVect{0, len, 0}, vtAxes, "Y", 2 * r + 1, r, 0.5);
     scene.ConstantShownVectors.AddVector(pic, o, TVect{0, 0, len}, vtAxes, "Z", 2 * r + 1, r, 0.5);

@@ -19,26 +19,26 @@
 
 std::vector<TCaptionData> FSavedCaptions;
 
-void SetDefaultAtomsCapInfoForAll() { SetDefaultAtomsCapInfo(); }
+void SetDefaultAtomsCapInfoForAll() { CurrentMolecule().SetDefaultAtomsCapInfo(); }
 
 void DecAtomsCaptions(TPicture& pic) {
     const double k = DrawScheme(pic).AtomPropLabelsSizeCoef;
-    for (int i = 0; i < AtomsCount; ++i) {
-        TCaptionData& c = atoms[i]->caption;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        TCaptionData& c = CurrentMolecule().atoms[i]->caption;
         if (c.fstyle3d) continue;
         c.fSizeKoef = k;
         if (!c.fpropsize) c.ffont.SetHeight(Round(static_cast<double>(c.ffont.height) * c.fSizeKoef));
-        atoms[i]->StyleChanged();
+        CurrentMolecule().atoms[i]->StyleChanged();
     }
 }
 
 namespace capcmd_detail {
 
 template <class F> void SetAtomCaptions(F text) {
-    SetDefaultAtomsCapInfo();
-    for (int i = 0; i < AtomsCount; ++i) {
-        atoms[i]->caption.ftext = text(i);
-        atoms[i]->StyleChanged();
+    CurrentMolecule().SetDefaultAtomsCapInfo();
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        CurrentMolecule().atoms[i]->caption.ftext = text(i);
+        CurrentMolecule().atoms[i]->StyleChanged();
     }
 }
 
@@ -49,55 +49,55 @@ void SetAtomNumbersAsCaptions() {
 }
 
 void SetAtomTypesAsCaptions() {
-    capcmd_detail::SetAtomCaptions([](int i) { return AtomTypeName(atoms[i]->typ); });
+    capcmd_detail::SetAtomCaptions([](int i) { return AtomTypeName(CurrentMolecule().atoms[i]->typ); });
 }
 
 void SetAtomTypesNumbersAsCaptions() {
-    capcmd_detail::SetAtomCaptions([](int i) { return AtomTypeName(atoms[i]->typ) + IntToStr(i + 1); });
+    capcmd_detail::SetAtomCaptions([](int i) { return AtomTypeName(CurrentMolecule().atoms[i]->typ) + IntToStr(i + 1); });
 }
 
 void SetAtomTypeGroupNumbersAsCaptions() {
-    capcmd_detail::SetAtomCaptions([](int i) { return atoms[i]->Name; });
+    capcmd_detail::SetAtomCaptions([](int i) { return CurrentMolecule().atoms[i]->Name; });
 }
 
 void SetBondNumbersAsCaptions() {
-    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.SetText(IntToStr(i + 1));
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) CurrentMolecule().bonds[i]->caption.SetText(IntToStr(i + 1));
 }
 
 void SetBondTypesAsCaptions() {
-    for (int i = 0; i < BondsCount; ++i) {
-        const std::string n = BondTypeName(bonds[i]->Typ);
-        bonds[i]->caption.SetText(n.empty() ? std::string() : n.substr(0, 1));
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
+        const std::string n = BondTypeName(CurrentMolecule().bonds[i]->Typ);
+        CurrentMolecule().bonds[i]->caption.SetText(n.empty() ? std::string() : n.substr(0, 1));
     }
 }
 
 void ClearAllLabels() {
-    for (int i = 0; i < AtomsCount; ++i) {
-        atoms[i]->caption.ftext.clear();
-        atoms[i]->StyleChanged();
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        CurrentMolecule().atoms[i]->caption.ftext.clear();
+        CurrentMolecule().atoms[i]->StyleChanged();
     }
-    for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.SetText({});
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) CurrentMolecule().bonds[i]->caption.SetText({});
 }
 
 void ClearLabelsExceptSelected() {
-    std::vector<char> sel(static_cast<size_t>(AtomsCount), 0);
-    for (int a : selected.GetAsIntArray())
-        if (a >= 0 && a < AtomsCount) sel[static_cast<size_t>(a)] = 1;
-    for (int i = 0; i < AtomsCount; ++i)
+    std::vector<char> sel(static_cast<size_t>(CurrentMolecule().AtomsCount), 0);
+    for (int a : CurrentMolecule().selected.GetAsIntArray())
+        if (a >= 0 && a < CurrentMolecule().AtomsCount) sel[static_cast<size_t>(a)] = 1;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
         if (!sel[static_cast<size_t>(i)]) {
-            atoms[i]->caption.ftext.clear();
-            atoms[i]->StyleChanged();
+            CurrentMolecule().atoms[i]->caption.ftext.clear();
+            CurrentMolecule().atoms[i]->StyleChanged();
         }
-    for (int i = 0; i < BondsCount; ++i)
-        if (!sel[static_cast<size_t>(bonds[i]->Atom1)] || !sel[static_cast<size_t>(bonds[i]->Atom2)])
-            bonds[i]->caption.SetText({});
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i)
+        if (!sel[static_cast<size_t>(CurrentMolecule().bonds[i]->Atom1)] || !sel[static_cast<size_t>(CurrentMolecule().bonds[i]->Atom2)])
+            CurrentMolecule().bonds[i]->caption.SetText({});
 }
 
 void SetCaptionOnSelectedAtoms(const std::string& text) {
-    for (int a : selected.GetAsIntArray())
-        if (a >= 0 && a < AtomsCount) {
-            atoms[a]->caption.ftext = text;
-            atoms[a]->StyleChanged();
+    for (int a : CurrentMolecule().selected.GetAsIntArray())
+        if (a >= 0 && a < CurrentMolecule().AtomsCount) {
+            CurrentMolecule().atoms[a]->caption.ftext = text;
+            CurrentMolecule().atoms[a]->StyleChanged();
         }
 }
 
@@ -136,8 +136,8 @@ void ReleaseSceneLabels(TPicture& pic, TScene& scene) {
 }
 
 void ReleaseAtomCaptions(TPicture& pic, TScene& scene) {
-    for (int i = 0; i < AtomsCount; ++i) {
-        TAtom& a = *atoms[i];
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        TAtom& a = *CurrentMolecule().atoms[i];
         const int from = pic.numberoffigures;
         GenerateAtomToScene(pic, scene, i);
         if (!a.Visible) continue;
@@ -151,8 +151,8 @@ void ReleaseAtomCaptions(TPicture& pic, TScene& scene) {
 }
 
 void ReleaseBondCaptions(TPicture& pic, TScene& scene) {
-    for (int i = 0; i < BondsCount; ++i) {
-        TBond& b = *bonds[i];
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
+        TBond& b = *CurrentMolecule().bonds[i];
         const int from = pic.numberoffigures;
         GenerateBondFigures(pic, scene, i);
         const TCaptionData& caption = b.Caption();
@@ -191,7 +191,7 @@ void ReleaseAllCaptions(TPicture& pic, TScene& scene) {
 
 void SaveAtomicCaptions() {
     FSavedCaptions.clear();
-    for (int i = 0; i < AtomsCount; ++i) FSavedCaptions.push_back(atoms[i]->caption);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) FSavedCaptions.push_back(CurrentMolecule().atoms[i]->caption);
 }
 
 void SaveAtomicCaptionsAndShowNumbers() {
@@ -201,44 +201,44 @@ void SaveAtomicCaptionsAndShowNumbers() {
 
 void RestoreAtomicCaptions() {
     // Atoms added since the save keep their captions; the list never reads past its end.
-    const int n = std::min(AtomsCount, static_cast<int>(FSavedCaptions.size()));
+    const int n = std::min(CurrentMolecule().AtomsCount, static_cast<int>(FSavedCaptions.size()));
     for (int i = 0; i < n; ++i) {
-        atoms[i]->caption.ftext = FSavedCaptions[static_cast<size_t>(i)].ftext;
-        atoms[i]->caption.AssignPropsOnly(FSavedCaptions[static_cast<size_t>(i)]);
-        atoms[i]->StyleChanged();
+        CurrentMolecule().atoms[i]->caption.ftext = FSavedCaptions[static_cast<size_t>(i)].ftext;
+        CurrentMolecule().atoms[i]->caption.AssignPropsOnly(FSavedCaptions[static_cast<size_t>(i)]);
+        CurrentMolecule().atoms[i]->StyleChanged();
     }
     FSavedCaptions.clear();
 }
 
 void ClearAtomicCaptions() {
-    for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext.clear();
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[i]->caption.ftext.clear();
 }
 
-void SetShowHydrogens(bool show) { SceneParams.ShowHydrogens = show; }
-void SetHideHydrogensWithCarbons(bool hide) { SceneParams.HideHidrogensWithCarbons = hide; }
-void SetShowDummies(bool show) { SceneParams.ShowDummies = show; }
+void SetShowHydrogens(bool show) { CurrentMolecule().SceneParams.ShowHydrogens = show; }
+void SetHideHydrogensWithCarbons(bool hide) { CurrentMolecule().SceneParams.HideHidrogensWithCarbons = hide; }
+void SetShowDummies(bool show) { CurrentMolecule().SceneParams.ShowDummies = show; }
 
 void RestoreHiddenAll() {
-    SceneParams.ShowHydrogens = true;
-    SceneParams.ShowDummies = true;
-    SceneParams.HideHidrogensWithCarbons = false;
-    RestoreHiddenAtoms();
+    CurrentMolecule().SceneParams.ShowHydrogens = true;
+    CurrentMolecule().SceneParams.ShowDummies = true;
+    CurrentMolecule().SceneParams.HideHidrogensWithCarbons = false;
+    CurrentMolecule().RestoreHiddenAtoms();
 }
 
 void SetShowVanDerWaalsSpheres(bool show) {
-    for (int i = 0; i < AtomsCount; ++i) atoms[i]->ShowVanSphere = show;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[i]->ShowVanSphere = show;
 }
 
-std::string SeveralAtomsPropsRefusal() { return selected.selnum == 0 ? "At least 1 atom must be selected." : ""; }
+std::string SeveralAtomsPropsRefusal() { return CurrentMolecule().selected.selnum == 0 ? "At least 1 atom must be selected." : ""; }
 
 namespace capcmd_detail {
 std::string OneAtomRefusal(const char* click) {
-    return selected.selnum == 1 ? "" : std::string("One atom must be selected (or an atom must be double ") + click + ").";
+    return CurrentMolecule().selected.selnum == 1 ? "" : std::string("One atom must be selected (or an atom must be double ") + click + ").";
 }
 std::string BondRefusal(int& bondnum, const char* click) {
     bondnum = -1;
-    if (selected.selnum != 2) return std::string("Two atoms must be selected (or a bond must be double ") + click + ").";
-    bondnum = FindBond(selected.AtomsFrom0(0), selected.AtomsFrom0(selected.selnum - 1));
+    if (CurrentMolecule().selected.selnum != 2) return std::string("Two atoms must be selected (or a bond must be double ") + click + ").";
+    bondnum = CurrentMolecule().FindBond(CurrentMolecule().selected.AtomsFrom0(0), CurrentMolecule().selected.AtomsFrom0(CurrentMolecule().selected.selnum - 1));
     return bondnum < 0 ? "There is no bond between selected atoms" : "";
 }
 } // namespace capcmd_detail

@@ -24,8 +24,8 @@ std::string EndAt(std::string s, const std::string& add, int col) {
 }
 
 std::string SymbolLine(int i, int dec, int c1, int c2, int c3) {
-    const TVect& p = atoms[i]->pos;
-    std::string s = AtomTypeName(atoms[i]->typ);
+    const TVect& p = CurrentMolecule().atoms[i]->pos;
+    std::string s = AtomTypeName(CurrentMolecule().atoms[i]->typ);
     s = EndAt(s, Fixed(p.x, dec), c1);
     s = EndAt(s, Fixed(p.y, dec), c2);
     return EndAt(s, Fixed(p.z, dec), c3);
@@ -49,21 +49,21 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
     std::vector<std::string> l;
     std::vector<int> unique;
     std::string group;
-    if (format == 2 || format == 3 || format == 5 || format == 4) group = GetCurPointGroupLastSet(unique);
+    if (format == 2 || format == 3 || format == 5 || format == 4) group = CurrentMolecule().GetCurPointGroupLastSet(unique);
     if (unique.empty() || format == 2 || format == 4 || (format == 3 && GAMESSGroupIsSmaller(group))) {
         unique.clear();
-        for (int i = 0; i < AtomsCount; ++i) unique.push_back(i);
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) unique.push_back(i);
     }
     switch (format) {
     case 0: SimpleMoleculeToStrings(l, sw.inbohr, sw.showseq, sw.showbonds); break;
     case 1:
-        for (int i = 0; i < AtomsCount; ++i)
-            if (AtomIsVisible_OrNotDrawn(i)) l.push_back(SymbolLine(i, 12, 20, 40, 60));
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+            if (CurrentMolecule().AtomIsVisible_OrNotDrawn(i)) l.push_back(SymbolLine(i, 12, 20, 40, 60));
         break;
     case 2:
     case 3:
         l.push_back(" $DATA");
-        l.push_back(" " + GetCurMolName());
+        l.push_back(" " + CurrentMolecule().GetCurMolName());
         if (!group.empty()) {
             l.push_back(GetGAMESSGroupName(group));
             l.push_back("");
@@ -71,9 +71,9 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
             l.push_back("C1");
         }
         for (int i : unique) {
-            std::string s = std::string(GamessAtomsNames[static_cast<size_t>(std::clamp<int>(atoms[i]->typ, 0, 105))]);
-            s = InsertDigitToStr(s, Fixed(atoms[i]->typ, 1), 18);
-            l.push_back(PointLine(s, atoms[i]->pos, 9, 27, 47, 67));
+            std::string s = std::string(GamessAtomsNames[static_cast<size_t>(std::clamp<int>(CurrentMolecule().atoms[i]->typ, 0, 105))]);
+            s = InsertDigitToStr(s, Fixed(CurrentMolecule().atoms[i]->typ, 1), 18);
+            l.push_back(PointLine(s, CurrentMolecule().atoms[i]->pos, 9, 27, 47, 67));
         }
         l.push_back(" $END");
         break;
@@ -85,10 +85,10 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
         break;
     case 6: {
         l.push_back("$coord");
-        for (int i = 0; i < AtomsCount; ++i) {
-            TVect p = atoms[i]->pos;
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+            TVect p = CurrentMolecule().atoms[i]->pos;
             p = TVect{p.x * AngsToBohr, p.y * AngsToBohr, p.z * AngsToBohr};
-            l.push_back(PointLine("", p, 14, 6, 28, 50) + "      " + Lower(AtomTypeName(atoms[i]->typ)));
+            l.push_back(PointLine("", p, 14, 6, 28, 50) + "      " + Lower(AtomTypeName(CurrentMolecule().atoms[i]->typ)));
         }
         l.push_back("$end");
         break;
@@ -96,25 +96,25 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
     case 7:
         l.push_back("geomtyp=xyz        ! use cartesian coordinates xmol style");
         l.push_back("geometry={");
-        l.push_back(std::to_string(AtomsCount) + "              ! Number of atoms");
-        l.push_back(GetCurMolName());
-        for (int i = 0; i < AtomsCount; ++i)
-            l.push_back(PointLine("  " + AtomTypeName(atoms[i]->typ), atoms[i]->pos, 12, 14, 34, 54));
+        l.push_back(std::to_string(CurrentMolecule().AtomsCount) + "              ! Number of atoms");
+        l.push_back(CurrentMolecule().GetCurMolName());
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+            l.push_back(PointLine("  " + AtomTypeName(CurrentMolecule().atoms[i]->typ), CurrentMolecule().atoms[i]->pos, 12, 14, 34, 54));
         l.push_back("}");
         break;
     case 8: {
         std::map<int, std::vector<int>, std::greater<int>> byel;
-        for (int i = 0; i < AtomsCount; ++i) byel[atoms[i]->typ].push_back(i);
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) byel[CurrentMolecule().atoms[i]->typ].push_back(i);
         l.push_back("Atomtypes=" + std::to_string(byel.size()));
         for (auto& [el, list] : byel) {
             l.push_back("Charge=" + Fixed(el, 1) + " Atoms=" + std::to_string(list.size()));
-            for (int i : list) l.push_back(PointLine(AtomTypeName(el), atoms[i]->pos, 9, 11, 28, 45));
+            for (int i : list) l.push_back(PointLine(AtomTypeName(el), CurrentMolecule().atoms[i]->pos, 9, 11, 28, 45));
         }
         break;
     }
     case 9:
         l.push_back("* xyz 0 1");
-        for (int i = 0; i < AtomsCount; ++i) l.push_back(SymbolLine(i, 9, 20, 37, 54));
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) l.push_back(SymbolLine(i, 9, 20, 37, 54));
         l.push_back("*");
         break;
     default: break;
@@ -130,17 +130,17 @@ TCoordReadBack UpdateCoordMol(const std::vector<std::string>& lines, bool cancon
         if (a < 0 || a > 105) a = 0;
     bool changed = ArrayToMolecule(r.atoms, r.coords, 6e-7);
     if (r.hascaptions) {
-        for (int i = 0; i < AtomsCount && i < static_cast<int>(r.captions.size()); ++i)
-            atoms[i]->caption.ftext = r.captions[static_cast<size_t>(i)];
+        for (int i = 0; i < CurrentMolecule().AtomsCount && i < static_cast<int>(r.captions.size()); ++i)
+            CurrentMolecule().atoms[i]->caption.ftext = r.captions[static_cast<size_t>(i)];
         changed = true;
     }
     if (r.hasbonds) {
-        ClearBonds();
-        AddBondsOnce(BondsBetween(r, AtomsCount));
+        CurrentMolecule().ClearBonds();
+        CurrentMolecule().AddBondsOnce(BondsBetween(r, CurrentMolecule().AtomsCount));
         changed = true;
     }
     if (!changed) return TCoordReadBack::Unchanged;
-    if (!r.hasbonds) CountBonds(true);
-    AtomsChanged(true, "Text to coord");
+    if (!r.hasbonds) CurrentMolecule().CountBonds(true);
+    CurrentMolecule().AtomsChanged(true, "Text to coord");
     return ok ? TCoordReadBack::Converted : TCoordReadBack::ConvertedWithProblems;
 }

@@ -32,7 +32,7 @@ using structcmd::Status;
 
 // The atoms' selection flags, the bar and the status line follow a new selection.
 void SelectionChanged(const TMainWindowCore& core) {
-    UpdateAtomsSelectionProps(true);
+    CurrentMolecule().UpdateAtomsSelectionProps(true);
     watchselected(core, true);
 }
 
@@ -50,29 +50,29 @@ bool ReadClipboardFragment(TFragment& f) {
 
 void AddBondActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (selected.selnum != 2) {
+    if (CurrentMolecule().selected.selnum != 2) {
         Refuse(NeedTwoAtomsText);
         return;
     }
-    const int a1 = selected.AtomsFrom0(0), a2 = selected.AtomsFrom0(selected.selnum - 1);
-    const int b = FindBond(a1, a2);
+    const int a1 = CurrentMolecule().selected.AtomsFrom0(0), a2 = CurrentMolecule().selected.AtomsFrom0(CurrentMolecule().selected.selnum - 1);
+    const int b = CurrentMolecule().FindBond(a1, a2);
     if (b < 0) {
-        AddBond(a1, a2, 0);
+        CurrentMolecule().AddBond(a1, a2, 0);
         Status(core, "Hint: to alter the type of a bond (e.g. to make it dotted), double-click on it.");
     } else {
-        RemoveBond(b);
+        CurrentMolecule().RemoveBond(b);
     }
-    AtomsChanged(false, "Add/remove bond");
+    CurrentMolecule().AtomsChanged(false, "Add/remove bond");
     RebuildAndOrder(core);
 }
 
 void CopyFragmentActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (selected.selnum == 0) {
+    if (CurrentMolecule().selected.selnum == 0) {
         Refuse(NeedOneAtomText);
         return;
     }
-    std::unique_ptr<TFragment> f = GetFragmentFromSelected();
+    std::unique_ptr<TFragment> f = CurrentMolecule().GetFragmentFromSelected();
     f->CopyToClipboard();
     Status(core, "Fragment " + f->GetFragmentName() + " copied into clipboard");
 }
@@ -100,13 +100,13 @@ void PasteFragmentClick(TMainWindowCore& core, int atomnum, int vx, int vy) {
         return;
     }
     const bool wereallinside = !HasAtomsOutOfImage(pic);
-    AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, vx, vy));
+    CurrentMolecule().AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, vx, vy));
     Status(core, "Added " + f.GetFragmentName() + " fragment");
-    AtomsChanged(true, "Paste fragment");
-    if (wereallinside && AtomsCount > 0 && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
+    CurrentMolecule().AtomsChanged(true, "Paste fragment");
+    if (wereallinside && CurrentMolecule().AtomsCount > 0 && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
     RebuildAndOrder(core);
     // As after inserting a fragment: the camera turns about the middle of all atoms.
-    pic.RotationPoint = MidOfAll();
+    pic.RotationPoint = CurrentMolecule().MidOfAll();
 }
 
 bool CancelFragmentPasting(TMainWindowCore& core) {
@@ -118,7 +118,7 @@ bool CancelFragmentPasting(TMainWindowCore& core) {
 
 void RememberFragmentActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (selected.selnum == 0) {
+    if (CurrentMolecule().selected.selnum == 0) {
         Refuse(NeedOneAtomText);
         return;
     }
@@ -139,49 +139,49 @@ void DelActionExecute(TMainWindowCore& core) {
         } else {
             if (auto* lab = dynamic_cast<TFigureLabel*>(obj)) {
                 const TMoleculeFigures& figures = MoleculeFigures(scene);
-                for (int i = 0; i < AtomsCount; ++i)
+                for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
                     if (TSphere* s = figures.AtomSphere(i); s && static_cast<T3dfigure*>(s) == lab->ffigure)
-                        atoms[i]->caption.ftext.clear();
-                for (int i = 0; i < BondsCount; ++i)
+                        CurrentMolecule().atoms[i]->caption.ftext.clear();
+                for (int i = 0; i < CurrentMolecule().BondsCount; ++i)
                     if (TCylinder* c = figures.BondCylinder(i); c && static_cast<T3dfigure*>(c) == lab->ffigure)
-                        bonds[i]->caption.SetText({});
+                        CurrentMolecule().bonds[i]->caption.SetText({});
             }
-            int v = ShownVaries.FindVariFromFigure(obj);
-            if (v >= 0) ShownVaries.Delete(v);
-            v = InstantVaries.FindVariFromFigure(obj);
-            if (v >= 0) InstantVaries.Delete(v);
+            int v = CurrentMolecule().ShownVaries.FindVariFromFigure(obj);
+            if (v >= 0) CurrentMolecule().ShownVaries.Delete(v);
+            v = CurrentMolecule().InstantVaries.FindVariFromFigure(obj);
+            if (v >= 0) CurrentMolecule().InstantVaries.Delete(v);
         }
         pic.SelectedObject = nullptr;
     } else {
-        const bool hadselection = selected.selnum > 0;
-        RemoveSelectedAtoms();
+        const bool hadselection = CurrentMolecule().selected.selnum > 0;
+        CurrentMolecule().RemoveSelectedAtoms();
         watchselected(core, true);
         if (hadselection) Status(core, "");
     }
     RebuildAndOrder(core);
-    AtomsChanged(true, "Delete");
+    CurrentMolecule().AtomsChanged(true, "Delete");
 }
 
 void RemoveBondsInvolvingSelectedAtoms(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (selected.selnum > 0) {
-        std::vector<char> sel(static_cast<size_t>(AtomsCount), 0);
-        for (int a : selected.GetAsIntArray())
-            if (a >= 0 && a < AtomsCount) sel[static_cast<size_t>(a)] = 1;
+    if (CurrentMolecule().selected.selnum > 0) {
+        std::vector<char> sel(static_cast<size_t>(CurrentMolecule().AtomsCount), 0);
+        for (int a : CurrentMolecule().selected.GetAsIntArray())
+            if (a >= 0 && a < CurrentMolecule().AtomsCount) sel[static_cast<size_t>(a)] = 1;
         int i = 0;
-        while (i < BondsCount) {
-            if (sel[static_cast<size_t>(bonds[i]->Atom1)] || sel[static_cast<size_t>(bonds[i]->Atom2)])
-                RemoveBond(i); // the next bond moved into place i
+        while (i < CurrentMolecule().BondsCount) {
+            if (sel[static_cast<size_t>(CurrentMolecule().bonds[i]->Atom1)] || sel[static_cast<size_t>(CurrentMolecule().bonds[i]->Atom2)])
+                CurrentMolecule().RemoveBond(i); // the next bond moved into place i
             else
                 ++i;
         }
     }
-    AtomsChanged(false, "Remove bonds");
+    CurrentMolecule().AtomsChanged(false, "Remove bonds");
     RebuildAndOrder(core);
 }
 
 void ClearBondsCommand(TMainWindowCore& core) {
-    ClearBonds();
+    CurrentMolecule().ClearBonds();
     editcmd_detail::RebuildAndOrder(core);
 }
 
@@ -190,13 +190,13 @@ void RebondCommand(TMainWindowCore& core) {
     const bool saved = PossibleBondsData.CalculateBonds;
     PossibleBondsData.CalculateBonds = true;
     try {
-        CountBonds(true);
+        CurrentMolecule().CountBonds(true);
     } catch (...) {
         PossibleBondsData.CalculateBonds = saved;
         throw;
     }
     PossibleBondsData.CalculateBonds = saved;
-    AtomsChanged(false, "Rebond");
+    CurrentMolecule().AtomsChanged(false, "Rebond");
     Status(core, "Bonds recounted");
     core.GenerateScene();
     core.DrawOnImage(true);
@@ -207,36 +207,36 @@ void CleanCommand(TMainWindowCore& core, TCleanKind kind) {
     std::string name;
     switch (kind) {
     case TCleanKind::Lengths:
-        SetStandardLengths();
+        CurrentMolecule().SetStandardLengths();
         name = "Clean (set standard bond lengths)";
         break;
     case TCleanKind::Angles:
-        SetStandardAngles();
+        CurrentMolecule().SetStandardAngles();
         name = "Clean (set standard angles)";
         break;
     case TCleanKind::All:
-        SetLengthsAndAngles();
+        CurrentMolecule().SetLengthsAndAngles();
         name = "Clean (set standard bond lengths/angles)";
         break;
     }
     EditState.FVariesAreTmp = true;
     UpdateShownKoordinates(core.Picture);
     RebuildAndOrder(core);
-    core.Picture.RotationPoint = MidOfAll();
-    AtomsChanged(false, name);
+    core.Picture.RotationPoint = CurrentMolecule().MidOfAll();
+    CurrentMolecule().AtomsChanged(false, name);
 }
 
 void CutOverlappingAtomsCommand(TMainWindowCore& core, double defaultdistance) {
     using namespace editcmd_detail;
-    if (AtomsCount == 0) return;
+    if (CurrentMolecule().AtomsCount == 0) return;
     TMainWindowQuestion q = TInputQuestion{"Minimum allowed distance between atoms, Angs:", FloatToStr(defaultdistance)};
     if (!core.Ask(q)) return;
     const double d = StrToFloat(std::get<TInputQuestion>(q).Text);
-    const int before = AtomsCount;
-    CutOverlappingAtoms(d, false);
+    const int before = CurrentMolecule().AtomsCount;
+    CurrentMolecule().CutOverlappingAtoms(d, false);
     core.GenerateScene();
     core.OrderDrawing(false);
-    const int removed = before - AtomsCount;
+    const int removed = before - CurrentMolecule().AtomsCount;
     if (removed == 0)
         Refuse("No overlapping atoms found in this structure.");
     else if (removed == 1)
@@ -247,30 +247,30 @@ void CutOverlappingAtomsCommand(TMainWindowCore& core, double defaultdistance) {
 
 void InsertDummyAtomIntoCenter(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (selected.selnum == 0) {
+    if (CurrentMolecule().selected.selnum == 0) {
         Refuse(NeedOneAtomText);
         return;
     }
-    AddAtom(MidOfSelected(), 0);
-    AtomsChanged(true, "Add atom");
+    CurrentMolecule().AddAtom(CurrentMolecule().MidOfSelected(), 0);
+    CurrentMolecule().AtomsChanged(true, "Add atom");
     RebuildAndOrder(core);
 }
 
 void ExpandSelectedActionExecute(TMainWindowCore& core) {
-    ExpandSelectionSimple();
+    CurrentMolecule().ExpandSelectionSimple();
     editcmd_detail::SelectionChanged(core);
     editcmd_detail::RebuildAndOrder(core);
 }
 
 void SelectAllCommand(TMainWindowCore& core) {
-    selected.AddSelectedCheckAlready(GetAllAtomsArray());
+    CurrentMolecule().selected.AddSelectedCheckAlready(CurrentMolecule().GetAllAtomsArray());
     editcmd_detail::SelectionChanged(core);
     editcmd_detail::RebuildAndOrder(core);
 }
 
 void DeselectAllCommand(TMainWindowCore& core) {
-    selected.DeselectAll();
-    UpdateAtomsSelectionProps(true);
+    CurrentMolecule().selected.DeselectAll();
+    CurrentMolecule().UpdateAtomsSelectionProps(true);
     core.GenerateScene();
     core.OrderDrawing(true);
     watchselected(core, true);
@@ -278,27 +278,27 @@ void DeselectAllCommand(TMainWindowCore& core) {
 
 void ExpandSelectionFullyCommand(TMainWindowCore& core) {
     std::vector<int> all;
-    std::vector<char> seen(static_cast<size_t>(AtomsCount), 0);
-    for (int a : selected.GetAsIntArray()) {
-        std::vector<int> group = AllBondedAtoms(a, false);
+    std::vector<char> seen(static_cast<size_t>(CurrentMolecule().AtomsCount), 0);
+    for (int a : CurrentMolecule().selected.GetAsIntArray()) {
+        std::vector<int> group = CurrentMolecule().AllBondedAtoms(a, false);
         if (std::find(group.begin(), group.end(), a) == group.end()) group.insert(group.begin(), a);
         for (int g : group)
-            if (g >= 0 && g < AtomsCount && !seen[static_cast<size_t>(g)]) {
+            if (g >= 0 && g < CurrentMolecule().AtomsCount && !seen[static_cast<size_t>(g)]) {
                 seen[static_cast<size_t>(g)] = 1;
                 all.push_back(g);
             }
     }
-    selected.selnum = 0;
-    selected.AddSelected(all);
+    CurrentMolecule().selected.selnum = 0;
+    CurrentMolecule().selected.AddSelected(all);
     editcmd_detail::SelectionChanged(core);
     editcmd_detail::RebuildAndOrder(core);
 }
 
 void SelectAtomsOfType(TMainWindowCore& core, int atomtype) {
     std::vector<int> list;
-    for (int i = 0; i < AtomsCount; ++i)
-        if (atoms[i]->typ == atomtype) list.push_back(i);
-    selected.AddSelectedCheckAlready(list);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+        if (CurrentMolecule().atoms[i]->typ == atomtype) list.push_back(i);
+    CurrentMolecule().selected.AddSelectedCheckAlready(list);
     editcmd_detail::SelectionChanged(core);
     editcmd_detail::RebuildAndOrder(core);
 }
@@ -306,10 +306,10 @@ void SelectAtomsOfType(TMainWindowCore& core, int atomtype) {
 void UndoActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
     Status(core, "");
-    if (!CurMolState.MolLog.GoToPrevCoord()) return;
-    Status(core, "Modification undone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord + 1));
-    CurMolState.MolLog.ApplyCurCoord();
-    if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
+    if (!CurrentMolecule().CurMolState.MolLog.GoToPrevCoord()) return;
+    Status(core, "Modification undone: " + CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord + 1));
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    if (CurrentMolecule().MoleculeHooks.UpdateMolCaption) CurrentMolecule().MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder(core);
     watchselected(core, false);
 }
@@ -317,16 +317,16 @@ void UndoActionExecute(TMainWindowCore& core) {
 void RedoActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
     Status(core, "");
-    if (!CurMolState.MolLog.GoToNextCoord()) return;
-    Status(core, "Modification redone: " + CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord));
-    CurMolState.MolLog.ApplyCurCoord();
-    if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
+    if (!CurrentMolecule().CurMolState.MolLog.GoToNextCoord()) return;
+    Status(core, "Modification redone: " + CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord));
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    if (CurrentMolecule().MoleculeHooks.UpdateMolCaption) CurrentMolecule().MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder(core);
     watchselected(core, false);
 }
 
 void ShowVariButtonClick(TMainWindowCore& core) {
-    if (!hascurvari) return;
-    ShownVaries.AddRemoveVari(VariInfo(curvari));
+    if (!CurrentMolecule().hascurvari) return;
+    CurrentMolecule().ShownVaries.AddRemoveVari(VariInfo(CurrentMolecule().curvari));
     editcmd_detail::RebuildAndOrder(core);
 }

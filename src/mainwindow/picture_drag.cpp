@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace picturedrag_detail {
-bool ValidAtom(int a) { return a >= 0 && a < AtomsCount; }
+bool ValidAtom(int a) { return a >= 0 && a < CurrentMolecule().AtomsCount; }
 TVect ToModelOrientation(const TPicture& pic, const TVect& v) {
     TVect r = v;
     UnderRotate(pic, r.x, r.y, r.z);
@@ -28,33 +28,33 @@ void TAtomDragging::EnableAtomDragging(int atomnum, int dragtype) {
     FCurDragging = true;
     FCurDraggingType = dragtype;
     fmovingatom = atomnum;
-    FLastAtomPos = atoms[atomnum]->pos;
+    FLastAtomPos = CurrentMolecule().atoms[atomnum]->pos;
     FMovingAtoms.clear();
     FRotBaseAtom = -1;
-    if (dragtype == 0) SetVariesForMovingAtom(atomnum, -1);
+    if (dragtype == 0) CurrentMolecule().SetVariesForMovingAtom(atomnum, -1);
     if (dragtype == 1) {
-        std::unique_ptr<TMolData> copy = GetCurMolData();
+        std::unique_ptr<TMolData> copy = CurrentMolecule().GetCurMolData();
         int base = -1;
         std::vector<int> fragment;
         if (copy->GetRadicalFragmentByAtom(atomnum, base, fragment) && ValidAtom(base)) {
             FGeomRotator.PrepareForRotationByMolData(*copy, fragment);
             FRotBaseAtom = base;
-            FRotCentPos = atoms[base]->pos;
-            FRotFirstPos = FRotCurPos = atoms[atomnum]->pos;
+            FRotCentPos = CurrentMolecule().atoms[base]->pos;
+            FRotFirstPos = FRotCurPos = CurrentMolecule().atoms[atomnum]->pos;
             FRotLen = CoordsDist(FRotCentPos, FRotFirstPos);
             FRotAng = 0;
-            SetVariesForMovingAtom(atomnum, base);
+            CurrentMolecule().SetVariesForMovingAtom(atomnum, base);
         } else {
             // No attachment bond: the atom is dragged alone.
             FCurDraggingType = 0;
-            SetVariesForMovingAtom(-1, -1);
+            CurrentMolecule().SetVariesForMovingAtom(-1, -1);
         }
     }
     if (dragtype == 2) {
-        FMovingAtoms = AllBondedAtoms(atomnum, false);
+        FMovingAtoms = CurrentMolecule().AllBondedAtoms(atomnum, false);
         if (std::find(FMovingAtoms.begin(), FMovingAtoms.end(), atomnum) == FMovingAtoms.end())
             FMovingAtoms.push_back(atomnum);
-        SetVariesForMovingAtom(-1, -1);
+        CurrentMolecule().SetVariesForMovingAtom(-1, -1);
     }
     FMoveRotateDraggedFragment = true;
     Rebuild();
@@ -62,13 +62,13 @@ void TAtomDragging::EnableAtomDragging(int atomnum, int dragtype) {
 
 TVect TAtomDragging::Watchmovingatompos() const {
     if (!picturedrag_detail::ValidAtom(fmovingatom)) return TVect{0, 0, 1};
-    return MoveRotate(FPicture, atoms[fmovingatom]->pos);
+    return MoveRotate(FPicture, CurrentMolecule().atoms[fmovingatom]->pos);
 }
 
 void TAtomDragging::MoveMovingAtom(double dx, double dy, double dz) {
     if (!picturedrag_detail::ValidAtom(fmovingatom)) return;
     const TVect v = picturedrag_detail::ToModelOrientation(FPicture, TVect{dx, dy, dz});
-    atoms[fmovingatom]->pos = SumVects(atoms[fmovingatom]->pos, v);
+    CurrentMolecule().atoms[fmovingatom]->pos = SumVects(CurrentMolecule().atoms[fmovingatom]->pos, v);
 }
 
 void TAtomDragging::AtomMoving(int dx, int dy) {
@@ -85,12 +85,12 @@ void TAtomDragging::AtomMoving(int dx, int dy) {
 void TAtomDragging::MoveDraggedBy(const TVect& s) {
     using namespace picturedrag_detail;
     switch (FCurDraggingType) {
-    case 0: atoms[fmovingatom]->pos = SumVects(atoms[fmovingatom]->pos, s); break;
+    case 0: CurrentMolecule().atoms[fmovingatom]->pos = SumVects(CurrentMolecule().atoms[fmovingatom]->pos, s); break;
     case 1:
         FRotCurPos = SumVects(FRotCurPos, s);
         MoveRotateAtomsByGeomRotator();
         break;
-    case 2: MoveGroup(FMovingAtoms, s); break;
+    case 2: CurrentMolecule().MoveGroup(FMovingAtoms, s); break;
     default: break;
     }
     Rebuild();
@@ -102,11 +102,11 @@ void TAtomDragging::MoveRotateAtomsByGeomRotator() {
     const TVect d = SubstrVects(FRotCurPos, FRotCentPos);
     if (d.x == 0 && d.y == 0 && d.z == 0) return;
     const TVect newpos = SumVects(FRotCentPos, SetVectRad(d, FRotLen));
-    atoms[fmovingatom]->pos = newpos;
+    CurrentMolecule().atoms[fmovingatom]->pos = newpos;
     FGeomRotator.MoveRotateFromOrigin(FRotCentPos, FRotFirstPos, newpos, FRotAng);
     for (int i = 0; i < FGeomRotator.GetSelAtomsCount(); ++i) {
         const int a = FGeomRotator.GetSelAtom(i);
-        if (ValidAtom(a)) atoms[a]->pos = FGeomRotator.GetNewCoord(a);
+        if (ValidAtom(a)) CurrentMolecule().atoms[a]->pos = FGeomRotator.GetNewCoord(a);
     }
 }
 
@@ -120,28 +120,28 @@ void TAtomDragging::MoveFragmentRotator(double drotang, double drotlen, const TV
 
 void TAtomDragging::DisableAtomDragging() {
     FCurDragging = false;
-    ResetVariesForMovingAtom();
+    CurrentMolecule().ResetVariesForMovingAtom();
 }
 
 void TAtomDragging::AtomMoved() {
     DisableAtomDragging();
     Rebuild();
-    AtomsChanged(false, DragAtomsModificationName);
+    CurrentMolecule().AtomsChanged(false, DragAtomsModificationName);
 }
 
 void TAtomDragging::RotateGroupAboutScreenAxis(int axisnum, double value) {
     TPicture& pic = FPicture;
     using namespace picturedrag_detail;
     if (!ValidAtom(fmovingatom)) return;
-    const TVect c = atoms[fmovingatom]->pos;
+    const TVect c = CurrentMolecule().atoms[fmovingatom]->pos;
     TRotMatrix r = BlankMatrix();
     if (axisnum == 0) r = RotateMatrixByx(r, value);
     if (axisnum == 1) r = RotateMatrixByy(r, value);
     if (axisnum == 2) r = RotateMatrixByz(r, value);
     for (int a : FMovingAtoms) {
         if (!ValidAtom(a)) continue;
-        const TVect inview = RotateVect(SubstrVects(atoms[a]->pos, c), pic.Kamera.rotmatrix);
-        atoms[a]->pos = SumVects(c, UnderRotateVect(RotateVect(inview, r), pic.Kamera.rotmatrix));
+        const TVect inview = RotateVect(SubstrVects(CurrentMolecule().atoms[a]->pos, c), pic.Kamera.rotmatrix);
+        CurrentMolecule().atoms[a]->pos = SumVects(c, UnderRotateVect(RotateVect(inview, r), pic.Kamera.rotmatrix));
     }
 }
 
@@ -159,7 +159,7 @@ bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
     using namespace picturedrag_detail;
     if (FMoveRotateDraggedFragment) {
         if (FCurDraggingType == 2) {
-            MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
+            CurrentMolecule().MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
             Rebuild();
         } else if (FCurDraggingType == 0) {
             MoveMovingAtom(-addvect.x, -addvect.y, -addvect.z);
@@ -168,7 +168,7 @@ bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
         return true;
     }
     if (FCurDragging && specmoving == -1) {
-        MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
+        CurrentMolecule().MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
         Rebuild();
         return true;
     }

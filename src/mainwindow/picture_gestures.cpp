@@ -42,14 +42,14 @@ std::vector<int> AtomsWithinFrame(const TPicture& pic, int x1, int y1, int x2, i
     const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     std::vector<int> list;
-    for (int i = 0; i < AtomsCount; ++i) {
-        const TVPos p = CountVPos(pic, atoms[i]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        const TVPos p = CountVPos(pic, CurrentMolecule().atoms[i]->pos);
         if (p.vx > xmin && p.vx < xmax && p.vy > ymin && p.vy < ymax) list.push_back(i);
     }
     return list;
 }
 
 void MultiSelectAtomsByFrame(const TPicture& pic, int x1, int y1, int x2, int y2, TRectSelMode mode) {
-    selected.AnyAddSelected(AtomsWithinFrame(pic, x1, y1, x2, y2), mode);
-    UpdateAtomsSelectionProps(false);
+    CurrentMolecule().selected.AnyAddSelected(AtomsWithinFrame(pic, x1, y1, x2, y2), mode);
+    CurrentMolecule().UpdateAtomsSelectionProps(false);
 }

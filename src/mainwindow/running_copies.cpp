@@ -66,10 +66,10 @@ std::int64_t AnswerCopyMessage(int msg, std::int64_t wparam, std::int64_t lparam
     using runningcopies_detail::Half;
     switch (msg) {
     case kMsgCheckForm: return wparam == 1 && lparam == 1 ? 1 : 0;
-    case kMsgGetAtomsCount: return AtomsCount;
+    case kMsgGetAtomsCount: return CurrentMolecule().AtomsCount;
     case kMsgGetAtomXYZ: {
-        if (wparam < 0 || wparam >= AtomsCount) return 0;
-        const TAtom& a = *atoms[std::size_t(wparam)];
+        if (wparam < 0 || wparam >= CurrentMolecule().AtomsCount) return 0;
+        const TAtom& a = *CurrentMolecule().atoms[std::size_t(wparam)];
         switch (lparam) {
         case 0: return Half(a.pos.x, false);
         case 1: return Half(a.pos.x, true);
@@ -81,9 +81,9 @@ std::int64_t AnswerCopyMessage(int msg, std::int64_t wparam, std::int64_t lparam
         default: return 0;
         }
     }
-    case kMsgGetSelAtomsCount: return selected.selnum;
+    case kMsgGetSelAtomsCount: return CurrentMolecule().selected.selnum;
     case kMsgGetSelAtom: {
-        std::vector<int> sel = selected.GetAsIntArray();
+        std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
         return wparam >= 0 && wparam < std::int64_t(sel.size()) ? sel[std::size_t(wparam)] : 0;
     }
     default: return 0;
@@ -139,5 +139,5 @@ void WriteStructureAndSelAtomsToClipboard(const TMolData& mol, const std::vector
 }
 
 void CopyCurStructWithSelToClipboard() {
-    WriteStructureAndSelAtomsToClipboard(*GetCurMolData(), selected.GetAsIntArray());
+    WriteStructureAndSelAtomsToClipboard(*CurrentMolecule().GetCurMolData(), CurrentMolecule().selected.GetAsIntArray());
 }

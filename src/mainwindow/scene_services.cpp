@@ -31,7 +31,7 @@ TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
 }
 
 TSceneServices::~TSceneServices() {
-    MoleculeScene = {};
-    MoleculeView = {};
+    CurrentMolecule().MoleculeScene = {};
+    CurrentMolecule().MoleculeView = {};
     ResultHooks.ShowStepConstructions = {};
 }

@@ -12,18 +12,18 @@ namespace selstatus_detail {
 
 constexpr double RadToDeg = 57.29577951308232;
 
-std::string AtomText(int atomnum) { return AtomTypeName(atoms[atomnum]->typ) + IntToStr(atomnum + 1); }
+std::string AtomText(int atomnum) { return AtomTypeName(CurrentMolecule().atoms[atomnum]->typ) + IntToStr(atomnum + 1); }
 
 bool IsAngle(const TVariInfo& v) { return v.typ == vtAngle || v.typ == vtAngle2; }
 
 std::string ValueText(bool afterselection) {
-    const TVariInfo v = VariInfo(curvari);
-    if (IsAngle(v)) return Format(afterselection ? "%.3f" : "%.5f", {curvalue * RadToDeg});
-    return Format("%.5f", {curvalue});
+    const TVariInfo v = VariInfo(CurrentMolecule().curvari);
+    if (IsAngle(v)) return Format(afterselection ? "%.3f" : "%.5f", {CurrentMolecule().curvalue * RadToDeg});
+    return Format("%.5f", {CurrentMolecule().curvalue});
 }
 
 void CoordTexts(TValueBarState& st) {
-    const TVect& p = atoms[selected.AtomsFrom0(0)]->pos;
+    const TVect& p = CurrentMolecule().atoms[CurrentMolecule().selected.AtomsFrom0(0)]->pos;
     st.x = Format("%.3f", {p.x});
     st.y = Format("%.3f", {p.y});
     st.z = Format("%.3f", {p.z});
@@ -32,12 +32,12 @@ void CoordTexts(TValueBarState& st) {
 } // namespace selstatus_detail
 
 std::string SelectionStatusText() {
-    const int n = selected.selnum;
-    if (n == 0) return AtomsCount > 0 ? "Nothing selected." : "";
+    const int n = CurrentMolecule().selected.selnum;
+    if (n == 0) return CurrentMolecule().AtomsCount > 0 ? "Nothing selected." : "";
     std::string s = n == 1 ? "1 atom selected: " : IntToStr(n) + " atoms selected: ";
     for (int i = 0; i < n && i < 8; ++i) {
         if (i > 0) s += ", ";
-        s += selstatus_detail::AtomText(selected.AtomsFrom0(i));
+        s += selstatus_detail::AtomText(CurrentMolecule().selected.AtomsFrom0(i));
     }
     if (n > 8) s += "...";
     return s;
@@ -45,14 +45,14 @@ std::string SelectionStatusText() {
 
 TValueBarState GetValueBarState() {
     TValueBarState st;
-    if (hascurvari) {
+    if (CurrentMolecule().hascurvari) {
         st.varishown = true;
-        st.varilabel = VariName(curvari, false) + ":";
+        st.varilabel = VariName(CurrentMolecule().curvari, false) + ":";
         st.value = selstatus_detail::ValueText(true);
         st.setenabled = true;
         st.showenabled = true;
     }
-    if (selected.selnum == 1) {
+    if (CurrentMolecule().selected.selnum == 1) {
         st.coordsshown = true;
         selstatus_detail::CoordTexts(st);
         st.setenabled = true;
@@ -63,28 +63,28 @@ TValueBarState GetValueBarState() {
 }
 
 void WatchVariValues(TValueBarState& st) {
-    if (hascurvari) {
-        WatchCurVari();
-        if (hascurvari) st.value = selstatus_detail::ValueText(false);
+    if (CurrentMolecule().hascurvari) {
+        CurrentMolecule().WatchCurVari();
+        if (CurrentMolecule().hascurvari) st.value = selstatus_detail::ValueText(false);
     }
-    if (selected.selnum == 1) selstatus_detail::CoordTexts(st);
+    if (CurrentMolecule().selected.selnum == 1) selstatus_detail::CoordTexts(st);
 }
 
 bool ApplyValueBarSet(const std::string& value, const std::string& x, const std::string& y, const std::string& z,
                       bool symmetric) {
-    if (selected.selnum == 1) {
+    if (CurrentMolecule().selected.selnum == 1) {
         // Every coordinate is read before any is stored.
         const TVect p{StrToFloat(x), StrToFloat(y), StrToFloat(z)};
-        atoms[selected.AtomsFrom0(0)]->pos = p;
-        AtomsChanged(false, "Set coordinates");
+        CurrentMolecule().atoms[CurrentMolecule().selected.AtomsFrom0(0)]->pos = p;
+        CurrentMolecule().AtomsChanged(false, "Set coordinates");
         return true;
     }
-    if (selected.selnum >= 2 && selected.selnum <= 4 && hascurvari && !value.empty()) {
+    if (CurrentMolecule().selected.selnum >= 2 && CurrentMolecule().selected.selnum <= 4 && CurrentMolecule().hascurvari && !value.empty()) {
         double v = StrToFloat(value);
-        const std::string name = VariName(curvari, false);
-        if (selstatus_detail::IsAngle(VariInfo(curvari))) v /= selstatus_detail::RadToDeg;
-        SetCurVariValue(v, symmetric);
-        AtomsChanged(false, "Set parameter " + name);
+        const std::string name = VariName(CurrentMolecule().curvari, false);
+        if (selstatus_detail::IsAngle(VariInfo(CurrentMolecule().curvari))) v /= selstatus_detail::RadToDeg;
+        CurrentMolecule().SetCurVariValue(v, symmetric);
+        CurrentMolecule().AtomsChanged(false, "Set parameter " + name);
         return true;
     }
     return false;

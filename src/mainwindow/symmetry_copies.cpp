@@ -17,9 +17,9 @@ namespace {
 
 // Merge, rebond and record.
 void FinishCopies(const std::string& name) {
-    CleanSuperimposedAtoms();
-    CountBonds(true);
-    AtomsChanged(true, name);
+    CurrentMolecule().CleanSuperimposedAtoms();
+    CurrentMolecule().CountBonds(true);
+    CurrentMolecule().AtomsChanged(true, name);
 }
 
 void RedrawCopies(TMainWindowCore& core) {
@@ -30,17 +30,17 @@ void RedrawCopies(TMainWindowCore& core) {
 } // namespace
 
 void Duplicateatomsinvertingthemalongtheselectedatom1Click(TMainWindowCore& core) {
-    if (selected.selnum != 1) {
+    if (CurrentMolecule().selected.selnum != 1) {
         Refuse("One atom must be selected.");
         return;
     }
-    const int c = selected.AtomsFrom0(0);
-    const TVect cp = atoms[c]->pos;
-    const int n = AtomsCount;
+    const int c = CurrentMolecule().selected.AtomsFrom0(0);
+    const TVect cp = CurrentMolecule().atoms[c]->pos;
+    const int n = CurrentMolecule().AtomsCount;
     {
-        TBulkAddingGuard guard;
+        TBulkAddingGuard guard(CurrentMolecule());
         for (int i = 0; i < n; ++i)
-            if (i != c) AddAtom(SubstrVects(MultVect(cp, 2), atoms[i]->pos), atoms[i]->typ);
+            if (i != c) CurrentMolecule().AddAtom(SubstrVects(MultVect(cp, 2), CurrentMolecule().atoms[i]->pos), CurrentMolecule().atoms[i]->typ);
     }
     FinishCopies("Invert molecule along selected atom");
     RedrawCopies(core);
@@ -53,13 +53,13 @@ void Duplicateatomsreflectingthemfromplane1Click(TMainWindowCore& core) {
     const TShownPlane& p = *plane;
     const TTranslation f = FrameToZ(p.pos1, p.GetNormal());
     const TTranslation back = UnderTranslation(f);
-    const int n = AtomsCount;
+    const int n = CurrentMolecule().AtomsCount;
     {
-        TBulkAddingGuard guard;
+        TBulkAddingGuard guard(CurrentMolecule());
         for (int i = 0; i < n; ++i) {
-            TVect q = MoveRotateVect(atoms[i]->pos, f);
+            TVect q = MoveRotateVect(CurrentMolecule().atoms[i]->pos, f);
             q.z = -q.z;
-            AddAtom(MoveRotateVect(q, back), atoms[i]->typ);
+            CurrentMolecule().AddAtom(MoveRotateVect(q, back), CurrentMolecule().atoms[i]->typ);
         }
     }
     FinishCopies("Reflect molecule off a plane");
@@ -85,15 +85,15 @@ bool DuplicateAtomsRotatingAroundVector(const TScene& scene, double angle, int m
     const TTranslation f = FrameToZ(v.pos1, v.vect);
     const TTranslation back = UnderTranslation(f);
     const double a = angle * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
-    const int n = AtomsCount;
+    const int n = CurrentMolecule().AtomsCount;
     {
-        TBulkAddingGuard guard;
+        TBulkAddingGuard guard(CurrentMolecule());
         for (int i = 0; i < n; ++i) {
-            TVect q = MoveRotateVect(atoms[i]->pos, f);
-            const int typ = atoms[i]->typ;
+            TVect q = MoveRotateVect(CurrentMolecule().atoms[i]->pos, f);
+            const int typ = CurrentMolecule().atoms[i]->typ;
             for (int k = 0; k < mult; ++k) {
                 q = Vector(q.x * ca - q.y * sa, q.x * sa + q.y * ca, q.z);
-                AddAtom(MoveRotateVect(q, back), typ);
+                CurrentMolecule().AddAtom(MoveRotateVect(q, back), typ);
             }
         }
     }

@@ -31,7 +31,7 @@ bool NeedPlane(const TScene& scene) {
 }
 
 bool NeedOneSelected() {
-    if (selected.selnum == 1) return true;
+    if (CurrentMolecule().selected.selnum == 1) return true;
     Refuse(NeedOneSelectedText);
     return false;
 }
@@ -53,14 +53,14 @@ bool LastPlaneDegenerate(const TScene& scene) {
 }
 
 bool NeedSelected(int count, const char* text) {
-    if (selected.selnum >= count) return true;
+    if (CurrentMolecule().selected.selnum >= count) return true;
     Refuse(text);
     return false;
 }
 
 void AddDummies(TMainWindowCore& core, std::initializer_list<TVect> points, const std::string& name) {
-    for (const TVect& p : points) AddAtom(p, 0);
-    AtomsChanged(true, name);
+    for (const TVect& p : points) CurrentMolecule().AddAtom(p, 0);
+    CurrentMolecule().AtomsChanged(true, name);
     RebuildAndOrder(core);
 }
 
@@ -70,8 +70,8 @@ void Addvectorby2ormoreselectedatoms1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
     if (!NeedSelected(2, "At least 2 atoms must be selected.")) return;
-    auto mol = GetCurMolData();
-    hfObtainAddVectorBySelected(pic, *mol, selected.GetAsIntArray(), scene.ShownVectors);
+    auto mol = CurrentMolecule().GetCurMolData();
+    hfObtainAddVectorBySelected(pic, *mol, CurrentMolecule().selected.GetAsIntArray(), scene.ShownVectors);
     RebuildAndOrder(core);
 }
 
@@ -79,8 +79,8 @@ void Addplanecomprising3ormoreselectedatoms1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
-    auto mol = GetCurMolData();
-    hfObtainAddPlaneBySelected(pic, *mol, selected.GetAsIntArray(), scene.ShownVectors);
+    auto mol = CurrentMolecule().GetCurMolData();
+    hfObtainAddPlaneBySelected(pic, *mol, CurrentMolecule().selected.GetAsIntArray(), scene.ShownVectors);
     RebuildAndOrder(core);
 }
 
@@ -88,8 +88,8 @@ void Addvectorperpendiculartocurrentplane1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
     if (!NeedPlane(scene) || !NeedOneSelected() || LastPlaneDegenerate(scene)) return;
-    auto mol = GetCurMolData();
-    hfObtainAddVectPerpToPlanePass(pic, *mol, selected.AtomsFrom0(0), scene.ShownVectors);
+    auto mol = CurrentMolecule().GetCurMolData();
+    hfObtainAddVectPerpToPlanePass(pic, *mol, CurrentMolecule().selected.AtomsFrom0(0), scene.ShownVectors);
     RebuildAndOrder(core);
 }
 
@@ -97,8 +97,8 @@ void Addplaneperpendiculartocurrentvector1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
     if (!NeedVector(scene) || !NeedOneSelected() || LastVectorDegenerate(scene)) return;
-    auto mol = GetCurMolData();
-    hfObtainAddPlanePerpToVectPass(pic, *mol, selected.AtomsFrom0(0), scene.ShownVectors);
+    auto mol = CurrentMolecule().GetCurMolData();
+    hfObtainAddPlanePerpToVectPass(pic, *mol, CurrentMolecule().selected.AtomsFrom0(0), scene.ShownVectors);
     RebuildAndOrder(core);
 }
 
@@ -129,18 +129,18 @@ void Add4dummyatomsbycurrentplane1Click(TMainWindowCore& core) {
 void Projectselectedatomonvector1Click(TMainWindowCore& core) {
     TScene& scene = core.Scene;
     if (!NeedVector(scene) || !NeedOneSelected() || LastVectorDegenerate(scene)) return;
-    auto mol = GetCurMolData();
+    auto mol = CurrentMolecule().GetCurMolData();
     TVect pos;
-    if (!hfObtainAddAtomProjectedOnVector(*mol, selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
+    if (!hfObtainAddAtomProjectedOnVector(*mol, CurrentMolecule().selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
     AddDummies(core, {pos}, "Project atom on vector");
 }
 
 void Projectselectedatomonplane1Click(TMainWindowCore& core) {
     TScene& scene = core.Scene;
     if (!NeedPlane(scene) || !NeedOneSelected() || LastPlaneDegenerate(scene)) return;
-    auto mol = GetCurMolData();
+    auto mol = CurrentMolecule().GetCurMolData();
     TVect pos;
-    if (!hfObtainAddAtomProjectedOnPlane(*mol, selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
+    if (!hfObtainAddAtomProjectedOnPlane(*mol, CurrentMolecule().selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
     AddDummies(core, {pos}, "Project atom on plane");
 }
 
@@ -184,12 +184,12 @@ void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TMainWindowCo
     TScene& scene = core.Scene;
     TShownVectors& shown = scene.ShownVectors;
     if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
-    const std::vector<int> sel = selected.GetAsIntArray();
+    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
     TVect c;
-    for (int a : sel) c = SumVects(c, atoms[a]->pos);
+    for (int a : sel) c = SumVects(c, CurrentMolecule().atoms[a]->pos);
     c = MultVect(c, 1.0 / static_cast<double>(sel.size()));
     for (std::size_t i = 0; i < sel.size(); ++i)
-        shown.AddCustomNonStPlane(pic, c, c, atoms[sel[i]]->pos, atoms[sel[(i + 1) % sel.size()]]->pos);
+        shown.AddCustomNonStPlane(pic, c, c, CurrentMolecule().atoms[sel[i]]->pos, CurrentMolecule().atoms[sel[(i + 1) % sel.size()]]->pos);
     shown.FLastAddedPlanesCount = static_cast<int>(sel.size());
     core.GenerateScene();
     core.OrderDrawing(false);

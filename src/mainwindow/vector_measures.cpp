@@ -186,25 +186,25 @@ std::vector<std::string> TwoVectorsLines(const TShownVector& vector1, const TSho
 void Distancebetweenaplaneandaselectedatom1Click(TMainWindowCore& core) {
     const TScene& scene = core.Scene;
     const TShownVectors& shown = scene.ShownVectors;
-    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = selected.selnum;
+    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = CurrentMolecule().selected.selnum;
     if (p != 1 || s != 1) {
         structcmd::Refuse(PlaneAtomCountsText(p, v, s));
         return;
     }
     if (RefuseDegenerate({DegeneratePlaneText(shown.Plane(0), "The plane")})) return;
-    ShowLines(core, PlaneAtomDistanceLines(shown.Plane(0), atoms[selected.AtomsFrom0(0)]->pos));
+    ShowLines(core, PlaneAtomDistanceLines(shown.Plane(0), CurrentMolecule().atoms[CurrentMolecule().selected.AtomsFrom0(0)]->pos));
 }
 
 void Distancebetweenavectorandaselectedatom1Click(TMainWindowCore& core) {
     const TScene& scene = core.Scene;
     const TShownVectors& shown = scene.ShownVectors;
-    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = selected.selnum;
+    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = CurrentMolecule().selected.selnum;
     if (v != 1 || s != 1) {
         structcmd::Refuse(VectorAtomCountsText(p, v, s));
         return;
     }
     if (RefuseDegenerate({DegenerateVectorText(shown.Vector(0), "The vector")})) return;
-    ShowLines(core, VectorAtomDistanceLines(shown.Vector(0), atoms[selected.AtomsFrom0(0)]->pos));
+    ShowLines(core, VectorAtomDistanceLines(shown.Vector(0), CurrentMolecule().atoms[CurrentMolecule().selected.AtomsFrom0(0)]->pos));
 }
 
 void Angleanddistancebetweenaplaneandavector1Click(TMainWindowCore& core) {
@@ -250,37 +250,37 @@ void Angleanddistancebetweentwovectors1Click(TMainWindowCore& core) {
 }
 
 static void AddInstantVaries(TMainWindowCore& core, const std::vector<TValuedVari>& varies, int count) {
-    InstantVaries.AddVaries(varies, count);
+    CurrentMolecule().InstantVaries.AddVaries(varies, count);
     structcmd::RebuildAndOrder(core);
 }
 
 void Showallinteratomicdistances1Click(TMainWindowCore& core) {
-    const int n = selected.selnum > 0 ? selected.selnum : AtomsCount;
+    const int n = CurrentMolecule().selected.selnum > 0 ? CurrentMolecule().selected.selnum : CurrentMolecule().AtomsCount;
     if (n >= 121) {
         structcmd::Refuse("Too many atoms!");
         return;
     }
     std::vector<TValuedVari> arr;
     int count = 0;
-    GetAllLengthVaries(arr, count);
+    CurrentMolecule().GetAllLengthVaries(arr, count);
     AddInstantVaries(core, arr, count);
 }
 
 void Showallbondlengths1Click(TMainWindowCore& core) {
     std::vector<TValuedVari> arr;
     int count = 0;
-    GetLengthVaries(arr, count, true, true);
+    CurrentMolecule().GetLengthVaries(arr, count, true, true);
     AddInstantVaries(core, arr, count);
 }
 
 void Showallbondanges1Click(TMainWindowCore& core) {
     std::vector<TValuedVari> arr;
     int count = 0;
-    GetAngleVaries(arr, count, true, true);
+    CurrentMolecule().GetAngleVaries(arr, count, true, true);
     AddInstantVaries(core, arr, count);
 }
 
 void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click(TMainWindowCore& core) {
-    auto mol = GetCurMolData();
+    auto mol = CurrentMolecule().GetCurMolData();
     core.Show(TStatisticsNote{mol.get()});
 }

@@ -73,8 +73,8 @@ bool TBond::IsWithAtom(int atomnum, int& otheratom) const {
 }
 
 bool TBond::ConnectedWithBond(int bondnum, int& commonatom) const {
-    if (bondnum < 0 || bondnum >= BondsCount || !bonds[bondnum]) return false;
-    const TBond& other = *bonds[bondnum];
+    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount || !CurrentMolecule().bonds[bondnum]) return false;
+    const TBond& other = *CurrentMolecule().bonds[bondnum];
     bool res = false;
     if (Atom1 == other.Atom1 || Atom1 == other.Atom2) {
         commonatom = Atom1;
@@ -88,7 +88,7 @@ bool TBond::ConnectedWithBond(int bondnum, int& commonatom) const {
 }
 
 static int atombond_AtomType(int atomnum) {
-    return atomnum >= 0 && atomnum < AtomsCount && atoms[atomnum] ? atoms[atomnum]->typ : -1;
+    return atomnum >= 0 && atomnum < CurrentMolecule().AtomsCount && CurrentMolecule().atoms[atomnum] ? CurrentMolecule().atoms[atomnum]->typ : -1;
 }
 
 bool TBond::HasDummyAtom() const { return atombond_AtomType(Atom1) == 0 || atombond_AtomType(Atom2) == 0; }

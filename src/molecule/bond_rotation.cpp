@@ -6,28 +6,28 @@
 
 void TBondRotation::Prepare() {
     FRotator.Clear();
-    std::vector<int> types(AtomsCount);
-    std::vector<TVect> coords(AtomsCount);
-    for (int i = 0; i < AtomsCount; ++i) {
-        types[i] = atoms[i]->typ;
-        coords[i] = atoms[i]->pos;
+    std::vector<int> types(CurrentMolecule().AtomsCount);
+    std::vector<TVect> coords(CurrentMolecule().AtomsCount);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        types[i] = CurrentMolecule().atoms[i]->typ;
+        coords[i] = CurrentMolecule().atoms[i]->pos;
     }
     std::vector<int> b1, b2;
-    for (int i = 0; i < BondsCount; ++i) {
-        if (bonds[i]->FHide) continue;
-        b1.push_back(bonds[i]->Atom1);
-        b2.push_back(bonds[i]->Atom2);
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
+        if (CurrentMolecule().bonds[i]->FHide) continue;
+        b1.push_back(CurrentMolecule().bonds[i]->Atom1);
+        b2.push_back(CurrentMolecule().bonds[i]->Atom2);
     }
-    FRotator.PrepareAllForSimpleRotation(types, coords, b1, b2, selected.AtomsFrom0(0), selected.AtomsFrom0(1));
+    FRotator.PrepareAllForSimpleRotation(types, coords, b1, b2, CurrentMolecule().selected.AtomsFrom0(0), CurrentMolecule().selected.AtomsFrom0(1));
     FPrepared = true;
 }
 
 void TBondRotation::WriteNewCoords() {
     for (int i = 0; i < FRotator.GetSelAtomsCount(); ++i) {
         const int a = FRotator.GetSelAtom(i);
-        if (a >= 0 && a < AtomsCount) atoms[a]->pos = FRotator.GetNewCoord(a);
+        if (a >= 0 && a < CurrentMolecule().AtomsCount) CurrentMolecule().atoms[a]->pos = FRotator.GetNewCoord(a);
     }
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 
 void TBondRotation::SetAngle(double degrees) {
@@ -37,7 +37,7 @@ void TBondRotation::SetAngle(double degrees) {
 }
 
 void TBondRotation::Confirm() {
-    if (FPrepared) AtomsChanged(false, "Rotate atoms");
+    if (FPrepared) CurrentMolecule().AtomsChanged(false, "Rotate atoms");
     FPrepared = false;
 }
 

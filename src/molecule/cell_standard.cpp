@@ -152,7 +152,7 @@ bool PrepareDataForCif(const TVect& centcoord, const TVect& vecta, const TVect& 
 bool PrepareDataForCif(const TVect& centcoord, const TVect& vecta, const TVect& vectb, const TVect& vectc,
                        bool showerrmess, const TCellCutOptions& options, std::unique_ptr<TMolData>& moldata,
                        TCrystABCParams& cellabc) {
-    std::unique_ptr<TMolData> cur = GetCurMolData();
+    std::unique_ptr<TMolData> cur = CurrentMolecule().GetCurMolData();
     return PrepareDataForCif(*cur, centcoord, vecta, vectb, vectc, showerrmess, options, moldata, cellabc);
 }
 

@@ -1,5 +1,4 @@
 #include "molecule/current_molecule.h"
-#include "molecule/current_molecule_detail.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,53 +16,38 @@ TBondList StartBonds() {
 }
 } // namespace molecules_detail
 
-std::vector<std::unique_ptr<TAtom>> atoms(molecules_detail::kStartLength);
-TBondList bonds = molecules_detail::StartBonds();
-int AtomsCount = 0;
-int BondsCount = 0;
-TSelected selected;
-TSceneParams SceneParams;
-double MolSize = 5.0;
-TExtractModeData ExtractModeData;
-TVariVectsArray AtomsPosArray;
-bool hascurvari = false;
-TFullVari curvari;
-double curvalue = 0;
-tshownvaries ShownVaries(false);
-tshownvaries InstantVaries(true);
-TCurrentMoleculeState CurMolState;
+TMolecule::TMolecule() : atoms(molecules_detail::kStartLength), bonds(molecules_detail::StartBonds()) {}
 
-TMoleculeHooks MoleculeHooks;
-TMoleculeSceneHooks MoleculeScene;
-TMoleculeViewHooks MoleculeView;
+TMolecule& CurrentMolecule() {
+    static TMolecule shown;
+    return shown;
+}
 
-namespace molecules_detail {
+void InitCurrentMolecule() { CurrentMolecule().Reset(); }
 
-void GrowAtomsFor(int needed) {
+void TMolecule::GrowAtomsFor(int needed) {
     if (int(atoms.size()) >= needed) return;
     int len = int(atoms.size());
     while (len < needed) len = len * 5 + 10000;
     atoms.resize(len);
 }
 
-void GrowBondsFor(int needed) {
+void TMolecule::GrowBondsFor(int needed) {
     if (int(bonds.size()) >= needed) return;
     int len = int(bonds.size());
     while (len < needed) len = len * 5 + 1000;
     bonds.resize(len);
 }
 
-void ReserveMoreBonds(int count) {
+void TMolecule::ReserveMoreBonds(int count) {
     GrowBondsFor(BondsCount + count);
     bonds.ReserveBonds(size_t(BondsCount) + size_t(std::max(count, 0)));
 }
 
-} // namespace molecules_detail
+TBulkAddingGuard::TBulkAddingGuard(TMolecule& mol) : FMol(mol) { ++FMol.CurMolState.BulkAdding; }
+TBulkAddingGuard::~TBulkAddingGuard() { --FMol.CurMolState.BulkAdding; }
 
-TBulkAddingGuard::TBulkAddingGuard() { ++CurMolState.BulkAdding; }
-TBulkAddingGuard::~TBulkAddingGuard() { --CurMolState.BulkAdding; }
-
-void InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put) {
+void TMolecule::InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put) {
     if (MoleculeView.insertion) {
         MoleculeView.insertion(modificationname, vx, vy, put);
         return;
@@ -73,7 +57,7 @@ void InsertAtPixel(const std::string& modificationname, int vx, int vy, const TI
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
-void InitCurrentMolecule() {
+void TMolecule::Reset() {
     using namespace molecules_detail;
     SceneParams = TSceneParams{};
     ++CurMolState.NumberingStamp;
@@ -107,10 +91,10 @@ void InitCurrentMolecule() {
 
 // ---- Building and removing
 
-void AddAtom(double X, double Y, double Z, int Zaryad) { AddAtom(TVect{X, Y, Z}, Zaryad); }
+void TMolecule::AddAtom(double X, double Y, double Z, int Zaryad) { AddAtom(TVect{X, Y, Z}, Zaryad); }
 
-void AddAtom(const TVect& pos, int atomtype) {
-    molecules_detail::GrowAtomsFor(AtomsCount + 1);
+void TMolecule::AddAtom(const TVect& pos, int atomtype) {
+    GrowAtomsFor(AtomsCount + 1);
     if (atomtype < 0 || atomtype >= kElementsCount) atomtype = 0;
     auto a = std::make_unique<TAtom>();
     a->pos = pos;
@@ -127,18 +111,18 @@ void AddAtom(const TVect& pos, int atomtype) {
 
 namespace {
 
-bool BondCanBeAdded(int Atom1, int Atom2, int typ) {
-    return typ != btNoBond && typ >= 0 && typ <= 255 && Atom1 != Atom2 && Atom1 >= 0 && Atom2 >= 0 && Atom1 < AtomsCount &&
-           Atom2 < AtomsCount;
+bool BondCanBeAdded(const TMolecule& molecule, int Atom1, int Atom2, int typ) {
+    return typ != btNoBond && typ >= 0 && typ <= 255 && Atom1 != Atom2 && Atom1 >= 0 && Atom2 >= 0 && Atom1 < molecule.AtomsCount &&
+           Atom2 < molecule.AtomsCount;
 }
 
 } // namespace
 
-void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist) {
-    if (!BondCanBeAdded(Atom1, Atom2, typ)) return;
+void TMolecule::AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist) {
+    if (!BondCanBeAdded(*this, Atom1, Atom2, typ)) return;
     if (checkalreadyexist && FindBond(Atom1, Atom2) >= 0) return;
     if (Atom1 > Atom2) std::swap(Atom1, Atom2);
-    molecules_detail::GrowBondsFor(BondsCount + 1);
+    GrowBondsFor(BondsCount + 1);
     TBond& b = bonds.Create(size_t(BondsCount));
     b.Atom1 = Atom1;
     b.Atom2 = Atom2;
@@ -146,15 +130,15 @@ void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist) {
     ++BondsCount;
 }
 
-void AddBond(int Atom1, int Atom2, int typ) { AddBond(Atom1, Atom2, typ, true); }
+void TMolecule::AddBond(int Atom1, int Atom2, int typ) { AddBond(Atom1, Atom2, typ, true); }
 
-std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list) {
+std::vector<bool> TMolecule::AddBondsOnce(std::span<const TBondInfo> list) {
     std::vector<TBondInfo> all;
     all.reserve(size_t(BondsCount) + list.size());
     for (int i = 0; i < BondsCount; ++i) all.push_back({bonds[i]->Atom1, bonds[i]->Atom2, bonds[i]->Typ});
     std::vector<size_t> from; // index in `list` of each candidate after the present bonds
     for (size_t i = 0; i < list.size(); ++i)
-        if (BondCanBeAdded(list[i].atom1, list[i].atom2, list[i].bondtype)) {
+        if (BondCanBeAdded(*this, list[i].atom1, list[i].atom2, list[i].bondtype)) {
             all.push_back(list[i]);
             from.push_back(i);
         }
@@ -169,7 +153,7 @@ std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list) {
     return added;
 }
 
-void RemoveBond(int bondnum) {
+void TMolecule::RemoveBond(int bondnum) {
     if (bondnum < 0 || bondnum >= BondsCount) return;
     ++CurMolState.NumberingStamp;
     bonds.Destroy(size_t(bondnum));
@@ -177,18 +161,18 @@ void RemoveBond(int bondnum) {
     --BondsCount;
 }
 
-void CutBond() {
+void TMolecule::CutBond() {
     if (BondsCount <= 0) return;
     ++CurMolState.NumberingStamp;
     bonds.Destroy(size_t(BondsCount) - 1);
     --BondsCount;
 }
 
-void ClearBonds() {
+void TMolecule::ClearBonds() {
     while (BondsCount > 0) CutBond();
 }
 
-void RemoveAtom(int atomnum) {
+void TMolecule::RemoveAtom(int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount) return;
     ++CurMolState.NumberingStamp;
     selected.DeselectAtom(atomnum);
@@ -205,24 +189,24 @@ void RemoveAtom(int atomnum) {
     --AtomsCount;
 }
 
-int FindAtom(const TAtom* atom) {
+int TMolecule::FindAtom(const TAtom* atom) {
     for (int i = 0; i < AtomsCount; ++i)
         if (atoms[i].get() == atom) return i;
     return -1;
 }
 
-void RemoveAtoms(const std::vector<const TAtom*>& atomslist) {
+void TMolecule::RemoveAtoms(const std::vector<const TAtom*>& atomslist) {
     for (const TAtom* a : atomslist) RemoveAtom(FindAtom(a));
 }
 
-void RemoveAtoms(const std::vector<int>& atomnums) {
+void TMolecule::RemoveAtoms(const std::vector<int>& atomnums) {
     std::vector<const TAtom*> list;
     for (int n : atomnums)
         if (n >= 0 && n < AtomsCount) list.push_back(atoms[n].get());
     RemoveAtoms(list);
 }
 
-void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums) {
+void TMolecule::RemoveAtomsNoCheckSel(const std::vector<int>& atomnums) {
     ++CurMolState.NumberingStamp;
     std::vector<char> del(AtomsCount, 0);
     for (int n : atomnums)
@@ -254,12 +238,12 @@ void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums) {
     BondsCount = keptb;
 }
 
-void RemoveSelectedAtoms() {
+void TMolecule::RemoveSelectedAtoms() {
     RemoveAtomsNoCheckSel(selected.GetAsIntArray());
     selected.DeselectAll();
 }
 
-void ClearMoleculeExceptShownVectors() {
+void TMolecule::ClearMoleculeExceptShownVectors() {
     if (MoleculeView.clearfigures) MoleculeView.clearfigures();
     ClearBonds();
     RemoveAtomsNoCheckSel(GetAllAtomsArray());
@@ -270,21 +254,21 @@ void ClearMoleculeExceptShownVectors() {
     InstantVaries.Clear();
 }
 
-void ClearMolecule() {
+void TMolecule::ClearMolecule() {
     ClearMoleculeExceptShownVectors();
     if (MoleculeScene.clearvectors) MoleculeScene.clearvectors(false);
 }
 
 // ---- Change notification
 
-void AtomsChanged(bool bruttochange, const std::string& modificationname) {
+void TMolecule::AtomsChanged(bool bruttochange, const std::string& modificationname) {
     const bool log = AtomsCount <= MaxAtomsForUndo;
     if (log) CurMolState.MolLog.RememberCurMolecule();
     AtomsChanged_NoLog(bruttochange);
     if (log) CurMolState.MolLog.SetLastModificationName(modificationname);
 }
 
-void AtomsChanged_NoLog(bool bruttochange) {
+void TMolecule::AtomsChanged_NoLog(bool bruttochange) {
     if (bruttochange) {
         SetAtomsNames();
         if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
@@ -298,7 +282,7 @@ void AtomsChanged_NoLog(bool bruttochange) {
     if (bruttochange && MoleculeHooks.AtomsBruttoChangeEvent) MoleculeHooks.AtomsBruttoChangeEvent();
 }
 
-void AtomsChanged_NoAutoLabels(bool bruttochange) {
+void TMolecule::AtomsChanged_NoAutoLabels(bool bruttochange) {
     CurMolState.MolLog.RememberCurMolecule();
     if (bruttochange) {
         SetAtomsNames();
@@ -308,7 +292,7 @@ void AtomsChanged_NoAutoLabels(bool bruttochange) {
 
 // ---- Names and captions
 
-void SetAtomsNames() {
+void TMolecule::SetAtomsNames() {
     std::array<int, kElementsCount> typecount{};
     for (int i = 0; i < AtomsCount; ++i) {
         TAtom& a = *atoms[i];
@@ -317,9 +301,9 @@ void SetAtomsNames() {
     }
 }
 
-TCaptionData CurLabelStyle() { return MoleculeScene.labelstyle ? MoleculeScene.labelstyle() : TCaptionData(); }
+TCaptionData TMolecule::CurLabelStyle() { return MoleculeScene.labelstyle ? MoleculeScene.labelstyle() : TCaptionData(); }
 
-void SetDefaultAtomsCapInfo() {
+void TMolecule::SetDefaultAtomsCapInfo() {
     const TCaptionData style = CurLabelStyle();
     for (int i = 0; i < AtomsCount; ++i) {
         atoms[i]->caption.AssignPropsOnly(style);
@@ -327,43 +311,43 @@ void SetDefaultAtomsCapInfo() {
     }
 }
 
-void SetDefaultBondsCapInfo() {
+void TMolecule::SetDefaultBondsCapInfo() {
     auto style = std::make_shared<TCaptionData>();
     style->AssignPropsOnly(CurLabelStyle());
     for (int i = 0; i < BondsCount; ++i) bonds[i]->caption.SetProps(style);
 }
 
-void SetDefaultCapInfo() {
+void TMolecule::SetDefaultCapInfo() {
     SetDefaultAtomsCapInfo();
     SetDefaultBondsCapInfo();
 }
 
-void ClearCaptions() {
+void TMolecule::ClearCaptions() {
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext.clear();
 }
 
-std::vector<int> GetCurBruttoAsAtomsArr() {
+std::vector<int> TMolecule::GetCurBruttoAsAtomsArr() {
     std::vector<int> res(kElementsCount, 0);
     for (int i = 0; i < AtomsCount; ++i) ++res[atoms[i]->typ];
     return res;
 }
 
-std::string GetCurMolName() { return GetBruttoName(GetCurBruttoAsAtomsArr(), false); }
+std::string TMolecule::GetCurMolName() { return GetBruttoName(GetCurBruttoAsAtomsArr(), false); }
 
-TBruttoArrayCompact GetCurBrutto() { return GetCurMolData()->GetBruttoArrayCompact(); }
+TBruttoArrayCompact TMolecule::GetCurBrutto() { return GetCurMolData()->GetBruttoArrayCompact(); }
 
 // ---- Bond perception
 
-void CountBonds(bool slowmode) { CountBonds1(0, AtomsCount - 1, slowmode, true); }
+void TMolecule::CountBonds(bool slowmode) { CountBonds1(0, AtomsCount - 1, slowmode, true); }
 
-void CountBonds1(int /*beg*/, int /*last*/, bool slowmode, bool /*clearold*/) {
+void TMolecule::CountBonds1(int /*beg*/, int /*last*/, bool slowmode, bool /*clearold*/) {
     auto mol = GetCurMolData();
     mol->CountBonds(true, slowmode, false);
     ApplyMolDataBonds(*mol);
     AtomsChanged_NoLog(false);
 }
 
-void CountBondsForAnyNumberOfAtoms(bool showprogress) {
+void TMolecule::CountBondsForAnyNumberOfAtoms(bool showprogress) {
     auto mol = GetCurMolData();
     mol->CountBonds(true, true, showprogress);
     ApplyMolDataBonds(*mol);
@@ -372,7 +356,7 @@ void CountBondsForAnyNumberOfAtoms(bool showprogress) {
 
 // ---- Backup slot
 
-void SaveMolecule() {
+void TMolecule::SaveMolecule() {
     auto& slot = CurMolState.OldMolecule;
     ++CurMolState.NumberingStamp;
     slot.atoms = std::move(atoms);
@@ -394,7 +378,7 @@ void SaveMolecule() {
     CurMolState.FMoleculeSaved = true;
 }
 
-void RestoreMolecule() {
+void TMolecule::RestoreMolecule() {
     if (!CurMolState.FMoleculeSaved) return;
     ClearMoleculeExceptShownVectors();
     auto& slot = CurMolState.OldMolecule;
@@ -410,7 +394,7 @@ void RestoreMolecule() {
 
 // ---- Centres and measurements
 
-void WatchMolSize() {
+void TMolecule::WatchMolSize() {
     if (AtomsCount == 0) {
         MolSize = 5;
         return;
@@ -428,7 +412,7 @@ void WatchMolSize() {
     MolSize = std::max({lx - bx, ly - by, lz - bz}) + 5;
 }
 
-TVect MidOfAll() {
+TVect TMolecule::MidOfAll() {
     if (AtomsCount == 0) {
         TVect c;
         if (MoleculeScene.surfacecentre && MoleculeScene.surfacecentre(c)) return c;
@@ -439,7 +423,7 @@ TVect MidOfAll() {
     return MultVect(s, 1.0 / AtomsCount);
 }
 
-TVect MidOfSelected() {
+TVect TMolecule::MidOfSelected() {
     TVect s;
     int n = 0;
     for (int i = 1; i <= selected.selnum; ++i) {
@@ -451,7 +435,7 @@ TVect MidOfSelected() {
     return n ? MultVect(s, 1.0 / n) : TVect{};
 }
 
-TVect MidOfVisible() {
+TVect TMolecule::MidOfVisible() {
     if (AtomsCount == 0) return MidOfAll();
     TVect s;
     int n = 0;
@@ -463,19 +447,19 @@ TVect MidOfVisible() {
     return n ? MultVect(s, 1.0 / n) : TVect{};
 }
 
-TVect AtomCoord(int atomnum) {
+TVect TMolecule::AtomCoord(int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount) return {};
     return atoms[atomnum]->pos;
 }
 
-double AtomsRange(int Atom1, int Atom2) { return CoordsRange(AtomCoord(Atom1), AtomCoord(Atom2)); }
+double TMolecule::AtomsRange(int Atom1, int Atom2) { return CoordsRange(AtomCoord(Atom1), AtomCoord(Atom2)); }
 
-double AtomsAngle(int atom1, int centatom, int atom2) {
+double TMolecule::AtomsAngle(int atom1, int centatom, int atom2) {
     return CoordsAngle(AtomCoord(atom1), AtomCoord(centatom), AtomCoord(atom2));
 }
 
-double AtomsAngle2(int atom1, int atom2, int atom3, int atom4) {
+double TMolecule::AtomsAngle2(int atom1, int atom2, int atom3, int atom4) {
     return CoordsAngle2(AtomCoord(atom1), AtomCoord(atom2), AtomCoord(atom3), AtomCoord(atom4));
 }
 
-double GetCurMolSize() { return std::max(0.1, 2 * GetCurMolData()->MaxRad()); }
+double TMolecule::GetCurMolSize() { return std::max(0.1, 2 * GetCurMolData()->MaxRad()); }

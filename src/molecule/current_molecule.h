@@ -23,6 +23,7 @@ class TAdvMolData;
 class TMolDataWithRads;
 class TMoldataWithA;
 class TFragment;
+class TMolecule;
 
 // ---- Display switches
 struct TSceneParams {
@@ -44,8 +45,15 @@ struct tseltype {
     bool whiteselect = true;  // false: gray (secondary) selection
 };
 
-// The ordered selection; selatoms is used from index 1 to selnum.
+// The ordered selection of a molecule; selatoms is used from index 1 to selnum. Changes mark the
+// molecule's atoms and renew its current parameter; a selection of no molecule only keeps numbers.
 struct TSelected {
+    TSelected() = default;
+    explicit TSelected(TMolecule* owner) : FOwner(owner) {}
+    TSelected(const TSelected&) = default;
+    // Takes the entries; stays the selection of its own molecule.
+    TSelected& operator=(const TSelected& other);
+
     int selnum = 0;
     int graynum1 = 0, graynum2 = 0;
     int firstvari = 1, lastvari = 0;
@@ -67,6 +75,12 @@ struct TSelected {
     TVariInfo GetVariOrExcept() const; // raises "2,3 or 4 atoms must be selected."
     int AtomsFrom0(int indexfrom0) const { return selatoms[indexfrom0 + 1].atomnum; }
     void WatchVaries();
+
+private:
+    friend class TMolecule;
+    TMolecule* FOwner = nullptr;
+    void SetGrayFlag(int atomnum, bool whiteselect) const;
+    void AfterChange();
 };
 
 // ---- Extraction mode
@@ -97,7 +111,8 @@ struct TExtractModeData {
     bool ShowBlockedAtomsAsDummies = true;
     std::array<bool, kElementsCount> NonExtractedAtomTypes{};
 
-    void EnableExtractionMode();
+    // Parks the whole molecule.
+    void EnableExtractionMode(std::unique_ptr<TMolData> whole);
     void DisableExtractionMode();
     void GrowSelectionsCount(); // raises "Too big number of extractions!"
     TExtrMDSelection& Current() { return Selections[SelectionsCount]; }
@@ -118,22 +133,6 @@ struct TExtractModeData {
 private:
     void AddStep(const std::vector<int>& list, const std::vector<int>& previousnondummy);
 };
-
-// ---- Globals of the current molecule
-extern std::vector<std::unique_ptr<TAtom>> atoms; // length = capacity; 0 .. AtomsCount - 1 used
-extern TBondList bonds; // slots 0 .. BondsCount - 1 used
-extern int AtomsCount;
-extern int BondsCount;
-extern TSelected selected;
-extern TSceneParams SceneParams;
-extern double MolSize;
-extern TExtractModeData ExtractModeData;
-extern TVariVectsArray AtomsPosArray;
-extern bool hascurvari;
-extern TFullVari curvari;
-extern double curvalue;
-extern tshownvaries ShownVaries;
-extern tshownvaries InstantVaries;
 
 // The molecule put aside by SaveMolecule.
 struct TMoleculeBackup {
@@ -163,7 +162,6 @@ struct TCurrentMoleculeState {
     // numbers: what is kept by atom or bond number for another value is out of date. Never reset.
     std::uint64_t NumberingStamp = 0;
 };
-extern TCurrentMoleculeState CurMolState;
 
 // Snapshots are taken only up to this many atoms.
 constexpr int MaxAtomsForUndo = 2000000;
@@ -174,7 +172,6 @@ struct TMoleculeHooks {
     std::function<void()> AtomsBruttoChangeEvent;  // a tool window follows element changes
     std::function<void()> UpdatePic;               // rebuild the scene and redraw
 };
-extern TMoleculeHooks MoleculeHooks;
 
 // The rules of automatic labels of the display scheme in force.
 struct TAutoLabelRules {
@@ -198,7 +195,6 @@ struct TMoleculeSceneHooks {
     std::function<void(bool constanttoo)> clearvectors; // the shown vectors are dropped
     std::function<bool(TVect&)> surfacecentre;          // true with the centre of the shown surface
 };
-extern TMoleculeSceneHooks MoleculeScene;
 
 // Puts atoms into the current molecule; freepos is where a free atom added at the clicked pixel goes.
 using TInsertionPut = std::function<void(const TVect& freepos)>;
@@ -215,217 +211,267 @@ struct TMoleculeViewHooks {
     std::function<void(int dx, int dy, int height)> turn; // a mouse movement over a picture
     std::function<void()> clearfigures;               // the figures of the molecule are dropped
 };
-extern TMoleculeViewHooks MoleculeView;
 
-// An insertion at pixel (vx, vy) of the picture: put adds the atoms, then the named undo step is
-// recorded, the view is refitted when atoms that were all inside the picture now stand outside, and
-// the picture is redrawn. Without a picture free atoms go to the origin.
-void InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put);
+// Whether a molecule has the named point group, with its symmetry-unique atoms.
+using TPointGroupCheck = std::function<bool(const std::string& name, std::vector<int>& unique)>;
 
-// Within its scope atoms added to the current molecule do not refresh the automatic labels one
+// A molecule the picture shows and the editing commands change: its atoms and bonds with their
+// display objects, the ordered selection, the shown parameters, extraction mode and the undo
+// history. The document owns one.
+class TMolecule {
+public:
+    TMolecule();
+    TMolecule(const TMolecule&) = delete;
+    TMolecule& operator=(const TMolecule&) = delete;
+
+    // ---- The atoms, bonds, selection and shown parameters
+    std::vector<std::unique_ptr<TAtom>> atoms; // length = capacity; 0 .. AtomsCount - 1 used
+    TBondList bonds;                           // slots 0 .. BondsCount - 1 used
+    int AtomsCount = 0;
+    int BondsCount = 0;
+    TSelected selected{this};
+    TSceneParams SceneParams;
+    double MolSize = 5.0;
+    TExtractModeData ExtractModeData;
+    TVariVectsArray AtomsPosArray;
+    bool hascurvari = false;
+    TFullVari curvari;
+    double curvalue = 0;
+    tshownvaries ShownVaries{false};
+    tshownvaries InstantVaries{true};
+    TCurrentMoleculeState CurMolState;
+
+    // ---- Hooks installed by the owner of the picture and scene that show this molecule (empty
+    // until then)
+    TMoleculeHooks MoleculeHooks;
+    TMoleculeSceneHooks MoleculeScene;
+    TMoleculeViewHooks MoleculeView;
+
+    // An insertion at pixel (vx, vy) of the picture: put adds the atoms, then the named undo step is
+    // recorded, the view is refitted when atoms that were all inside the picture now stand outside, and
+    // the picture is redrawn. Without a picture free atoms go to the origin.
+    void InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put);
+
+    // Back to the start state; the installed hooks stay.
+    void Reset();
+
+    // ---- Building and removing
+    void AddAtom(double X, double Y, double Z, int Zaryad);
+    void AddAtom(const TVect& pos, int atomtype);
+    void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist);
+    void AddBond(int Atom1, int Atom2, int typ);
+    // AddBond with the check for each bond in turn, in linear time; tells which bonds were added.
+    std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list);
+    void RemoveBond(int bondnum);
+    void CutBond();
+    void ClearBonds();
+    void RemoveAtom(int atomnum);
+    void RemoveAtoms(const std::vector<const TAtom*>& atomslist);
+    void RemoveAtoms(const std::vector<int>& atomnums);
+    void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums);
+    void RemoveSelectedAtoms();
+    void ClearMoleculeExceptShownVectors();
+    void ClearMolecule();
+    int FindAtom(const TAtom* atom);
+
+    // ---- Change notification
+    void AtomsChanged(bool bruttochange, const std::string& modificationname);
+    void AtomsChanged_NoLog(bool bruttochange);
+    void AtomsChanged_NoAutoLabels(bool bruttochange);
+
+    // ---- Names and captions
+    void SetAtomsNames();
+    void SetDefaultAtomsCapInfo();
+    void SetDefaultBondsCapInfo();
+    void SetDefaultCapInfo();
+    void ClearCaptions();
+    // The label style of the display scheme in force (the default style without one).
+    TCaptionData CurLabelStyle();
+    std::vector<int> GetCurBruttoAsAtomsArr();
+    std::string GetCurMolName();
+    TBruttoArrayCompact GetCurBrutto();
+
+    // ---- Copies out (new objects owned by the caller)
+    std::unique_ptr<TMolData> GetCurMolData();
+    std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA();
+    std::unique_ptr<TMolDataSource> GetCurMolDataAsSource();
+    std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero);
+    std::unique_ptr<TAdvMolData> GetCurMolDataAsAdvData();
+    std::unique_ptr<TAdvMolData> GetCurVisibleMolData();
+    std::unique_ptr<TAdvMolData> GetSelectedMolData();
+    std::unique_ptr<TAdvMolData> GetSelectedOrAllMolData();
+    std::unique_ptr<TAdvMolData> GetMolDataOfChosenAtoms(const std::vector<int>& atomslist);
+    std::unique_ptr<TMolData> GetSelMolDataWithOldNewNumsAndBonds(std::vector<int>& oldnums, std::vector<int>& newnums);
+    std::vector<int> GetAllAtomsArray();
+
+    // ---- Copies in
+    bool AtomsInMolDataCorrespondToMolecule(const TMolData& moldata);
+    bool BondsInMolDataCorrespondToMolecule(const TMolData& moldata);
+    void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors);
+    void ApplyMolData(const TMolData& moldata);
+    void ApplyMolDataCoords(const TMolData& moldata);
+    void ApplyMolDataBonds(const TMolData& moldata);
+
+    // ---- Bond perception on the current molecule
+    void CountBonds(bool slowmode);
+    void CountBonds1(int beg, int last, bool slowmode, bool clearold);
+    void CountBondsForAnyNumberOfAtoms(bool showprogress);
+
+    // ---- Backup slot: the molecule put aside while another is shown, and brought back (the view is
+    // kept by whoever shows the other one)
+    void SaveMolecule();
+    void RestoreMolecule();
+
+    // ---- Centres and small measurements
+    TVect MidOfAll();
+    TVect MidOfSelected();
+    TVect MidOfVisible();
+    TVect AtomCoord(int atomnum);
+    double AtomsRange(int Atom1, int Atom2);
+    double AtomsAngle(int atom1, int centatom, int atom2);
+    double AtomsAngle2(int atom1, int atom2, int atom3, int atom4);
+    double GetCurMolSize();
+
+    // ---- Selection
+    void AddSelected(int atomnum, bool whiteselect, bool allowdeselect);
+    std::vector<int> AllSelectedArray();
+    std::vector<int> GetSelectedAtomsArray();
+    void SetSelectedFromArray(const std::vector<int>& arr);
+    void CurSelectedArray(std::vector<int>* branch1, std::vector<int>* midbranch, std::vector<int>* branch2);
+    void ExpandSelection();
+    void ExpandSelectionSimple();
+    void DeselectAll();
+    void UpdateAtomsSelectionProps(bool setstylechanged);
+
+    // ---- Geometric parameters of the current molecule
+    double GetVariValue(const TVariInfo& vari);
+    std::string GetVariValueAsText(const TVariInfo& vari, int digcount);
+    bool VariesSimilar(const TVariInfo& vari1, const TVariInfo& vari2);
+    void WatchCurVari();
+    TValuedVari GetFullCurVari(double newvalue, bool symmetric);
+    // Reads "r(1-2)=1.1" and the like against the current molecule's atom count.
+    TValuedVari CurMolVariFromString(const std::string& str);
+
+    // ---- Visibility and extraction
+    bool AtomIsVisible_OrNotDrawn(int atomnum);
+    bool AtomIsVisible(int atomnum);
+    void HideSelectedAtoms();
+    void RestoreHiddenAtoms();
+    void EnableExtractionMode();
+    void DisableExtractionMode();
+    void ApplyExtractedMolecule();
+
+    // ---- Connectivity, clean-up and group moves
+    int FindBond(int atom1, int atom2);
+    bool BondExist(int atom1, int atom2);
+    std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds);
+    std::vector<int> FirstBonds(int atomnum, bool withhbonds);
+    int FirstBondedAtom(int atomnum);
+    bool AtomIsBondedToAtomType(int atomnum, int atomtype);
+    std::vector<int> AllBondedAtoms(int atomnum, bool withhbonds);
+    std::vector<int> BondsInGroup(const std::vector<int>& group, bool bothatomsonly);
+    std::vector<int> AtomsFirstBondedToGroup(const std::vector<int>& atomsgroup, bool withhbonds, bool excludeselected);
+    std::vector<int> AtomsBondedToGroupBySpheres(const std::vector<int>& atomsgroup, double radii, bool excludeselected);
+    TVect GetOrientPos(int midbondnum);
+    void CleanSuperimposedAtoms();
+    void CutOverlappingAtoms(double mindist, bool showprogress);
+    void CutOverlappingAtoms_NoLog(double mindist, bool showprogress);
+    void AddSomeRandom();
+    // Turns the group about centpos by value (radians) about the screen's axis; view is the view's
+    // turn (model to screen).
+    void RotateGroupByx(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view);
+    void RotateGroupByy(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view);
+    void RotateGroupByz(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view);
+    void MoveGroup(const std::vector<int>& group, const TVect& addvect);
+    void SetZmatOrient(int atom1, int atom2, int atom3);
+    void SetZmatOrient();
+    std::unique_ptr<TFragment> GetFragmentFromSelected();
+    // Connects the fragment to atom atomnum, or with atomnum -1 puts it free at freepos.
+    void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, const TVect& freepos);
+    // The point group the last shown job gave, when the molecule still has it (else empty), with the
+    // symmetry-unique atoms in nums (all atoms when none); holds checks it, by default
+    // TMolData::IsPointGroup on a copy of the current molecule.
+    std::string GetCurPointGroupLastSet();
+    std::string GetCurPointGroupLastSet(std::vector<int>& nums);
+    std::string GetCurPointGroupLastSet(std::vector<int>& nums, const TPointGroupCheck& holds);
+
+    // ---- Shaping selected atoms
+    void SetSelectedToLine();
+    void SetSelectedToRound();
+    void SetSelectedToCi();
+    void SetSelectedToC8h();
+    void CenterSelected();
+    void MultSelected(double kmult);
+    void SetSelectedSymToEdge();
+    // Moves every atom by shift, then turns the molecule about the X, Y and Z axes by the angles
+    // (radians) in that order; records the step "Translate/rotate atomic coordinates" and redraws.
+    void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles);
+    // Adds (r - 0.5) * displ to every coordinate of every (or every selected) atom, r uniform in
+    // [0, 1), records the step and redraws; raises "No atoms selected!" for an empty selection.
+    void MakeRandomDisplacement(double displ, bool applytoselected);
+
+    // The size of the molecule's box plus 5 angstrom (5 without atoms) into MolSize.
+    void WatchMolSize();
+
+    // ---- Automatic labels and labelled fragments
+    // Labels by the rules of the display scheme in force, or by the given rules.
+    void UpdateLabelsOnAtoms_Visibility();
+    void UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& rules);
+    void HideRadicalFragments(const std::vector<std::string>& bruttos);
+    std::vector<std::vector<int>> FindSubFragmentsInMolecule(const std::string& fragbrutto);
+
+    // ---- Setting parameters by moving branches
+    void WatchAtomsPosArray();
+    void ApplyArrayToAtoms();
+    void GetBranchesWithBonds(TFullVari& vari, bool sym, bool& cycled);
+    TValuedVari GetRangeFullVari(int atom1, int atom2, double newvalue, bool symmetric, bool& cycled);
+    TValuedVari GetAngleFullVari(int atom1, int atom2, int atom3, double newvalue, bool symmetric, bool& cycled);
+    void SetCurVariValue(double newvalue, bool symmetric);
+    void SetVariesValue(const std::vector<TValuedVari>& varies, int num, bool symmetric);
+    // Sets every parameter (symmetrically, after a tiny random shake that breaks exact symmetry),
+    // rebonds when asked, records one undo step "Set parameters" and shows the parameters.
+    void SetParameterValues(const std::vector<TValuedVari>& varies, bool rebond);
+    void GetAllLengthVaries(std::vector<TValuedVari>& arr, int& count);
+    void GetLengthVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);
+    void GetAngleVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);
+    void SetStandardLengths();
+    void SetStandardAngles();
+    void SetLengthsAndAngles();
+    void SetVariesForMovingAtom(int atomnum, int baseatom);
+    void ResetVariesForMovingAtom();
+    int CountElPairs(int atomnum);
+
+private:
+    // Slots for at least needed atoms or bonds.
+    void GrowAtomsFor(int needed);
+    void GrowBondsFor(int needed);
+    // Slots and places for count more bonds, taken at once.
+    void ReserveMoreBonds(int count);
+};
+
+// Within its scope atoms added to the molecule do not refresh the automatic labels one
 // by one; the caller ends with AtomsChanged or AtomsChanged_NoLog, which refreshes them once.
 struct TBulkAddingGuard {
-    TBulkAddingGuard();
+    explicit TBulkAddingGuard(TMolecule& mol);
     ~TBulkAddingGuard();
     TBulkAddingGuard(const TBulkAddingGuard&) = delete;
     TBulkAddingGuard& operator=(const TBulkAddingGuard&) = delete;
+
+private:
+    TMolecule& FMol;
 };
 
-// Resets everything to the start state (the unit's initialization; tests call it between cases).
-void InitCurrentMolecule();
 
-// ---- Building and removing
-void AddAtom(double X, double Y, double Z, int Zaryad);
-void AddAtom(const TVect& pos, int atomtype);
-void AddBond(int Atom1, int Atom2, int typ, bool checkalreadyexist);
-void AddBond(int Atom1, int Atom2, int typ);
-// AddBond with the check for each bond in turn, in linear time; tells which bonds were added.
-std::vector<bool> AddBondsOnce(std::span<const TBondInfo> list);
-void RemoveBond(int bondnum);
-void CutBond();
-void ClearBonds();
-void RemoveAtom(int atomnum);
-void RemoveAtoms(const std::vector<const TAtom*>& atomslist);
-void RemoveAtoms(const std::vector<int>& atomnums);
-void RemoveAtomsNoCheckSel(const std::vector<int>& atomnums);
-void RemoveSelectedAtoms();
-void ClearMoleculeExceptShownVectors();
-void ClearMolecule();
-int FindAtom(const TAtom* atom);
-
-// ---- Change notification
-void AtomsChanged(bool bruttochange, const std::string& modificationname);
-void AtomsChanged_NoLog(bool bruttochange);
-void AtomsChanged_NoAutoLabels(bool bruttochange);
-
-// ---- Names and captions
-void SetAtomsNames();
-void SetDefaultAtomsCapInfo();
-void SetDefaultBondsCapInfo();
-void SetDefaultCapInfo();
-void ClearCaptions();
-// The label style of the display scheme in force (the default style without one).
-TCaptionData CurLabelStyle();
-std::vector<int> GetCurBruttoAsAtomsArr();
-std::string GetCurMolName();
-TBruttoArrayCompact GetCurBrutto();
-
-// ---- Copies out (new objects owned by the caller)
-std::unique_ptr<TMolData> GetCurMolData();
-std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA();
-std::unique_ptr<TMolDataSource> GetCurMolDataAsSource();
-std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero);
-std::unique_ptr<TAdvMolData> GetCurMolDataAsAdvData();
-std::unique_ptr<TAdvMolData> GetCurVisibleMolData();
-std::unique_ptr<TAdvMolData> GetSelectedMolData();
-std::unique_ptr<TAdvMolData> GetSelectedOrAllMolData();
-std::unique_ptr<TAdvMolData> GetMolDataOfChosenAtoms(const std::vector<int>& atomslist);
-std::unique_ptr<TMolData> GetSelMolDataWithOldNewNumsAndBonds(std::vector<int>& oldnums, std::vector<int>& newnums);
-std::vector<int> GetAllAtomsArray();
-
-// ---- Copies in
-bool AtomsInMolDataCorrespondToMolecule(const TMolData& moldata);
-bool BondsInMolDataCorrespondToMolecule(const TMolData& moldata);
-void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors);
-void ApplyMolData(const TMolData& moldata);
-void ApplyMolDataCoords(const TMolData& moldata);
-void ApplyMolDataBonds(const TMolData& moldata);
-
-// ---- Bond perception on the current molecule
-void CountBonds(bool slowmode);
-void CountBonds1(int beg, int last, bool slowmode, bool clearold);
-void CountBondsForAnyNumberOfAtoms(bool showprogress);
-
-// ---- Backup slot: the molecule put aside while another is shown, and brought back (the view is
-// kept by whoever shows the other one)
-void SaveMolecule();
-void RestoreMolecule();
-
-// ---- Centres and small measurements
-TVect MidOfAll();
-TVect MidOfSelected();
-TVect MidOfVisible();
-TVect AtomCoord(int atomnum);
-double AtomsRange(int Atom1, int Atom2);
-double AtomsAngle(int atom1, int centatom, int atom2);
-double AtomsAngle2(int atom1, int atom2, int atom3, int atom4);
-double GetCurMolSize();
-
-// ---- Selection
-void AddSelected(int atomnum, bool whiteselect, bool allowdeselect);
-std::vector<int> AllSelectedArray();
-std::vector<int> GetSelectedAtomsArray();
-void SetSelectedFromArray(const std::vector<int>& arr);
-void CurSelectedArray(std::vector<int>* branch1, std::vector<int>* midbranch, std::vector<int>* branch2);
-void ExpandSelection();
-void ExpandSelectionSimple();
-void DeselectAll();
-void UpdateAtomsSelectionProps(bool setstylechanged);
-
-// ---- Geometric parameters of the current molecule
-double GetVariValue(const TVariInfo& vari);
-std::string GetVariValueAsText(const TVariInfo& vari, int digcount);
-bool VariesSimilar(const TVariInfo& vari1, const TVariInfo& vari2);
-void WatchCurVari();
-TValuedVari GetFullCurVari(double newvalue, bool symmetric);
-// Reads "r(1-2)=1.1" and the like against the current molecule's atom count.
-TValuedVari CurMolVariFromString(const std::string& str);
-
-// ---- Visibility and extraction
-bool AtomIsVisible_OrNotDrawn(int atomnum);
-bool AtomIsVisible(int atomnum);
-void HideSelectedAtoms();
-void RestoreHiddenAtoms();
-void EnableExtractionMode();
-void DisableExtractionMode();
-void ApplyExtractedMolecule();
-
-// ---- Connectivity, clean-up and group moves
-int FindBond(int atom1, int atom2);
-bool BondExist(int atom1, int atom2);
-std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds);
-std::vector<int> FirstBonds(int atomnum, bool withhbonds);
-int FirstBondedAtom(int atomnum);
-bool AtomIsBondedToAtomType(int atomnum, int atomtype);
-std::vector<int> AllBondedAtoms(int atomnum, bool withhbonds);
-std::vector<int> BondsInGroup(const std::vector<int>& group, bool bothatomsonly);
-std::vector<int> AtomsFirstBondedToGroup(const std::vector<int>& atomsgroup, bool withhbonds, bool excludeselected);
-std::vector<int> AtomsBondedToGroupBySpheres(const std::vector<int>& atomsgroup, double radii, bool excludeselected);
-TVect GetOrientPos(int midbondnum);
-void CleanSuperimposedAtoms();
-void CutOverlappingAtoms(double mindist, bool showprogress);
-void CutOverlappingAtoms_NoLog(double mindist, bool showprogress);
-void AddSomeRandom();
-// Turns the group about centpos by value (radians) about the screen's axis; view is the view's
-// turn (model to screen).
-void RotateGroupByx(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view);
-void RotateGroupByy(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view);
-void RotateGroupByz(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view);
-void MoveGroup(const std::vector<int>& group, const TVect& addvect);
-void SetZmatOrient(int atom1, int atom2, int atom3);
-void SetZmatOrient();
-std::unique_ptr<TFragment> GetFragmentFromSelected();
-// Connects the fragment to atom atomnum, or with atomnum -1 puts it free at freepos.
-void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, const TVect& freepos);
-// Whether the current molecule has the named point group, with its symmetry-unique atoms.
-using TPointGroupCheck = std::function<bool(const std::string& name, std::vector<int>& unique)>;
-// The point group the last shown job gave, when the molecule still has it (else empty), with the
-// symmetry-unique atoms in nums (all atoms when none); holds checks it, by default
-// TMolData::IsPointGroup on a copy of the current molecule.
-std::string GetCurPointGroupLastSet();
-std::string GetCurPointGroupLastSet(std::vector<int>& nums);
-std::string GetCurPointGroupLastSet(std::vector<int>& nums, const TPointGroupCheck& holds);
-
-// ---- Shaping selected atoms
-void SetSelectedToLine();
-void SetSelectedToRound();
-void SetSelectedToCi();
-void SetSelectedToC8h();
-void CenterSelected();
-void MultSelected(double kmult);
-void SetSelectedSymToEdge();
-// Moves every atom by shift, then turns the molecule about the X, Y and Z axes by the angles
-// (radians) in that order; records the step "Translate/rotate atomic coordinates" and redraws.
-void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles);
-// Adds (r - 0.5) * displ to every coordinate of every (or every selected) atom, r uniform in
-// [0, 1), records the step and redraws; raises "No atoms selected!" for an empty selection.
-void MakeRandomDisplacement(double displ, bool applytoselected);
-
-// The size of the molecule's box plus 5 angstrom (5 without atoms) into MolSize.
-void WatchMolSize();
-
-// ---- Automatic labels and labelled fragments
-// Labels by the rules of the display scheme in force, or by the given rules.
-void UpdateLabelsOnAtoms_Visibility();
-void UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& rules);
-void HideRadicalFragments(const std::vector<std::string>& bruttos);
 std::string GetFragNameFromString(const std::string& bruttostr);
 // Formula with groups in parentheses and an optional name in brackets: C(CH3)3, CF3[Tf].
 TBruttoArrayBig GetBruttoArrayFromString(const std::string& bruttostr);
-std::vector<std::vector<int>> FindSubFragmentsInMolecule(const std::string& fragbrutto);
-
-// ---- Setting parameters by moving branches
-void WatchAtomsPosArray();
-void ApplyArrayToAtoms();
-void GetBranchesWithBonds(TFullVari& vari, bool sym, bool& cycled);
-TValuedVari GetRangeFullVari(int atom1, int atom2, double newvalue, bool symmetric, bool& cycled);
-TValuedVari GetAngleFullVari(int atom1, int atom2, int atom3, double newvalue, bool symmetric, bool& cycled);
-void SetCurVariValue(double newvalue, bool symmetric);
-void SetVariesValue(const std::vector<TValuedVari>& varies, int num, bool symmetric);
-// Sets every parameter (symmetrically, after a tiny random shake that breaks exact symmetry),
-// rebonds when asked, records one undo step "Set parameters" and shows the parameters.
-void SetParameterValues(const std::vector<TValuedVari>& varies, bool rebond);
-void GetAllLengthVaries(std::vector<TValuedVari>& arr, int& count);
-void GetLengthVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);
-void GetAngleVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly);
-void SetStandardLengths();
-void SetStandardAngles();
-void SetLengthsAndAngles();
-void SetVariesForMovingAtom(int atomnum, int baseatom);
-void ResetVariesForMovingAtom();
-int CountElPairs(int atomnum);
 
 // Branches of a parameter on a molecule record (H-bonds skipped when asked).
 TFullVari GetFullVariFromVariInfo(const TMolData& mol, const TVariInfo& vari, bool skiphbonds, bool& cycled);
 // Sets a parameter of a molecule record by moving its branches.
 void SetVariValue(TMolData& mol, const TVariInfo& vari, double newval, bool symmetric);
+
+// The molecule the program shows. Callers that are not handed a molecule reach it here.
+TMolecule& CurrentMolecule();
+// Resets the shown molecule (tests call it between cases).
+void InitCurrentMolecule();

@@ -64,39 +64,39 @@ void FindBranches(const TVariInfo& vari, int atomscount, const std::vector<std::
     }
 }
 
-std::vector<std::pair<int, int>> CurrentShownBonds() {
+std::vector<std::pair<int, int>> CurrentShownBonds(const TMolecule& molecule) {
     std::vector<std::pair<int, int>> res;
-    res.reserve(BondsCount);
-    for (int i = 0; i < BondsCount; ++i)
-        if (!bonds[i]->FHide) res.emplace_back(bonds[i]->Atom1, bonds[i]->Atom2);
+    res.reserve(molecule.BondsCount);
+    for (int i = 0; i < molecule.BondsCount; ++i)
+        if (!molecule.bonds[i]->FHide) res.emplace_back(molecule.bonds[i]->Atom1, molecule.bonds[i]->Atom2);
     return res;
 }
 
-void AddToInstant(const std::vector<TValuedVari>& arr, int from, int count) {
-    for (int i = from; i < from + count && i < int(arr.size()); ++i) InstantVaries.AddVari(GetVariInfo(arr[i]));
+void AddToInstant(TMolecule& molecule, const std::vector<TValuedVari>& arr, int from, int count) {
+    for (int i = from; i < from + count && i < int(arr.size()); ++i) molecule.InstantVaries.AddVari(GetVariInfo(arr[i]));
 }
 
-std::vector<int> SetOrAll() { return selected.GetSelectedOrAllAsIntArray(); }
+std::vector<int> SetOrAll(const TMolecule& molecule) { return molecule.selected.GetSelectedOrAllAsIntArray(); }
 
 } // namespace molbranch_detail
 
-void WatchAtomsPosArray() {
+void TMolecule::WatchAtomsPosArray() {
     AtomsPosArray.SetCount(AtomsCount);
     for (int i = 0; i < AtomsCount; ++i) AtomsPosArray[i] = atoms[i]->pos;
     AtomsPosArray.TotalMove2 = 0;
 }
 
-void ApplyArrayToAtoms() {
+void TMolecule::ApplyArrayToAtoms() {
     const int n = std::min(AtomsCount, AtomsPosArray.Count());
     for (int i = 0; i < n; ++i) atoms[i]->pos = AtomsPosArray[i];
 }
 
-void GetBranchesWithBonds(TFullVari& vari, bool /*sym*/, bool& cycled) {
-    molbranch_detail::FindBranches(vari, AtomsCount, molbranch_detail::CurrentShownBonds(), vari.branch1, vari.branch2,
+void TMolecule::GetBranchesWithBonds(TFullVari& vari, bool /*sym*/, bool& cycled) {
+    molbranch_detail::FindBranches(vari, AtomsCount, molbranch_detail::CurrentShownBonds(*this), vari.branch1, vari.branch2,
                                    cycled);
 }
 
-TValuedVari GetRangeFullVari(int atom1, int atom2, double newvalue, bool symmetric, bool& cycled) {
+TValuedVari TMolecule::GetRangeFullVari(int atom1, int atom2, double newvalue, bool symmetric, bool& cycled) {
     TValuedVari res;
     static_cast<TVariInfo&>(res.vari) = RangeVari(atom1, atom2);
     res.value = newvalue;
@@ -104,7 +104,7 @@ TValuedVari GetRangeFullVari(int atom1, int atom2, double newvalue, bool symmetr
     return res;
 }
 
-TValuedVari GetAngleFullVari(int atom1, int atom2, int atom3, double newvalue, bool symmetric, bool& cycled) {
+TValuedVari TMolecule::GetAngleFullVari(int atom1, int atom2, int atom3, double newvalue, bool symmetric, bool& cycled) {
     TValuedVari res;
     static_cast<TVariInfo&>(res.vari) = AngleVari(atom1, atom2, atom3);
     res.value = newvalue;
@@ -112,7 +112,7 @@ TValuedVari GetAngleFullVari(int atom1, int atom2, int atom3, double newvalue, b
     return res;
 }
 
-void SetCurVariValue(double newvalue, bool symmetric) {
+void TMolecule::SetCurVariValue(double newvalue, bool symmetric) {
     if (!hascurvari || !VariAtomsInRange(VariInfo(curvari), AtomsCount)) return;
     const TValuedVari v = GetFullCurVari(newvalue, symmetric);
     WatchAtomsPosArray();
@@ -120,7 +120,7 @@ void SetCurVariValue(double newvalue, bool symmetric) {
     ApplyArrayToAtoms();
 }
 
-void SetVariesValue(const std::vector<TValuedVari>& varies, int num, bool symmetric) {
+void TMolecule::SetVariesValue(const std::vector<TValuedVari>& varies, int num, bool symmetric) {
     if (num <= 0) return;
     // Parameters that name atoms the molecule does not have are left out.
     std::vector<TValuedVari> valid;
@@ -131,8 +131,8 @@ void SetVariesValue(const std::vector<TValuedVari>& varies, int num, bool symmet
     ApplyArrayToAtoms();
 }
 
-void GetAllLengthVaries(std::vector<TValuedVari>& arr, int& count) {
-    const auto list = molbranch_detail::SetOrAll();
+void TMolecule::GetAllLengthVaries(std::vector<TValuedVari>& arr, int& count) {
+    const auto list = molbranch_detail::SetOrAll(*this);
     for (std::size_t i = 0; i < list.size(); ++i)
         for (std::size_t j = i + 1; j < list.size(); ++j) {
             bool cycled = false;
@@ -141,8 +141,8 @@ void GetAllLengthVaries(std::vector<TValuedVari>& arr, int& count) {
         }
 }
 
-void GetLengthVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly) {
-    for (int b : BondsInGroup(molbranch_detail::SetOrAll(), true)) {
+void TMolecule::GetLengthVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly) {
+    for (int b : BondsInGroup(molbranch_detail::SetOrAll(*this), true)) {
         const TBond& bond = *bonds[b];
         double target = AtomsRange(bond.Atom1, bond.Atom2);
         double standard = 0;
@@ -157,8 +157,8 @@ void GetLengthVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, 
     }
 }
 
-void GetAngleVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly) {
-    for (int a : molbranch_detail::SetOrAll()) {
+void TMolecule::GetAngleVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, bool oldonly) {
+    for (int a : molbranch_detail::SetOrAll(*this)) {
         if (a < 0 || a >= AtomsCount) continue;
         const auto nb = FirstBondedAtoms(a, false);
         if (nb.size() <= 1 || (!oldonly && nb.size() > 4)) continue;
@@ -185,17 +185,17 @@ void GetAngleVaries(std::vector<TValuedVari>& arr, int& count, bool addcycled, b
     }
 }
 
-void SetStandardLengths() {
+void TMolecule::SetStandardLengths() {
     std::vector<TValuedVari> arr;
     int count = 0;
     GetLengthVaries(arr, count, false, false);
     WatchAtomsPosArray();
     AtomsPosArray.SetVaries(arr, count, true);
     ApplyArrayToAtoms();
-    molbranch_detail::AddToInstant(arr, 0, count);
+    molbranch_detail::AddToInstant(*this, arr, 0, count);
 }
 
-void SetStandardAngles() {
+void TMolecule::SetStandardAngles() {
     // The collectors append to a growing list: no fixed 6 x AtomsCount bound to overflow.
     std::vector<TValuedVari> arr;
     int count = 0;
@@ -205,10 +205,10 @@ void SetStandardAngles() {
     WatchAtomsPosArray();
     AtomsPosArray.SetVaries(arr, count, true);
     ApplyArrayToAtoms();
-    molbranch_detail::AddToInstant(arr, 0, anglescount);
+    molbranch_detail::AddToInstant(*this, arr, 0, anglescount);
 }
 
-void SetLengthsAndAngles() {
+void TMolecule::SetLengthsAndAngles() {
     std::vector<TValuedVari> arr;
     int count = 0;
     GetLengthVaries(arr, count, false, false);
@@ -216,10 +216,10 @@ void SetLengthsAndAngles() {
     WatchAtomsPosArray();
     AtomsPosArray.SetVaries(arr, count, true);
     ApplyArrayToAtoms();
-    molbranch_detail::AddToInstant(arr, 0, count);
+    molbranch_detail::AddToInstant(*this, arr, 0, count);
 }
 
-void SetVariesForMovingAtom(int atomnum, int baseatom) {
+void TMolecule::SetVariesForMovingAtom(int atomnum, int baseatom) {
     if (!CurMolState.ShownVariesParked) {
         CurMolState.ParkedShownVaries = ShownVaries;
         CurMolState.ShownVariesParked = true;
@@ -248,14 +248,14 @@ void SetVariesForMovingAtom(int atomnum, int baseatom) {
     }
 }
 
-void ResetVariesForMovingAtom() {
+void TMolecule::ResetVariesForMovingAtom() {
     if (!CurMolState.ShownVariesParked) return;
     ShownVaries = CurMolState.ParkedShownVaries;
     CurMolState.ParkedShownVaries.Clear();
     CurMolState.ShownVariesParked = false;
 }
 
-int CountElPairs(int atomnum) {
+int TMolecule::CountElPairs(int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount) return 0;
     double s = 0.1;
     int nbonds = 0;
@@ -351,7 +351,7 @@ void SetVariValue(TMolData& mol, const TVariInfo& vari, double newval, bool symm
     }
 }
 
-void SetParameterValues(const std::vector<TValuedVari>& varies, bool rebond) {
+void TMolecule::SetParameterValues(const std::vector<TValuedVari>& varies, bool rebond) {
     AddSomeRandom();
     SetVariesValue(varies, int(varies.size()), true);
     // The new geometry is one undo step.

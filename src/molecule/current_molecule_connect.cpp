@@ -8,7 +8,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/random.h"
 
-int FindBond(int atom1, int atom2) {
+int TMolecule::FindBond(int atom1, int atom2) {
     for (int i = 0; i < BondsCount; ++i) {
         const TBond& b = *bonds[i];
         if ((b.Atom1 == atom1 && b.Atom2 == atom2) || (b.Atom1 == atom2 && b.Atom2 == atom1)) return i;
@@ -16,9 +16,9 @@ int FindBond(int atom1, int atom2) {
     return -1;
 }
 
-bool BondExist(int atom1, int atom2) { return FindBond(atom1, atom2) != -1; }
+bool TMolecule::BondExist(int atom1, int atom2) { return FindBond(atom1, atom2) != -1; }
 
-std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds) {
+std::vector<int> TMolecule::FirstBondedAtoms(int atomnum, bool withhbonds) {
     std::vector<int> res;
     int other = 0;
     for (int i = 0; i < BondsCount; ++i) {
@@ -29,7 +29,7 @@ std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds) {
     return res;
 }
 
-std::vector<int> FirstBonds(int atomnum, bool withhbonds) {
+std::vector<int> TMolecule::FirstBonds(int atomnum, bool withhbonds) {
     std::vector<int> res;
     int other = 0;
     for (int i = 0; i < BondsCount; ++i) {
@@ -40,14 +40,14 @@ std::vector<int> FirstBonds(int atomnum, bool withhbonds) {
     return res;
 }
 
-int FirstBondedAtom(int atomnum) {
+int TMolecule::FirstBondedAtom(int atomnum) {
     int other = -1;
     for (int i = 0; i < BondsCount; ++i)
         if (bonds[i]->IsWithAtom(atomnum, other)) return other;
     return -1;
 }
 
-bool AtomIsBondedToAtomType(int atomnum, int atomtype) {
+bool TMolecule::AtomIsBondedToAtomType(int atomnum, int atomtype) {
     int other = 0;
     for (int i = 0; i < BondsCount; ++i) {
         const TBond& b = *bonds[i];
@@ -57,7 +57,7 @@ bool AtomIsBondedToAtomType(int atomnum, int atomtype) {
     return false;
 }
 
-std::vector<int> AllBondedAtoms(int atomnum, bool withhbonds) {
+std::vector<int> TMolecule::AllBondedAtoms(int atomnum, bool withhbonds) {
     if (atomnum < 0 || atomnum >= AtomsCount) return {};
     std::vector<char> in(AtomsCount, 0);
     in[atomnum] = 1;
@@ -85,7 +85,7 @@ std::vector<int> AllBondedAtoms(int atomnum, bool withhbonds) {
     return res;
 }
 
-std::vector<int> BondsInGroup(const std::vector<int>& group, bool bothatomsonly) {
+std::vector<int> TMolecule::BondsInGroup(const std::vector<int>& group, bool bothatomsonly) {
     std::vector<char> in(AtomsCount, 0);
     for (int a : group)
         if (a >= 0 && a < AtomsCount) in[a] = 1;
@@ -97,23 +97,23 @@ std::vector<int> BondsInGroup(const std::vector<int>& group, bool bothatomsonly)
     return res;
 }
 
-static std::vector<int> molconnGroupWithoutSelected(const std::vector<int>& atomsgroup, bool excludeselected) {
+static std::vector<int> molconnGroupWithoutSelected(const TMolecule& molecule, const std::vector<int>& atomsgroup, bool excludeselected) {
     if (!excludeselected) return atomsgroup;
     std::vector<int> res;
     for (int a : atomsgroup)
-        if (selected.FindAtomInSelected(a) < 0) res.push_back(a);
+        if (molecule.selected.FindAtomInSelected(a) < 0) res.push_back(a);
     return res;
 }
 
-std::vector<int> AtomsFirstBondedToGroup(const std::vector<int>& atomsgroup, bool withhbonds, bool excludeselected) {
-    return GetCurMolData()->GetAtomsFirstBondedToGroup(molconnGroupWithoutSelected(atomsgroup, excludeselected), withhbonds);
+std::vector<int> TMolecule::AtomsFirstBondedToGroup(const std::vector<int>& atomsgroup, bool withhbonds, bool excludeselected) {
+    return GetCurMolData()->GetAtomsFirstBondedToGroup(molconnGroupWithoutSelected(*this, atomsgroup, excludeselected), withhbonds);
 }
 
-std::vector<int> AtomsBondedToGroupBySpheres(const std::vector<int>& atomsgroup, double radii, bool excludeselected) {
-    return GetCurMolData()->GetAtomsBondedToGroupBySpheres(molconnGroupWithoutSelected(atomsgroup, excludeselected), radii);
+std::vector<int> TMolecule::AtomsBondedToGroupBySpheres(const std::vector<int>& atomsgroup, double radii, bool excludeselected) {
+    return GetCurMolData()->GetAtomsBondedToGroupBySpheres(molconnGroupWithoutSelected(*this, atomsgroup, excludeselected), radii);
 }
 
-TVect GetOrientPos(int midbondnum) {
+TVect TMolecule::GetOrientPos(int midbondnum) {
     if (midbondnum < 0 || midbondnum >= BondsCount) return {};
     const int a = bonds[midbondnum]->Atom1, b = bonds[midbondnum]->Atom2;
     TVect s;
@@ -188,7 +188,7 @@ private:
 
 // Merges the lowest pair (i, j) first, as a rescan of all pairs after each merge would: after a
 // merge only atom i moved, so the next pair is (k, i) for the smallest k < i near it, or one of i's.
-void CleanSuperimposedAtoms() {
+void TMolecule::CleanSuperimposedAtoms() {
     constexpr double mergedist = 0.2;
     const int n = AtomsCount;
     if (n < 2) return;
@@ -229,24 +229,24 @@ void CleanSuperimposedAtoms() {
     RemoveAtoms(removed);
 }
 
-static void molconnCutOverlapping(double mindist, bool showprogress) {
-    auto mol = GetCurMolData();
+static void molconnCutOverlapping(TMolecule& molecule, double mindist, bool showprogress) {
+    auto mol = molecule.GetCurMolData();
     const int before = mol->AtomsCount();
     mol->CropOverlappingAtoms(mindist, showprogress);
-    if (mol->AtomsCount() != before) ApplyMolData(*mol);
+    if (mol->AtomsCount() != before) molecule.ApplyMolData(*mol);
 }
 
-void CutOverlappingAtoms(double mindist, bool showprogress) {
-    molconnCutOverlapping(mindist, showprogress);
+void TMolecule::CutOverlappingAtoms(double mindist, bool showprogress) {
+    molconnCutOverlapping(*this, mindist, showprogress);
     AtomsChanged(true, "Cut overlapping atoms");
 }
 
-void CutOverlappingAtoms_NoLog(double mindist, bool showprogress) {
-    molconnCutOverlapping(mindist, showprogress);
+void TMolecule::CutOverlappingAtoms_NoLog(double mindist, bool showprogress) {
+    molconnCutOverlapping(*this, mindist, showprogress);
     AtomsChanged_NoLog(false);
 }
 
-void AddSomeRandom() {
+void TMolecule::AddSomeRandom() {
     auto& rnd = qv::GetRandom();
     for (int i = 0; i < AtomsCount; ++i) {
         TVect& p = atoms[i]->pos;
@@ -256,31 +256,31 @@ void AddSomeRandom() {
     }
 }
 
-static void molconnRotateGroup(const TVect& centpos, const std::vector<int>& group, const TRotMatrix& axisturn,
+static void molconnRotateGroup(TMolecule& molecule, const TVect& centpos, const std::vector<int>& group, const TRotMatrix& axisturn,
                                const TRotMatrix& view) {
     // View matrix, then the turn, then the inverse view matrix (the screen's axis in model space).
     const TRotMatrix m = MultMatrixes(MultMatrixes(view, axisturn), UnderMatrix(view));
     for (int a : group)
-        if (a >= 0 && a < AtomsCount)
-            atoms[a]->pos = SumVects(centpos, RotateVect(SubstrVects(atoms[a]->pos, centpos), m));
+        if (a >= 0 && a < molecule.AtomsCount)
+            molecule.atoms[a]->pos = SumVects(centpos, RotateVect(SubstrVects(molecule.atoms[a]->pos, centpos), m));
 }
 
-void RotateGroupByx(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view) {
-    molconnRotateGroup(centpos, group, RotateMatrixByx(BlankMatrix(), value), view);
+void TMolecule::RotateGroupByx(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view) {
+    molconnRotateGroup(*this, centpos, group, RotateMatrixByx(BlankMatrix(), value), view);
 }
-void RotateGroupByy(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view) {
-    molconnRotateGroup(centpos, group, RotateMatrixByy(BlankMatrix(), value), view);
+void TMolecule::RotateGroupByy(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view) {
+    molconnRotateGroup(*this, centpos, group, RotateMatrixByy(BlankMatrix(), value), view);
 }
-void RotateGroupByz(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view) {
-    molconnRotateGroup(centpos, group, RotateMatrixByz(BlankMatrix(), value), view);
+void TMolecule::RotateGroupByz(const TVect& centpos, const std::vector<int>& group, double value, const TRotMatrix& view) {
+    molconnRotateGroup(*this, centpos, group, RotateMatrixByz(BlankMatrix(), value), view);
 }
 
-void MoveGroup(const std::vector<int>& group, const TVect& addvect) {
+void TMolecule::MoveGroup(const std::vector<int>& group, const TVect& addvect) {
     for (int a : group)
         if (a >= 0 && a < AtomsCount) atoms[a]->pos = SumVects(atoms[a]->pos, addvect);
 }
 
-void SetZmatOrient(int atom1, int atom2, int atom3) {
+void TMolecule::SetZmatOrient(int atom1, int atom2, int atom3) {
     if (AtomsCount < 3) return;
     if (atom1 < 0 || atom2 < 0 || atom3 < 0 || atom1 >= AtomsCount || atom2 >= AtomsCount || atom3 >= AtomsCount) return;
     const TVect shift = MinVect(atoms[atom1]->pos);
@@ -292,15 +292,15 @@ void SetZmatOrient(int atom1, int atom2, int atom3) {
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->pos = RotateVect(atoms[i]->pos, mz);
 }
 
-void SetZmatOrient() {
+void TMolecule::SetZmatOrient() {
     if (AtomsCount > 2) SetZmatOrient(0, 1, 2);
 }
 
-std::unique_ptr<TFragment> GetFragmentFromSelected() {
+std::unique_ptr<TFragment> TMolecule::GetFragmentFromSelected() {
     return std::make_unique<TFragment>(GetCurMolDataAsAdvData()->GetFragmentFromSelected());
 }
 
-void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, const TVect& freepos) {
+void TMolecule::AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, const TVect& freepos) {
     auto mol = GetCurMolData();
     if (atomnum == -1)
         mol->AddFreeFragment(fragment, freepos);
@@ -309,20 +309,18 @@ void AddFragmentToAtomOrScreen(const TFragment& fragment, int atomnum, const TVe
     ApplyMolData(*mol);
 }
 
-std::string GetCurPointGroupLastSet() {
+std::string TMolecule::GetCurPointGroupLastSet() {
     std::vector<int> nums;
     return GetCurPointGroupLastSet(nums);
 }
 
-namespace {
-bool CurMoleculeHasPointGroup(const std::string& name, std::vector<int>& unique) {
-    return GetCurMolData()->IsPointGroup(name, true, unique);
+std::string TMolecule::GetCurPointGroupLastSet(std::vector<int>& nums) {
+    return GetCurPointGroupLastSet(nums, [this](const std::string& name, std::vector<int>& unique) {
+        return GetCurMolData()->IsPointGroup(name, true, unique);
+    });
 }
-} // namespace
 
-std::string GetCurPointGroupLastSet(std::vector<int>& nums) { return GetCurPointGroupLastSet(nums, CurMoleculeHasPointGroup); }
-
-std::string GetCurPointGroupLastSet(std::vector<int>& nums, const TPointGroupCheck& holds) {
+std::string TMolecule::GetCurPointGroupLastSet(std::vector<int>& nums, const TPointGroupCheck& holds) {
     nums = GetAllAtomsArray();
     if (!CurMolState.FLastAppliedPointGroup) return {};
     std::vector<int> unique;
@@ -333,7 +331,7 @@ std::string GetCurPointGroupLastSet(std::vector<int>& nums, const TPointGroupChe
 
 // ---- Visibility
 
-bool AtomIsVisible_OrNotDrawn(int atomnum) {
+bool TMolecule::AtomIsVisible_OrNotDrawn(int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount) return false;
     const TAtom& a = *atoms[atomnum];
     if (a.FHide || !SceneParams.ShowAtoms) return false;
@@ -343,13 +341,13 @@ bool AtomIsVisible_OrNotDrawn(int atomnum) {
     return true;
 }
 
-bool AtomIsVisible(int atomnum) { return AtomIsVisible_OrNotDrawn(atomnum) && !atoms[atomnum]->FSpecHide; }
+bool TMolecule::AtomIsVisible(int atomnum) { return AtomIsVisible_OrNotDrawn(atomnum) && !atoms[atomnum]->FSpecHide; }
 
-void HideSelectedAtoms() {
+void TMolecule::HideSelectedAtoms() {
     for (int a : selected.GetAsIntArray())
         if (a >= 0 && a < AtomsCount) atoms[a]->FHide = true;
 }
 
-void RestoreHiddenAtoms() {
+void TMolecule::RestoreHiddenAtoms() {
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->FHide = false;
 }

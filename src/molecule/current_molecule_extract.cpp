@@ -18,9 +18,9 @@ bool Forbidden(const TExtractModeData& d, int atom) {
 
 } // namespace molextract_detail
 
-void TExtractModeData::EnableExtractionMode() {
+void TExtractModeData::EnableExtractionMode(std::unique_ptr<TMolData> whole) {
     ExtractionMode = true;
-    FSavedBigMol = GetCurMolData();
+    FSavedBigMol = std::move(whole);
 }
 
 void TExtractModeData::DisableExtractionMode() {
@@ -179,9 +179,9 @@ void TExtractModeData::ExpandExtractionBySpheres(double radii) {
     AddStep(L, all);
 }
 
-void EnableExtractionMode() {
+void TMolecule::EnableExtractionMode() {
     if (selected.selnum == 0) return;
-    ExtractModeData.EnableExtractionMode();
+    ExtractModeData.EnableExtractionMode(GetCurMolData());
     ExtractModeData.ClearExtractions();
     ExtractModeData.SelectionsCount = 1;
     auto& step = ExtractModeData.Selections[1];
@@ -190,12 +190,12 @@ void EnableExtractionMode() {
     selected.DeselectAll();
 }
 
-void DisableExtractionMode() {
+void TMolecule::DisableExtractionMode() {
     ExtractModeData.ClearExtractions();
     ExtractModeData.DisableExtractionMode();
 }
 
-void ApplyExtractedMolecule() {
+void TMolecule::ApplyExtractedMolecule() {
     auto mol = ExtractModeData.GetCurExtrMoldata();
     ApplyMolData_NoAutoUpdateKamera(*mol, false);
 }

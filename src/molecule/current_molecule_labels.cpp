@@ -6,11 +6,11 @@
 #include "foundation/text_basic.h"
 #include "molecule/current_molecule.h"
 
-void UpdateLabelsOnAtoms_Visibility() {
+void TMolecule::UpdateLabelsOnAtoms_Visibility() {
     UpdateLabelsOnAtoms_Visibility(MoleculeScene.autolabels ? MoleculeScene.autolabels() : TAutoLabelRules{});
 }
 
-void UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& info) {
+void TMolecule::UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& info) {
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->FSpecHide = false;
     if (!info.AutoLabelsOnAtoms) {
         for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext.clear();
@@ -66,7 +66,7 @@ void UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& info) {
     if (info.HideCertainFragments && AtomsCount < 500) HideRadicalFragments(info.CertainFrasgmentsToHide);
 }
 
-void HideRadicalFragments(const std::vector<std::string>& bruttos) {
+void TMolecule::HideRadicalFragments(const std::vector<std::string>& bruttos) {
     for (const auto& b : bruttos) {
         std::vector<std::vector<int>> matches;
         try {
@@ -127,7 +127,7 @@ TBruttoArrayBig GetBruttoArrayFromString(const std::string& bruttostr) {
     return res;
 }
 
-std::vector<std::vector<int>> FindSubFragmentsInMolecule(const std::string& fragbrutto) {
+std::vector<std::vector<int>> TMolecule::FindSubFragmentsInMolecule(const std::string& fragbrutto) {
     std::vector<std::vector<int>> result;
     const TBruttoArrayBig counts = GetBruttoArrayFromString(fragbrutto);
     int total = 0;

@@ -5,79 +5,78 @@
 #include <vector>
 
 #include "molecule/current_molecule.h"
-#include "molecule/current_molecule_detail.h"
 #include "molecule/mol_data.h"
 #include "molecule/work_molecule.h"
 
 // ---- Copies out
 
-static void molFillFromCurrent(TMolData& res) {
-    res.SetAtomsCapacity(AtomsCount);
-    for (int i = 0; i < AtomsCount; ++i) res.AddAtom(atoms[i]->typ, atoms[i]->pos);
-    for (int i = 0; i < BondsCount; ++i) {
-        const TBond& b = *bonds[i];
+static void molFillFromCurrent(const TMolecule& molecule, TMolData& res) {
+    res.SetAtomsCapacity(molecule.AtomsCount);
+    for (int i = 0; i < molecule.AtomsCount; ++i) res.AddAtom(molecule.atoms[i]->typ, molecule.atoms[i]->pos);
+    for (int i = 0; i < molecule.BondsCount; ++i) {
+        const TBond& b = *molecule.bonds[i];
         if (!b.FHide) res.AddBondCheck(b.Typ, b.Atom1, b.Atom2, false);
     }
 }
 
-std::unique_ptr<TMolData> GetCurMolData() {
+std::unique_ptr<TMolData> TMolecule::GetCurMolData() {
     auto res = std::make_unique<TMolData>();
-    molFillFromCurrent(*res);
+    molFillFromCurrent(*this, *res);
     return res;
 }
 
-std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA() {
+std::unique_ptr<TMoldataWithA> TMolecule::GetCurMolDataAsWithA() {
     auto res = std::make_unique<TMoldataWithA>();
-    molFillFromCurrent(*res);
+    molFillFromCurrent(*this, *res);
     return res;
 }
 
-std::unique_ptr<TMolDataSource> GetCurMolDataAsSource() {
+std::unique_ptr<TMolDataSource> TMolecule::GetCurMolDataAsSource() {
     auto res = std::make_unique<TMolDataSource>();
     res->Assign(*GetCurMolData());
     return res;
 }
 
-std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero) {
+std::unique_ptr<TMolDataWithRads> TMolecule::GetCurMolDataWithVanRadii(bool showerronzero) {
     auto res = std::make_unique<TMolDataWithRads>();
-    molFillFromCurrent(*res);
+    molFillFromCurrent(*this, *res);
     res->SetStandRadiiAsVanRadii1(showerronzero);
     return res;
 }
 
-std::unique_ptr<TAdvMolData> GetCurMolDataAsAdvData() {
+std::unique_ptr<TAdvMolData> TMolecule::GetCurMolDataAsAdvData() {
     auto res = std::make_unique<TAdvMolData>();
-    molFillFromCurrent(*res);
+    molFillFromCurrent(*this, *res);
     res->SetSelectedAtoms(selected.GetAsIntArray());
     return res;
 }
 
-std::unique_ptr<TAdvMolData> GetMolDataOfChosenAtoms(const std::vector<int>& atomslist) {
+std::unique_ptr<TAdvMolData> TMolecule::GetMolDataOfChosenAtoms(const std::vector<int>& atomslist) {
     auto res = std::make_unique<TAdvMolData>();
     for (int n : atomslist)
         if (n >= 0 && n < AtomsCount) res->AddAtom(atoms[n]->typ, atoms[n]->pos);
     return res;
 }
 
-std::unique_ptr<TAdvMolData> GetCurVisibleMolData() {
+std::unique_ptr<TAdvMolData> TMolecule::GetCurVisibleMolData() {
     std::vector<int> list;
     for (int i = 0; i < AtomsCount; ++i)
         if (AtomIsVisible(i)) list.push_back(i);
     return GetMolDataOfChosenAtoms(list);
 }
 
-std::unique_ptr<TAdvMolData> GetSelectedMolData() { return GetMolDataOfChosenAtoms(selected.GetAsIntArray()); }
+std::unique_ptr<TAdvMolData> TMolecule::GetSelectedMolData() { return GetMolDataOfChosenAtoms(selected.GetAsIntArray()); }
 
-std::unique_ptr<TAdvMolData> GetSelectedOrAllMolData() {
+std::unique_ptr<TAdvMolData> TMolecule::GetSelectedOrAllMolData() {
     return selected.selnum > 0 ? GetSelectedMolData() : GetCurMolDataAsAdvData();
 }
 
-std::unique_ptr<TMolData> GetSelMolDataWithOldNewNumsAndBonds(std::vector<int>& oldnums, std::vector<int>& newnums) {
+std::unique_ptr<TMolData> TMolecule::GetSelMolDataWithOldNewNumsAndBonds(std::vector<int>& oldnums, std::vector<int>& newnums) {
     auto all = GetCurMolData();
     return std::make_unique<TMolData>(all->GetSubUnitByAtomsArrayWithBondsAndNums(selected.GetAsIntArray(), oldnums, newnums));
 }
 
-std::vector<int> GetAllAtomsArray() {
+std::vector<int> TMolecule::GetAllAtomsArray() {
     std::vector<int> res(AtomsCount);
     for (int i = 0; i < AtomsCount; ++i) res[i] = i;
     return res;
@@ -85,14 +84,14 @@ std::vector<int> GetAllAtomsArray() {
 
 // ---- Copies in
 
-bool AtomsInMolDataCorrespondToMolecule(const TMolData& moldata) {
+bool TMolecule::AtomsInMolDataCorrespondToMolecule(const TMolData& moldata) {
     if (moldata.AtomsCount() != AtomsCount) return false;
     for (int i = 0; i < AtomsCount; ++i)
         if (moldata.Atom(i).AtomType != atoms[i]->typ) return false;
     return true;
 }
 
-bool BondsInMolDataCorrespondToMolecule(const TMolData& moldata) {
+bool TMolecule::BondsInMolDataCorrespondToMolecule(const TMolData& moldata) {
     if (moldata.BondsCount() != BondsCount) return false;
     for (int i = 0; i < BondsCount; ++i) {
         const TBondInfo& b = moldata.Bond(i);
@@ -101,7 +100,7 @@ bool BondsInMolDataCorrespondToMolecule(const TMolData& moldata) {
     return true;
 }
 
-void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors) {
+void TMolecule::ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors) {
     const bool a = AtomsInMolDataCorrespondToMolecule(moldata);
     const bool b = a && BondsInMolDataCorrespondToMolecule(moldata);
     if (!a) {
@@ -110,9 +109,9 @@ void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors)
         else
             ClearMoleculeExceptShownVectors();
         {
-            TBulkAddingGuard bulk; // AtomsChanged_NoLog below refreshes the labels once
+            TBulkAddingGuard bulk(*this); // AtomsChanged_NoLog below refreshes the labels once
             for (int i = 0; i < moldata.AtomsCount(); ++i) AddAtom(moldata.Atom(i).Pos, moldata.Atom(i).AtomType);
-            molecules_detail::ReserveMoreBonds(moldata.BondsCount());
+            ReserveMoreBonds(moldata.BondsCount());
             for (int i = 0; i < moldata.BondsCount(); ++i) {
                 const TBondInfo& bi = moldata.Bond(i);
                 AddBond(bi.atom1, bi.atom2, bi.bondtype, false);
@@ -123,7 +122,7 @@ void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors)
         ApplyMolDataCoords(moldata);
         ClearBonds();
         const std::vector<bool> first = FirstBondOfEachPair({moldata.FBonds.data(), size_t(moldata.BondsCount())});
-        molecules_detail::ReserveMoreBonds(int(std::count(first.begin(), first.end(), true)));
+        ReserveMoreBonds(int(std::count(first.begin(), first.end(), true)));
         for (int i = 0; i < moldata.BondsCount(); ++i)
             if (first[size_t(i)]) AddBond(moldata.Bond(i).atom1, moldata.Bond(i).atom2, moldata.Bond(i).bondtype, false);
         AtomsChanged_NoLog(false);
@@ -132,21 +131,21 @@ void ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool clearvectors)
     }
 }
 
-void ApplyMolData(const TMolData& moldata) {
+void TMolecule::ApplyMolData(const TMolData& moldata) {
     const bool wasempty = AtomsCount == 0;
     ApplyMolData_NoAutoUpdateKamera(moldata, true);
     if (wasempty && MoleculeView.shownanew) MoleculeView.shownanew();
 }
 
-void ApplyMolDataCoords(const TMolData& moldata) {
+void TMolecule::ApplyMolDataCoords(const TMolData& moldata) {
     const int n = std::min(moldata.AtomsCount(), AtomsCount);
     for (int i = 0; i < n; ++i) atoms[i]->pos = moldata.Atom(i).Pos;
     AtomsChanged_NoLog(false);
 }
 
-void ApplyMolDataBonds(const TMolData& moldata) {
+void TMolecule::ApplyMolDataBonds(const TMolData& moldata) {
     ClearBonds();
-    molecules_detail::ReserveMoreBonds(moldata.BondsCount());
+    ReserveMoreBonds(moldata.BondsCount());
     for (int i = 0; i < moldata.BondsCount(); ++i) {
         const TBondInfo& bi = moldata.Bond(i);
         AddBond(bi.atom1, bi.atom2, bi.bondtype, false);

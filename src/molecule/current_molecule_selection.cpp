@@ -5,18 +5,26 @@
 #include "foundation/number_format.h"
 #include "molecule/current_molecule.h"
 
-namespace molsel_detail {
-
-void SetGrayFlag(int atomnum, bool whiteselect) {
-    if (atomnum >= 0 && atomnum < AtomsCount && atoms[atomnum]) atoms[atomnum]->GraySelection = !whiteselect;
+TSelected& TSelected::operator=(const TSelected& other) {
+    selnum = other.selnum;
+    graynum1 = other.graynum1;
+    graynum2 = other.graynum2;
+    firstvari = other.firstvari;
+    lastvari = other.lastvari;
+    selatoms = other.selatoms;
+    return *this;
 }
 
-void AfterChange() {
-    selected.WatchVaries();
-    WatchCurVari();
+void TSelected::SetGrayFlag(int atomnum, bool whiteselect) const {
+    if (!FOwner) return;
+    auto& atoms = FOwner->atoms;
+    if (atomnum >= 0 && atomnum < FOwner->AtomsCount && atoms[atomnum]) atoms[atomnum]->GraySelection = !whiteselect;
 }
 
-} // namespace molsel_detail
+void TSelected::AfterChange() {
+    WatchVaries();
+    if (FOwner) FOwner->WatchCurVari();
+}
 
 void TSelected::WatchVaries() {
     firstvari = 1;
@@ -25,7 +33,9 @@ void TSelected::WatchVaries() {
     graynum2 = 0;
 }
 
-void TSelected::AddSelected(int atomnum, bool allowdeselect) { ::AddSelected(atomnum, true, allowdeselect); }
+void TSelected::AddSelected(int atomnum, bool allowdeselect) {
+    if (FOwner) FOwner->AddSelected(atomnum, true, allowdeselect);
+}
 
 void TSelected::AddSelected(const std::vector<int>& atomnums) {
     const int newnum = selnum + int(atomnums.size());
@@ -34,9 +44,9 @@ void TSelected::AddSelected(const std::vector<int>& atomnums) {
         ++selnum;
         selatoms[selnum].atomnum = a;
         selatoms[selnum].whiteselect = true;
-        molsel_detail::SetGrayFlag(a, true);
+        SetGrayFlag(a, true);
     }
-    molsel_detail::AfterChange();
+    AfterChange();
 }
 
 void TSelected::AddSelectedCheckAlready(const std::vector<int>& atomnums) {
@@ -84,7 +94,7 @@ void TSelected::AnyAddSelected(const std::vector<int>& atomnums, TRectSelMode ad
         auto it = white.find(selatoms[i].atomnum);
         if (it != white.end()) {
             selatoms[i].whiteselect = it->second;
-            molsel_detail::SetGrayFlag(selatoms[i].atomnum, it->second);
+            SetGrayFlag(selatoms[i].atomnum, it->second);
         }
     }
 }
@@ -100,12 +110,12 @@ void TSelected::DeselectAtom(int atomnum) {
     if (p < 0) return;
     for (int i = p; i < selnum; ++i) selatoms[i] = selatoms[i + 1];
     --selnum;
-    molsel_detail::AfterChange();
+    AfterChange();
 }
 
 void TSelected::DeselectAll() {
     selnum = 0;
-    molsel_detail::AfterChange();
+    AfterChange();
 }
 
 std::vector<int> TSelected::GetAsIntArray() const {
@@ -115,7 +125,8 @@ std::vector<int> TSelected::GetAsIntArray() const {
 }
 
 std::vector<int> TSelected::GetSelectedOrAllAsIntArray() const {
-    return selnum > 0 ? GetAsIntArray() : GetAllAtomsArray();
+    if (selnum > 0 || !FOwner) return GetAsIntArray();
+    return FOwner->GetAllAtomsArray();
 }
 
 bool TSelected::GetVari(TVariInfo& res) const {
@@ -137,7 +148,7 @@ TVariInfo TSelected::GetVariOrExcept() const {
 
 // ---- Unit operations
 
-void AddSelected(int atomnum, bool whiteselect, bool allowdeselect) {
+void TMolecule::AddSelected(int atomnum, bool whiteselect, bool allowdeselect) {
     const int p = selected.FindAtomInSelected(atomnum);
     if (p >= 0) {
         if (!allowdeselect) return;
@@ -148,22 +159,22 @@ void AddSelected(int atomnum, bool whiteselect, bool allowdeselect) {
         while (selected.SelCapacity() <= selected.selnum) selected.SetSelCapacity(selected.SelCapacity() + 750);
         selected.selatoms[selected.selnum].atomnum = atomnum;
         selected.selatoms[selected.selnum].whiteselect = whiteselect;
-        molsel_detail::SetGrayFlag(atomnum, whiteselect);
+        selected.SetGrayFlag(atomnum, whiteselect);
     }
-    molsel_detail::AfterChange();
+    selected.AfterChange();
 }
 
-std::vector<int> AllSelectedArray() { return selected.GetAsIntArray(); }
-std::vector<int> GetSelectedAtomsArray() { return selected.GetAsIntArray(); }
+std::vector<int> TMolecule::AllSelectedArray() { return selected.GetAsIntArray(); }
+std::vector<int> TMolecule::GetSelectedAtomsArray() { return selected.GetAsIntArray(); }
 
-void SetSelectedFromArray(const std::vector<int>& arr) {
+void TMolecule::SetSelectedFromArray(const std::vector<int>& arr) {
     selected.DeselectAll();
     for (int n : arr) AddSelected(n, true, false);
 }
 
-void DeselectAll() { selected.DeselectAll(); }
+void TMolecule::DeselectAll() { selected.DeselectAll(); }
 
-void CurSelectedArray(std::vector<int>* branch1, std::vector<int>* midbranch, std::vector<int>* branch2) {
+void TMolecule::CurSelectedArray(std::vector<int>* branch1, std::vector<int>* midbranch, std::vector<int>* branch2) {
     if (branch1) {
         branch1->clear();
         if (selected.graynum1 > 0)
@@ -181,15 +192,15 @@ void CurSelectedArray(std::vector<int>* branch1, std::vector<int>* midbranch, st
     }
 }
 
-void ExpandSelection() {
+void TMolecule::ExpandSelection() {
     std::vector<int> res = AtomsFirstBondedToGroup(selected.GetAsIntArray(), false, false);
     for (int a : selected.GetAsIntArray()) res.push_back(a);
     SetSelectedFromArray(res);
 }
 
-void ExpandSelectionSimple() { ExpandSelection(); }
+void TMolecule::ExpandSelectionSimple() { ExpandSelection(); }
 
-void UpdateAtomsSelectionProps(bool setstylechanged) {
+void TMolecule::UpdateAtomsSelectionProps(bool setstylechanged) {
     std::vector<char> sel(AtomsCount, 0);
     for (int i = 1; i <= selected.selnum; ++i) {
         const int a = selected.selatoms[i].atomnum;
@@ -204,7 +215,7 @@ void UpdateAtomsSelectionProps(bool setstylechanged) {
 
 // ---- Parameters of the current molecule
 
-double GetVariValue(const TVariInfo& vari) {
+double TMolecule::GetVariValue(const TVariInfo& vari) {
     if (!VariAtomsInRange(vari, AtomsCount)) return 0;
     switch (vari.typ) {
     case vtRange: return AtomsRange(vari.num1, vari.num2);
@@ -214,13 +225,13 @@ double GetVariValue(const TVariInfo& vari) {
     }
 }
 
-std::string GetVariValueAsText(const TVariInfo& vari, int digcount) {
+std::string TMolecule::GetVariValueAsText(const TVariInfo& vari, int digcount) {
     double v = GetVariValue(vari);
     if (vari.typ != vtRange) v *= 57.295779513082320877;
     return Format("%." + std::to_string(std::max(0, digcount)) + "f", {v});
 }
 
-bool VariesSimilar(const TVariInfo& vari1, const TVariInfo& vari2) {
+bool TMolecule::VariesSimilar(const TVariInfo& vari1, const TVariInfo& vari2) {
     if (vari1.typ != vari2.typ) return false;
     const int n = VariTypeDigsCount(vari1.typ);
     if (n == 0) return false;
@@ -240,7 +251,7 @@ bool VariesSimilar(const TVariInfo& vari1, const TVariInfo& vari2) {
     return same || rev;
 }
 
-void WatchCurVari() {
+void TMolecule::WatchCurVari() {
     TVariInfo v;
     if (!selected.GetVari(v) || !VariAtomsInRange(v, AtomsCount)) {
         hascurvari = false;
@@ -253,7 +264,7 @@ void WatchCurVari() {
     curvalue = AtomsPosArray.VariValue(v);
 }
 
-TValuedVari GetFullCurVari(double newvalue, bool symmetric) {
+TValuedVari TMolecule::GetFullCurVari(double newvalue, bool symmetric) {
     TValuedVari res;
     res.vari = curvari;
     res.value = newvalue;
@@ -265,4 +276,4 @@ TValuedVari GetFullCurVari(double newvalue, bool symmetric) {
     return res;
 }
 
-TValuedVari CurMolVariFromString(const std::string& str) { return VariFromString(str, AtomsCount); }
+TValuedVari TMolecule::CurMolVariFromString(const std::string& str) { return VariFromString(str, AtomsCount); }

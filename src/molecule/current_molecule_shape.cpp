@@ -6,68 +6,68 @@
 
 namespace molshape_detail {
 
-std::vector<int> WhiteSelected() {
+std::vector<int> WhiteSelected(const TSelected& selected) {
     std::vector<int> res;
     for (int i = 1; i <= selected.selnum; ++i)
         if (selected.selatoms[i].whiteselect) res.push_back(selected.selatoms[i].atomnum);
     return res;
 }
 
-std::vector<int> GraySelected() {
+std::vector<int> GraySelected(const TSelected& selected) {
     std::vector<int> res;
     for (int i = 1; i <= selected.selnum; ++i)
         if (!selected.selatoms[i].whiteselect) res.push_back(selected.selatoms[i].atomnum);
     return res;
 }
 
-std::vector<int> ValidSelected(std::vector<int> list) {
-    std::erase_if(list, [](int a) { return a < 0 || a >= AtomsCount; });
+std::vector<int> ValidSelected(const TMolecule& molecule, std::vector<int> list) {
+    std::erase_if(list, [&](int a) { return a < 0 || a >= molecule.AtomsCount; });
     return list;
 }
 
 template <class F>
-void OnPositions(F&& shape) {
-    WatchAtomsPosArray();
+void OnPositions(TMolecule& molecule, F&& shape) {
+    molecule.WatchAtomsPosArray();
     shape();
-    ApplyArrayToAtoms();
+    molecule.ApplyArrayToAtoms();
 }
 
 } // namespace molshape_detail
 
-void SetSelectedToLine() {
-    const auto sel = molshape_detail::ValidSelected(selected.GetAsIntArray());
-    molshape_detail::OnPositions([&] { AtomsPosArray.SetElementsToLine(sel); });
+void TMolecule::SetSelectedToLine() {
+    const auto sel = molshape_detail::ValidSelected(*this, selected.GetAsIntArray());
+    molshape_detail::OnPositions(*this, [&] { AtomsPosArray.SetElementsToLine(sel); });
 }
 
-void SetSelectedToRound() {
-    const auto sel = molshape_detail::ValidSelected(molshape_detail::WhiteSelected());
-    molshape_detail::OnPositions([&] { AtomsPosArray.SetElementsRound(sel); });
+void TMolecule::SetSelectedToRound() {
+    const auto sel = molshape_detail::ValidSelected(*this, molshape_detail::WhiteSelected(selected));
+    molshape_detail::OnPositions(*this, [&] { AtomsPosArray.SetElementsRound(sel); });
 }
 
-void SetSelectedToCi() {
-    const auto sel = molshape_detail::ValidSelected(selected.GetAsIntArray());
-    molshape_detail::OnPositions([&] { AtomsPosArray.SetElementsToCi(sel); });
+void TMolecule::SetSelectedToCi() {
+    const auto sel = molshape_detail::ValidSelected(*this, selected.GetAsIntArray());
+    molshape_detail::OnPositions(*this, [&] { AtomsPosArray.SetElementsToCi(sel); });
 }
 
-void SetSelectedToC8h() {
-    const auto sel = molshape_detail::ValidSelected(selected.GetAsIntArray());
-    molshape_detail::OnPositions([&] { AtomsPosArray.SetElementsToC8h(sel); });
+void TMolecule::SetSelectedToC8h() {
+    const auto sel = molshape_detail::ValidSelected(*this, selected.GetAsIntArray());
+    molshape_detail::OnPositions(*this, [&] { AtomsPosArray.SetElementsToC8h(sel); });
 }
 
-void CenterSelected() {
-    const auto white = molshape_detail::ValidSelected(molshape_detail::WhiteSelected());
-    const auto gray = molshape_detail::ValidSelected(molshape_detail::GraySelected());
-    molshape_detail::OnPositions([&] { AtomsPosArray.CenterElements(white, gray); });
+void TMolecule::CenterSelected() {
+    const auto white = molshape_detail::ValidSelected(*this, molshape_detail::WhiteSelected(selected));
+    const auto gray = molshape_detail::ValidSelected(*this, molshape_detail::GraySelected(selected));
+    molshape_detail::OnPositions(*this, [&] { AtomsPosArray.CenterElements(white, gray); });
 }
 
-void MultSelected(double kmult) {
+void TMolecule::MultSelected(double kmult) {
     std::vector<int> mid;
     CurSelectedArray(nullptr, &mid, nullptr);
-    mid = molshape_detail::ValidSelected(mid);
-    molshape_detail::OnPositions([&] { AtomsPosArray.MultElements(mid, kmult); });
+    mid = molshape_detail::ValidSelected(*this, mid);
+    molshape_detail::OnPositions(*this, [&] { AtomsPosArray.MultElements(mid, kmult); });
 }
 
-void SetSelectedSymToEdge() {
+void TMolecule::SetSelectedSymToEdge() {
     std::vector<int> b1, mid, b2;
     CurSelectedArray(&b1, &mid, &b2);
     // The side lists are empty while every selected atom is a parameter atom: the gray atoms
@@ -93,13 +93,13 @@ void SetSelectedSymToEdge() {
         b2.assign(b1.begin() + b1.size() / 2, b1.end());
         b1.resize(b1.size() / 2);
     }
-    b1 = molshape_detail::ValidSelected(b1);
-    b2 = molshape_detail::ValidSelected(b2);
-    mid = molshape_detail::ValidSelected(mid);
-    molshape_detail::OnPositions([&] { AtomsPosArray.SetElementsSymToMidEdge(b1, mid, b2); });
+    b1 = molshape_detail::ValidSelected(*this, b1);
+    b2 = molshape_detail::ValidSelected(*this, b2);
+    mid = molshape_detail::ValidSelected(*this, mid);
+    molshape_detail::OnPositions(*this, [&] { AtomsPosArray.SetElementsSymToMidEdge(b1, mid, b2); });
 }
 
-void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles) {
+void TMolecule::TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles) {
     auto mol = GetCurMolData();
     mol->MoveCoords(shift);
     mol->RotateCoords(RotateMatrixByx(BlankMatrix(), angles.x));
@@ -111,7 +111,7 @@ void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles) {
     if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
 }
 
-void MakeRandomDisplacement(double displ, bool applytoselected) {
+void TMolecule::MakeRandomDisplacement(double displ, bool applytoselected) {
     std::vector<int> list = applytoselected ? GetSelectedAtomsArray() : GetAllAtomsArray();
     if (applytoselected && list.empty()) throw EQuorvantaError("No atoms selected!");
     auto& rnd = qv::GetRandom();

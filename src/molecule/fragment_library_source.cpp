@@ -27,8 +27,8 @@ int BondTypeFromLetter(const std::string& s, int line) {
 PFragmentData Capture(const std::vector<int>& sel, int line) {
     if (sel.empty()) Fail(line, "no atoms selected");
     for (int a : sel)
-        if (a < 0 || a >= AtomsCount) Fail(line, "selected atom out of range");
-    SetSelectedFromArray(sel);
+        if (a < 0 || a >= CurrentMolecule().AtomsCount) Fail(line, "selected atom out of range");
+    CurrentMolecule().SetSelectedFromArray(sel);
     auto data = std::make_shared<TFragmentData>();
     if (!GetSelectedFragment(*data)) Fail(line, "nothing captured");
     return data;
@@ -64,8 +64,8 @@ void BuildFragmentsFromSource(const std::string& text, TFragmentNode& root) {
                 std::string t;
                 if (!(words >> a >> b)) Fail(line, "bond needs two atoms");
                 words >> t;
-                if (a < 1 || b < 1 || a > AtomsCount || b > AtomsCount) Fail(line, "bond atom out of range");
-                AddBond(a - 1, b - 1, BondTypeFromLetter(t, line), false);
+                if (a < 1 || b < 1 || a > CurrentMolecule().AtomsCount || b > CurrentMolecule().AtomsCount) Fail(line, "bond atom out of range");
+                CurrentMolecule().AddBond(a - 1, b - 1, BondTypeFromLetter(t, line), false);
             } else if (key == "select") {
                 int a = 0;
                 while (words >> a) sel.push_back(a - 1);
@@ -74,7 +74,7 @@ void BuildFragmentsFromSource(const std::string& text, TFragmentNode& root) {
                 if (!(words >> x >> y >> z)) Fail(line, "atom line needs x, y and z");
                 const int el = AtomTypeNumSafe(key);
                 if (el < 0) Fail(line, "unknown element \"" + key + "\"");
-                AddAtom(TVect{x, y, z}, el);
+                CurrentMolecule().AddAtom(TVect{x, y, z}, el);
             }
             continue;
         }

@@ -7,8 +7,8 @@
 void TStructuresCombiner::SceneChanged() const {
     if (FSceneChanged)
         FSceneChanged();
-    else if (MoleculeHooks.UpdatePic)
-        MoleculeHooks.UpdatePic();
+    else if (CurrentMolecule().MoleculeHooks.UpdatePic)
+        CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 
 void TStructuresCombiner::Start(const TMolData& a, const TMolData& b, const std::vector<int>& sela,
@@ -36,39 +36,39 @@ void TStructuresCombiner::InitMainMolsData() {
 }
 
 void TStructuresCombiner::ShowMol(bool showerasenasdummies) {
-    DeselectAll();
-    ClearMolecule();
+    CurrentMolecule().DeselectAll();
+    CurrentMolecule().ClearMolecule();
     for (TCombinerAtomRec& r : FMolsData.FAtomsAData) r.NumInMainMol = -1;
     for (TCombinerAtomRec& r : FMolsData.FAtomsBData) r.NumInMainMol = -1;
     auto add = [&](const TMolData& mol, std::vector<TCombinerAtomRec>& recs, const char* letter) {
         for (int i = 0; i < mol.FAtomsCount; ++i) {
             TCombinerAtomRec& r = recs[i];
             if (r.Erasen && !showerasenasdummies) continue;
-            AddAtom(mol.FAtoms[i].Pos, r.Erasen ? 0 : mol.FAtoms[i].AtomType);
-            r.NumInMainMol = AtomsCount - 1;
+            CurrentMolecule().AddAtom(mol.FAtoms[i].Pos, r.Erasen ? 0 : mol.FAtoms[i].AtomType);
+            r.NumInMainMol = CurrentMolecule().AtomsCount - 1;
             if (!r.Erasen)
-                atoms[r.NumInMainMol]->caption.ftext =
+                CurrentMolecule().atoms[r.NumInMainMol]->caption.ftext =
                     (r.NumInSelGroup >= 0 ? std::to_string(r.NumInSelGroup + 1) : std::string()) + letter;
         }
         for (int b = 0; b < mol.FBondsCount; ++b) {
             const TBondInfo& bd = mol.FBonds[b];
             int n1 = recs[bd.atom1].NumInMainMol, n2 = recs[bd.atom2].NumInMainMol;
-            if (n1 >= 0 && n2 >= 0) AddBond(n1, n2, int(bd.bondtype));
+            if (n1 >= 0 && n2 >= 0) CurrentMolecule().AddBond(n1, n2, int(bd.bondtype));
         }
     };
     if (FShow != csOnlyB) add(FStructA, FMolsData.FAtomsAData, "A");
     if (FShow != csOnlyA) add(FStructB, FMolsData.FAtomsBData, "B");
-    FMolsData.CorrectAtomsCount = AtomsCount;
+    FMolsData.CorrectAtomsCount = CurrentMolecule().AtomsCount;
     SceneChanged();
 }
 
 bool TStructuresCombiner::UpdateErasenBySelected() {
-    if (AtomsCount != FMolsData.CorrectAtomsCount) {
+    if (CurrentMolecule().AtomsCount != FMolsData.CorrectAtomsCount) {
         qv::GetNotifier().ShowMessage(
             "When using this utility, you should not delete atoms on the main window via Del, or add new atoms.");
         return false;
     }
-    for (int s : selected.GetAsIntArray()) {
+    for (int s : CurrentMolecule().selected.GetAsIntArray()) {
         for (TCombinerAtomRec& r : FMolsData.FAtomsAData)
             if (r.NumInMainMol == s) r.Erasen = true;
         for (TCombinerAtomRec& r : FMolsData.FAtomsBData)
@@ -87,17 +87,17 @@ void TStructuresCombiner::RestoreErasen() {
 bool TStructuresCombiner::Apply() {
     FShow = csBoth;
     ShowMol(false);
-    if (GetCurMolData()->HasAtomsApart(0.5) &&
+    if (CurrentMolecule().GetCurMolData()->HasAtomsApart(0.5) &&
         !qv::GetNotifier().AskYesNo(
             "Warning: the united molecule contains atoms less than 0.5 Angs apart. Proceed anyway?", false))
         return false;
-    CountBonds(true);
-    ClearCaptions();
+    CurrentMolecule().CountBonds(true);
+    CurrentMolecule().ClearCaptions();
     SceneChanged();
     return true;
 }
 
 void TStructuresCombiner::Cancel() {
-    ApplyMolData(FStructA);
+    CurrentMolecule().ApplyMolData(FStructA);
     SceneChanged();
 }

@@ -90,10 +90,10 @@ void TCoordLog::RememberCurMolecule(const std::string& lastchangename) {
     const TCoordLogRec* prev = FCoordsCount > 0 ? &FCoords[FCoordsCount - 1] : nullptr;
 
     coordlog_detail::StyleTable table;
-    std::vector<TCoordLogAtom> arec(AtomsCount);
+    std::vector<TCoordLogAtom> arec(CurrentMolecule().AtomsCount);
     TCoordLogTexts atexts;
-    for (int i = 0; i < AtomsCount; ++i) {
-        const TAtom& a = *atoms[i];
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        const TAtom& a = *CurrentMolecule().atoms[i];
         arec[i].coord = a.pos;
         arec[i].atomtype = a.typ;
         arec[i].captionstyle = table.IndexOf(a.caption);
@@ -101,8 +101,8 @@ void TCoordLog::RememberCurMolecule(const std::string& lastchangename) {
     }
     std::vector<TCoordLogBond> brec;
     TCoordLogTexts btexts;
-    for (int i = 0; i < BondsCount; ++i) {
-        const TBond& b = *bonds[i];
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
+        const TBond& b = *CurrentMolecule().bonds[i];
         if (b.FHide) continue;
         TCoordLogBond r;
         r.atom1 = b.Atom1;
@@ -115,7 +115,7 @@ void TCoordLog::RememberCurMolecule(const std::string& lastchangename) {
 
     TCoordLogRec rec;
     rec.lastchangename = lastchangename;
-    rec.atomscount = AtomsCount;
+    rec.atomscount = CurrentMolecule().AtomsCount;
     rec.bondscount = int(brec.size());
     rec.atoms = coordlog_detail::ShareIfEqual(std::move(arec), prev ? prev->atoms : nullptr);
     rec.bonds = coordlog_detail::ShareIfEqual(std::move(brec), prev ? prev->bonds : nullptr);
@@ -155,29 +155,29 @@ bool TCoordLog::GoToNextCoord() {
 void TCoordLog::ApplyCurCoord() {
     if (FCoordsCount <= 0 || FCurCoord < 0 || FCurCoord >= FCoordsCount) return;
     const TCoordLogRec rec = FCoords[FCurCoord]; // shares the blocks; survives any change of the list
-    ClearMolecule();
-    TBulkAddingGuard bulk; // AtomsChanged_NoLog below refreshes the labels once
+    CurrentMolecule().ClearMolecule();
+    TBulkAddingGuard bulk(CurrentMolecule()); // AtomsChanged_NoLog below refreshes the labels once
     for (int i = 0; i < rec.atomscount; ++i) {
         const TCoordLogAtom& a = (*rec.atoms)[i];
-        AddAtom(a.coord, a.atomtype);
-        atoms[AtomsCount - 1]->SetCaption(rec.AtomCaption(i));
+        CurrentMolecule().AddAtom(a.coord, a.atomtype);
+        CurrentMolecule().atoms[CurrentMolecule().AtomsCount - 1]->SetCaption(rec.AtomCaption(i));
     }
     // Bonds without text share one label record per style.
     std::vector<std::shared_ptr<TCaptionData>> shared(rec.styles ? rec.styles->size() : 0);
     for (int i = 0; i < rec.bondscount; ++i) {
         const TCoordLogBond& b = (*rec.bonds)[i];
-        const int before = BondsCount;
-        AddBond(b.atom1, b.atom2, b.bondtype, false);
-        if (BondsCount == before) continue;
+        const int before = CurrentMolecule().BondsCount;
+        CurrentMolecule().AddBond(b.atom1, b.atom2, b.bondtype, false);
+        if (CurrentMolecule().BondsCount == before) continue;
         TCaptionData caption = rec.BondCaption(i);
         if (caption.ftext.empty() && b.captionstyle < shared.size()) {
             if (!shared[b.captionstyle]) shared[b.captionstyle] = std::make_shared<TCaptionData>(std::move(caption));
-            bonds[BondsCount - 1]->caption.SetProps(shared[b.captionstyle]);
+            CurrentMolecule().bonds[CurrentMolecule().BondsCount - 1]->caption.SetProps(shared[b.captionstyle]);
         } else {
-            bonds[BondsCount - 1]->SetCaption(caption);
+            CurrentMolecule().bonds[CurrentMolecule().BondsCount - 1]->SetCaption(caption);
         }
     }
-    AtomsChanged_NoLog(true);
+    CurrentMolecule().AtomsChanged_NoLog(true);
 }
 
 void TCoordLog::FreeCoord(int num) {

@@ -203,23 +203,23 @@ bool TextStartsWithCoordGroup(const std::vector<std::string>& lines) {
 }
 
 bool stringstomolecule(const std::vector<std::string>& lines) {
-    ClearMolecule();
+    CurrentMolecule().ClearMolecule();
     TMolTextArrays r;
     if (!stringstomolarray(lines, TextStartsWithCoordGroup(lines), true, true, r)) return false;
     for (size_t i = 0; i < r.atoms.size(); ++i) {
         int el = r.atoms[i];
         if (el < 0 || el > 105) el = 0;
-        AddAtom(r.coords[i], el);
+        CurrentMolecule().AddAtom(r.coords[i], el);
     }
     if (r.hascaptions)
-        for (size_t i = 0; i < r.captions.size() && static_cast<int>(i) < AtomsCount; ++i)
-            atoms[i]->caption.ftext = r.captions[i];
+        for (size_t i = 0; i < r.captions.size() && static_cast<int>(i) < CurrentMolecule().AtomsCount; ++i)
+            CurrentMolecule().atoms[i]->caption.ftext = r.captions[i];
     if (r.hasbonds) {
-        AddBondsOnce(BondsBetween(r, AtomsCount));
+        CurrentMolecule().AddBondsOnce(BondsBetween(r, CurrentMolecule().AtomsCount));
     } else {
-        CountBonds(true);
+        CurrentMolecule().CountBonds(true);
     }
-    AtomsChanged(true, "Open file");
+    CurrentMolecule().AtomsChanged(true, "Open file");
     return true;
 }
 
@@ -246,39 +246,39 @@ TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bo
 }
 
 void MolDataToMolecule(const TMolData& mol) {
-    ClearMolecule();
-    for (int i = 0; i < mol.AtomsCount(); ++i) AddAtom(mol.Atom(i).Pos, mol.Atom(i).AtomType);
-    AddBondsOnce({mol.FBonds.data(), size_t(mol.BondsCount())});
-    AtomsChanged_NoLog(true);
+    CurrentMolecule().ClearMolecule();
+    for (int i = 0; i < mol.AtomsCount(); ++i) CurrentMolecule().AddAtom(mol.Atom(i).Pos, mol.Atom(i).AtomType);
+    CurrentMolecule().AddBondsOnce({mol.FBonds.data(), size_t(mol.BondsCount())});
+    CurrentMolecule().AtomsChanged_NoLog(true);
 }
 
 void MoleculeToArray(std::vector<int>& atomsarr, std::vector<TVect>& coords) {
     atomsarr.clear();
     coords.clear();
-    for (int i = 0; i < AtomsCount; ++i) {
-        atomsarr.push_back(atoms[i]->typ);
-        coords.push_back(atoms[i]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        atomsarr.push_back(CurrentMolecule().atoms[i]->typ);
+        coords.push_back(CurrentMolecule().atoms[i]->pos);
     }
 }
 
 bool ArrayToMolecule(const std::vector<int>& atomsarr, const std::vector<TVect>& coords, double tolerance) {
-    bool same = static_cast<int>(atomsarr.size()) == AtomsCount && coords.size() == atomsarr.size();
-    for (int i = 0; same && i < AtomsCount; ++i) {
+    bool same = static_cast<int>(atomsarr.size()) == CurrentMolecule().AtomsCount && coords.size() == atomsarr.size();
+    for (int i = 0; same && i < CurrentMolecule().AtomsCount; ++i) {
         int el = atomsarr[static_cast<size_t>(i)] == -1 ? 0 : atomsarr[static_cast<size_t>(i)];
         const TVect& p = coords[static_cast<size_t>(i)];
-        const TVect& q = atoms[i]->pos;
-        if (el != atoms[i]->typ || std::fabs(p.x - q.x) > tolerance || std::fabs(p.y - q.y) > tolerance ||
+        const TVect& q = CurrentMolecule().atoms[i]->pos;
+        if (el != CurrentMolecule().atoms[i]->typ || std::fabs(p.x - q.x) > tolerance || std::fabs(p.y - q.y) > tolerance ||
             std::fabs(p.z - q.z) > tolerance)
             same = false;
     }
     if (same) return false;
-    ClearMolecule();
+    CurrentMolecule().ClearMolecule();
     for (size_t i = 0; i < atomsarr.size() && i < coords.size(); ++i) {
         int el = atomsarr[i];
         if (el < 0 || el > 105) el = 0;
-        AddAtom(coords[i], el);
+        CurrentMolecule().AddAtom(coords[i], el);
     }
-    AtomsChanged_NoLog(true);
+    CurrentMolecule().AtomsChanged_NoLog(true);
     return true;
 }
 
@@ -295,18 +295,18 @@ const char* BondTypeLetter(int typ) {
 
 void moleculetostrings(std::vector<std::string>& lines, bool withnums, bool withcaptions, bool withbonds) {
     lines.clear();
-    for (int i = 0; i < AtomsCount; ++i) {
-        std::string s = withnums ? GetFormat1AtomCoord(atoms[i]->typ, atoms[i]->pos)
-                                 : GetFormat2AtomCoord(atoms[i]->typ, atoms[i]->pos);
-        if (withcaptions && !atoms[i]->caption.ftext.empty()) s += "      \"" + atoms[i]->caption.ftext + "\"";
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        std::string s = withnums ? GetFormat1AtomCoord(CurrentMolecule().atoms[i]->typ, CurrentMolecule().atoms[i]->pos)
+                                 : GetFormat2AtomCoord(CurrentMolecule().atoms[i]->typ, CurrentMolecule().atoms[i]->pos);
+        if (withcaptions && !CurrentMolecule().atoms[i]->caption.ftext.empty()) s += "      \"" + CurrentMolecule().atoms[i]->caption.ftext + "\"";
         lines.push_back(s);
     }
     if (withbonds) {
         lines.push_back("Bonds");
-        for (int i = 0; i < BondsCount; ++i) {
-            std::string s = moltext::RightAt("", std::to_string(bonds[i]->Atom1 + 1), 5);
-            s = moltext::RightAt(s, std::to_string(bonds[i]->Atom2 + 1), 11);
-            lines.push_back(s + "    " + BondTypeLetter(bonds[i]->Typ));
+        for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
+            std::string s = moltext::RightAt("", std::to_string(CurrentMolecule().bonds[i]->Atom1 + 1), 5);
+            s = moltext::RightAt(s, std::to_string(CurrentMolecule().bonds[i]->Atom2 + 1), 11);
+            lines.push_back(s + "    " + BondTypeLetter(CurrentMolecule().bonds[i]->Typ));
         }
     }
 }
@@ -314,19 +314,19 @@ void moleculetostrings(std::vector<std::string>& lines, bool withnums, bool with
 void SimpleMoleculeToStrings(std::vector<std::string>& lines, bool inbohr, bool withatomnums, bool withbonds) {
     lines.clear();
     const double k = inbohr ? AngsToBohr : 1.0;
-    for (int i = 0; i < AtomsCount; ++i) {
-        if (!AtomIsVisible_OrNotDrawn(i)) continue;
-        const TVect& p = atoms[i]->pos;
-        lines.push_back(GetFormat1AtomCoord(atoms[i]->typ, TVect{p.x * k, p.y * k, p.z * k}, withatomnums ? i + 1 : -1));
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        if (!CurrentMolecule().AtomIsVisible_OrNotDrawn(i)) continue;
+        const TVect& p = CurrentMolecule().atoms[i]->pos;
+        lines.push_back(GetFormat1AtomCoord(CurrentMolecule().atoms[i]->typ, TVect{p.x * k, p.y * k, p.z * k}, withatomnums ? i + 1 : -1));
     }
-    if (withbonds && BondsCount > 0) {
+    if (withbonds && CurrentMolecule().BondsCount > 0) {
         lines.push_back("Bonds");
-        for (int i = 0; i < BondsCount; ++i) {
-            std::string s = " " + std::to_string(bonds[i]->Atom1 + 1);
+        for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
+            std::string s = " " + std::to_string(CurrentMolecule().bonds[i]->Atom1 + 1);
             if (s.size() < 8) s.append(8 - s.size(), ' ');
-            s += std::to_string(bonds[i]->Atom2 + 1);
-            if (bonds[i]->Typ != 0 && *BondTypeLetter(bonds[i]->Typ))
-                s += std::string("  ") + BondTypeLetter(bonds[i]->Typ);
+            s += std::to_string(CurrentMolecule().bonds[i]->Atom2 + 1);
+            if (CurrentMolecule().bonds[i]->Typ != 0 && *BondTypeLetter(CurrentMolecule().bonds[i]->Typ))
+                s += std::string("  ") + BondTypeLetter(CurrentMolecule().bonds[i]->Typ);
             lines.push_back(s);
         }
     }
@@ -338,8 +338,8 @@ bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzhead
         std::vector<std::string> lines;
         moleculetostrings(lines, withnums, withcaptions, withbonds);
         if (xyzheader) {
-            lines.insert(lines.begin(), GetCurMolName());
-            lines.insert(lines.begin(), std::to_string(AtomsCount));
+            lines.insert(lines.begin(), CurrentMolecule().GetCurMolName());
+            lines.insert(lines.begin(), std::to_string(CurrentMolecule().AtomsCount));
         }
         SafeSaveLines(filename, lines);
         return true;

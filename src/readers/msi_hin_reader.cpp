@@ -125,16 +125,16 @@ std::unique_ptr<TMolData> HinStringsToMolData(const std::vector<std::string>& li
 }
 
 bool msistringstomolecule(const std::vector<std::string>& lines, std::vector<int>* damaged) {
-    ClearMolecule();
+    CurrentMolecule().ClearMolecule();
     std::unique_ptr<TMolData> mol = MsiStringsToMolData(lines, damaged);
     if (!mol) return false;
     MolDataToMolecule(*mol);
-    AtomsChanged(true, "Open file");
+    CurrentMolecule().AtomsChanged(true, "Open file");
     return true;
 }
 
 bool hinstringstomolecule(const std::vector<std::string>& lines, std::vector<int>* damaged) {
-    ClearMolecule();
+    CurrentMolecule().ClearMolecule();
     std::unique_ptr<TMolData> mol = HinStringsToMolData(lines, damaged);
     if (!mol || mol->AtomsCount() == 0) return false;
     MolDataToMolecule(*mol);

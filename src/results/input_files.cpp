@@ -196,7 +196,7 @@ TJobData* TResultData::AddSimpleCoordsJobFromList(const TParserList& list, int f
 }
 
 void TResultData::UpdateFromCurrentMol() {
-    std::unique_ptr<TMolData> mol = GetCurMolData();
+    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     Clear();
     AddSimpleGeomJob(*mol, "Molecule", true, false);
 }

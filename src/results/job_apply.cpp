@@ -28,15 +28,15 @@ void AddShownBonds(const TJobData& job, const TStepGeometry& g, int a, bool with
             a1 = map->GetItem(a1);
             a2 = map->GetItem(a2);
         }
-        if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount || b.bondtype < 0 || b.bondtype > 255) continue;
+        if (a1 < 0 || a2 < 0 || a1 >= CurrentMolecule().AtomsCount || a2 >= CurrentMolecule().AtomsCount || b.bondtype < 0 || b.bondtype > 255) continue;
         list.push_back({a1, a2, TBondType(b.bondtype)});
         hidden.push_back(b.hide);
     }
-    const int before = BondsCount;
-    const std::vector<bool> added = AddBondsOnce(list);
+    const int before = CurrentMolecule().BondsCount;
+    const std::vector<bool> added = CurrentMolecule().AddBondsOnce(list);
     if (!keephidden) return;
     for (size_t k = 0, n = size_t(before); k < list.size(); ++k)
-        if (added[k]) bonds[n++]->FHide = hidden[k];
+        if (added[k]) CurrentMolecule().bonds[n++]->FHide = hidden[k];
 }
 
 int AtomsOf(const TJobData& job) { return job.fatoms.fcount; }
@@ -49,18 +49,18 @@ double PosFrac(double val) {
 }
 
 bool TJobData::AtomsAlreadySet() const {
-    if (AtomsCount != fatoms.fcount) return false;
+    if (CurrentMolecule().AtomsCount != fatoms.fcount) return false;
     for (int i = 0; i < fatoms.fcount; ++i) {
         const int t = fatoms.GetItem(i);
-        if (t < 0 ? atoms[i]->typ != 0 : atoms[i]->typ != t) return false;
+        if (t < 0 ? CurrentMolecule().atoms[i]->typ != 0 : CurrentMolecule().atoms[i]->typ != t) return false;
     }
     return true;
 }
 
 void TJobData::SetNewAtoms() {
-    ClearMolecule();
-    for (int i = 0; i < fatoms.fcount; ++i) AddAtom(0, 0, 0, std::max(0, fatoms.GetItem(i)));
-    AtomsChanged_NoLog(true);
+    CurrentMolecule().ClearMolecule();
+    for (int i = 0; i < fatoms.fcount; ++i) CurrentMolecule().AddAtom(0, 0, 0, std::max(0, fatoms.GetItem(i)));
+    CurrentMolecule().AtomsChanged_NoLog(true);
 }
 
 TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
@@ -70,8 +70,8 @@ TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     int a = orient;
     if (!geometry->HasOrient(a)) a = geometry->FirstOrient();
     if (!geometry->HasOrient(a)) {
-        ClearMolecule();
-        AtomsChanged_NoLog(true);
+        CurrentMolecule().ClearMolecule();
+        CurrentMolecule().AtomsChanged_NoLog(true);
         return {};
     }
     bool orientchanged = false;
@@ -82,10 +82,10 @@ TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
     if (!AtomsAlreadySet()) SetNewAtoms();
     if (a != geometry->FCurOrient || geometry->FOrientNotApplied) geometry->ApplyOrient(a);
     const TSourceCoordsRec& sc = geometry->SourceCoords(a);
-    const int n = std::min({AtomsCount, static_cast<int>(sc.Coords.size()), fatoms.fcount});
-    for (int i = 0; i < n; ++i) atoms[i]->pos = sc.Coords[static_cast<size_t>(i)];
-    ClearBonds();
-    if (sc.AutoCalculateBonds) CountBonds(true);
+    const int n = std::min({CurrentMolecule().AtomsCount, static_cast<int>(sc.Coords.size()), fatoms.fcount});
+    for (int i = 0; i < n; ++i) CurrentMolecule().atoms[i]->pos = sc.Coords[static_cast<size_t>(i)];
+    CurrentMolecule().ClearBonds();
+    if (sc.AutoCalculateBonds) CurrentMolecule().CountBonds(true);
     else AddShownBonds(*this, *geometry, a, false, true);
     const bool gauss = FParentData && FParentData->fType == jftGauss;
     TViewRequest view;
@@ -96,9 +96,9 @@ TViewRequest TJobData::ApplyGeometry(TStepGeometry* geometry, int orient) {
         view.hascenter = ftype == jtcube && fMainGeometry->GridCenter(view.center);
     }
     if (ResultHooks.ShowStepConstructions) ResultHooks.ShowStepConstructions(a == 0 ? geometry->FConstructions.get() : nullptr);
-    AtomsChanged(false, ApplyGeometryName);
-    CurMolState.FLastAppliedPointGroup = FPointGroupName.has_value();
-    if (FPointGroupName) CurMolState.FLastPointGroupName = *FPointGroupName;
+    CurrentMolecule().AtomsChanged(false, ApplyGeometryName);
+    CurrentMolecule().CurMolState.FLastAppliedPointGroup = FPointGroupName.has_value();
+    if (FPointGroupName) CurrentMolecule().CurMolState.FLastPointGroupName = *FPointGroupName;
     return view;
 }
 
@@ -127,13 +127,13 @@ void TJobData::ApplyMiddleGeometry(TStepGeometry& g1, TStepGeometry& g2, double 
     g2.ApplyOrient(a);
     const auto& c1 = g1.SourceCoords(a).Coords;
     const auto& c2 = g2.SourceCoords(a).Coords;
-    const int n = std::min({AtomsCount, static_cast<int>(c1.size()), static_cast<int>(c2.size())});
+    const int n = std::min({CurrentMolecule().AtomsCount, static_cast<int>(c1.size()), static_cast<int>(c2.size())});
     for (int i = 0; i < n; ++i)
-        atoms[i]->pos = SumVects(MultVect(c1[static_cast<size_t>(i)], 1 - kgeomnum2), MultVect(c2[static_cast<size_t>(i)], kgeomnum2));
+        CurrentMolecule().atoms[i]->pos = SumVects(MultVect(c1[static_cast<size_t>(i)], 1 - kgeomnum2), MultVect(c2[static_cast<size_t>(i)], kgeomnum2));
     if (g2.SourceCoords(a).AutoCalculateBonds) {
-        CountBonds(true);
+        CurrentMolecule().CountBonds(true);
     } else {
-        ClearBonds();
+        CurrentMolecule().ClearBonds();
         AddShownBonds(*this, g2, a, false, false);
     }
 }
@@ -156,30 +156,30 @@ TViewRequest TJobData::ApplyFrequency(int freqnum, double kscale, double kpast) 
     if (setnew) SetNewAtoms();
     const double s = std::sin(2 * std::numbers::pi * kpast);
     const int shift = FSeveralOrientsForFrequencies && FCurOrient == 1 ? SourceAtoms(0).atoms.fcount : 0;
-    const int n = std::min(AtomsCount, ref->Count());
+    const int n = std::min(CurrentMolecule().AtomsCount, ref->Count());
     for (int i = 0; i < n; ++i) {
         const int idx = i + shift;
         const TVect d = idx < mode->Count() ? mode->GetVect(idx) : TVect{};
-        atoms[i]->pos = SumVects(ref->GetVect(i), MultVect(d, s * kscale));
+        CurrentMolecule().atoms[i]->pos = SumVects(ref->GetVect(i), MultVect(d, s * kscale));
     }
     TViewRequest view;
-    if (setnew) CountBonds(true);
+    if (setnew) CurrentMolecule().CountBonds(true);
     else if (switched) view.fit = TViewRequest::fitNew;
     return view;
 }
 
 void TJobData::ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom) {
     if (!geometry) return;
-    ClearMolecule();
+    CurrentMolecule().ClearMolecule();
     const int last = std::min({lastatom, geometry->Count() - 1, fatoms.fcount - 1});
-    for (int i = std::max(0, begatom); i <= last; ++i) AddAtom(geometry->GetVect(i), std::max(0, fatoms.GetItem(i)));
-    CountBonds(true);
-    AtomsChanged(true, jobapplyimpl::ApplyGeometryName);
+    for (int i = std::max(0, begatom); i <= last; ++i) CurrentMolecule().AddAtom(geometry->GetVect(i), std::max(0, fatoms.GetItem(i)));
+    CurrentMolecule().CountBonds(true);
+    CurrentMolecule().AtomsChanged(true, jobapplyimpl::ApplyGeometryName);
 }
 
 void TJobData::ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry) {
     if (!geometry) return;
-    ClearBonds();
+    CurrentMolecule().ClearBonds();
     jobapplyimpl::AddShownBonds(*this, *geometry, 0, true, true);
 }
 

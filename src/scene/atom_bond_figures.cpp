@@ -49,11 +49,11 @@ bool NeedsOwnMap(const TAtom& a) { return a.SurfLabeled() || a.FIndividStyle != 
 
 bool LabelsHiddenFor(const TScene& scene, bool selected) { return scene.ShowLabelsOnSelectedAtomsOnly && !selected; }
 
-TAtom* AtomAt(int num) { return num >= 0 && num < AtomsCount ? atoms[num].get() : nullptr; }
+TAtom* AtomAt(int num) { return num >= 0 && num < CurrentMolecule().AtomsCount ? CurrentMolecule().atoms[num].get() : nullptr; }
 
 // The atom's own map (lit or in shadow), rendered when missing or drawn from an older style.
 const TSphereMap* OwnMap(TPicture& pic, TScene& scene, int atomnum, bool shadow) {
-    TAtom& a = *atoms[atomnum];
+    TAtom& a = *CurrentMolecule().atoms[atomnum];
     TMoleculeFigures& table = MoleculeFigures(scene);
     table.CheckMaps(atomnum, a);
     std::unique_ptr<TSphereMap>& slot = shadow ? table.Atom(atomnum).shmap : table.Atom(atomnum).map;
@@ -91,10 +91,10 @@ void TMoleculeFigures::CheckMaps(int num, const TAtom& atom) {
     e.mapstamp = atom.FStyleStamp;
 }
 
-bool TMoleculeFigures::Renumbered() const { return fnumbering != CurMolState.NumberingStamp; }
+bool TMoleculeFigures::Renumbered() const { return fnumbering != CurrentMolecule().CurMolState.NumberingStamp; }
 
 void TMoleculeFigures::ForgetFigures() {
-    fnumbering = CurMolState.NumberingStamp;
+    fnumbering = CurrentMolecule().CurMolState.NumberingStamp;
     for (TAtomFigures& e : fatoms) e.sphere = nullptr;
     for (TBondFigures& e : fbonds) {
         e.figures.clear();
@@ -110,7 +110,7 @@ void TMoleculeFigures::Trim(int atomscount, int bondscount) {
 void TMoleculeFigures::Clear() {
     fatoms.clear();
     fbonds.clear();
-    fnumbering = CurMolState.NumberingStamp;
+    fnumbering = CurrentMolecule().CurMolState.NumberingStamp;
 }
 
 TMoleculeFigures& MoleculeFigures(TScene& scene) { return scene.Figures; }
@@ -119,7 +119,7 @@ TMoleculeFigures& MoleculeFigures(TScene& scene) { return scene.Figures; }
 
 const TSphereMap* AtomMap(TPicture& pic, TScene& scene, int atomnum) {
     using namespace atombondscene;
-    const TAtom& a = *atoms[atomnum];
+    const TAtom& a = *CurrentMolecule().atoms[atomnum];
     if (!DrawScheme(pic).enablelighting) return nullptr;
     if (NeedsOwnMap(a)) return OwnMap(pic, scene, atomnum, false);
     if (SelectedWithMaterial(pic, a)) return a.GraySelection ? GrayMapPointer(pic, scene) : SelWhiteMapPointer(pic, scene);
@@ -128,7 +128,7 @@ const TSphereMap* AtomMap(TPicture& pic, TScene& scene, int atomnum) {
 
 const TSphereMap* AtomShMap(TPicture& pic, TScene& scene, int atomnum) {
     using namespace atombondscene;
-    const TAtom& a = *atoms[atomnum];
+    const TAtom& a = *CurrentMolecule().atoms[atomnum];
     if (NeedsOwnMap(a)) return OwnMap(pic, scene, atomnum, true);
     if (SelectedWithMaterial(pic, a)) return a.GraySelection ? GrayShMapPointer(pic, scene) : SelWhiteShMapPointer(pic, scene);
     return ShMapPointer(pic, scene, ElementOf(a.typ));
@@ -136,7 +136,7 @@ const TSphereMap* AtomShMap(TPicture& pic, TScene& scene, int atomnum) {
 
 void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     using namespace atombondscene;
-    TAtom& a = *atoms[atomnum];
+    TAtom& a = *CurrentMolecule().atoms[atomnum];
     MoleculeFigures(scene).ForgetIfRenumbered();
     TSphere*& fsphere = MoleculeFigures(scene).Atom(atomnum).sphere;
     fsphere = nullptr;
@@ -147,7 +147,7 @@ void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     const TScheme& info = DrawScheme(pic);
     TAtomTypeInfo style;
     style.Assign(a.FShowAsDummy ? info.atomsinfo[0] : inforce);
-    if (SceneParams.SmallAtoms) style.Radius *= SceneParams.AtomSizeCoef;
+    if (CurrentMolecule().SceneParams.SmallAtoms) style.Radius *= CurrentMolecule().SceneParams.AtomSizeCoef;
     bool drawcaption = !caption.IsNil();
     if (std::abs(info.bondsinfo[btSingle].Radius - style.Radius) <= 0.03) drawcaption = false;
     if (LabelsHiddenFor(scene, a.Selected)) drawcaption = false;
@@ -217,13 +217,13 @@ void GenerateFragmented(TPicture& pic, const TBond& b, std::vector<T3dfigure*>& 
 
 void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
     using namespace atombondscene;
-    const TBond& b = *bonds[static_cast<std::size_t>(bondnum)];
+    const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
     const int Atom1 = b.Atom1, Atom2 = b.Atom2;
     TMoleculeFigures& table = MoleculeFigures(scene);
     table.ForgetIfRenumbered();
-    if (Atom1 >= 0 && Atom2 >= 0 && Atom1 < AtomsCount && Atom2 < AtomsCount) table.Atom(std::max(Atom1, Atom2));
-    TAtomFigures* fig1 = Atom1 >= 0 && Atom1 < AtomsCount ? &table.Atom(Atom1) : nullptr;
-    TAtomFigures* fig2 = Atom2 >= 0 && Atom2 < AtomsCount ? &table.Atom(Atom2) : nullptr;
+    if (Atom1 >= 0 && Atom2 >= 0 && Atom1 < CurrentMolecule().AtomsCount && Atom2 < CurrentMolecule().AtomsCount) table.Atom(std::max(Atom1, Atom2));
+    TAtomFigures* fig1 = Atom1 >= 0 && Atom1 < CurrentMolecule().AtomsCount ? &table.Atom(Atom1) : nullptr;
+    TAtomFigures* fig2 = Atom2 >= 0 && Atom2 < CurrentMolecule().AtomsCount ? &table.Atom(Atom2) : nullptr;
     TBondFigures& own = table.Bond(bondnum);
     TCylinder*& fcyl = own.cyl;
     std::vector<T3dfigure*>& ffigures = own.figures;
@@ -243,15 +243,15 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
         if (CountLineCoordsToAvoidSphereIntersection(a1, a2, p1, r1, r2, 0.1, p2)) AddSimpleLineToFigures(pic, p1, p2);
         return;
     }
-    if (!SceneParams.ShowBonds || !at1->Visible || !at2->Visible) return;
+    if (!CurrentMolecule().SceneParams.ShowBonds || !at1->Visible || !at2->Visible) return;
     const TBondTypeInfo& st = GetBondStyle(pic, b);
     const double rad = st.Radius;
-    const int foundnum = FindBond(Atom1, Atom2);
+    const int foundnum = CurrentMolecule().FindBond(Atom1, Atom2);
     if (st.F2dStyle) {
         T2dLineType linetype = std::clamp<int>(st.F2dLineType, 0, 4);
         // Ring circles stand for the aromatic lines; other multiple bonds keep theirs.
         if (scene.CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
-        const TVect orient = foundnum >= 0 ? GetOrientPos(foundnum) : NilVect();
+        const TVect orient = foundnum >= 0 ? CurrentMolecule().GetOrientPos(foundnum) : NilVect();
         AddComplexLineToFigures(pic, a1, a2, linetype, orient, st.F2dStick1Pen, st.F2dStick2Pen);
         TComplexLine* line = static_cast<TComplexLine*>(pic.scene[pic.numberoffigures - 1]);
         line->FAtom1 = Atom1;
@@ -316,7 +316,7 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
     }
     if (caption.IsNil()) return;
     if (!caption.fOnAtom) {
-        if (fcyl) GeneratePutingCaption(pic, fcyl, &bonds[static_cast<std::size_t>(bondnum)]->caption.Edit());
+        if (fcyl) GeneratePutingCaption(pic, fcyl, &CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)]->caption.Edit());
     } else if (!caption.fstyle3d && !ffigures.empty()) {
         AddCaptionToFigures(pic, caption.ftext, caption.ffont, caption.fpropsize, ffigures, 0.3 * caption.fSizeKoef);
     }

@@ -21,9 +21,9 @@ TRotMatrix CameraMatrixFromVectors(const TVect& a, const TVect& b, double vycoef
 }
 
 TVect AutoCameraPosition(TPicture& pic, const TRotMatrix& matrix) {
-    if (AtomsCount == 0) return {};
+    if (CurrentMolecule().AtomsCount == 0) return {};
     const TPosition saved = pic.Kamera;
-    pic.Kamera.pos = MidOfAll();
+    pic.Kamera.pos = CurrentMolecule().MidOfAll();
     pic.Kamera.rotmatrix = matrix;
     TVect shift;
     MoveToScale(pic, shift);

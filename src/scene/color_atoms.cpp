@@ -20,8 +20,8 @@ fColor AtomValueColor(TPicture& pic, double value, const TAtomColoring& c) {
 void TColorAtomsSession::Begin(int structureatoms) {
     if (!factive) {
         fsaved.clear();
-        for (int i = 0; i < AtomsCount; ++i) {
-            const TAtom& a = *atoms[static_cast<std::size_t>(i)];
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+            const TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(i)];
             fsaved.push_back(a.FIndividStyle ? std::make_unique<TAtomTypeInfo>(*a.FIndividStyle) : nullptr);
         }
         foldlight = DrawScheme(fpic).enablelighting;
@@ -36,9 +36,9 @@ void TColorAtomsSession::Begin(int structureatoms) {
 }
 
 void TColorAtomsSession::Apply(const std::vector<double>& values, const TAtomColoring& c) {
-    const int n = std::min<int>(AtomsCount, static_cast<int>(values.size()));
+    const int n = std::min<int>(CurrentMolecule().AtomsCount, static_cast<int>(values.size()));
     for (int i = 0; i < n; ++i) {
-        TAtom& a = *atoms[static_cast<std::size_t>(i)];
+        TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(i)];
         TAtomTypeInfo s;
         s.Radius = StyleInForceSource(fpic, a).Radius;
         s.Surf = SurfaceFromFColor(AtomValueColor(fpic, values[static_cast<std::size_t>(i)], c), true);
@@ -58,8 +58,8 @@ void TColorAtomsSession::End(bool applied) {
     }
     ftmpnolight = false;
     if (!applied) {
-        for (int i = 0; i < AtomsCount; ++i) {
-            TAtom& a = *atoms[static_cast<std::size_t>(i)];
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+            TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(i)];
             const std::size_t k = static_cast<std::size_t>(i);
             if (k < fsaved.size() && fsaved[k])
                 a.SetNewStyle(*fsaved[k]);

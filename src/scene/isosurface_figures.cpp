@@ -192,7 +192,7 @@ void TIsoData::Generate(TPicture& pic) {
 }
 
 void InstallIsoData(TScene& scene) {
-    MoleculeScene.surfacecentre = [&scene](TVect& c) {
+    CurrentMolecule().MoleculeScene.surfacecentre = [&scene](TVect& c) {
         const TIsoData& iso = scene.IsoData;
         if (iso.FCount == 0) return false;
         c = iso.MidOfPoints();

@@ -17,15 +17,15 @@ void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, bool withthirdatoms, 
     auto assign = [](const std::vector<int>& group, int scheme) {
         if (scheme < 0 || scheme >= SchemesData.SchemesCount) return;
         for (int a : group)
-            if (a >= 0 && a < AtomsCount) {
-                atoms[static_cast<std::size_t>(a)]->FSchemeApplied = scheme;
-                atoms[static_cast<std::size_t>(a)]->StyleChanged();
+            if (a >= 0 && a < CurrentMolecule().AtomsCount) {
+                CurrentMolecule().atoms[static_cast<std::size_t>(a)]->FSchemeApplied = scheme;
+                CurrentMolecule().atoms[static_cast<std::size_t>(a)]->StyleChanged();
             }
     };
     assign(atoms1, schemenum1);
     assign(atoms2, schemenum2);
     if (withthirdatoms) assign(atoms3, schemenum3);
-    AtomsChanged_NoLog(false);
+    CurrentMolecule().AtomsChanged_NoLog(false);
     RebuildSceneAndRedraw(pic, scene);
 }
 

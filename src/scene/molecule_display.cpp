@@ -44,7 +44,7 @@ const TBondTypeInfo& GetBondStyle(TPicture& pic, const TBond& b) {
     if (b.StyleInfo) return *b.StyleInfo;
     const int bt = b.Typ < SchemeBondTypesCount ? b.Typ : btSingle;
     if (SchemesData.MixedSchemesMode) {
-        auto atomat = [](int num) { return num >= 0 && num < AtomsCount ? atoms[num].get() : nullptr; };
+        auto atomat = [](int num) { return num >= 0 && num < CurrentMolecule().AtomsCount ? CurrentMolecule().atoms[num].get() : nullptr; };
         const TAtom* a1 = atomat(b.Atom1);
         const TAtom* a2 = atomat(b.Atom2);
         if (a1 && a2 && a1->FSchemeApplied == a2->FSchemeApplied && a1->FSchemeApplied != SchemesData.curscheme &&
@@ -56,7 +56,7 @@ const TBondTypeInfo& GetBondStyle(TPicture& pic, const TBond& b) {
 
 std::string GetVariValueAsText(TPicture& pic, const TVariInfo& vari) {
     const TVariesStyle& st = DrawScheme(pic).StructParamsStyle;
-    return GetVariValueAsText(vari, vari.typ == vtRange ? st.DigNumLen : st.DigNumAng);
+    return CurrentMolecule().GetVariValueAsText(vari, vari.typ == vtRange ? st.DigNumLen : st.DigNumAng);
 }
 
 namespace moleculedisplay_detail {
@@ -75,13 +75,13 @@ TAutoLabelRules AutoLabelRulesOf(const TScheme& s) {
 } // namespace moleculedisplay_detail
 
 void InstallMoleculeDisplay(TPicture& pic) {
-    MoleculeScene.labelstyle = [&pic] {
+    CurrentMolecule().MoleculeScene.labelstyle = [&pic] {
         TCaptionData style;
         style.AssignPropsOnly(DrawScheme(pic).captionstyle);
         return style;
     };
     // Only the switch is read when labels are off, so that adding atoms copies no lists.
-    MoleculeScene.autolabels = [&pic] {
+    CurrentMolecule().MoleculeScene.autolabels = [&pic] {
         const TScheme& s = DrawScheme(pic);
         if (!s.AutoLabelsOnAtoms) return TAutoLabelRules{};
         return moleculedisplay_detail::AutoLabelRulesOf(s);

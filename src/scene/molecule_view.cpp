@@ -14,10 +14,10 @@
 namespace molview_detail {
 
 std::vector<int> AtomsOfInterest() {
-    if (selected.selnum > 0) return selected.GetAsIntArray();
+    if (CurrentMolecule().selected.selnum > 0) return CurrentMolecule().selected.GetAsIntArray();
     std::vector<int> res;
-    for (int i = 0; i < AtomsCount; ++i)
-        if (AtomIsVisible(i)) res.push_back(i);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+        if (CurrentMolecule().AtomIsVisible(i)) res.push_back(i);
     return res;
 }
 
@@ -48,7 +48,7 @@ void InitKamera(TPicture& pic) {
 void MoveToScale(TPicture& pic, TVect& result) {
     using namespace molview_detail;
     const std::vector<int> list = AtomsOfInterest();
-    result = MoveRotate(pic, selected.selnum > 0 ? MidOfSelected() : MidOfVisible());
+    result = MoveRotate(pic, CurrentMolecule().selected.selnum > 0 ? CurrentMolecule().MidOfSelected() : CurrentMolecule().MidOfVisible());
     if (list.empty()) {
         result.z -= pic.kamzx * 3 / 0.45 / Height(pic);
         return;
@@ -57,8 +57,8 @@ void MoveToScale(TPicture& pic, TVect& result) {
     MoveKamera(pic, result);
     double bx = 1e50, lx = -1e50, by = 1e50, ly = -1e50;
     for (int a : list) {
-        const double r = StyleInForceSource(pic, *atoms[a]).Radius;
-        const TVect p = MoveRotate(pic, atoms[a]->pos);
+        const double r = StyleInForceSource(pic, *CurrentMolecule().atoms[a]).Radius;
+        const TVect p = MoveRotate(pic, CurrentMolecule().atoms[a]->pos);
         bx = std::min(bx, p.x - r);
         lx = std::max(lx, p.x + r);
         by = std::min(by, p.y - r);
@@ -70,8 +70,8 @@ void MoveToScale(TPicture& pic, TVect& result) {
     result.y += dy;
     double best = 1e50;
     for (int a : list) {
-        const double r = StyleInForceSource(pic, *atoms[a]).Radius;
-        const TVect p = MoveRotate(pic, atoms[a]->pos);
+        const double r = StyleInForceSource(pic, *CurrentMolecule().atoms[a]).Radius;
+        const TVect p = MoveRotate(pic, CurrentMolecule().atoms[a]->pos);
         double hor = std::fabs(pic.kamzx) * (std::fabs(p.x) + r) / 0.45 / Width(pic);
         hor = std::max(hor, std::fabs(pic.kamzx) * r / 0.1 / Width(pic));
         double ver = std::fabs(pic.kamzy) * (std::fabs(p.y) + r) / 0.45 / Height(pic);
@@ -85,11 +85,11 @@ void MoveToScale(TPicture& pic, TVect& result) {
 
 void NewKamPosForBestView(TPicture& pic, TPosition& result) {
     result = pic.Kamera;
-    if (AtomsCount == 0) return;
+    if (CurrentMolecule().AtomsCount == 0) return;
     const std::vector<int> list = molview_detail::AtomsOfInterest();
     if (list.empty()) return;
     TMoldataWithA mol;
-    for (int a : list) mol.AddAtom(atoms[a]->typ, atoms[a]->pos);
+    for (int a : list) mol.AddAtom(CurrentMolecule().atoms[a]->typ, CurrentMolecule().atoms[a]->pos);
     const TVect centre = mol.CoordCenter();
     try {
         mol.SetPrincipalAxes();
@@ -131,7 +131,7 @@ void NewKamPosForBestView(TPicture& pic, TPosition& result) {
 }
 
 void SetBetterView(TPicture& pic) {
-    if (AtomsCount < 3) return;
+    if (CurrentMolecule().AtomsCount < 3) return;
     TPosition p;
     NewKamPosForBestView(pic, p);
     pic.Kamera = p;
@@ -139,13 +139,13 @@ void SetBetterView(TPicture& pic) {
 
 void UpdateShownKoordinates(TPicture& pic) {
     InitKamera(pic);
-    if (AtomsCount == 0) {
+    if (CurrentMolecule().AtomsCount == 0) {
         TVect c;
-        if (MoleculeScene.surfacecentre && MoleculeScene.surfacecentre(c)) {
+        if (CurrentMolecule().MoleculeScene.surfacecentre && CurrentMolecule().MoleculeScene.surfacecentre(c)) {
             TVect shift;
             MoveToScale(pic, shift);
             MoveKamera(pic, shift);
-            pic.RotationPoint = MidOfAll();
+            pic.RotationPoint = CurrentMolecule().MidOfAll();
         } else {
             MoveKamera(pic, 0, 0, -10);
             pic.RotationPoint = TVect{};
@@ -154,27 +154,27 @@ void UpdateShownKoordinates(TPicture& pic) {
         pic.KameraAsFitted = false;
         return;
     }
-    if (AtomsCount < 100) SetBetterView(pic);
+    if (CurrentMolecule().AtomsCount < 100) SetBetterView(pic);
     TVect shift;
     MoveToScale(pic, shift);
     MoveKamera(pic, shift);
-    pic.RotationPoint = MidOfAll();
-    WatchMolSize();
-    pic.FoggingBegZ = CoordsRange(pic.RotationPoint, pic.Kamera.pos) - MolSize * 0.5 + 1.5;
+    pic.RotationPoint = CurrentMolecule().MidOfAll();
+    CurrentMolecule().WatchMolSize();
+    pic.FoggingBegZ = CoordsRange(pic.RotationPoint, pic.Kamera.pos) - CurrentMolecule().MolSize * 0.5 + 1.5;
     pic.KameraAwaitsMolecule = false;
     pic.KameraAsFitted = true;
     pic.FittedKamera = pic.Kamera;
 }
 
 void FollowPictureSize(TPicture& pic) {
-    if (pic.KameraAsFitted && AtomsCount > 0 && molview_detail::SameCamera(pic.Kamera, pic.FittedKamera))
+    if (pic.KameraAsFitted && CurrentMolecule().AtomsCount > 0 && molview_detail::SameCamera(pic.Kamera, pic.FittedKamera))
         UpdateShownKoordinates(pic);
 }
 
 bool HasAtomsOutOfImage(const TPicture& pic) {
     const TDrawState& frame = pic.DrawState;
-    for (int i = 0; i < AtomsCount; ++i) {
-        const TVPos v = CountVPos(pic, atoms[i]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        const TVPos v = CountVPos(pic, CurrentMolecule().atoms[i]->pos);
         if (v.z < 1) continue;
         if (v.vx < pic.Scenebegx || v.vx > pic.Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty) return true;
     }
@@ -182,7 +182,7 @@ bool HasAtomsOutOfImage(const TPicture& pic) {
 }
 
 TVect PosForAtomAddition(const TPicture& pic, int vx, int vy) {
-    TVect p = MoveRotate(pic, MidOfAll());
+    TVect p = MoveRotate(pic, CurrentMolecule().MidOfAll());
     if (p.z < 1) p.z = 20;
     p.x = (vx - pic.xsred) * p.z / pic.kamzx;
     p.y = p.z * (vy - pic.ysred) / pic.kamzy;
@@ -198,10 +198,10 @@ void FitViewToMolecule(TPicture& pic) {
 }
 
 void FinishInsertion(TPicture& pic, const std::string& modificationname, bool wereallinside) {
-    AtomsChanged(true, modificationname);
+    CurrentMolecule().AtomsChanged(true, modificationname);
     if (wereallinside && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
-    pic.RotationPoint = MidOfAll();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    pic.RotationPoint = CurrentMolecule().MidOfAll();
 }
 
 std::function<void()> SaveView(TPicture& pic) {
@@ -235,19 +235,19 @@ void TurnView(TPicture& pic, int dx, int dy, int height) {
 }
 
 void InstallMoleculeView(TScene& scene, TPicture& pic) {
-    MoleculeView.shownanew = [&pic] { UpdateShownKoordinates(pic); };
-    MoleculeView.fit = [&pic] {
+    CurrentMolecule().MoleculeView.shownanew = [&pic] { UpdateShownKoordinates(pic); };
+    CurrentMolecule().MoleculeView.fit = [&pic] {
         FitViewToMolecule(pic);
-        pic.RotationPoint = MidOfAll();
+        pic.RotationPoint = CurrentMolecule().MidOfAll();
     };
-    MoleculeView.insertion = [&pic](const std::string& name, int vx, int vy, const TInsertionPut& put) {
+    CurrentMolecule().MoleculeView.insertion = [&pic](const std::string& name, int vx, int vy, const TInsertionPut& put) {
         const bool wereallinside = !HasAtomsOutOfImage(pic);
         put(PosForAtomAddition(pic, vx, vy));
         FinishInsertion(pic, name, wereallinside);
     };
-    MoleculeView.save = [&pic] { return SaveView(pic); };
-    MoleculeView.turn = [&pic](int dx, int dy, int height) { TurnView(pic, dx, dy, height); };
-    MoleculeView.clearfigures = [&scene, &pic] {
+    CurrentMolecule().MoleculeView.save = [&pic] { return SaveView(pic); };
+    CurrentMolecule().MoleculeView.turn = [&pic](int dx, int dy, int height) { TurnView(pic, dx, dy, height); };
+    CurrentMolecule().MoleculeView.clearfigures = [&scene, &pic] {
         ClearScene(pic);
         MoleculeFigures(scene).ForgetFigures();
     };

@@ -18,29 +18,29 @@
 #include <algorithm>
 
 std::vector<TArCycleData> GetArCyclesDataArray() {
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     if (!mol) return {};
     return GetArCyclesData(*mol);
 }
 
 void GenerateAtomToScene(TPicture& pic, TScene& scene, int atomnum) {
-    if (atomnum < 0 || atomnum >= AtomsCount || !atoms[atomnum]) return;
-    TAtom& a = *atoms[atomnum];
-    a.Visible = AtomIsVisible(atomnum);
+    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount || !CurrentMolecule().atoms[atomnum]) return;
+    TAtom& a = *CurrentMolecule().atoms[atomnum];
+    a.Visible = CurrentMolecule().AtomIsVisible(atomnum);
     if (a.Visible) GenerateAtomFigures(pic, scene, atomnum);
     else MoleculeFigures(scene).Atom(atomnum).sphere = nullptr;
 }
 
 namespace scenebuildimpl {
 void SetExtractionDummies() {
-    if (!ExtractModeData.ExtractionMode) return;
-    for (int i = 0; i < AtomsCount; ++i) atoms[i]->FShowAsDummy = false;
-    const int step = ExtractModeData.SelectionsCount;
-    if (step < 1 || step >= static_cast<int>(ExtractModeData.Selections.size())) return;
-    const TExtrMDSelection& sel = ExtractModeData.Selections[step];
-    const int n = std::min({sel.atomscount, static_cast<int>(sel.atoms.size()), AtomsCount});
+    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[i]->FShowAsDummy = false;
+    const int step = CurrentMolecule().ExtractModeData.SelectionsCount;
+    if (step < 1 || step >= static_cast<int>(CurrentMolecule().ExtractModeData.Selections.size())) return;
+    const TExtrMDSelection& sel = CurrentMolecule().ExtractModeData.Selections[step];
+    const int n = std::min({sel.atomscount, static_cast<int>(sel.atoms.size()), CurrentMolecule().AtomsCount});
     for (int i = 0; i < n; ++i)
-        if (sel.atoms[i].shownasdummyme) atoms[i]->FShowAsDummy = true;
+        if (sel.atoms[i].shownasdummyme) CurrentMolecule().atoms[i]->FShowAsDummy = true;
 }
 
 // The ring data gives a direction in the ring plane; the circle figure wants the plane's normal
@@ -49,11 +49,11 @@ void SetExtractionDummies() {
 TVect RingPlaneNormal(const TArCycleData& r) {
     const TVect inplane = NormalizedVect(r.PlaneNormalOrient);
     double nearest = 1e30;
-    for (int i = 0; i < AtomsCount; ++i) nearest = std::min(nearest, CoordsDist(atoms[i]->pos, r.CentPos));
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) nearest = std::min(nearest, CoordsDist(CurrentMolecule().atoms[i]->pos, r.CentPos));
     TVect best;
     double bestlen = 0;
-    for (int i = 0; i < AtomsCount; ++i) {
-        const TVect d = SubstrVects(atoms[i]->pos, r.CentPos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        const TVect d = SubstrVects(CurrentMolecule().atoms[i]->pos, r.CentPos);
         if (d.VectRad() > nearest * 1.3 + 0.05) continue;
         const TVect n = VectMult(inplane, d);
         if (n.VectRad() > bestlen) {
@@ -65,10 +65,10 @@ TVect RingPlaneNormal(const TArCycleData& r) {
 }
 
 void AddSelectionBorders(TPicture& pic, TScene& scene) {
-    for (int k = 1; k <= selected.selnum && k < static_cast<int>(selected.selatoms.size()); ++k) {
-        const tseltype& e = selected.selatoms[k];
+    for (int k = 1; k <= CurrentMolecule().selected.selnum && k < static_cast<int>(CurrentMolecule().selected.selatoms.size()); ++k) {
+        const tseltype& e = CurrentMolecule().selected.selatoms[k];
         TSphere* sphere = MoleculeFigures(scene).AtomSphere(e.atomnum);
-        if (e.atomnum < 0 || e.atomnum >= AtomsCount || !sphere) continue;
+        if (e.atomnum < 0 || e.atomnum >= CurrentMolecule().AtomsCount || !sphere) continue;
         auto* border = new TFigureBorder();
         GrowOwnPuting(pic);
         pic.OwnPuting[pic.numberofownputing - 1] = border;
@@ -79,21 +79,21 @@ void AddSelectionBorders(TPicture& pic, TScene& scene) {
 
 void GenerateScene(TPicture& pic, TScene& scene) {
     pic.fullzbuffering = pic.NeedTotalZBuffer;
-    UpdateAtomsSelectionProps(true);
+    CurrentMolecule().UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
     if (DrawScheme(pic).Is2dStyle()) rings = GetArCyclesDataArray();
     scene.CurrentMoleculeHasAromaticCycles = !rings.empty();
     ClearScene(pic);
     MoleculeFigures(scene).ForgetFigures();
-    MoleculeFigures(scene).Trim(AtomsCount, BondsCount);
+    MoleculeFigures(scene).Trim(CurrentMolecule().AtomsCount, CurrentMolecule().BondsCount);
     pic.SelectedObject = nullptr;
     pic.maxid = 0;
     scenebuildimpl::SetExtractionDummies();
-    for (int i = 0; i < AtomsCount; ++i) GenerateAtomToScene(pic, scene, i);
-    for (int i = 0; i < BondsCount; ++i)
-        if (bonds[i]) GenerateBondFigures(pic, scene, i);
-    GenerateShownVaries(pic, scene, ShownVaries);
-    GenerateShownVaries(pic, scene, InstantVaries);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) GenerateAtomToScene(pic, scene, i);
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i)
+        if (CurrentMolecule().bonds[i]) GenerateBondFigures(pic, scene, i);
+    GenerateShownVaries(pic, scene, CurrentMolecule().ShownVaries);
+    GenerateShownVaries(pic, scene, CurrentMolecule().InstantVaries);
     scene.ShownVectors.Generate(pic, scene);
     scene.ConstantShownVectors.Generate(pic, scene);
     scene.IsoData.Generate(pic);
@@ -115,17 +115,17 @@ bool FindAFigure(TScene& scene, int x, int y, int& num, bool& isbond) {
     double zmin = 1e20;
     int cand = -1;
     bool candbond = false;
-    for (int i = 0; i < AtomsCount; ++i) {
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
         double z = 0;
-        if (AtomIsVisible(i) && AtomPointInSelf(scene, i, x, y, z) && z < zmin) {
+        if (CurrentMolecule().AtomIsVisible(i) && AtomPointInSelf(scene, i, x, y, z) && z < zmin) {
             cand = i;
             candbond = false;
             zmin = z;
         }
     }
-    for (int i = 0; i < BondsCount; ++i) {
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
         double z = 0;
-        if (bonds[i] && BondPointInSelf(scene, i, x, y, z) && z < zmin) {
+        if (CurrentMolecule().bonds[i] && BondPointInSelf(scene, i, x, y, z) && z < zmin) {
             cand = i;
             candbond = true;
             zmin = z;
@@ -138,7 +138,7 @@ bool FindAFigure(TScene& scene, int x, int y, int& num, bool& isbond) {
 }
 
 bool AllAtomsWithinScreen(TPicture& pic, TScene& scene) {
-    for (int i = 0; i < AtomsCount; ++i)
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
         if (!AtomWithinScreen(pic, scene, i)) return false;
     return true;
 }

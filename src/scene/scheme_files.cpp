@@ -196,7 +196,7 @@ void ApplyCurScheme(TPicture& pic, TScene& scene) {
     AllSchemeChanged(pic, scene);
     d.MixedSchemesMode = false;
     d.SchemeNumChanged = true;
-    SetDefaultCapInfo();
+    CurrentMolecule().SetDefaultCapInfo();
 }
 
 std::string ProposedCloneName() {

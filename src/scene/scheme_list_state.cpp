@@ -6,7 +6,7 @@
 #include "scene/molecule_display.h"
 
 bool TInfoData::GetDrawShadows(TPicture& pic) const {
-    if (SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && AtomsCount > 200) return false;
+    if (SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && CurrentMolecule().AtomsCount > 200) return false;
     const TScheme& s = DrawScheme(pic);
     return s.enablelighting && s.drawshadows;
 }

@@ -50,12 +50,12 @@ std::string ValueText(TPicture& pic, const TShownVariEntry& e) {
     return e.variinfo.FCaption.empty() ? GetVariValueAsText(pic, e.variinfo.vari) : e.variinfo.FCaption;
 }
 
-bool NeedLine(const TShownVariEntry& e, int a, int b) { return e.BondsAlwaysVisible || !BondExist(a, b); }
+bool NeedLine(const TShownVariEntry& e, int a, int b) { return e.BondsAlwaysVisible || !CurrentMolecule().BondExist(a, b); }
 
 bool AtomsExist(const TVariInfo& v, int n) {
     const int nums[4] = {v.num1, v.num2, v.num3, v.num4};
     for (int i = 0; i < n; ++i)
-        if (nums[i] < 0 || nums[i] >= AtomsCount) return false;
+        if (nums[i] < 0 || nums[i] >= CurrentMolecule().AtomsCount) return false;
     return true;
 }
 
@@ -115,7 +115,7 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
             continue;
         }
         if (!info.fHasObjects) MakeObjects(pic, e);
-        const TVect A1 = AtomCoord(v.num1), A2 = AtomCoord(v.num2);
+        const TVect A1 = CurrentMolecule().AtomCoord(v.num1), A2 = CurrentMolecule().AtomCoord(v.num2);
         if (v.typ == vtRange) {
             SetLine(Slot<TPutingMovingLine>(info, 0), A1, A2);
             if (NeedLine(e, v.num1, v.num2)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
@@ -124,7 +124,7 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
             label->SetText(pic, ValueText(pic, e));
             if (!e.ValNotVisible) Append(pic, label, q, instant);
         } else if (v.typ == vtAngle) {
-            const TVect A3 = AtomCoord(v.num3);
+            const TVect A3 = CurrentMolecule().AtomCoord(v.num3);
             SetLine(Slot<TPutingMovingLine>(info, 0), A2, A1);
             SetLine(Slot<TPutingMovingLine>(info, 1), A2, A3);
             if (NeedLine(e, v.num2, v.num1)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
@@ -135,7 +135,7 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
             label->SetText(pic, ValueText(pic, e));
             if (!e.ValNotVisible) Append(pic, label, q, instant);
         } else {
-            const TVect A3 = AtomCoord(v.num3), A4 = AtomCoord(v.num4);
+            const TVect A3 = CurrentMolecule().AtomCoord(v.num3), A4 = CurrentMolecule().AtomCoord(v.num4);
             const TVect M = MidOfVects(A2, A3);
             const TVect n = NormalizedVect(SubstrVects(A2, A3));
             TVect e1 = SubstrVects(A1, A2), e2 = SubstrVects(A4, A3);

@@ -310,7 +310,7 @@ void TShownVectors::GenerateVector(TPicture& pic, TScene& scene, int vectnum) {
 void TShownVectors::Generate(TPicture& pic, TScene& scene) {
     if (Empty()) return;
     if (FVectorsCount > 0 || FPlanesCount > 0) pic.fullzbuffering = true;
-    FCurMolSize = GetCurMolSize();
+    FCurMolSize = CurrentMolecule().GetCurMolSize();
     for (int i = 0; i < FVectorsCount; ++i) GenerateVector(pic, scene, i);
     const TScheme& s = DrawScheme(pic);
     for (int i = 0; i < FPlanesCount; ++i) {
@@ -337,7 +337,7 @@ void TShownVectors::Generate(TPicture& pic, TScene& scene) {
 
 
 void InstallShownVectors(TPicture& pic, TScene& scene) {
-    MoleculeScene.clearvectors = [&scene](bool constanttoo) {
+    CurrentMolecule().MoleculeScene.clearvectors = [&scene](bool constanttoo) {
         scene.ShownVectors.Clear();
         if (constanttoo) scene.ConstantShownVectors.Clear();
     };

@@ -42,7 +42,7 @@ bool HasMapOfType(const TScene& scene, int atomtype) { return scene.mappointers[
 
 void FreeMapPointers(TScene& scene) {
     std::array<bool, SchemeElementsCount> used{};
-    for (int i = 0; i < AtomsCount; ++i) used[spheremapsimpl::Element(atoms[i]->typ)] = true;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) used[spheremapsimpl::Element(CurrentMolecule().atoms[i]->typ)] = true;
     for (int i = 0; i < SchemeElementsCount; ++i) {
         if (i == 1 || i == 6 || i == 8) continue;
         if (!used[i]) {
@@ -56,8 +56,8 @@ void AtomTypeColorChanged(TScene& scene, int charge) {
     const int el = spheremapsimpl::Element(charge);
     scene.mappointers[el].map.reset();
     scene.shmappointers[el].map.reset();
-    for (int i = 0; i < AtomsCount; ++i)
-        if (atoms[i] && atoms[i]->typ == el && atoms[i]->SurfLabeled()) atoms[i]->StyleChanged();
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+        if (CurrentMolecule().atoms[i] && CurrentMolecule().atoms[i]->typ == el && CurrentMolecule().atoms[i]->SurfLabeled()) CurrentMolecule().atoms[i]->StyleChanged();
 }
 
 void LightChanged(TScene& scene) {
@@ -79,5 +79,5 @@ void AllSchemeChanged(TPicture& pic, TScene& scene) {
     pic.SelectSurface.ambient = {a, a, a};
     pic.SelectSurface.diffuse = {d, d, d};
     if (s.DrawAtomsEdges && s.Monochrome) pic.SelectSurface.ambient = {0.2, 0.2, 0.2};
-    UpdateLabelsOnAtoms_Visibility();
+    CurrentMolecule().UpdateLabelsOnAtoms_Visibility();
 }

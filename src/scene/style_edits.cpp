@@ -18,7 +18,7 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void RebuildSceneAndRedraw(TPicture& pic, TScene& scene) {
     GenerateScene(pic, scene);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 
 int IntensityTrackPosition(double value) { return styleeditsimpl::RoundEven(value * 20 / 2); }
@@ -57,7 +57,7 @@ void ApplySchemeEdit(TPicture& pic, TScene& scene, TScheme& edited, const TSchem
     const bool labelschanged = !edited.captionstyle.StyleEqual(working.captionstyle);
     edited.Assign(working);
     SchemesData.SchemesChanged = true;
-    if (labelschanged) SetDefaultCapInfo();
+    if (labelschanged) CurrentMolecule().SetDefaultCapInfo();
     if (&edited == &DrawScheme(pic)) {
         if (marks.lightcolchanged) {
             AllSchemeChanged(pic, scene);
@@ -67,16 +67,16 @@ void ApplySchemeEdit(TPicture& pic, TScene& scene, TScheme& edited, const TSchem
         }
         marks.Clear();
     }
-    UpdateShownVariesStyle(pic, ShownVaries);
-    UpdateShownVariesStyle(pic, InstantVaries);
+    UpdateShownVariesStyle(pic, CurrentMolecule().ShownVaries);
+    UpdateShownVariesStyle(pic, CurrentMolecule().InstantVaries);
     RebuildSceneAndRedraw(pic, scene);
 }
 
 void SaveEditedScheme(const TScheme& edited) { edited.SaveToFile(SchemeBuildNum); }
 
 void ApplyAtomStyle(TPicture& pic, TScene& scene, int atomnum, const TAtomTypeInfo& style, bool toall) {
-    if (atomnum < 0 || atomnum >= AtomsCount) return;
-    TAtom& a = *atoms[static_cast<std::size_t>(atomnum)];
+    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount) return;
+    TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(atomnum)];
     TAtomTypeInfo s = style;
     s.FWithEllipse = false;
     if (!toall) {
@@ -91,14 +91,14 @@ void ApplyAtomStyle(TPicture& pic, TScene& scene, int atomnum, const TAtomTypeIn
 }
 
 void RestoreAtomStyle(int atomnum) {
-    if (atomnum < 0 || atomnum >= AtomsCount) return;
-    atoms[static_cast<std::size_t>(atomnum)]->RestoreDefaultStyle();
-    atoms[static_cast<std::size_t>(atomnum)]->StyleChanged();
+    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount) return;
+    CurrentMolecule().atoms[static_cast<std::size_t>(atomnum)]->RestoreDefaultStyle();
+    CurrentMolecule().atoms[static_cast<std::size_t>(atomnum)]->StyleChanged();
 }
 
 void ApplyBondStyle(TPicture& pic, int bondnum, const TBondTypeInfo& style, bool toall) {
-    if (bondnum < 0 || bondnum >= BondsCount) return;
-    TBond& b = *bonds[static_cast<std::size_t>(bondnum)];
+    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
+    TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
     if (!toall) {
         b.SetNewStyle(style);
     } else {
@@ -109,7 +109,7 @@ void ApplyBondStyle(TPicture& pic, int bondnum, const TBondTypeInfo& style, bool
 }
 
 void RestoreBondStyle(int bondnum) {
-    if (bondnum >= 0 && bondnum < BondsCount) bonds[static_cast<std::size_t>(bondnum)]->RestoreDefaultStyle();
+    if (bondnum >= 0 && bondnum < CurrentMolecule().BondsCount) CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)]->RestoreDefaultStyle();
 }
 
 int BondCylindersFromControls(bool multicylinder, const std::string& edit) {
@@ -167,48 +167,48 @@ void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetex
     }
     bool elementchanged = false;
     for (int n : atomnums) {
-        if (n < 0 || n >= AtomsCount) continue;
-        TAtom& a = *atoms[static_cast<std::size_t>(n)];
+        if (n < 0 || n >= CurrentMolecule().AtomsCount) continue;
+        TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(n)];
         if (a.typ != typ) {
             a.typ = static_cast<TAtomType>(typ);
             elementchanged = true;
         }
     }
     for (int n : atomnums)
-        if (n >= 0 && n < AtomsCount) atoms[static_cast<std::size_t>(n)]->SetCaption(caption);
+        if (n >= 0 && n < CurrentMolecule().AtomsCount) CurrentMolecule().atoms[static_cast<std::size_t>(n)]->SetCaption(caption);
     // An element change is a step of its own in the undo history; a label edit keeps its style.
     if (elementchanged)
-        AtomsChanged(true, "Atom changed");
+        CurrentMolecule().AtomsChanged(true, "Atom changed");
     else {
-        AtomsChanged_NoAutoLabels(true);
-        if (AtomsCount <= MaxAtomsForUndo) CurMolState.MolLog.SetLastModificationName("Atom changed");
+        CurrentMolecule().AtomsChanged_NoAutoLabels(true);
+        if (CurrentMolecule().AtomsCount <= MaxAtomsForUndo) CurrentMolecule().CurMolState.MolLog.SetLastModificationName("Atom changed");
     }
 }
 
 void ApplyBondProps(int bondnum, const std::string& typetext, const TCaptionData& caption) {
-    if (bondnum < 0 || bondnum >= BondsCount) return;
+    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
     int typ = -1;
     try {
         typ = BondTypeNum(typetext);
     } catch (const std::exception&) {
         throw EQuorvantaError("Incorrect Bond name");
     }
-    TBond& b = *bonds[static_cast<std::size_t>(bondnum)];
+    TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
     b.Typ = static_cast<TBondType>(typ);
     b.SetCaption(caption);
-    AtomsChanged_NoAutoLabels(false);
+    CurrentMolecule().AtomsChanged_NoAutoLabels(false);
 }
 
 void DeleteBondFromWindow(TPicture& pic, TScene& scene, int bondnum) {
-    if (bondnum < 0 || bondnum >= BondsCount) return;
-    RemoveBond(bondnum);
-    AtomsChanged(false, "Removed bond");
+    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
+    CurrentMolecule().RemoveBond(bondnum);
+    CurrentMolecule().AtomsChanged(false, "Removed bond");
     RebuildSceneAndRedraw(pic, scene);
 }
 
 void ApplyAllLabelsStyle(TPicture& pic, const TCaptionData& style) {
     DrawScheme(pic).captionstyle.AssignPropsOnly(style);
-    SetDefaultCapInfo();
+    CurrentMolecule().SetDefaultCapInfo();
 }
 
 void ApplyVariesStyle(TPicture& pic, TScene& scene, const TFont& font, const TPen& pen, const TPen& arcpen,
@@ -221,7 +221,7 @@ void ApplyVariesStyle(TPicture& pic, TScene& scene, const TFont& font, const TPe
     v.ArcPen = arcpen;
     v.DigNumLen = len;
     v.DigNumAng = ang;
-    UpdateShownVariesStyle(pic, ShownVaries);
-    UpdateShownVariesStyle(pic, InstantVaries);
+    UpdateShownVariesStyle(pic, CurrentMolecule().ShownVaries);
+    UpdateShownVariesStyle(pic, CurrentMolecule().InstantVaries);
     RebuildSceneAndRedraw(pic, scene);
 }

@@ -68,7 +68,7 @@ void TMolMech::AssignAtoms(const TMolData& mol) {
 }
 
 void TMolMech::AssignAtoms() {
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     AssignAtoms(*mol);
 }
 
@@ -301,7 +301,7 @@ void TMolMech::ApplyCoords(TMolData& mol) const {
 }
 
 void TMolMech::ApplyCoords() const {
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     ApplyCoords(*mol);
-    ApplyMolDataCoords(*mol);
+    CurrentMolecule().ApplyMolDataCoords(*mol);
 }

@@ -21,7 +21,7 @@ std::string Fixed(double v, const std::string& digits) {
     std::snprintf(b, sizeof b, "%.*f", std::clamp(n, 0, 15), v);
     return b;
 }
-std::string AtomName(int a) { return AtomTypeName(atoms[size_t(a)]->typ) + std::to_string(a + 1); }
+std::string AtomName(int a) { return AtomTypeName(CurrentMolecule().atoms[size_t(a)]->typ) + std::to_string(a + 1); }
 } // namespace molprops
 
 const TJobData* MolPropsFreqJob(const TResultData* data, int selectedjob) {
@@ -42,22 +42,22 @@ const TJobData* MolPropsFreqJob(const TResultData* data, int selectedjob) {
 std::vector<TMolPropsRow> BuildMolProps(const TMolPropsOptions& o, const TJobData* freqjob) {
     using molprops::AtomName;
     using molprops::Fixed;
-    std::vector<bool> in(static_cast<size_t>(AtomsCount), !o.selectedonly);
+    std::vector<bool> in(static_cast<size_t>(CurrentMolecule().AtomsCount), !o.selectedonly);
     if (o.selectedonly)
-        for (int i = 0; i < selected.selnum; ++i) {
-            const int a = selected.selatoms[size_t(i) + 1].atomnum;  // 1-based
-            if (a >= 0 && a < AtomsCount) in[size_t(a)] = true;
+        for (int i = 0; i < CurrentMolecule().selected.selnum; ++i) {
+            const int a = CurrentMolecule().selected.selatoms[size_t(i) + 1].atomnum;  // 1-based
+            if (a >= 0 && a < CurrentMolecule().AtomsCount) in[size_t(a)] = true;
         }
     std::vector<std::pair<int, int>> bl;
-    for (int b = 0; b < BondsCount; ++b)
-        if (bonds[size_t(b)] && in[size_t(bonds[size_t(b)]->Atom1)] && in[size_t(bonds[size_t(b)]->Atom2)])
-            bl.emplace_back(bonds[size_t(b)]->Atom1, bonds[size_t(b)]->Atom2);
+    for (int b = 0; b < CurrentMolecule().BondsCount; ++b)
+        if (CurrentMolecule().bonds[size_t(b)] && in[size_t(CurrentMolecule().bonds[size_t(b)]->Atom1)] && in[size_t(CurrentMolecule().bonds[size_t(b)]->Atom2)])
+            bl.emplace_back(CurrentMolecule().bonds[size_t(b)]->Atom1, CurrentMolecule().bonds[size_t(b)]->Atom2);
     std::vector<TMolPropsRow> rows;
     std::map<std::pair<int, int>, std::pair<double, int>> pairs;
     for (const auto& [a, b] : bl) {
-        const double r = CoordsRange(atoms[size_t(a)]->pos, atoms[size_t(b)]->pos);
+        const double r = CoordsRange(CurrentMolecule().atoms[size_t(a)]->pos, CurrentMolecule().atoms[size_t(b)]->pos);
         rows.push_back({"R(" + AtomName(a) + "-" + AtomName(b) + ")", Fixed(r, o.distdigits)});
-        const int ea = atoms[size_t(a)]->typ, eb = atoms[size_t(b)]->typ;
+        const int ea = CurrentMolecule().atoms[size_t(a)]->typ, eb = CurrentMolecule().atoms[size_t(b)]->typ;
         auto& s = pairs[{std::min(ea, eb), std::max(ea, eb)}];
         s.first += r;
         ++s.second;
@@ -73,8 +73,8 @@ std::vector<TMolPropsRow> BuildMolProps(const TMolPropsOptions& o, const TJobDat
                         oj = y == bl[j].first ? bl[j].second : bl[j].first;
                     }
             if (shared < 0) continue;
-            const TVect u = SubstrVects(atoms[size_t(oi)]->pos, atoms[size_t(shared)]->pos);
-            const TVect v = SubstrVects(atoms[size_t(oj)]->pos, atoms[size_t(shared)]->pos);
+            const TVect u = SubstrVects(CurrentMolecule().atoms[size_t(oi)]->pos, CurrentMolecule().atoms[size_t(shared)]->pos);
+            const TVect v = SubstrVects(CurrentMolecule().atoms[size_t(oj)]->pos, CurrentMolecule().atoms[size_t(shared)]->pos);
             const double c = (u.x * v.x + u.y * v.y + u.z * v.z) / std::max(1e-300, u.VectRad() * v.VectRad());
             const double deg = std::acos(std::clamp(c, -1.0, 1.0)) * 180 / M_PI;
             rows.push_back({"A(" + AtomName(oi) + "-" + AtomName(shared) + "-" + AtomName(oj) + ")", Fixed(deg, o.angdigits)});

@@ -417,7 +417,7 @@ bool TProgComputator::DoSPComputation(const TMolData& moldata, int charge, int m
 }
 
 bool TProgComputator::DoSPComputation(int charge, int mult, bool grad, bool molden) {
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     return DoSPComputation(*mol, charge, mult, grad, molden);
 }
 
@@ -444,7 +444,7 @@ bool TProgComputator::ComputeEnergy(const TMolData& moldata, int charge, int mul
 }
 
 bool TProgComputator::ComputeEnergy(int charge, int mult, double& energy) {
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     return ComputeEnergy(*mol, charge, mult, energy);
 }
 
@@ -487,7 +487,7 @@ std::unique_ptr<TDoubleArray> TProgComputator::ComputeMullCharges(const TMolData
 }
 
 std::unique_ptr<TDoubleArray> TProgComputator::ComputeMullCharges(int charge, int mult) {
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     return ComputeMullCharges(*mol, charge, mult);
 }
 

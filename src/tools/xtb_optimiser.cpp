@@ -176,7 +176,7 @@ void TMolMechProcessor::PerformRandomRotation() {
 
 std::unique_ptr<TMolMechProcessor> GetCurMolDataAsMMProcessor(int charge, int multiplicity, int convergence) {
     auto p = std::make_unique<TMolMechProcessor>(charge, multiplicity, convergence);
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     p->TMolDataSource::Assign(*mol);
     return p;
 }

@@ -346,7 +346,7 @@ TEST_F(ScanGraph, BomdEnergiesAgainstTimeAndADistanceLeaveTheMoleculeAlone) {
     // A distance along the trajectory, measured on copies.
     InitCurrentMolecule();
     ApplyViewRequest(CurPicture(), job.ApplyGeometry(job.Step(sec.firstgeometry), job.FCurOrient));
-    const TVect before = atoms[0]->pos;
+    const TVect before = CurrentMolecule().atoms[0]->pos;
     TVariInfo r{};
     r.typ = vtRange;
     r.num1 = 0;
@@ -357,7 +357,7 @@ TEST_F(ScanGraph, BomdEnergiesAgainstTimeAndADistanceLeaveTheMoleculeAlone) {
     std::unique_ptr<TMolData> m(job.Step(last)->GetMolData_WithoutBonds(job.FCurOrient));
     EXPECT_NEAR(g.FSourceValues.back().yval, CoordsDist(m->Atom(0).Pos, m->Atom(1).Pos), 1e-12);
     EXPECT_FALSE(g.C.RecountECheck.Checked);
-    EXPECT_EQ(atoms[0]->pos.x, before.x);
-    EXPECT_EQ(atoms[0]->pos.y, before.y);
-    EXPECT_EQ(atoms[0]->pos.z, before.z);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->pos.x, before.x);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->pos.y, before.y);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->pos.z, before.z);
 }

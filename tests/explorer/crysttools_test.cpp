@@ -282,29 +282,29 @@ namespace {
 TEST_F(CrystToolsTest, PictureCommandsWrapDeleteAndConvertTheCurrentMolecule) {
     QV_REQUIRE_TESTDATA("cif/obabel__test05.cif");
     Open(qvtest::TestDataFile("cif/obabel__test05.cif").string());
-    ASSERT_EQ(AtomsCount, 8);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 8);
     auto withimages = [] {
-        std::unique_ptr<TMolData> m = GetCurMolData();
+        std::unique_ptr<TMolData> m = CurrentMolecule().GetCurMolData();
         m->AddAtom(14, SumVects(m->FAtoms[2].Pos, TVect{5.4307, 0, 0}));    // an image one a away
         m->AddAtom(14, SumVects(m->FAtoms[2].Pos, TVect{0, 0, -5.4307}));   // one c back
-        ApplyMolData(*m);
+        CurrentMolecule().ApplyMolData(*m);
     };
     withimages();
-    ASSERT_EQ(AtomsCount, 10);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 10);
     PlaceAtomsIntoFirstCellClick(*tree);
-    EXPECT_EQ(AtomsCount, 8);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 8);
     withimages();
     DeleteAtomsOutsideCellClick(*tree);
-    EXPECT_EQ(AtomsCount, 8);
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCoordsCount - 1), "Delete atoms outside the cell");
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 8);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCoordsCount - 1), "Delete atoms outside the cell");
 
-    const TVect before = atoms[4]->pos;
+    const TVect before = CurrentMolecule().atoms[4]->pos;
     RecountCartesianToFractionalOnImageClick(*tree);
-    EXPECT_NEAR(atoms[4]->pos.x, before.x / 5.4307, 1e-9);
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCoordsCount - 1), "Recount Cartesian coordinates to fractional");
+    EXPECT_NEAR(CurrentMolecule().atoms[4]->pos.x, before.x / 5.4307, 1e-9);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCoordsCount - 1), "Recount Cartesian coordinates to fractional");
     RecountFractionalToCartesianOnImageClick(*tree);
-    EXPECT_NEAR(atoms[4]->pos.x, before.x, 1e-9);
-    EXPECT_NEAR(atoms[4]->pos.z, before.z, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[4]->pos.x, before.x, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[4]->pos.z, before.z, 1e-9);
 }
 
 // Every command of the cell tools runs by its item name, none says "not available".

@@ -127,7 +127,7 @@ TEST_F(TCrystFixture, BlockModesGiveTheirCellOffsetsForOneToThreeVectors) {
     // Duplication follows the offsets: a 3x3x3 block of one atom is 27 atoms, 10 angstrom apart.
     Geom().FCrystalData->flatticevectscount = 3;
     Click("Showduplicated3cell1");
-    EXPECT_EQ(AtomsCount, 27);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 27);
     EXPECT_TRUE(tree->CrystToolsPopup.Find("Showduplicated3cell1")->Checked);
     EXPECT_FALSE(tree->CrystToolsPopup.Find("Showallatoms1")->Checked);
 }
@@ -138,15 +138,15 @@ TEST_F(TCrystFixture, SymmetryCopiesAreNumberedAndTheCellContentTakesTheNumbersB
                   {"C1 0.1 0.2 0.3", "N1 0.3 0.1 0.2", "O1 0.2 0.3 0.1", "S1 0.15 0.35 0.25"}));
     ASSERT_EQ(Geom().FAddCrystalData->CIFDuplicatedAtoms->FAtomsCount, 16);
     Click("Shownonnormalizedcoordinates1");
-    ASSERT_EQ(AtomsCount, 16);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(atoms[static_cast<size_t>(i)]->caption.ftext, std::to_string(i / 4 + 1));
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 16);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.ftext, std::to_string(i / 4 + 1));
     ASSERT_FALSE(status.empty());
     EXPECT_EQ(status.back(), "Transl. vector: [0;0;0]");
     Click("Showallatoms1");
-    for (int i = 0; i < AtomsCount; ++i) EXPECT_EQ(atoms[static_cast<size_t>(i)]->caption.ftext, "");
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_EQ(CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.ftext, "");
     // The asymmetric unit.
     Click("Showuniqueatoms1");
-    EXPECT_EQ(AtomsCount, 4);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 4);
 }
 
 TEST_F(TCrystFixture, LatticeVectorsAndCellEdgesFollowTheSwitchesAndTheBlock) {
@@ -197,16 +197,16 @@ TEST_F(TCrystFixture, FloatingBoxReachingBeyondTheSavedBlockGetsItsAtoms) {
     Load(CifBlock({"x,y,z"}, {"C1 0.5 0.5 0.5"}, 5));
     Click("Showsubcellwithfloatingboundaries1");
     EXPECT_EQ(tree->Cryst.FCrystViewMode, cvmFloat);
-    EXPECT_EQ(AtomsCount, 1);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 1);
     EXPECT_TRUE(tree->CrystToolsPopup.Find("Showcrystalcell1")->Checked);
     TCrystFloatBoundariesModel& f = tree->Cryst.FloatBounds;
     // The 5x5x5 block spans -2..3; a box from 3 to 5 along x holds two cells beyond it.
     f.Edits = {"3", "5", "0", "1", "0", "1"};
     ASSERT_TRUE(tree->Cryst.FloatBoundsApplyChanges());
-    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
     f.Edits = {"-4", "-1", "0", "1", "0", "1"};
     ASSERT_TRUE(tree->Cryst.FloatBoundsApplyChanges());
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     // Too far, or no number: said, nothing changes.
     notes.Clear();
     f.Edits = {"0", "40", "0", "1", "0", "1"};
@@ -214,7 +214,7 @@ TEST_F(TCrystFixture, FloatingBoxReachingBeyondTheSavedBlockGetsItsAtoms) {
     f.Edits = {"0", "x", "0", "1", "0", "1"};
     EXPECT_FALSE(tree->Cryst.FloatBoundsApplyChanges());
     EXPECT_EQ(notes.messages.size(), 2u);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     // Scroll bars cover -1 to 2.
     f.SetScroll(0, 0);
     EXPECT_EQ(f.Edits[0], "-1.000");
@@ -226,7 +226,7 @@ TEST_F(TCrystFixture, FloatingBoxReachingBeyondTheSavedBlockGetsItsAtoms) {
     tree->Cryst.FloatBoundsClose();
     EXPECT_EQ(tree->Cryst.FCrystViewMode, cvmCell);
     EXPECT_FALSE(tree->CrystToolsPopup.Find("Showcrystalcell1")->Checked);
-    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
 }
 
 TEST_F(TCrystFixture, InitialFloatingBoxIsCentredOnANarrowSelectionAndKeepsAWideOne) {
@@ -235,13 +235,13 @@ TEST_F(TCrystFixture, InitialFloatingBoxIsCentredOnANarrowSelectionAndKeepsAWide
     tree->Cryst.InitialFloatingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     EXPECT_DOUBLE_EQ(b[0], 0);
     EXPECT_DOUBLE_EQ(b[1], 1);
-    AddSelected(0, true, false);
-    AddSelected(1, true, false);
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
     tree->Cryst.InitialFloatingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     EXPECT_NEAR(b[0], -0.3, 1e-9);
     EXPECT_NEAR(b[1], 0.7, 1e-9);
     EXPECT_NEAR(b[2], -0.3, 1e-9);
-    atoms[1]->pos = TVect{25, 2, 3};
+    CurrentMolecule().atoms[1]->pos = TVect{25, 2, 3};
     tree->Cryst.InitialFloatingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     EXPECT_NEAR(b[0], 0.1, 1e-9);
     EXPECT_NEAR(b[1], 2.5, 1e-9);
@@ -254,14 +254,14 @@ TEST_F(TCrystFixture, SubcellsWindowListsOffsetsAndShowsTheCheckedOnes) {
     ASSERT_EQ(m.FCells.size(), 27u);
     EXPECT_EQ(m.ItemText(0), "[0;0;0]");
     EXPECT_EQ(m.ItemText(26), "[2;2;2]");
-    EXPECT_EQ(AtomsCount, 27);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 27);
     m.SetCellSizeIndex(4);
     EXPECT_EQ(m.FCells.size(), 216u);
     m.SetCountIndex(0, 0);
     EXPECT_EQ(m.FCells.size(), 36u);
     m.Checked.assign(m.Checked.size(), false);
     tree->Cryst.UpdateVisibleCellsFromChecked();
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
 }
 
 TEST_F(TCrystFixture, WrappedSwitchOffWithoutSymmetryPositionsDuplicatesTheCellContent) {
@@ -274,18 +274,18 @@ TEST_F(TCrystFixture, WrappedSwitchOffWithoutSymmetryPositionsDuplicatesTheCellC
     Click("Usenormalizedcoordinatesforduplication1");
     ASSERT_FALSE(tree->CrystToolsPopup.Find("Usenormalizedcoordinatesforduplication1")->Checked);
     Click("Showduplicated2cell1");
-    EXPECT_EQ(AtomsCount, 16);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 16);
 }
 
 TEST_F(TCrystFixture, NumberInCellCaptionsTheSourceAtomAndClearsWhenOff) {
     Load(CifBlock({"x,y,z"}, {"C1 0.1 0.2 0.3", "O1 0.6 0.2 0.3"}));
     Click("Numberincell1");
     Click("Showduplicated2cell1");
-    ASSERT_EQ(AtomsCount, 16);
-    EXPECT_EQ(atoms[0]->caption.ftext, "1");
-    EXPECT_EQ(atoms[3]->caption.ftext, "2");
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 16);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "1");
+    EXPECT_EQ(CurrentMolecule().atoms[3]->caption.ftext, "2");
     Click("Numberincell1");
-    EXPECT_EQ(atoms[3]->caption.ftext, "");
+    EXPECT_EQ(CurrentMolecule().atoms[3]->caption.ftext, "");
 }
 
 TEST_F(TCrystFixture, StructuralParametersCarryTheFileTextAndOptionallyTheComputedValue) {
@@ -297,11 +297,11 @@ TEST_F(TCrystFixture, StructuralParametersCarryTheFileTextAndOptionallyTheComput
     Load(l);
     ASSERT_TRUE(Geom().FAddCrystalData->HasStructParams);
     Click("Showallbonddistances1");
-    ASSERT_EQ(ShownVaries.Count(), 1);
-    EXPECT_EQ(ShownVaries.Entry(0).variinfo.FCaption, "1.001(2)");
+    ASSERT_EQ(CurrentMolecule().ShownVaries.Count(), 1);
+    EXPECT_EQ(CurrentMolecule().ShownVaries.Entry(0).variinfo.FCaption, "1.001(2)");
     Click("ShowparameterscomputedasusualbyCartesiancoordinatestogetherwithparametersfromthefile1");
-    ASSERT_EQ(ShownVaries.Count(), 1);
-    EXPECT_EQ(ShownVaries.Entry(0).variinfo.FCaption.rfind("1.001(2)|1", 0), 0u) << ShownVaries.Entry(0).variinfo.FCaption;
+    ASSERT_EQ(CurrentMolecule().ShownVaries.Count(), 1);
+    EXPECT_EQ(CurrentMolecule().ShownVaries.Entry(0).variinfo.FCaption.rfind("1.001(2)|1", 0), 0u) << CurrentMolecule().ShownVaries.Entry(0).variinfo.FCaption;
 }
 
 TEST_F(TCrystFixture, EveryCrystalItemHasItsHandler) {
@@ -326,8 +326,8 @@ TEST_F(TCrystFixture, EveryCrystalItemHasItsHandler) {
         if (i->Name == "Hekp1" || i->Name == "Showgallery1") continue;
         Focus(0);
         Click("Showallatoms1");
-        selected.DeselectAll();
-        AddSelected(0, true, false);
+        CurrentMolecule().selected.DeselectAll();
+        CurrentMolecule().AddSelected(0, true, false);
         notes.Clear();
         Click(i->Name, i->Tag);
         EXPECT_FALSE(SaidNotAvailable()) << i->Name;

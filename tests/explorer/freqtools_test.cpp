@@ -175,11 +175,11 @@ TEST(FreqTools, ModesInWhichSelectedAtomsMoveMost) {
 
     // Through the menu: no selection is refused, a selection shows the window.
     t.Focus(0);
-    DeselectAll();
+    CurrentMolecule().DeselectAll();
     t.tree.MenuItemClick("SearchFreqsItem", 0);
     ASSERT_EQ(t.notes.messages.size(), 1u);
     EXPECT_EQ(t.notes.messages[0].text, "At least one atom must be selected!");
-    AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(0, true, false);
     t.tree.MenuItemClick("SearchFreqsItem", 0);
     EXPECT_EQ(t.caption, "Frequencies");
     EXPECT_EQ(t.shown.size(), 26u);
@@ -236,17 +236,17 @@ TEST(FreqTools, DisplacedGeometryAlongTheGradient) {
     t.tree.datatreeChange(geom);
     ASSERT_TRUE(t.tree.ToolsPopup.Find("Getdisplacedgeometrybyenergygradient1")->Enabled);
     t.tree.MenuItemClick("Getdisplacedgeometrybyenergygradient1", 0);
-    ASSERT_EQ(AtomsCount, 3);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
     const TMolData w = Water();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(atoms[static_cast<size_t>(i)]->pos.x, w.FAtoms[static_cast<size_t>(i)].Pos.x + 0.05 * (i + 1), 1e-9);
-        EXPECT_NEAR(atoms[static_cast<size_t>(i)]->pos.z, w.FAtoms[static_cast<size_t>(i)].Pos.z - 0.1, 1e-9);
+        EXPECT_NEAR(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos.x, w.FAtoms[static_cast<size_t>(i)].Pos.x + 0.05 * (i + 1), 1e-9);
+        EXPECT_NEAR(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos.z, w.FAtoms[static_cast<size_t>(i)].Pos.z - 0.1, 1e-9);
     }
     // A text that is no number is said and changes nothing; cancelling does nothing.
     answer = "half";
     t.tree.MenuItemClick("Getdisplacedgeometrybyenergygradient1", 0);
     ASSERT_EQ(t.notes.messages.size(), 1u);
-    EXPECT_NEAR(atoms[0]->pos.x, w.FAtoms[0].Pos.x + 0.05, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, w.FAtoms[0].Pos.x + 0.05, 1e-9);
     answer.clear();
     t.tree.MenuItemClick("Getdisplacedgeometrybyenergygradient1", 0);
     EXPECT_EQ(t.notes.messages.size(), 1u);

@@ -98,8 +98,8 @@ struct TTwoWaters {
             if (n->Data->Kind() == TNodeKind::Result) tree.datatreeChange(n);
     }
     void Select(std::initializer_list<int> nums) {
-        DeselectAll();
-        for (int a : nums) AddSelected(a, true, false);
+        CurrentMolecule().DeselectAll();
+        for (int a : nums) CurrentMolecule().AddSelected(a, true, false);
     }
     TResultData data;
     TResultDataTree tree{data, CurPicture(), CurScene()};
@@ -169,7 +169,7 @@ TEST(GraphCommands, PlaneVectorAngleAndAtomDistancesOverATrajectory) {
     EXPECT_EQ(t.calls, before);
     // A distance by the selected atoms in each geometry.
     t.tree.MenuItemClick("TrajGraphSelParamAction", 0);
-    EXPECT_EQ(t.call.yname, VariName(selected.GetVariOrExcept()));
+    EXPECT_EQ(t.call.yname, VariName(CurrentMolecule().selected.GetVariOrExcept()));
     for (double v : t.call.y) EXPECT_NEAR(v, 0.96, 1e-6);
 }
 

@@ -79,7 +79,7 @@ TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
     offer(xyz);
     tree.LoadCavAtomsFromFileClick();
     EXPECT_EQ(data.Job(0)->fatoms.fcount, 2);
-    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
     EXPECT_FALSE(tree.OffCtl.LoadCavAtomsFromFile.Enabled);
     CurScene().IsoData.FullClear();
 }

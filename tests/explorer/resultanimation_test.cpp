@@ -68,10 +68,10 @@ TVect ModeAnimPos(const TJobData& job, int mode, int i, double scale, double t) 
 }
 
 void ExpectAtomsAtPhase(const TJobData& job, int mode, double scale, double t) {
-    ASSERT_EQ(AtomsCount, job.GetMainGeometry()->Count());
-    for (int i = 0; i < AtomsCount; ++i) {
+    ASSERT_EQ(CurrentMolecule().AtomsCount, job.GetMainGeometry()->Count());
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
         const TVect want = ModeAnimPos(job, mode, i, scale, t);
-        const TVect got = atoms[static_cast<size_t>(i)]->pos;
+        const TVect got = CurrentMolecule().atoms[static_cast<size_t>(i)]->pos;
         EXPECT_NEAR(got.x, want.x, 1e-9) << "atom " << i << " phase " << t;
         EXPECT_NEAR(got.y, want.y, 1e-9) << "atom " << i << " phase " << t;
         EXPECT_NEAR(got.z, want.z, 1e-9) << "atom " << i << " phase " << t;
@@ -189,11 +189,11 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     EXPECT_TRUE(t.anim.animatecheck);
     EXPECT_EQ(t.tree.selectednode, sec->ffirststep); // the first step at once
     // Without smoothing each step stays unchanged for the whole step time.
-    const TVect at0 = atoms[0]->pos;
+    const TVect at0 = CurrentMolecule().atoms[0]->pos;
     t.clock.Advance(999);
     t.Frame();
     EXPECT_EQ(t.tree.selectednode, sec->ffirststep);
-    EXPECT_EQ(atoms[0]->pos.x, at0.x);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->pos.x, at0.x);
     // Walking the whole ring comes back to the first step.
     std::vector<int> seen;
     for (int i = 0; i < steps; ++i) {
@@ -216,7 +216,7 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     t.clock.Advance(500);
     t.Frame();
     EXPECT_EQ(t.tree.selectednode, cur);
-    EXPECT_NEAR(atoms[0]->pos.x, (coord(cur->fstepnum, 0).x + coord(cur->fnextstep->fstepnum, 0).x) / 2, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, (coord(cur->fstepnum, 0).x + coord(cur->fnextstep->fstepnum, 0).x) / 2, 1e-9);
     // On the last step the wrap to the first is not blended.
     while (!static_cast<TStepNodeData*>(t.tree.selectednode)->fnextstep->first) {
         t.clock.Advance(1000);
@@ -225,7 +225,7 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     const int last = static_cast<TStepNodeData*>(t.tree.selectednode)->fstepnum;
     t.clock.Advance(700);
     t.Frame();
-    EXPECT_NEAR(atoms[0]->pos.x, coord(last, 0).x, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, coord(last, 0).x, 1e-9);
 
     // Another node selected: the steps stop and the box is unticked.
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);
@@ -259,13 +259,13 @@ TEST(ResultAnimation, PlayingATrajectoryKeepsItsFramesInTheFile) {
     for (int i = 0; i < 50; ++i) { // the whole ring and on
         auto* cur = static_cast<TStepNodeData*>(t.tree.selectednode);
         ASSERT_EQ(cur->Kind(), TNodeKind::Step);
-        EXPECT_NEAR(atoms[0]->pos.z, z(cur->fstepnum), 1e-9) << cur->fstepnum;
-        EXPECT_NEAR(atoms[1]->pos.z - atoms[0]->pos.z, 1.0, 1e-9);
+        EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.z, z(cur->fstepnum), 1e-9) << cur->fstepnum;
+        EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z - CurrentMolecule().atoms[0]->pos.z, 1.0, 1e-9);
         EXPECT_EQ(t.tree.Views.SourceBeg, job.PeekStep(cur->fstepnum)->sourcebeg);
         t.clock.Advance(500);
         t.Frame();
         if (!cur->fnextstep->first) {
-            EXPECT_NEAR(atoms[0]->pos.z, (z(cur->fstepnum) + z(cur->fnextstep->fstepnum)) / 2, 1e-9) << cur->fstepnum;
+            EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.z, (z(cur->fstepnum) + z(cur->fnextstep->fstepnum)) / 2, 1e-9) << cur->fstepnum;
         }
         t.clock.Advance(500);
         t.Frame();

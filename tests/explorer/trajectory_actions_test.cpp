@@ -68,12 +68,12 @@ TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
         if (n->Data->Kind() == TNodeKind::Result) file = n;
     ASSERT_NE(file, nullptr);
     tree.datatreeChange(file);
-    for (int a : {0, 1, 2}) AddSelected(a, true, false);
+    for (int a : {0, 1, 2}) CurrentMolecule().AddSelected(a, true, false);
     for (const char* name : {"AddVectorsBy2AtomsAction", "AddPlanesBy3AtomsAction", "InsertDummiesIntoSelCentersAction",
                              "ClearVectsPlanesAction"}) {
         tree.MenuItemClick(name, 0);
-        DeselectAll();
-        for (int a : {0, 1, 2}) AddSelected(a, true, false);
+        CurrentMolecule().DeselectAll();
+        for (int a : {0, 1, 2}) CurrentMolecule().AddSelected(a, true, false);
     }
     EXPECT_TRUE(notes.messages.empty());
     for (const auto& m : notes.messages) EXPECT_EQ(m.text.find("not available"), std::string::npos) << m.text;
@@ -111,9 +111,9 @@ TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
     tree.datatreeChange(section);
     std::vector<bool> keptbefore;
     for (int i = 0; i < 30; ++i) keptbefore.push_back(job.StepDecoded(i));
-    DeselectAll();
-    AddSelected(0, true, false);
-    AddSelected(1, true, false);
+    CurrentMolecule().DeselectAll();
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
 
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
@@ -130,9 +130,9 @@ TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
     for (int i = 0; i < 30; ++i) EXPECT_EQ(job.StepDecoded(i), keptbefore[static_cast<size_t>(i)]) << "frame " << i;
 
     tree.datatreeChange(section);
-    DeselectAll();
-    AddSelected(0, true, false);
-    AddSelected(1, true, false);
+    CurrentMolecule().DeselectAll();
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
     tree.MenuItemClick("AddVectorsBy2AtomsAction", 0);
     for (int i = 0; i < 30; ++i) {
         ASSERT_TRUE(job.StepDecoded(i)) << "frame " << i;

@@ -51,7 +51,7 @@ TJobData* AddWaterJob(TResultData& data) {
 
 std::vector<std::string> Captions() {
     std::vector<std::string> r;
-    for (int i = 0; i < AtomsCount; ++i) r.push_back(atoms[static_cast<size_t>(i)]->caption.ftext);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) r.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.ftext);
     return r;
 }
 
@@ -84,9 +84,9 @@ TEST(PropertyDisplay, MullikenChargesOfARealOptimisationAndTheirRestoring) {
     for (const auto& n : tree.Charges.PropsCombo.Items) names += n + "; ";
     ASSERT_GE(mulliken, 0) << "no Mulliken charges among the properties: " << names;
     // Captions the user had put on the atoms before.
-    ASSERT_EQ(AtomsCount, 5);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
     const std::vector<std::string> before = {"C1", "", "H*", "", "x"};
-    for (int i = 0; i < 5; ++i) atoms[static_cast<size_t>(i)]->caption.ftext = before[static_cast<size_t>(i)];
+    for (int i = 0; i < 5; ++i) CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.ftext = before[static_cast<size_t>(i)];
     tree.Charges.PropsCombo.ItemIndex = mulliken;
     Tick(tree.Charges.ShowPropsCheck, true);
     tree.PropsComboClick();
@@ -97,11 +97,11 @@ TEST(PropertyDisplay, MullikenChargesOfARealOptimisationAndTheirRestoring) {
     EXPECT_EQ(Captions(), want);
     EXPECT_EQ(want[0], "-0.437"); // the file prints -0.437198 and 0.109299 for the final structure
     EXPECT_EQ(want[1], "0.109");
-    EXPECT_TRUE(atoms[0]->IgnoreSmallDigsForCaption);
+    EXPECT_TRUE(CurrentMolecule().atoms[0]->IgnoreSmallDigsForCaption);
     // Leaving for a mode node (which does not replace the molecule) restores the captions exactly.
     tree.datatreeChange(FindNode(tree, TNodeKind::Freq));
     EXPECT_EQ(Captions(), before);
-    EXPECT_FALSE(atoms[0]->IgnoreSmallDigsForCaption);
+    EXPECT_FALSE(CurrentMolecule().atoms[0]->IgnoreSmallDigsForCaption);
     EXPECT_TRUE(node->fOldCaptions.empty());
     // The tick stays with the window: the next geometry shows its own first property.
     EXPECT_TRUE(tree.Charges.ShowPropsCheck.Checked);
@@ -110,7 +110,7 @@ TEST(PropertyDisplay, MullikenChargesOfARealOptimisationAndTheirRestoring) {
     auto* stepnode = static_cast<TMainNodeData*>(step->Data);
     ASSERT_GT(stepnode->FGeom->FPropsCount, 0);
     EXPECT_EQ(tree.Charges.PropsCombo.ItemIndex, 0);
-    EXPECT_EQ(atoms[0]->caption.ftext, Format("%." + std::to_string(stepnode->FGeom->FProps[0].digitscount) + "f",
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, Format("%." + std::to_string(stepnode->FGeom->FProps[0].digitscount) + "f",
                                               {stepnode->FGeom->FProps[0].values[0]}));
 }
 
@@ -134,11 +134,11 @@ TEST(PropertyDisplay, SelectionMissingValuesAndWholeNumberProperties) {
     node->ShowProps(0);
     EXPECT_EQ(Captions(), (std::vector<std::string>{"-0.812", "0.406", ""}));
     node->HideProps();
-    AddSelected(1, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
     node->ShowProps(0);
     EXPECT_EQ(Captions(), (std::vector<std::string>{"", "0.406", ""}));
     node->HideProps();
-    EXPECT_EQ(selected.selnum, 0);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 0);
     node->ShowProps(1);
     EXPECT_EQ(Captions(), (std::vector<std::string>{"L", "M", "H"}));
     node->HideProps();
@@ -212,19 +212,19 @@ TEST(PropertyDisplay, VectorsRelativeOrWithValuesAndTheDipoleUnticksThem) {
     tree.ShowGradientClick();
     ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 2);
     EXPECT_NEAR(CurScene().ShownVectors.FVectors[0].vect.VectRad(), 1.4285714285714286, 1e-12);
-    EXPECT_FALSE(SceneParams.ShowBonds);
-    EXPECT_TRUE(SceneParams.SmallAtoms);
+    EXPECT_FALSE(CurrentMolecule().SceneParams.ShowBonds);
+    EXPECT_TRUE(CurrentMolecule().SceneParams.SmallAtoms);
     // With values: unit arrows, captions in the exponent form, bonds again.
     c.GradValuesCheck.Checked = true;
     tree.ShowGradientClick();
     EXPECT_NEAR(CurScene().ShownVectors.FVectors[1].vect.VectRad(), 1.0, 1e-12);
-    EXPECT_EQ(atoms[0]->caption.ftext, "1.23E-002");
-    EXPECT_TRUE(SceneParams.ShowBonds);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "1.23E-002");
+    EXPECT_TRUE(CurrentMolecule().SceneParams.ShowBonds);
     // The dipole unticks the vectors, whose captions go back.
     c.ShowDipCheck.Checked = true;
     tree.ShowDipoleClick();
     EXPECT_FALSE(c.ShowGradCheck.Checked);
-    EXPECT_EQ(atoms[0]->caption.ftext, "");
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "");
     ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     EXPECT_NEAR(CurScene().ShownVectors.FVectors[0].vect.z, 1.0, 1e-12);
     // Leaving the node takes the arrow away; the tick stays.
@@ -309,8 +309,8 @@ TEST(Orientations, TrajectoryActionsCheckTheSelectionFirst) {
     tree.datatreeChange(tree.fJobsNodes[0]->Children[0]);
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
-    AddSelected(0, true, false);
-    AddSelected(1, true, false);
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
     tree.MenuItemClick("AddPlanesBy3AtomsAction", 0);
     tree.MenuItemClick("Add2DummiesByVectAction", 0);
     tree.MenuItemClick("ProjectSelAtomsOnVectsAction", 0);
@@ -318,5 +318,5 @@ TEST(Orientations, TrajectoryActionsCheckTheSelectionFirst) {
     EXPECT_EQ(notes.messages[0].text, "At least 3 atoms must be selected.");
     EXPECT_EQ(notes.messages[1].text, "The scene must contain 1 or more vectors.");
     EXPECT_EQ(notes.messages[2].text, "The scene must contain 1 or more vectors.");
-    EXPECT_EQ(AtomsCount, 3); // nothing changed
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3); // nothing changed
 }

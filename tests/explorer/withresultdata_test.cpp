@@ -130,8 +130,8 @@ TEST(ResultDataTree, TrajectoryStepsAreListedWithoutDecodingTheirFrames) {
     tree.datatreeChange(node);
     EXPECT_EQ(decoded.back(), 321);
     EXPECT_EQ(static_cast<TStepNodeData*>(node->Data)->FGeom, job->Step(321));
-    ASSERT_EQ(AtomsCount, 2);
-    EXPECT_DOUBLE_EQ(atoms[1]->pos.z - atoms[0]->pos.z, 1.0);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 2);
+    EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[1]->pos.z - CurrentMolecule().atoms[0]->pos.z, 1.0);
     EXPECT_LE(decoded.size(), 3u);
 }
 
@@ -162,7 +162,7 @@ TEST(ResultDataTree, GaussianLinkedOptimisationAndFrequencies) {
     EXPECT_EQ(tree.GetCurJobNum(), 1);
     EXPECT_TRUE(tree.Panels.JobPanel);
     EXPECT_FALSE(tree.Panels.chargespanel);
-    EXPECT_EQ(AtomsCount, data.Job(1)->fatoms.fcount);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, data.Job(1)->fatoms.fcount);
     for (const TTreeNode* n : tree.RootNodes()) EXPECT_FALSE(n->Expanded);
     // Optimisation together with frequencies: the input orientation is not the default.
     EXPECT_EQ(tree.CurOrient(), 0);
@@ -232,7 +232,7 @@ TEST(ResultDataTree, GamessOutput) {
     ASSERT_NE(tree.fJobsNodes[0], nullptr);
     EXPECT_EQ(tree.selectednode, tree.fJobsNodes[0]->Data);
     EXPECT_TRUE(tree.fJobsNodes[0]->Expanded);
-    EXPECT_EQ(AtomsCount, data.Job(0)->fatoms.fcount);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, data.Job(0)->fatoms.fcount);
     EXPECT_EQ(tree.CurOrient(), 0); // not a Gaussian output
     // The starting geometry node applies the start structure.
     TTreeNode* start = tree.fJobsNodes[0]->Children[0];
@@ -304,10 +304,10 @@ TEST(ResultDataTree, AKcedFitShowsItsAtomsByNumber) {
     TResultDataTree tree(data, CurPicture(), CurScene());
     tree.UpdateWithData();
     tree.datatreeChange(tree.fJobsNodes[0]);
-    ASSERT_GT(AtomsCount, 1);
-    EXPECT_EQ(atoms[1]->caption.ftext, "");
+    ASSERT_GT(CurrentMolecule().AtomsCount, 1);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->caption.ftext, "");
     tree.datatreeChange(tree.fJobsNodes[1]);
-    EXPECT_EQ(atoms[1]->caption.ftext, "2");
+    EXPECT_EQ(CurrentMolecule().atoms[1]->caption.ftext, "2");
 }
 
 TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
@@ -333,8 +333,8 @@ TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
     EXPECT_EQ(Outline(tree), (std::vector<std::string>{"job Opt", "  section Optimization", "  geom Optimized geometry"}));
     // Focusing the section shows its last geometry.
     tree.datatreeChange(tree.Nodes()[1]);
-    ASSERT_EQ(AtomsCount, 2);
-    EXPECT_NEAR(atoms[1]->pos.z, 3.0, 1e-12);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 2);
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 3.0, 1e-12);
     EXPECT_TRUE(tree.Panels.OptPanel);
     EXPECT_FALSE(tree.Panels.JobPanel);
     // A border beyond the stored steps gives nodes only for the steps that exist.
@@ -386,17 +386,17 @@ TEST(ResultDataTree, LeavingAGeometryRestoresItsCaptions) {
     tree.UpdateWithData(0);
     TTreeNode* geomA = tree.fJobsNodes[0]->Children[0];
     tree.datatreeChange(geomA);
-    ASSERT_EQ(AtomsCount, 2);
-    atoms[0]->caption.ftext = "O1";
-    atoms[1]->caption.ftext = "";
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 2);
+    CurrentMolecule().atoms[0]->caption.ftext = "O1";
+    CurrentMolecule().atoms[1]->caption.ftext = "";
     auto* main = static_cast<TMainNodeData*>(geomA->Data);
     main->RememberCaptions();
-    atoms[0]->caption.ftext = "-0.812";
-    atoms[1]->caption.ftext = "0.406";
+    CurrentMolecule().atoms[0]->caption.ftext = "-0.812";
+    CurrentMolecule().atoms[1]->caption.ftext = "0.406";
     main->RememberCaptions(); // the first saved state wins
     tree.datatreeChange(tree.fJobsNodes[1]);
-    EXPECT_EQ(atoms[0]->caption.ftext, "O1");
-    EXPECT_EQ(atoms[1]->caption.ftext, "");
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "O1");
+    EXPECT_EQ(CurrentMolecule().atoms[1]->caption.ftext, "");
     EXPECT_TRUE(main->fOldCaptions.empty());
 }
 

@@ -55,7 +55,7 @@ TBasisInputMolecule MoleculeOf(const std::string& file) {
     auto mol = LoadTestMolecule(file);
     if (!mol) return {};
     InitCurrentMolecule();
-    ApplyMolData(*mol);
+    CurrentMolecule().ApplyMolData(*mol);
     return BasisInputMoleculeFromCurrent();
 }
 

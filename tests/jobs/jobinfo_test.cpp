@@ -224,9 +224,9 @@ TEST(JobInfoMolecule, PutToMoleculeReplacesTheCurrentMoleculeWithBonds) {
     TJobInfo j;
     j.AssignFields(jobstest::Water());
     j.PutToMolecule();
-    ASSERT_EQ(AtomsCount, 3);
-    EXPECT_EQ(atoms[0]->caption.ftext, "O");
-    EXPECT_EQ(BondsCount, 2);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "O");
+    EXPECT_EQ(CurrentMolecule().BondsCount, 2);
     InitCurrentMolecule();
 }
 

@@ -20,8 +20,8 @@ namespace {
 void UseMolecule(const TMolData& mol) {
     EnsureChemDataReady();
     InitCurrentMolecule();
-    ApplyMolData(mol);
-    CountBonds(false);
+    CurrentMolecule().ApplyMolData(mol);
+    CurrentMolecule().CountBonds(false);
 }
 
 bool UseFixture(const std::string& name) {
@@ -45,7 +45,7 @@ bool UseTestData(const std::string& file) {
 
 std::vector<TVect> Positions() {
     std::vector<TVect> res;
-    for (int i = 0; i < AtomsCount; ++i) res.push_back(atoms[static_cast<size_t>(i)]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) res.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos);
     return res;
 }
 
@@ -191,11 +191,11 @@ TEST(ZmatBuilder, AutomaticCompletionAndRebuildKeepTheMolecule) {
             const std::vector<TVect> before = Positions();
             TZmatBuilder b;
             const TZmat z = AutoZmat(format, b);
-            ASSERT_EQ(z.FItemsCount, AtomsCount) << c.file << " format " << format;
+            ASSERT_EQ(z.FItemsCount, CurrentMolecule().AtomsCount) << c.file << " format " << format;
             EXPECT_EQ(z.FFormat, format);
             TZmat copy;
             copy.Assign(z);
-            EXPECT_GE(copy.GetText().size(), static_cast<size_t>(AtomsCount)) << c.file << " format " << format;
+            EXPECT_GE(copy.GetText().size(), static_cast<size_t>(CurrentMolecule().AtomsCount)) << c.file << " format " << format;
             ASSERT_TRUE(RebuildMoleculeFromZmat(z)) << c.file;
             EXPECT_LT(MaxShift(before, Positions()), 1e-6) << c.file << " format " << format;
         }
@@ -236,14 +236,14 @@ TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
     TZmatBuilder b;
     b.Start(zfGaussian);
     ASSERT_EQ(n.questions.size(), 1u);
-    ASSERT_EQ(AtomsCount, 4);
-    EXPECT_EQ(atoms[3]->typ, 0);
-    const TVect d = SubstrVects(atoms[3]->pos, atoms[0]->pos);
-    EXPECT_NEAR(CoordsDist(atoms[3]->pos, atoms[0]->pos), 1.2, 1e-9);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 4);
+    EXPECT_EQ(CurrentMolecule().atoms[3]->typ, 0);
+    const TVect d = SubstrVects(CurrentMolecule().atoms[3]->pos, CurrentMolecule().atoms[0]->pos);
+    EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[3]->pos, CurrentMolecule().atoms[0]->pos), 1.2, 1e-9);
     EXPECT_NEAR(d.z, 0, 1e-9); // perpendicular to the C=O bonds
-    EXPECT_TRUE(BondExist(0, 3));
+    EXPECT_TRUE(CurrentMolecule().BondExist(0, 3));
     // One undo step for the dummy atoms.
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Add dummy atoms for the Z-matrix");
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Add dummy atoms for the Z-matrix");
     // The completion writes the dummy's parameters inside the lines.
     const std::vector<TVect> before = Positions();
     const TZmat z = AutoZmat(zfGaussian, b);
@@ -328,7 +328,7 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     EXPECT_NEAR(CoordsDist(after[0], after[1]), 1.73, 1e-6);
     EXPECT_NEAR(CoordsDist(after[0], after[2]), CoordsDist(before[0], before[2]), 1e-6);
     for (int i = 3; i < 8; ++i) EXPECT_LT(CoordsDist(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)]), 1e-12);
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Rebuild from Z-matrix");
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Rebuild from Z-matrix");
 }
 
 // An independent reader: Open Babel reads the Gaussian Z-matrix back into the same geometry.
@@ -358,13 +358,13 @@ TEST(ZmatBuilder, OpenBabelReadsTheGaussianZmatrixBack) {
         for (int i = 2; i < l.Count(); ++i) lines.push_back(l.Get(i));
         TMolData read;
         read.ReadFromStrings(lines, false, false);
-        ASSERT_EQ(read.AtomsCount(), AtomsCount) << f;
+        ASSERT_EQ(read.AtomsCount(), CurrentMolecule().AtomsCount) << f;
         // Same distances between the atoms of the lines (Open Babel keeps the line order).
         double worst = 0;
         for (int i = 0; i < z.FItemsCount; ++i)
             for (int j = i + 1; j < z.FItemsCount; ++j) {
-                const double ours = CoordsDist(atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(i)].AtomNum)]->pos,
-                                               atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(j)].AtomNum)]->pos);
+                const double ours = CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(i)].AtomNum)]->pos,
+                                               CurrentMolecule().atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(j)].AtomNum)]->pos);
                 const double theirs = CoordsDist(read.FAtoms[static_cast<size_t>(i)].Pos, read.FAtoms[static_cast<size_t>(j)].Pos);
                 worst = std::max(worst, std::fabs(ours - theirs));
             }

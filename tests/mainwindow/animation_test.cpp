@@ -274,7 +274,7 @@ TEST_F(AnimationTest, TrajectoryFramesAreNotKeptForTheirShots) {
 TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
     auto addjob = [this](const std::string& text) {
         mwtest::LoadCurrent(text);
-        std::unique_ptr<TMolData> m = GetCurMolData();
+        std::unique_ptr<TMolData> m = CurrentMolecule().GetCurMolData();
         core.Doc.Results.AddSimpleGeomJob(*m, "s", true, false);
     };
     addjob(mwtest::kWater);
@@ -392,7 +392,7 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
         p.shotscount = 6;
         return true;
     };
-    ApplyMolData(*std::unique_ptr<TMolData>(core.Doc.Results.Job(0)->GetMainGeometry()->GetMolData_WithoutBonds(0)));
+    CurrentMolecule().ApplyMolData(*std::unique_ptr<TMolData>(core.Doc.Results.Job(0)->GetMainGeometry()->GetMolData_WithoutBonds(0)));
     UpdateShownKoordinates(core.Picture);
     ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, 0, 0.5));
     const auto gif = scope.dir() / "mode.gif";

@@ -7,13 +7,13 @@ namespace {
 
 std::vector<std::string> AtomCaptions() {
     std::vector<std::string> r;
-    for (int i = 0; i < AtomsCount; ++i) r.push_back(atoms[i]->caption.ftext);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) r.push_back(CurrentMolecule().atoms[i]->caption.ftext);
     return r;
 }
 
 std::vector<std::string> BondCaptions() {
     std::vector<std::string> r;
-    for (int i = 0; i < BondsCount; ++i) r.push_back(bonds[i]->Caption().ftext);
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) r.push_back(CurrentMolecule().bonds[i]->Caption().ftext);
     return r;
 }
 
@@ -42,14 +42,14 @@ TEST(CaptionCommands, ClearingExceptSelectedKeepsBondsOfTwoSelectedAtoms) {
     mwtest::LoadCurrent("C 0 0 0\nC 1.5 0 0\nH -1 0 0\n");
     SetAtomNumbersAsCaptions();
     SetBondNumbersAsCaptions();
-    ASSERT_TRUE(BondExist(0, 1));
-    AddSelected(0, true, false);
-    AddSelected(1, true, false);
+    ASSERT_TRUE(CurrentMolecule().BondExist(0, 1));
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
     ClearLabelsExceptSelected();
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", ""}));
-    for (int i = 0; i < BondsCount; ++i) {
-        const bool both = (bonds[i]->Atom1 <= 1 && bonds[i]->Atom2 <= 1);
-        EXPECT_EQ(bonds[i]->Caption().ftext.empty(), !both);
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
+        const bool both = (CurrentMolecule().bonds[i]->Atom1 <= 1 && CurrentMolecule().bonds[i]->Atom2 <= 1);
+        EXPECT_EQ(CurrentMolecule().bonds[i]->Caption().ftext.empty(), !both);
     }
     SetCaptionOnSelectedAtoms("x");
     EXPECT_EQ(AtomCaptions(), (VS{"x", "x", ""}));
@@ -57,19 +57,19 @@ TEST(CaptionCommands, ClearingExceptSelectedKeepsBondsOfTwoSelectedAtoms) {
 
 TEST(CaptionCommands, RestoreAfterAtomsWereAddedRestoresWhatWasSaved) {
     mwtest::LoadCurrent(mwtest::kWater);
-    atoms[0]->caption.ftext = "a";
-    atoms[2]->caption.ftext = "c";
+    CurrentMolecule().atoms[0]->caption.ftext = "a";
+    CurrentMolecule().atoms[2]->caption.ftext = "c";
     SaveAtomicCaptionsAndShowNumbers();
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", "3"}));
-    AddAtom(TVect{5, 5, 5}, 1);
-    atoms[3]->caption.ftext = "new";
+    CurrentMolecule().AddAtom(TVect{5, 5, 5}, 1);
+    CurrentMolecule().atoms[3]->caption.ftext = "new";
     RestoreAtomicCaptions();
     EXPECT_EQ(AtomCaptions(), (VS{"a", "", "c", "new"}));
     EXPECT_TRUE(FSavedCaptions.empty());
     // Fewer atoms than saved: the saved texts of the atoms still there.
     SaveAtomicCaptions();
-    RemoveAtom(3);
-    RemoveAtom(2);
+    CurrentMolecule().RemoveAtom(3);
+    CurrentMolecule().RemoveAtom(2);
     RestoreAtomicCaptions();
     EXPECT_EQ(AtomCaptions(), (VS{"a", ""}));
 }
@@ -77,8 +77,8 @@ TEST(CaptionCommands, RestoreAfterAtomsWereAddedRestoresWhatWasSaved) {
 TEST(CaptionCommands, ValueLabelsKeepTheirSizeWhenATableGivesThemBack) {
     // Charges shown as smaller value labels; a table shows atom numbers and is closed.
     mwtest::LoadCurrent(mwtest::kWater);
-    for (int i = 0; i < AtomsCount; ++i) {
-        TCaptionData& c = atoms[i]->caption;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        TCaptionData& c = CurrentMolecule().atoms[i]->caption;
         c.ftext = "-0.4" + std::to_string(i);
         c.fpropsize = false;
         c.fSizeKoef = 0.31;
@@ -86,16 +86,16 @@ TEST(CaptionCommands, ValueLabelsKeepTheirSizeWhenATableGivesThemBack) {
     }
     std::vector<int> heights;
     std::vector<double> coefs;
-    for (int i = 0; i < AtomsCount; ++i) {
-        heights.push_back(atoms[i]->caption.ffont.height);
-        coefs.push_back(atoms[i]->caption.fSizeKoef);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        heights.push_back(CurrentMolecule().atoms[i]->caption.ffont.height);
+        coefs.push_back(CurrentMolecule().atoms[i]->caption.fSizeKoef);
     }
     SaveAtomicCaptionsAndShowNumbers();
     RestoreAtomicCaptions();
-    for (int i = 0; i < AtomsCount; ++i) {
-        EXPECT_EQ(atoms[i]->caption.ftext, "-0.4" + std::to_string(i));
-        EXPECT_EQ(atoms[i]->caption.ffont.height, heights[static_cast<size_t>(i)]) << i;
-        EXPECT_DOUBLE_EQ(atoms[i]->caption.fSizeKoef, coefs[static_cast<size_t>(i)]) << i;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        EXPECT_EQ(CurrentMolecule().atoms[i]->caption.ftext, "-0.4" + std::to_string(i));
+        EXPECT_EQ(CurrentMolecule().atoms[i]->caption.ffont.height, heights[static_cast<size_t>(i)]) << i;
+        EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[i]->caption.fSizeKoef, coefs[static_cast<size_t>(i)]) << i;
     }
 }
 
@@ -105,11 +105,11 @@ TEST(CaptionCommands, RestoringHiddenShowsHydrogensHiddenOnCarbons) {
     SetHideHydrogensWithCarbons(true);
     SetShowDummies(false);
     RestoreHiddenAll();
-    EXPECT_TRUE(SceneParams.ShowHydrogens);
-    EXPECT_FALSE(SceneParams.HideHidrogensWithCarbons);
-    EXPECT_TRUE(SceneParams.ShowDummies);
+    EXPECT_TRUE(CurrentMolecule().SceneParams.ShowHydrogens);
+    EXPECT_FALSE(CurrentMolecule().SceneParams.HideHidrogensWithCarbons);
+    EXPECT_TRUE(CurrentMolecule().SceneParams.ShowDummies);
     SetShowVanDerWaalsSpheres(true);
-    for (int i = 0; i < AtomsCount; ++i) EXPECT_TRUE(atoms[i]->ShowVanSphere);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_TRUE(CurrentMolecule().atoms[i]->ShowVanSphere);
 }
 
 } // namespace
@@ -122,16 +122,16 @@ TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
     EXPECT_EQ(SeveralAtomsPropsRefusal(), "At least 1 atom must be selected.");
     EXPECT_EQ(OneAtomPropsRefusal(), "One atom must be selected (or an atom must be double left-clicked).");
     EXPECT_EQ(BondPropsRefusal(b), "Two atoms must be selected (or a bond must be double left-clicked).");
-    AddSelected(1, true, false);
-    AddSelected(2, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
+    CurrentMolecule().AddSelected(2, true, false);
     EXPECT_EQ(SeveralAtomsPropsRefusal(), "");
     EXPECT_EQ(BondPropsRefusal(b), "There is no bond between selected atoms");
-    selected.DeselectAll();
-    AddSelected(0, true, false);
+    CurrentMolecule().selected.DeselectAll();
+    CurrentMolecule().AddSelected(0, true, false);
     EXPECT_EQ(OneAtomPropsRefusal(), "");
-    AddSelected(2, true, false);
+    CurrentMolecule().AddSelected(2, true, false);
     EXPECT_EQ(BondPropsRefusal(b), "");
-    EXPECT_EQ(b, FindBond(0, 2));
+    EXPECT_EQ(b, CurrentMolecule().FindBond(0, 2));
 }
 
 } // namespace
@@ -211,16 +211,16 @@ protected:
 // on the sphere: all shown ones become free labels where they were drawn, and every caption is
 // emptied. A Van der Waals sphere drawn after an atom's caption does not hide that caption.
 TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) {
-    Caption(atoms[0]->caption, "A", true);
-    atoms[0]->ShowVanSphere = true;
-    Caption(atoms[1]->caption, "B", false);
-    atoms[1]->caption.fwithlineto = true;
-    Caption(atoms[2]->caption, "P", true, true);
-    ASSERT_GE(BondsCount, 1);
-    Caption(bonds[0]->caption.Edit(), "b", true);
+    Caption(CurrentMolecule().atoms[0]->caption, "A", true);
+    CurrentMolecule().atoms[0]->ShowVanSphere = true;
+    Caption(CurrentMolecule().atoms[1]->caption, "B", false);
+    CurrentMolecule().atoms[1]->caption.fwithlineto = true;
+    Caption(CurrentMolecule().atoms[2]->caption, "P", true, true);
+    ASSERT_GE(CurrentMolecule().BondsCount, 1);
+    Caption(CurrentMolecule().bonds[0]->caption.Edit(), "b", true);
     CurScene().ShownVectors.AddLabeledSimpleCustomVector(CurPicture(), TVect{0, 0, 0}, TVect{0, 2, 0}, "v");
     RenderNow();
-    const TVPos a0 = CountVPos(CurPicture(), atoms[0]->pos);
+    const TVPos a0 = CountVPos(CurPicture(), CurrentMolecule().atoms[0]->pos);
 
     ReleaseAllCaptions(CurPicture(), CurScene());
 
@@ -233,7 +233,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     EXPECT_NEAR(a->fpos.x + a->fwidth / 2.0, a0.vx, 2.0);
     EXPECT_EQ(a->ffont.height, -14);
     EXPECT_EQ(AtomCaptions(), (VS{"", "", ""}));
-    EXPECT_EQ(BondCaptions(), VS(static_cast<size_t>(BondsCount), ""));
+    EXPECT_EQ(BondCaptions(), VS(static_cast<size_t>(CurrentMolecule().BondsCount), ""));
     EXPECT_TRUE(CurScene().ShownVectors.Vector(0).caption.empty());
 
     // New numbers come next to the old labels, which stay free.
@@ -247,10 +247,10 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
 // Hidden atoms keep their captions; with labels shown on selected atoms only, the caption of an
 // unselected atom is emptied without a label; a repeated release adds nothing.
 TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
-    Caption(atoms[0]->caption, "O", true);
-    Caption(atoms[1]->caption, "H1", true);
-    Caption(atoms[2]->caption, "H2", true);
-    AddSelected(0, true, false);
+    Caption(CurrentMolecule().atoms[0]->caption, "O", true);
+    Caption(CurrentMolecule().atoms[1]->caption, "H1", true);
+    Caption(CurrentMolecule().atoms[2]->caption, "H2", true);
+    CurrentMolecule().AddSelected(0, true, false);
     SetShowHydrogens(false);
     CurScene().ShowLabelsOnSelectedAtomsOnly = true;
     RenderNow();
@@ -259,7 +259,7 @@ TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
     SetShowHydrogens(true);
     EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
     EXPECT_EQ(AtomCaptions(), (VS{"", "H1", "H2"}));
-    selected.DeselectAll();
+    CurrentMolecule().selected.DeselectAll();
     GenerateScene(CurPicture(), CurScene());
     RenderNow();
     ClearAllLabels();

@@ -175,7 +175,7 @@ TEST_F(ConversionTest, GaussianFrequencyOutputWithProperty) {
     EXPECT_EQ(lines[4].substr(0, 4), "calc");
     auto xyz = scope.dir() / "dvb.xyz";
     ASSERT_EQ(Convert({"-c", in.string(), xyz.string()}), 0);
-    EXPECT_EQ(AtomsCount, 20);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 20);
 }
 
 TEST_F(ConversionTest, OpeningRoadSetsViewModesAndRecentFiles) {
@@ -193,13 +193,13 @@ TEST_F(ConversionTest, OpeningRoadSetsViewModesAndRecentFiles) {
     EXPECT_FALSE(core.OpenFile((scope.dir() / "gone.out").string()));
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "File " + (scope.dir() / "gone.out").string() + " does not exist.");
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     int told = 0;
     const int listener = AddResultsReplacedListener([&] { ++told; });
     core.ClearCommand();
     RemoveResultsReplacedListener(listener);
     EXPECT_EQ(told, 1);  // windows showing results hear that they are gone
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     EXPECT_FALSE(core.Possible.Source);
     EXPECT_EQ(core.CaptionText(), "[] - Quorvanta");
 }
@@ -267,7 +267,7 @@ TEST_F(ConversionTest, PdbModelsConvertAsSteps) {
     ASSERT_EQ(core.Doc.Results.fjobscount, 1);
     EXPECT_EQ(core.Doc.Results.Job(0)->fGeometriesCount, 100);
     // The first model is written, not all models laid over each other.
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     std::ifstream f(xyz);
     int lines = 0;
     for (std::string s; std::getline(f, s);) lines += CuttenString(s).empty() ? 0 : 1;

@@ -7,11 +7,11 @@ namespace {
 
 TEST(CoordFormats, StandardTextReadsBackUnchangedWithoutUndoStep) {
     mwtest::LoadCurrent(mwtest::kWater);
-    int snapshots = CurMolState.MolLog.FCurCoord;
+    int snapshots = CurrentMolecule().CurMolState.MolLog.FCurCoord;
     auto lines = CoordTextInFormat(0, {});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(UpdateCoordMol(lines, true, false), TCoordReadBack::Unchanged);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, snapshots);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, snapshots);
 }
 
 TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
@@ -28,11 +28,11 @@ TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
     auto edited = lines;
     edited[1] = "H 0.7591 0.0000 0.5977";
     EXPECT_EQ(UpdateCoordMol(edited, true, false), TCoordReadBack::Converted);
-    EXPECT_NEAR(atoms[1]->pos.z, 0.5977, 1e-9);
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Text to coord");
-    ASSERT_TRUE(CurMolState.MolLog.GoToPrevCoord());
-    CurMolState.MolLog.ApplyCurCoord();
-    EXPECT_NEAR(atoms[1]->pos.z, 0.5877, 1e-6);
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 0.5977, 1e-9);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Text to coord");
+    ASSERT_TRUE(CurrentMolecule().CurMolState.MolLog.GoToPrevCoord());
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 0.5877, 1e-6);
 }
 
 TEST(CoordFormats, OtherFormatsAreNotReadBack) {
@@ -47,8 +47,8 @@ TEST(CoordFormats, BohrStandardTextConvertsBack) {
     // Atom numbers and the bonds section are there.
     EXPECT_EQ(lines[3], "Bonds");
     EXPECT_EQ(UpdateCoordMol(lines, true, true), TCoordReadBack::Converted); // bonds read count as a change
-    EXPECT_NEAR(atoms[1]->pos.x, 0.7591, 1e-6);
-    EXPECT_EQ(BondsCount, 2);
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.x, 0.7591, 1e-6);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 2);
 }
 
 TEST(CoordFormats, HeadsOfTheProgramFormats) {

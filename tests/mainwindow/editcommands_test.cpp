@@ -36,8 +36,8 @@ protected:
         };
         core.Hooks.RenderAndShow = [this](bool) { ++ordered; };
         mwtest::LoadCurrent(mwtest::kWater);
-        AtomsChanged(true, "Open");
-        start = CurMolState.MolLog.FCurCoord;
+        CurrentMolecule().AtomsChanged(true, "Open");
+        start = CurrentMolecule().CurMolState.MolLog.FCurCoord;
     }
     void TearDown() override {
         qv::SetClipboard(nullptr);
@@ -49,10 +49,10 @@ protected:
         return r;
     }
     static void Select(std::initializer_list<int> nums) {
-        selected.DeselectAll();
-        for (int a : nums) AddSelected(a, true, false);
+        CurrentMolecule().selected.DeselectAll();
+        for (int a : nums) CurrentMolecule().AddSelected(a, true, false);
     }
-    static std::string LastStep() { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord); }
+    static std::string LastStep() { return CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord); }
     qv::MemoryClipboard clip;
     TMainWindowCore core;
     TInstallCoreObjects install{core};
@@ -71,7 +71,7 @@ TEST_F(EditCommandsTest, StatusTextNamesTheSelectedAtomsInOrder) {
     EXPECT_EQ(SelectionStatusText(), "3 atoms selected: H3, O1, H2");
     // Nine atoms: the first eight, then "...".
     mwtest::LoadCurrent("C 0 0 0\nC 1.5 0 0\nC 3 0 0\nC 4.5 0 0\nC 6 0 0\nC 7.5 0 0\nC 9 0 0\nC 10.5 0 0\nH 12 0 0\n");
-    selected.AddSelected(GetAllAtomsArray());
+    CurrentMolecule().selected.AddSelected(CurrentMolecule().GetAllAtomsArray());
     EXPECT_EQ(SelectionStatusText(), "9 atoms selected: C1, C2, C3, C4, C5, C6, C7, C8...");
     InitCurrentMolecule();
     EXPECT_EQ(SelectionStatusText(), "");
@@ -92,7 +92,7 @@ TEST_F(EditCommandsTest, ValueBarShowsTheParameterOrTheCoordinates) {
     EXPECT_EQ(st.varilabel, "a(2-1-3):");
     const double deg = 2 * std::atan2(0.7591, 0.5877) * 57.29577951308232;
     EXPECT_EQ(st.value, Format("%.3f", {deg}));
-    atoms[2]->pos.x = -0.8;
+    CurrentMolecule().atoms[2]->pos.x = -0.8;
     WatchVariValues(st);
     EXPECT_EQ(st.value, Format("%.5f", {(std::atan2(0.7591, 0.5877) + std::atan2(0.8, 0.5877)) * 57.29577951308232}));
     Select({1});
@@ -106,63 +106,63 @@ TEST_F(EditCommandsTest, ValueBarShowsTheParameterOrTheCoordinates) {
 TEST_F(EditCommandsTest, SetMovesTheAtomsAndRecordsOneStep) {
     Select({0, 1});
     ASSERT_TRUE(ApplyValueBarSet("1.2", "", "", "", true));
-    EXPECT_NEAR(AtomsRange(0, 1), 1.2, 1e-9);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, start + 1);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.2, 1e-9);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, start + 1);
     EXPECT_EQ(LastStep(), "Set parameter r(1-2)");
     // Symmetric: both ends moved; one-sided: the first atom stays.
-    const TVect o = atoms[0]->pos;
+    const TVect o = CurrentMolecule().atoms[0]->pos;
     ASSERT_TRUE(ApplyValueBarSet("1.0", "", "", "", false));
-    EXPECT_NEAR(AtomsRange(0, 1), 1.0, 1e-9);
-    EXPECT_NEAR(atoms[0]->pos.x, o.x, 1e-12);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.0, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, o.x, 1e-12);
     // An angle in degrees.
     Select({1, 0, 2});
     ASSERT_TRUE(ApplyValueBarSet("100", "", "", "", true));
-    EXPECT_NEAR(AtomsAngle(1, 0, 2) * 57.29577951308232, 100, 1e-6);
+    EXPECT_NEAR(CurrentMolecule().AtomsAngle(1, 0, 2) * 57.29577951308232, 100, 1e-6);
     EXPECT_EQ(LastStep(), "Set parameter a(2-1-3)");
 }
 
 TEST_F(EditCommandsTest, SetReadsEveryNumberBeforeChangingAnything) {
     Select({1});
-    const TVect before = atoms[1]->pos;
-    const int steps = CurMolState.MolLog.FCurCoord;
+    const TVect before = CurrentMolecule().atoms[1]->pos;
+    const int steps = CurrentMolecule().CurMolState.MolLog.FCurCoord;
     EXPECT_THROW(ApplyValueBarSet("", "2.0", "x", "3.0", true), EQuorvantaError);
-    EXPECT_EQ(atoms[1]->pos.x, before.x);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->pos.x, before.x);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps);
     ASSERT_TRUE(ApplyValueBarSet("", "2.0", "-1", "3.0", true));
-    EXPECT_EQ(atoms[1]->pos.x, 2.0);
-    EXPECT_EQ(atoms[1]->pos.y, -1.0);
-    EXPECT_EQ(atoms[1]->pos.z, 3.0);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->pos.x, 2.0);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->pos.y, -1.0);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->pos.z, 3.0);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps + 1);
     EXPECT_EQ(LastStep(), "Set coordinates");
     // A bad distance changes nothing either.
     Select({0, 1});
-    const double r = AtomsRange(0, 1);
+    const double r = CurrentMolecule().AtomsRange(0, 1);
     EXPECT_THROW(ApplyValueBarSet("1,2.", "", "", "", true), EQuorvantaError);
-    EXPECT_EQ(AtomsRange(0, 1), r);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(CurrentMolecule().AtomsRange(0, 1), r);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps + 1);
     // Nothing selected: nothing to set.
-    selected.DeselectAll();
+    CurrentMolecule().selected.DeselectAll();
     EXPECT_FALSE(ApplyValueBarSet("1", "1", "1", "1", true));
 }
 
 TEST_F(EditCommandsTest, AddRemoveBondNeedsExactlyTwoAtoms) {
-    const int bonds0 = BondsCount;
+    const int bonds0 = CurrentMolecule().BondsCount;
     for (auto sel : {std::initializer_list<int>{1}, std::initializer_list<int>{0, 1, 2}}) {
         Select(sel);
         AddBondActionExecute(core);
     }
     EXPECT_EQ(Messages(), (std::vector<std::string>{"2 atoms must be selected", "2 atoms must be selected"}));
-    EXPECT_EQ(BondsCount, bonds0);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, start);
+    EXPECT_EQ(CurrentMolecule().BondsCount, bonds0);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, start);
     // H2-H3 has no bond: added, then removed; two steps.
     Select({1, 2});
     AddBondActionExecute(core);
-    EXPECT_EQ(BondsCount, bonds0 + 1);
-    EXPECT_TRUE(BondExist(1, 2));
+    EXPECT_EQ(CurrentMolecule().BondsCount, bonds0 + 1);
+    EXPECT_TRUE(CurrentMolecule().BondExist(1, 2));
     EXPECT_EQ(status, "Hint: to alter the type of a bond (e.g. to make it dotted), double-click on it.");
     AddBondActionExecute(core);
-    EXPECT_EQ(BondsCount, bonds0);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, start + 2);
+    EXPECT_EQ(CurrentMolecule().BondsCount, bonds0);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, start + 2);
     EXPECT_EQ(LastStep(), "Add/remove bond");
     EXPECT_NE(MoleculeFigures(core.Scene).AtomSphere(0), nullptr) << "the scene was built";
     EXPECT_GT(ordered, 0);
@@ -172,45 +172,45 @@ TEST_F(EditCommandsTest, DeleteRemovesTheSelectedAtomsAndRecordsDelete) {
     Select({2});
     status = "2 atoms selected";
     DelActionExecute(core);
-    EXPECT_EQ(AtomsCount, 2);
-    EXPECT_EQ(selected.selnum, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 0);
     EXPECT_EQ(status, "");
     EXPECT_EQ(LastStep(), "Delete");
     // Undo brings the atom back and names the step; with no older step only the status clears.
     UndoActionExecute(core);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(status, "Modification undone: Delete");
     RedoActionExecute(core);
-    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
     EXPECT_EQ(status, "Modification redone: Delete");
-    while (CurMolState.MolLog.PrevCoordAvailable()) UndoActionExecute(core);
-    const int atomsnow = AtomsCount;
+    while (CurrentMolecule().CurMolState.MolLog.PrevCoordAvailable()) UndoActionExecute(core);
+    const int atomsnow = CurrentMolecule().AtomsCount;
     UndoActionExecute(core);
     EXPECT_EQ(status, "");
-    EXPECT_EQ(AtomsCount, atomsnow);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, atomsnow);
 }
 
 TEST_F(EditCommandsTest, RemoveBondsInvolvingSelectedSkipsNoBondThatMovesUp) {
     mwtest::LoadCurrent("C 0 0 0\nH 0.63 0.63 0.63\nH -0.63 -0.63 0.63\nH -0.63 0.63 -0.63\nH 0.63 -0.63 -0.63\n");
-    ASSERT_EQ(BondsCount, 4);
+    ASSERT_EQ(CurrentMolecule().BondsCount, 4);
     Select({0});
     RemoveBondsInvolvingSelectedAtoms(core);
-    EXPECT_EQ(BondsCount, 0);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 0);
     EXPECT_EQ(LastStep(), "Remove bonds");
     // With nothing selected nothing goes, but the step is recorded.
     mwtest::LoadCurrent(mwtest::kWater);
     RemoveBondsInvolvingSelectedAtoms(core);
-    EXPECT_EQ(BondsCount, 2);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 2);
     EXPECT_EQ(LastStep(), "Remove bonds");
 }
 
 TEST_F(EditCommandsTest, RebondWorksWithDetectionOffAndLeavesItOff) {
     ClearBondsCommand(core);
-    EXPECT_EQ(BondsCount, 0);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, start); // clearing records nothing
+    EXPECT_EQ(CurrentMolecule().BondsCount, 0);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, start); // clearing records nothing
     PossibleBondsData.CalculateBonds = false;
     RebondCommand(core);
-    EXPECT_EQ(BondsCount, 2);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 2);
     EXPECT_FALSE(PossibleBondsData.CalculateBonds);
     EXPECT_EQ(LastStep(), "Rebond");
     EXPECT_EQ(status, "Bonds recounted");
@@ -228,7 +228,7 @@ TEST_F(EditCommandsTest, CleanCommandsRecordTheirNames) {
         EXPECT_EQ(LastStep(), name);
     }
     EXPECT_TRUE(EditState.FVariesAreTmp);
-    EXPECT_NEAR(AtomsRange(0, 1), AtomsRange(0, 2), 1e-3);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), CurrentMolecule().AtomsRange(0, 2), 1e-3);
 }
 
 TEST_F(EditCommandsTest, CutOverlappingAtomsAsksAndReports) {
@@ -244,7 +244,7 @@ TEST_F(EditCommandsTest, CutOverlappingAtomsAsksAndReports) {
     mwtest::LoadCurrent("O 0 0 0\nO 0.1 0 0\nO 0.2 0 0\nH 3 0 0\nH 3.05 0 0\n");
     CutOverlappingAtomsCommand(core, 0.3);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
     EXPECT_EQ(LastStep(), "Cut overlapping atoms");
     CutOverlappingAtomsCommand(core, 0.3);
     EXPECT_EQ(Messages(), (std::vector<std::string>{
@@ -252,7 +252,7 @@ TEST_F(EditCommandsTest, CutOverlappingAtomsAsksAndReports) {
                               "No overlapping atoms found in this structure."}));
     answer = "abc";
     EXPECT_THROW(CutOverlappingAtomsCommand(core, 0.3), EQuorvantaError);
-    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
     // An empty molecule asks nothing.
     InitCurrentMolecule();
     CutOverlappingAtomsCommand(core, 0.3);
@@ -264,12 +264,12 @@ TEST_F(EditCommandsTest, DummyAtomAtTheCentreOfTheSelection) {
     EXPECT_EQ(Messages(), std::vector<std::string>{"At least one atom must be selected."});
     Select({1, 2});
     InsertDummyAtomIntoCenter(core);
-    ASSERT_EQ(AtomsCount, 4);
-    EXPECT_EQ(atoms[3]->typ, 0);
-    EXPECT_NEAR(atoms[3]->pos.z, 0.5877, 1e-12);
-    EXPECT_NEAR(atoms[3]->pos.x, 0, 1e-12);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 4);
+    EXPECT_EQ(CurrentMolecule().atoms[3]->typ, 0);
+    EXPECT_NEAR(CurrentMolecule().atoms[3]->pos.z, 0.5877, 1e-12);
+    EXPECT_NEAR(CurrentMolecule().atoms[3]->pos.x, 0, 1e-12);
     EXPECT_EQ(LastStep(), "Add atom");
-    EXPECT_EQ(selected.selnum, 2);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 2);
 }
 
 TEST_F(EditCommandsTest, CopyAndPasteAFragmentThroughTheClipboard) {
@@ -292,13 +292,13 @@ TEST_F(EditCommandsTest, CopyAndPasteAFragmentThroughTheClipboard) {
     InsertFragmentActionExecute(core);
     CurPicture().RotationPoint = TVect{100, 100, 100};
     PasteFragmentClick(core, -1, 10, 10);
-    EXPECT_EQ(AtomsCount, 6);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 6);
     EXPECT_EQ(LastStep(), "Paste fragment");
-    EXPECT_NEAR(CoordsDist(CurPicture().RotationPoint, MidOfAll()), 0, 1e-12) << "the rotation point is the middle of all atoms";
+    EXPECT_NEAR(CoordsDist(CurPicture().RotationPoint, CurrentMolecule().MidOfAll()), 0, 1e-12) << "the rotation point is the middle of all atoms";
     EXPECT_FALSE(EditState.FPastingFragment);
     // A click with no paste pending places nothing.
     PasteFragmentClick(core, -1, 10, 10);
-    EXPECT_EQ(AtomsCount, 6);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 6);
 }
 
 TEST_F(EditCommandsTest, RememberFragmentHandsTheSelectionToTheLibraryDialog) {
@@ -318,30 +318,30 @@ TEST_F(EditCommandsTest, RememberFragmentHandsTheSelectionToTheLibraryDialog) {
 
 TEST_F(EditCommandsTest, SelectionCommands) {
     mwtest::LoadCurrent("C 0 0 0\nO 1.2 0 0\nH -0.6 0.9 0\nH -0.6 -0.9 0\nH 10 0 0\nH 10.74 0 0\n");
-    const int steps = CurMolState.MolLog.FCurCoord;
+    const int steps = CurrentMolecule().CurMolState.MolLog.FCurCoord;
     Select({1});
     ExpandSelectedActionExecute(core);
-    EXPECT_EQ(selected.selnum, 2); // O2 and the carbon bonded to it
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 2); // O2 and the carbon bonded to it
     ExpandSelectionFullyCommand(core);
-    EXPECT_EQ(selected.selnum, 4);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 4);
     SelectAtomsOfType(core, 1);
-    EXPECT_EQ(selected.selnum, 6);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 6);
     DeselectAllCommand(core);
-    EXPECT_EQ(selected.selnum, 0);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 0);
     Select({5});
     SelectAllCommand(core);
-    EXPECT_EQ(selected.GetAsIntArray(), (std::vector<int>{5, 0, 1, 2, 3, 4}));
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps); // selections record no step
+    EXPECT_EQ(CurrentMolecule().selected.GetAsIntArray(), (std::vector<int>{5, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps); // selections record no step
 }
 
 TEST_F(EditCommandsTest, ShowTogglesTheCurrentParameter) {
     ShowVariButtonClick(core);
-    EXPECT_EQ(ShownVaries.Count(), 0);
+    EXPECT_EQ(CurrentMolecule().ShownVaries.Count(), 0);
     Select({0, 1});
     ShowVariButtonClick(core);
-    EXPECT_EQ(ShownVaries.Count(), 1);
+    EXPECT_EQ(CurrentMolecule().ShownVaries.Count(), 1);
     ShowVariButtonClick(core);
-    EXPECT_EQ(ShownVaries.Count(), 0);
+    EXPECT_EQ(CurrentMolecule().ShownVaries.Count(), 0);
 }
 
 } // namespace

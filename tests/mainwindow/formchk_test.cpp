@@ -94,7 +94,7 @@ TEST_F(FormchkTest, BareNameIsFoundInPathAndTheFchOpens) {
     EXPECT_EQ(chosen, 0);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(core.Doc.Results.fFileName, fch.string());
-    EXPECT_EQ(AtomsCount, 5);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_EQ(Options.files.formchk, "qv-formchk"); // the stored name stays as it was
     EXPECT_EQ(OutProcNoPercentForm().HeadlessView().buttonCaption, "Stop");
     EXPECT_FALSE(OutProcNoPercentForm().HeadlessView().visible);
@@ -108,7 +108,7 @@ TEST_F(FormchkTest, FailedConversionDoesNotOpenAnOldFch) {
     EXPECT_FALSE(core.OpenFile(chk.string()));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "formchk could not convert " + chk.string() + ": the program ended with exit code 2.");
-    EXPECT_EQ(AtomsCount, 3); // the water stays
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3); // the water stays
     EXPECT_EQ(core.Doc.Results.fFileName, water.string());
 
     // Ended well but wrote nothing.
@@ -131,7 +131,7 @@ TEST_F(FormchkTest, StopEndsTheConversionAndKeepsWhatIsShown) {
     EXPECT_TRUE(messages.empty());
     ASSERT_FALSE(status.empty());
     EXPECT_EQ(status.back(), "Opening of " + chk.string() + " was stopped.");
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(core.Doc.Results.fFileName, water.string());
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }

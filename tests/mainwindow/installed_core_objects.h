@@ -10,10 +10,10 @@
 class TInstallCoreObjects {
 public:
     explicit TInstallCoreObjects(TMainWindowCore& core) : scene_(core.Scene), picture_(core.Picture) {}
-    ~TInstallCoreObjects() { MoleculeScene = sceneHooks_; }
+    ~TInstallCoreObjects() { CurrentMolecule().MoleculeScene = sceneHooks_; }
 
 private:
-    TMoleculeSceneHooks sceneHooks_ = MoleculeScene;
+    TMoleculeSceneHooks sceneHooks_ = CurrentMolecule().MoleculeScene;
     TSceneInstall scene_;
     TPictureInstall picture_;
 };

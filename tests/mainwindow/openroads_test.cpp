@@ -69,7 +69,7 @@ std::string BigWaterXyz() {
 TEST_F(OpenRoadTest, BigFileShowsProgressAndStopReadsNothing) {
     auto small = Write("w.xyz", std::string("3\nwater\n") + mwtest::kWater);
     ASSERT_TRUE(core.OpenFile(small.string()));
-    ASSERT_EQ(AtomsCount, 3);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
     auto big = Write("big.xyz", BigWaterXyz());
     ASSERT_GT(std::filesystem::file_size(big), 20000000u);
 
@@ -83,7 +83,7 @@ TEST_F(OpenRoadTest, BigFileShowsProgressAndStopReadsNothing) {
     EXPECT_GT(pump.pumps, 0);
     EXPECT_TRUE(core.LastOpenStopped);
     // Nothing of the stopped file is read, and what was shown stays as it was.
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(core.FTempSourceFile, small.string());
     EXPECT_EQ(core.FTempSourceList->Count(), 5);
     EXPECT_TRUE(core.FHasBeenOpenedFile);
@@ -105,7 +105,7 @@ TEST_F(OpenRoadTest, BigFileReadToTheEndWhenNotStopped) {
     qv::SetEventPump(nullptr);
     EXPECT_GT(pump.pumps, 0);
     EXPECT_FALSE(core.LastOpenStopped);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(core.FTempSourceList->Count(), 210005);
     EXPECT_EQ(ProgressShowForm().HeadlessView().caption, "Progress"); // the temporary caption is given back
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
@@ -131,7 +131,7 @@ TEST_F(OpenRoadTest, KindsReadByTheirOwnReaderSayWhyNothingWasReadAndKeepTheOldD
             EXPECT_NE(messages[0].find(".gro"), std::string::npos) << messages[0];
         else
             EXPECT_EQ(messages[0], NothingReadText(p.string(), "No structure was found in this file.")) << c.name;
-        EXPECT_EQ(AtomsCount, 3) << c.name;
+        EXPECT_EQ(CurrentMolecule().AtomsCount, 3) << c.name;
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(OpenRoadTest, StopWhileReadingATrajectoryKeepsWhatWasRead) {
     EXPECT_GT(steps, 0);
     EXPECT_LT(steps, 1000);
     EXPECT_EQ(core.Doc.Results.Job(0)->Step(steps - 1)->Name, "step " + std::to_string(steps - 1));
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
 }
 
@@ -359,11 +359,11 @@ TEST_F(OpenRoadTest, MsiAndHinFilesOpenIntoTheMolecule) {
                      "  )\n"
                      ")\n");
     ASSERT_TRUE(core.OpenFile(msi.string()));
-    ASSERT_EQ(AtomsCount, 2);
-    EXPECT_EQ(atoms[0]->typ, 6);
-    EXPECT_EQ(atoms[1]->typ, 8);
-    EXPECT_NEAR(atoms[1]->pos.z, 1.2, 1e-12);
-    EXPECT_EQ(BondsCount, 1);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->typ, 6);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->typ, 8);
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 1.2, 1e-12);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 1);
     EXPECT_FALSE(core.Possible.Abstract);
     EXPECT_TRUE(core.Possible.Source);
 
@@ -378,8 +378,8 @@ TEST_F(OpenRoadTest, MsiAndHinFilesOpenIntoTheMolecule) {
                      "endmol 1\n"
                      "atom 6 - C CT - 0 9 9 9 0\n");
     ASSERT_TRUE(core.OpenFile(hin.string()));
-    EXPECT_EQ(AtomsCount, 3);
-    EXPECT_EQ(BondsCount, 2);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 2);
 }
 
 TEST_F(OpenRoadTest, ADamagedLineOfAMoleculeFileIsNamedAsItsReaderNamesIt) {
@@ -405,7 +405,7 @@ TEST_F(OpenRoadTest, ADamagedLineOfAMoleculeFileIsNamedAsItsReaderNamesIt) {
         messages.clear();
         const auto p = Write(c.file, c.text);
         ASSERT_TRUE(core.OpenFile(p.string()));
-        EXPECT_EQ(AtomsCount, c.atoms);
+        EXPECT_EQ(CurrentMolecule().AtomsCount, c.atoms);
         // The message is the one reading the file without the window gives.
         TParserList list;
         list.LoadFromFile(p.string());
@@ -467,7 +467,7 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
     EXPECT_GT(pump.pumps, 0);
     EXPECT_TRUE(core.LastOpenStopped);
     EXPECT_EQ(core.Doc.Results.fjobscount, 0);
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     ASSERT_FALSE(status.empty());
     EXPECT_EQ(status.back(), "Opening of the files was stopped.");
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
@@ -486,7 +486,7 @@ TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown)
     const std::string shown = qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string();
     ASSERT_TRUE(core.OpenFile(shown));
     const int jobs = core.Doc.Results.fjobscount;
-    const int atoms = AtomsCount;
+    const int atoms = CurrentMolecule().AtomsCount;
     const int lines = core.FTempSourceList->Count();
     ASSERT_GT(atoms, 0);
     const std::pair<const char*, const char*> cases[] = {
@@ -500,7 +500,7 @@ TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown)
         EXPECT_NE(messages[0].find(why), std::string::npos) << messages[0];
         EXPECT_EQ(core.Doc.Results.fjobscount, jobs) << "the results shown stay";
         EXPECT_EQ(core.Doc.Results.fFileName, shown);
-        EXPECT_EQ(AtomsCount, atoms) << "the picture stays";
+        EXPECT_EQ(CurrentMolecule().AtomsCount, atoms) << "the picture stays";
         EXPECT_EQ(core.FTempSourceList->Count(), lines) << "the Source view stays";
         EXPECT_EQ(core.LastOpened.Items.size(), 1u) << "not a recent file";
     }

@@ -15,8 +15,8 @@ namespace {
 
 // Which of the molecule's scene and view hooks are set.
 std::vector<bool> HooksSet() {
-    const TMoleculeSceneHooks& s = MoleculeScene;
-    const TMoleculeViewHooks& v = MoleculeView;
+    const TMoleculeSceneHooks& s = CurrentMolecule().MoleculeScene;
+    const TMoleculeViewHooks& v = CurrentMolecule().MoleculeView;
     return {bool(s.clearvectors), bool(s.surfacecentre), bool(s.labelstyle), bool(s.autolabels), bool(v.shownanew),
             bool(v.fit), bool(v.insertion), bool(v.save), bool(v.turn), bool(v.clearfigures),
             ResultHooks.ShowStepConstructions != nullptr};
@@ -35,12 +35,12 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         TOwnScene otherscene;
         SchemesData.SetCurScheme(CurPicture(), SchemesData.curscheme);
         const double otherax = other.Picture.Kamera.rotmatrix.ax, coreax = core->Picture.Kamera.rotmatrix.ax;
-        MoleculeView.turn(40, 0, 300);
+        CurrentMolecule().MoleculeView.turn(40, 0, 300);
         EXPECT_NE(core->Picture.Kamera.rotmatrix.ax, coreax);
         EXPECT_EQ(other.Picture.Kamera.rotmatrix.ax, otherax);
         core->Scene.ShownVectors.AddVector(core->Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
         otherscene.Scene.ShownVectors.AddVector(other.Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
-        MoleculeScene.clearvectors(false);
+        CurrentMolecule().MoleculeScene.clearvectors(false);
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
         // An applied step's constructions replace what the core's scene shows.
@@ -56,12 +56,12 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
     core.reset();
     EXPECT_EQ(HooksSet(), std::vector<bool>(HooksSet().size(), false));
     // Changes of the molecule after the core went reach nothing of it (the sanitizer build checks).
-    AddAtom(TVect{2, 0, 0}, 6);
-    AtomsChanged(true, "Add atom");
-    RemoveAtom(0);
-    ClearMolecule();
-    AtomsChanged(true, "Clear molecule");
-    EXPECT_EQ(AtomsCount, 0);
+    CurrentMolecule().AddAtom(TVect{2, 0, 0}, 6);
+    CurrentMolecule().AtomsChanged(true, "Add atom");
+    CurrentMolecule().RemoveAtom(0);
+    CurrentMolecule().ClearMolecule();
+    CurrentMolecule().AtomsChanged(true, "Clear molecule");
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ protected:
         mwtest::LoadCurrent(text);
         CurScene().ShownVectors.Clear();
         CurScene().ConstantShownVectors.Clear();
-        AtomsChanged(true, "Open");
+        CurrentMolecule().AtomsChanged(true, "Open");
         qv::GetHeadlessNotifier().Clear();
     }
     static std::string LastMessage() {
@@ -64,10 +64,10 @@ protected:
         return m.empty() ? std::string() : m.back().text;
     }
     static void Select(std::initializer_list<int> nums) {
-        selected.DeselectAll();
-        for (int a : nums) AddSelected(a, true, false);
+        CurrentMolecule().selected.DeselectAll();
+        for (int a : nums) CurrentMolecule().AddSelected(a, true, false);
     }
-    static std::string LastStep() { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord); }
+    static std::string LastStep() { return CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord); }
     static void AddPlane(TVect a, TVect b, TVect c, TVect d) { CurScene().ShownVectors.AddCustomNonStPlane(CurPicture(), a, b, c, d); }
     static void AddVector(TVect pos, TVect vect) { CurScene().ShownVectors.AddVector(CurPicture(), pos, vect, vtDispl); }
     static TVect V(double x, double y, double z) { return Vector(x, y, z); }
@@ -185,7 +185,7 @@ TEST_F(StructCommandsTest, DegenerateObjectsAreNamedAndNothingIsComputed) {
     AddPlane(V(0, 0, 0), V(1, 0, 0), V(2, 0, 0), V(0, 1, 0)); // first three corners on one line
     AddVector(V(0, 0, 0), V(0, 0, 0));
     Select({1});
-    const int atomsbefore = AtomsCount;
+    const int atomsbefore = CurrentMolecule().AtomsCount;
     for (auto cmd : {Distancebetweenaplaneandaselectedatom1Click, Angleanddistancebetweenaplaneandavector1Click}) {
         lines.clear();
         cmd(core);
@@ -199,14 +199,14 @@ TEST_F(StructCommandsTest, DegenerateObjectsAreNamedAndNothingIsComputed) {
     Duplicateatomsreflectingthemfromplane1Click(core);
     DuplicateAtomsRotatingAroundVector(CurScene(), 120, 2);
     EXPECT_EQ(LastMessage(), "The vector has no direction: its length is zero. Nothing was computed.");
-    EXPECT_EQ(AtomsCount, atomsbefore);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, atomsbefore);
     EXPECT_EQ(LastStep(), "Open");
     // Two selected atoms at one place give no axis either.
     Load("C 1 1 1\nC 1 1 1\n");
     Select({0, 1});
     AlignTwoSelectedAtomsAlongAxis(core, 0);
     EXPECT_NE(LastMessage().find("lie at one place"), std::string::npos);
-    EXPECT_DOUBLE_EQ(atoms[0]->pos.x, 1);
+    EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[0]->pos.x, 1);
 }
 
 TEST_F(StructCommandsTest, AllDistancesStopAt121Atoms) {
@@ -215,15 +215,15 @@ TEST_F(StructCommandsTest, AllDistancesStopAt121Atoms) {
     Load(text);
     std::vector<int> first120;
     for (int i = 0; i < 120; ++i) first120.push_back(i);
-    selected.AddSelected(first120);
-    InstantVaries.Clear();
+    CurrentMolecule().selected.AddSelected(first120);
+    CurrentMolecule().InstantVaries.Clear();
     Showallinteratomicdistances1Click(core);
-    EXPECT_EQ(InstantVaries.Count(), 120 * 119 / 2);
-    AddSelected(120, true, false);
-    InstantVaries.Clear();
+    EXPECT_EQ(CurrentMolecule().InstantVaries.Count(), 120 * 119 / 2);
+    CurrentMolecule().AddSelected(120, true, false);
+    CurrentMolecule().InstantVaries.Clear();
     Showallinteratomicdistances1Click(core);
     EXPECT_EQ(LastMessage(), "Too many atoms!");
-    EXPECT_EQ(InstantVaries.Count(), 0);
+    EXPECT_EQ(CurrentMolecule().InstantVaries.Count(), 0);
 }
 
 // ---- Orientation
@@ -236,40 +236,40 @@ TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
     for (int axis = 0; axis < 3; ++axis) {
         Load("C 1 2 3\nO 2 4 5\nH 0 2 3\n");
         Select({0, 1});
-        const int snapshot = CurMolState.MolLog.FCurCoord;
-        const double d = AtomsRange(0, 1);
+        const int snapshot = CurrentMolecule().CurMolState.MolLog.FCurCoord;
+        const double d = CurrentMolecule().AtomsRange(0, 1);
         AlignTwoSelectedAtomsAlongAxis(core, axis);
-        const TVect p1 = atoms[1]->pos;
+        const TVect p1 = CurrentMolecule().atoms[1]->pos;
         const double c[3] = {p1.x, p1.y, p1.z};
-        EXPECT_NEAR(atoms[0]->pos.VectRad(), 0, 1e-12);
+        EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.VectRad(), 0, 1e-12);
         EXPECT_NEAR(c[axis], d, 1e-9) << axis;
         EXPECT_EQ(LastStep(), names[axis]);
-        EXPECT_EQ(selected.selnum, 2);
-        EXPECT_EQ(CurMolState.MolLog.FCurCoord, snapshot) << "no new snapshot";
+        EXPECT_EQ(CurrentMolecule().selected.selnum, 2);
+        EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, snapshot) << "no new snapshot";
     }
     // Already on +X: only the shift.
     Load("C 1 0 0\nO 3 0 0\nH 1 1 0\n");
     Select({0, 1});
     AlignTwoSelectedAtomsAlongAxis(core, 0);
-    EXPECT_NEAR(atoms[2]->pos.x, 0, 1e-12);
-    EXPECT_NEAR(atoms[2]->pos.y, 1, 1e-12);
+    EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.x, 0, 1e-12);
+    EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.y, 1, 1e-12);
 }
 
 TEST_F(StructCommandsTest, OriginCommands) {
     Select({1});
     Movecoordinatecentertoselectedatom1Click(core);
-    EXPECT_NEAR(atoms[1]->pos.VectRad(), 0, 1e-12);
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.VectRad(), 0, 1e-12);
     EXPECT_EQ(LastStep(), "Move coordinates center to selected atom");
     Select({});
     Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(core);
     TVect c;
-    auto mol = GetCurMolData();
+    auto mol = CurrentMolecule().GetCurMolData();
     c = mol->MassCenter();
     EXPECT_NEAR(c.VectRad(), 0, 1e-9);
     // An empty molecule: nothing happens.
     InitCurrentMolecule();
     Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(core);
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     Load(mwtest::kWater);
     Select({0, 1});
     MoveXYZaxesto3selectedatoms1Click(core);
@@ -281,7 +281,7 @@ TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
     AddPlane(V(0, 0, 5), V(1, 0, 6), V(0, 1, 5), V(1, 1, 6));
     AddVector(V(0, 0, 0), V(1, 0, 0)); // not used, removed too
     Rotatethemoleculesothattheplaneliesonxy1Click(core);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(atoms[i]->pos.z, 0, 1e-9);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(CurrentMolecule().atoms[i]->pos.z, 0, 1e-9);
     EXPECT_TRUE(CurScene().ShownVectors.Empty());
     Rotatethemoleculesothattheplaneliesonxy1Click(core);
     EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
@@ -289,8 +289,8 @@ TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
     Load("C 1 1 1\nO 2 2 2\n");
     AddVector(V(1, 1, 1), V(1, 1, 1));
     Rotatethemoleculesothatthevectorliesonz1Click(core);
-    EXPECT_NEAR(atoms[0]->pos.VectRad(), 0, 1e-9);
-    EXPECT_NEAR(atoms[1]->pos.z, std::sqrt(3.0), 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.VectRad(), 0, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, std::sqrt(3.0), 1e-9);
     EXPECT_TRUE(CurScene().ShownVectors.Empty());
 }
 
@@ -312,8 +312,8 @@ TEST_F(StructCommandsTest, PrincipalAxesSuperposeAndUnite) {
     Load(std::string(mwtest::kWater) + "O 5 5 5\nH 5.7591 5 5.5877\nH 4.2409 5 5.5877\n");
     Select({0, 3});
     Superposeselectedfragments1Click(core);
-    EXPECT_NEAR(atoms[3]->pos.VectRad(), 0, 1e-9);
-    EXPECT_NEAR(atoms[4]->pos.x, 0.7591, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[3]->pos.VectRad(), 0, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[4]->pos.x, 0.7591, 1e-9);
     EXPECT_EQ(LastStep(), "Add fragment");
     Select({0, 1});
     status.clear();
@@ -328,7 +328,7 @@ TEST_F(StructCommandsTest, PrincipalAxesSuperposeAndUnite) {
     qv::GetHeadlessNotifier().Clear();
     Unitetwogroups1Click(core);
     EXPECT_EQ(LastMessage(), "2 H or X atoms belonging to different bonded groups must be selected.");
-    EXPECT_EQ(AtomsCount, 4);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 4);
 }
 
 // ---- Vectors and planes
@@ -353,12 +353,12 @@ TEST_F(StructCommandsTest, VectorAndPlaneRefusalsInOrder) {
         CurScene().ShownVectors.Clear();
         for (int i = 0; i < c.planes; ++i) AddXYPlane(i);
         for (int i = 0; i < c.vectors; ++i) AddVector(V(0, 0, i), V(1, 0, 0));
-        selected.DeselectAll();
-        for (int i = 0; i < c.sel; ++i) AddSelected(i, true, false);
+        CurrentMolecule().selected.DeselectAll();
+        for (int i = 0; i < c.sel; ++i) CurrentMolecule().AddSelected(i, true, false);
         qv::GetHeadlessNotifier().Clear();
         c.command(core);
         EXPECT_EQ(LastMessage(), c.text);
-        EXPECT_EQ(AtomsCount, 3);
+        EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     }
 }
 
@@ -366,41 +366,41 @@ TEST_F(StructCommandsTest, DummyAtomsAndProjectionsRecordUndo) {
     AddVector(V(0, 0, 0), V(1, 0, 0));
     AddVector(V(0, 0, 5), V(0, 2, 0));
     Add2dummyatomsbycurrentvector1Click(core); // the last vector
-    ASSERT_EQ(AtomsCount, 5);
-    EXPECT_EQ(atoms[3]->typ, 0);
-    EXPECT_NEAR(CoordsRange(atoms[3]->pos, V(0, 0, 5)), 0, 1e-12);
-    EXPECT_NEAR(CoordsRange(atoms[4]->pos, V(0, 2, 5)), 0, 1e-12);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
+    EXPECT_EQ(CurrentMolecule().atoms[3]->typ, 0);
+    EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[3]->pos, V(0, 0, 5)), 0, 1e-12);
+    EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[4]->pos, V(0, 2, 5)), 0, 1e-12);
     EXPECT_EQ(LastStep(), "Add atoms by vector");
     UndoActionExecute(core);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 
     AddXYPlane(2);
     Add4dummyatomsbycurrentplane1Click(core);
-    EXPECT_EQ(AtomsCount, 7);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 7);
     EXPECT_EQ(LastStep(), "Add atoms by plane");
     Select({1});
     Projectselectedatomonplane1Click(core);
-    ASSERT_EQ(AtomsCount, 8);
-    EXPECT_NEAR(CoordsRange(atoms[7]->pos, V(0.7591, 0, 2)), 0, 1e-9);
-    EXPECT_NEAR(atoms[1]->pos.z, 0.5877, 1e-12) << "the selected atom stays";
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 8);
+    EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[7]->pos, V(0.7591, 0, 2)), 0, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 0.5877, 1e-12) << "the selected atom stays";
     EXPECT_EQ(LastStep(), "Project atom on plane");
     Select({1});
     AddVector(V(0, 0, 5), V(0, 2, 0)); // undo may have cleared the vectors
     Projectselectedatomonvector1Click(core); // the line x = 0, z = 5
-    ASSERT_EQ(AtomsCount, 9);
-    EXPECT_NEAR(CoordsRange(atoms[8]->pos, V(0, 0, 5)), 0, 1e-9);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 9);
+    EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[8]->pos, V(0, 0, 5)), 0, 1e-9);
     EXPECT_EQ(LastStep(), "Project atom on vector");
     UndoActionExecute(core);
-    EXPECT_EQ(AtomsCount, 8);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 8);
 }
 
 TEST_F(StructCommandsTest, RingPlaneStylesAllTrianglesAndReleaseKeepsObjects) {
     Load("C 1.4 0 0\nC 0.7 1.212 0\nC -0.7 1.212 0\nC -1.4 0 0\nC -0.7 -1.212 0\nC 0.7 -1.212 0\n");
     AddXYPlane(3);
-    selected.AddSelected(GetAllAtomsArray());
+    CurrentMolecule().selected.AddSelected(CurrentMolecule().GetAllAtomsArray());
     Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(core);
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 7);
-    EXPECT_NEAR(CoordsRange(CurScene().ShownVectors.Plane(6).pos4, atoms[0]->pos), 0, 1e-12) << "the last pairs with the first";
+    EXPECT_NEAR(CoordsRange(CurScene().ShownVectors.Plane(6).pos4, CurrentMolecule().atoms[0]->pos), 0, 1e-12) << "the last pairs with the first";
     int beg = -2, last = -2;
     mwtest::AnswerQuestions<TPlanesStyleQuestion>(core, [&](TPlanesStyleQuestion& q) {
         beg = q.Beg;
@@ -425,12 +425,12 @@ TEST_F(StructCommandsTest, InversionAndReflectionMergeCoincidingAtoms) {
     Load("C 0 0 0\nO 1.16 0 0\nO -1.16 0 0\n"); // centrosymmetric
     Select({0});
     Duplicateatomsinvertingthemalongtheselectedatom1Click(core);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(LastStep(), "Invert molecule along selected atom");
     Load(mwtest::kWater);
     Select({0});
     Duplicateatomsinvertingthemalongtheselectedatom1Click(core);
-    EXPECT_EQ(AtomsCount, 5);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
     Select({});
     Duplicateatomsinvertingthemalongtheselectedatom1Click(core);
     EXPECT_EQ(LastMessage(), "One atom must be selected.");
@@ -439,7 +439,7 @@ TEST_F(StructCommandsTest, InversionAndReflectionMergeCoincidingAtoms) {
     Load(mwtest::kWater);
     AddPlane(V(0, 0, 0), V(1, 0, 0), V(1, 0, 1), V(0, 0, 1));
     Duplicateatomsreflectingthemfromplane1Click(core);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(LastStep(), "Reflect molecule off a plane");
     AddXYPlane(-1);
     Duplicateatomsreflectingthemfromplane1Click(core);
@@ -447,8 +447,8 @@ TEST_F(StructCommandsTest, InversionAndReflectionMergeCoincidingAtoms) {
     CurScene().ShownVectors.Clear();
     AddXYPlane(-1);
     Duplicateatomsreflectingthemfromplane1Click(core);
-    EXPECT_EQ(AtomsCount, 6);
-    EXPECT_NEAR(atoms[3]->pos.z, -2, 1e-9);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 6);
+    EXPECT_NEAR(CurrentMolecule().atoms[3]->pos.z, -2, 1e-9);
 }
 
 TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
@@ -463,23 +463,23 @@ TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
         return true;
     });
     Duplicateatomsrotatingthemaroundaxis1Click(core);
-    ASSERT_EQ(AtomsCount, 4);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 4);
     EXPECT_EQ(LastStep(), "Rotate molecule along a vector");
     for (int i = 1; i < 4; ++i) {
-        EXPECT_EQ(atoms[i]->typ, 1);
-        EXPECT_NEAR(atoms[i]->pos.z, 0.4, 1e-9);
-        EXPECT_NEAR(std::hypot(atoms[i]->pos.x, atoms[i]->pos.y), 1, 1e-9);
+        EXPECT_EQ(CurrentMolecule().atoms[i]->typ, 1);
+        EXPECT_NEAR(CurrentMolecule().atoms[i]->pos.z, 0.4, 1e-9);
+        EXPECT_NEAR(std::hypot(CurrentMolecule().atoms[i]->pos.x, CurrentMolecule().atoms[i]->pos.y), 1, 1e-9);
     }
-    EXPECT_NEAR(AtomsAngle(1, 0, 2), AtomsAngle(2, 0, 3), 1e-9);
-    EXPECT_NEAR(CoordsRange(atoms[1]->pos, atoms[2]->pos), std::sqrt(3.0), 1e-9);
+    EXPECT_NEAR(CurrentMolecule().AtomsAngle(1, 0, 2), CurrentMolecule().AtomsAngle(2, 0, 3), 1e-9);
+    EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[1]->pos, CurrentMolecule().atoms[2]->pos), std::sqrt(3.0), 1e-9);
     // Count 0 adds nothing but records the step; Cancel does nothing.
-    const int before = CurMolState.MolLog.FCurCoord;
+    const int before = CurrentMolecule().CurMolState.MolLog.FCurCoord;
     DuplicateAtomsRotatingAroundVector(CurScene(), 60, 0);
-    EXPECT_EQ(AtomsCount, 4);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, before + 1);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 4);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, before + 1);
     mwtest::AnswerQuestions<TAngMultQuestion>(core, [](TAngMultQuestion&) { return false; });
     Duplicateatomsrotatingthemaroundaxis1Click(core);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, before + 1);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, before + 1);
 }
 
 // The old merge: rescan all pairs after each merge.
@@ -512,17 +512,17 @@ TEST_F(StructCommandsTest, MergingThroughCellsMatchesThePairRescan) {
             text += std::string(t == 6 ? "C " : "O ") + FloatToStr(p.x) + " " + FloatToStr(p.y) + " " + FloatToStr(p.z) + "\n";
         }
         Load(text);
-        for (int i = 0; i < n; ++i) a[static_cast<size_t>(i)].second = atoms[i]->pos; // as read
+        for (int i = 0; i < n; ++i) a[static_cast<size_t>(i)].second = CurrentMolecule().atoms[i]->pos; // as read
         const auto expect = BruteMerge(a);
         Select({0});
-        CleanSuperimposedAtoms();
-        ASSERT_EQ(AtomsCount, static_cast<int>(expect.size())) << round;
-        for (int i = 0; i < AtomsCount; ++i) {
-            EXPECT_EQ(atoms[i]->typ, expect[static_cast<size_t>(i)].first);
-            EXPECT_NEAR(CoordsRange(atoms[i]->pos, expect[static_cast<size_t>(i)].second), 0, 1e-12);
+        CurrentMolecule().CleanSuperimposedAtoms();
+        ASSERT_EQ(CurrentMolecule().AtomsCount, static_cast<int>(expect.size())) << round;
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+            EXPECT_EQ(CurrentMolecule().atoms[i]->typ, expect[static_cast<size_t>(i)].first);
+            EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[i]->pos, expect[static_cast<size_t>(i)].second), 0, 1e-12);
         }
-        if (AtomsCount < n) {
-            EXPECT_EQ(selected.selnum, 0);
+        if (CurrentMolecule().AtomsCount < n) {
+            EXPECT_EQ(CurrentMolecule().selected.selnum, 0);
         }
     }
 }
@@ -536,46 +536,46 @@ TEST_F(StructCommandsTest, BenzeneKeepsItsAtomsUnderItsOwnSymmetry) {
     std::string text;
     for (size_t i = 2; i < all.size(); ++i) text += all[i] + "\n";
     Load(text);
-    ASSERT_EQ(AtomsCount, 12);
-    selected.DeselectAll();
-    for (int i = 0; i < AtomsCount; ++i)
-        if (atoms[i]->typ == 6) AddSelected(i, true, false);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 12);
+    CurrentMolecule().selected.DeselectAll();
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+        if (CurrentMolecule().atoms[i]->typ == 6) CurrentMolecule().AddSelected(i, true, false);
     Addplanecomprising3ormoreselectedatoms1Click(core);
     ASSERT_EQ(CurScene().ShownVectors.FPlanesCount, 1);
     Duplicateatomsreflectingthemfromplane1Click(core);
-    EXPECT_EQ(AtomsCount, 12) << "reflected in its own plane";
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 12) << "reflected in its own plane";
     // The six-fold axis: the plane's normal through the ring centre.
     const TShownPlane p = CurScene().ShownVectors.Plane(0);
     CurScene().ShownVectors.Clear();
-    AddVector(MidOfAll(), p.GetNormal());
+    AddVector(CurrentMolecule().MidOfAll(), p.GetNormal());
     DuplicateAtomsRotatingAroundVector(CurScene(), 60, 5);
-    EXPECT_EQ(AtomsCount, 12);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 12);
     DuplicateAtomsRotatingAroundVector(CurScene(), 30, 1);
-    EXPECT_EQ(AtomsCount, 24) << "a turn by 30 degrees is no symmetry";
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 24) << "a turn by 30 degrees is no symmetry";
 }
 
 // ---- Selection and atom order
 
 TEST_F(StructCommandsTest, RangeSelectionHasClosedBounds) {
     SelectAtomsWithinRange(core, 0.7591, 1e50, -1e50, 1e50, -1e50, 1e50);
-    EXPECT_EQ(selected.GetAsIntArray(), std::vector<int>({1}));
+    EXPECT_EQ(CurrentMolecule().selected.GetAsIntArray(), std::vector<int>({1}));
     SelectAtomsWithinRange(core, -1e50, 1e50, -1e50, 1e50, -1e50, 1e50);
-    EXPECT_EQ(selected.GetAsIntArray(), std::vector<int>({1, 0, 2}));
-    selected.DeselectAll();
+    EXPECT_EQ(CurrentMolecule().selected.GetAsIntArray(), std::vector<int>({1, 0, 2}));
+    CurrentMolecule().selected.DeselectAll();
     SelectAtomsWithinRange(core, 1, 0, -1e50, 1e50, -1e50, 1e50);
-    EXPECT_EQ(selected.selnum, 0);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 0);
 }
 
 TEST_F(StructCommandsTest, RelabellingByCaptions) {
-    atoms[0]->caption.ftext = "2";
-    atoms[1]->caption.ftext = " 1 ";
+    CurrentMolecule().atoms[0]->caption.ftext = "2";
+    CurrentMolecule().atoms[1]->caption.ftext = " 1 ";
     Setatomicsequencebylabels1Click(core);
-    EXPECT_EQ(atoms[0]->typ, 1);
-    EXPECT_NEAR(atoms[0]->pos.x, 0.7591, 1e-12);
-    EXPECT_EQ(atoms[1]->typ, 8);
-    EXPECT_NEAR(atoms[2]->pos.x, -0.7591, 1e-12);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->typ, 1);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, 0.7591, 1e-12);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->typ, 8);
+    EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.x, -0.7591, 1e-12);
     EXPECT_EQ(LastStep(), "Update atomic sequence");
-    EXPECT_EQ(BondsCount, 2);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 2);
 
     const struct {
         std::string l0, l1;
@@ -585,27 +585,27 @@ TEST_F(StructCommandsTest, RelabellingByCaptions) {
                   {"4", "", "Atomic number is out of range."}};
     for (const auto& e : errors) {
         Load(mwtest::kWater);
-        atoms[0]->caption.ftext = e.l0;
-        atoms[1]->caption.ftext = e.l1;
+        CurrentMolecule().atoms[0]->caption.ftext = e.l0;
+        CurrentMolecule().atoms[1]->caption.ftext = e.l1;
         Setatomicsequencebylabels1Click(core);
         EXPECT_EQ(LastMessage(), e.text);
-        EXPECT_EQ(atoms[0]->typ, 8);
+        EXPECT_EQ(CurrentMolecule().atoms[0]->typ, 8);
         EXPECT_EQ(LastStep(), "Open");
     }
     Load(mwtest::kWater);
-    atoms[1]->caption.ftext = "ab";
+    CurrentMolecule().atoms[1]->caption.ftext = "ab";
     EXPECT_ANY_THROW(Setatomicsequencebylabels1Click(core));
-    EXPECT_EQ(atoms[0]->typ, 8);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->typ, 8);
 }
 
 TEST_F(StructCommandsTest, AtomOrderFollowsTheOtherCopysStructure) {
     // The other copy lists water as H, O, H, moved and turned a little.
     TMolData other({1, 8, 1}, {{0.7691, 0.01, 0.5877}, {0.01, 0, 0}, {-0.7491, 0.01, 0.5877}});
     ASSERT_TRUE(UpdateAtSeqFromOtherMol(core, other));
-    EXPECT_EQ(atoms[0]->typ, 1);
-    EXPECT_EQ(atoms[1]->typ, 8);
-    EXPECT_EQ(atoms[2]->typ, 1);
-    EXPECT_EQ(atoms[0]->caption.ftext, "1");
+    EXPECT_EQ(CurrentMolecule().atoms[0]->typ, 1);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->typ, 8);
+    EXPECT_EQ(CurrentMolecule().atoms[2]->typ, 1);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "1");
     // Other formulas and empty structures are refused and change nothing.
     Load(mwtest::kWater);
     TMolData ammonia({7, 1, 1, 1}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
@@ -614,7 +614,7 @@ TEST_F(StructCommandsTest, AtomOrderFollowsTheOtherCopysStructure) {
     TMolData empty;
     EXPECT_FALSE(UpdateAtSeqFromOtherMol(core, empty));
     EXPECT_EQ(LastMessage(), "No structure found in other Quorvanta window");
-    EXPECT_EQ(atoms[0]->typ, 8);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->typ, 8);
 }
 
 } // namespace

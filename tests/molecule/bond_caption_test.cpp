@@ -38,17 +38,17 @@ TEST(BondCaption, SharedRecordIsCopiedWhenOneLabelChanges) {
 
 TEST(BondCaption, MoleculeStyleAndUndoKeepLabelsAndSharing) {
     LoadCurrent(kButane);
-    ASSERT_GE(BondsCount, 3);
-    bonds[1]->caption.SetText("b");
-    AtomsChanged(false, "Label");
-    EXPECT_EQ(&bonds[0]->Caption(), &bonds[2]->Caption()) << "one style record for the bonds without text";
-    EXPECT_EQ(bonds[1]->Caption().ftext, "b");
-    bonds[2]->caption.SetText("c");
-    AtomsChanged(false, "Label");
-    CurMolState.MolLog.GoToPrevCoord();
-    CurMolState.MolLog.ApplyCurCoord();
-    EXPECT_EQ(bonds[1]->Caption().ftext, "b");
-    EXPECT_TRUE(bonds[2]->Caption().IsNil());
-    EXPECT_EQ(&bonds[0]->Caption(), &bonds[2]->Caption()) << "the bonds read back without text share again";
-    EXPECT_TRUE(bonds[1]->Caption().StyleEqual(bonds[0]->Caption()));
+    ASSERT_GE(CurrentMolecule().BondsCount, 3);
+    CurrentMolecule().bonds[1]->caption.SetText("b");
+    CurrentMolecule().AtomsChanged(false, "Label");
+    EXPECT_EQ(&CurrentMolecule().bonds[0]->Caption(), &CurrentMolecule().bonds[2]->Caption()) << "one style record for the bonds without text";
+    EXPECT_EQ(CurrentMolecule().bonds[1]->Caption().ftext, "b");
+    CurrentMolecule().bonds[2]->caption.SetText("c");
+    CurrentMolecule().AtomsChanged(false, "Label");
+    CurrentMolecule().CurMolState.MolLog.GoToPrevCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    EXPECT_EQ(CurrentMolecule().bonds[1]->Caption().ftext, "b");
+    EXPECT_TRUE(CurrentMolecule().bonds[2]->Caption().IsNil());
+    EXPECT_EQ(&CurrentMolecule().bonds[0]->Caption(), &CurrentMolecule().bonds[2]->Caption()) << "the bonds read back without text share again";
+    EXPECT_TRUE(CurrentMolecule().bonds[1]->Caption().StyleEqual(CurrentMolecule().bonds[0]->Caption()));
 }

@@ -46,23 +46,23 @@ inline void LoadCurrent(const std::string& text) {
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText(text);
     m.CountBonds(true, false, false);
-    ApplyMolData(m);
+    CurrentMolecule().ApplyMolData(m);
 }
 
 inline void LoadCurrent(TMolData m, bool perceive) {
     InitCurrentMolecule();
     moltest::UseShippedBondTable();
     if (perceive) m.CountBonds(true, false, false);
-    ApplyMolData(m);
+    CurrentMolecule().ApplyMolData(m);
 }
 
 inline std::vector<TVect> Positions() {
     std::vector<TVect> p;
-    for (int i = 0; i < AtomsCount; ++i) p.push_back(atoms[i]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) p.push_back(CurrentMolecule().atoms[i]->pos);
     return p;
 }
 
-inline double Moved(const std::vector<TVect>& before, int atom) { return CoordsRange(before[atom], atoms[atom]->pos); }
+inline double Moved(const std::vector<TVect>& before, int atom) { return CoordsRange(before[atom], CurrentMolecule().atoms[atom]->pos); }
 
 // A clock that moves on by a step at every reading.
 class TickingClock final : public qv::Clock {

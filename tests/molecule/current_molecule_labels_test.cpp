@@ -10,22 +10,22 @@ namespace {
 // The rules stand in for those of the display scheme in force while the guard lives.
 struct LabelsSchemeGuard {
     TAutoLabelRules rules;
-    std::function<TAutoLabelRules()> saved = MoleculeScene.autolabels;
+    std::function<TAutoLabelRules()> saved = CurrentMolecule().MoleculeScene.autolabels;
     LabelsSchemeGuard() {
-        MoleculeScene.autolabels = [this] { return rules; };
+        CurrentMolecule().MoleculeScene.autolabels = [this] { return rules; };
     }
-    ~LabelsSchemeGuard() { MoleculeScene.autolabels = saved; }
+    ~LabelsSchemeGuard() { CurrentMolecule().MoleculeScene.autolabels = saved; }
 };
 
 std::vector<std::string> labelsTexts() {
     std::vector<std::string> r;
-    for (int i = 0; i < AtomsCount; ++i) r.push_back(atoms[i]->caption.ftext);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) r.push_back(CurrentMolecule().atoms[i]->caption.ftext);
     return r;
 }
 
 int labelsHiddenCount() {
     int n = 0;
-    for (int i = 0; i < AtomsCount; ++i) n += atoms[i]->FSpecHide ? 1 : 0;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) n += CurrentMolecule().atoms[i]->FSpecHide ? 1 : 0;
     return n;
 }
 
@@ -39,7 +39,7 @@ TEST(AutoLabels, HydrogensFoldIntoCarbonsOnly) {
     s.AddHydrogensToLabels = true;
     s.AddHydrogensToCarbonsOnly = true;
     s.AddAtomToLabelsTypes = {1};
-    UpdateLabelsOnAtoms_Visibility();
+    CurrentMolecule().UpdateLabelsOnAtoms_Visibility();
     const auto l = labelsTexts();
     EXPECT_EQ(l[0], "CH3");
     EXPECT_EQ(l[1], "CH2");
@@ -48,13 +48,13 @@ TEST(AutoLabels, HydrogensFoldIntoCarbonsOnly) {
     EXPECT_EQ(labelsHiddenCount(), 5);
 
     s.AddHydrogensToCarbonsOnly = false;
-    UpdateLabelsOnAtoms_Visibility();
+    CurrentMolecule().UpdateLabelsOnAtoms_Visibility();
     EXPECT_EQ(labelsTexts()[2], "OH");
     EXPECT_EQ(labelsHiddenCount(), 6);
-    EXPECT_FALSE(AtomIsVisible(3));
+    EXPECT_FALSE(CurrentMolecule().AtomIsVisible(3));
 
     s.AutoLabelsOnAtoms = false;
-    UpdateLabelsOnAtoms_Visibility();
+    CurrentMolecule().UpdateLabelsOnAtoms_Visibility();
     EXPECT_EQ(labelsTexts()[0], "");
     EXPECT_EQ(labelsHiddenCount(), 0);
 }
@@ -63,41 +63,41 @@ TEST(AutoLabels, FormulaGroupsCollapseIntoOneLabel) {
     LabelsSchemeGuard guard;
     InitCurrentMolecule();
     // F3C-CH2-CF3 (hydrogens left out): two terminal CF3 groups.
-    AddAtom(TVect{0, 0, 0}, 6);
-    AddAtom(TVect{1.5, 0, 0}, 6);
-    AddAtom(TVect{3, 0, 0}, 6);
-    AddBond(0, 1, btSingle);
-    AddBond(1, 2, btSingle);
+    CurrentMolecule().AddAtom(TVect{0, 0, 0}, 6);
+    CurrentMolecule().AddAtom(TVect{1.5, 0, 0}, 6);
+    CurrentMolecule().AddAtom(TVect{3, 0, 0}, 6);
+    CurrentMolecule().AddBond(0, 1, btSingle);
+    CurrentMolecule().AddBond(1, 2, btSingle);
     for (int c : {0, 2})
         for (int k = 0; k < 3; ++k) {
-            AddAtom(TVect{c * 1.5 + (c ? 0.5 : -0.5), std::cos(k * 2.1), std::sin(k * 2.1)}, 9);
-            AddBond(c, AtomsCount - 1, btSingle);
+            CurrentMolecule().AddAtom(TVect{c * 1.5 + (c ? 0.5 : -0.5), std::cos(k * 2.1), std::sin(k * 2.1)}, 9);
+            CurrentMolecule().AddBond(c, CurrentMolecule().AtomsCount - 1, btSingle);
         }
     TAutoLabelRules& s = guard.rules;
     s.AutoLabelsOnAtoms = true;
     s.HideCertainFragments = true;
     s.CertainFrasgmentsToHide = {"CF3"};
-    UpdateLabelsOnAtoms_Visibility();
-    EXPECT_EQ(atoms[0]->caption.ftext, "CF3");
-    EXPECT_EQ(atoms[2]->caption.ftext, "CF3");
-    EXPECT_EQ(atoms[1]->caption.ftext, "C");
+    CurrentMolecule().UpdateLabelsOnAtoms_Visibility();
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "CF3");
+    EXPECT_EQ(CurrentMolecule().atoms[2]->caption.ftext, "CF3");
+    EXPECT_EQ(CurrentMolecule().atoms[1]->caption.ftext, "C");
     EXPECT_EQ(labelsHiddenCount(), 6);
 }
 
 TEST(AutoLabels, GroupInARingDoesNotMatch) {
     InitCurrentMolecule();
     // A CF2 unit with two bonds into the rest of the molecule is not a CF3 group.
-    AddAtom(TVect{0, 0, 0}, 6);
-    AddAtom(TVect{1.5, 0, 0}, 6);
-    AddAtom(TVect{0.7, 1.3, 0}, 6);
-    AddBond(0, 1, btSingle);
-    AddBond(1, 2, btSingle);
-    AddBond(0, 2, btSingle);
+    CurrentMolecule().AddAtom(TVect{0, 0, 0}, 6);
+    CurrentMolecule().AddAtom(TVect{1.5, 0, 0}, 6);
+    CurrentMolecule().AddAtom(TVect{0.7, 1.3, 0}, 6);
+    CurrentMolecule().AddBond(0, 1, btSingle);
+    CurrentMolecule().AddBond(1, 2, btSingle);
+    CurrentMolecule().AddBond(0, 2, btSingle);
     for (int k = 0; k < 3; ++k) {
-        AddAtom(TVect{-1, double(k), 0}, 9);
-        AddBond(0, AtomsCount - 1, btSingle);
+        CurrentMolecule().AddAtom(TVect{-1, double(k), 0}, 9);
+        CurrentMolecule().AddBond(0, CurrentMolecule().AtomsCount - 1, btSingle);
     }
-    EXPECT_TRUE(FindSubFragmentsInMolecule("CF3").empty());
+    EXPECT_TRUE(CurrentMolecule().FindSubFragmentsInMolecule("CF3").empty());
 }
 
 TEST(AutoLabels, FormulaTexts) {
@@ -125,11 +125,11 @@ TEST(AutoLabels, RefreshedAfterApplyingAndAfterUndo) {
     LoadCurrent(moltest::kEthanol);
     EXPECT_EQ(labelsTexts()[0], "CH3");
     EXPECT_EQ(labelsHiddenCount(), 6);
-    AtomsChanged(true, "Open");
-    atoms[0]->pos.x += 0.1;
-    AtomsChanged(false, "Move");
-    CurMolState.MolLog.GoToPrevCoord();
-    CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().AtomsChanged(true, "Open");
+    CurrentMolecule().atoms[0]->pos.x += 0.1;
+    CurrentMolecule().AtomsChanged(false, "Move");
+    CurrentMolecule().CurMolState.MolLog.GoToPrevCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
     EXPECT_EQ(labelsTexts()[2], "OH");
     EXPECT_EQ(labelsHiddenCount(), 6);
 }

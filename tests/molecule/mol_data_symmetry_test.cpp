@@ -196,16 +196,16 @@ TEST_F(Symmetry, LastImposedGroupOfTheCurrentMoleculeIsTestedAgain) {
     TPointGroup g = GetPointGroupFromName("C2v");
     ASSERT_TRUE(w.ApplyPointGroup(g));
     curmoltest::LoadCurrent(w, false);
-    CurMolState.FLastAppliedPointGroup = true;
-    CurMolState.FLastPointGroupName = "C2v";
+    CurrentMolecule().CurMolState.FLastAppliedPointGroup = true;
+    CurrentMolecule().CurMolState.FLastPointGroupName = "C2v";
     std::vector<int> nums;
-    EXPECT_EQ(GetCurPointGroupLastSet(nums), "C2v");
+    EXPECT_EQ(CurrentMolecule().GetCurPointGroupLastSet(nums), "C2v");
     EXPECT_EQ(nums, (std::vector<int>{0, 1}));
     Distort(w, 0.03, 6);
     curmoltest::LoadCurrent(w, false);
-    CurMolState.FLastAppliedPointGroup = true;
-    CurMolState.FLastPointGroupName = "C2v";
-    EXPECT_EQ(GetCurPointGroupLastSet(nums), "");
+    CurrentMolecule().CurMolState.FLastAppliedPointGroup = true;
+    CurrentMolecule().CurMolState.FLastPointGroupName = "C2v";
+    EXPECT_EQ(CurrentMolecule().GetCurPointGroupLastSet(nums), "");
     EXPECT_EQ(nums, (std::vector<int>{0, 1, 2}));
     InitCurrentMolecule();
 }

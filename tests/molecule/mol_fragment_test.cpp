@@ -135,7 +135,7 @@ TEST(FragmentLibrary, MissingFileLeavesAnEmptyLibrary) {
 TEST(FragmentCapture, MethylWithItsCarbonFirst) {
     LoadCurrent(kButane);
     // C1 with its three hydrogens, bonded to C2.
-    SetSelectedFromArray({0, 4, 5, 6});
+    CurrentMolecule().SetSelectedFromArray({0, 4, 5, 6});
     TFragmentData f;
     ASSERT_TRUE(GetSelectedFragment(f));
     EXPECT_EQ(FragmentName(f), "-CH3");
@@ -147,13 +147,13 @@ TEST(FragmentCapture, MethylWithItsCarbonFirst) {
     // The hydrogens point away from the partner, which lay on -z.
     for (int i = 1; i < 4; ++i) EXPECT_GT(f.atoms[i].pos.z, 0.3);
     EXPECT_EQ(f.bonds.size(), 3u);
-    DeselectAll();
+    CurrentMolecule().DeselectAll();
     EXPECT_FALSE(GetSelectedFragment(f));
 }
 
 TEST(FragmentCapture, SingleAtomKeepsOtherNeighboursAsDummies) {
     LoadCurrent(kMethane);
-    SetSelectedFromArray({0});
+    CurrentMolecule().SetSelectedFromArray({0});
     TFragmentData f;
     ASSERT_TRUE(GetSelectedFragment(f));
     ASSERT_EQ(f.atoms.size(), 4u); // the carbon and three of its hydrogens as dummy atoms
@@ -167,45 +167,45 @@ TEST(FragmentAttach, MethylOnAHydrogenGivesTheStandardCarbonCarbonBond) {
     const TFragmentData& methyl = *fraglibFindNode(lib, "Methyl")->fdata;
     LoadCurrent(kMethane);
     PutConnectedFragment(methyl, 1); // replaces hydrogen 1
-    EXPECT_EQ(AtomsCount, 8);
-    EXPECT_EQ(GetCurBruttoAsAtomsArr()[6], 2);
-    EXPECT_EQ(GetCurBruttoAsAtomsArr()[1], 6);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 8);
+    EXPECT_EQ(CurrentMolecule().GetCurBruttoAsAtomsArr()[6], 2);
+    EXPECT_EQ(CurrentMolecule().GetCurBruttoAsAtomsArr()[1], 6);
     const int newc = 4; // the fragment's carbon follows the three remaining hydrogens
-    ASSERT_EQ(atoms[newc]->typ, 6);
-    ASSERT_TRUE(BondExist(0, newc));
+    ASSERT_EQ(CurrentMolecule().atoms[newc]->typ, 6);
+    ASSERT_TRUE(CurrentMolecule().BondExist(0, newc));
     double cc = 0;
     ASSERT_TRUE(StandardBondLength(6, 6, btSingle, cc));
-    EXPECT_NEAR(AtomsRange(0, newc), FindBondLength(6, 6, btSingle), 1e-9);
-    EXPECT_NEAR(AtomsRange(0, newc), cc, 0.05);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, newc), FindBondLength(6, 6, btSingle), 1e-9);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, newc), cc, 0.05);
     // Ethane now: every carbon has four neighbours and the C-H lengths are kept.
-    EXPECT_EQ(FirstBondedAtoms(0, false).size(), 4u);
-    EXPECT_EQ(FirstBondedAtoms(newc, false).size(), 4u);
-    for (int h : FirstBondedAtoms(newc, false))
-        if (h != 0) { EXPECT_NEAR(AtomsRange(newc, h), 1.09, 1e-3); }
+    EXPECT_EQ(CurrentMolecule().FirstBondedAtoms(0, false).size(), 4u);
+    EXPECT_EQ(CurrentMolecule().FirstBondedAtoms(newc, false).size(), 4u);
+    for (int h : CurrentMolecule().FirstBondedAtoms(newc, false))
+        if (h != 0) { EXPECT_NEAR(CurrentMolecule().AtomsRange(newc, h), 1.09, 1e-3); }
 }
 
 TEST(FragmentAttach, ToAPlanarCarbonAlongTheNormal) {
     InitCurrentMolecule();
-    AddAtom(TVect{0, 0, 0}, 6);
-    for (int k = 0; k < 3; ++k) AddAtom(TVect{1.4 * std::cos(k * 2 * M_PI / 3), 1.4 * std::sin(k * 2 * M_PI / 3), 0}, 6);
-    for (int k = 1; k <= 3; ++k) AddBond(0, k, btSingle);
+    CurrentMolecule().AddAtom(TVect{0, 0, 0}, 6);
+    for (int k = 0; k < 3; ++k) CurrentMolecule().AddAtom(TVect{1.4 * std::cos(k * 2 * M_PI / 3), 1.4 * std::sin(k * 2 * M_PI / 3), 0}, 6);
+    for (int k = 1; k <= 3; ++k) CurrentMolecule().AddBond(0, k, btSingle);
     PutConnectedAtom(8, 0);
-    ASSERT_EQ(AtomsCount, 5);
-    EXPECT_NEAR(atoms[4]->pos.x, 0, 1e-9);
-    EXPECT_NEAR(atoms[4]->pos.y, 0, 1e-9);
-    EXPECT_NEAR(std::fabs(atoms[4]->pos.z), FindBondLength(6, 8, btSingle), 1e-9);
-    EXPECT_TRUE(BondExist(0, 4));
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
+    EXPECT_NEAR(CurrentMolecule().atoms[4]->pos.x, 0, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[4]->pos.y, 0, 1e-9);
+    EXPECT_NEAR(std::fabs(CurrentMolecule().atoms[4]->pos.z), FindBondLength(6, 8, btSingle), 1e-9);
+    EXPECT_TRUE(CurrentMolecule().BondExist(0, 4));
 }
 
 TEST(FragmentAttach, FreeMoleculeAttachesWithoutABond) {
     const TFragments lib = fraglibLoadShipped();
     LoadCurrent(kWater);
-    const int bondsbefore = BondsCount;
+    const int bondsbefore = CurrentMolecule().BondsCount;
     PutConnectedFragment(*fraglibFindNode(lib, "Methane")->fdata, 0);
-    EXPECT_EQ(AtomsCount, 8);
-    EXPECT_EQ(BondsCount, bondsbefore + 4);
-    EXPECT_FALSE(BondExist(0, 3));
-    EXPECT_NEAR(AtomsRange(0, 3), 1.5, 1e-9);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 8);
+    EXPECT_EQ(CurrentMolecule().BondsCount, bondsbefore + 4);
+    EXPECT_FALSE(CurrentMolecule().BondExist(0, 3));
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 3), 1.5, 1e-9);
 }
 
 TEST(FragmentAttach, PlacingAtAPointAddsTheDummyPartner) {
@@ -213,13 +213,13 @@ TEST(FragmentAttach, PlacingAtAPointAddsTheDummyPartner) {
     InitCurrentMolecule();
     const TFragmentData& oh = *fraglibFindNode(lib, "Hydroxyl")->fdata;
     PutFragment(oh, TVect{5, 5, 5});
-    ASSERT_EQ(AtomsCount, 3);
-    EXPECT_EQ(atoms[0]->typ, 0);
-    EXPECT_EQ(atoms[1]->typ, 8);
-    EXPECT_TRUE(BondExist(0, 1));
-    EXPECT_TRUE(BondExist(1, 2));
-    EXPECT_NEAR(AtomsRange(0, 1), FindBondLength(0, 8, btSingle), 1e-9);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->typ, 0);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->typ, 8);
+    EXPECT_TRUE(CurrentMolecule().BondExist(0, 1));
+    EXPECT_TRUE(CurrentMolecule().BondExist(1, 2));
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), FindBondLength(0, 8, btSingle), 1e-9);
     // The attachment bond keeps its direction: the partner lies on -z of the oxygen.
-    EXPECT_NEAR(atoms[0]->pos.x, atoms[1]->pos.x, 1e-9);
-    EXPECT_LT(atoms[0]->pos.z, atoms[1]->pos.z);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, CurrentMolecule().atoms[1]->pos.x, 1e-9);
+    EXPECT_LT(CurrentMolecule().atoms[0]->pos.z, CurrentMolecule().atoms[1]->pos.z);
 }

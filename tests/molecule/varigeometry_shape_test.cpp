@@ -103,39 +103,39 @@ TEST(Shaping, ScalingThereAndBackRestores) {
 
 TEST(Shaping, SelectedAtomsOfTheCurrentMolecule) {
     curmoltest::LoadCurrent(curmoltest::kButane);
-    SetSelectedFromArray({0, 1, 2, 3});
-    SetSelectedToLine();
-    const TVect d = NormalizedVect(SubstrVects(atoms[3]->pos, atoms[0]->pos));
-    for (int a : {1, 2}) EXPECT_LT(VectMult(NormalizedVect(SubstrVects(atoms[a]->pos, atoms[0]->pos)), d).VectRad(), 1e-9);
+    CurrentMolecule().SetSelectedFromArray({0, 1, 2, 3});
+    CurrentMolecule().SetSelectedToLine();
+    const TVect d = NormalizedVect(SubstrVects(CurrentMolecule().atoms[3]->pos, CurrentMolecule().atoms[0]->pos));
+    for (int a : {1, 2}) EXPECT_LT(VectMult(NormalizedVect(SubstrVects(CurrentMolecule().atoms[a]->pos, CurrentMolecule().atoms[0]->pos)), d).VectRad(), 1e-9);
     // White atoms centred on the gray ones.
-    DeselectAll();
-    AddSelected(4, true, false);
-    AddSelected(0, false, false);
-    CenterSelected();
-    EXPECT_NEAR(CoordsRange(atoms[4]->pos, atoms[0]->pos), 0, 1e-12);
+    CurrentMolecule().DeselectAll();
+    CurrentMolecule().AddSelected(4, true, false);
+    CurrentMolecule().AddSelected(0, false, false);
+    CurrentMolecule().CenterSelected();
+    EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[4]->pos, CurrentMolecule().atoms[0]->pos), 0, 1e-12);
 }
 
 TEST(Shaping, RandomDisplacementShakesTheChosenAtomsWithinTheAmplitude) {
     curmoltest::LoadCurrent(curmoltest::kWater);
-    DeselectAll();
+    CurrentMolecule().DeselectAll();
     try {
-        MakeRandomDisplacement(0.01, true);
+        CurrentMolecule().MakeRandomDisplacement(0.01, true);
         FAIL() << "an empty selection is refused";
     } catch (const EQuorvantaError& e) {
         EXPECT_STREQ(e.what(), "No atoms selected!");
     }
-    AddSelected(1, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
     auto before = curmoltest::Positions();
-    MakeRandomDisplacement(0.01, true);
+    CurrentMolecule().MakeRandomDisplacement(0.01, true);
     EXPECT_EQ(curmoltest::Moved(before, 0), 0);
     EXPECT_EQ(curmoltest::Moved(before, 2), 0);
     EXPECT_GT(curmoltest::Moved(before, 1), 0);
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Set small random displacement");
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Set small random displacement");
     // Every coordinate within half the amplitude either way.
     before = curmoltest::Positions();
-    MakeRandomDisplacement(0.2, false);
-    for (int a = 0; a < AtomsCount; ++a) {
-        const TVect d = SubstrVects(atoms[a]->pos, before[a]);
+    CurrentMolecule().MakeRandomDisplacement(0.2, false);
+    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) {
+        const TVect d = SubstrVects(CurrentMolecule().atoms[a]->pos, before[a]);
         EXPECT_GT(curmoltest::Moved(before, a), 0) << a;
         for (double c : {d.x, d.y, d.z}) EXPECT_LE(std::abs(c), 0.1) << a;
     }
@@ -144,16 +144,16 @@ TEST(Shaping, RandomDisplacementShakesTheChosenAtomsWithinTheAmplitude) {
 TEST(Shaping, WholeMoleculeMovesThenTurnsAboutTheAxesInOrder) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     const auto before = curmoltest::Positions();
-    TranslateRotateCurrentMolecule({1, 0, 0}, {0, 0, M_PI / 2});
+    CurrentMolecule().TranslateRotateCurrentMolecule({1, 0, 0}, {0, 0, M_PI / 2});
     // Shifted along x, then turned a quarter about z: (x, y, z) -> (-y, x + 1, z).
-    for (int a = 0; a < AtomsCount; ++a) {
-        EXPECT_NEAR(atoms[a]->pos.x, -before[a].y, 1e-12) << a;
-        EXPECT_NEAR(atoms[a]->pos.y, before[a].x + 1, 1e-12) << a;
-        EXPECT_NEAR(atoms[a]->pos.z, before[a].z, 1e-12) << a;
+    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) {
+        EXPECT_NEAR(CurrentMolecule().atoms[a]->pos.x, -before[a].y, 1e-12) << a;
+        EXPECT_NEAR(CurrentMolecule().atoms[a]->pos.y, before[a].x + 1, 1e-12) << a;
+        EXPECT_NEAR(CurrentMolecule().atoms[a]->pos.z, before[a].z, 1e-12) << a;
     }
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Translate/rotate atomic coordinates");
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Translate/rotate atomic coordinates");
     // Nothing set leaves every atom where it was.
     const auto after = curmoltest::Positions();
-    TranslateRotateCurrentMolecule({0, 0, 0}, {0, 0, 0});
-    for (int a = 0; a < AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(after, a), 0) << a;
+    CurrentMolecule().TranslateRotateCurrentMolecule({0, 0, 0}, {0, 0, 0});
+    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(after, a), 0) << a;
 }

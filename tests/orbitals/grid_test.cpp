@@ -273,5 +273,5 @@ TEST(Grid, JobWithoutAtomsAsksTheViewToFrameItsGrid) {
     plain.fatoms.Add(8);
     step->SetSourceCoordsCount(0, 1);
     EXPECT_EQ(plain.ApplyGeometry(step, 0).kind, TViewRequest::vrKeep);
-    EXPECT_EQ(AtomsCount, 1);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 1);
 }

@@ -120,8 +120,8 @@ TEST(RenderOrbitals, CubesKeepTheBondsOfTheirStructure) {
         }
         InitCurrentMolecule();
         d->Job(j)->ApplyMainGeometry(0);
-        EXPECT_EQ(AtomsCount, 3) << j;
-        EXPECT_EQ(BondsCount, 2) << j;
+        EXPECT_EQ(CurrentMolecule().AtomsCount, 3) << j;
+        EXPECT_EQ(CurrentMolecule().BondsCount, 2) << j;
     }
 }
 

@@ -64,7 +64,7 @@ TEST(MolText, CoordSectionsVecBlocksAndChargeLabels) {
 TEST(MolText, WritersOfTheCurrentMolecule) {
     InitCurrentMolecule();
     ASSERT_TRUE(stringstomolecule(L("C 0 0 0\nO 0 0 1.2\nBonds\n1 2 D\n")));
-    EXPECT_EQ(BondsCount, 1);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 1);
     std::vector<std::string> lines;
     moleculetostrings(lines, false, false, true);
     ASSERT_EQ(lines.size(), 4u);
@@ -82,16 +82,16 @@ TEST(MolText, WritersOfTheCurrentMolecule) {
     MoleculeToArray(a, c);
     c[1].z += 1e-7;
     EXPECT_FALSE(ArrayToMolecule(a, c, 6e-7));
-    EXPECT_EQ(BondsCount, 1);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 1);
     c[1].z += 0.01;
     EXPECT_TRUE(ArrayToMolecule(a, c, 6e-7));
-    EXPECT_EQ(BondsCount, 0);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 0);
 }
 
 TEST(MolText, UnreadableTextLeavesAnEmptyMolecule) {
     InitCurrentMolecule();
     EXPECT_FALSE(stringstomolecule(L("nothing here\n")));
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     TMolData m = StringsToMoldata(L("just words"), false, true, true, true, false);
     EXPECT_EQ(m.AtomsCount(), 0);
 }

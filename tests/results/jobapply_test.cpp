@@ -43,24 +43,24 @@ TEST(JobApply, RealOptimisationStepsAndModes) {
     TJobData& job = *data.Job(0);
     // Orientation 3 is never stored: the first stored one is shown.
     ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(3));
-    ASSERT_EQ(AtomsCount, job.fatoms.fcount);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, job.fatoms.fcount);
     EXPECT_TRUE(job.AtomsAlreadySet());
-    EXPECT_GT(BondsCount, 0);
+    EXPECT_GT(CurrentMolecule().BondsCount, 0);
     const TStepGeometry* main = job.GetMainGeometry();
     const int o = main->HasOrient(0) ? 0 : 1;
-    for (int i = 0; i < AtomsCount; ++i) EXPECT_NEAR(CoordsDist(atoms[i]->pos, main->SourceCoords(o).Coords[i]), 0, 1e-12);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[i]->pos, main->SourceCoords(o).Coords[i]), 0, 1e-12);
     ASSERT_GT(job.FFrequenciesCount, 0);
     const std::vector<TVect> ref = [] {
         std::vector<TVect> p;
-        for (int i = 0; i < AtomsCount; ++i) p.push_back(atoms[i]->pos);
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) p.push_back(CurrentMolecule().atoms[i]->pos);
         return p;
     }();
     (void)job.ApplyFrequency(0, 1, 0.25); // the view requests are checked in EachApplyAsksTheViewForWhatItNeeds
     const TFreqGeometry* mode = job.Mode(0);
-    for (int i = 0; i < AtomsCount; ++i)
-        EXPECT_NEAR(CoordsDist(atoms[i]->pos, SumVects(ref[i], mode->GetVect(i))), 0, 1e-9);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+        EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[i]->pos, SumVects(ref[i], mode->GetVect(i))), 0, 1e-9);
     (void)job.ApplyFrequency(0, 1, 0.5);
-    for (int i = 0; i < AtomsCount; ++i) EXPECT_NEAR(CoordsDist(atoms[i]->pos, ref[i]), 0, 1e-9);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[i]->pos, ref[i]), 0, 1e-9);
     job.StandCheckZeroFreqsCount();
     EXPECT_EQ(job.FZeroFrequenciesCount, 6);
 }
@@ -162,7 +162,7 @@ TEST(JobApply, EachApplyAsksTheViewForWhatItNeeds) {
         const TViewRequest v = r.apply();
         EXPECT_EQ(v.fit, r.fit) << r.name;
         EXPECT_EQ(v.kind, R::vrKeep) << r.name;
-        EXPECT_EQ(AtomsCount, job.fatoms.fcount) << r.name;
+        EXPECT_EQ(CurrentMolecule().AtomsCount, job.fatoms.fcount) << r.name;
     }
 }
 
@@ -177,10 +177,10 @@ TEST(JobApply, ZeroFrequencyCountsAndEmptyGeometry) {
     EXPECT_EQ(job->FZeroFrequenciesCount, 5);
     // A step with no coordinates in any orientation empties the picture.
     InitCurrentMolecule();
-    AddAtom(0, 0, 0, 6);
+    CurrentMolecule().AddAtom(0, 0, 0, 6);
     TStepGeometry* step = job->AddStep();
     const TViewRequest view = job->ApplyGeometry(step, 0);
     EXPECT_EQ(view.kind, TViewRequest::vrKeep);
     EXPECT_EQ(view.fit, TViewRequest::fitNone) << "nothing is shown to fit";
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
 }

@@ -243,9 +243,9 @@ TEST(JobExport, ShowingADeferredJobReadsIt) {
     job->FReadStreamLinesCount = 2;
     ApplyViewRequest(CurPicture(), job->ApplyMainGeometry(0));
     EXPECT_FALSE(job->FNotReadYet);
-    ASSERT_EQ(AtomsCount, 2);
-    EXPECT_EQ(atoms[1]->typ, 7);
-    EXPECT_NEAR(atoms[1]->pos.z, 1.1, 1e-12);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->typ, 7);
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 1.1, 1e-12);
 }
 
 TEST(JobExport, PosFracValues) {

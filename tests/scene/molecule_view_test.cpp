@@ -35,11 +35,11 @@ TEST(ViewFit, MoleculeIsCentredAndInsideThePicture) {
     LoadCurrent(moltest::kEthanol); // applying into an empty molecule fits the view
     EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
     EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
-    const TVPos c = CountVPos(CurPicture(), MidOfAll());
+    const TVPos c = CountVPos(CurPicture(), CurrentMolecule().MidOfAll());
     EXPECT_NEAR(c.vx, 400, 40);
     EXPECT_NEAR(c.vy, 300, 40);
-    EXPECT_NEAR(CoordsRange(CurPicture().RotationPoint, MidOfAll()), 0, 1e-9);
-    EXPECT_GT(MolSize, 5);
+    EXPECT_NEAR(CoordsRange(CurPicture().RotationPoint, CurrentMolecule().MidOfAll()), 0, 1e-9);
+    EXPECT_GT(CurrentMolecule().MolSize, 5);
 }
 
 TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
@@ -50,8 +50,8 @@ TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
     const TPosition saved = CurPicture().Kamera;
     CurPicture().Kamera = p;
     double zmin = 1e9, zmax = -1e9;
-    for (int i = 0; i < AtomsCount; ++i) {
-        const TVect v = MoveRotate(CurPicture(), atoms[i]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        const TVect v = MoveRotate(CurPicture(), CurrentMolecule().atoms[i]->pos);
         zmin = std::min(zmin, v.z);
         zmax = std::max(zmax, v.z);
     }
@@ -62,13 +62,13 @@ TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
 TEST(ViewFit, SingleAtomKeepsTheCameraAwayByItsRadiusPlusOne) {
     ViewPictureSize size;
     InitCurrentMolecule();
-    AddAtom(TVect{1, 2, 3}, 6);
+    CurrentMolecule().AddAtom(TVect{1, 2, 3}, 6);
     InitKamera(CurPicture());
     TVect shift;
     MoveToScale(CurPicture(), shift);
     MoveKamera(CurPicture(), shift);
-    const double r = StyleInForce(CurPicture(), *atoms[0]).Radius;
-    EXPECT_GE(MoveRotate(CurPicture(), atoms[0]->pos).z, r + 1 - 1e-9);
+    const double r = StyleInForce(CurPicture(), *CurrentMolecule().atoms[0]).Radius;
+    EXPECT_GE(MoveRotate(CurPicture(), CurrentMolecule().atoms[0]->pos).z, r + 1 - 1e-9);
 }
 
 TEST(ViewFit, IsometricViewUsesTheNarrowAngle) {
@@ -87,7 +87,7 @@ TEST(ViewFit, AnEmptyFitWaitsForTheNextMolecule) {
     InitCurrentMolecule();
     UpdateShownKoordinates(CurPicture());
     EXPECT_TRUE(CurPicture().KameraAwaitsMolecule);
-    AddAtom(TVect{1, 2, 3}, 6);
+    CurrentMolecule().AddAtom(TVect{1, 2, 3}, 6);
     UpdateShownKoordinates(CurPicture());
     EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
 }
@@ -155,12 +155,12 @@ TEST(ViewFit, AtomsBehindTheCameraAreIgnored) {
     InitCurrentMolecule();
     EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
     InitKamera(CurPicture());
-    AddAtom(MinVect(TVect{0, 0, 0}), 6);
+    CurrentMolecule().AddAtom(MinVect(TVect{0, 0, 0}), 6);
     CurPicture().Kamera.pos = TVect{};
     CurPicture().Kamera.rotmatrix = BlankMatrix();
-    atoms[0]->pos = TVect{100, 0, -5}; // behind
+    CurrentMolecule().atoms[0]->pos = TVect{100, 0, -5}; // behind
     EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
-    atoms[0]->pos = TVect{100, 0, 5}; // in front, far to the side
+    CurrentMolecule().atoms[0]->pos = TVect{100, 0, 5}; // in front, far to the side
     EXPECT_TRUE(HasAtomsOutOfImage(CurPicture()));
 }
 
@@ -168,14 +168,14 @@ TEST(ViewFit, ShownParameterListsStopAtTheirCapacity) {
     LoadCurrent(kWater);
     std::vector<TValuedVari> many(tshownvaries::MaxShownVaries + 50);
     for (auto& v : many) static_cast<TVariInfo&>(v.vari) = RangeVari(0, 1);
-    EXPECT_EQ(InstantVaries.AddVaries(many, int(many.size())), tshownvaries::MaxShownVaries);
-    EXPECT_EQ(InstantVaries.Count(), tshownvaries::MaxShownVaries);
-    EXPECT_FALSE(InstantVaries.AddVari(RangeVari(1, 2)));
-    InstantVaries.Clear();
-    EXPECT_TRUE(ShownVaries.AddVari(RangeVari(1, 0)));
-    EXPECT_FALSE(ShownVaries.AddVari(RangeVari(0, 1)));
-    ShownVaries.AddRemoveVari(RangeVari(0, 1));
-    EXPECT_EQ(ShownVaries.Count(), 0);
+    EXPECT_EQ(CurrentMolecule().InstantVaries.AddVaries(many, int(many.size())), tshownvaries::MaxShownVaries);
+    EXPECT_EQ(CurrentMolecule().InstantVaries.Count(), tshownvaries::MaxShownVaries);
+    EXPECT_FALSE(CurrentMolecule().InstantVaries.AddVari(RangeVari(1, 2)));
+    CurrentMolecule().InstantVaries.Clear();
+    EXPECT_TRUE(CurrentMolecule().ShownVaries.AddVari(RangeVari(1, 0)));
+    EXPECT_FALSE(CurrentMolecule().ShownVaries.AddVari(RangeVari(0, 1)));
+    CurrentMolecule().ShownVaries.AddRemoveVari(RangeVari(0, 1));
+    EXPECT_EQ(CurrentMolecule().ShownVaries.Count(), 0);
 }
 
 // An insertion at a pixel puts free atoms where the pixel points, records the named step and
@@ -186,25 +186,25 @@ TEST(ViewFit, InsertionAtAPixelPlacesRecordsAndRefits) {
     LoadCurrent(kWater);
     ASSERT_FALSE(HasAtomsOutOfImage(CurPicture()));
     const TVect there = PosForAtomAddition(CurPicture(), 700, 100);
-    InsertAtPixel("Add atom", 700, 100, [](const TVect& freepos) {
-        AddAtom(freepos, 6);
-        AddAtom(SumVects(freepos, TVect{60, 0, 0}), 6); // far outside the picture
+    CurrentMolecule().InsertAtPixel("Add atom", 700, 100, [](const TVect& freepos) {
+        CurrentMolecule().AddAtom(freepos, 6);
+        CurrentMolecule().AddAtom(SumVects(freepos, TVect{60, 0, 0}), 6); // far outside the picture
     });
-    ASSERT_EQ(AtomsCount, 5);
-    EXPECT_NEAR(CoordsRange(atoms[3]->pos, there), 0, 1e-12);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
+    EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[3]->pos, there), 0, 1e-12);
     EXPECT_FALSE(HasAtomsOutOfImage(CurPicture())) << "the view is refitted";
-    const TCoordLog& log = CurMolState.MolLog;
+    const TCoordLog& log = CurrentMolecule().CurMolState.MolLog;
     EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add atom");
 
-    const TMoleculeViewHooks installed = MoleculeView;
-    MoleculeView = {};
+    const TMoleculeViewHooks installed = CurrentMolecule().MoleculeView;
+    CurrentMolecule().MoleculeView = {};
     int redraws = 0;
-    MoleculeHooks.UpdatePic = [&] { ++redraws; };
-    InsertAtPixel("Add fragment", 700, 100, [](const TVect& freepos) { AddAtom(freepos, 8); });
-    MoleculeHooks.UpdatePic = nullptr;
-    MoleculeView = installed;
-    ASSERT_EQ(AtomsCount, 6);
-    EXPECT_NEAR(atoms[5]->pos.VectRad(), 0, 1e-12);
+    CurrentMolecule().MoleculeHooks.UpdatePic = [&] { ++redraws; };
+    CurrentMolecule().InsertAtPixel("Add fragment", 700, 100, [](const TVect& freepos) { CurrentMolecule().AddAtom(freepos, 8); });
+    CurrentMolecule().MoleculeHooks.UpdatePic = nullptr;
+    CurrentMolecule().MoleculeView = installed;
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
+    EXPECT_NEAR(CurrentMolecule().atoms[5]->pos.VectRad(), 0, 1e-12);
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add fragment");
 }

@@ -60,7 +60,7 @@ inline void LoadCurrent(const std::string& text) {
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText(text);
     m.CountBonds(true, false, false);
-    ApplyMolData(m);
+    CurrentMolecule().ApplyMolData(m);
 }
 
 inline int SchemeNumByName(const std::string& name) {

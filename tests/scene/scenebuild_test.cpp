@@ -34,10 +34,10 @@ TEST(SceneBuild, BallAndStickMakesOneSphereAndCylindersPerBond) {
     // 20 bonds: two double bonds of two cylinders each.
     EXPECT_EQ(CountFigures(&T3dfigure::IsCylinder), 22);
     EXPECT_FALSE(CurScene().CurrentMoleculeHasAromaticCycles) << "only 2D styles look for rings";
-    for (int i = 0; i < AtomsCount; ++i) ASSERT_NE(MoleculeFigures(CurScene()).AtomSphere(i), nullptr);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) ASSERT_NE(MoleculeFigures(CurScene()).AtomSphere(i), nullptr);
     EXPECT_TRUE(AllAtomsWithinScreen(CurPicture(), CurScene()));
     // A double bond is two overlapping cylinders and no single cylinder.
-    const int dbl = FindBond(10, 11);
+    const int dbl = CurrentMolecule().FindBond(10, 11);
     ASSERT_GE(dbl, 0);
     const std::vector<T3dfigure*>& figures = MoleculeFigures(CurScene()).Bond(dbl).figures;
     ASSERT_EQ(figures.size(), 2u);
@@ -75,7 +75,7 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     scenetest::RenderCurrent(320, 240);
     const TVPos p = MoleculeFigures(CurScene()).AtomSphere(13)->MidVPos();
     const int x = static_cast<int>(std::lround(p.vx)), y = static_cast<int>(std::lround(p.vy));
-    RemoveAtom(0);
+    CurrentMolecule().RemoveAtom(0);
     int num = -1;
     bool isbond = true;
     EXPECT_FALSE(FindAFigure(CurScene(), x, y, num, isbond));
@@ -86,14 +86,14 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     EXPECT_EQ(num, 12) << "atom 13 moved to 12";
     EXPECT_FALSE(isbond);
     // Removing a bond makes the bond figures stale as well.
-    ASSERT_GT(BondsCount, 0);
-    RemoveBond(0);
+    ASSERT_GT(CurrentMolecule().BondsCount, 0);
+    CurrentMolecule().RemoveBond(0);
     EXPECT_EQ(MoleculeFigures(CurScene()).BondCylinder(0), nullptr);
     // Any scene built from the molecule sees its removals, not only the one the window installed.
     TScene other;
     GenerateScene(CurPicture(), other);
     ASSERT_NE(MoleculeFigures(other).AtomSphere(0), nullptr);
-    RemoveAtom(0);
+    CurrentMolecule().RemoveAtom(0);
     EXPECT_EQ(MoleculeFigures(other).AtomSphere(0), nullptr);
     GenerateScene(CurPicture(), CurScene());
 }
@@ -103,15 +103,15 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
 TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     Prepare("Ball and stick");
     scenetest::LoadCurrent("C 0 0 0\nC 3 0 0\n");
-    TCaptionData painted = atoms[0]->caption;
+    TCaptionData painted = CurrentMolecule().atoms[0]->caption;
     painted.ftext = "X";
     painted.fOnAtom = true;
     painted.fstyle3d = true;
-    atoms[0]->SetCaption(painted);
+    CurrentMolecule().atoms[0]->SetCaption(painted);
     TAtomTypeInfo red = DrawScheme(CurPicture()).atomsinfo[6];
     red.Surf = RedSurface();
-    atoms[1]->SetNewStyle(red);
-    atoms[1]->StyleChanged();
+    CurrentMolecule().atoms[1]->SetNewStyle(red);
+    CurrentMolecule().atoms[1]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
     ASSERT_NE(AtomMap(CurPicture(), CurScene(), 0), nullptr);
     ASSERT_NE(AtomMap(CurPicture(), CurScene(), 0), MapPointer(CurPicture(), CurScene(), 6));
@@ -121,14 +121,14 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
 
     TAtomTypeInfo green = DrawScheme(CurPicture()).atomsinfo[6];
     green.Surf = GreenSurface();
-    atoms[0]->SetNewStyle(green);
-    atoms[0]->StyleChanged();
+    CurrentMolecule().atoms[0]->SetNewStyle(green);
+    CurrentMolecule().atoms[0]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
     EXPECT_NE(*AtomMap(CurPicture(), CurScene(), 0), labelx) << "the style changed, so the map is rendered again";
 
-    RemoveAtom(0);
+    CurrentMolecule().RemoveAtom(0);
     scenetest::RenderCurrent(160, 120);
-    ASSERT_EQ(AtomsCount, 1);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 1);
     EXPECT_EQ(*AtomMap(CurPicture(), CurScene(), 0), redmap) << "the red atom, now number 0, keeps its own look";
 }
 
@@ -163,19 +163,19 @@ TEST(SceneBuild, AtomsOfNoTableElementDrawAsDummies) {
     m.AddAtom(200, TVect{0, 0, 0.9});
     m.CountBonds(true, true, false);
     EXPECT_EQ(m.FBondsCount, 2) << "only the O-H bonds";
-    ApplyMolData(m);
-    ASSERT_EQ(AtomsCount, 5);
-    EXPECT_EQ(atoms[3]->typ, atDummy);
-    EXPECT_EQ(atoms[4]->typ, atDummy);
+    CurrentMolecule().ApplyMolData(m);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
+    EXPECT_EQ(CurrentMolecule().atoms[3]->typ, atDummy);
+    EXPECT_EQ(CurrentMolecule().atoms[4]->typ, atDummy);
     scenetest::RenderCurrent(160, 120);
     EXPECT_EQ(CountFigures(&T3dfigure::IsSphere), 5);
-    atoms[4]->typ = 200;
-    atoms[4]->StyleChanged();
+    CurrentMolecule().atoms[4]->typ = 200;
+    CurrentMolecule().atoms[4]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
     EXPECT_EQ(CountFigures(&T3dfigure::IsSphere), 5);
-    EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *atoms[4]).Radius, DrawScheme(CurPicture()).atomsinfo[atDummy].Radius);
-    EXPECT_EQ(atoms[4]->GetVanRad(), 0.0);
-    atoms[4]->typ = atDummy;
+    EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *CurrentMolecule().atoms[4]).Radius, DrawScheme(CurPicture()).atomsinfo[atDummy].Radius);
+    EXPECT_EQ(CurrentMolecule().atoms[4]->GetVanRad(), 0.0);
+    CurrentMolecule().atoms[4]->typ = atDummy;
 }
 
 // A new atom takes the label style of the scheme in force at once; its style in force is worked
@@ -184,17 +184,17 @@ TEST(SceneBuild, NewAtomTakesTheSchemesLabelStyleAndStyleInForce) {
     Prepare("Ball and stick");
     TScheme& scheme = DrawScheme(CurPicture());
     scheme.captionstyle.fSizeKoef = 1.7;
-    AddAtom(TVect{}, 7);
-    EXPECT_DOUBLE_EQ(atoms[0]->caption.fSizeKoef, 1.7);
-    EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *atoms[0]).Radius, scheme.atomsinfo[7].Radius);
+    CurrentMolecule().AddAtom(TVect{}, 7);
+    EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[0]->caption.fSizeKoef, 1.7);
+    EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *CurrentMolecule().atoms[0]).Radius, scheme.atomsinfo[7].Radius);
     TAtomTypeInfo own;
     own.Radius = 0.9;
-    atoms[0]->SetNewStyle(own);
-    EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *atoms[0]).Radius, 0.9);
+    CurrentMolecule().atoms[0]->SetNewStyle(own);
+    EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *CurrentMolecule().atoms[0]).Radius, 0.9);
     scheme.SelectAtomsWithBorder = false;
-    atoms[0]->Selected = true;
-    atoms[0]->GraySelection = true;
-    EXPECT_EQ(SurfaceInForce(CurPicture(), *atoms[0]).diffuse.red, GraySurface().diffuse.red);
+    CurrentMolecule().atoms[0]->Selected = true;
+    CurrentMolecule().atoms[0]->GraySelection = true;
+    EXPECT_EQ(SurfaceInForce(CurPicture(), *CurrentMolecule().atoms[0]).diffuse.red, GraySurface().diffuse.red);
     ReadSchemes(CurPicture(), CurScene());
 }
 
@@ -226,7 +226,7 @@ TEST(SceneBuild, StructuralFormulaDrawsRingCirclesAndLines) {
     EXPECT_EQ(circles, 1);
     // Hydrogens are counted into the labels and hidden, so only the carbon skeleton has lines.
     EXPECT_EQ(lines, 10);
-    for (int i = 0; i < AtomsCount; ++i) EXPECT_EQ(atoms[i]->Visible, atoms[i]->typ == 6) << i;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_EQ(CurrentMolecule().atoms[i]->Visible, CurrentMolecule().atoms[i]->typ == 6) << i;
     // Without aromatic rings no circle and no flag.
     scenetest::LoadCurrent("C 0 0 0\nC 1.53 0 0\nH -0.4 1 0\nH 1.9 1 0\n");
     scenetest::RenderCurrent(160, 120);
@@ -242,7 +242,7 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     EXPECT_EQ(MapPointer(CurPicture(), CurScene(), 6), MapPointer(CurPicture(), CurScene(), 6));
     FreeMapPointers(CurScene());
     EXPECT_TRUE(HasMapOfType(CurScene(), 7)) << "the molecule still has nitrogen";
-    RemoveAtom(2);
+    CurrentMolecule().RemoveAtom(2);
     FreeMapPointers(CurScene());
     EXPECT_TRUE(HasMapOfType(CurScene(), 6)) << "C, H and O maps are kept";
     EXPECT_FALSE(HasMapOfType(CurScene(), 7));

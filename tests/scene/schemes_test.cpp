@@ -338,10 +338,10 @@ TEST(SchemeRules, ShadowsFollowLightingAndTheAtomLimit) {
     TScheme& s = DrawScheme(CurPicture());
     s.enablelighting = true;
     s.drawshadows = true;
-    for (int i = 0; i < 200; ++i) AddAtom(i * 2.0, 0, 0, 1);
+    for (int i = 0; i < 200; ++i) CurrentMolecule().AddAtom(i * 2.0, 0, 0, 1);
     SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = true;
     EXPECT_TRUE(infodata.GetDrawShadows(CurPicture())) << "200 atoms";
-    AddAtom(500, 0, 0, 1);
+    CurrentMolecule().AddAtom(500, 0, 0, 1);
     EXPECT_FALSE(infodata.GetDrawShadows(CurPicture()));
     SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = false;
     EXPECT_TRUE(infodata.GetDrawShadows(CurPicture()));

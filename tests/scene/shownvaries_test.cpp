@@ -34,34 +34,34 @@ void Build() {
 TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     scenetest::UseShippedSchemes("shownvaries_user");
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
-    ShownVaries.Clear();
-    EXPECT_TRUE(ShownVaries.AddVari(Vari(vtRange, 0, 1)));
-    EXPECT_FALSE(ShownVaries.AddVari(Vari(vtRange, 1, 0))) << "already shown";
+    CurrentMolecule().ShownVaries.Clear();
+    EXPECT_TRUE(CurrentMolecule().ShownVaries.AddVari(Vari(vtRange, 0, 1)));
+    EXPECT_FALSE(CurrentMolecule().ShownVaries.AddVari(Vari(vtRange, 1, 0))) << "already shown";
     Build();
     ASSERT_EQ(CurPicture().numberofputingpointers, 1) << "a distance along a bond shows only its label";
     auto* label = dynamic_cast<TOverlappingLabel*>(CurPicture().PutingPointers[0]);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->fText, GetVariValueAsText(CurPicture(), Vari(vtRange, 0, 1)));
     EXPECT_EQ(label->VariNum, 0);
-    EXPECT_EQ(ShownVaries.FindVariFromFigure(label), 0);
-    EXPECT_EQ(InstantVaries.FindVariFromFigure(label), -1);
+    EXPECT_EQ(CurrentMolecule().ShownVaries.FindVariFromFigure(label), 0);
+    EXPECT_EQ(CurrentMolecule().InstantVaries.FindVariFromFigure(label), -1);
     // A demonstration entry draws its line along the bond in the internal-parameter pen, no label.
-    ShownVaries.Clear();
-    ShownVaries.AddVariToDemonstrate(Vari(vtRange, 0, 1));
+    CurrentMolecule().ShownVaries.Clear();
+    CurrentMolecule().ShownVaries.AddVariToDemonstrate(Vari(vtRange, 0, 1));
     Build();
     ASSERT_EQ(CurPicture().numberofputingpointers, 1);
     auto* line = dynamic_cast<TPutingMovingLine*>(CurPicture().PutingPointers[0]);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->fpen, DrawScheme(CurPicture()).IntParamsStyle.Pen);
-    UpdateShownVariesStyle(CurPicture(), ShownVaries);
+    UpdateShownVariesStyle(CurPicture(), CurrentMolecule().ShownVaries);
     EXPECT_EQ(line->fpen, DrawScheme(CurPicture()).StructParamsStyle.Pen);
     // A dihedral with its outer atoms on the axis still builds.
-    ShownVaries.Clear();
-    ShownVaries.AddVariWithText(Vari(vtAngle2, 3, 0, 10, 11), "my text");
+    CurrentMolecule().ShownVaries.Clear();
+    CurrentMolecule().ShownVaries.AddVariWithText(Vari(vtAngle2, 3, 0, 10, 11), "my text");
     CurPicture().OptionsDrawPlanesForDihedrals = true;
     Build();
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 2);
-    EXPECT_TRUE(HavePlanesToDraw(CurPicture(), ShownVaries));
+    EXPECT_TRUE(HavePlanesToDraw(CurPicture(), CurrentMolecule().ShownVaries));
     Build();
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 2) << "parameter planes are made anew";
     CurPicture().OptionsDrawPlanesForDihedrals = false;
@@ -69,6 +69,6 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     for (int i = 0; i < CurPicture().numberofputingpointers; ++i)
         if (auto* l = dynamic_cast<TArcLabel*>(CurPicture().PutingPointers[i])) found = l->fText == "my text";
     EXPECT_TRUE(found);
-    ShownVaries.Clear();
+    CurrentMolecule().ShownVaries.Clear();
     CurScene().ShownVectors.Clear();
 }

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         scenetest::UseShippedSchemes("styleedits");
         scenetest::LoadCurrent(scenetest::kDivinylbenzene);
-        ASSERT_EQ(AtomsCount, 20);
+        ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
     }
     // The lit maps of hydrogen and carbon as they are now.
     static std::pair<TSphereMap, TSphereMap> Maps() { return {*MapPointer(CurPicture(), CurScene(), 1), *MapPointer(CurPicture(), CurScene(), 6)}; }
@@ -97,21 +97,21 @@ TEST_F(StyleEdits, ClickedAtomAloneOrItsWholeElement) {
     style.Surf = SurfaceFromColor(0x0000FF, true);
     style.Radius = 0.9;
     ApplyAtomStyle(CurPicture(), CurScene(), 0, style, false);
-    ASSERT_TRUE(atoms[0]->FIndividStyle);
-    EXPECT_EQ(GetSourceStyle(CurPicture(), *atoms[0]).Radius, 0.9);
-    EXPECT_NE(GetSourceStyle(CurPicture(), *atoms[1]).Radius, 0.9) << "the other carbons keep the scheme's style";
+    ASSERT_TRUE(CurrentMolecule().atoms[0]->FIndividStyle);
+    EXPECT_EQ(GetSourceStyle(CurPicture(), *CurrentMolecule().atoms[0]).Radius, 0.9);
+    EXPECT_NE(GetSourceStyle(CurPicture(), *CurrentMolecule().atoms[1]).Radius, 0.9) << "the other carbons keep the scheme's style";
     style.Radius = 0.55;
     ApplyAtomStyle(CurPicture(), CurScene(), 0, style, true);
-    EXPECT_FALSE(atoms[0]->FIndividStyle);
+    EXPECT_FALSE(CurrentMolecule().atoms[0]->FIndividStyle);
     EXPECT_EQ(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.55);
-    EXPECT_EQ(GetSourceStyle(CurPicture(), *atoms[1]).Radius, 0.55);
+    EXPECT_EQ(GetSourceStyle(CurPicture(), *CurrentMolecule().atoms[1]).Radius, 0.55);
     EXPECT_TRUE(SchemesData.SchemesChanged);
-    TBondTypeInfo b = GetBondStyle(CurPicture(), *bonds[0]);
+    TBondTypeInfo b = GetBondStyle(CurPicture(), *CurrentMolecule().bonds[0]);
     b.Radius = 0.3;
     ApplyBondStyle(CurPicture(), 0, b, false);
-    EXPECT_EQ(GetBondStyle(CurPicture(), *bonds[0]).Radius, 0.3);
+    EXPECT_EQ(GetBondStyle(CurPicture(), *CurrentMolecule().bonds[0]).Radius, 0.3);
     RestoreBondStyle(0);
-    EXPECT_FALSE(bonds[0]->StyleInfo);
+    EXPECT_FALSE(CurrentMolecule().bonds[0]->StyleInfo);
 }
 
 TEST(SurfaceStyles, ShineAndColoursBecomeLitMaterials) {
@@ -156,25 +156,25 @@ TEST(AtomColouring, TwoAndFiveColourMaps) {
 TEST_F(StyleEdits, ColouringPutsBackEarlierStylesAndLighting) {
     TAtomTypeInfo own;
     own.Radius = 0.77;
-    atoms[2]->SetNewStyle(own);
+    CurrentMolecule().atoms[2]->SetNewStyle(own);
     const bool lit = DrawScheme(CurPicture()).enablelighting;
     TColorAtomsSession s(CurPicture(), CurScene());
     s.Begin(201);
     EXPECT_FALSE(DrawScheme(CurPicture()).enablelighting) << "above 200 atoms lighting is off while colouring";
     TAtomColoring c;
     s.Apply(std::vector<double>(20, 0.05), c);
-    ASSERT_TRUE(atoms[0]->FIndividStyle);
+    ASSERT_TRUE(CurrentMolecule().atoms[0]->FIndividStyle);
     s.End(false);
     EXPECT_EQ(DrawScheme(CurPicture()).enablelighting, lit);
-    EXPECT_FALSE(atoms[0]->FIndividStyle);
-    ASSERT_TRUE(atoms[2]->FIndividStyle) << "a style set before the window opened comes back";
-    EXPECT_EQ(atoms[2]->FIndividStyle->Radius, 0.77);
+    EXPECT_FALSE(CurrentMolecule().atoms[0]->FIndividStyle);
+    ASSERT_TRUE(CurrentMolecule().atoms[2]->FIndividStyle) << "a style set before the window opened comes back";
+    EXPECT_EQ(CurrentMolecule().atoms[2]->FIndividStyle->Radius, 0.77);
     // "Apply and close" keeps the colours but gives the lighting back too.
     s.Begin(201);
     s.Apply(std::vector<double>(20, 0.05), c);
     s.End(true);
     EXPECT_EQ(DrawScheme(CurPicture()).enablelighting, lit);
-    EXPECT_TRUE(atoms[0]->FIndividStyle);
+    EXPECT_TRUE(CurrentMolecule().atoms[0]->FIndividStyle);
     TColorAtomsSession small(CurPicture(), CurScene());
     small.Begin(200);
     EXPECT_EQ(DrawScheme(CurPicture()).enablelighting, lit) << "200 atoms leave lighting as it is";
@@ -205,21 +205,21 @@ TEST(AtomIntervals, LinesShowTheirAtoms) {
 }
 
 TEST_F(StyleEdits, HidingShowsChosenAtomsAndGivesBackEarlierHiding) {
-    atoms[19]->FHide = true; // hidden by the user before
+    CurrentMolecule().atoms[19]->FHide = true; // hidden by the user before
     THideAtomsSession s(CurPicture(), CurScene());
     s.Begin();
     std::array<bool, HideAtomTypesCount> types{};
     types.fill(true);
     s.Update({"3-7"}, types);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(atoms[i]->FHide, !(i >= 2 && i <= 6)) << i;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(CurrentMolecule().atoms[i]->FHide, !(i >= 2 && i <= 6)) << i;
     types[6] = false;
     s.Update({"1-20"}, types);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(atoms[i]->FHide, atoms[i]->typ == 6) << i;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(CurrentMolecule().atoms[i]->FHide, CurrentMolecule().atoms[i]->typ == 6) << i;
     EXPECT_THROW(s.Update({"1-5", "x"}, types), EQuorvantaError);
-    EXPECT_FALSE(atoms[6]->FHide && atoms[6]->typ != 6) << "a bad line changes nothing";
+    EXPECT_FALSE(CurrentMolecule().atoms[6]->FHide && CurrentMolecule().atoms[6]->typ != 6) << "a bad line changes nothing";
     s.End();
-    for (int i = 0; i < 19; ++i) EXPECT_FALSE(atoms[i]->FHide);
-    EXPECT_TRUE(atoms[19]->FHide);
+    for (int i = 0; i < 19; ++i) EXPECT_FALSE(CurrentMolecule().atoms[i]->FHide);
+    EXPECT_TRUE(CurrentMolecule().atoms[19]->FHide);
 }
 
 TEST_F(StyleEdits, CameraFromTwoVectors) {
@@ -249,13 +249,13 @@ TEST_F(StyleEdits, LabelWindowsChangeElementsLabelsAndBonds) {
     cap.ftext = "X1";
     ApplyAtomProps({0, 1, 2}, "N", cap);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(atoms[i]->typ, 7);
-        EXPECT_EQ(atoms[i]->caption.ftext, "X1");
+        EXPECT_EQ(CurrentMolecule().atoms[i]->typ, 7);
+        EXPECT_EQ(CurrentMolecule().atoms[i]->caption.ftext, "X1");
     }
-    ASSERT_GE(CurMolState.MolLog.FCoordsCount, 1) << "an element change is an undo step";
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCoordsCount - 1), "Atom changed");
+    ASSERT_GE(CurrentMolecule().CurMolState.MolLog.FCoordsCount, 1) << "an element change is an undo step";
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCoordsCount - 1), "Atom changed");
     ApplyAtomProps({3}, "  c ", cap);
-    EXPECT_EQ(atoms[3]->typ, 6);
+    EXPECT_EQ(CurrentMolecule().atoms[3]->typ, 6);
     try {
         ApplyAtomProps({4}, "Qq", cap);
         FAIL();
@@ -269,17 +269,17 @@ TEST_F(StyleEdits, LabelWindowsChangeElementsLabelsAndBonds) {
         EXPECT_STREQ(e.what(), "Incorrect Bond name");
     }
     ApplyBondProps(0, "Double", cap);
-    EXPECT_EQ(bonds[0]->Typ, btDouble);
-    atoms[5]->caption.ftext = "12";
+    EXPECT_EQ(CurrentMolecule().bonds[0]->Typ, btDouble);
+    CurrentMolecule().atoms[5]->caption.ftext = "12";
     TCaptionData style = DrawScheme(CurPicture()).captionstyle;
     style.fSizeKoef = 1.1;
     ApplyAllLabelsStyle(CurPicture(), style);
-    EXPECT_EQ(atoms[5]->caption.ftext, "12");
-    EXPECT_DOUBLE_EQ(atoms[5]->caption.fSizeKoef, 1.1);
+    EXPECT_EQ(CurrentMolecule().atoms[5]->caption.ftext, "12");
+    EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[5]->caption.fSizeKoef, 1.1);
     EXPECT_DOUBLE_EQ(DrawScheme(CurPicture()).captionstyle.fSizeKoef, 1.1);
-    const int nbonds = BondsCount;
+    const int nbonds = CurrentMolecule().BondsCount;
     DeleteBondFromWindow(CurPicture(), CurScene(), 0);
-    EXPECT_EQ(BondsCount, nbonds - 1);
+    EXPECT_EQ(CurrentMolecule().BondsCount, nbonds - 1);
 }
 
 TEST_F(StyleEdits, ParameterStyleNeedsIntegerDigits) {
@@ -308,8 +308,8 @@ TEST_F(StyleEdits, LayersOfAtomNumbersAndOniomLayers) {
     ApplyOniomLayerSchemes(CurPicture(), CurScene(), l, 1, 0, 2);
     EXPECT_TRUE(SchemesData.MixedSchemesMode);
     EXPECT_EQ(SchemesData.curscheme, 2);
-    EXPECT_EQ(atoms[0]->FSchemeApplied, 2);
-    EXPECT_EQ(atoms[10]->FSchemeApplied, 1);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->FSchemeApplied, 2);
+    EXPECT_EQ(CurrentMolecule().atoms[10]->FSchemeApplied, 1);
     SchemesData.MixedSchemesMode = false;
 }
 

@@ -25,8 +25,8 @@ TEST(ToolSpheres, DrawnUntilRemovedAndNoAtoms) {
     GenerateScene(CurPicture(), CurScene());
     EXPECT_EQ(CurPicture().numberoffigures, plain + 2) << "one figure per sphere with a radius, the set once";
     EXPECT_TRUE(CurPicture().fullzbuffering) << "see-through spheres need the whole depth buffer";
-    EXPECT_EQ(AtomsCount, 20);
-    EXPECT_EQ(GetCurMolData()->AtomsCount(), 20);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 20);
+    EXPECT_EQ(CurrentMolecule().GetCurMolData()->AtomsCount(), 20);
     RemoveToolSphereSet(CurScene(), &set);
     GenerateScene(CurPicture(), CurScene());
     EXPECT_EQ(CurPicture().numberoffigures, plain);

@@ -21,15 +21,15 @@ void UseEthane() {
     TMolData mol;
     mol.ReadFromStrings(lines, false, false);
     InitCurrentMolecule();
-    ApplyMolData(mol);
-    CountBonds(false);
+    CurrentMolecule().ApplyMolData(mol);
+    CurrentMolecule().CountBonds(false);
 }
 
 } // namespace
 
 TEST(GedTexts, EthaneInternalCoordinates) {
     UseEthane();
-    ASSERT_EQ(BondsCount, 7);
+    ASSERT_EQ(CurrentMolecule().BondsCount, 7);
     const auto t = GetInternalCoordsLines();
     EXPECT_EQ(t[0], "7 stretching coordinates:");
     EXPECT_EQ(t[9], "12 bending coordinates:");
@@ -70,8 +70,8 @@ TEST(GedTexts, TooManyAtomsAreRefused) {
     EnsureChemDataReady();
     InitCurrentMolecule();
     {
-        TBulkAddingGuard bulk;
-        for (int i = 0; i <= kGedTermsMaxAtoms; ++i) AddAtom(TVect{i * 1.5, 0, 0}, 1);
+        TBulkAddingGuard bulk(CurrentMolecule());
+        for (int i = 0; i <= kGedTermsMaxAtoms; ++i) CurrentMolecule().AddAtom(TVect{i * 1.5, 0, 0}, 1);
     }
     EXPECT_THROW(GetDistanceTermsLines(0.001, false, true), EQuorvantaError);
     InitCurrentMolecule();
@@ -81,15 +81,15 @@ TEST(GedTexts, StopEndsTheGroupingOfALargeMolecule) {
     EnsureChemDataReady();
     InitCurrentMolecule();
     {
-        TBulkAddingGuard bulk;
-        for (int i = 0; i < kGedTermsProgressAtoms + 10; ++i) AddAtom(TVect{i * 1.5, (i % 7) * 0.3, 0}, 1 + i % 2);
+        TBulkAddingGuard bulk(CurrentMolecule());
+        for (int i = 0; i < kGedTermsProgressAtoms + 10; ++i) CurrentMolecule().AddAtom(TVect{i * 1.5, (i % 7) * 0.3, 0}, 1 + i % 2);
     }
     TGEDStruct ged;
-    for (int i = 0; i < AtomsCount; ++i) {
-        ged.FAtoms.push_back(atoms[static_cast<size_t>(i)]->typ);
-        ged.FCoords.push_back(atoms[static_cast<size_t>(i)]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        ged.FAtoms.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->typ);
+        ged.FCoords.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos);
     }
-    ged.FItemsCount = AtomsCount;
+    ged.FItemsCount = CurrentMolecule().AtomsCount;
     int calls = 0;
     EXPECT_FALSE(ged.CountTermsByCoords(0.001, false, true, [&](double) { return ++calls > 2; }));
     EXPECT_EQ(ged.FTermsCount, 0);

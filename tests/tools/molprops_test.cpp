@@ -8,16 +8,16 @@
 namespace molpropstest {
 void Water() {
     InitCurrentMolecule();
-    AddAtom(0, 0, 0.1173, 8);
-    AddAtom(0, 0.7572, -0.4692, 1);
-    AddAtom(0, -0.7572, -0.4692, 1);
-    CountBonds(false);
+    CurrentMolecule().AddAtom(0, 0, 0.1173, 8);
+    CurrentMolecule().AddAtom(0, 0.7572, -0.4692, 1);
+    CurrentMolecule().AddAtom(0, -0.7572, -0.4692, 1);
+    CurrentMolecule().CountBonds(false);
 }
 } // namespace molpropstest
 
 TEST(MolProps, WaterBondsAngleAndAverage) {
     molpropstest::Water();
-    ASSERT_EQ(BondsCount, 2);
+    ASSERT_EQ(CurrentMolecule().BondsCount, 2);
     const auto rows = BuildMolProps({}, nullptr);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].name, "R(O1-H2)");
@@ -34,8 +34,8 @@ TEST(MolProps, WaterBondsAngleAndAverage) {
     EXPECT_EQ(more[0].value.size(), 7u);
     EXPECT_EQ(more[2].value, "104");
     // Selected atoms only: one bond among O1 and H2.
-    AddSelected(0, true, false);
-    AddSelected(1, true, false);
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
     o.selectedonly = true;
     const auto sel = BuildMolProps(o, nullptr);
     ASSERT_EQ(sel.size(), 2u);

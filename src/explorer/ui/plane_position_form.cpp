@@ -130,12 +130,12 @@ bool TGetPosNormForm::TakeFields() {
 
 bool TGetPosNormForm::OnSelectedAtoms(int count) {
     using planeposform::Num;
-    if (selected.selnum != count) {
+    if (CurrentMolecule().selected.selnum != count) {
         qv::GetNotifier().ShowMessage(count == 1 ? "Select 1 atom!" : "Select " + std::to_string(count) + " atoms!",
                                       qv::MessageKind::Error);
         return false;
     }
-    auto pos = [](int k) { return atoms[static_cast<size_t>(selected.selatoms[static_cast<size_t>(k) + 1].atomnum)]->pos; };
+    auto pos = [](int k) { return CurrentMolecule().atoms[static_cast<size_t>(CurrentMolecule().selected.selatoms[static_cast<size_t>(k) + 1].atomnum)]->pos; };
     if (count == 1) {
         const TVect p = pos(0);
         XPosEdit->setText(Num(p.x));

@@ -229,7 +229,7 @@ void TSelBasisForm::RefreshAtomsList() {
 
 void TSelBasisForm::RefreshOutMemo() {
     // The Gaussian title names the molecule as it is now.
-    Model.FCurMolName = GetCurMolName();
+    Model.FCurMolName = CurrentMolecule().GetCurMolName();
     JiSetLines(OutMemo, Model.GetOutText());
 }
 

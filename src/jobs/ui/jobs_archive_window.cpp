@@ -365,7 +365,7 @@ void Tjobsbaseform::UpdateComponents() {
         if (job)
             job->PutToMolecule();
         else
-            ClearMolecule();
+            CurrentMolecule().ClearMolecule();
         {
             // The view fits the molecule into the preview, not into the main picture.
             const int ow = pic.ImageWidth, oh = pic.ImageHeight;

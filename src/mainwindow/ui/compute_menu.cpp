@@ -141,11 +141,11 @@ void Guarded(const std::function<void()>& fn) {
 
 void DoComputeSP(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount != 1) return;
+    if (CurrentMolecule().AtomsCount != 1) return;
     double e = 0;
     if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
     ShowEnergy(form, e);
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
     job->ftype = jtfreq;
     job->fMainGeometry->FHasEnergy = true;
@@ -158,11 +158,11 @@ void DoComputeSP(TMainForm* form) {
 
 void Computeenergy1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
+    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     double e = 0;
     if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
     ShowEnergy(form, e);
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
     job->fMainGeometry->FHasEnergy = true;
     job->fMainGeometry->FEnergy = e;
@@ -173,13 +173,13 @@ void Computeenergy1Click(TMainForm* form) {
 
 void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
-    SetDefaultAtomsCapInfo();
+    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
+    CurrentMolecule().SetDefaultAtomsCapInfo();
     DecAtomsCaptions(form->Core.Picture);
     TProgComputator& comp = Comp();
     const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(Charge(), Mult());
-    if (!charges || charges->Count() != AtomsCount) return;
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    if (!charges || charges->Count() != CurrentMolecule().AtomsCount) return;
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
     job->FRole = TJobRole::Structure;
     TMainGeometry& g = *job->fMainGeometry;
@@ -208,7 +208,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
 
 void Molecularorbitals1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
+    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     // A stopped run has not written its orbitals yet: nothing is opened.
     if (!Comp().DoSPComputation(Charge(), Mult(), false, true)) return;
     const int before = form->Core.Doc.Results.fjobscount;
@@ -223,9 +223,9 @@ void Molecularorbitals1Click(TMainForm* form) {
 
 void Performintrinsicxtboptimization1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount <= 1) return DoComputeSP(form);
+    if (CurrentMolecule().AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy()) return;
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*mol, Charge(), Mult(), OptCrit());
     if (!traj || traj->FCount() == 0) return;
     TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, Charge(), Mult());
@@ -235,10 +235,10 @@ void Performintrinsicxtboptimization1Click(TMainForm* form) {
 
 void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount <= 1) return DoComputeSP(form);
+    if (CurrentMolecule().AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*mol, Charge(), Mult(), OptCrit());
     if (!traj || traj->FCount() == 0) return;
     const TMMGeom& last = traj->Item(traj->FCount() - 1);
@@ -248,7 +248,7 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     opt->fname = "XTB Geometry optimization";
     TMolData optimised;
     optimised.TMolDataSource::Assign(last);
-    ApplyMolData(optimised);
+    CurrentMolecule().ApplyMolData(optimised);
     qv::GetEventPump().ProcessMessages();
     if (Comp().DoFreqComputation(optimised, Charge(), Mult())) {
         if (TJobData* job = OpenFreqOutput(form)) {
@@ -266,10 +266,10 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
 
 void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount <= 1) return DoComputeSP(form);
+    if (CurrentMolecule().AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     if (!Comp().DoFreqComputation(*mol, Charge(), Mult())) return;
     TJobData* job = OpenFreqOutput(form);
     if (!job) return;
@@ -281,13 +281,13 @@ void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
 void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
     using namespace computecmds;
     if (qv::RefuseWhileBusy()) return;
-    std::vector<int> fixed = selected.GetAsIntArray();
+    std::vector<int> fixed = CurrentMolecule().selected.GetAsIntArray();
     if (fixed.empty()) {
         Message("At least 1 atom must be selected.");
         return;
     }
     std::sort(fixed.begin(), fixed.end());
-    const std::unique_ptr<TMolData> mol = GetCurMolData();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     const std::unique_ptr<TMMGeomsTrajectory> traj =
         Comp().DoScanComputation(*mol, Charge(), Mult(), OptCrit(), 0, nullptr, &fixed, true, true);
     if (!traj || traj->FCount() == 0) return;
@@ -299,11 +299,11 @@ void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
 void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
     using namespace computecmds;
     if (qv::RefuseWhileBusy()) return;
-    if (selected.selnum < 2 || selected.selnum > 4) {
+    if (CurrentMolecule().selected.selnum < 2 || CurrentMolecule().selected.selnum > 4) {
         Message("2, or 3 or 4 atoms must be selected.");
         return;
     }
-    const TVariInfo v = selected.GetVariOrExcept();
+    const TVariInfo v = CurrentMolecule().selected.GetVariOrExcept();
     std::string line = std::to_string(v.num1 + 1) + "  " + std::to_string(v.num2 + 1);
     if (v.typ == vtAngle || v.typ == vtAngle2) line += "  " + std::to_string(v.num3 + 1);
     if (v.typ == vtAngle2) line += "  " + std::to_string(v.num4 + 1);
@@ -315,7 +315,7 @@ void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
 
 void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     using namespace computecmds;
-    if (AtomsCount <= 1) return DoComputeSP(form);
+    if (CurrentMolecule().AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     TProgComputator& comp = Comp();
     std::unique_ptr<TMolMechProcessor> proc = GetCurMolDataAsMMProcessor(Charge(), Mult(), OptCrit());
@@ -339,11 +339,11 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
             if (progress.OutProc()) break;
             const bool stopped = proc->DoNextOptStepAnyStopped();
             if (proc->FCurPointCalculated) {
-                ApplyMolDataCoords(*proc);
+                CurrentMolecule().ApplyMolDataCoords(*proc);
                 job->AddOptStepGeometry(*proc, proc->FCurEnergy);
-                AtomsChanged_NoLog(false);
+                CurrentMolecule().AtomsChanged_NoLog(false);
                 WatchVari(form->Core);
-                CountBonds(false);
+                CurrentMolecule().CountBonds(false);
                 Redraw(form);
                 qv::GetEventPump().ProcessMessages();
             }
@@ -394,7 +394,7 @@ void StopMolecularMechanics() { OutProcNoPercentForm().CancelButtonClick(); }
 
 void RunMolecularMechanics(TMainForm* form, bool withform) {
     using namespace computecmds;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     static TMolMech kept; // the form's force field, kept by the main window
     TMolMech simple;
     TMolMech& mm = withform ? kept : simple;

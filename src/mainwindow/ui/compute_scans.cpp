@@ -87,14 +87,14 @@ TJobData* AddMMTrajAsScanToResData(TResultData& results, const TMMGeomsTrajector
 void PerformPESScanClick(TMainForm* form, int tag) {
     using namespace computecmds;
     if (qv::RefuseWhileBusy()) return;
-    if (selected.selnum < 2 || selected.selnum > 4) {
+    if (CurrentMolecule().selected.selnum < 2 || CurrentMolecule().selected.selnum > 4) {
         Message("2, or 3 or 4 atoms must be selected.");
         return;
     }
     TPESScanParamsList list;
     TPESScanParam p;
-    p.vari = selected.GetVariOrExcept();
-    p.beg = GetVariValue(p.vari);
+    p.vari = CurrentMolecule().selected.GetVariOrExcept();
+    p.beg = CurrentMolecule().GetVariValue(p.vari);
     p.stepscount = 0;
     list.Add(p);
     std::vector<std::string> text;
@@ -121,7 +121,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
     const bool single = item.stepscount <= 1;
     TProgComputator& comp = Comp();
     if (intrinsic) {
-        const std::unique_ptr<TMolData> mol = GetCurMolData();
+        const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
         const std::unique_ptr<TMMGeomsTrajectory> traj =
             comp.DoScanComputation(*mol, Charge(), Mult(), OptCrit(), fconst, params, single, true);
         if (!traj || traj->FCount() == 0) return;
@@ -131,7 +131,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
         TOutProcForm& progress = OutProcForm();
         progress.Prepare("Computing", 1);
         TFinishGuard<TOutProcForm> finishprogress(progress);
-        const std::unique_ptr<TMolData> start = GetCurMolData();
+        const std::unique_ptr<TMolData> start = CurrentMolecule().GetCurMolData();
         TJobData* job = NewScanJob(results, *start, item.vari);
         TPESScanParamsList work;
         TPESScanParam w = item;
@@ -146,7 +146,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
             const double u = item.auto_ ? w.beg : t * item.step + item.beg;
             bool prevusable = true;
             std::unique_ptr<TMolData> mol;
-            if (t == 0) mol = GetCurMolData();
+            if (t == 0) mol = CurrentMolecule().GetCurMolData();
             else {
                 if (item.vari.typ == vtAngle && std::fabs(u) > std::numbers::pi) prevusable = false;
                 if (prevusable) p = job->fGeometriesCount - 1;
@@ -166,8 +166,8 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
             AddScanSection(*job, job->fGeometriesCount - traj->FCount(), job->fGeometriesCount - 1, v, item.vari);
             TMolData shown;
             shown.TMolDataSource::Assign(last);
-            ApplyMolData(shown);
-            CountBonds(false);
+            CurrentMolecule().ApplyMolData(shown);
+            CurrentMolecule().CountBonds(false);
             Redraw(form);
             qv::GetEventPump().ProcessMessages();
             if (progress.OutProc(static_cast<double>(t + 1) / count)) break;

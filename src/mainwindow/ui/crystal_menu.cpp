@@ -67,7 +67,7 @@ void RecountFractionalToCartesianCommand(TMainForm& form) {
     TCrystABCParams cell;
     bool apply = false;
     if (!crystalcommands::AskCell(cell, true, apply)) return;
-    std::unique_ptr<TMolData> mol = GetCurMolData();
+    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     mol->RecountFractionalToCartesian(cell);
     mol->CountBonds(true, true, false);
     if (apply) {
@@ -76,9 +76,9 @@ void RecountFractionalToCartesianCommand(TMainForm& form) {
         SetGeometryCell(*job->GetMainGeometry(), cell);
         form.ResultsDock()->ShowResults(0);
     } else {
-        ApplyMolData(*mol);
+        CurrentMolecule().ApplyMolData(*mol);
         // The conversion is a step of its own, so Undo takes it back.
-        AtomsChanged(true, "Convert fractional to Cartesian");
+        CurrentMolecule().AtomsChanged(true, "Convert fractional to Cartesian");
         form.Core.GenerateScene();
     }
     UpdateShownKoordinates(form.Core.Picture);
@@ -90,15 +90,15 @@ void RecountCartesianToFractionalCommand(TMainForm& form) {
     TCrystABCParams cell;
     bool apply = false;
     if (!crystalcommands::AskCell(cell, false, apply)) return;
-    std::unique_ptr<TMolData> mol = GetCurMolData();
+    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     try {
         mol->RecountCartesianToFractional(cell);
     } catch (const EQuorvantaError& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return;
     }
-    ApplyMolData(*mol);
-    AtomsChanged(true, "Convert Cartesian to fractional");
+    CurrentMolecule().ApplyMolData(*mol);
+    CurrentMolecule().AtomsChanged(true, "Convert Cartesian to fractional");
     form.Core.GenerateScene();
     UpdateShownKoordinates(form.Core.Picture);
     form.Core.OrderDrawing(true);
@@ -109,17 +109,17 @@ void BuildCellsFromCartesianAndParamsCommand(TMainForm& form) {
     TCrystABCParams cell;
     bool apply = false;
     if (!crystalcommands::AskCell(cell, false, apply)) return;
-    form.BuildCrystData(cell, *GetCurMolData());
+    form.BuildCrystData(cell, *CurrentMolecule().GetCurMolData());
 }
 
 void BuildCellsFromCartesianAnd3VectorsCommand(TMainForm& form) {
     TShownVectors& shown = form.Core.Scene.ShownVectors;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     if (shown.FVectorsCount != 3) {
         qv::GetNotifier().ShowMessage("The scene must contain 3 vectors");
         return;
     }
-    const TVect origin = selected.selnum == 1 ? atoms[static_cast<size_t>(selected.AtomsFrom0(0))]->pos
+    const TVect origin = CurrentMolecule().selected.selnum == 1 ? CurrentMolecule().atoms[static_cast<size_t>(CurrentMolecule().selected.AtomsFrom0(0))]->pos
                                               : shown.Vector(0).pos1;
     std::unique_ptr<TMolData> mol;
     TCrystABCParams cell;

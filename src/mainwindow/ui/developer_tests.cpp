@@ -149,9 +149,9 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
             const QStringList l = memo->toPlainText().split('\n');
             double a[3] = {0, 0, 0};
             for (int i = 0; i < 3 && i < l.size(); ++i) a[i] = StrToFloat(l[i].trimmed().toStdString()) * std::numbers::pi / 180;
-            const std::unique_ptr<TMolData> mol = GetCurMolData();
+            const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
             mol->RotateCoords(EulerMatrix(a[0], a[1], a[2]));
-            ApplyMolData(*mol);
+            CurrentMolecule().ApplyMolData(*mol);
             Redraw(form);
         });
     });
@@ -178,19 +178,19 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         });
     });
     QObject::connect(Add(panel, lay, "Button18", "Point gr"), &QPushButton::clicked, panel, [form] {
-        const std::unique_ptr<TMolData> mol = GetCurMolData();
+        const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
         form->setWindowTitle(QString::fromStdString(GetAnyPointGroupName(QuickPointGroupNum(*mol))));
     });
     QObject::connect(Add(panel, lay, "Button2", "All captions"), &QPushButton::clicked, panel, [form, h] {
         TDeveloperQuestion q = TDevTextQuestion{};
         if (!h->Ask(q)) return;
         const std::string t = std::get<TDevTextQuestion>(q).Text.toStdString();
-        for (int i = 0; i < AtomsCount; ++i) atoms[size_t(i)]->caption.ftext = t;
-        for (int i = 0; i < BondsCount; ++i) bonds[size_t(i)]->caption.SetText(t);
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[size_t(i)]->caption.ftext = t;
+        for (int i = 0; i < CurrentMolecule().BondsCount; ++i) CurrentMolecule().bonds[size_t(i)]->caption.SetText(t);
         Redraw(form);
     });
     QObject::connect(Add(panel, lay, "Button31", "ProblCycTest"), &QPushButton::clicked, panel, [form] {
-        std::unique_ptr<TMolData> mol = GetCurMolData();
+        std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
         const int n = mol->AtomsCount();
         if (n == 0) return;
         qv::Random& r = qv::GetRandom();
@@ -200,7 +200,7 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         }
         mol->ClearBonds();
         mol->CountBonds(true, true, false);
-        ApplyMolData(*mol);
+        CurrentMolecule().ApplyMolData(*mol);
         Redraw(form);
     });
     QObject::connect(Add(panel, lay, "Button32", "Pu"), &QPushButton::clicked, panel, [] {

@@ -44,20 +44,20 @@ void TTypesOfAtomsNoExtractForm::Fill(const TMolData& moldata) {
     for (int t : moldata.GetAtomTypesArray()) {
         auto* item = new QListWidgetItem(QString::fromStdString(AtomTypeName(t)), CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool blocked = t >= 0 && t < kElementsCount && ExtractModeData.NonExtractedAtomTypes[static_cast<size_t>(t)];
+        const bool blocked = t >= 0 && t < kElementsCount && CurrentMolecule().ExtractModeData.NonExtractedAtomTypes[static_cast<size_t>(t)];
         item->setCheckState(blocked ? Qt::Checked : Qt::Unchecked);
     }
-    ShowBlockedAsDummiesCheck->setChecked(ExtractModeData.ShowBlockedAtomsAsDummies);
+    ShowBlockedAsDummiesCheck->setChecked(CurrentMolecule().ExtractModeData.ShowBlockedAtomsAsDummies);
 }
 
 void TTypesOfAtomsNoExtractForm::Apply() {
-    ExtractModeData.ShowBlockedAtomsAsDummies = ShowBlockedAsDummiesCheck->isChecked();
-    ExtractModeData.HasNonExtractedAtomTypes = true;
-    ExtractModeData.NonExtractedAtomTypes.fill(false);
+    CurrentMolecule().ExtractModeData.ShowBlockedAtomsAsDummies = ShowBlockedAsDummiesCheck->isChecked();
+    CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes = true;
+    CurrentMolecule().ExtractModeData.NonExtractedAtomTypes.fill(false);
     for (int i = 0; i < CheckListBox1->count(); ++i)
         if (CheckListBox1->item(i)->checkState() == Qt::Checked) {
             const int t = GetAtomCharge(CheckListBox1->item(i)->text().toStdString());
-            if (t >= 0 && t < kElementsCount) ExtractModeData.NonExtractedAtomTypes[static_cast<size_t>(t)] = true;
+            if (t >= 0 && t < kElementsCount) CurrentMolecule().ExtractModeData.NonExtractedAtomTypes[static_cast<size_t>(t)] = true;
         }
 }
 
@@ -157,40 +157,40 @@ TFragmentsExtractorForm::TFragmentsExtractorForm(QWidget* parent) : QDialog(pare
 TFragmentsExtractorForm::~TFragmentsExtractorForm() = default;
 
 void TFragmentsExtractorForm::UpdateComponents() {
-    SpecifyTypesItem->setChecked(ExtractModeData.HasNonExtractedAtomTypes);
-    RestoreAllTypesExpandMenu->setEnabled(ExtractModeData.HasNonExtractedAtomTypes);
+    SpecifyTypesItem->setChecked(CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes);
+    RestoreAllTypesExpandMenu->setEnabled(CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes);
 }
 
 void TFragmentsExtractorForm::ProceedExtraction(const TMolData* oldmol) {
     FOldMol.reset();
     FReturnToOldMolWhenClose = oldmol != nullptr;
     if (oldmol) FOldMol = std::make_unique<TMolData>(*oldmol);
-    ExtractModeData.HasNonExtractedAtomTypes = false;
+    CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes = false;
     UpdateComponents();
     show();
-    EnableExtractionMode();
+    CurrentMolecule().EnableExtractionMode();
     DrawMol();
 }
 
 void TFragmentsExtractorForm::DrawMol() {
-    if (ExtractModeData.ExtractionMode) ApplyExtractedMolecule();
+    if (CurrentMolecule().ExtractModeData.ExtractionMode) CurrentMolecule().ApplyExtractedMolecule();
     if (Redraw) Redraw();
 }
 
 void TFragmentsExtractorForm::EndExpansion() {
-    ExtractModeData.CheckLastExtractionFilled();
+    CurrentMolecule().ExtractModeData.CheckLastExtractionFilled();
     DrawMol();
 }
 
 void TFragmentsExtractorForm::ExpandByBonds(int count) {
-    if (!ExtractModeData.ExtractionMode) return;
-    if (count == 1) ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked());
-    else ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked(), count);
+    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
+    if (count == 1) CurrentMolecule().ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked());
+    else CurrentMolecule().ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked(), count);
     EndExpansion();
 }
 
 void TFragmentsExtractorForm::ExpandBySpheres() {
-    if (!ExtractModeData.ExtractionMode) return;
+    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
     double radii = 0;
     try {
         radii = StrToFloat(RadiiEdit->text().toStdString());
@@ -198,49 +198,49 @@ void TFragmentsExtractorForm::ExpandBySpheres() {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return;
     }
-    ExtractModeData.ExpandExtractionBySpheres(radii);
+    CurrentMolecule().ExtractModeData.ExpandExtractionBySpheres(radii);
     EndExpansion();
 }
 
 void TFragmentsExtractorForm::ReduceExtraction() {
-    ExtractModeData.RestoreExtraction();
+    CurrentMolecule().ExtractModeData.RestoreExtraction();
     DrawMol();
 }
 
 void TFragmentsExtractorForm::ShowMoleculesIfAnyVisible() {
-    if (!ExtractModeData.ExtractionMode) return;
-    ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked(), 999999999);
+    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
+    CurrentMolecule().ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked(), 999999999);
     DrawMol();
 }
 
 void TFragmentsExtractorForm::ReverseExtraction() {
-    if (!ExtractModeData.ExtractionMode) return;
-    ExtractModeData.AddReverseExtraction();
+    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
+    CurrentMolecule().ExtractModeData.AddReverseExtraction();
     DrawMol();
 }
 
 void TFragmentsExtractorForm::RestoreAllTypes() {
-    ExtractModeData.HasNonExtractedAtomTypes = false;
+    CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes = false;
     UpdateComponents();
 }
 
 void TFragmentsExtractorForm::SpecifyBlockedTypes() {
     UpdateComponents(); // the item's own check follows the state, not the click
-    if (!ExtractModeData.FSavedBigMol) return;
-    if (TypesOfAtomsNoExtractForm().DoEditAtomTypes(*ExtractModeData.FSavedBigMol)) UpdateComponents();
+    if (!CurrentMolecule().ExtractModeData.FSavedBigMol) return;
+    if (TypesOfAtomsNoExtractForm().DoEditAtomTypes(*CurrentMolecule().ExtractModeData.FSavedBigMol)) UpdateComponents();
 }
 
 void TFragmentsExtractorForm::ShowWholeMoleculesIfAllVisible() {
-    if (!ExtractModeData.ExtractionMode) return;
-    if (ExtractModeData.HasNonExtractedAtomTypes) {
+    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
+    if (CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes) {
         qv::GetNotifier().ShowMessage("Currently this tool does not support blocking the expanding of some atom types.");
         return;
     }
     const bool hbonds = AllowHBondsMenu->isChecked();
-    const std::vector<bool> before = ExtractModeData.GetExtrAtomsBigList();
-    ExtractModeData.ExpandExtraction(hbonds, 999999999);
-    const std::vector<int> nums = ExtractModeData.GetExtrAtomsAsIntArray();
-    const std::unique_ptr<TMolData> mol = ExtractModeData.GetCurExtrMoldata();
+    const std::vector<bool> before = CurrentMolecule().ExtractModeData.GetExtrAtomsBigList();
+    CurrentMolecule().ExtractModeData.ExpandExtraction(hbonds, 999999999);
+    const std::vector<int> nums = CurrentMolecule().ExtractModeData.GetExtrAtomsAsIntArray();
+    const std::unique_ptr<TMolData> mol = CurrentMolecule().ExtractModeData.GetCurExtrMoldata();
     TExtrMDSelection level;
     for (const std::vector<int>& frag : mol->GetAllNonBondedFragsAsAtNumbers(hbonds)) {
         bool all = true;
@@ -252,42 +252,42 @@ void TFragmentsExtractorForm::ShowWholeMoleculesIfAllVisible() {
             for (int i : frag) level.atoms.push_back({nums[static_cast<size_t>(i)], false});
     }
     level.atomscount = static_cast<int>(level.atoms.size());
-    ExtractModeData.Current() = level;
+    CurrentMolecule().ExtractModeData.Current() = level;
     DrawMol();
 }
 
 void TFragmentsExtractorForm::RestoreWithExtractedSelected() {
-    if (!ExtractModeData.ExtractionMode || !ExtractModeData.FSavedBigMol) return;
-    const std::vector<int> nums = ExtractModeData.GetExtrAtomsAsIntArray();
-    const TMolData source(*ExtractModeData.FSavedBigMol);
-    ApplyMolData_NoAutoUpdateKamera(source, false);
-    DisableExtractionMode();
-    selected.DeselectAll();
+    if (!CurrentMolecule().ExtractModeData.ExtractionMode || !CurrentMolecule().ExtractModeData.FSavedBigMol) return;
+    const std::vector<int> nums = CurrentMolecule().ExtractModeData.GetExtrAtomsAsIntArray();
+    const TMolData source(*CurrentMolecule().ExtractModeData.FSavedBigMol);
+    CurrentMolecule().ApplyMolData_NoAutoUpdateKamera(source, false);
+    CurrentMolecule().DisableExtractionMode();
+    CurrentMolecule().selected.DeselectAll();
     for (int n : nums)
-        if (n >= 0 && n < AtomsCount) selected.AddSelected(n, false);
+        if (n >= 0 && n < CurrentMolecule().AtomsCount) CurrentMolecule().selected.AddSelected(n, false);
     close();
     if (Redraw) Redraw();
     if (SelectionChanged) SelectionChanged();
 }
 
 void TFragmentsExtractorForm::ApplyExtractionAndClose() {
-    std::unique_ptr<TMolData> taken = ExtractModeData.GetCurExtrMoldata();
-    const bool had = ExtractModeData.ExtractionMode;
+    std::unique_ptr<TMolData> taken = CurrentMolecule().ExtractModeData.GetCurExtrMoldata();
+    const bool had = CurrentMolecule().ExtractModeData.ExtractionMode;
     close();
     if (!had) return;
-    ApplyMolData_NoAutoUpdateKamera(*taken, false);
-    AtomsChanged(true, "Apply extracted structure");
+    CurrentMolecule().ApplyMolData_NoAutoUpdateKamera(*taken, false);
+    CurrentMolecule().AtomsChanged(true, "Apply extracted structure");
     if (Redraw) Redraw();
 }
 
 void TFragmentsExtractorForm::FinishClosing() {
     std::unique_ptr<TMolData> show;
     if (FOldMol) show = std::make_unique<TMolData>(*FOldMol);
-    else if (ExtractModeData.ExtractionMode && ExtractModeData.FSavedBigMol)
-        show = std::make_unique<TMolData>(*ExtractModeData.FSavedBigMol);
-    const bool was = ExtractModeData.ExtractionMode;
-    DisableExtractionMode();
-    if (show) ApplyMolData_NoAutoUpdateKamera(*show, false);
+    else if (CurrentMolecule().ExtractModeData.ExtractionMode && CurrentMolecule().ExtractModeData.FSavedBigMol)
+        show = std::make_unique<TMolData>(*CurrentMolecule().ExtractModeData.FSavedBigMol);
+    const bool was = CurrentMolecule().ExtractModeData.ExtractionMode;
+    CurrentMolecule().DisableExtractionMode();
+    if (show) CurrentMolecule().ApplyMolData_NoAutoUpdateKamera(*show, false);
     if (was && Redraw) Redraw();
     FOldMol.reset();
     FReturnToOldMolWhenClose = false;

@@ -40,8 +40,8 @@ void RedrawPicture(TMainForm* form) {
 } // namespace
 
 std::string FragmentsExtractorRefusal() {
-    if (GetSelectedAtomsArray().empty()) return "At least one atom must be selected.";
-    if (BondsCount == 0) return "No bonds present in molecule.";
+    if (CurrentMolecule().GetSelectedAtomsArray().empty()) return "At least one atom must be selected.";
+    if (CurrentMolecule().BondsCount == 0) return "No bonds present in molecule.";
     return {};
 }
 
@@ -107,18 +107,18 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
 // The builder's labels on their atoms (selected) and its black lines between atoms.
 static void ShowZmatAtoms(TMainForm* form, const TZmatShowAtoms& show) {
     ClearAtomicCaptions();
-    DeselectAll();
+    CurrentMolecule().DeselectAll();
     for (const auto& [atom, text] : show.Labels) {
-        if (atom < 0 || atom >= AtomsCount) continue;
-        AddSelected(atom, false, false);
-        TCaptionData c = atoms[static_cast<size_t>(atom)]->caption;
+        if (atom < 0 || atom >= CurrentMolecule().AtomsCount) continue;
+        CurrentMolecule().AddSelected(atom, false, false);
+        TCaptionData c = CurrentMolecule().atoms[static_cast<size_t>(atom)]->caption;
         c.ftext = text;
-        atoms[static_cast<size_t>(atom)]->SetCaption(c);
+        CurrentMolecule().atoms[static_cast<size_t>(atom)]->SetCaption(c);
     }
     for (const auto& [a1, a2] : show.Lines) {
-        if (a1 < 0 || a2 < 0 || a1 >= AtomsCount || a2 >= AtomsCount) continue;
-        const TAtom& x = *atoms[static_cast<size_t>(a1)];
-        const TAtom& y = *atoms[static_cast<size_t>(a2)];
+        if (a1 < 0 || a2 < 0 || a1 >= CurrentMolecule().AtomsCount || a2 >= CurrentMolecule().AtomsCount) continue;
+        const TAtom& x = *CurrentMolecule().atoms[static_cast<size_t>(a1)];
+        const TAtom& y = *CurrentMolecule().atoms[static_cast<size_t>(a2)];
         const double rx = StyleInForceSource(form->Core.Picture, x).Radius, ry = StyleInForceSource(form->Core.Picture, y).Radius;
         AddBlackLineToObjects(form->Core.Scene, x.pos, y.pos, 0.8 * rx, 0.8 * ry, false);
     }
@@ -143,12 +143,12 @@ void InstallZmatPictureHooks(TMainForm* form) {
                                p->OnAtomClick = nullptr;
                                p->FNoDeselection = false;
                            }
-                           InstantVaries.Clear();
+                           CurrentMolecule().InstantVaries.Clear();
                            // The build's lines go and the objects saved before the build come back
                            // (saving again here would save the lines in their place).
                            RestoreAtomicCaptions();
                            RestoreSavedObjects(form->Core.Picture, form->Core.Scene);
-                           DeselectAll();
+                           CurrentMolecule().DeselectAll();
                            RedrawPicture(form);
                            form->DoUpdateCaption();
                        },

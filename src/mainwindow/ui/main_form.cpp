@@ -179,8 +179,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
             question);
     };
     Core.LeavingMode = [this](int) { UpdateCoordMol(); };
-    MoleculeHooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
-    MoleculeHooks.UpdatePic = [this] { Core.DrawOnImage(false); };
+    CurrentMolecule().MoleculeHooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
+    CurrentMolecule().MoleculeHooks.UpdatePic = [this] { Core.DrawOnImage(false); };
     ResultHooks.ShowReadNotes = ShowReadNotes;
     SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
     SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
@@ -223,8 +223,8 @@ TMainForm::~TMainForm() {
     FResultsForm = nullptr;
     qApp->removeEventFilter(this);
     ResultHooks.ShowReadNotes = nullptr;
-    MoleculeHooks.UpdateMolCaption = nullptr;
-    MoleculeHooks.UpdatePic = nullptr;
+    CurrentMolecule().MoleculeHooks.UpdateMolCaption = nullptr;
+    CurrentMolecule().MoleculeHooks.UpdatePic = nullptr;
     if (MainFormInstance == this) MainFormInstance = nullptr;
 }
 
@@ -523,7 +523,7 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     bool opened = false;
     if (!cl.file.empty() && std::filesystem::is_regular_file(cl.file)) opened = Core.OpenFile(cl.file, jftUnknown, cl.jobnum, true, true);
     FStatus->setText("For help, press F1");
-    AtomsChanged(true, "");
+    CurrentMolecule().AtomsChanged(true, "");
     if (opened) DoUpdateCaption();
     ShowBasicHelpAtStart(opened);
 }

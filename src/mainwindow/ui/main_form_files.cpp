@@ -30,7 +30,7 @@ void TMainForm::RebuildReopenMenu() {
 }
 
 void TMainForm::DoUpdateCaption() {
-    FBruttoLabel->setText(QS(GetCurMolName()));
+    FBruttoLabel->setText(QS(CurrentMolecule().GetCurMolName()));
     setWindowTitle(QS(Core.CaptionText()));
 }
 
@@ -78,7 +78,7 @@ void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, 
     std::string name = MainFormChooseSaveFile(this, ext);
     if (name.empty()) return;
     try {
-        std::unique_ptr<TMolData> mol = GetCurMolData();
+        std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
         writer(*mol, name);
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);

@@ -137,7 +137,7 @@ void TMainForm::BuildMenus() {
             [this] { FShell->AlterImageSize(); });
     QMenu* params = view->addMenu("Show structural parameters (of whole molecule or selected atoms)");
     connect(params->addAction("Clear"), &QAction::triggered, this, [this] {
-        InstantVaries.Clear();
+        CurrentMolecule().InstantVaries.Clear();
         Core.GenerateScene();
         Core.DrawOnImage(true);
     });

@@ -127,8 +127,8 @@ void TPictureInput::InstallLoopTargets() {
     t.AtomMoved = [this] {
         GenerateScene(Pic(), Scene());
         DrawOnImage();
-        if (selected.selnum >= 1 && selected.selnum <= 4) {
-            WatchCurVari();
+        if (CurrentMolecule().selected.selnum >= 1 && CurrentMolecule().selected.selnum <= 4) {
+            CurrentMolecule().WatchCurVari();
             if (WatchSelected) WatchSelected();
         }
     };
@@ -280,13 +280,13 @@ void TPictureInput::RotationMouseMove(Qt::MouseButtons bs, Qt::KeyboardModifiers
 }
 
 void TPictureInput::ClearSelectionByRightClick() {
-    InstantVaries.Clear();
+    CurrentMolecule().InstantVaries.Clear();
     EditState.FVariesAreTmp = false;
     if (FNoDeselection) return;
     if (DeselectAllHook)
         DeselectAllHook();
     else
-        DeselectAll();
+        CurrentMolecule().DeselectAll();
     AfterSelectionChanged();
 }
 
@@ -311,7 +311,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
             EditFigureStyle(num, isbond);
         Clicks.FLastClickedFigureNum = FClickedFigureNum >= 0 && there ? num : -1;
         FClickedFigureNum = -1;
-        if (((InstantVaries.Count() > 0 && EditState.FVariesAreTmp) || selected.selnum > 0) && std::abs(x - FFirstClickedX) < 3 &&
+        if (((CurrentMolecule().InstantVaries.Count() > 0 && EditState.FVariesAreTmp) || CurrentMolecule().selected.selnum > 0) && std::abs(x - FFirstClickedX) < 3 &&
             std::abs(y - FFirstClickedY) < 3)
             ClearSelectionByRightClick();
     }
@@ -323,7 +323,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
 }
 
 void TPictureInput::AfterSelectionChanged() {
-    UpdateAtomsSelectionProps(true);
+    CurrentMolecule().UpdateAtomsSelectionProps(true);
     if (WatchSelected) WatchSelected();
     GenerateScene(Pic(), Scene());
     DrawOnImage();
@@ -349,11 +349,11 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
         if (!isbond) {
             if (FAtomSeqNumberClickMode) {
                 ++FAtomLastSeqNumber;
-                TCaptionData c = atoms[num]->caption;
+                TCaptionData c = CurrentMolecule().atoms[num]->caption;
                 c.ftext = std::to_string(FAtomLastSeqNumber);
-                atoms[num]->SetCaption(c);
+                CurrentMolecule().atoms[num]->SetCaption(c);
             }
-            AddSelected(num, true, !dbl);
+            CurrentMolecule().AddSelected(num, true, !dbl);
         }
         AfterSelectionChanged();
         if (dbl && !FNoDeselection && EditFigureProps) EditFigureProps(num, isbond);
@@ -376,8 +376,8 @@ void TPictureInput::AtomMoving(Qt::MouseButtons, Qt::KeyboardModifiers, int x, i
     flasty = y;
     Drag.AtomMoving(dx, dy);
     DrawOnImage();
-    if (selected.selnum >= 1 && selected.selnum <= 4) {
-        WatchCurVari();
+    if (CurrentMolecule().selected.selnum >= 1 && CurrentMolecule().selected.selnum <= 4) {
+        CurrentMolecule().WatchCurVari();
         if (WatchSelected) WatchSelected();
     }
 }

@@ -134,7 +134,7 @@ bool TSaveMFJForm::Prepare(const TResultData& results, int savetype, int jobnum)
 }
 
 std::string TSaveMFJForm::ChooseName(const TResultData& results, const std::string& ext, const std::string& filter) {
-    std::string name = savecmdui::ChooseFile(this, results, filter, GetCurMolName());
+    std::string name = savecmdui::ChooseFile(this, results, filter, CurrentMolecule().GetCurMolName());
     if (name.empty()) return {};
     name = AddExt(name, ext);
     return name;
@@ -143,8 +143,8 @@ std::string TSaveMFJForm::ChooseName(const TResultData& results, const std::stri
 void TSaveMFJForm::ProceedSavingMFJ(TResultData& results) {
     if (!Prepare(results, 0, 0)) return;
     if (results.fjobscount == 0) {
-        std::unique_ptr<TMolData> mol = GetCurMolData();
-        results.AddSimpleGeomJob(*mol, GetCurMolName(), true, false);
+        std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+        results.AddSimpleGeomJob(*mol, CurrentMolecule().GetCurMolName(), true, false);
     }
     const std::string name = ChooseName(results, "mfj", "MFJ files (*.mfj);;All files (*)");
     if (name.empty() || !ConfirmOverwriteFiles({name})) return;
@@ -181,7 +181,7 @@ void TSaveMFJForm::ProceedSavingSDF(const TResultData& results, int jobnum) {
         if (results.fjobscount > 0) {
             SaveToSDFFormat(results, name, jobnum, SavePropsCheck->isChecked(), PropsList->currentIndex());
         } else {
-            std::unique_ptr<TMolData> mol = GetCurMolData();
+            std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
             SaveToSDFFile(*mol, name, mol->GetBruttoName(), "", nullptr);
         }
     } catch (const std::exception& e) {
@@ -229,7 +229,7 @@ TTinkerAtomTypesForm::TTinkerAtomTypesForm(QWidget* parent) : QDialog(parent) {
 }
 
 std::optional<std::vector<int>> TTinkerAtomTypesForm::Proceed() {
-    std::unique_ptr<TMolData> mol = GetCurMolData();
+    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     QString atoms;
     for (int i = 0; i < mol->AtomsCount(); ++i)
         atoms += (i ? "\n" : "") + QString::fromStdString(AtomTypeName(mol->Atom(i).AtomType));
@@ -311,7 +311,7 @@ bool TChooseSTLParamsForm::DoEditPrefs() {
 
 void SaveMultipleStructuresXYZCommand(QWidget* parent, const TResultData& results) {
     if (!savecmdui::HaveJobs(results)) return;
-    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", CurrentMolecule().GetCurMolName());
     if (name.empty()) return;
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles({name})) return;
@@ -324,7 +324,7 @@ void SaveMultipleStructuresXYZCommand(QWidget* parent, const TResultData& result
 
 void SaveMultipleXYZFilesCommand(QWidget* parent, const TResultData& results) {
     if (!savecmdui::HaveJobs(results)) return;
-    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", CurrentMolecule().GetCurMolName());
     if (name.empty()) return;
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles(results.MultipleXYZFilesNames(name))) return;
@@ -343,12 +343,12 @@ void SaveSdfCommand(QWidget*, TResultData& results) {
 void SaveTinkerCommand(QWidget* parent, const TResultData& results) {
     std::optional<std::vector<int>> types = TinkerAtomTypesForm().Proceed();
     if (!types) return;
-    std::string name = savecmdui::ChooseFile(parent, results, "Tinker files (*.tnk);;All files (*)", GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, "Tinker files (*.tnk);;All files (*)", CurrentMolecule().GetCurMolName());
     if (name.empty()) return;
     name = AddExt(name, "tnk");
     if (!ConfirmOverwriteFiles({name})) return;
     try {
-        std::unique_ptr<TMolData> mol = GetCurMolData();
+        std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
         SaveToTinkerFile(*mol, name, *types);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
@@ -357,7 +357,7 @@ void SaveTinkerCommand(QWidget* parent, const TResultData& results) {
 
 void SaveStlCommand(QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate) {
     if (!ChooseSTLParamsForm().DoEditPrefs()) return;
-    std::string name = savecmdui::ChooseFile(parent, results, ".stl files (*.stl)", GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, ".stl files (*.stl)", CurrentMolecule().GetCurMolName());
     if (name.empty()) return;
     name = AddOrReplaceExt(name, "stl");
     if (std::filesystem::exists(name) &&
@@ -376,7 +376,7 @@ void SaveStlCommand(QWidget* parent, const TResultData& results, TPicture& pic, 
 }
 
 void SaveAllDataToQvdCommand(QWidget* parent, const TResultData& results) {
-    std::string name = savecmdui::ChooseFile(parent, results, ".qvd files (*.qvd)", GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, ".qvd files (*.qvd)", CurrentMolecule().GetCurMolName());
     if (name.empty()) return;
     name = AddOrReplaceExt(name, "qvd");
     // The name typed may have had another extension: the ".qvd" file is checked itself.

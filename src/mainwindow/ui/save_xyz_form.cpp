@@ -55,7 +55,7 @@ bool TSaveXYZForm::SaveClick(const TResultData& results) {
         CaptionsCheck->setChecked(false);
         BondsCheck->setChecked(false);
     }
-    std::string name = SaveCommandsChooseFile(this, results, "XYZ file (*.xyz)", GetCurMolName());
+    std::string name = SaveCommandsChooseFile(this, results, "XYZ file (*.xyz)", CurrentMolecule().GetCurMolName());
     if (name.empty()) return false;
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles({name})) return false;

@@ -71,7 +71,7 @@ void Guarded(const std::function<void()>& fn) {
 
 void Redraw(TPicture& pic, TScene& scene) {
     GenerateScene(pic, scene);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 
 } // namespace symmetrycmds_detail
@@ -89,29 +89,29 @@ TComparer& MainComparer() {
 
 void ApplyGroup(TPicture& pic, TScene& scene, int tag) {
     using namespace symmetrycmds_detail;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     UpdatePointGroupsSearchMode();
     const std::string name = tag == -1 ? "Auto" : AllPointGroups[tag];
     TPointGroup group;
     TNumsGroup nums;
     TTranslation translation;
     if (!GroupsListForm().ShowGroupsListForNums(pic, scene, name, false, group, nums, translation)) return;
-    std::unique_ptr<TMolData> mol = GetCurMolData();
+    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     mol->MoveRotateCoords(translation);
     mol->ApplyPointGroup(group, nums);
-    ApplyMolData(*mol);
-    pic.RotationPoint = MidOfAll();
+    CurrentMolecule().ApplyMolData(*mol);
+    pic.RotationPoint = CurrentMolecule().MidOfAll();
     UpdateShownKoordinates(pic);
-    CurMolState.FLastAppliedPointGroup = true;
-    CurMolState.FLastPointGroupName = group.FName;
+    CurrentMolecule().CurMolState.FLastAppliedPointGroup = true;
+    CurrentMolecule().CurMolState.FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.
-    AtomsChanged(false, "Set point group");
+    CurrentMolecule().AtomsChanged(false, "Set point group");
     Redraw(pic, scene);
 }
 
 void GetRMSDByStructComparer() {
     using namespace symmetrycmds_detail;
-    if (AtomsCount == 0) return;
+    if (CurrentMolecule().AtomsCount == 0) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
@@ -119,7 +119,7 @@ void GetRMSDByStructComparer() {
     if (other->FAtomsCount == 0) return Say("No structure found in other Quorvanta window");
     TComparer& c = MainComparer();
     c.Clear();
-    c.AddStructure(*GetCurMolData());
+    c.AddStructure(*CurrentMolecule().GetCurMolData());
     c.AddStructure(*other);
     if (c.FStructures[0].FAtomsCount != c.FStructures[1].FAtomsCount)
         return Say("The number of atoms in compared structures must be equal.");
@@ -128,7 +128,7 @@ void GetRMSDByStructComparer() {
 
 void UpdateAtSeqFromOtherStruct(TMainWindowCore& core) {
     using namespace symmetrycmds_detail;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
@@ -138,19 +138,19 @@ void UpdateAtSeqFromOtherStruct(TMainWindowCore& core) {
 
 void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form) {
     using namespace symmetrycmds_detail;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
     if (!other) return;
     if (other->FAtomsCount == 0) return Say("No structure found in other Quorvanta window");
     other->CountBonds(false, true, false);
-    std::unique_ptr<TMolData> mine = GetCurMolData();
+    std::unique_ptr<TMolData> mine = CurrentMolecule().GetCurMolData();
     TMultyComparer mc;
     mc.AddStructure(*mine);
     mc.AddStructure(*other);
     if (!mc.AllStructuresAreEqual()) return Say("The numbers of atoms and atom types in both structures must be equal.");
-    const std::vector<int> sel = selected.GetAsIntArray();
+    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
     if (sel.empty())
         return Say("At least one atom must be selected in this window (selecting several atoms is better, the program "
                    "will try to rotate the structures to maximally superpose the selected atoms in them). Note that "
@@ -169,11 +169,11 @@ void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form) {
     for (int b = 0; b < other->FBondsCount; ++b)
         both.AddBondCheck(other->FBonds[b].bondtype, other->FBonds[b].atom1 + n, other->FBonds[b].atom2 + n, false);
     if (form) form->Core.ClearAll();
-    ApplyMolData(both);
+    CurrentMolecule().ApplyMolData(both);
     const int kind = Options.MergeStructuresVisualizationType;
-    for (int i = 0; i < AtomsCount; ++i) {
-        TAtom& a = *atoms[i];
-        const bool secondhalf = i >= AtomsCount / 2;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        TAtom& a = *CurrentMolecule().atoms[i];
+        const bool secondhalf = i >= CurrentMolecule().AtomsCount / 2;
         TAtomTypeInfo style;
         style.Assign(GetSourceStyle(pic, a));
         if (kind == 4) {
@@ -196,15 +196,15 @@ void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form) {
         a.StyleChanged();
     }
     for (int s : sel) {
-        AddSelected(s, true, false);
-        AddSelected(s + n, true, false);
+        CurrentMolecule().AddSelected(s, true, false);
+        CurrentMolecule().AddSelected(s + n, true, false);
     }
     Redraw(pic, scene);
 }
 
 void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
     using namespace symmetrycmds_detail;
-    if (AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(true);
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other;
@@ -212,8 +212,8 @@ void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
     if (!GetStructureAndSelAtomsInQVWindow(peer, other, othersel)) return;
     if (other->FAtomsCount == 0) return Say("No structure found in other Quorvanta window");
     other->CountBonds(true, true, false);
-    std::unique_ptr<TMolData> mine = GetCurMolData();
-    const std::vector<int> sel = selected.GetAsIntArray();
+    std::unique_ptr<TMolData> mine = CurrentMolecule().GetCurMolData();
+    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
     if (sel.empty()) return Say("For using this utility, several atoms must be selected in each window.");
     TMolData suba = mine->GetSubUnitByAtomsArray(sel);
     TMolData subb = other->GetSubUnitByAtomsArray(othersel);
@@ -226,7 +226,7 @@ void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
     TMolData b = *other;
     b.MoveRotateCoords(t);
     if (StructuresCombinerForm().Proceed(*mine, b, sel, othersel, [&pic, &scene] { Redraw(pic, scene); }))
-        AtomsChanged(true, "Merging the structures");
+        CurrentMolecule().AtomsChanged(true, "Merging the structures");
     Redraw(pic, scene);
 }
 
@@ -251,7 +251,7 @@ void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TResultData& r
     }
     if (!mc.AllStructuresAreEqual())
         return Say("The number of atoms and atom types in all structures must be equal.");
-    const std::vector<int> sel = selected.GetAsIntArray();
+    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
     if (sel.empty())
         return Say("At least one atom must be selected (selecting several atoms is better, the program will try to "
                    "rotate the structures to maximally superpose these atoms in them).");

@@ -44,7 +44,7 @@ bool Refused(const std::string& refusal) {
 }
 
 void CalculateCollisionDiameterHidden() {
-    std::unique_ptr<TAdvMolData> mol = GetCurMolDataAsAdvData();
+    std::unique_ptr<TAdvMolData> mol = CurrentMolecule().GetCurMolDataAsAdvData();
     if (!mol) return;
     TOutProcForm& p = OutProcForm();
     p.Prepare("Computing collisional diameter", 1);

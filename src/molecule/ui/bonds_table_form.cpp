@@ -179,7 +179,7 @@ TBondsTableForm::TBondsTableForm(QWidget* parent) : QDialog(parent) {
 
 void TBondsTableForm::Proceed() {
     EnsureBondsDataReady();
-    FEditingBonds = ElementPairsOfFormula(GetCurBruttoAsAtomsArr());
+    FEditingBonds = ElementPairsOfFormula(CurrentMolecule().GetCurBruttoAsAtomsArr());
     // Pairs beyond the window's rows are not offered.
     FEditingBondsCount = std::min(int(FEditingBonds.size()), int(FAllComponentsCount));
     if (!FOldBondsDataAlreadySaved) {
@@ -187,7 +187,7 @@ void TBondsTableForm::Proceed() {
         FOldBondsDataAlreadySaved = true;
     }
     FFilling = true;
-    AutoRebondCheck->setChecked(AtomsCount < 20000);
+    AutoRebondCheck->setChecked(CurrentMolecule().AtomsCount < 20000);
     CountBondsButton->setEnabled(!AutoRebondCheck->isChecked());
     FFilling = false;
     UpdateComponents();
@@ -291,8 +291,8 @@ void TBondsTableForm::UpdateBondsData() {
 void TBondsTableForm::UpdateStandBondLengthsByOldData() { KeepStandardBondLengths(PossibleBondsData, FOldPossibleBondsData); }
 
 void TBondsTableForm::Rebond() {
-    CountBonds(true);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    CurrentMolecule().CountBonds(true);
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 
 void TBondsTableForm::ChangedByControl() {

@@ -50,16 +50,16 @@ Tfrmzmateditor::Tfrmzmateditor(QWidget* parent) : QDialog(parent) {
 bool Tfrmzmateditor::ApplyText() {
     std::vector<TValuedVari> varies;
     try {
-        varies = ReadParameterStatements(Memo->toPlainText().toStdString(), AtomsCount);
+        varies = ReadParameterStatements(Memo->toPlainText().toStdString(), CurrentMolecule().AtomsCount);
     } catch (const EQuorvantaError& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
     }
-    SetParameterValues(varies, RebondCheck->isChecked());
-    if (AtomsCount > 0) {
-        if (MoleculeView.fit) MoleculeView.fit();
+    CurrentMolecule().SetParameterValues(varies, RebondCheck->isChecked());
+    if (CurrentMolecule().AtomsCount > 0) {
+        if (CurrentMolecule().MoleculeView.fit) CurrentMolecule().MoleculeView.fit();
     }
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
     return true;
 }
 

@@ -168,8 +168,8 @@ void Tfrageditform::InsertFragment(int atomnum, int vx, int vy) {
     const TFragmentData copy = *frag; // the preview must not own the inserted record
     const bool restartpreview = FPreviewing;
     EndPreview();
-    InsertAtPixel("Add fragment", vx, vy, [&](const TVect& freepos) {
-        if (atomnum >= 0 && atomnum < AtomsCount) {
+    CurrentMolecule().InsertAtPixel("Add fragment", vx, vy, [&](const TVect& freepos) {
+        if (atomnum >= 0 && atomnum < CurrentMolecule().AtomsCount) {
             PutConnectedFragment(copy, atomnum);
         } else {
             PutFragment(copy, freepos);
@@ -312,10 +312,10 @@ void Tfrageditform::StartPreview() {
     if (FPreviewing || !isVisible()) return;
     FPreviewing = true;
     BeginScenePreview(this, [this] { EndPreview(); });
-    ClearMoleculeExceptShownVectors();
+    CurrentMolecule().ClearMoleculeExceptShownVectors();
     if (const TFragmentData* frag = SelectedFragment()) PutFragment(*frag, TVect{0, 0, 0});
-    for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext = AtomTypeName(atoms[i]->typ);
-    if (MoleculeView.shownanew) MoleculeView.shownanew();
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[i]->caption.ftext = AtomTypeName(CurrentMolecule().atoms[i]->typ);
+    if (CurrentMolecule().MoleculeView.shownanew) CurrentMolecule().MoleculeView.shownanew();
     RedrawPreview();
 }
 

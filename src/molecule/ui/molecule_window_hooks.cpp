@@ -43,25 +43,25 @@ void EndScenePreview() {
 
 void BeginScenePreview(const void* owner, std::function<void()> endpreview) {
     ClaimScenePreview(owner, std::move(endpreview));
-    molwindowhooks_detail::gPreview.RestoreView = MoleculeView.save ? MoleculeView.save() : nullptr;
-    SaveMolecule();
+    molwindowhooks_detail::gPreview.RestoreView = CurrentMolecule().MoleculeView.save ? CurrentMolecule().MoleculeView.save() : nullptr;
+    CurrentMolecule().SaveMolecule();
     if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(false);
 }
 
 void FinishScenePreview(const void* owner) {
     ReleaseScenePreview(owner);
-    if (CurMolState.FMoleculeSaved) {
-        RestoreMolecule();
+    if (CurrentMolecule().CurMolState.FMoleculeSaved) {
+        CurrentMolecule().RestoreMolecule();
         if (std::function<void()> restore = std::move(molwindowhooks_detail::gPreview.RestoreView)) restore();
         molwindowhooks_detail::gPreview.RestoreView = nullptr;
     }
     if (MoleculeWindowHooks.SceneRebuild) MoleculeWindowHooks.SceneRebuild();
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
     if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(true);
 }
 
 void TurnScenePreview(int dx, int dy, int height) {
-    if (MoleculeView.turn) MoleculeView.turn(dx, dy, height);
+    if (CurrentMolecule().MoleculeView.turn) CurrentMolecule().MoleculeView.turn(dx, dy, height);
 }
 
 void SetMainStatus(const std::string& text) {

@@ -88,7 +88,7 @@ TRotatorForm& RotatorForm() {
 }
 
 void RotateAlongSelectedCommand() {
-    if (selected.selnum != 2) throw EQuorvantaError("2 atoms must be selected.");
+    if (CurrentMolecule().selected.selnum != 2) throw EQuorvantaError("2 atoms must be selected.");
     RotatorForm().PrepareRotation();
     RotatorForm().show();
 }

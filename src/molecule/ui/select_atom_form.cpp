@@ -126,11 +126,11 @@ void Tselectatomform::ShowForAddingAtom() {
 
 void Tselectatomform::InsertAtom(int atomnum, int vx, int vy) {
     if (!FHasSelection) return;
-    InsertAtPixel("Add atom", vx, vy, [&](const TVect& freepos) {
-        if (atomnum >= 0 && atomnum < AtomsCount)
+    CurrentMolecule().InsertAtPixel("Add atom", vx, vy, [&](const TVect& freepos) {
+        if (atomnum >= 0 && atomnum < CurrentMolecule().AtomsCount)
             PutConnectedAtom(FSelectedAtom, atomnum);
         else
-            AddAtom(freepos, FSelectedAtom);
+            CurrentMolecule().AddAtom(freepos, FSelectedAtom);
     });
 }
 

@@ -55,6 +55,6 @@ void RandomDisplacementCommand() {
     double displ = 0;
     bool sel = false;
     if (!ChooseDisplStepForm().GetDispl(displ, sel)) return;
-    MakeRandomDisplacement(displ, sel);
+    CurrentMolecule().MakeRandomDisplacement(displ, sel);
     SetMainStatus("Added random displacements to atomic coordinates");
 }

@@ -86,7 +86,7 @@ void TTranslateCoordsForm::ApplyTransformation() {
     const double ax = RotXCheck->isChecked() ? num(RotXEdit) * M_PI / 180 : 0;
     const double ay = RotYCheck->isChecked() ? num(RotYEdit) * M_PI / 180 : 0;
     const double az = RotZCheck->isChecked() ? num(RotZEdit) * M_PI / 180 : 0;
-    TranslateRotateCurrentMolecule(shift, {ax, ay, az});
+    CurrentMolecule().TranslateRotateCurrentMolecule(shift, {ax, ay, az});
 }
 
 TTranslateCoordsForm& TranslateCoordsForm() {

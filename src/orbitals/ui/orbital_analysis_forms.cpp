@@ -99,7 +99,7 @@ void TCheckMosForSelForm::DoCheckMOs(const TOrbitalsMatrixList& orbs) {
     FOrbs->Assign(orbs, false);
     EnumAlphaList->setEnabled(SpinFilterOffered(*FOrbs));
     FSelAtoms.clear();
-    for (int i = 0; i < selected.selnum; ++i) FSelAtoms.push_back(selected.selatoms[static_cast<size_t>(i) + 1].atomnum);  // 1-based
+    for (int i = 0; i < CurrentMolecule().selected.selnum; ++i) FSelAtoms.push_back(CurrentMolecule().selected.selatoms[static_cast<size_t>(i) + 1].atomnum);  // 1-based
     UpdateList();
     showNormal();
     raise();

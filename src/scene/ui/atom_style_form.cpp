@@ -79,20 +79,20 @@ Tatomstyleform::Tatomstyleform(QWidget* parent, TPicture& pic, TScene& scene)
 
 void Tatomstyleform::Prepare(int atomnum) {
     fatom = atomnum;
-    if (atomnum >= 0 && atomnum < AtomsCount)
-        setWindowTitle(QS("Style of atom " + atoms[static_cast<std::size_t>(atomnum)]->Name));
+    if (atomnum >= 0 && atomnum < CurrentMolecule().AtomsCount)
+        setWindowTitle(QS("Style of atom " + CurrentMolecule().atoms[static_cast<std::size_t>(atomnum)]->Name));
     UpdateComponents();
 }
 
 void Tatomstyleform::EditAtom(int atomnum) {
-    if (atomnum < 0 || atomnum >= AtomsCount) return;
+    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount) return;
     Prepare(atomnum);
     exec();
 }
 
 void Tatomstyleform::UpdateComponents() {
-    if (fatom < 0 || fatom >= AtomsCount) return;
-    const TAtom& a = *atoms[static_cast<std::size_t>(fatom)];
+    if (fatom < 0 || fatom >= CurrentMolecule().AtomsCount) return;
+    const TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(fatom)];
     const TAtomTypeInfo& s = GetSourceStyle(FPicture, a);
     OnlyCaptionCheck->setChecked(s.FHideFrame);
     ColorBox->SetSurface(s.Surf);
@@ -190,23 +190,23 @@ Tbondstyleform::Tbondstyleform(QWidget* parent, TPicture& pic, TScene& scene)
 
 void Tbondstyleform::Prepare(int bondnum) {
     fbond = bondnum;
-    if (bondnum >= 0 && bondnum < BondsCount) {
-        const TBond& b = *bonds[static_cast<std::size_t>(bondnum)];
-        setWindowTitle(QS("Style of bond " + atoms[static_cast<std::size_t>(b.Atom1)]->Name + " - " +
-                          atoms[static_cast<std::size_t>(b.Atom2)]->Name));
+    if (bondnum >= 0 && bondnum < CurrentMolecule().BondsCount) {
+        const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
+        setWindowTitle(QS("Style of bond " + CurrentMolecule().atoms[static_cast<std::size_t>(b.Atom1)]->Name + " - " +
+                          CurrentMolecule().atoms[static_cast<std::size_t>(b.Atom2)]->Name));
     }
     UpdateComponents();
 }
 
 void Tbondstyleform::EditBond(int bondnum) {
-    if (bondnum < 0 || bondnum >= BondsCount) return;
+    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
     Prepare(bondnum);
     exec();
 }
 
 void Tbondstyleform::UpdateComponents() {
-    if (fbond < 0 || fbond >= BondsCount) return;
-    const TBond& b = *bonds[static_cast<std::size_t>(fbond)];
+    if (fbond < 0 || fbond >= CurrentMolecule().BondsCount) return;
+    const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(fbond)];
     const TBondTypeInfo& s = GetBondStyle(FPicture, b);
     StyleCombo->setCurrentIndex(std::clamp(static_cast<int>(s.Style), 0, 3));
     ColorBox->SetSurface(s.surf);

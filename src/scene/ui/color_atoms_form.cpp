@@ -197,7 +197,7 @@ void THideAtomsForm::Proceed() {
         it->setCheckState(Qt::Checked);
     }
     ffilling = false;
-    IntervalsMemo->setPlainText(QS("1-" + std::to_string(AtomsCount)));
+    IntervalsMemo->setPlainText(QS("1-" + std::to_string(CurrentMolecule().AtomsCount)));
     Session.Begin();
     UpdateVisiblity();
     show();
@@ -212,14 +212,14 @@ bool THideAtomsForm::UpdateVisiblity() {
             shown[static_cast<std::size_t>(i)] = TypesList->item(i)->checkState() == Qt::Checked;
         const std::vector<int> outside = Session.Update(styleforms::TextLines(IntervalsMemo->toPlainText()), shown);
         if (!outside.empty())
-            qv::GetNotifier().ShowMessage("Atom numbers outside 1.." + std::to_string(AtomsCount) +
+            qv::GetNotifier().ShowMessage("Atom numbers outside 1.." + std::to_string(CurrentMolecule().AtomsCount) +
                                               " were ignored.",
                                           qv::MessageKind::Warning);
     });
 }
 
 void THideAtomsForm::AddSelectedAtoms() {
-    for (const std::string& l : AtomRunsLines(GetSelectedAtomsArray())) IntervalsMemo->appendPlainText(QS(l));
+    for (const std::string& l : AtomRunsLines(CurrentMolecule().GetSelectedAtomsArray())) IntervalsMemo->appendPlainText(QS(l));
 }
 
 void THideAtomsForm::closeEvent(QCloseEvent* e) {
@@ -308,7 +308,7 @@ bool TKamPosForm::Apply() {
     else if (!styleforms::Showing([this] { FGotKamPos = coloratomsform_detail::Row(PosGrid, 0); }))
         return false;
     PlaceCamera(FPicture, FGotRotMatrix, FGotKamPos);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
     return true;
 }
 

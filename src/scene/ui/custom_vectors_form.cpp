@@ -94,7 +94,7 @@ bool TAddObjectsForm::ApplyText() {
         ok = false;
     }
     if (ok) FScene.ConstantShownVectors.Clear();
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
     return ok;
 }
 

@@ -117,7 +117,7 @@ void Tatompropsform::PrepareSeveralAtoms(const std::vector<int>& edatoms) {
 }
 
 void Tatompropsform::EditAtom(int atomnum) {
-    if (atomnum < 0 || atomnum >= AtomsCount) return;
+    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount) return;
     PrepareAtom(atomnum);
     exec();
 }
@@ -129,8 +129,8 @@ void Tatompropsform::EditSeveralAtoms(const std::vector<int>& edatoms) {
 }
 
 void Tatompropsform::UpdateComponents() {
-    if (fatom < 0 || fatom >= AtomsCount) return;
-    const TAtom& a = *atoms[static_cast<std::size_t>(fatom)];
+    if (fatom < 0 || fatom >= CurrentMolecule().AtomsCount) return;
+    const TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(fatom)];
     TypeCombo->setCurrentText(QS(AtomTypeName(a.typ)));
     curcapstyle.Assign(a.caption);
     WatchCurComponents();
@@ -206,22 +206,22 @@ Tbondpropsform::Tbondpropsform(QWidget* parent, TPicture& pic, TScene& scene) : 
 
 void Tbondpropsform::PrepareBond(int bondnum) {
     fbondnum = bondnum;
-    if (bondnum >= 0 && bondnum < BondsCount) {
-        const TBond& b = *bonds[static_cast<std::size_t>(bondnum)];
+    if (bondnum >= 0 && bondnum < CurrentMolecule().BondsCount) {
+        const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
         setWindowTitle(QS("Bond " + std::to_string(b.Atom1) + " - " + std::to_string(b.Atom2)));
     }
     UpdateComponents();
 }
 
 void Tbondpropsform::EditBond(int bondnum) {
-    if (bondnum < 0 || bondnum >= BondsCount) return;
+    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
     PrepareBond(bondnum);
     exec();
 }
 
 void Tbondpropsform::UpdateComponents() {
-    if (fbondnum < 0 || fbondnum >= BondsCount) return;
-    const TBond& b = *bonds[static_cast<std::size_t>(fbondnum)];
+    if (fbondnum < 0 || fbondnum >= CurrentMolecule().BondsCount) return;
+    const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(fbondnum)];
     TypeCombo->setCurrentIndex(static_cast<int>(b.Typ));
     curcapstyle.Assign(b.Caption());
     WatchCurComponents();

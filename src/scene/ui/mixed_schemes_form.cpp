@@ -91,11 +91,11 @@ bool TMixedSchemesForm::ApplyChanges() {
         std::vector<int> lists[3];
         const int layers = FThirdLayerEnabled ? 3 : 2;
         for (int i = 0; i < layers; ++i)
-            lists[i] = LayerAtomsFromLines(styleforms::TextLines(AtomsMemos[i]->toPlainText()), AtomsCount, outside);
+            lists[i] = LayerAtomsFromLines(styleforms::TextLines(AtomsMemos[i]->toPlainText()), CurrentMolecule().AtomsCount, outside);
         const int s3 = FThirdLayerEnabled ? SchemeCombos[2]->currentIndex() : 0;
         ApplyMixedDisplayScheme(FPicture, FScene, FThirdLayerEnabled, lists[0], lists[1], lists[2], SchemeCombos[0]->currentIndex(),
                                 SchemeCombos[1]->currentIndex(), s3);
-        const std::string msg = OutsideAtomsMessage(outside, AtomsCount);
+        const std::string msg = OutsideAtomsMessage(outside, CurrentMolecule().AtomsCount);
         if (!msg.empty()) qv::GetNotifier().ShowMessage(msg, qv::MessageKind::Warning);
     });
 }

@@ -12,7 +12,7 @@ std::function<void()> ToolsCenterViewHook;
 
 void ToolsRedrawScene(TPicture& pic, TScene& scene) {
     GenerateScene(pic, scene);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 
 void ToolsCenterView() {

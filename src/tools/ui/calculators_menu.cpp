@@ -34,7 +34,7 @@ void BuildCalculatorsMenu(QWidget* mainform, TPicture& pic, TScene& scene, QMenu
     };
     QMenu* mass = SubMenu(tools, "Mass spectrum analysis tools");
     auto massof = [](int method) {
-        std::unique_ptr<TAdvMolData> m = GetSelectedOrAllMolData();
+        std::unique_ptr<TAdvMolData> m = CurrentMolecule().GetSelectedOrAllMolData();
         if (m) MassCalculatorForm().CalculateMass(*m, method);
     };
     AddItem(mass, "Byisotoperedundancies1", "Calculate the mass of current molecule with standard distribution of isotopes",
@@ -42,7 +42,7 @@ void BuildCalculatorsMenu(QWidget* mainform, TPicture& pic, TScene& scene, QMenu
     AddItem(mass, "Byisotopemasses1", "Calculate the mass of current molecule with custom distribution of isotopes",
             [massof] { massof(1); });
     AddItem(mass, "Calculatepeaks1", "Calculate the mass spectrum of fragment ions", [] {
-        std::unique_ptr<TAdvMolData> m = GetSelectedOrAllMolData();
+        std::unique_ptr<TAdvMolData> m = CurrentMolecule().GetSelectedOrAllMolData();
         if (m) MassSpecAnalyzerForm().ShowByMolData(*m);
     });
     QMenu* size = SubMenu(tools, "Calculate effective size or area of current molecule");

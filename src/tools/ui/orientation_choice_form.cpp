@@ -66,7 +66,7 @@ void TGroupsListForm::ShowSelected() {
     if (!FScene) return;
     FCore.ShowGroupOnMol(*FPicture, FGroupsList->currentRow(), FScene->ShownVectors, DrawScheme(*FPicture).SymPlaneSize);
     GenerateScene(*FPicture, *FScene);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 
 void TGroupsListForm::Finish(bool chosen) {
@@ -89,7 +89,7 @@ void TGroupsListForm::closeEvent(QCloseEvent* e) {
 bool TGroupsListForm::ShowGroupsListForNums(TPicture& pic, TScene& scene, const std::string& groupname,
                                             bool /*stupidfix*/, TPointGroup& group, TNumsGroup& nums,
                                             TTranslation& translation) {
-    std::unique_ptr<TMolData> mol = GetCurMolData();
+    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     if (!FCore.InitAll(*mol, groupname)) return false;
     FPicture = &pic;
     FScene = &scene;
@@ -127,7 +127,7 @@ bool TGroupsListForm::ShowGroupsListForNums(TPicture& pic, TScene& scene, const 
     scene.ShownVectors.ClearVectors();
     scene.ShownVectors.ClearPlanes();
     GenerateScene(pic, scene);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
     return res;
 }
 

@@ -85,7 +85,7 @@ void TDivideByResidForm::Proceed(TPicture& pic, TScene& scene, const TMolData& m
     FMolData.Assign(moldata);
     UpdateComponents();
     // Closed later: the event may not be cleared while it runs.
-    MoleculeHooks.AtomsBruttoChangeEvent = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
+    CurrentMolecule().MoleculeHooks.AtomsBruttoChangeEvent = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
     show();
     if (isMinimized()) showNormal();
     raise();
@@ -115,15 +115,15 @@ void TDivideByResidForm::SetChecked(const std::vector<bool>& checked) {
 }
 
 void TDivideByResidForm::DoShowSelection() {
-    if (AtomsCount != FMolData.AtomsCount()) ApplyMolData(FMolData);
-    selected.DeselectAll();
-    selected.AddSelected(CheckedResiduesAtoms(FReses, Checked()));
-    UpdateAtomsSelectionProps(true);
+    if (CurrentMolecule().AtomsCount != FMolData.AtomsCount()) CurrentMolecule().ApplyMolData(FMolData);
+    CurrentMolecule().selected.DeselectAll();
+    CurrentMolecule().selected.AddSelected(CheckedResiduesAtoms(FReses, Checked()));
+    CurrentMolecule().UpdateAtomsSelectionProps(true);
     if (FPicture && FScene) ToolsRedrawScene(*FPicture, *FScene);
 }
 
 void TDivideByResidForm::ShowInSeparateWindow() {
-    auto cur = GetCurMolData();
+    auto cur = CurrentMolecule().GetCurMolData();
     const std::string path = SaveCheckedResidues(*cur, FReses, Checked(), PlaceEachResIntoCentMenu->isChecked());
     if (path.empty()) return;
     if (OpenInNewCopy) {
@@ -136,12 +136,12 @@ void TDivideByResidForm::ShowInSeparateWindow() {
 }
 
 void TDivideByResidForm::closeEvent(QCloseEvent* e) {
-    MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
+    CurrentMolecule().MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
     QDialog::closeEvent(e);
 }
 
 void TDivideByResidForm::hideEvent(QHideEvent* e) {
-    MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
+    CurrentMolecule().MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
     FPicture = nullptr;
     FScene = nullptr;
     QDialog::hideEvent(e);

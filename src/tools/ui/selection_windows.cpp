@@ -68,7 +68,7 @@ TShowEditNumsOfSelAtomsForm::TShowEditNumsOfSelAtomsForm(QWidget* parent) : QDia
 void TShowEditNumsOfSelAtomsForm::Proceed(TPicture& pic, TScene& scene) {
     FPicture = &pic;
     FScene = &scene;
-    std::vector<int> nums = selected.GetAsIntArray();
+    std::vector<int> nums = CurrentMolecule().selected.GetAsIntArray();
     std::sort(nums.begin(), nums.end());
     QStringList l;
     for (int n : nums) l << QString::number(n + 1);
@@ -91,9 +91,9 @@ std::vector<int> TShowEditNumsOfSelAtomsForm::GetAtomNumsFromMemo() const {
 void TShowEditNumsOfSelAtomsForm::Apply() {
     std::vector<int> nums;
     for (int n : GetAtomNumsFromMemo())
-        if (n >= 0 && n < AtomsCount) nums.push_back(n);
-    selected.AnyAddSelected(nums, static_cast<TRectSelMode>(SelModeCombo->currentIndex()));
-    UpdateAtomsSelectionProps(true);
+        if (n >= 0 && n < CurrentMolecule().AtomsCount) nums.push_back(n);
+    CurrentMolecule().selected.AnyAddSelected(nums, static_cast<TRectSelMode>(SelModeCombo->currentIndex()));
+    CurrentMolecule().UpdateAtomsSelectionProps(true);
     if (FPicture && FScene) ToolsRedrawScene(*FPicture, *FScene);
 }
 
@@ -326,7 +326,7 @@ TChooseVanRadiiSourceForm::TChooseVanRadiiSourceForm(QWidget* parent)
 
 void TChooseVanRadiiSourceForm::Proceed(bool modal) {
     EnsureVanRadiiTablesRead();
-    const TBruttoArrayCompact b = GetCurBrutto();
+    const TBruttoArrayCompact b = CurrentMolecule().GetCurBrutto();
     FBrutto.clear();
     for (int i = 0; i < b.FCount; ++i) FBrutto.push_back(b.fAtoms[static_cast<size_t>(i)].atomtype);
     ChosenTableCombo->clear();

@@ -78,9 +78,9 @@ TCollDiamForm::~TCollDiamForm() { UnregisterToolSceneWindow(this); }
 
 void TCollDiamForm::ComputeAndShowDiam() {
     if (qv::RefuseWhileBusy()) return;
-    if (AtomsCount == 0) return;
+    if (CurrentMolecule().AtomsCount == 0) return;
     // The spheres are not atoms of the molecule, so a second run sees the molecule alone.
-    std::unique_ptr<TMolDataWithRads> m = GetCurMolDataWithVanRadii(true);
+    std::unique_ptr<TMolDataWithRads> m = CurrentMolecule().GetCurMolDataWithVanRadii(true);
     if (!m || m->AtomsCount() == 0) return;
     TCollBox box;
     bool done = false;
@@ -160,12 +160,12 @@ TMolSquareCalcForm::~TMolSquareCalcForm() { UnregisterToolSceneWindow(this); }
 void TMolSquareCalcForm::ComputeAndShowSquare() {
     if (qv::RefuseWhileBusy()) return;
     std::vector<int> chosen;
-    for (int k = 1; k <= selected.selnum && k < int(selected.selatoms.size()); ++k) chosen.push_back(selected.selatoms[std::size_t(k)].atomnum);
+    for (int k = 1; k <= CurrentMolecule().selected.selnum && k < int(CurrentMolecule().selected.selatoms.size()); ++k) chosen.push_back(CurrentMolecule().selected.selatoms[std::size_t(k)].atomnum);
     if (chosen.size() < 3) {
         qv::GetNotifier().ShowMessage("At least 3 atoms must be selected which define a plane.");
         return;
     }
-    std::unique_ptr<TMolDataWithRads> m = GetCurMolDataWithVanRadii(true);
+    std::unique_ptr<TMolDataWithRads> m = CurrentMolecule().GetCurMolDataWithVanRadii(true);
     if (!m) return;
     TMolAreaResult res;
     bool done = false;
@@ -184,7 +184,7 @@ void TMolSquareCalcForm::ComputeAndShowSquare() {
     bedit->setText(QStr(FloatToStr(res.b)));
     SquareEdit->setText(QStr(FloatToStr(res.a * res.b)));
     AreaEdit->setText(QStr(FloatToStr(res.Area)));
-    DeselectAll();
+    CurrentMolecule().DeselectAll();
     ToolsRedrawScene(Shown.Picture(), Shown.Scene());
     ToolsCenterView();
     show();

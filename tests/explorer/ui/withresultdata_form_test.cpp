@@ -86,7 +86,7 @@ TEST_F(ResultsWindowTest, TreeMirrorsTheModelAndClicksFocusNodes) {
     const int before = draws;
     form->ClickNode(opt);
     EXPECT_EQ(form->Tree.Selected, opt);
-    EXPECT_EQ(AtomsCount, 5);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_GT(draws, before);
     EXPECT_TRUE(form->Panel("chargespanel")->isVisible());
     EXPECT_FALSE(form->Panel("JobPanel")->isVisible());
@@ -97,12 +97,12 @@ TEST_F(ResultsWindowTest, TreeMirrorsTheModelAndClicksFocusNodes) {
     form->ShowPropsCheck()->click();
     EXPECT_TRUE(form->PropsCombo()->isEnabled());
     EXPECT_EQ(form->PropsCombo()->currentText(), "Total atomic charges");
-    EXPECT_EQ(atoms[0]->caption.ftext, "-0.437");
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "-0.437");
     // A mode node: the mode panel, the captions go back.
     form->ClickNode(form->Tree.fJobsNodes[1]->Children[1]);
     EXPECT_TRUE(form->Panel("FreqPanel")->isVisible());
     EXPECT_FALSE(form->Panel("chargespanel")->isVisible());
-    EXPECT_EQ(atoms[0]->caption.ftext, "");
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "");
     EXPECT_TRUE(form->ShowPropsCheck()->isChecked()); // the tick stays with the window
 }
 

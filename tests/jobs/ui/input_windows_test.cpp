@@ -32,11 +32,11 @@ namespace {
 void UseWater() {
     EnsureChemDataReady();
     InitCurrentMolecule();
-    AddAtom(TVect{0, 0, 0.1173}, 8);
-    AddAtom(TVect{0, 0.7572, -0.4692}, 1);
-    AddAtom(TVect{0, -0.7572, -0.4692}, 1);
-    CountBonds(false);
-    AtomsChanged(true, "water");
+    CurrentMolecule().AddAtom(TVect{0, 0, 0.1173}, 8);
+    CurrentMolecule().AddAtom(TVect{0, 0.7572, -0.4692}, 1);
+    CurrentMolecule().AddAtom(TVect{0, -0.7572, -0.4692}, 1);
+    CurrentMolecule().CountBonds(false);
+    CurrentMolecule().AtomsChanged(true, "water");
 }
 
 std::string ReadBytes(const std::filesystem::path& p) {
@@ -230,14 +230,14 @@ TEST(InputWindows, BuilderMidLineAndTheZmatrixView) {
     const QString text = v.Memo1->toPlainText();
     EXPECT_FALSE(text.isEmpty());
     // An unreadable value changes nothing; an unchanged table keeps every atom.
-    const TVect h = atoms[1]->pos;
+    const TVect h = CurrentMolecule().atoms[1]->pos;
     const QString keep = v.StringGrid1->item(0, 1)->text();
     v.StringGrid1->item(0, 1)->setText("abc");
     EXPECT_FALSE(v.Rebuild());
-    EXPECT_EQ(atoms[1]->pos.y, h.y);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->pos.y, h.y);
     v.StringGrid1->item(0, 1)->setText(keep);
     EXPECT_TRUE(v.Rebuild());
-    EXPECT_NEAR(CoordsDist(atoms[1]->pos, h), 0, 1e-6);
+    EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[1]->pos, h), 0, 1e-6);
     EXPECT_EQ(v.Memo1->toPlainText(), text);
     v.AutoCleanCheck->setChecked(true);
     EXPECT_EQ(v.StringGrid1->item(0, 1)->text(), keep);

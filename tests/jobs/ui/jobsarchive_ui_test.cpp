@@ -109,7 +109,7 @@ protected:
         renders = 0;
         MoleculeWindowHooks.PreviewRender = [this](int w, int h) {
             ++renders;
-            lastatoms = AtomsCount;
+            lastatoms = CurrentMolecule().AtomsCount;
             QImage img(w, h, QImage::Format_RGB32);
             img.fill(Qt::white);
             return img;
@@ -213,7 +213,7 @@ TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
     Select(Find("ethylene.log"));
     ASSERT_NE(f.CurJob(), nullptr);
     EXPECT_EQ(lastatoms, 6);
-    EXPECT_EQ(AtomsCount, 6);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 6);
     Select(Find("calc.log job 2"));
     EXPECT_EQ(lastatoms, 3);
     // A group: empty picture, no job.
@@ -254,7 +254,7 @@ TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
 
     // Ending the preview gives the molecule back.
     f.EndPreview();
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
 }
 
 TEST_F(JobsArchiveWindow, ViewJobStartsTheProgramAtTheJob) {

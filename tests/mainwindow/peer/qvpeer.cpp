@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InitCurrentMolecule();
-    AddAtom(TVect{0, 0, 0.1173}, 8);
-    AddAtom(TVect{0, 0.7572, -0.4692}, 1);
-    AddAtom(TVect{-1.5, -0.7572, -0.4692}, 1);
-    AddSelected(0, true, false);
-    AddSelected(2, true, false);
+    CurrentMolecule().AddAtom(TVect{0, 0, 0.1173}, 8);
+    CurrentMolecule().AddAtom(TVect{0, 0.7572, -0.4692}, 1);
+    CurrentMolecule().AddAtom(TVect{-1.5, -0.7572, -0.4692}, 1);
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(2, true, false);
     const int quitafter = argc > 1 ? std::atoi(argv[1]) : 0;
     if (quitafter <= 0) {
         InstallRunningCopies();

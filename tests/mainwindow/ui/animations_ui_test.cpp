@@ -138,12 +138,12 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     EXPECT_EQ(panel->StopFreqButton->text(), "Freeze");
     const int frames0 = form->Core.FramesRendered;
     std::vector<TVect> start;
-    for (int i = 0; i < AtomsCount; ++i) start.push_back(atoms[static_cast<size_t>(i)]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) start.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos);
     // A few frames, however slowly a busy machine draws them.
     auto movedSinceStart = [&] {
         double moved = 0;
-        for (int i = 0; i < AtomsCount; ++i)
-            moved = std::max(moved, CoordsDist(atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+            moved = std::max(moved, CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
         return moved;
     };
     QElapsedTimer t;

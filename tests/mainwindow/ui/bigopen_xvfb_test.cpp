@@ -119,7 +119,7 @@ TEST(BigOpenUnderXvfb, StopOrEscapeEndsTheLoadAndInputMeanwhileIsRefused) {
         EXPECT_FALSE(qv::BusyGuard::IsBusy());
         EXPECT_EQ(form->Core.FViewMode, vmImage);
         EXPECT_TRUE(form->ModeButton(vmImage)->isChecked());
-        EXPECT_EQ(AtomsCount, 3);
+        EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
         EXPECT_EQ(form->windowTitle(), title);
         EXPECT_EQ(form->Core.FTempSourceFile, water.string());
         form->RebuildReopenMenu();
@@ -159,7 +159,7 @@ TEST(BigOpenUnderXvfb, StopOnTheAnalysisWindowEndsTheOpen) {
     QApplication::processEvents();
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(form->Core.FTempSourceFile, water.string());
     std::filesystem::remove(big);
 }
@@ -234,7 +234,7 @@ TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown)
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
     ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
     EXPECT_EQ(form->Core.Doc.Results.Job(0)->fGeometriesCount, allsteps);
-    EXPECT_EQ(AtomsCount, 10);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 10);
     EXPECT_EQ(form->Core.FTempSourceList->Count(), alllines);
     EXPECT_EQ(form->Core.FTempSourceFile, log.string());
     std::filesystem::remove(fifo);

@@ -41,7 +41,7 @@ TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
     trigger("Calculatecollisionaldiameter1");
     EXPECT_TRUE(CollDiamForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
     EXPECT_FALSE(CollDiamForm(*form, form->Core.Picture, form->Core.Scene).ABCEdit->text().isEmpty());
-    for (int i = 0; i < 3; ++i) selected.AddSelected(i, false);
+    for (int i = 0; i < 3; ++i) CurrentMolecule().selected.AddSelected(i, false);
     trigger("Calculatemolecularsquare1");
     EXPECT_TRUE(MolSquareCalcForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
     trigger("Calculateoccupanciesbyenergies1");

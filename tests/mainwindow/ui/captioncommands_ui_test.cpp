@@ -54,7 +54,7 @@ protected:
         QApplication::processEvents();
     }
     QPoint AtomPoint(int a) const {
-        const TVPos p = CountVPos(form->Core.Picture, atoms[a]->pos);
+        const TVPos p = CountVPos(form->Core.Picture, CurrentMolecule().atoms[a]->pos);
         return QPoint(int(std::lround(p.vx)), form->Core.Picture.ImageHeight - 1 - int(std::lround(p.vy)));
     }
     void Send(QEvent::Type type, QPoint p, Qt::MouseButtons held) {
@@ -68,7 +68,7 @@ protected:
     }
     static std::vector<std::string> AtomCaptions() {
         std::vector<std::string> r;
-        for (int i = 0; i < AtomsCount; ++i) r.push_back(atoms[i]->caption.ftext);
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) r.push_back(CurrentMolecule().atoms[i]->caption.ftext);
         return r;
     }
 

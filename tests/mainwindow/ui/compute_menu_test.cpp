@@ -232,14 +232,14 @@ TEST_F(ComputeMenu, ConstrainedOptimisations) {
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "At least 1 atom must be selected.");
 
-    SetSelectedFromArray({1, 0});
+    CurrentMolecule().SetSelectedFromArray({1, 0});
     Trigger("Fixthecoordinatesofselectedatoms1");
     ASSERT_EQ(Results().fjobscount, 1);
     EXPECT_EQ(Last()->fname, "Constrained optimization");
 
     // The offered line names the atoms and "f"; the constraint holds the present value.
     Water();
-    SetSelectedFromArray({0, 1, 2});
+    CurrentMolecule().SetSelectedFromArray({0, 1, 2});
     QString offered;
     QTimer::singleShot(0, [&offered] {
         TChooseScanParamsForm& d = ChooseScanParamsForm();
@@ -252,7 +252,7 @@ TEST_F(ComputeMenu, ConstrainedOptimisations) {
     EXPECT_EQ(Last()->fname, "Quorvanta/xtb constrained optimization");
     EXPECT_EQ(Last()->ftype, jtopt);
 
-    SetSelectedFromArray({0});
+    CurrentMolecule().SetSelectedFromArray({0});
     qv::GetHeadlessNotifier().Clear();
     Trigger("Fixtheparameterspecifiedbyselectedatomsdistanceangledihedral1");
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "2, or 3 or 4 atoms must be selected.");
@@ -263,7 +263,7 @@ TEST_F(ComputeMenu, StepAndIntrinsicScansOfADistance) {
     for (const char* item : {"PerformscaninQuorvantaslow1", "Performintrinsicxtbscanfastbutlessdatawillbeshown1"}) {
         SCOPED_TRACE(item);
         Water();
-        SetSelectedFromArray({0, 1});
+        CurrentMolecule().SetSelectedFromArray({0, 1});
         const int before = Results().fjobscount;
         AnswerScanDialog("1 2 s 1.0 3 0.1");
         Trigger(item);
@@ -282,7 +282,7 @@ TEST_F(ComputeMenu, StepAndIntrinsicScansOfADistance) {
         }
         EXPECT_EQ(next, job->fGeometriesCount);
         // The picture shows the last point.
-        EXPECT_NEAR(AtomsRange(0, 1), 1.2, 0.03);
+        EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.2, 0.03);
     }
 }
 
@@ -290,8 +290,8 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
     REQUIRE_XTB();
     // A fixed line holds the distance at its present value, not at 0.
     Water();
-    const double oh = AtomsRange(0, 1);
-    SetSelectedFromArray({0, 1});
+    const double oh = CurrentMolecule().AtomsRange(0, 1);
+    CurrentMolecule().SetSelectedFromArray({0, 1});
     AnswerScanDialog("1 2 f");
     Trigger("PerformscaninQuorvantaslow1");
     ASSERT_EQ(Results().fjobscount, 1);
@@ -302,7 +302,7 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
 
     // A bond angle scanned past 180 degrees keeps growing: 360 minus the measured angle.
     Water();
-    SetSelectedFromArray({1, 0, 2});
+    CurrentMolecule().SetSelectedFromArray({1, 0, 2});
     AnswerScanDialog("2 1 3 s 172 4 6");
     Trigger("PerformscaninQuorvantaslow1");
     ASSERT_EQ(Results().fjobscount, 2);
@@ -312,7 +312,7 @@ TEST_F(ComputeMenu, StepScansHoldFixedLinesCrossStraightAnglesAndFinishWhenCance
 
     // Cancelled once the first point is in: that point stays, and the job is finished and named.
     Water();
-    SetSelectedFromArray({0, 1});
+    CurrentMolecule().SetSelectedFromArray({0, 1});
     QTimer::singleShot(0, [this] {
         TChooseScanParamsForm& d = ChooseScanParamsForm();
         d.ParamsMemo->setPlainText("1 2 s 1.0 40 0.02");
@@ -403,11 +403,11 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
     TDeveloperPanel* panel = form->DeveloperPanel();
     Water();
     // "All captions" with an empty text clears every caption.
-    for (int i = 0; i < AtomsCount; ++i) atoms[size_t(i)]->caption.ftext = "x";
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[size_t(i)]->caption.ftext = "x";
     panel->TestHooks.Ask = [](TDeveloperQuestion& q) { return std::holds_alternative<TDevTextQuestion>(q); };
     panel->Button("All captions")->click();
-    for (int i = 0; i < AtomsCount; ++i) EXPECT_EQ(atoms[size_t(i)]->caption.ftext, "") << i;
-    for (int i = 0; i < BondsCount; ++i) EXPECT_EQ(bonds[size_t(i)]->Caption().ftext, "") << i;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_EQ(CurrentMolecule().atoms[size_t(i)]->caption.ftext, "") << i;
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) EXPECT_EQ(CurrentMolecule().bonds[size_t(i)]->Caption().ftext, "") << i;
 
     const std::filesystem::path d = qvtest::TempDir("devpanel");
     std::ofstream(d / "a") << "same";
@@ -432,22 +432,22 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
 
     panel->Button("Point gr")->click();
     EXPECT_EQ(form->windowTitle(), "C2v");
-    const double oh = AtomsRange(0, 1);
-    const TVect h = AtomCoord(1);
+    const double oh = CurrentMolecule().AtomsRange(0, 1);
+    const TVect h = CurrentMolecule().AtomCoord(1);
     panel->euleranglesmemo->setPlainText("90\n30\n0");
     panel->Button("Rotate")->click();
-    EXPECT_NEAR(AtomsRange(0, 1), oh, 1e-9);
-    EXPECT_GT(CoordsDist(AtomCoord(1), h), 0.1);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), oh, 1e-9);
+    EXPECT_GT(CoordsDist(CurrentMolecule().AtomCoord(1), h), 0.1);
 }
 
 TEST_F(ComputeMenu, MolecularMechanicsRelaxesTwoCarbons) {
     mwtest::LoadCurrent("C 0 0 0\nC 1.6 0 0\n");
-    ASSERT_EQ(BondsCount, 1);
+    ASSERT_EQ(CurrentMolecule().BondsCount, 1);
     QPushButton* b = form->DeveloperPanel()->Button("Molecular mechanics");
     ASSERT_NE(b, nullptr);
     b->click();
     QApplication::processEvents();
-    EXPECT_NEAR(AtomsRange(0, 1), StandardBondLength(6, 6, btSingle), 1e-3);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), StandardBondLength(6, 6, btSingle), 1e-3);
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
     ASSERT_NE(form->DeveloperPanel()->Button("Molecular mechanics form"), nullptr);
 }

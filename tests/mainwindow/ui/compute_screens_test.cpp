@@ -30,7 +30,7 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     while (std::getline(f, line)) text << line << "\n";
     mwtest::LoadCurrent(text.str());
     form->Core.OrderDrawing(false);
-    SetSelectedFromArray({0, 1, 2, 3});
+    CurrentMolecule().SetSelectedFromArray({0, 1, 2, 3});
     const long long frames = form->Core.FramesRendered;
     QTimer::singleShot(0, [] {
         TChooseScanParamsForm& d = ChooseScanParamsForm();
@@ -45,7 +45,7 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     ASSERT_EQ(job->fScanCount, 4);
     EXPECT_GE(form->Core.FramesRendered - frames, 4); // one picture per point
     // The picture shows the last point: the dihedral near 270 = -90 degrees.
-    EXPECT_NEAR(std::fabs(GetVariValue(Angle2Vari(0, 1, 2, 3))) * 180 / M_PI, 90, 5);
+    EXPECT_NEAR(std::fabs(CurrentMolecule().GetVariValue(Angle2Vari(0, 1, 2, 3))) * 180 / M_PI, 90, 5);
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
     QElapsedTimer t;

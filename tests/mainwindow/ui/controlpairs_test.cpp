@@ -136,15 +136,15 @@ TEST_F(ControlPairsTest, SolventSpheresOnAndOffKeepTheTickedDipoleDrawn) {
     ASSERT_TRUE(dipole && spheres);
     ASSERT_TRUE(dipole->isEnabled());
     ASSERT_TRUE(spheres->isEnabled());
-    const int atoms = AtomsCount;
+    const int atoms = CurrentMolecule().AtomsCount;
     dipole->click();
     ASSERT_EQ(Arrows(vtDipole), 1);
     spheres->click();
-    EXPECT_GT(AtomsCount, atoms);
+    EXPECT_GT(CurrentMolecule().AtomsCount, atoms);
     EXPECT_TRUE(dipole->isChecked());
     EXPECT_EQ(Arrows(vtDipole), 1);
     spheres->click();
-    EXPECT_EQ(AtomsCount, atoms);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, atoms);
     EXPECT_TRUE(dipole->isChecked());
     EXPECT_EQ(Arrows(vtDipole), 1);
     dipole->click();

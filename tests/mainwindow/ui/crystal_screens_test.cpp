@@ -62,26 +62,26 @@ TEST(CrystalWindows, SubcellsAndFloatingBoxOnPyrite) {
     EXPECT_TRUE(sub.isVisible());
     EXPECT_EQ(sub.CheckListBox1->count(), 27);
     EXPECT_EQ(sub.CheckListBox1->item(26)->text(), "[2;2;2]");
-    EXPECT_EQ(AtomsCount, 27 * 12);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 27 * 12);
     sub.close();
     w->Tree.MenuItemClick("Showduplicated3cell1", 0);
-    EXPECT_EQ(AtomsCount, 27 * 12);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 27 * 12);
     shot("crystal-block333.png");
     // The floating box: the window's edits drive the box.
     w->Tree.MenuItemClick("Showsubcellwithfloatingboundaries1", 0);
     TChooseCrystFloatBoundariesForm& fb = ChooseCrystFloatBoundariesForm();
     EXPECT_TRUE(fb.isVisible());
     EXPECT_EQ(fb.Edits[0]->text(), "0.000");
-    EXPECT_EQ(AtomsCount, 12);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 12);
     const char* box[] = {"-0.25", "1.25", "-0.25", "1.25", "-0.25", "1.25"};
     for (int i = 0; i < 6; ++i) fb.Edits[static_cast<size_t>(i)]->setText(box[i]);
     fb.ApplyChanges();
-    const int inbox = AtomsCount;
+    const int inbox = CurrentMolecule().AtomsCount;
     EXPECT_GT(inbox, 12);
     shot("crystal-floatingbox.png");
     // "Close and apply" keeps the box's atoms in the unit cell view.
     fb.accept();
-    EXPECT_EQ(AtomsCount, inbox);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, inbox);
     EXPECT_EQ(w->Tree.Cryst.FCrystViewMode, cvmCell);
     qv::GetHeadlessNotifier().quiet = false;
 }

@@ -66,7 +66,7 @@ protected:
         return nullptr;
     }
     TResultData& Results() const { return form->Core.Doc.Results; }
-    std::string LastUndoName() const { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCoordsCount - 1); }
+    std::string LastUndoName() const { return CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCoordsCount - 1); }
 
     mwtest::UserDirScope scope{"crystalcommands_user"};
     std::unique_ptr<TMainForm> form;
@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(CrystalCommandsTest, BuildingCellsAppendsJobsAndApplyingFractionalReplacesThem) {
-    ASSERT_EQ(AtomsCount, 7);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 7);
     const int before = Results().fjobscount;
     ASSERT_NE(Named("BuildcellsfromCartesiancoordinates1"), nullptr);
     Named("BuildcellsfromCartesiancoordinates1")->trigger();
@@ -100,10 +100,10 @@ TEST_F(CrystalCommandsTest, BuildingCellsAppendsJobsAndApplyingFractionalReplace
 
 TEST_F(CrystalCommandsTest, FractionalAndCartesianRecountsAreUndoSteps) {
     Named("RecountCartesiantofractional1")->trigger();
-    EXPECT_NEAR(atoms[6]->pos.x, 0.8, 1e-12);
+    EXPECT_NEAR(CurrentMolecule().atoms[6]->pos.x, 0.8, 1e-12);
     EXPECT_EQ(LastUndoName(), "Convert Cartesian to fractional");
     Named("RecountfractionaltoCartesian1")->trigger();
-    EXPECT_NEAR(atoms[6]->pos.x, 8, 1e-12);
+    EXPECT_NEAR(CurrentMolecule().atoms[6]->pos.x, 8, 1e-12);
     EXPECT_EQ(LastUndoName(), "Convert fractional to Cartesian");
 }
 
@@ -115,8 +115,8 @@ TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
     EXPECT_EQ(n.messages.back().text, "The scene must contain 3 vectors");
     form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{0, 0, 10}, vtcustom);
     const int before = Results().fjobscount;
-    DeselectAll();
-    AddSelected(6, false, false); // the neon atom
+    CurrentMolecule().DeselectAll();
+    CurrentMolecule().AddSelected(6, false, false); // the neon atom
     Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")->trigger();
     ASSERT_EQ(Results().fjobscount, before + 1);
     TJobData* job = Results().Job(Results().fjobscount - 1);
@@ -129,26 +129,26 @@ TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
 
 TEST_F(CrystalCommandsTest, FragmentsExtractorGrowsShrinksAndAppliesAsOneUndoStep) {
     TFragmentsExtractorForm& fx = FragmentsExtractorForm();
-    DeselectAll();
-    AddSelected(0, false, false);
+    CurrentMolecule().DeselectAll();
+    CurrentMolecule().AddSelected(0, false, false);
     FragmentsExtractorForm().ProceedExtraction(nullptr);
     ASSERT_TRUE(fx.isVisible());
-    EXPECT_TRUE(ExtractModeData.ExtractionMode);
-    EXPECT_EQ(AtomsCount, 1);
+    EXPECT_TRUE(CurrentMolecule().ExtractModeData.ExtractionMode);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 1);
     fx.SpeedButton2->click(); // "-" keeps the first level
-    EXPECT_EQ(ExtractModeData.SelectionsCount, 1);
-    EXPECT_TRUE(ExtractModeData.ExtractionMode);
+    EXPECT_EQ(CurrentMolecule().ExtractModeData.SelectionsCount, 1);
+    EXPECT_TRUE(CurrentMolecule().ExtractModeData.ExtractionMode);
     fx.SpeedButton1->click();
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     fx.SpeedButton1->click(); // nothing more bonded: no new level
-    EXPECT_EQ(ExtractModeData.SelectionsCount, 2);
+    EXPECT_EQ(CurrentMolecule().ExtractModeData.SelectionsCount, 2);
     fx.RadiiEdit->setText("3.5");
     fx.SpeedButton3->click();
-    EXPECT_EQ(AtomsCount, 6);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 6);
     fx.SpeedButton2->click();
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_FALSE(fx.RestoreAllTypesExpandMenu->isEnabled());
-    ExtractModeData.HasNonExtractedAtomTypes = true;
+    CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes = true;
     fx.UpdateComponents();
     EXPECT_TRUE(fx.RestoreAllTypesExpandMenu->isEnabled());
     EXPECT_TRUE(fx.SpecifyTypesItem->isChecked());
@@ -156,39 +156,39 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorGrowsShrinksAndAppliesAsOneUndoSte
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text,
               "Currently this tool does not support blocking the expanding of some atom types.");
     fx.RestoreAllTypesExpandMenu->trigger();
-    EXPECT_FALSE(ExtractModeData.HasNonExtractedAtomTypes);
-    const int snapshots = CurMolState.MolLog.FCoordsCount;
+    EXPECT_FALSE(CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes);
+    const int snapshots = CurrentMolecule().CurMolState.MolLog.FCoordsCount;
     fx.Button1->click();
     EXPECT_FALSE(fx.isVisible());
-    EXPECT_FALSE(ExtractModeData.ExtractionMode);
-    EXPECT_EQ(AtomsCount, 3);
-    EXPECT_EQ(CurMolState.MolLog.FCoordsCount, std::min(snapshots + 1, TCoordLog::MaxCoords));
+    EXPECT_FALSE(CurrentMolecule().ExtractModeData.ExtractionMode);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, std::min(snapshots + 1, TCoordLog::MaxCoords));
     EXPECT_EQ(LastUndoName(), "Apply extracted structure");
 }
 
 TEST_F(CrystalCommandsTest, FragmentsExtractorClosingRestoresTheSourceOrTheGivenMolecule) {
     TFragmentsExtractorForm& fx = FragmentsExtractorForm();
-    DeselectAll();
-    AddSelected(6, false, false); // a lone atom: "+bonds" adds nothing
+    CurrentMolecule().DeselectAll();
+    CurrentMolecule().AddSelected(6, false, false); // a lone atom: "+bonds" adds nothing
     FragmentsExtractorForm().ProceedExtraction(nullptr);
     fx.SpeedButton1->click();
-    EXPECT_EQ(ExtractModeData.SelectionsCount, 1);
+    EXPECT_EQ(CurrentMolecule().ExtractModeData.SelectionsCount, 1);
     fx.ShowMoleculesIfAllItem->trigger(); // whole molecules of visible atoms: the neon
-    EXPECT_EQ(AtomsCount, 1);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 1);
     fx.CloseButton->click();
-    EXPECT_EQ(AtomsCount, 7);
-    EXPECT_FALSE(ExtractModeData.ExtractionMode);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 7);
+    EXPECT_FALSE(CurrentMolecule().ExtractModeData.ExtractionMode);
 
     // Opened with a molecule to return to, closing shows that one.
     TMolData other;
     other.AddAtom(6, TVect{0, 0, 0});
     other.AddAtom(6, TVect{1.5, 0, 0});
-    AddSelected(3, false, false);
+    CurrentMolecule().AddSelected(3, false, false);
     fx.ProceedExtraction(&other);
     fx.ShowMoleculesIfAnyItem->trigger();
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     fx.RestoreSelectedItem->trigger();
-    EXPECT_EQ(AtomsCount, 2);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
 }
 
 TEST_F(CrystalCommandsTest, RedefineDialogReadsTheMatrixAndSlabDialogKeepsEditsInStep) {
@@ -256,7 +256,7 @@ TEST(CrystalCommands, CoincidentSymmetryEquivalentAtomsKeepTheirColours) {
     w->ClickNode(geom);
     w->Tree.MenuItemClick("Shownonnormalizedcoordinates1", 0);
     QApplication::processEvents();
-    ASSERT_EQ(AtomsCount, 48);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 48);
     form->Core.OrderDrawing(true);
     const TBitmap32& b = form->Core.Picture.SceneBitmap;
     int drawn = 0, dark = 0;

@@ -82,9 +82,9 @@ protected:
     }
     void OpenEthanol() { Open(std::filesystem::path(qvtest::SourceDir()) / "data/samples/ethanol-xtb/ethanol.xyz"); }
     void Select(std::initializer_list<int> nums) {
-        selected.DeselectAll();
-        for (int a : nums) AddSelected(a, true, false);
-        UpdateAtomsSelectionProps(true);
+        CurrentMolecule().selected.DeselectAll();
+        for (int a : nums) CurrentMolecule().AddSelected(a, true, false);
+        CurrentMolecule().UpdateAtomsSelectionProps(true);
         watchselected(form->Core);
     }
     void Trigger(const char* name) {
@@ -99,7 +99,7 @@ protected:
         for (const auto& m : qv::GetHeadlessNotifier().messages) r.push_back(m.text);
         return r;
     }
-    static std::string LastStep() { return CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord); }
+    static std::string LastStep() { return CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord); }
     TValueBar* Bar() { return form->EditCommands()->ValueBar(); }
 
     qv::MemoryClipboard clip;
@@ -119,25 +119,25 @@ TEST_F(EditCommandsUiTest, TwoSelectedAtomsShowTheirDistanceAndEnterSetsIt) {
     EXPECT_EQ(Bar()->ValueEdit->text(), "0.96001");
     EXPECT_TRUE(Bar()->SetValueButton->isEnabled());
     EXPECT_TRUE(Bar()->ShowVariButton->isEnabled());
-    const int steps = CurMolState.MolLog.FCurCoord;
+    const int steps = CurrentMolecule().CurMolState.MolLog.FCurCoord;
     Bar()->ValueEdit->setFocus();
     Bar()->ValueEdit->selectAll();
     KeyClicks(Bar()->ValueEdit, "1.25");
     KeyClick(Bar()->ValueEdit, Qt::Key_Return);
-    EXPECT_NEAR(AtomsRange(0, 1), 1.25, 1e-9);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.25, 1e-9);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps + 1);
     EXPECT_EQ(LastStep(), "Set parameter r(1-2)");
     EXPECT_EQ(Bar()->ValueEdit->text(), "1.25000");
     // A text that is not a number: the message, nothing moves.
     Bar()->ValueEdit->setText("1.2x");
     KeyClick(Bar()->ValueEdit, Qt::Key_Return);
-    EXPECT_NEAR(AtomsRange(0, 1), 1.25, 1e-9);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.25, 1e-9);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps + 1);
     ASSERT_EQ(Messages().size(), 1u);
     // Undo names the step and puts the atoms back.
     Trigger("Undo1");
     EXPECT_EQ(Status(*form), "Modification undone: Set parameter r(1-2)");
-    EXPECT_NEAR(AtomsRange(0, 1), 0.960012, 1e-5);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 0.960012, 1e-5);
     // Escape leaves the edit.
     Bar()->ValueEdit->setFocus();
     KeyClick(Bar()->ValueEdit, Qt::Key_Escape);
@@ -151,17 +151,17 @@ TEST_F(EditCommandsUiTest, OneSelectedAtomShowsItsCoordinatesAndSetsThemAsOneSte
     EXPECT_EQ(Bar()->VariAtomsLabel->text(), "Coord:");
     EXPECT_TRUE(Bar()->ValueEdit->isHidden());
     EXPECT_EQ(Bar()->XEdit->text(), "0.759");
-    const int steps = CurMolState.MolLog.FCurCoord;
+    const int steps = CurrentMolecule().CurMolState.MolLog.FCurCoord;
     Bar()->XEdit->setText("1.5");
     Bar()->YEdit->setText("oops");
     Bar()->SetValueButton->click();
-    EXPECT_NEAR(atoms[1]->pos.x, 0.7591, 1e-9);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps);
+    EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.x, 0.7591, 1e-9);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps);
     Bar()->YEdit->setText("0.25");
     Bar()->SetValueButton->click();
-    EXPECT_EQ(atoms[1]->pos.x, 1.5);
-    EXPECT_EQ(atoms[1]->pos.y, 0.25);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, steps + 1);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->pos.x, 1.5);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->pos.y, 0.25);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps + 1);
     EXPECT_EQ(LastStep(), "Set coordinates");
     // Deselecting hides the bar's edits and says so.
     Trigger("Deselectall1");
@@ -172,8 +172,8 @@ TEST_F(EditCommandsUiTest, OneSelectedAtomShowsItsCoordinatesAndSetsThemAsOneSte
 
 TEST_F(EditCommandsUiTest, EditMenuCommandsOnEthanol) {
     OpenEthanol();
-    ASSERT_EQ(AtomsCount, 9);
-    const int bonds0 = BondsCount;
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 9);
+    const int bonds0 = CurrentMolecule().BondsCount;
     // Refusals: nothing changes.
     Select({2});
     Trigger("addbondaction");
@@ -185,17 +185,17 @@ TEST_F(EditCommandsUiTest, EditMenuCommandsOnEthanol) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"2 atoms must be selected", "At least one atom must be selected.",
                                                     "At least one atom must be selected.",
                                                     "At least one atom must be selected."}));
-    EXPECT_EQ(AtomsCount, 9);
-    EXPECT_EQ(BondsCount, bonds0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 9);
+    EXPECT_EQ(CurrentMolecule().BondsCount, bonds0);
     // O3 and H9: bonded; the command removes the bond, then adds it again.
     Select({2, 8});
     EXPECT_EQ(Status(*form), "2 atoms selected: O3, H9");
-    ASSERT_TRUE(BondExist(2, 8));
+    ASSERT_TRUE(CurrentMolecule().BondExist(2, 8));
     Trigger("addbondaction");
-    EXPECT_FALSE(BondExist(2, 8));
+    EXPECT_FALSE(CurrentMolecule().BondExist(2, 8));
     EXPECT_EQ(LastStep(), "Add/remove bond");
     Trigger("addbondaction");
-    EXPECT_TRUE(BondExist(2, 8));
+    EXPECT_TRUE(CurrentMolecule().BondExist(2, 8));
     // Rebond, clean, dummy atom, delete.
     Trigger("Countbonds1");
     EXPECT_EQ(LastStep(), "Rebond");
@@ -203,16 +203,16 @@ TEST_F(EditCommandsUiTest, EditMenuCommandsOnEthanol) {
     Trigger("Setall1");
     EXPECT_EQ(LastStep(), "Clean (set standard bond lengths/angles)");
     Trigger("Insertdummyatomintocenterofselected1");
-    EXPECT_EQ(AtomsCount, 10);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 10);
     EXPECT_EQ(LastStep(), "Add atom");
     Select({9});
     Trigger("delaction");
-    EXPECT_EQ(AtomsCount, 9);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 9);
     EXPECT_EQ(LastStep(), "Delete");
     // Remove bonds of the selection.
     Select({0});
     Trigger("Removebondsinvolvingtheselectedatoms1");
-    for (int i = 0; i < BondsCount; ++i) EXPECT_TRUE(bonds[i]->Atom1 != 0 && bonds[i]->Atom2 != 0);
+    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) EXPECT_TRUE(CurrentMolecule().bonds[i]->Atom1 != 0 && CurrentMolecule().bonds[i]->Atom2 != 0);
     EXPECT_EQ(LastStep(), "Remove bonds");
     Trigger("Undo1");
     EXPECT_EQ(Status(*form), "Modification undone: Remove bonds");
@@ -222,12 +222,12 @@ TEST_F(EditCommandsUiTest, EditMenuCommandsOnEthanol) {
     // Selection commands.
     Select({2});
     Trigger("ExpandSelectedAction");
-    EXPECT_EQ(selected.selnum, 3); // O3, C2, H9
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 3); // O3, C2, H9
     Trigger("Selectallatomsbondedtoselec1");
-    EXPECT_EQ(selected.selnum, 9);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 9);
     Trigger("Deselectall1");
     Trigger("Selectall1");
-    EXPECT_EQ(selected.selnum, 9);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 9);
     EXPECT_EQ(Status(*form), "9 atoms selected: C1, C2, O3, H4, H5, H6, H7, H8...");
 }
 
@@ -241,7 +241,7 @@ TEST_F(EditCommandsUiTest, CopyPasteAndCutOverlappingThroughTheMenu) {
     ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
     auto place = MoleculeWindowHooks.PictureClick; // the click disarms itself
     place(-1, 20, 20);
-    EXPECT_EQ(AtomsCount, 12); // O, H and the dummy atom that marks the free valence
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 12); // O, H and the dummy atom that marks the free valence
     EXPECT_EQ(LastStep(), "Paste fragment");
     // Cut overlapping atoms through the input box, which answers 0.01.
     const auto ask = form->Core.Hooks.Ask;
@@ -271,7 +271,7 @@ TEST_F(EditCommandsUiTest, EditMenuListsEveryAtomTypeAndEnablesUndo) {
     ASSERT_EQ(seltype->actions().size(), 106);
     EXPECT_EQ(seltype->actions()[0]->text(), "X");
     seltype->actions()[1]->trigger();
-    EXPECT_EQ(selected.selnum, 2);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 2);
 }
 
 TEST_F(EditCommandsUiTest, StoringASelectedFragmentInTheLibrary) {
@@ -321,22 +321,22 @@ TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     // Delete removes the selected object and still records "Delete".
     Trigger("delaction");
     EXPECT_EQ(form->Core.Scene.ObjectsCount, 0);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(LastStep(), "Delete");
 }
 
 TEST_F(EditCommandsUiTest, LabelCommandsOfTheViewMenu) {
     OpenEthanol();
     Trigger("AhowAtomTypesNumbersAction");
-    EXPECT_EQ(atoms[2]->caption.ftext, "O3");
+    EXPECT_EQ(CurrentMolecule().atoms[2]->caption.ftext, "O3");
     Trigger("ShowAtomTypeGrNumbersAction");
-    EXPECT_EQ(atoms[8]->caption.ftext, "H6");
+    EXPECT_EQ(CurrentMolecule().atoms[8]->caption.ftext, "H6");
     Trigger("ClearAtLabelsAction");
-    EXPECT_EQ(atoms[8]->caption.ftext, "");
+    EXPECT_EQ(CurrentMolecule().atoms[8]->caption.ftext, "");
     form->Action("Hidehydrogens1")->setChecked(true);
-    EXPECT_FALSE(SceneParams.ShowHydrogens);
+    EXPECT_FALSE(CurrentMolecule().SceneParams.ShowHydrogens);
     Trigger("Restorehidden1");
-    EXPECT_TRUE(SceneParams.ShowHydrogens);
+    EXPECT_TRUE(CurrentMolecule().SceneParams.ShowHydrogens);
     EXPECT_FALSE(form->Action("Hidehydrogens1")->isChecked());
 }
 

@@ -66,7 +66,7 @@ TEST(ExplorerScreens, JobStepModeAndCharges) {
     // The optimised structure with its charges.
     w->ClickNode(NodeWithText(*w, "Optimized geometry"));
     w->ShowPropsCheck()->click();
-    ASSERT_EQ(atoms[0]->caption.ftext, "-0.437");
+    ASSERT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "-0.437");
     shot("explorer-charges.png");
     qv::GetHeadlessNotifier().quiet = false;
 }

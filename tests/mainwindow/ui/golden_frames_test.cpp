@@ -152,10 +152,10 @@ TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
     a.num1 = 1;
     a.num2 = 0;
     a.num3 = 2;
-    ShownVaries.AddVari(d);
-    ShownVaries.AddVari(a);
+    CurrentMolecule().ShownVaries.AddVari(d);
+    CurrentMolecule().ShownVaries.AddVari(a);
     ExpectFrame("labels and shown parameters", Golden("labels and shown parameters"));
-    ShownVaries.Clear();
+    CurrentMolecule().ShownVaries.Clear();
     ClearAllLabels();
 }
 

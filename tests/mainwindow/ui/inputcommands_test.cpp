@@ -52,7 +52,7 @@ protected:
 } // namespace
 
 TEST_F(InputCommandsTest, BuildZmatrixLendsThePictureAndClearEndsTheBuild) {
-    ASSERT_EQ(AtomsCount, 3);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
     QAction* item = Named("BuildZmatrixItem");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
@@ -74,21 +74,21 @@ TEST_F(InputCommandsTest, BuildZmatrixLendsThePictureAndClearEndsTheBuild) {
     // Clicks reach the builder; its lines are labelled and selected.
     p->OnAtomClick(0);
     p->OnAtomClick(1);
-    EXPECT_EQ(atoms[0]->caption.ftext, "1");
-    EXPECT_TRUE(atoms[0]->Selected);
-    EXPECT_TRUE(atoms[1]->Selected);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "1");
+    EXPECT_TRUE(CurrentMolecule().atoms[0]->Selected);
+    EXPECT_TRUE(CurrentMolecule().atoms[1]->Selected);
     // Clearing ends the build before the molecule goes and gives the picture back.
     form->Core.ClearCommand();
     EXPECT_FALSE(b->Building());
     EXPECT_FALSE(p->OnAtomClick);
     EXPECT_FALSE(p->FNoDeselection);
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
 }
 
 TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore) {
-    ASSERT_EQ(AtomsCount, 3);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
     // An object of the user's before the build.
-    AddBlackLineToObjects(form->Core.Scene, atoms[0]->pos, atoms[2]->pos, 0.1, 0.1, false);
+    AddBlackLineToObjects(form->Core.Scene, CurrentMolecule().atoms[0]->pos, CurrentMolecule().atoms[2]->pos, 0.1, 0.1, false);
     ASSERT_EQ(form->Core.Scene.ObjectsCount, 1);
     TPutingFigure* mine = form->Core.Scene.Objects[0];
     Named("KCEDformat1")->trigger();
@@ -120,12 +120,12 @@ TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {
     EXPECT_TRUE(TermsShowForm().isVisible());
     TermsShowForm().close();
     // The extractor's preconditions.
-    DeselectAll();
+    CurrentMolecule().DeselectAll();
     Named("FragmentsExtractor1")->trigger();
     ASSERT_FALSE(n.messages.empty());
     EXPECT_EQ(n.messages.back().text, "At least one atom must be selected.");
-    AddSelected(0, false, false);
-    ClearBonds();
+    CurrentMolecule().AddSelected(0, false, false);
+    CurrentMolecule().ClearBonds();
     Named("FragmentsExtractor1")->trigger();
     EXPECT_EQ(n.messages.back().text, "No bonds present in molecule.");
     n.quiet = false;

@@ -52,7 +52,7 @@ TEST(InteractionScreens, RotateSelectMeasure) {
         QApplication::processEvents();
     };
     auto atompoint = [&form](int a) {
-        const TVPos p = CountVPos(form.Core.Picture, atoms[a]->pos);
+        const TVPos p = CountVPos(form.Core.Picture, CurrentMolecule().atoms[a]->pos);
         return QPoint(int(std::lround(p.vx)), form.Core.Picture.ImageHeight - 1 - int(std::lround(p.vy)));
     };
     auto save = [&](const char* name) {
@@ -79,7 +79,7 @@ TEST(InteractionScreens, RotateSelectMeasure) {
         Pause(450);
     }
     save("interaction-measure.png");
-    EXPECT_EQ(selected.selnum, 4);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 4);
 }
 
 } // namespace interactionscreens_test

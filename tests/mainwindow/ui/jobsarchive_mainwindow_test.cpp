@@ -77,7 +77,7 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
         EXPECT_NE(form->findChild<QAction*>(name), nullptr) << name;
     EXPECT_EQ(form->findChild<QAction*>("Clearjobsarchive1")->text(), "Clear jobs archive");
     mwtest::LoadCurrent(kWater);
-    ASSERT_EQ(AtomsCount, 3);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
 
     // The archive previews with the main renderer, in place of the current molecule.
     TJobsDataBase& base = MainJobsBase();
@@ -91,13 +91,13 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     w.ShowData(base);
     ASSERT_TRUE(w.PreviewEnabled());
     w.jobstree->setCurrentItem(w.jobstree->findItems("benzene.log", Qt::MatchExactly | Qt::MatchRecursive)[0]);
-    EXPECT_EQ(AtomsCount, 12);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 12);
     EXPECT_GT(NonBackground(w.MolImg->pixmap().toImage()), 200);
 
     // The main picture draws: the preview ends and the molecule comes back.
     form->Core.OrderDrawing(true);
     EXPECT_FALSE(w.PreviewEnabled());
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 
     // The fragment window and the archive share one preview: a new claim ends the other.
     w.PreparePreview();
@@ -110,7 +110,7 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     EXPECT_FALSE(frageditform().Previewing());
     frageditform().close();
     w.close();
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 
     // Closing the main window writes the changed archive.
     ASSERT_TRUE(base.FChanged);
@@ -135,7 +135,7 @@ TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
     QApplication::processEvents();
     form->Core.OrderDrawing(true);
-    const int atoms = AtomsCount;
+    const int atoms = CurrentMolecule().AtomsCount;
     const QImage before = form->Picture()->Frame().copy();
     ASSERT_GT(NonBackground(before), 1000);
 
@@ -165,7 +165,7 @@ TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
         }
         form->Core.OrderDrawing(true);
         EXPECT_FALSE(w.PreviewEnabled());
-        EXPECT_EQ(AtomsCount, atoms);
+        EXPECT_EQ(CurrentMolecule().AtomsCount, atoms);
         EXPECT_TRUE(form->Picture()->Frame() == before);
     }
     w.close();

@@ -52,8 +52,8 @@ protected:
     }
     // Moves the first atom as an edit of the user (one undo step).
     static void MoveFirstAtom(double dx) {
-        atoms[0]->pos.x += dx;
-        AtomsChanged(false, "Set coordinates");
+        CurrentMolecule().atoms[0]->pos.x += dx;
+        CurrentMolecule().AtomsChanged(false, "Set coordinates");
     }
     mwtest::UserDirScope scope{"keepwork_user"};
     std::unique_ptr<TMainForm> form;
@@ -64,25 +64,25 @@ TEST_F(KeepWorkTest, UndoAfterOpeningAnotherFileNeverShowsTheFileBefore) {
     ASSERT_TRUE(OpenThroughMenu(water));
     MoveFirstAtom(0.5);
     ASSERT_TRUE(OpenThroughMenu(methane));
-    ASSERT_EQ(AtomsCount, 5);
-    const TVect c = atoms[0]->pos;
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
+    const TVect c = CurrentMolecule().atoms[0]->pos;
     // The opened file starts a history of its own: nothing to undo, whatever is pressed.
     form->Action("Undo1")->trigger();
     form->Action("Undo1")->trigger();
-    EXPECT_EQ(AtomsCount, 5);
-    EXPECT_EQ(GetCurMolName(), "CH4");
-    EXPECT_NEAR(CoordsDist(atoms[0]->pos, c), 0, 1e-12);
-    EXPECT_FALSE(CurMolState.MolLog.PrevCoordAvailable());
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
+    EXPECT_EQ(CurrentMolecule().GetCurMolName(), "CH4");
+    EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[0]->pos, c), 0, 1e-12);
+    EXPECT_FALSE(CurrentMolecule().CurMolState.MolLog.PrevCoordAvailable());
     // Edits of the new file are undone within it.
     MoveFirstAtom(1.0);
     form->Action("Undo1")->trigger();
-    EXPECT_EQ(AtomsCount, 5);
-    EXPECT_NEAR(CoordsDist(atoms[0]->pos, c), 0, 1e-9);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
+    EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[0]->pos, c), 0, 1e-9);
     // File > Clear stays undoable.
     form->Action("Clear1")->trigger();
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     form->Action("Undo1")->trigger();
-    EXPECT_EQ(AtomsCount, 5);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
 }
 
 TEST_F(KeepWorkTest, UndoAfterOpeningRealOutputsKeepsTheSecondFile) {
@@ -91,19 +91,19 @@ TEST_F(KeepWorkTest, UndoAfterOpeningRealOutputsKeepsTheSecondFile) {
     ASSERT_TRUE(OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__water_hf_solvent_pcm.log")));
     MoveFirstAtom(0.3);
     ASSERT_TRUE(OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out")));
-    const int n = AtomsCount;
-    const std::string formula = GetCurMolName();
+    const int n = CurrentMolecule().AtomsCount;
+    const std::string formula = CurrentMolecule().GetCurMolName();
     form->Action("Undo1")->trigger();
     form->Action("Undo1")->trigger();
-    EXPECT_EQ(AtomsCount, n);
-    EXPECT_EQ(GetCurMolName(), formula);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, n);
+    EXPECT_EQ(CurrentMolecule().GetCurMolName(), formula);
     EXPECT_EQ(formula, "C10H10");
 }
 
 TEST_F(KeepWorkTest, AFailedOpenKeepsTheDocumentItsEditsAndTheRecentFiles) {
     ASSERT_TRUE(OpenThroughMenu(water));
     MoveFirstAtom(0.25);
-    const TVect moved = atoms[0]->pos;
+    const TVect moved = CurrentMolecule().atoms[0]->pos;
     const QString title = form->windowTitle();
     const int sourcelines = form->Core.FTempSourceList->Count();
     form->RebuildReopenMenu();
@@ -119,32 +119,32 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsTheDocumentItsEditsAndTheRecentFiles) {
         EXPECT_NE(qv::GetHeadlessNotifier().messages.back().text.find(bad.string()), std::string::npos)
             << qv::GetHeadlessNotifier().messages.back().text;
         // The document is as it was: molecule, edit, title, Source view, undo history.
-        ASSERT_EQ(AtomsCount, 3) << bad;
-        EXPECT_NEAR(CoordsDist(atoms[0]->pos, moved), 0, 1e-12) << bad;
+        ASSERT_EQ(CurrentMolecule().AtomsCount, 3) << bad;
+        EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[0]->pos, moved), 0, 1e-12) << bad;
         EXPECT_EQ(form->windowTitle(), title) << bad;
         EXPECT_EQ(form->Core.FTempSourceFile, water.string());
         EXPECT_EQ(form->Core.FTempSourceList->Count(), sourcelines);
         EXPECT_TRUE(form->ModeButton(vmSource)->isEnabled());
-        EXPECT_TRUE(CurMolState.MolLog.PrevCoordAvailable()) << bad;
+        EXPECT_TRUE(CurrentMolecule().CurMolState.MolLog.PrevCoordAvailable()) << bad;
         form->RebuildReopenMenu();
         EXPECT_EQ(form->ReopenMenu()->actions().size(), recent) << bad;
     }
     // "Open multiple files" with files that give nothing keeps the document too.
     qv::GetHeadlessNotifier().Clear();
     form->Core.OpenFiles({Write("e1.log", "").string(), Write("e2.out", garbage).string()});
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(form->Core.FTempSourceFile, water.string());
     EXPECT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     // The edit is still the last undo step.
     form->Action("Undo1")->trigger();
-    EXPECT_NEAR(atoms[0]->pos.x, moved.x - 0.25, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, moved.x - 0.25, 1e-9);
 }
 
 TEST_F(KeepWorkTest, WithNothingShownATextOfNoKindOpensForTheSourceViewButNotAsARecentFile) {
     const auto text = Write("notes.txt", "Some words\n  1  C   0.1000\n");
     EXPECT_TRUE(OpenThroughMenu(text));
     EXPECT_TRUE(form->ModeButton(vmSource)->isEnabled());
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     form->RebuildReopenMenu();
     EXPECT_TRUE(form->ReopenMenu()->actions().isEmpty());
     // An empty file gives nothing to show at all.
@@ -156,11 +156,11 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsAnOpenOutputAndItsResults) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
     const auto out = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out");
     ASSERT_TRUE(OpenThroughMenu(out));
-    const int jobs = form->Core.Doc.Results.fjobscount, n = AtomsCount;
+    const int jobs = form->Core.Doc.Results.fjobscount, n = CurrentMolecule().AtomsCount;
     ASSERT_GT(jobs, 0);
     EXPECT_FALSE(OpenThroughMenu(Write("empty.log", "")));
     EXPECT_EQ(form->Core.Doc.Results.fjobscount, jobs);
-    EXPECT_EQ(AtomsCount, n);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, n);
     EXPECT_EQ(form->Core.FTempSourceFile, out.string());
     EXPECT_TRUE(form->ModeButton(vmAbstract)->isEnabled());
 }

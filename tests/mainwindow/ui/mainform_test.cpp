@@ -50,7 +50,7 @@ protected:
 TEST_F(MainFormTest, CaptionBeforeAndAfterOpeningThroughTheMenu) {
     EXPECT_EQ(form->windowTitle(), "[] - Quorvanta");
     OpenThroughMenu(water);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(form->windowTitle().toStdString(), water.string() + " - Quorvanta");
     // An XYZ file has no Abstract view.
     EXPECT_TRUE(form->ModeButton(vmImage)->isEnabled());
@@ -68,10 +68,10 @@ TEST_F(MainFormTest, RecentFilesMenuAndReopen) {
     ASSERT_EQ(form->ReopenMenu()->actions().size(), 1);
     EXPECT_EQ(form->ReopenMenu()->actions()[0]->text().toStdString(), water.string() + "\t[H2O]   Ctrl+R");
     form->Action("Clear1")->trigger();
-    EXPECT_EQ(AtomsCount, 0);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     EXPECT_FALSE(form->ModeButton(vmSource)->isEnabled());
     form->Action("ReOpenAction")->trigger();
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 }
 
 TEST_F(MainFormTest, CoordViewEditIsReadBackWithUndo) {
@@ -82,10 +82,10 @@ TEST_F(MainFormTest, CoordViewEditIsReadBackWithUndo) {
     ASSERT_EQ(text.split('\n').size(), 3);
     form->CoordMemo()->setPlainText("O 0 0 0\nH 0.7591 0 0.5877\nH -0.7591 0 0.6877");
     form->Action("ImageModeAction")->trigger();
-    EXPECT_NEAR(atoms[2]->pos.z, 0.6877, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.z, 0.6877, 1e-9);
     EXPECT_EQ(form->StatusLabel()->text(), "Text converted to molecular coordinates");
     form->Action("Undo1")->trigger();
-    EXPECT_NEAR(atoms[2]->pos.z, 0.5877, 1e-6);
+    EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.z, 0.5877, 1e-6);
     // Formats other than the first two are not read back.
     form->Action("CoordModeAction")->trigger();
     form->SetCurCoordFormat(4);
@@ -180,7 +180,7 @@ TEST_F(MainFormTest, WhileALoopPumpsEventsMenusPictureAndOpeningAreRefused) {
         EXPECT_TRUE(form->eventFilter(form->Picture(), &press));
         EXPECT_FALSE(form->Core.OpenFile(water.string()));
         form->Action("Clear1")->trigger();
-        EXPECT_EQ(AtomsCount, 3);
+        EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     }
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);

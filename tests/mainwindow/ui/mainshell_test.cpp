@@ -256,13 +256,13 @@ TEST_F(MainShellTest, MixedSchemesNeedASelectionAndMarkTheAtoms) {
     if (SchemesData.SchemesCount < 2) QV_SKIP_UNLESS_CI("needs two display schemes of the shipped data");
     std::ofstream(scope.dir() / "w.xyz") << "3\nw\n" << mwtest::kWater;
     Open(scope.dir() / "w.xyz");
-    ASSERT_EQ(AtomsCount, 3);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
     TShellCommandsUi* sh = form->ShellCommands();
     sh->MixedSchemesClick();
     EXPECT_FALSE(MixedSchemesForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "At least one atom must be selected.");
-    atoms[1]->Selected = true;
+    CurrentMolecule().atoms[1]->Selected = true;
     sh->MixedSchemesClick();
     TMixedSchemesForm& mix = MixedSchemesForm(*form, form->Core.Picture, form->Core.Scene);
     ASSERT_TRUE(mix.isVisible());
@@ -273,8 +273,8 @@ TEST_F(MainShellTest, MixedSchemesNeedASelectionAndMarkTheAtoms) {
     mix.OkButton->click();
     EXPECT_FALSE(mix.isVisible());
     EXPECT_TRUE(SchemesData.MixedSchemesMode);
-    EXPECT_EQ(atoms[0]->FSchemeApplied, 0);
-    EXPECT_EQ(atoms[1]->FSchemeApplied, 1);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->FSchemeApplied, 0);
+    EXPECT_EQ(CurrentMolecule().atoms[1]->FSchemeApplied, 1);
     EXPECT_EQ(SchemesData.curscheme, 0); // the first group's scheme
     SchemesData.MixedSchemesMode = false;
 }

@@ -22,13 +22,13 @@ int AtomsOutsideThePicture(TMainForm& form) {
     TPicture& pic = form.Core.Picture;
     const int w = form.Picture()->width(), h = form.Picture()->height();
     int n = 0;
-    for (int i = 0; i < AtomsCount; ++i) {
-        const TVPos v = CountVPos(pic, atoms[i]->pos);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        const TVPos v = CountVPos(pic, CurrentMolecule().atoms[i]->pos);
         if (v.z < 1) {
             ++n;
             continue;
         }
-        const double r = StyleInForce(pic, *atoms[i]).Radius * std::fabs(pic.kamzx) / v.z;
+        const double r = StyleInForce(pic, *CurrentMolecule().atoms[i]).Radius * std::fabs(pic.kamzx) / v.z;
         if (v.vx - r < 0 || v.vx + r > w || v.vy - r < 0 || v.vy + r > h) ++n;
     }
     return n;
@@ -59,8 +59,8 @@ TEST(OpeningViewFit, AFileOpenedAfterAnotherFitsThePictureItIsShownIn) {
         // The window narrows before the new structure is first seen.
         form->resize(form->width() - 300, form->height());
         QApplication::processEvents();
-        ASSERT_GT(AtomsCount, 0) << c.second;
-        EXPECT_EQ(AtomsOutsideThePicture(*form), 0) << c.second << " after " << c.first << ": of " << AtomsCount;
+        ASSERT_GT(CurrentMolecule().AtomsCount, 0) << c.second;
+        EXPECT_EQ(AtomsOutsideThePicture(*form), 0) << c.second << " after " << c.first << ": of " << CurrentMolecule().AtomsCount;
         form.reset();
     }
 }

@@ -115,7 +115,7 @@ TEST(OrbitalsFlow, OrbitalNodesShowTheStructuresBonds) {
         auto form = mwtest::ShowFreshMainForm({1000, 760});
         ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(c.file).string())) << c.file;
         QApplication::processEvents();
-        const int atoms = AtomsCount, bonds = BondsCount;
+        const int atoms = CurrentMolecule().AtomsCount, bonds = CurrentMolecule().BondsCount;
         ASSERT_GT(bonds, 0) << c.file;
         const auto* list = dynamic_cast<const TOrbitalsMatrixList*>(form->Core.Doc.Results.Job(0)->fMainGeometry->forbitals.get());
         ASSERT_TRUE(list && list->OrbExisting()) << c.file;
@@ -132,7 +132,7 @@ TEST(OrbitalsFlow, OrbitalNodesShowTheStructuresBonds) {
         ASSERT_NE(cube, nullptr) << c.file;
         w->ClickNode(cube);
         QApplication::processEvents();
-        EXPECT_EQ(AtomsCount, atoms) << c.file;
-        EXPECT_EQ(BondsCount, bonds) << c.file;
+        EXPECT_EQ(CurrentMolecule().AtomsCount, atoms) << c.file;
+        EXPECT_EQ(CurrentMolecule().BondsCount, bonds) << c.file;
     }
 }

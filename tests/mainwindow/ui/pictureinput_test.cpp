@@ -55,7 +55,7 @@ protected:
     }
     // The window point of an atom's centre.
     QPoint AtomPoint(int a) const {
-        const TVPos p = CountVPos(form->Core.Picture, atoms[a]->pos);
+        const TVPos p = CountVPos(form->Core.Picture, CurrentMolecule().atoms[a]->pos);
         return QPoint(int(std::lround(p.vx)), form->Core.Picture.ImageHeight - 1 - int(std::lround(p.vy)));
     }
     void Send(QEvent::Type type, Qt::MouseButton b, QPoint p, Qt::MouseButtons held, Qt::KeyboardModifiers m = {}) {
@@ -81,7 +81,7 @@ protected:
         QKeyEvent e(type, key, m);
         QApplication::sendEvent(pic, &e);
     }
-    std::vector<int> Selection() const { return selected.GetAsIntArray(); }
+    std::vector<int> Selection() const { return CurrentMolecule().selected.GetAsIntArray(); }
 
     qv::FakeClock clock{100000};
     TOptionsData savedoptions;
@@ -105,10 +105,10 @@ TEST_F(PictureInputTest, TwoClicksSelectTwoAtomsInOrderAndAThirdClickDeselects) 
     EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
     // The status line and the value bar follow the clicks.
     EXPECT_EQ(form->StatusLabel()->text().toStdString(), "2 atoms selected: O1, H2");
-    EXPECT_NEAR(form->EditCommands()->ValueBar()->ValueEdit->text().toDouble(), AtomsRange(0, 1), 1e-5);
+    EXPECT_NEAR(form->EditCommands()->ValueBar()->ValueEdit->text().toDouble(), CurrentMolecule().AtomsRange(0, 1), 1e-5);
     int watched = 0;
     in->WatchSelected = [&] { ++watched; };
-    EXPECT_TRUE(atoms[1]->Selected);
+    EXPECT_TRUE(CurrentMolecule().atoms[1]->Selected);
     clock.Advance(1000);
     Click(AtomPoint(0));
     EXPECT_EQ(Selection(), (std::vector<int>{1}));
@@ -166,7 +166,7 @@ TEST_F(PictureInputTest, RightDragRotatesShiftPansCtrlTurnsAndAQuietRightClickDe
         Qt::KeyboardModifiers m;
         bool matrixchanges, poschanges;
     } cases[] = {{Qt::NoModifier, true, true}, {Qt::ShiftModifier, false, true}, {Qt::ControlModifier, true, false}};
-    form->Core.Picture.RotationPoint = MidOfAll();
+    form->Core.Picture.RotationPoint = CurrentMolecule().MidOfAll();
     for (const TCase& t : cases) {
         const TPosition before = form->Core.Picture.Kamera;
         Press(c, Qt::RightButton, t.m);
@@ -189,11 +189,11 @@ TEST_F(PictureInputTest, RightDragRotatesShiftPansCtrlTurnsAndAQuietRightClickDe
     EXPECT_TRUE(Selection().empty());
     // The parameters a clean-up shows are temporary: a quiet right click clears them too, with
     // nothing selected.
-    InstantVaries.AddVariToDemonstrate(TVariInfo{vtRange, 0, 1});
+    CurrentMolecule().InstantVaries.AddVariToDemonstrate(TVariInfo{vtRange, 0, 1});
     EditState.FVariesAreTmp = true;
     clock.Advance(1000);
     Click(c + QPoint(1, 1), 50, Qt::RightButton);
-    EXPECT_EQ(InstantVaries.Count(), 0);
+    EXPECT_EQ(CurrentMolecule().InstantVaries.Count(), 0);
     EXPECT_FALSE(EditState.FVariesAreTmp);
 }
 
@@ -250,8 +250,8 @@ TEST_F(PictureInputTest, CameraSlotsStoreAndRestore) {
 TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
     in->PictureAction("EditModeaction")->trigger();
     EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Dragging mode");
-    const int before = CurMolState.MolLog.FCurCoord;
-    const TVect h = atoms[1]->pos, o = atoms[0]->pos;
+    const int before = CurrentMolecule().CurMolState.MolLog.FCurCoord;
+    const TVect h = CurrentMolecule().atoms[1]->pos, o = CurrentMolecule().atoms[0]->pos;
     const QPoint p = AtomPoint(1);
     Press(p);
     EXPECT_TRUE(in->Drag.FCurDragging);
@@ -259,16 +259,16 @@ TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
     Move(p + QPoint(25, -5), Qt::LeftButton);
     Release(p + QPoint(25, -5));
     EXPECT_FALSE(in->Drag.FCurDragging);
-    EXPECT_GT(CoordsDist(atoms[1]->pos, h), 0.1);
-    EXPECT_LT(CoordsDist(atoms[0]->pos, o), 1e-12);
+    EXPECT_GT(CoordsDist(CurrentMolecule().atoms[1]->pos, h), 0.1);
+    EXPECT_LT(CoordsDist(CurrentMolecule().atoms[0]->pos, o), 1e-12);
     // The atom stays under the cursor.
     const QPoint now = AtomPoint(1);
     EXPECT_NEAR(now.x(), p.x() + 25, 1);
     EXPECT_NEAR(now.y(), p.y() - 5, 1);
-    EXPECT_EQ(CurMolState.MolLog.FCurCoord, before + 1);
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Drag atoms");
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, before + 1);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Drag atoms");
     form->Action("Undo1")->trigger();
-    EXPECT_LT(CoordsDist(atoms[1]->pos, h), 1e-9);
+    EXPECT_LT(CoordsDist(CurrentMolecule().atoms[1]->pos, h), 1e-9);
 
     // Ctrl drags the whole molecule; pressing a bond starts nothing.
     Press(AtomPoint(2), Qt::LeftButton, Qt::ControlModifier);
@@ -276,8 +276,8 @@ TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
     EXPECT_EQ(in->Drag.FMovingAtoms.size(), 3u);
     Move(AtomPoint(2) + QPoint(20, 0), Qt::LeftButton, Qt::ControlModifier);
     Release(AtomPoint(2) + QPoint(20, 0));
-    EXPECT_NEAR(CoordsDist(atoms[0]->pos, atoms[1]->pos), CoordsDist(o, h), 1e-9);
-    EXPECT_GT(CoordsDist(atoms[0]->pos, o), 0.05);
+    EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[0]->pos, CurrentMolecule().atoms[1]->pos), CoordsDist(o, h), 1e-9);
+    EXPECT_GT(CoordsDist(CurrentMolecule().atoms[0]->pos, o), 0.05);
 }
 
 TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
@@ -290,11 +290,11 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
     Options.msatomsmalladd = 0.001;
     Key(QEvent::KeyPress, Qt::Key_Up);
     EXPECT_TRUE(in->LoopTimerActive());
-    const double z0 = MoveRotate(form->Core.Picture, atoms[1]->pos).z;
+    const double z0 = MoveRotate(form->Core.Picture, CurrentMolecule().atoms[1]->pos).z;
     clock.Advance(200);
     in->Loop.Speeds.msatomsmalladd = 0.001;
     in->Loop.DoExecute();
-    EXPECT_NEAR(MoveRotate(form->Core.Picture, atoms[1]->pos).z - z0, 0.2, 1e-9);
+    EXPECT_NEAR(MoveRotate(form->Core.Picture, CurrentMolecule().atoms[1]->pos).z - z0, 0.2, 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Up);
     Release(p);
     EXPECT_FALSE(in->LoopTimerActive());
@@ -310,7 +310,7 @@ TEST_F(PictureInputTest, RectangleSelectionModes) {
     auto* button = form->findChild<QToolButton*>("FrameSelectButton");
     ASSERT_NE(button, nullptr);
     for (int mode = 0; mode < 5; ++mode) {
-        SetSelectedFromArray({0, 1});
+        CurrentMolecule().SetSelectedFromArray({0, 1});
         in->RectSelOptClick(mode);
         button->click();
         EXPECT_TRUE(button->isChecked());
@@ -321,7 +321,7 @@ TEST_F(PictureInputTest, RectangleSelectionModes) {
         EXPECT_EQ(Selection(), expected[mode]) << mode;
     }
     // The resting gestures are back.
-    SetSelectedFromArray({});
+    CurrentMolecule().SetSelectedFromArray({});
     Click(AtomPoint(2));
     EXPECT_EQ(Selection(), (std::vector<int>{2}));
 }

@@ -65,7 +65,7 @@ TEST_F(ResultsDockTest, OpeningAFileDocksTheTreeAndNodesFillTheViews) {
     TTreeNode* step = dock->Tree.fJobsNodes[0]->Children[0]->Children[0];
     dock->ClickNode(step);
     EXPECT_EQ(dock->Tree.Selected, step);
-    EXPECT_EQ(AtomsCount, 5);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
     const auto* g = static_cast<TStepNodeData*>(step->Data)->FGeom;
     QStringList want;
     for (int i = 0; i < g->Description.Count(); ++i) want << QString::fromStdString(std::string(g->Description.LineView(i)));

@@ -66,8 +66,8 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
         EXPECT_EQ(form.findChildren<QAction*>(name).size() + form.findChildren<QMenu*>(name).size(), 1u)
             << name;
     // The plane of the first three carbons and a vector along its normal.
-    selected.DeselectAll();
-    for (int a : {0, 1, 2}) AddSelected(a, true, false);
+    CurrentMolecule().selected.DeselectAll();
+    for (int a : {0, 1, 2}) CurrentMolecule().AddSelected(a, true, false);
     form.findChild<QAction*>("Addplanecomprising3ormoreselectedatoms1")->trigger();
     ASSERT_EQ(form.Core.Scene.ShownVectors.FPlanesCount, 1);
     form.Core.Scene.ShownVectors.AddVector(form.Core.Picture, Vector(0, 0, 0), Vector(0.5, 0, 1.5), vtDispl);
@@ -92,7 +92,7 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
         mwtest::LoadCurrent("C 1.3915 0 0\nC 0.69575 1.20507 0\nC -0.69575 1.20507 0\nC -1.3915 0 0\n"
                             "C -0.69575 -1.20507 0\nC 0.69575 -1.20507 0\nH 2.4715 0 0\nH 1.23575 2.14038 0\n"
                             "H -1.23575 2.14038 0\nH -2.4715 0 0\nH -1.23575 -2.14038 0\nH 1.23575 -2.14038 0\n");
-        auto cur = GetCurMolDataAsWithA();
+        auto cur = CurrentMolecule().GetCurMolDataAsWithA();
         TTranslation tr;
         const TVect moments = cur->SetPrincipalAxes(tr);
         TShowMomentOfInertiaForm& f = ShowMomentOfInertiaForm();

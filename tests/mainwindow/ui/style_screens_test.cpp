@@ -60,8 +60,8 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
     w->Tree.MenuItemClick("ColorAtomsByProp", mulliken);
     TColorAtomsForm& c = ColorAtomsForm(form, form.Core.Picture, form.Core.Scene);
     ASSERT_TRUE(c.isVisible());
-    ASSERT_EQ(c.FMolData.AtomsCount(), AtomsCount);
-    for (int i = 0; i < AtomsCount; ++i) EXPECT_TRUE(atoms[i]->FIndividStyle) << i;
+    ASSERT_EQ(c.FMolData.AtomsCount(), CurrentMolecule().AtomsCount);
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_TRUE(CurrentMolecule().atoms[i]->FIndividStyle) << i;
     mwtest::SettleFor(400);
     form.grab().save(QString::fromUtf8(dir) + "/styles-charges.png");
     c.ApplyCloseButton->click();

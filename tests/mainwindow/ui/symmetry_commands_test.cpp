@@ -61,25 +61,25 @@ void LoadShakenBenzene() {
     const double shake[12] = {0.03, -0.02, 0.01, 0.04, -0.03, 0.02, 0.0, 0.01, -0.04, 0.02, 0.03, -0.01};
     for (int k = 0; k < 6; ++k) {
         double a = std::numbers::pi / 3 * k;
-        AddAtom(TVect{1.39 * std::cos(a) + shake[2 * k], 1.39 * std::sin(a), shake[2 * k + 1]}, 6);
-        AddAtom(TVect{2.47 * std::cos(a), 2.47 * std::sin(a) + shake[2 * k + 1], 0}, 1);
+        CurrentMolecule().AddAtom(TVect{1.39 * std::cos(a) + shake[2 * k], 1.39 * std::sin(a), shake[2 * k + 1]}, 6);
+        CurrentMolecule().AddAtom(TVect{2.47 * std::cos(a), 2.47 * std::sin(a) + shake[2 * k + 1], 0}, 1);
     }
-    AtomsChanged(true, "Benzene");
+    CurrentMolecule().AtomsChanged(true, "Benzene");
 }
 
 int CountNamed(const std::string& name) {
     int n = 0;
-    for (int i = 0; i < CurMolState.MolLog.FCoordsCount; ++i)
-        if (CurMolState.MolLog.ModificationName(i) == name) ++n;
+    for (int i = 0; i < CurrentMolecule().CurMolState.MolLog.FCoordsCount; ++i)
+        if (CurrentMolecule().CurMolState.MolLog.ModificationName(i) == name) ++n;
     return n;
 }
 
 void SetWater() {
     InitCurrentMolecule();
-    AddAtom(TVect{0, 0, 0.1173}, 8);
-    AddAtom(TVect{0, 0.7572, -0.4692}, 1);
-    AddAtom(TVect{0, -0.7572, -0.4692}, 1);
-    AtomsChanged(true, "Water");
+    CurrentMolecule().AddAtom(TVect{0, 0, 0.1173}, 8);
+    CurrentMolecule().AddAtom(TVect{0, 0.7572, -0.4692}, 1);
+    CurrentMolecule().AddAtom(TVect{0, -0.7572, -0.4692}, 1);
+    CurrentMolecule().AtomsChanged(true, "Water");
 }
 
 // Stand-in copies started beside the test, in a socket folder of their own.
@@ -118,8 +118,8 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
     symmetrycmds_test::LoadShakenBenzene();
-    ASSERT_FALSE(GetCurMolData()->IsPointGroup("D6h"));
-    const int before = CurMolState.MolLog.FCoordsCount;
+    ASSERT_FALSE(CurrentMolecule().GetCurMolData()->IsPointGroup("D6h"));
+    const int before = CurrentMolecule().CurMolState.MolLog.FCoordsCount;
     TGroupsListForm& form = GroupsListForm();
     symmetrycmds_test::WhenShown(&form, [&form] {
         EXPECT_GE(form.GroupsList()->count(), 1);
@@ -128,10 +128,10 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
         QApplication::sendEvent(&form, &enter);
     });
     ApplyGroup(CurPicture(), CurScene(), 81); // D6h
-    EXPECT_TRUE(GetCurMolData()->IsPointGroup("D6h"));
-    EXPECT_TRUE(CurMolState.FLastAppliedPointGroup);
-    EXPECT_EQ(CurMolState.FLastPointGroupName, "D6h");
-    EXPECT_EQ(CurMolState.MolLog.FCoordsCount, before + 1);
+    EXPECT_TRUE(CurrentMolecule().GetCurMolData()->IsPointGroup("D6h"));
+    EXPECT_TRUE(CurrentMolecule().CurMolState.FLastAppliedPointGroup);
+    EXPECT_EQ(CurrentMolecule().CurMolState.FLastPointGroupName, "D6h");
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, before + 1);
     EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 1);
     // The search's matching distances are gone again.
     EXPECT_EQ(MatchingDistances.MaxPossibleDist, 1.0);
@@ -139,15 +139,15 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
 
     // Escape cancels: nothing changes.
     symmetrycmds_test::LoadShakenBenzene();
-    CurMolState.FLastAppliedPointGroup = false;
-    std::unique_ptr<TMolData> was = GetCurMolData();
+    CurrentMolecule().CurMolState.FLastAppliedPointGroup = false;
+    std::unique_ptr<TMolData> was = CurrentMolecule().GetCurMolData();
     symmetrycmds_test::WhenShown(&form, [&form] {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&form, &esc);
     });
     ApplyGroup(CurPicture(), CurScene(), -1);
-    EXPECT_FALSE(CurMolState.FLastAppliedPointGroup);
-    EXPECT_NEAR(std::sqrt(GetCurMolData()->GetRMSD2ToMolData(*was)), 0, 1e-12);
+    EXPECT_FALSE(CurrentMolecule().CurMolState.FLastAppliedPointGroup);
+    EXPECT_NEAR(std::sqrt(CurrentMolecule().GetCurMolData()->GetRMSD2ToMolData(*was)), 0, 1e-12);
     EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 0);
 }
 
@@ -198,8 +198,8 @@ TEST(SetPointGroup, ClipboardFormOfAStructureWithItsSelection) {
 
 TEST(RunningCopies, TheAnswersOfThisCopy) {
     symmetrycmds_test::SetWater();
-    atoms[0]->pos.x = -1.5;
-    AddSelected(2, true, false);
+    CurrentMolecule().atoms[0]->pos.x = -1.5;
+    CurrentMolecule().AddSelected(2, true, false);
     EXPECT_EQ(AnswerCopyMessage(kMsgCheckForm, 1, 1), 1);
     EXPECT_EQ(AnswerCopyMessage(kMsgCheckForm, 1, 0), 0);
     EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomsCount, 0, 0), 3);
@@ -266,24 +266,24 @@ TEST_F(SymmetryCopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
     qv::ScopedNotifier scope(notes);
     StartPeer(); // water with atoms 1 and 3 selected
     symmetrycmds_test::SetWater();
-    atoms[2]->pos.x = -1.5; // the same water as the other copy's
-    AddSelected(0, true, false);
-    AddSelected(2, true, false);
+    CurrentMolecule().atoms[2]->pos.x = -1.5; // the same water as the other copy's
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(2, true, false);
     TStructuresCombinerForm& form = StructuresCombinerForm();
     int step = 0;
     auto* t = new QTimer;
     QObject::connect(t, &QTimer::timeout, [&] {
         if (!form.isVisible()) return;
         if (step == 0) {
-            EXPECT_EQ(AtomsCount, 6); // both structures
-            EXPECT_EQ(atoms[0]->caption.ftext, "1A");
-            EXPECT_EQ(atoms[4]->caption.ftext, "B");
+            EXPECT_EQ(CurrentMolecule().AtomsCount, 6); // both structures
+            EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "1A");
+            EXPECT_EQ(CurrentMolecule().atoms[4]->caption.ftext, "B");
             form.ApplyButton()->click(); // every atom lies on another: the warning, and back
             step = 1;
         } else if (step == 1) {
             EXPECT_EQ(notes.questions.size(), 1u);
-            DeselectAll();
-            for (int i = 3; i < 6; ++i) AddSelected(i, true, false);
+            CurrentMolecule().DeselectAll();
+            for (int i = 3; i < 6; ++i) CurrentMolecule().AddSelected(i, true, false);
             form.EraseButton()->click();
             form.ApplyButton()->click();
             step = 2;
@@ -294,7 +294,7 @@ TEST_F(SymmetryCopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
     MergeTwoStructuresBySelectedSubunits(CurPicture(), CurScene());
     delete t;
     EXPECT_EQ(step, 2);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(symmetrycmds_test::CountNamed("Merging the structures"), 1);
     ASSERT_EQ(notes.questions.size(), 1u);
     EXPECT_EQ(notes.questions[0],
@@ -306,30 +306,30 @@ TEST_F(SymmetryCopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
     qv::ScopedNotifier scope(notes);
     StartPeer();
     symmetrycmds_test::SetWater();
-    atoms[2]->pos.x = -1.5;
-    AddSelected(0, true, false);
-    AddSelected(2, true, false);
+    CurrentMolecule().atoms[2]->pos.x = -1.5;
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(2, true, false);
     const int kind = Options.MergeStructuresVisualizationType;
     Options.MergeStructuresVisualizationType = 4;
     ShowTogetherTwoStructures(CurPicture(), CurScene(), nullptr);
     Options.MergeStructuresVisualizationType = kind;
     EXPECT_TRUE(notes.messages.empty());
-    ASSERT_EQ(AtomsCount, 6);
-    EXPECT_EQ(selected.GetAsIntArray(), (std::vector<int>{0, 3, 2, 5}));
-    EXPECT_EQ(atoms[1]->caption.ftext, "1");
-    EXPECT_EQ(atoms[4]->caption.ftext, "2");
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
+    EXPECT_EQ(CurrentMolecule().selected.GetAsIntArray(), (std::vector<int>{0, 3, 2, 5}));
+    EXPECT_EQ(CurrentMolecule().atoms[1]->caption.ftext, "1");
+    EXPECT_EQ(CurrentMolecule().atoms[4]->caption.ftext, "2");
     // "Numbers": each structure's atoms numbered from 1.
     symmetrycmds_test::SetWater();
-    atoms[2]->pos.x = -1.5;
-    AddSelected(0, true, false);
+    CurrentMolecule().atoms[2]->pos.x = -1.5;
+    CurrentMolecule().AddSelected(0, true, false);
     Options.MergeStructuresVisualizationType = 5;
     ShowTogetherTwoStructures(CurPicture(), CurScene(), nullptr);
     Options.MergeStructuresVisualizationType = kind;
-    ASSERT_EQ(AtomsCount, 6);
-    EXPECT_EQ(atoms[2]->caption.ftext, "3");
-    EXPECT_EQ(atoms[3]->caption.ftext, "1");
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
+    EXPECT_EQ(CurrentMolecule().atoms[2]->caption.ftext, "3");
+    EXPECT_EQ(CurrentMolecule().atoms[3]->caption.ftext, "1");
     // The other copy's water lies on this one.
-    for (int i = 0; i < 3; ++i) EXPECT_LT(CoordsDist(atoms[i]->pos, atoms[i + 3]->pos), 1e-6) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_LT(CoordsDist(CurrentMolecule().atoms[i]->pos, CurrentMolecule().atoms[i + 3]->pos), 1e-6) << i;
 }
 
 TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
@@ -350,9 +350,9 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
         job->UnderAssignCoords();
     }
     symmetrycmds_test::SetWater();
-    AddSelected(0, true, false);
-    AddSelected(1, true, false);
-    AddSelected(2, true, false);
+    CurrentMolecule().AddSelected(0, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
+    CurrentMolecule().AddSelected(2, true, false);
     MergeStructuresFromMultipleXYZ(CurPicture(), CurScene(), data, nullptr);
     ASSERT_EQ(data.fjobscount, 4);
     TJobData& merged = *data.Job(3);

@@ -48,9 +48,9 @@ TEST(SymmetryScreens, GroupsWindowOverBenzene) {
     ASSERT_TRUE(form.Core.OpenFile(qvtest::FixtureFile("symmetry/benzene_xtbopt.xyz").string()));
     symmetryscreens_test::SettleScreen();
     // Turned so that the six-fold axis and the mirror planes are seen from the side.
-    std::unique_ptr<TMolData> mol = GetCurMolData();
+    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     mol->RotateCoords(AxisRotationMatrix(TVect{1, 0.2, 0}, 1.1));
-    ApplyMolData(*mol);
+    CurrentMolecule().ApplyMolData(*mol);
     TGroupsListForm& g = GroupsListForm();
     bool shot = false;
     auto* t = new QTimer;

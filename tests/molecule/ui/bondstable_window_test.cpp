@@ -45,10 +45,10 @@ TEST(BondsTableWindow, PairsRowsPlusAndRestore) {
     for (int t = 0; t < 5; ++t)
         if (oh.present[t]) oh.maxedit[t]->setText("0.5");
     emit oh.maxedit[btSingle]->editingFinished();
-    EXPECT_EQ(BondsCount, 0);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 0);
     f.RestoreButton->click();
     EXPECT_NEAR(oh.maxedit[btSingle]->text().toDouble(), single, 1e-9);
-    EXPECT_EQ(BondsCount, 2);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 2);
     f.CloseButton->click();
     EXPECT_FALSE(f.isVisible());
 }

@@ -81,7 +81,7 @@ TEST(FragmentEditor, ArrowsMoveNodesAndApplyRebuildsTheLibrary) {
     EXPECT_EQ(Names(fragments), (std::vector<std::string>{"A", "OH"}));
     EXPECT_EQ(Names(*fragments.GetSubItem(0)), (std::vector<std::string>{"OH in A", "H2O"}));
     EXPECT_EQ(fragments.GetSubItem(1)->fdata.get(), oh); // records reused
-    EXPECT_EQ(AtomsCount, 3); // the preview gave the molecule back
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3); // the preview gave the molecule back
 }
 
 TEST(FragmentEditor, CancelKeepsTheLibraryAndCreateSubdirNeedsAFolder) {
@@ -118,21 +118,21 @@ TEST(FragmentEditor, AddingModeDropsFragmentsOnSpaceAndOnAtoms) {
     f.Tree->setCurrentItem(f.Tree->topLevelItem(0)); // a folder: nothing
     MoleculeWindowHooks.PictureClick(-1, 5, 5);
     f.EndPreview();
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(2)); // H2O: a free molecule
     MoleculeWindowHooks.PictureClick(-1, 5, 5);
     f.EndPreview();
-    EXPECT_EQ(AtomsCount, 6);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 6);
     EXPECT_EQ(status, "Hint: to dock two molecules, choose \"Edit/Unite two groups\".");
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Add fragment");
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Add fragment");
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(1)); // OH on the first hydrogen: replaces it
     MoleculeWindowHooks.PictureClick(1, 0, 0);
     f.EndPreview();
-    EXPECT_EQ(AtomsCount, 7);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 7);
     int oxygens = 0;
-    for (int i = 0; i < AtomsCount; ++i) oxygens += atoms[i]->typ == atO;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) oxygens += CurrentMolecule().atoms[i]->typ == atO;
     EXPECT_EQ(oxygens, 3);
 
     f.close();

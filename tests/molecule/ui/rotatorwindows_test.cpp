@@ -12,14 +12,14 @@
 namespace rotatorwindows_test {
 
 void ExpectUnmoved(const std::vector<TVect>& before) {
-    ASSERT_EQ(AtomsCount, int(before.size()));
-    for (int a = 0; a < AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(before, a), 0) << a;
+    ASSERT_EQ(CurrentMolecule().AtomsCount, int(before.size()));
+    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(before, a), 0) << a;
 }
 
 void SelectTwo(int a, int b) {
-    DeselectAll();
-    AddSelected(a, true, false);
-    AddSelected(b, true, false);
+    CurrentMolecule().DeselectAll();
+    CurrentMolecule().AddSelected(a, true, false);
+    CurrentMolecule().AddSelected(b, true, false);
 }
 
 TEST(RotationOfFragment, SecondAtomsSideTurnsAndCancelRestores) {
@@ -38,19 +38,19 @@ TEST(RotationOfFragment, SecondAtomsSideTurnsAndCancelRestores) {
     f.AngleEdit->setText("360");
     f.SetButton->click();
     EXPECT_EQ(f.ScrollBar->value(), 200); // the bar ends at 200
-    for (int a = 0; a < AtomsCount; ++a) EXPECT_NEAR(curmoltest::Moved(before, a), 0, 1e-9);
+    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) EXPECT_NEAR(curmoltest::Moved(before, a), 0, 1e-9);
     f.AngleEdit->setText("abc"); // ignored
     f.SetButton->click();
     f.ScrollBar->setValue(20);
     f.CancelButton->click();
     EXPECT_FALSE(f.isVisible());
-    for (int a = 0; a < AtomsCount; ++a) EXPECT_NEAR(curmoltest::Moved(before, a), 0, 1e-12);
+    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) EXPECT_NEAR(curmoltest::Moved(before, a), 0, 1e-12);
 }
 
 TEST(RotationOfFragment, ConfirmRecordsTheStepAndTwoAtomsAreRequired) {
     curmoltest::LoadCurrent(moltest::kEthanol);
     SelectTwo(0, 1);
-    AddSelected(2, true, false);
+    CurrentMolecule().AddSelected(2, true, false);
     try {
         RotateAlongSelectedCommand();
         FAIL();
@@ -64,7 +64,7 @@ TEST(RotationOfFragment, ConfirmRecordsTheStepAndTwoAtomsAreRequired) {
     EXPECT_EQ(RotatorForm().ScrollBar->value(), 125);
     RotatorForm().ConfirmButton->click();
     EXPECT_FALSE(RotatorForm().isVisible());
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Rotate atoms");
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Rotate atoms");
 }
 
 TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
@@ -83,9 +83,9 @@ TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
     f.OkButton->click();
     EXPECT_FALSE(f.isVisible());
     // O at the origin goes to (1, 0, 0), then turns about z to (0, 1, 0).
-    EXPECT_NEAR(atoms[0]->pos.x, 0, 1e-9);
-    EXPECT_NEAR(atoms[0]->pos.y, 1, 1e-9);
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Translate/rotate atomic coordinates");
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, 0, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.y, 1, 1e-9);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Translate/rotate atomic coordinates");
 
     const auto before = curmoltest::Positions();
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();

@@ -40,23 +40,23 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
     ASSERT_TRUE(f.isVisible());
     ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
     MoleculeWindowHooks.PictureClick(-1, 10, 10);
-    ASSERT_EQ(AtomsCount, 6);
-    EXPECT_EQ(atoms[5]->typ, 0);
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Add atom");
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
+    EXPECT_EQ(CurrentMolecule().atoms[5]->typ, 0);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Add atom");
 
     // Carbon on the first hydrogen: it takes the hydrogen's place at the C-C length.
     f.PressElement(atC);
     EXPECT_TRUE(f.ElementButton(atC)->Down());
     EXPECT_FALSE(f.ElementButton(atH)->Down());
-    const TVect dir = SubstrVects(atoms[1]->pos, atoms[0]->pos);
+    const TVect dir = SubstrVects(CurrentMolecule().atoms[1]->pos, CurrentMolecule().atoms[0]->pos);
     MoleculeWindowHooks.PictureClick(1, 0, 0);
     int carbons = 0, newc = -1;
-    for (int i = 0; i < AtomsCount; ++i)
-        if (atoms[i]->typ == atC) ++carbons, newc = i == 0 ? newc : i;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+        if (CurrentMolecule().atoms[i]->typ == atC) ++carbons, newc = i == 0 ? newc : i;
     EXPECT_EQ(carbons, 2);
     ASSERT_GE(newc, 0);
-    const TVect newdir = SubstrVects(atoms[newc]->pos, atoms[0]->pos);
-    EXPECT_NEAR(CoordsRange(atoms[newc]->pos, atoms[0]->pos), 1.54, 0.1);
+    const TVect newdir = SubstrVects(CurrentMolecule().atoms[newc]->pos, CurrentMolecule().atoms[0]->pos);
+    EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[newc]->pos, CurrentMolecule().atoms[0]->pos), 1.54, 0.1);
     EXPECT_NEAR(VectsAngle(newdir, dir), 0.0, 1e-4);
 
     f.close();

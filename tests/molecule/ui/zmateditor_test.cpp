@@ -8,14 +8,14 @@
 namespace zmateditor_test {
 
 void ExpectUnmoved(const std::vector<TVect>& before) {
-    ASSERT_EQ(AtomsCount, int(before.size()));
-    for (int a = 0; a < AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(before, a), 0) << a;
+    ASSERT_EQ(CurrentMolecule().AtomsCount, int(before.size()));
+    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) EXPECT_EQ(curmoltest::Moved(before, a), 0) << a;
 }
 
 TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     int redraws = 0;
-    MoleculeHooks.UpdatePic = [&] { ++redraws; };
+    CurrentMolecule().MoleculeHooks.UpdatePic = [&] { ++redraws; };
     Tfrmzmateditor& f = ZmatEditorForm();
     EXPECT_EQ(f.windowTitle(), "Console Editor");
     EXPECT_TRUE(f.RebondCheck->isChecked());
@@ -23,17 +23,17 @@ TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     f.Memo->setPlainText("R(1-2)=r(1-3)=1.1");
     f.ApplyButton->click();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_NEAR(AtomsRange(0, 1), 1.1, 1e-4); // both set together, sharing the oxygen
-    EXPECT_NEAR(AtomsRange(0, 2), 1.1, 1e-4);
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.1, 1e-4); // both set together, sharing the oxygen
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 2), 1.1, 1e-4);
     f.Memo->setPlainText("a(2-1-3) = 109.5");
     f.ApplyButton->click();
-    EXPECT_NEAR(AtomsAngle(1, 0, 2) * 180 / M_PI, 109.5, 1e-4);
-    EXPECT_EQ(CurMolState.MolLog.ModificationName(CurMolState.MolLog.FCurCoord), "Set parameters");
+    EXPECT_NEAR(CurrentMolecule().AtomsAngle(1, 0, 2) * 180 / M_PI, 109.5, 1e-4);
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Set parameters");
     EXPECT_GE(redraws, 1);
     f.OkButton->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.Memo->toPlainText().toStdString(), "a(2-1-3) = 109.5"); // text kept
-    MoleculeHooks.UpdatePic = nullptr;
+    CurrentMolecule().MoleculeHooks.UpdatePic = nullptr;
 }
 
 TEST(ConsoleEditor, BadStatementChangesNothingAndKeepsTheWindow) {

@@ -72,8 +72,8 @@ TEST(GaussianPictures, DivinylbenzeneOptimisationInEachScheme) {
     TJobData* job = ReadFirstJob(data, "gaussian/cclib__basicGaussian16--dvb_gopt.out");
     ASSERT_NE(job, nullptr);
     Show(*job);
-    ASSERT_EQ(AtomsCount, 20);
-    EXPECT_GE(BondsCount, 20);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
+    EXPECT_GE(CurrentMolecule().BondsCount, 20);
     for (const char* scheme : {"Ball and stick", "Sticks", "Space filling", "Wire", "Structural formula"}) {
         ASSERT_TRUE(scenetest::ApplySchemeByName(scheme));
         scenetest::RenderCurrent(640, 480);
@@ -94,18 +94,18 @@ TEST(GaussianPictures, FrequencyModeWithDisplacementsAndDipole) {
     ASSERT_NE(job, nullptr);
     Show(*job);
     ASSERT_GT(job->FFrequenciesCount, 10);
-    ASSERT_EQ(AtomsCount, 20);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
     // A mode in the middle of the list, scaled so that its largest displacement is 1 A (as the
     // results window shows modes).
     const TFreqGeometry* mode = job->Mode(job->FFrequenciesCount / 2);
     double maxlen = 1e-9;
     for (int i = 0; i < mode->Count(); ++i) maxlen = std::max(maxlen, mode->GetVect(i).VectRad());
-    for (int i = 0; i < AtomsCount && i < mode->Count(); ++i)
-        CurScene().ShownVectors.AddVector(CurPicture(), atoms[i]->pos, MultVect(mode->GetVect(i), 1 / maxlen), vtDispl);
+    for (int i = 0; i < CurrentMolecule().AtomsCount && i < mode->Count(); ++i)
+        CurScene().ShownVectors.AddVector(CurPicture(), CurrentMolecule().atoms[i]->pos, MultVect(mode->GetVect(i), 1 / maxlen), vtDispl);
     const TStepGeometry* main = job->GetMainGeometry();
     TVect dipole{0.6, 0.4, 0.2};
     if (main && main->FHasDipole && main->FDipole.VectRad() > 1e-3) dipole = main->FDipole;
-    CurScene().ShownVectors.AddVector(CurPicture(), MidOfAll(), NormalizedVect(dipole), vtDipole, "Dipole", 0.6, 0.08, 0.5);
+    CurScene().ShownVectors.AddVector(CurPicture(), CurrentMolecule().MidOfAll(), NormalizedVect(dipole), vtDipole, "Dipole", 0.6, 0.08, 0.5);
     ASSERT_TRUE(scenetest::ApplySchemeByName("Ball and stick"));
     scenetest::RenderCurrent(640, 480);
     EXPECT_TRUE(CurPicture().fullzbuffering) << "vectors switch on full depth buffering";

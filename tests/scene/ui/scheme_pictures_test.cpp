@@ -54,7 +54,7 @@ TEST(SchemePictures, DivinylbenzeneInEveryShippedScheme) {
     scenetest::UseShippedSchemes("scheme_pictures_user");
     ASSERT_GE(SchemesData.SchemesCount, 5);
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
-    ASSERT_EQ(AtomsCount, 20);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
     for (const char* name : {"Ball and stick", "Sticks", "Space filling", "Wire"}) {
         std::string file = name;
         for (char& ch : file)
@@ -78,7 +78,7 @@ TEST(SchemePictures, StructuralFormulaHasLabelsLinesAndRingCircle) {
 TEST(SchemePictures, ShownDistanceAngleAndDihedral) {
     scenetest::UseShippedSchemes("scheme_pictures_params");
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
-    ShownVaries.Clear();
+    CurrentMolecule().ShownVaries.Clear();
     TVariInfo d, a, t;
     d.typ = vtRange;
     d.num1 = 0;
@@ -92,11 +92,11 @@ TEST(SchemePictures, ShownDistanceAngleAndDihedral) {
     t.num2 = 0;
     t.num3 = 10;
     t.num4 = 11;
-    for (const TVariInfo& v : {d, a, t}) ShownVaries.AddVari(v);
+    for (const TVariInfo& v : {d, a, t}) CurrentMolecule().ShownVaries.AddVari(v);
     const QImage img = Picture("Ball and stick", "divinylbenzene_parameters.png");
     // Distance: line and label; angle: arc and label (both arms are bonds); dihedral: arc,
     // label and two arms (the central bond exists).
     EXPECT_EQ(CurPicture().numberofputingpointers, 2 + 2 + 4);
     EXPECT_GT(Count(img).dark, 200) << "value labels";
-    ShownVaries.Clear();
+    CurrentMolecule().ShownVaries.Clear();
 }

@@ -180,23 +180,23 @@ TEST_F(StyleWindows, AtomStyleWindowRemembersIndividualStyles) {
     f.Prepare(0);
     EXPECT_TRUE(f.ClickedRadio->isChecked());
     EXPECT_EQ(f.RadiusEdit->text(), "0.900");
-    EXPECT_NE(GetSourceStyle(CurPicture(), *atoms[1]).Radius, 0.9);
+    EXPECT_NE(GetSourceStyle(CurPicture(), *CurrentMolecule().atoms[1]).Radius, 0.9);
     f.RestoreClick();
-    EXPECT_FALSE(atoms[0]->FIndividStyle);
+    EXPECT_FALSE(CurrentMolecule().atoms[0]->FIndividStyle);
 }
 
 TEST_F(StyleWindows, BondStyleWindowNumberZeroAndLineTypes) {
-    TBondTypeInfo s = GetBondStyle(CurPicture(), *bonds[0]);
+    TBondTypeInfo s = GetBondStyle(CurPicture(), *CurrentMolecule().bonds[0]);
     s.Number = 0;
     s.F2dLineType = 0;
-    bonds[0]->SetNewStyle(s);
+    CurrentMolecule().bonds[0]->SetNewStyle(s);
     Tbondstyleform& f = bondstyleform(owner, CurPicture(), CurScene());
     f.Prepare(0);
     EXPECT_TRUE(f.ClickedRadio->isChecked());
     EXPECT_FALSE(f.MultiCylCheck->isChecked());
     EXPECT_EQ(f.LineList->currentRow(), 0);
     ASSERT_TRUE(f.ApplyChanges());
-    EXPECT_EQ(bonds[0]->StyleInfo->Number, 1);
+    EXPECT_EQ(CurrentMolecule().bonds[0]->StyleInfo->Number, 1);
     f.DimList->setCurrentRow(1);
     EXPECT_FALSE(f.StyleCombo->isEnabled());
     EXPECT_TRUE(f.Line1PenButton->isEnabled());
@@ -246,7 +246,7 @@ TEST_F(StyleWindows, PcmWindowCancelLeavesTheStyle) {
 TEST_F(StyleWindows, MixedSchemesWindowOpensWithTheTwoGroups) {
     scenetest::LoadCurrent("C 0 0 0\nC 1.5 0 0\nC 3 0 0\nC 4.5 0 0\nC 6 0 0\nC 7.5 0 0\nC 9 0 0\nC 10.5 0 0\n"
                            "C 12 0 0\nC 13.5 0 0\n");
-    ASSERT_EQ(AtomsCount, 10);
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 10);
     TMixedSchemesForm& f = MixedSchemesForm(owner, CurPicture(), CurScene());
     f.Proceed({9, 0, 1, 4, 5, 6, 7, 8}, {3, 2}, nullptr, false);
     EXPECT_EQ(f.AtomsMemos[0]->toPlainText(), "1\n2\n5\n6\n7\n8\n9\n10");
@@ -261,8 +261,8 @@ TEST_F(StyleWindows, MixedSchemesWindowOpensWithTheTwoGroups) {
     f.AtomsMemos[2]->setPlainText("");
     f.AtomsMemos[1]->setPlainText("3\n4\n42");
     ASSERT_TRUE(f.ApplyChanges());
-    EXPECT_EQ(atoms[2]->FSchemeApplied, 1);
-    EXPECT_EQ(atoms[0]->FSchemeApplied, SchemesData.curscheme);
+    EXPECT_EQ(CurrentMolecule().atoms[2]->FSchemeApplied, 1);
+    EXPECT_EQ(CurrentMolecule().atoms[0]->FSchemeApplied, SchemesData.curscheme);
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_NE(qv::GetHeadlessNotifier().messages.back().text.find("42"), std::string::npos);
     f.AtomsMemos[0]->setPlainText("1\nx");
@@ -295,24 +295,24 @@ TEST_F(StyleWindows, LabelWindowsTitlesAndSeveralAtoms) {
     a.CaptionEdit->setText("X1");
     ASSERT_TRUE(a.ApplyAndRedraw());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(atoms[i]->typ, 7);
-        EXPECT_EQ(atoms[i]->caption.ftext, "X1");
+        EXPECT_EQ(CurrentMolecule().atoms[i]->typ, 7);
+        EXPECT_EQ(CurrentMolecule().atoms[i]->caption.ftext, "X1");
     }
     a.TypeCombo->setCurrentText("Zz");
     EXPECT_FALSE(a.ApplyAndRedraw());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "Incorrect atom name");
     Tbondpropsform& b = bondpropsform(owner, CurPicture(), CurScene());
-    const int bond = FindBond(0, 1);
+    const int bond = CurrentMolecule().FindBond(0, 1);
     ASSERT_GE(bond, 0);
     b.PrepareBond(bond);
     EXPECT_EQ(b.windowTitle(), "Bond 0 - 1");
     // The default-labels window keeps every text.
-    atoms[4]->caption.ftext = "12";
+    CurrentMolecule().atoms[4]->caption.ftext = "12";
     Talllabelsstyleform& all = alllabelsstyleform(owner, CurPicture(), CurScene());
     all.Prepare();
     all.SizeEdit->setText("1.2");
     ASSERT_TRUE(all.ApplyAndRedraw());
-    EXPECT_EQ(atoms[4]->caption.ftext, "12");
+    EXPECT_EQ(CurrentMolecule().atoms[4]->caption.ftext, "12");
     EXPECT_DOUBLE_EQ(DrawScheme(CurPicture()).captionstyle.fSizeKoef, 1.2);
 }
 

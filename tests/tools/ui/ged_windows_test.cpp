@@ -13,10 +13,10 @@
 TEST(GedWindows, ListingsOfWaterAndABadConvergence) {
     EnsureChemDataReady();
     InitCurrentMolecule();
-    AddAtom(TVect{0, 0, 0.1173}, 8);
-    AddAtom(TVect{0, 0.7572, -0.4692}, 1);
-    AddAtom(TVect{0, -0.7572, -0.4692}, 1);
-    CountBonds(false);
+    CurrentMolecule().AddAtom(TVect{0, 0, 0.1173}, 8);
+    CurrentMolecule().AddAtom(TVect{0, 0.7572, -0.4692}, 1);
+    CurrentMolecule().AddAtom(TVect{0, -0.7572, -0.4692}, 1);
+    CurrentMolecule().CountBonds(false);
     TTermsShowForm& t = TermsShowForm();
     EXPECT_EQ(t.SortTypeCombo->currentText(), "Distance length");
     EXPECT_TRUE(t.ArbPairsCheck->isChecked());

@@ -34,9 +34,9 @@ void PrepareWater() {
     InitCurrentMolecule();
     InstallShownVectors(CurPicture(), CurScene());
     CurScene().ShownVectors.Clear();
-    AddAtom(TVect{0, 0, 0}, 8);
-    AddAtom(TVect{0.96, 0, 0}, 1);
-    AddAtom(TVect{-0.24, 0.93, 0}, 1);
+    CurrentMolecule().AddAtom(TVect{0, 0, 0}, 8);
+    CurrentMolecule().AddAtom(TVect{0.96, 0, 0}, 1);
+    CurrentMolecule().AddAtom(TVect{-0.24, 0.93, 0}, 1);
     CurScene().ShownVectors.AddVector(CurPicture(), TVect{5, 5, 5}, TVect{1, 0, 0}, vtDispl);
     qv::GetHeadlessNotifier().quiet = true;
     qv::GetHeadlessNotifier().Clear();
@@ -55,8 +55,8 @@ TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
     TCollDiamForm& f = CollDiamForm(owner, CurPicture(), CurScene());
     f.ComputeAndShowDiam();
     ASSERT_TRUE(f.isVisible());
-    EXPECT_EQ(AtomsCount, 3) << "the spheres are no atoms";
-    EXPECT_EQ(GetCurMolData()->AtomsCount(), 3) << "a save sees the molecule alone";
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3) << "the spheres are no atoms";
+    EXPECT_EQ(CurrentMolecule().GetCurMolData()->AtomsCount(), 3) << "a save sees the molecule alone";
     EXPECT_EQ(SpheresShown(), 3);
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 13);
     const QString a = f.aedit->text(), d = f.ABCEdit->text();
@@ -68,19 +68,19 @@ TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
     EXPECT_EQ(SpheresShown(), 3);
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 13);
     // Stop ends a run and changes nothing.
-    AddAtom(TVect{3, 0, 0}, 6);
+    CurrentMolecule().AddAtom(TVect{3, 0, 0}, 6);
     f.Progress = [](double) { return true; };
     f.ComputeAndShowDiam();
     f.Progress = nullptr;
     EXPECT_EQ(f.aedit->text(), a);
     EXPECT_EQ(SpheresShown(), 3);
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 13);
-    RemoveAtom(3);
+    CurrentMolecule().RemoveAtom(3);
     f.close();
     EXPECT_EQ(SpheresShown(), 0);
     ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     EXPECT_EQ(CurScene().ShownVectors.Vector(0).pos1.x, 5);
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 }
 
 TEST(CollDiamWindow, ClearingTheMoleculeClosesTheWindowsFirst) {
@@ -105,17 +105,17 @@ TEST(MolSquareWindow, NeedsThreeAtomsThenDrawsMeshAndGivesTheIsosurfaceBack) {
     CurScene().IsoData.Enabled = true;
     QWidget owner;
     TMolSquareCalcForm& f = MolSquareCalcForm(owner, CurPicture(), CurScene());
-    selected.AddSelected(0, false);
-    selected.AddSelected(1, false);
+    CurrentMolecule().selected.AddSelected(0, false);
+    CurrentMolecule().selected.AddSelected(1, false);
     f.ComputeAndShowSquare();
     ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
     EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "At least 3 atoms must be selected which define a plane.");
     EXPECT_EQ(SpheresShown(), 0);
-    selected.AddSelected(2, false);
+    CurrentMolecule().selected.AddSelected(2, false);
     f.ComputeAndShowSquare();
     ASSERT_TRUE(f.isVisible());
-    EXPECT_EQ(selected.selnum, 0) << "the selection is cleared";
-    EXPECT_EQ(AtomsCount, 3);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 0) << "the selection is cleared";
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(SpheresShown(), 3);
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 9);
     EXPECT_FALSE(CurScene().IsoData.Enabled) << "the mesh takes the isosurface's place";

@@ -49,7 +49,7 @@ void SetCurrent(const std::vector<std::string>& lines) {
     TMolData m;
     m.ReadFromStrings(lines, false, false);
     m.CountBonds(false, true, false);
-    ApplyMolData(m);
+    CurrentMolecule().ApplyMolData(m);
 }
 
 // Presses a key in the modal dialog once it is shown.
@@ -111,9 +111,9 @@ TEST(StructWindows, AtomNumbersWindowSelectsByModes) {
     qv::GetHeadlessNotifier().quiet = true;
     SetCurrent({"C 0 0 0", "C 5 0 0", "C 10 0 0", "C 15 0 0"});
     TShowEditNumsOfSelAtomsForm& f = ShowEditNumsOfSelAtomsForm();
-    selected.DeselectAll();
-    AddSelected(3, true, false);
-    AddSelected(1, true, false);
+    CurrentMolecule().selected.DeselectAll();
+    CurrentMolecule().AddSelected(3, true, false);
+    CurrentMolecule().AddSelected(1, true, false);
     f.Proceed(CurPicture(), CurScene());
     EXPECT_EQ(f.AtomsMemo->toPlainText(), "2\n4");
     const struct {
@@ -129,19 +129,19 @@ TEST(StructWindows, AtomNumbersWindowSelectsByModes) {
         {{0, 1}, "2", 2, {0}},                   // deselect
     };
     for (const auto& c : cases) {
-        selected.DeselectAll();
-        for (int a : c.before) AddSelected(a, true, false);
+        CurrentMolecule().selected.DeselectAll();
+        for (int a : c.before) CurrentMolecule().AddSelected(a, true, false);
         f.AtomsMemo->setPlainText(c.list);
         f.SelModeCombo->setCurrentIndex(c.mode);
         f.Button1->click();
-        EXPECT_EQ(selected.GetAsIntArray(), c.after) << c.list.toStdString();
+        EXPECT_EQ(CurrentMolecule().selected.GetAsIntArray(), c.after) << c.list.toStdString();
     }
-    selected.DeselectAll();
-    AddSelected(0, true, false);
+    CurrentMolecule().selected.DeselectAll();
+    CurrentMolecule().AddSelected(0, true, false);
     f.AtomsMemo->setPlainText("2\nx");
     f.SelModeCombo->setCurrentIndex(0);
     f.Button1->click();
-    EXPECT_EQ(selected.GetAsIntArray(), std::vector<int>({0})) << "a bad line changes nothing";
+    EXPECT_EQ(CurrentMolecule().selected.GetAsIntArray(), std::vector<int>({0})) << "a bad line changes nothing";
     f.hide();
 }
 
@@ -280,7 +280,7 @@ TEST(StructWindows, ResidueDividerOnTheWaterBox) {
     std::vector<std::string> lines;
     for (int i = 2; i < list.Count(); ++i) lines.push_back(list.Get(i));
     SetCurrent(lines);
-    auto mol = GetCurMolData();
+    auto mol = CurrentMolecule().GetCurMolData();
     TDivideByResidForm& d = DivideByResidForm();
     d.Proceed(CurPicture(), CurScene(), *mol);
     ASSERT_EQ(d.ResesList->count(), 1);
@@ -289,10 +289,10 @@ TEST(StructWindows, ResidueDividerOnTheWaterBox) {
     d.UpdateComponents();
     ASSERT_EQ(d.ResesList->count(), 61);
     d.ResesList->item(3)->setCheckState(Qt::Checked);
-    EXPECT_EQ(selected.selnum, 3);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 3);
     d.ResesList->item(5)->setCheckState(Qt::Checked);
     d.SpeedButton8->click(); // the interval 3..5
-    EXPECT_EQ(selected.selnum, 9);
+    EXPECT_EQ(CurrentMolecule().selected.selnum, 9);
     std::string opened;
     d.OpenInNewCopy = [&](const std::string& p) { opened = p; };
     const auto dir = qvtest::TempDir("divider");
@@ -304,8 +304,8 @@ TEST(StructWindows, ResidueDividerOnTheWaterBox) {
     EXPECT_EQ(out.Count(), 3 * 5);
     qv::Paths::SetCacheDir({});
     // A change of the gross formula closes the window.
-    AddAtom(Vector(100, 100, 100), 6);
-    AtomsChanged(true, "Add atom");
+    CurrentMolecule().AddAtom(Vector(100, 100, 100), 6);
+    CurrentMolecule().AtomsChanged(true, "Add atom");
     QApplication::processEvents();
     EXPECT_FALSE(d.isVisible());
 }
