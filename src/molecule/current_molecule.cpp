@@ -18,9 +18,22 @@ TBondList StartBonds() {
 
 TMolecule::TMolecule() : atoms(molecules_detail::kStartLength), bonds(molecules_detail::StartBonds()) {}
 
-TMolecule& CurrentMolecule() {
-    static TMolecule shown;
-    return shown;
+namespace {
+TMolecule*& InstalledMolecule() {
+    static TMolecule own;
+    static TMolecule* installed = &own;
+    return installed;
+}
+} // namespace
+
+TMolecule& CurrentMolecule() { return *InstalledMolecule(); }
+
+TMoleculeInstall::TMoleculeInstall(TMolecule& molecule) : FPrevious(InstalledMolecule()), FMine(&molecule) {
+    InstalledMolecule() = &molecule;
+}
+
+TMoleculeInstall::~TMoleculeInstall() {
+    if (InstalledMolecule() == FMine) InstalledMolecule() = FPrevious;
 }
 
 void InitCurrentMolecule() { CurrentMolecule().Reset(); }
