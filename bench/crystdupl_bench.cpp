@@ -55,7 +55,7 @@ struct TBenchCrystal {
         TParserList l;
         for (const auto& s : CellLines()) l.Add(s);
         data.AddFromList(l, jftCIF, 0, l.Count() - 1);
-        tree = std::make_unique<TResultDataTree>(data, picture, scene);
+        tree = std::make_unique<TResultDataTree>(data, CurrentMolecule(), picture, scene);
         tree->UpdateWithData(0);
         for (TTreeNode* n : tree->Nodes())
             if (n->Data && n->Data->Kind() == TNodeKind::Main) {

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     }
     const TJobData& job = *data.Job(0);
     const int frames = argc > 2 && std::string(argv[2]) != "all" ? std::atoi(argv[2]) : job.fGeometriesCount;
-    TResultDataTree tree(data, picture, scene);
+    TResultDataTree tree(data, CurrentMolecule(), picture, scene);
     TResultAnimation anim(tree);
     std::function<void()> specproc;
     tree.Animation = &anim;

@@ -129,8 +129,8 @@ bool CellMatrices(TResultDataTree& tree, TRotMatrix& tofrac, TRotMatrix& tocart)
 }
 
 void ApplyToPicture(TResultDataTree& tree, const TMolData& mol, const std::string& undoname) {
-    CurrentMolecule().ApplyMolData(mol);
-    CurrentMolecule().AtomsChanged(true, undoname);
+    tree.Molecule.ApplyMolData(mol);
+    tree.Molecule.AtomsChanged(true, undoname);
     Regenerate(tree);
 }
 
@@ -421,7 +421,7 @@ void CheckDisorderGroupsByLabelsClick(TResultDataTree& tree) {
     TMainNodeData* node = tree.SelectedGeometryNode();
     if (!node || !node->FGeom || qv::RefuseWhileBusy()) return;
     TAddCrystalData& c = *node->FGeom->FAddCrystalData;
-    std::unique_ptr<TAdvMolData> cur = CurrentMolecule().GetCurMolDataAsAdvData();
+    std::unique_ptr<TAdvMolData> cur = tree.Molecule.GetCurMolDataAsAdvData();
     std::vector<std::string> captions;
     for (int i = 0; i < cur->FAtomsCount; ++i)
         captions.push_back(static_cast<size_t>(i) < cur->FAtomsAddData.size() ? cur->FAtomsAddData[static_cast<size_t>(i)].caption : "");
@@ -438,7 +438,7 @@ void CheckDisorderGroupsByLabelsClick(TResultDataTree& tree) {
 void DeleteAtomsOutsideCellClick(TResultDataTree& tree) {
     TRotMatrix tofrac, tocart;
     if (!crysttools::CellMatrices(tree, tofrac, tocart) || qv::RefuseWhileBusy()) return;
-    TMolData kept = KeepAtomsInsideCell(*CurrentMolecule().GetCurMolData(), tofrac, tocart);
+    TMolData kept = KeepAtomsInsideCell(*tree.Molecule.GetCurMolData(), tofrac, tocart);
     kept.CountBonds(true, false, false);
     crysttools::ApplyToPicture(tree, kept, "Delete atoms outside the cell");
 }
@@ -446,7 +446,7 @@ void DeleteAtomsOutsideCellClick(TResultDataTree& tree) {
 void PlaceAtomsIntoFirstCellClick(TResultDataTree& tree) {
     TRotMatrix tofrac, tocart;
     if (!crysttools::CellMatrices(tree, tofrac, tocart) || qv::RefuseWhileBusy()) return;
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> mol = tree.Molecule.GetCurMolData();
     mol->RecountCartesianToFractionalByRotMatrix(tofrac);
     mol->WrapFracCoordsWithSmartCut(ReaderSettings.CutCoordsCifThreshold, true);
     mol->RecountFractionalToCartesianByRotMatrix(tocart);
@@ -457,7 +457,7 @@ void PlaceAtomsIntoFirstCellClick(TResultDataTree& tree) {
 void RemoveDuplicatesKeepingMoleculesClick(TResultDataTree& tree) {
     TRotMatrix tofrac, tocart;
     if (!crysttools::CellMatrices(tree, tofrac, tocart) || qv::RefuseWhileBusy()) return;
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> mol = tree.Molecule.GetCurMolData();
     // Turned without the recount, which drops the bonds the molecules are found by.
     mol->RotateCoords(tofrac);
     mol->WrapFracCoordMolsWithSmartCut(ReaderSettings.CutCoordsCifThreshold);
@@ -468,7 +468,7 @@ void RemoveDuplicatesKeepingMoleculesClick(TResultDataTree& tree) {
 void RecountCartesianToFractionalOnImageClick(TResultDataTree& tree) {
     TRotMatrix tofrac, tocart;
     if (!crysttools::CellMatrices(tree, tofrac, tocart) || qv::RefuseWhileBusy()) return;
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> mol = tree.Molecule.GetCurMolData();
     mol->RotateCoords(tofrac);
     crysttools::ApplyToPicture(tree, *mol, "Recount Cartesian coordinates to fractional");
 }
@@ -476,7 +476,7 @@ void RecountCartesianToFractionalOnImageClick(TResultDataTree& tree) {
 void RecountFractionalToCartesianOnImageClick(TResultDataTree& tree) {
     TRotMatrix tofrac, tocart;
     if (!crysttools::CellMatrices(tree, tofrac, tocart) || qv::RefuseWhileBusy()) return;
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> mol = tree.Molecule.GetCurMolData();
     mol->RotateCoords(tocart);
     crysttools::ApplyToPicture(tree, *mol, "Recount fractional coordinates to Cartesian");
 }

@@ -133,7 +133,7 @@ void TCrystView::SaveCrystFileAs(TMainNodeData& node, int crystdataformat, const
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return;
     }
-    if (CurrentMolecule().CurMolState.CifMustBeRebuilt) ftree.OpenWindow(TSpecialHintRequest{4});
+    if (ftree.Molecule.CurMolState.CifMustBeRebuilt) ftree.OpenWindow(TSpecialHintRequest{4});
 }
 
 void TCrystView::Saveciffile2Click() {
@@ -144,13 +144,13 @@ void TCrystView::Saveciffile2Click() {
                                       "rebuild cif data before saving the file.");
         return;
     }
-    SaveCrystFileAs(*node, 0, "Save .cif file", ".cif files|*.cif", CurrentMolecule().GetCurMolName() + ".cif");
+    SaveCrystFileAs(*node, 0, "Save .cif file", ".cif files|*.cif", ftree.Molecule.GetCurMolName() + ".cif");
 }
 
 void TCrystView::Saveposcarfile1Click() {
     TMainNodeData* node = CrystNode();
     if (!node) return;
-    SaveCrystFileAs(*node, 1, "Save VASP poscar file", "poscar files|*.*", CurrentMolecule().GetCurMolName());
+    SaveCrystFileAs(*node, 1, "Save VASP poscar file", "poscar files|*.*", ftree.Molecule.GetCurMolName());
 }
 
 void TCrystView::Rebuildcifdatafromcurrentmolecule1Click() {
@@ -161,7 +161,7 @@ void TCrystView::Rebuildcifdatafromcurrentmolecule1Click() {
         qv::GetNotifier().ShowMessage("The number of lattice vectors is not 3, currently such files are not supported.");
         return;
     }
-    std::unique_ptr<TMolData> copy = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> copy = ftree.Molecule.GetCurMolData();
     if (!cd.fhasabc) {
         cd.UpdateABCParamsByLatticeVectors();
         if (cd.fCellLatVectsNonStandardForabc) {

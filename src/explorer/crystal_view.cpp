@@ -58,10 +58,6 @@ void TSavedCrystMol555Data::Clear() {
 int TSavedCrystMol555Data::AtomsCount() const { return FMoldata ? FMoldata->FAtomsCount : 0; }
 int TSavedCrystMol555Data::BondsCount() const { return FMoldata ? FMoldata->FBondsCount : 0; }
 
-void TSavedCrystMol555Data::InitFromCurMol(const TLatticeVects& latvects, bool findresids) {
-    InitFrom(*CurrentMolecule().GetCurMolData(), latvects, findresids);
-}
-
 void TSavedCrystMol555Data::InitFrom(const TMolData& mol, const TLatticeVects& latvects, bool findresids) {
     Clear();
     FMoldata = std::make_unique<TMolData>(mol);
@@ -230,6 +226,7 @@ void TCrystView::SetStandCrystMode() {
 // ---- the displays ------------------------------------------------------------------
 
 void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool geomapplied) {
+    TMolecule& mol = ftree.Molecule;
     TStepGeometry* geom = node.FGeom;
     if (!geom || !geom->FHasCrystalData) return;
     const TMenuItemState* wrap = ftree.CrystToolsPopup.Find("Usenormalizedcoordinatesforduplication1");
@@ -241,8 +238,8 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
         ShowAsymUnit(node);
     } else if (mode == cvmCell) {
         if (!geomapplied) node.ApplyGeom();
-        if (FPrevCrystViewMode == cvmSymEq && !geomapplied) CurrentMolecule().ClearCaptions();
-        if (FCrystCutDuplicatedCoords) CurrentMolecule().CutOverlappingAtoms(CutCoordsCifBigThreshold(), true);
+        if (FPrevCrystViewMode == cvmSymEq && !geomapplied) mol.ClearCaptions();
+        if (FCrystCutDuplicatedCoords) mol.CutOverlappingAtoms(CutCoordsCifBigThreshold(), true);
         Redraw(false);
     } else if (mode == cvmSymEq) {
         ShowSymEqPos(node, SymEqTranslVect);
@@ -258,8 +255,8 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
     }
     ftree.Scene.ShownVectors.Clear();
     CheckShowLatVectsAndCrystCell();
-    CurrentMolecule().CurMolState.MolLog.SetCifHasBeenProjectedAndDrawn();
-    CurrentMolecule().CurMolState.CifMustBeRebuilt = false;
+    mol.CurMolState.MolLog.SetCifHasBeenProjectedAndDrawn();
+    mol.CurMolState.CifMustBeRebuilt = false;
 }
 
 void TCrystView::ShowAsymUnit(TMainNodeData& node) {
@@ -268,11 +265,12 @@ void TCrystView::ShowAsymUnit(TMainNodeData& node) {
     TMolData mol(*c.CIFUniqueatoms);
     mol.RecountFractionalToCartesian(node.FGeom->FCrystalData->fcellabc);
     mol.CountBonds(true, false, false);
-    CurrentMolecule().ApplyMolData(mol);
+    ftree.Molecule.ApplyMolData(mol);
     Redraw();
 }
 
 void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
+    TMolecule& curmol = ftree.Molecule;
     const TAddCrystalData& c = node.FGeom->FAddCrystalData.Read();
     if (!c.CIFDuplicatedAtoms) return;
     const int n = c.CIFUniqueatoms ? c.CIFUniqueatoms->FAtomsCount : 0;
@@ -281,10 +279,10 @@ void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
         mol.FAtoms[static_cast<size_t>(i)].Pos = SumVects(mol.FAtoms[static_cast<size_t>(i)].Pos, translvect);
     mol.RecountFractionalToCartesian(node.FGeom->FCrystalData->fcellabc);
     mol.CountBonds(false, false, false);
-    CurrentMolecule().ApplyMolData(mol);
-    if (n > 0 && CurrentMolecule().AtomsCount % n == 0)
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-            TAtom& a = *CurrentMolecule().atoms[static_cast<size_t>(i)];
+    curmol.ApplyMolData(mol);
+    if (n > 0 && curmol.AtomsCount % n == 0)
+        for (int i = 0; i < curmol.AtomsCount; ++i) {
+            TAtom& a = *curmol.atoms[static_cast<size_t>(i)];
             a.caption.ftext = std::to_string(i / n + 1);
             a.StyleChanged();
         }
@@ -297,12 +295,13 @@ void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
 
 void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool showangles, bool showtorsions,
                                   bool togetherwithown) {
+    TMolecule& curmol = ftree.Molecule;
     const TAddCrystalData& c = node.FGeom->FAddCrystalData.Read();
     TMolData mol;
     if (c.StructParamsAtoms) mol.Assign(*c.StructParamsAtoms);
     mol.RecountFractionalToCartesian(node.FGeom->FCrystalData->fcellabc);
-    CurrentMolecule().ApplyMolData(mol);
-    CurrentMolecule().ShownVaries.Clear();
+    curmol.ApplyMolData(mol);
+    curmol.ShownVaries.Clear();
     for (int i = 0; i < c.StructParamsCount && i < static_cast<int>(c.StructParams.size()); ++i) {
         const TStructParamRec& p = c.StructParams[static_cast<size_t>(i)];
         const TVariInfo& v = p.vary;
@@ -310,14 +309,14 @@ void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool 
         const int used = v.typ == vtRange ? 2 : v.typ == vtAngle ? 3 : 4;
         bool ok = true;
         for (int k = 0; k < used; ++k)
-            if (v.Num(k) < 0 || v.Num(k) >= CurrentMolecule().AtomsCount) ok = false;
+            if (v.Num(k) < 0 || v.Num(k) >= curmol.AtomsCount) ok = false;
         if (!ok) continue;
         const bool wanted = (v.typ == vtRange && showdistances) || (v.typ == vtAngle && showangles) ||
                             (v.typ == vtAngle2 && showtorsions);
         if (!wanted) continue;
-        CurrentMolecule().ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(ftree.Picture, v) : p.textvalue);
+        curmol.ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(ftree.Picture, v) : p.textvalue);
     }
-    if (FCrystCutDuplicatedCoords) CurrentMolecule().CutOverlappingAtoms(CutCoordsCifBigThreshold(), false);
+    if (FCrystCutDuplicatedCoords) curmol.CutOverlappingAtoms(CutCoordsCifBigThreshold(), false);
     Redraw();
 }
 
@@ -336,6 +335,7 @@ void TCrystView::CreateDuplCoords(bool usenormcoords) {
 }
 
 void TCrystView::CreateWholeDuplCoords(bool usenormcoords, bool showcaption) {
+    TMolecule& mol = ftree.Molecule;
     TStepGeometry* g = FocusedGeom();
     if (!g) return;
     const TCrystalData& cd = g->FCrystalData.Read();
@@ -354,9 +354,9 @@ void TCrystView::CreateWholeDuplCoords(bool usenormcoords, bool showcaption) {
         form = &ProgressShowForm();
         form->PrepareWithCaption(1, "Duplicating coordinates", "Stop");
     }
-    CurrentMolecule().ClearMoleculeExceptShownVectors();
+    mol.ClearMoleculeExceptShownVectors();
     {
-        TBulkAddingGuard bulk(CurrentMolecule());
+        TBulkAddingGuard bulk(mol);
         const TVect a = crystview::LatVect(cd.flatticevects, 0), b = crystview::LatVect(cd.flatticevects, 1),
                     c = crystview::LatVect(cd.flatticevects, 2);
         for (size_t ci = 0; ci < cells.size(); ++ci) {
@@ -364,20 +364,21 @@ void TCrystView::CreateWholeDuplCoords(bool usenormcoords, bool showcaption) {
             const TVect shift = SumVects(SumVects(MultVect(a, o.x), MultVect(b, o.y)), MultVect(c, o.z));
             for (int i = 0; i < n; ++i) {
                 const TAtomInfo& at = source->FAtoms[static_cast<size_t>(i)];
-                CurrentMolecule().AddAtom(SumVects(at.Pos, shift), at.AtomType);
-                if (showcaption) CurrentMolecule().atoms[static_cast<size_t>(CurrentMolecule().AtomsCount - 1)]->caption.ftext = std::to_string(i + 1);
+                mol.AddAtom(SumVects(at.Pos, shift), at.AtomType);
+                if (showcaption) mol.atoms[static_cast<size_t>(mol.AtomsCount - 1)]->caption.ftext = std::to_string(i + 1);
             }
             if (form && (FProgramStopped || form->OutProc(static_cast<double>(ci + 1) / cells.size()))) break;
         }
     }
     if (form) form->Finish();
     if (ReaderSettings.CutCoordsForCifFiles && !cd.fNoNeedToCutOverl)
-        CurrentMolecule().CutOverlappingAtoms_NoLog(ReaderSettings.CutCoordsCifThreshold, progress);
-    CurrentMolecule().CountBondsForAnyNumberOfAtoms(progress);
-    CurrentMolecule().AtomsChanged_NoLog(true);
+        mol.CutOverlappingAtoms_NoLog(ReaderSettings.CutCoordsCifThreshold, progress);
+    mol.CountBondsForAnyNumberOfAtoms(progress);
+    mol.AtomsChanged_NoLog(true);
 }
 
 void TCrystView::CreateDuplCoordsWithFloatBounds() {
+    TMolecule& curmol = ftree.Molecule;
     TStepGeometry* g = FocusedGeom();
     if (!g) return;
     const TChosenCrystSubCells& b = FChosenCrystSubCells;
@@ -403,15 +404,15 @@ void TCrystView::CreateDuplCoordsWithFloatBounds() {
                     for (int k = lo[2]; k <= hi[2]; ++k) cells.push_back(TVectorInt{i, j, k});
         const TMenuItemState* num = ftree.CrystToolsPopup.Find("Numberincell1");
         CreateWholeDuplCoords(true, num && num->Checked);
-        saved.InitFromCurMol(g->FCrystalData->flatticevects, CurrentMolecule().AtomsCount < crystview::MaxAtomsForResids);
+        saved.InitFrom(*curmol.GetCurMolData(), g->FCrystalData->flatticevects, curmol.AtomsCount < crystview::MaxAtomsForResids);
         saved.FLo = lo;
         saved.FHi = hi;
-        CurrentMolecule().ClearMoleculeExceptShownVectors();
+        curmol.ClearMoleculeExceptShownVectors();
         SetCrystViewMode(old);
     }
     std::unique_ptr<TMolData> mol =
         saved.GetCroppedMolData(b.xbeg, b.xlast, b.ybeg, b.ylast, b.zbeg, b.zlast, FCrystFloatBoundariesMode);
-    CurrentMolecule().ApplyMolData_NoAutoUpdateKamera(*mol, false);
+    curmol.ApplyMolData_NoAutoUpdateKamera(*mol, false);
 }
 
 void TCrystView::ShowLatVects() {
@@ -482,6 +483,7 @@ void TCrystView::CheckShowLatVectsAndCrystCell() {
 // ---- locating a group in a block -------------------------------------------------------
 
 bool TCrystView::ShowExpandedFromACell(TCrystViewMode crystviewmode, int iterscount, bool dodrawmol) {
+    TMolecule& mol = ftree.Molecule;
     if (iterscount == -1) iterscount = 9999999;
     const TCrystViewMode oldmode = FCrystViewMode;
     FCrystViewMode = crystviewmode;
@@ -490,7 +492,7 @@ bool TCrystView::ShowExpandedFromACell(TCrystViewMode crystviewmode, int itersco
     FCrystViewMode = oldmode;
     UpdateStandardCellBoundaries();
 
-    std::unique_ptr<TMolData> block = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> block = mol.GetCurMolData();
     std::unique_ptr<TMolSectionsOptimizer> sections = block->GetMolSectionsOptimizer(3.2);
     const int nsel = FSelMol->FAtomsCount;
     const bool progress = block->FAtomsCount > crystview::ProgressAtoms;
@@ -512,37 +514,38 @@ bool TCrystView::ShowExpandedFromACell(TCrystViewMode crystviewmode, int itersco
         return false;
     }
     for (int round = 0; round < iterscount; ++round) {
-        std::vector<int> next = CurrentMolecule().AtomsFirstBondedToGroup(group, false, false);
+        std::vector<int> next = mol.AtomsFirstBondedToGroup(group, false, false);
         auto add = [&](int a) {
             if (std::find(next.begin(), next.end(), a) == next.end()) next.push_back(a);
         };
         for (int a : group) add(a);
-        for (int a : CurrentMolecule().AtomsBondedToGroupBySpheres(group, 0.1, false)) add(a);
+        for (int a : mol.AtomsBondedToGroupBySpheres(group, 0.1, false)) add(a);
         const bool grew = next.size() > group.size();
         group = std::move(next);
         if (!grew) break;
     }
-    CurrentMolecule().selected.DeselectAll();
-    for (int a : group) CurrentMolecule().selected.AddSelected(a, false);
-    CurrentMolecule().EnableExtractionMode();
+    mol.selected.DeselectAll();
+    for (int a : group) mol.selected.AddSelected(a, false);
+    mol.EnableExtractionMode();
     if (dodrawmol) Redraw();
     return true;
 }
 
 void TCrystView::InitialFloatingBox(double& xbeg, double& xlast, double& ybeg, double& ylast, double& zbeg,
                                     double& zlast) const {
+    TMolecule& mol = ftree.Molecule;
     xbeg = ybeg = zbeg = 0;
     xlast = ylast = zlast = 1;
     const TStepGeometry* g = FocusedGeom();
-    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
+    const std::vector<int> sel = mol.selected.GetAsIntArray();
     if (!g || sel.empty()) return;
     const TRotMatrix m = g->FCrystalData->GetCartToFracRotMatrix();
     TVect lo{1e50, 1e50, 1e50}, hi{-1e50, -1e50, -1e50};
     int used = 0;
     for (int a : sel) {
-        if (a < 0 || a >= CurrentMolecule().AtomsCount) continue;
+        if (a < 0 || a >= mol.AtomsCount) continue;
         ++used;
-        const TVect f = RotateVect(CurrentMolecule().atoms[static_cast<size_t>(a)]->pos, m);
+        const TVect f = RotateVect(mol.atoms[static_cast<size_t>(a)]->pos, m);
         lo = {std::min(lo.x, f.x), std::min(lo.y, f.y), std::min(lo.z, f.z)};
         hi = {std::max(hi.x, f.x), std::max(hi.y, f.y), std::max(hi.z, f.z)};
     }
@@ -563,14 +566,15 @@ void TCrystView::InitialFloatingBox(double& xbeg, double& xlast, double& ybeg, d
 }
 
 void TCrystView::SubunitFromCell(TCrystViewMode mode) {
-    if (CurrentMolecule().selected.selnum == 0) {
+    TMolecule& mol = ftree.Molecule;
+    if (mol.selected.selnum == 0) {
         qv::GetNotifier().ShowMessage("At least one atom must be selected.");
         return;
     }
-    std::unique_ptr<TMolData> kept = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> kept = mol.GetCurMolData();
     FSelMol->Clear();
-    for (int a : CurrentMolecule().selected.GetAsIntArray())
-        if (a >= 0 && a < CurrentMolecule().AtomsCount) FSelMol->AddAtom(CurrentMolecule().atoms[static_cast<size_t>(a)]->typ, CurrentMolecule().atoms[static_cast<size_t>(a)]->pos);
+    for (int a : mol.selected.GetAsIntArray())
+        if (a >= 0 && a < mol.AtomsCount) FSelMol->AddAtom(mol.atoms[static_cast<size_t>(a)]->typ, mol.atoms[static_cast<size_t>(a)]->pos);
     if (!ShowExpandedFromACell(mode, 0, false)) return;
     if (!ftree.OpenWindow(TFragmentsExtractorRequest{kept.get()})) qv::ReportUnhandledCommand("Fragments extractor");
     RandomHint(7);

@@ -60,7 +60,6 @@ public:
     ~TSavedCrystMol555Data();
     // From a molecule in Cartesian coordinates with its bonds.
     void InitFrom(const TMolData& mol, const TLatticeVects& latvects, bool findresids);
-    void InitFromCurMol(const TLatticeVects& latvects, bool findresids);
     void Clear();
     bool Initialized() const { return FMoldata != nullptr; }
     int AtomsCount() const;

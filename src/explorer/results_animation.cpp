@@ -89,6 +89,7 @@ void TResultAnimation::FreqLostFocus(TFreqNodeData& node) {
 }
 
 void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors) {
+    TMolecule& mol = ftree.Molecule;
     TShownVectors& shown = ftree.Scene.ShownVectors;
     shown.Clear();
     if (!show) return;
@@ -96,21 +97,21 @@ void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool sc
     if (!job || node.ffreqnum < 0 || node.ffreqnum >= job->FFrequenciesCount) return;
     const TFreqGeometry* mode = job->Mode(node.ffreqnum);
     const TStepGeometry* ref = job->GetMainGeometry();
-    const int n = std::min(CurrentMolecule().AtomsCount, mode->Count());
+    const int n = std::min(mol.AtomsCount, mode->Count());
     double coef = 1;
     if (scalevectors) {
         double maxlen = 0;
         for (int i = 0; i < n; ++i)
-            if (CurrentMolecule().AtomIsVisible(i)) maxlen = std::max(maxlen, mode->GetVect(i).VectRad());
+            if (mol.AtomIsVisible(i)) maxlen = std::max(maxlen, mode->GetVect(i).VectRad());
         coef = 1 / Safe(maxlen);
     }
     for (int i = 0; i < n; ++i) {
-        if (!CurrentMolecule().AtomIsVisible(i)) continue;
+        if (!mol.AtomIsVisible(i)) continue;
         const TVect d = mode->GetVect(i);
         const double len = d.VectRad();
         if (!(len > ftree.FFreqThreshold)) continue;
         const TVect dir = scalevectors ? MultVect(d, coef) : MultVect(d, 1 / len);
-        const TVect start = ref && i < ref->Count() ? ref->GetVect(i) : CurrentMolecule().atoms[static_cast<size_t>(i)]->pos;
+        const TVect start = ref && i < ref->Count() ? ref->GetVect(i) : mol.atoms[static_cast<size_t>(i)]->pos;
         shown.AddVector(ftree.Picture, start, dir, vtDispl);
     }
 }
@@ -127,7 +128,7 @@ void TResultAnimation::ExecFreqTimer() {
     TJobData* job = node->Job();
     if (!job) return;
     ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase()));
-    if (freqautorebond) CurrentMolecule().CountBonds(false);
+    if (freqautorebond) ftree.Molecule.CountBonds(false);
     ftree.RebuildScene();
 }
 
@@ -140,7 +141,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
     ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, scale, 0.25));
-    if (freqautorebond) CurrentMolecule().CountBonds(false);
+    if (freqautorebond) ftree.Molecule.CountBonds(false);
     ftree.RebuildScene();
     if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);
     return true;

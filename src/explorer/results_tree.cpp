@@ -63,7 +63,7 @@ void TResultNodeData::ApplyGeom() {
     TResultData* d = ftree->Data();
     if (!d || d->fjobscount == 0) return;
     ApplyViewRequest(ftree->Picture, d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->CurOrient()));
-    CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
 void TResultNodeData::GotFocus() {
@@ -83,11 +83,12 @@ void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
 void TJobNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(ftree->CurOrient()));
-        CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
 
 void TJobNodeData::GotFocus() {
+    TMolecule& mol = ftree->Molecule;
     using withresultdataimpl::SetEnabled;
     TNodeData::GotFocus();
     TJobData* job = Job();
@@ -124,7 +125,7 @@ void TJobNodeData::GotFocus() {
     if (withresultdataimpl::AtomsShownByNumber(*job)) {
         // Each atom is labelled with its number.
         ftree->NotifyViews();
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
+        for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
         ftree->RebuildScene();
         if (ftree->Hooks.OrderDrawing) ftree->Hooks.OrderDrawing(true);
     } else {
@@ -144,13 +145,14 @@ TMainNodeData::TMainNodeData(TResultDataTree& tree, TTreeNode* node, TStepGeomet
     : TNodeData(tree, node), FGeom(geom) {}
 
 void TMainNodeData::ApplyGeom() {
+    TMolecule& mol = ftree->Molecule;
     TJobData* job = Job();
     if (!job || !FGeom) return;
     ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, ftree->CurOrient()));
-    CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-            TAtom& a = *CurrentMolecule().atoms[static_cast<size_t>(i)];
+        for (int i = 0; i < mol.AtomsCount; ++i) {
+            TAtom& a = *mol.atoms[static_cast<size_t>(i)];
             a.caption.ftext = std::to_string(i + 1);
             a.StyleChanged();
         }
@@ -271,15 +273,17 @@ void TMainNodeData::LostFocus() {
 }
 
 void TMainNodeData::RememberCaptions() {
+    TMolecule& mol = ftree->Molecule;
     if (!fOldCaptions.empty()) return;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) fOldCaptions.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.ftext);
+    for (int i = 0; i < mol.AtomsCount; ++i) fOldCaptions.push_back(mol.atoms[static_cast<size_t>(i)]->caption.ftext);
 }
 
 void TMainNodeData::RestoreCaptions() {
+    TMolecule& mol = ftree->Molecule;
     if (fOldCaptions.empty()) return;
-    const int n = std::min(static_cast<int>(fOldCaptions.size()), CurrentMolecule().AtomsCount);
+    const int n = std::min(static_cast<int>(fOldCaptions.size()), mol.AtomsCount);
     for (int i = 0; i < n; ++i) {
-        TAtom& a = *CurrentMolecule().atoms[static_cast<size_t>(i)];
+        TAtom& a = *mol.atoms[static_cast<size_t>(i)];
         a.caption.ftext = fOldCaptions[static_cast<size_t>(i)];
         a.IgnoreSmallDigsForCaption = false;
         a.StyleChanged();
@@ -288,20 +292,22 @@ void TMainNodeData::RestoreCaptions() {
 }
 
 void TMainNodeData::RememberBondCaptions() {
+    TMolecule& mol = ftree->Molecule;
     if (!fOldBondCaptions.empty()) return;
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) fOldBondCaptions.push_back(CurrentMolecule().bonds[static_cast<size_t>(i)]->Caption().ftext);
+    for (int i = 0; i < mol.BondsCount; ++i) fOldBondCaptions.push_back(mol.bonds[static_cast<size_t>(i)]->Caption().ftext);
 }
 
 void TMainNodeData::RestoreBondCaptions() {
+    TMolecule& mol = ftree->Molecule;
     if (fOldBondCaptions.empty()) return;
-    if (static_cast<int>(fOldBondCaptions.size()) != CurrentMolecule().BondsCount) {
+    if (static_cast<int>(fOldBondCaptions.size()) != mol.BondsCount) {
         // The bonds changed since: their captions are cleared, the saved texts kept.
-        for (int i = 0; i < CurrentMolecule().BondsCount; ++i) CurrentMolecule().bonds[static_cast<size_t>(i)]->caption.SetText({});
+        for (int i = 0; i < mol.BondsCount; ++i) mol.bonds[static_cast<size_t>(i)]->caption.SetText({});
         return;
     }
     ApplyGeom();
-    const int n = std::min(static_cast<int>(fOldBondCaptions.size()), CurrentMolecule().BondsCount);
-    for (int i = 0; i < n; ++i) CurrentMolecule().bonds[static_cast<size_t>(i)]->caption.SetText(fOldBondCaptions[static_cast<size_t>(i)]);
+    const int n = std::min(static_cast<int>(fOldBondCaptions.size()), mol.BondsCount);
+    for (int i = 0; i < n; ++i) mol.bonds[static_cast<size_t>(i)]->caption.SetText(fOldBondCaptions[static_cast<size_t>(i)]);
     fOldBondCaptions.clear();
 }
 
@@ -354,7 +360,7 @@ void TStepNodeData::SafeGotFocus() {
 void TStepsCommonNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, job->ApplyGeometry(flastgeometry, ftree->CurOrient()));
-        CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
 
@@ -435,7 +441,7 @@ void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
     ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, 0));
-    CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
 void TSurfNodeData::GotFocus() {
@@ -477,12 +483,13 @@ void TSurfNodeData::LostFocus() {
 // ---- PDB nodes ----------------------------------------------------------------------------
 
 void TPDBNodeData::GotFocus() {
+    TMolecule& mol = ftree->Molecule;
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
-        CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
-        if (job->FPDBDataHasModel) CurrentMolecule().ClearBonds();
+        mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        if (job->FPDBDataHasModel) mol.ClearBonds();
         ftree->Views.CurFile = job->FFileName.value_or("");
         if (TStepGeometry* g = job->GetMainGeometry()) {
             ftree->Views.SourceBeg = g->sourcebeg;
@@ -499,6 +506,7 @@ void TPDBNodeData::LostFocus() {
 }
 
 void TPDBItemNodeData::GotFocus() {
+    TMolecule& mol = ftree->Molecule;
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
@@ -506,11 +514,11 @@ void TPDBItemNodeData::GotFocus() {
             job->ApplyGeometryWithAtomsInterval(job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
         } else {
             ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
-            CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
-            CurrentMolecule().DeselectAll();
+            mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+            mol.DeselectAll();
             std::vector<int> sel;
-            for (int i = std::max(FAtomsBeg, 0); i <= FAtomsLast && i < CurrentMolecule().AtomsCount; ++i) sel.push_back(i);
-            for (int i : sel) CurrentMolecule().AddSelected(i, true, false);
+            for (int i = std::max(FAtomsBeg, 0); i <= FAtomsLast && i < mol.AtomsCount; ++i) sel.push_back(i);
+            for (int i : sel) mol.AddSelected(i, true, false);
         }
     }
     ftree->Redraw();
@@ -518,7 +526,7 @@ void TPDBItemNodeData::GotFocus() {
 
 void TPDBItemNodeData::LostFocus() {
     ftree->Panels.PDBPanel = false;
-    if (ftree->PDBCtl.PDBStyleList.ItemIndex == 0) CurrentMolecule().DeselectAll();
+    if (ftree->PDBCtl.PDBStyleList.ItemIndex == 0) ftree->Molecule.DeselectAll();
 }
 
 // ---- cavity nodes ------------------------------------------------------------------------
@@ -526,7 +534,7 @@ void TPDBItemNodeData::LostFocus() {
 void TCavNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
-        CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/geometry.h"
 
 class TResultData;
+class TMolecule;
 struct TPicture;
 struct TScene;
 class TDoubleArray;
@@ -259,8 +260,8 @@ int CubeJobNum(const TResultData& data, int cubenum);
 
 class TResultDataTree {
 public:
-    // The tree shows its results in the picture and the scene of the window it belongs to.
-    TResultDataTree(TResultData& data, TPicture& picture, TScene& scene);
+    // The tree shows its results on the molecule, the picture and the scene of the window it belongs to.
+    TResultDataTree(TResultData& data, TMolecule& molecule, TPicture& picture, TScene& scene);
     ~TResultDataTree();
     TResultDataTree(const TResultDataTree&) = delete;
     TResultDataTree& operator=(const TResultDataTree&) = delete;
@@ -313,6 +314,7 @@ public:
     // Crystal view modes, duplication and the crystal tools' state.
     TCrystView Cryst{*this};
 
+    TMolecule& Molecule;
     TPicture& Picture;
     TScene& Scene;
 

@@ -24,8 +24,8 @@ bool JobHasOwnNode(const TJobData& job, const TResultData& data) {
 }
 } // namespace withresultdatatree
 
-TResultDataTree::TResultDataTree(TResultData& data, TPicture& picture, TScene& scene)
-    : LookedSteps(std::make_unique<TLookedSteps>()), Picture(picture), Scene(scene), fdata(&data) {
+TResultDataTree::TResultDataTree(TResultData& data, TMolecule& molecule, TPicture& picture, TScene& scene)
+    : LookedSteps(std::make_unique<TLookedSteps>()), Molecule(molecule), Picture(picture), Scene(scene), fdata(&data) {
     fJobsNodes.assign(withresultdatatree::InitialJobsNodes, nullptr);
 }
 

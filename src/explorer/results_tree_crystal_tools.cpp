@@ -152,11 +152,12 @@ void TCrystView::FloatBoundsCloseAndRestore() {
 }
 
 void TCrystView::FloatBoundsClose() {
-    std::unique_ptr<TMolData> copy = CurrentMolecule().GetCurMolData();
+    TMolecule& mol = ftree.Molecule;
+    std::unique_ptr<TMolData> copy = mol.GetCurMolData();
     if (TMenuItemState* cell = ftree.CrystToolsPopup.Find("Showcrystalcell1"))
         cell->Checked = FloatBounds.FOldShowCellChecked;
     SetStandCrystMode();
-    CurrentMolecule().ApplyMolData_NoAutoUpdateKamera(*copy, false);
+    mol.ApplyMolData_NoAutoUpdateKamera(*copy, false);
     Redraw();
     CheckShowLatVectsAndCrystCell();
 }
@@ -207,7 +208,7 @@ bool TCrystView::MenuItemClick(const std::string& name, int tag) {
         if (node) ShowCrystData(*node, true);
     } else if (name == "Numberincell1") {
         toggle();
-        if (!item->Checked) CurrentMolecule().ClearCaptions();
+        if (!item->Checked) ftree.Molecule.ClearCaptions();
         if (node) ShowCrystData(*node, false);
     } else if (name == "Showallbonddistances1" || name == "Showallangles1" || name == "Showalltorsions1" ||
                name == "Showall1") {

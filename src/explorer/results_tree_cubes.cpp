@@ -176,8 +176,8 @@ void TResultDataTree::MinValEditKeyDown() {
 }
 
 void TResultDataTree::HideAtomsButtonClick() {
-    CurrentMolecule().SceneParams.ShowAtoms = !SurfCtl.HideAtomsButton.Checked;
-    CurrentMolecule().SceneParams.ShowBonds = !SurfCtl.HideAtomsButton.Checked;
+    Molecule.SceneParams.ShowAtoms = !SurfCtl.HideAtomsButton.Checked;
+    Molecule.SceneParams.ShowBonds = !SurfCtl.HideAtomsButton.Checked;
     withresultdatacubes::SceneChanged(*this);
 }
 

@@ -130,7 +130,7 @@ void TResultDataTree::ComputeenthropyandGibbsenergywithoutlowfrequencies1Click()
 
 void TResultDataTree::SearchFreqsItemClick() {
     if (!selectednode || !selectednode->Job()) return;
-    const std::vector<int> sel = CurrentMolecule().GetSelectedAtomsArray();
+    const std::vector<int> sel = Molecule.GetSelectedAtomsArray();
     if (sel.empty()) return freqtools::Message("At least one atom must be selected!");
     FindAndShowFreqsWithAtoms(selectednode->fjobnum, sel);
 }
@@ -147,7 +147,7 @@ void TResultDataTree::Getdisplacedgeometrybyenergygradient1Click() {
     if (!freqtools::AskNumber(*this, "Enter displacement scale", "", scale)) return;
     std::unique_ptr<TMolData> mol(g->FGeom->GetMolData_AddingGradient(g->FGeom->FGradients.CurGrad, scale));
     if (!mol) return;
-    CurrentMolecule().ApplyMolData(*mol);
+    Molecule.ApplyMolData(*mol);
     RebuildScene();
     if (Hooks.GeometryChanged) Hooks.GeometryChanged();
     OrderDrawing();

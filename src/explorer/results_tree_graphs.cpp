@@ -60,11 +60,11 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         }
     if (name == "OptBOMDGeomParam1") {
         if (!section) return true;
-        if (CurrentMolecule().selected.selnum < 2 || CurrentMolecule().selected.selnum > 4) {
+        if (Molecule.selected.selnum < 2 || Molecule.selected.selnum > 4) {
             Message("2,3 or 4 atoms should be selected.");
             return true;
         }
-        OpenWindow(TBOMDGeomParamGraphRequest{sel->fjobnum, scannum, CurrentMolecule().selected.GetVariOrExcept()});
+        OpenWindow(TBOMDGeomParamGraphRequest{sel->fjobnum, scannum, Molecule.selected.GetVariOrExcept()});
         return true;
     }
     if (name == "ProxPointGroupItem") {
@@ -82,11 +82,11 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         }
     if (name == "Energyvsparameterspecifiedbyselectedatoms1" || name == "Parameterspecifiedbyselectedatomsvsscanstep1") {
         if (!sel) return true;
-        if (CurrentMolecule().selected.selnum < 2 || CurrentMolecule().selected.selnum > 4) {
+        if (Molecule.selected.selnum < 2 || Molecule.selected.selnum > 4) {
             Message("2,3 or 4 atoms must be selected.");
             return true;
         }
-        const TVariInfo vari = CurrentMolecule().selected.GetVariOrExcept();
+        const TVariInfo vari = Molecule.selected.GetVariOrExcept();
         if (name == "Energyvsparameterspecifiedbyselectedatoms1")
             OpenWindow(TScanFromParamGraphRequest{sel->fjobnum, vari});
         else
@@ -127,9 +127,9 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         TJobData* job = sel ? sel->Job() : nullptr;
         if (m->Checked) {
             if (job && !job->FScanParams.FParams.empty() && job->FScanParams.FParams[0].HasVari)
-                CurrentMolecule().ShownVaries.AddVariToDemonstrate(job->FScanParams.FParams[0].Vari);
+                Molecule.ShownVaries.AddVariToDemonstrate(job->FScanParams.FParams[0].Vari);
         } else {
-            CurrentMolecule().ShownVaries.Clear();
+            Molecule.ShownVaries.Clear();
         }
         RebuildScene();
         OrderDrawing();
@@ -182,7 +182,7 @@ void TResultDataTree::ShowBOMDGraphOfResData(int graphtype) {
 }
 
 void TResultDataTree::ProxPointGroupClick(int groupnum) {
-    if (CurrentMolecule().AtomsCount <= 0 || !selectednode || selectednode->Kind() != TNodeKind::StepsCommon) return;
+    if (Molecule.AtomsCount <= 0 || !selectednode || selectednode->Kind() != TNodeKind::StepsCommon) return;
     TJobData* job = selectednode->Job();
     if (!job) return;
     TPointGroupQuestion find;
@@ -224,7 +224,7 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
     if (!traj) return;
     const TPeekedStep firstlook = traj->Look(0);
     const TStepGeometry* first = &*firstlook;
-    const int selatom = CurrentMolecule().selected.selnum == 1 ? CurrentMolecule().selected.GetAsIntArray()[0] : -1;
+    const int selatom = Molecule.selected.selnum == 1 ? Molecule.selected.GetAsIntArray()[0] : -1;
     const bool needsatom = name == "TrajGraphPlaneAtomDistAction" || name == "TrajGraphVectAtomDistAction";
     if (needsatom && selatom < 0) return Message("The geometries must contain 1 selected atom");
     if (name == "TrajGraphAngle2VectsAction" && VectorsCountOf(first) < 2)
@@ -242,8 +242,8 @@ void TResultDataTree::TrajectoryGraph(const std::string& name) {
     std::string chart = "Parameter values in trajectory";
     int recounttype = 0;
     if (name == "TrajGraphSelParamAction") {
-        if (CurrentMolecule().selected.selnum < 2 || CurrentMolecule().selected.selnum > 4) return Message("The scene must contain 2-4 selected atoms.");
-        vari1 = CurrentMolecule().selected.GetVariOrExcept();
+        if (Molecule.selected.selnum < 2 || Molecule.selected.selnum > 4) return Message("The scene must contain 2-4 selected atoms.");
+        vari1 = Molecule.selected.GetVariOrExcept();
         yname = VariName(vari1);
     } else if (name == "TrajGraph2ParamsAction") {
         TTwoStringsQuestion params{"Geometrical parameters", "r(1-2)", "a(1-2-3)"};
@@ -381,7 +381,7 @@ void TResultDataTree::SaveStepSeries(const std::string& name) {
     if (name == "SavescanstepsasmultipleXYZfile1" && !job) return;
     if (name == "SavetrajectorystepsasmultipleXYZfile1" && (!fdata || fdata->fjobscount == 0))
         return Message("No file loaded!");
-    std::unique_ptr<TMolData> cur = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> cur = Molecule.GetCurMolData();
     TXyzSaveFileQuestion save{cur ? cur->GetBruttoName() : std::string(), {}};
     if (!Ask(save) || save.FileName.empty()) return;
     const std::string& filename = save.FileName;

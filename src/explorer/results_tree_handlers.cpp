@@ -216,7 +216,7 @@ void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) 
     if (job && job->FOptParams) {
         for (const TVariInfo& v : *job->FOptParams)
             if ((v.typ == vtRange && showdist) || (v.typ == vtAngle && showang) || (v.typ == vtAngle2 && showang2))
-                CurrentMolecule().ShownVaries.AddVariToDemonstrate(v);
+                Molecule.ShownVaries.AddVariToDemonstrate(v);
     }
     RebuildScene();
     OrderDrawing();
@@ -239,7 +239,7 @@ void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
     };
     if (name == "RenderOrbitalsItem") return run(TRenderOrbitalsRequest{geom});
     if (name == "FindOrbitalsBySelItem") {
-        if (CurrentMolecule().selected.selnum == 0) {
+        if (Molecule.selected.selnum == 0) {
             qv::GetNotifier().ShowMessage("At least one atom must be selected", qv::MessageKind::Information);
             return;
         }
@@ -272,7 +272,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     if (name == "Showdihedrals1") return ShowOptVaries(false, false, true);
     if (name == "Showall2") return ShowOptVaries(true, true, true);
     if (name == "Clearall1") {
-        CurrentMolecule().ShownVaries.Clear();
+        Molecule.ShownVaries.Clear();
         RebuildScene();
         return OrderDrawing();
     }
@@ -313,7 +313,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
         TMenuItemState* m = CrystToolsPopup.Find(name);
         m->Checked = !m->Checked;
         PossibleBondsData.UseShortContactsMethod = m->Checked;
-        CurrentMolecule().CountBonds(true);
+        Molecule.CountBonds(true);
         RebuildScene();
         return OrderDrawing();
     }

@@ -38,32 +38,35 @@ bool OrientAtomMapped(TJobData& job, int orient, int i) {
 } // namespace withresultdataprops
 
 void TMainNodeData::DecAtomsCaptions() {
+    TMolecule& mol = ftree->Molecule;
     const double k = DrawScheme(ftree->Picture).AtomPropLabelsSizeCoef;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.fSizeKoef = k;
+    for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[static_cast<size_t>(i)]->caption.fSizeKoef = k;
 }
 
 void TMainNodeData::DecBondsCaptions() {
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
-        TBondCaption& c = CurrentMolecule().bonds[static_cast<size_t>(i)]->caption;
+    TMolecule& mol = ftree->Molecule;
+    for (int i = 0; i < mol.BondsCount; ++i) {
+        TBondCaption& c = mol.bonds[static_cast<size_t>(i)]->caption;
         if (!c.Get().fstyle3d && c.Get().fSizeKoef != withresultdataprops::BondCaptionSize)
             c.Edit().fSizeKoef = withresultdataprops::BondCaptionSize;
     }
 }
 
 void TMainNodeData::ShowProps(int num) {
+    TMolecule& mol = ftree->Molecule;
     using namespace withresultdataprops;
     TJobData* job = Job();
     if (!job || !FGeom || num < 0 || num >= FGeom->FPropsCount || num >= static_cast<int>(FGeom->FProps.size())) return;
     int n = OrientAtomsCount(*job, job->GetFirstOrient());
-    CurrentMolecule().SetDefaultAtomsCapInfo();
-    if (n != CurrentMolecule().AtomsCount) return; // the molecule shown is not the one the values belong to
+    mol.SetDefaultAtomsCapInfo();
+    if (n != mol.AtomsCount) return; // the molecule shown is not the one the values belong to
     RememberCaptions();
     const TAtomPropRec& prop = FGeom->FProps[static_cast<size_t>(num)];
     const int nvalues = static_cast<int>(prop.values.size());
     if (prop.IsInteger) {
         if (prop.ApplyToOtherOrient) n = OrientAtomsCount(*job, prop.OrientNum);
-        for (int i = 0; i < n && i < CurrentMolecule().AtomsCount; ++i) {
-            TAtom& a = *CurrentMolecule().atoms[static_cast<size_t>(i)];
+        for (int i = 0; i < n && i < mol.AtomsCount; ++i) {
+            TAtom& a = *mol.atoms[static_cast<size_t>(i)];
             const double v = i < nvalues ? prop.values[static_cast<size_t>(i)] : NoIntValue;
             if (v == NoIntValue) {
                 a.caption.ftext.clear();
@@ -79,24 +82,25 @@ void TMainNodeData::ShowProps(int num) {
     }
     DecAtomsCaptions();
     const std::string fmt = "%." + std::to_string(std::clamp(prop.digitscount, 0, 15)) + "f";
-    const bool anyselected = CurrentMolecule().selected.selnum > 0;
+    const bool anyselected = mol.selected.selnum > 0;
     for (int i = 0; i < n; ++i) {
-        TAtom& a = *CurrentMolecule().atoms[static_cast<size_t>(i)];
+        TAtom& a = *mol.atoms[static_cast<size_t>(i)];
         a.caption.ftext.clear();
         const double v = i < nvalues ? prop.values[static_cast<size_t>(i)] : NoAtomPropValue;
-        if ((!anyselected || CurrentMolecule().selected.FindAtomInSelected(i) >= 0) && std::fabs(v - NoAtomPropValue) >= NoValueTolerance) {
+        if ((!anyselected || mol.selected.FindAtomInSelected(i) >= 0) && std::fabs(v - NoAtomPropValue) >= NoValueTolerance) {
             a.caption.ftext = Format(fmt, {v});
             a.IgnoreSmallDigsForCaption = true;
         }
     }
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[static_cast<size_t>(i)]->StyleChanged();
+    for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[static_cast<size_t>(i)]->StyleChanged();
 }
 
 void TMainNodeData::HideProps() {
-    CurrentMolecule().SetDefaultAtomsCapInfo();
+    TMolecule& mol = ftree->Molecule;
+    mol.SetDefaultAtomsCapInfo();
     RestoreCaptions();
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[static_cast<size_t>(i)]->Selected = false;
-    CurrentMolecule().selected.DeselectAll();
+    for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[static_cast<size_t>(i)]->Selected = false;
+    mol.selected.DeselectAll();
 }
 
 std::vector<std::string> TMainNodeData::WatchBondTexts(int num) const {
@@ -128,45 +132,47 @@ std::vector<std::string> TMainNodeData::WatchBondTexts(int num) const {
 }
 
 void TMainNodeData::ShowBondProps(int num) {
+    TMolecule& mol = ftree->Molecule;
     TJobData* job = Job();
     if (!job || !FGeom) return;
     const std::vector<std::string> texts = WatchBondTexts(num);
     RememberBondCaptions();
-    if (CurrentMolecule().BondsCount != FGeom->FBriefBondsCount) job->ApplyBondsDataWithHiddenBonds(FGeom);
-    CurrentMolecule().SetDefaultBondsCapInfo();
+    if (mol.BondsCount != FGeom->FBriefBondsCount) job->ApplyBondsDataWithHiddenBonds(FGeom);
+    mol.SetDefaultBondsCapInfo();
     DecBondsCaptions();
-    if (CurrentMolecule().BondsCount != FGeom->FBriefBondsCount) return;
-    const bool anyselected = CurrentMolecule().selected.selnum > 0;
-    for (int p = 0; p < CurrentMolecule().BondsCount && p < static_cast<int>(texts.size()); ++p) {
-        TBond& b = *CurrentMolecule().bonds[static_cast<size_t>(p)];
-        if (anyselected && (CurrentMolecule().selected.FindAtomInSelected(b.Atom1) < 0 || CurrentMolecule().selected.FindAtomInSelected(b.Atom2) < 0))
+    if (mol.BondsCount != FGeom->FBriefBondsCount) return;
+    const bool anyselected = mol.selected.selnum > 0;
+    for (int p = 0; p < mol.BondsCount && p < static_cast<int>(texts.size()); ++p) {
+        TBond& b = *mol.bonds[static_cast<size_t>(p)];
+        if (anyselected && (mol.selected.FindAtomInSelected(b.Atom1) < 0 || mol.selected.FindAtomInSelected(b.Atom2) < 0))
             continue;
         b.caption.SetText(texts[static_cast<size_t>(p)]);
     }
 }
 
 void TMainNodeData::HideBondProps() {
-    CurrentMolecule().SetDefaultBondsCapInfo();
+    ftree->Molecule.SetDefaultBondsCapInfo();
     RestoreBondCaptions();
 }
 
 void TMainNodeData::ShowGradient(bool withvalues) {
+    TMolecule& mol = ftree->Molecule;
     TShownVectors& shown = ftree->Scene.ShownVectors;
     using namespace withresultdataprops;
     TJobData* job = Job();
     if (!job || !FGeom || !FGeom->HasGrad()) return;
-    CurrentMolecule().SetDefaultAtomsCapInfo();
+    mol.SetDefaultAtomsCapInfo();
     DecAtomsCaptions();
     RememberCaptions();
     const int cur = std::clamp(FGeom->FGradients.CurGrad, 0, FGeom->FGradients.GradsCount - 1);
     const TVectsArray& set = FGeom->FGradients.Grads[cur];
     const int orient = job->FGradOrient;
-    auto usable = [&](int i) { return i < CurrentMolecule().AtomsCount && CurrentMolecule().AtomIsVisible(i) && OrientAtomMapped(*job, orient, i); };
+    auto usable = [&](int i) { return i < mol.AtomsCount && mol.AtomIsVisible(i) && OrientAtomMapped(*job, orient, i); };
     double rmax = -1;
     for (int i = 0; i < set.Count(); ++i) {
         if (!usable(i)) continue;
         const double r = set[i].VectRad();
-        TAtom& a = *CurrentMolecule().atoms[static_cast<size_t>(i)];
+        TAtom& a = *mol.atoms[static_cast<size_t>(i)];
         a.caption.ftext = withvalues ? Format("%.3e", {r}) : std::string();
         a.StyleChanged();
         rmax = std::max(rmax, r);
@@ -180,15 +186,16 @@ void TMainNodeData::ShowGradient(bool withvalues) {
         const TVect arrow = withvalues ? MultVect(v, 1.0 / r) : MultVect(v, RelativeGradLength / rmax);
         shown.AddVector(ftree->Picture, (*FGeom)[i], arrow, vtForce);
     }
-    CurrentMolecule().SceneParams.ShowBonds = withvalues;
-    CurrentMolecule().SceneParams.SmallAtoms = !withvalues;
+    mol.SceneParams.ShowBonds = withvalues;
+    mol.SceneParams.SmallAtoms = !withvalues;
 }
 
 void TMainNodeData::HideGradient() {
+    TMolecule& mol = ftree->Molecule;
     ftree->Scene.ShownVectors.Clear();
     RestoreCaptions();
-    CurrentMolecule().SceneParams.ShowBonds = true;
-    CurrentMolecule().SceneParams.SmallAtoms = false;
+    mol.SceneParams.ShowBonds = true;
+    mol.SceneParams.SmallAtoms = false;
 }
 
 void TMainNodeData::ShowDipole(bool) {
@@ -197,32 +204,34 @@ void TMainNodeData::ShowDipole(bool) {
     shown.Clear();
     const double r = FGeom->FDipole.VectRad();
     if (r < 1e-10) return;
-    shown.AddVector(ftree->Picture, CurrentMolecule().MidOfAll(), MultVect(FGeom->FDipole, 1.0 / r), vtDipole);
+    shown.AddVector(ftree->Picture, ftree->Molecule.MidOfAll(), MultVect(FGeom->FDipole, 1.0 / r), vtDipole);
 }
 
 void TMainNodeData::HideDipole() { ftree->Scene.ShownVectors.Clear(); }
 
 void TMainNodeData::ShowPCMSpheres() {
+    TMolecule& mol = ftree->Molecule;
     if (!FGeom || !FGeom->FHasSpheresData) return;
-    CurrentMolecule().ClearMolecule();
+    mol.ClearMolecule();
     ApplyGeom();
     TAtomTypeInfo style;
     style.Surf = DrawScheme(ftree->Picture).PCMSpheresStyle.surf;
-    FOldAtomsCount = CurrentMolecule().AtomsCount;
+    FOldAtomsCount = mol.AtomsCount;
     const TSpheresDataRec& s = FGeom->FSpheresData.Read();
     const int n = std::min({s.SpheresCount, static_cast<int>(s.SphereCoords.size()), static_cast<int>(s.SphereRads.size())});
     for (int i = 0; i < n; ++i) {
-        CurrentMolecule().AddAtom(s.SphereCoords[static_cast<size_t>(i)], 0);
+        mol.AddAtom(s.SphereCoords[static_cast<size_t>(i)], 0);
         style.Radius = s.SphereRads[static_cast<size_t>(i)];
-        CurrentMolecule().atoms[static_cast<size_t>(CurrentMolecule().AtomsCount - 1)]->SetNewStyle(style);
+        mol.atoms[static_cast<size_t>(mol.AtomsCount - 1)]->SetNewStyle(style);
     }
     ftree->Picture.NeedTotalZBuffer = true;
     ftree->Redraw();
 }
 
 void TMainNodeData::RestoreOldAtoms() {
-    if (FOldAtomsCount == 0 || CurrentMolecule().AtomsCount <= FOldAtomsCount) return;
-    for (int i = CurrentMolecule().AtomsCount - 1; i >= FOldAtomsCount; --i) CurrentMolecule().RemoveAtom(i);
+    TMolecule& mol = ftree->Molecule;
+    if (FOldAtomsCount == 0 || mol.AtomsCount <= FOldAtomsCount) return;
+    for (int i = mol.AtomsCount - 1; i >= FOldAtomsCount; --i) mol.RemoveAtom(i);
 }
 
 void TMainNodeData::HidePCMSpheres() {
@@ -232,6 +241,7 @@ void TMainNodeData::HidePCMSpheres() {
 }
 
 void TMainNodeData::ShowHideTDMVect() {
+    TMolecule& mol = ftree->Molecule;
     TShownVectors& shown = ftree->Scene.ShownVectors;
     using namespace withresultdataprops;
     shown.Clear();
@@ -241,7 +251,7 @@ void TMainNodeData::ShowHideTDMVect() {
     if (s < 0 || s >= sp.FSpectrumsCount || s >= static_cast<int>(sp.FSpectrums.size())) return;
     const std::vector<TTransDataRec>& bands = sp.FSpectrums[static_cast<size_t>(s)].Bands;
     const int count = std::min(sp.FBandsCount, static_cast<int>(bands.size()));
-    const TVect c = CurrentMolecule().MidOfAll();
+    const TVect c = mol.MidOfAll();
     int first = 0, last = count - 1;
     if (ftree->FTDMVectToShowBandNum != AllBands) first = last = ftree->FTDMVectToShowBandNum;
     double longest = 0;
@@ -252,7 +262,7 @@ void TMainNodeData::ShowHideTDMVect() {
     for (int i = std::max(first, 0); i <= last && i < count; ++i) {
         TVect v = bands[static_cast<size_t>(i)].vect;
         if (v.VectRad2() == 0) continue;
-        v = ftree->FNormalizeTDMVects ? MultVect(v, CurrentMolecule().GetCurMolSize() * 0.5 / longest) : MultVect(v, 10);
+        v = ftree->FNormalizeTDMVects ? MultVect(v, mol.GetCurMolSize() * 0.5 / longest) : MultVect(v, 10);
         shown.AddStandCustomVectorWithLabel(ftree->Picture, c, SumVects(c, v), std::to_string(i + 1));
     }
 }

@@ -34,7 +34,7 @@ void TResultDataTree::ColorAtomsByProp(int tag) {
     TMainNodeData* g = SelectedGeometryNode();
     if (!g || !g->FGeom) return;
     CheckOrientForAtomicProps();
-    std::unique_ptr<TAdvMolData> m = CurrentMolecule().GetCurMolDataAsAdvData();
+    std::unique_ptr<TAdvMolData> m = Molecule.GetCurMolDataAsAdvData();
     for (int i = 0; i < m->AtomsCount(); ++i)
         m->FAtomsAddData[static_cast<std::size_t>(i)].value = withresultdatastyles::AtomValue(*g->FGeom, tag, i);
     OpenWindow(TColorAtomsRequest{m.get()});
@@ -53,7 +53,7 @@ void TResultDataTree::ShowLayersInDisplaySchemes() {
     if (!oniom) return;
     if (oniom->ApplyToOtherOrient) SetOrient(oniom->OrientNum);
     std::vector<double> values = oniom->values;
-    if (static_cast<int>(values.size()) > CurrentMolecule().AtomsCount) values.resize(static_cast<std::size_t>(CurrentMolecule().AtomsCount));
+    if (static_cast<int>(values.size()) > Molecule.AtomsCount) values.resize(static_cast<std::size_t>(Molecule.AtomsCount));
     const TOniomLayers layers = OniomLayersFromValues(values);
     if (layers.Count() <= 1) {
         qv::GetNotifier().ShowMessage("Current molecule contains only 1 layer.", qv::MessageKind::Information);

@@ -50,7 +50,7 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::CurTrajectoryForAnalysis() co
 void TResultDataTree::TrajectoryAction(const std::string& name) {
     TShownVectors& shown = Scene.ShownVectors;
     auto fail = [](const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); };
-    const int sel = CurrentMolecule().selected.selnum;
+    const int sel = Molecule.selected.selnum;
     const bool planes = shown.FPlanesCount > 0, vects = shown.FVectorsCount > 0;
     if (name == "AddVectorsBy2AtomsAction" && sel < 2) return fail("At least 2 atoms must be selected.");
     if (name == "AddPlanesBy3AtomsAction" && sel < 3) return fail("At least 3 atoms must be selected.");
@@ -69,7 +69,7 @@ void TResultDataTree::TrajectoryAction(const std::string& name) {
 
     std::unique_ptr<TGeomsTrajectory> traj = CurTrajectoryForAnalysis();
     if (!traj) return;
-    const std::vector<int> selection = CurrentMolecule().selected.GetAsIntArray();
+    const std::vector<int> selection = Molecule.selected.GetAsIntArray();
     if ((name == "AddPlanesBy3AtomsAction" || name == "InsertDummiesIntoSelCentersAction") && selection.empty())
         return fail("No atoms are selected.");
     traj->ExpandForAllGeomsInJobs();

@@ -47,7 +47,7 @@ struct CrystToolsTest : ::testing::Test {
     void Open(const std::string& path) {
         data.ReadFromFile(path, WatchFileType(path));
         ASSERT_GT(data.fjobscount, 0) << path;
-        tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
+        tree = std::make_unique<TResultDataTree>(data, CurrentMolecule(), CurPicture(), CurScene());
         qvtest::OnQuestion<TTextQuestion>(tree->Hooks, [this](TTextQuestion& q) {
             q.Text = answer;
             return true;

@@ -75,7 +75,7 @@ struct TCrystFixture : ::testing::Test {
         Build();
     }
     void Build() {
-        tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
+        tree = std::make_unique<TResultDataTree>(data, CurrentMolecule(), CurPicture(), CurScene());
         using qvtest::OnRequest;
         OnRequest<TStatusTextRequest>(tree->Hooks, [this](const TStatusTextRequest& r) { status.push_back(r.Text); });
         OnRequest<TSpecialHintRequest>(tree->Hooks, [this](const TSpecialHintRequest& r) { hints.push_back(r.Number); });

@@ -61,7 +61,7 @@ struct TCubesFixture : ::testing::Test {
         ClearObjects(CurPicture(), CurScene());
         AddGrid(data, 21, "first", Sphere);
         AddGrid(data, 21, "second", [](const TVect& p) { return p.z; });
-        tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
+        tree = std::make_unique<TResultDataTree>(data, CurrentMolecule(), CurPicture(), CurScene());
         tree->UpdateWithData();
         tree->datatreeChange(CubeNode(*tree, 0));
         notes.quiet = true;

@@ -27,7 +27,7 @@ namespace {
 
 struct FreqToolsTree {
     TResultData data;
-    TResultDataTree tree{data, CurPicture(), CurScene()};
+    TResultDataTree tree{data, CurrentMolecule(), CurPicture(), CurScene()};
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope{notes};
     bool project = true;

@@ -102,7 +102,7 @@ struct TTwoWaters {
         for (int a : nums) CurrentMolecule().AddSelected(a, true, false);
     }
     TResultData data;
-    TResultDataTree tree{data, CurPicture(), CurScene()};
+    TResultDataTree tree{data, CurrentMolecule(), CurPicture(), CurScene()};
     TGraphCall call;
     int calls = 0;
     std::vector<std::vector<std::string>> table;
@@ -268,7 +268,7 @@ TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
     TResultData data;
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string();
     data.ReadFromFile(path, WatchFileType(path));
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     TResultAnimation anim(tree);
     tree.Animation = &anim;
     tree.UpdateWithData(0);

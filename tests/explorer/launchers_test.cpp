@@ -41,7 +41,7 @@ struct LauncherTree {
         notes.quiet = true;
         const std::string path = qvtest::TestDataFile(file).string();
         data.ReadFromFile(path, WatchFileType(path));
-        tree = std::make_unique<TResultDataTree>(data, CurPicture(), CurScene());
+        tree = std::make_unique<TResultDataTree>(data, CurrentMolecule(), CurPicture(), CurScene());
         TExplorerHooks& h = tree->Hooks;
         using qvtest::OnRequest;
         OnRequest<TVibrSpectrumRequest>(h, [this](const TVibrSpectrumRequest& r) {

@@ -35,7 +35,7 @@ TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
     TResultData data;
     const std::string path = FixturePath("tetra.off");
     data.ReadFromFile(path, WatchFileType(path));
-    TResultDataTree tree{data, CurPicture(), CurScene()};
+    TResultDataTree tree{data, CurrentMolecule(), CurPicture(), CurScene()};
     tree.UpdateWithData();
     TTreeNode* cav = FirstOf(tree, TNodeKind::Cav);
     ASSERT_NE(cav, nullptr);
@@ -94,7 +94,7 @@ TEST(MeshNodesTest, GeometryNodeShowsStlTriangles) {
                            "vertex 0.0 10.0 0.0\nendloop\nendfacet\nendsolid s\n";
     data.ReadFromFile(path, WatchFileType(path));
     ASSERT_EQ(data.fjobscount, 1) << data.FLoadMessage;
-    TResultDataTree tree{data, CurPicture(), CurScene()};
+    TResultDataTree tree{data, CurrentMolecule(), CurPicture(), CurScene()};
     tree.UpdateWithData();
     TTreeNode* g = FirstOf(tree, TNodeKind::Main);
     ASSERT_NE(g, nullptr);

@@ -30,7 +30,7 @@ struct AnimatedTree {
     qv::FakeClock clock{100000};
     qv::ScopedClock scoped{clock};
     TResultData data;
-    TResultDataTree tree{data, CurPicture(), CurScene()};
+    TResultDataTree tree{data, CurrentMolecule(), CurPicture(), CurScene()};
     TResultAnimation anim{tree};
     std::function<void()> specproc;
 
@@ -315,7 +315,7 @@ TEST(ResultAnimation, SaveCommandsAskTheBuildersOnlyOnTheirNodes) {
     qv::GetHeadlessNotifier().Clear();
     qv::GetHeadlessNotifier().quiet = true;
     TResultData empty;
-    TResultDataTree emptytree(empty, CurPicture(), CurScene());
+    TResultDataTree emptytree(empty, CurrentMolecule(), CurPicture(), CurScene());
     TResultAnimation a(emptytree);
     EXPECT_FALSE(a.Saveanimation2Click());
     ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);

@@ -45,7 +45,7 @@ TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
     AddWater(data, 0);
     AddWater(data, 1.2);
     data.FShowAsUpNode = true;
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(0);
     TTreeNode* file = nullptr;
     for (TTreeNode* n : tree.Nodes())
@@ -97,7 +97,7 @@ TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
     TJobData& job = *data.Job(0);
     ASSERT_NE(job.FFrames, nullptr);
     ASSERT_EQ(job.fGeometriesCount, 30);
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     std::vector<double> graph;
     std::vector<std::vector<std::string>> table;
     qvtest::OnRequest<TCustomGraphRequest>(tree.Hooks,

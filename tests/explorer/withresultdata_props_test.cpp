@@ -65,7 +65,7 @@ TEST(PropertyDisplay, MullikenChargesOfARealOptimisationAndTheirRestoring) {
     TResultData data;
     const std::string path = qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string();
     data.ReadFromFile(path, WatchFileType(path));
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(0);
     TTreeNode* opt = nullptr;
     for (TTreeNode* n : tree.Nodes())
@@ -125,7 +125,7 @@ TEST(PropertyDisplay, SelectionMissingValuesAndWholeNumberProperties) {
     TIntArray layers;
     for (int v : {1, 2, 3}) layers.Add(v);
     ASSERT_TRUE(g.AddPropFromIntArray("Layers", layers, true));
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(0);
     tree.datatreeChange(tree.fJobsNodes[0]->Children[0]);
     auto* node = static_cast<TMainNodeData*>(tree.selectednode);
@@ -173,7 +173,7 @@ TEST(PropertyDisplay, BondCaptionsJoinDuplicatesAndMarkNonPositiveValues) {
         g.FHasDuplicatedBonds = true;
         g.SetBondPropsCount(2, {"Orders", "Lengths"});
         g.FBondProps[static_cast<size_t>(c.prop)].values = {c.values[0], c.values[1], 1.0};
-        TResultDataTree tree(data, CurPicture(), CurScene());
+        TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
         tree.UpdateWithData(0);
         tree.datatreeChange(tree.fJobsNodes[0]->Children[0]);
         auto* node = static_cast<TMainNodeData*>(tree.selectednode);
@@ -193,7 +193,7 @@ TEST(PropertyDisplay, VectorsRelativeOrWithValuesAndTheDipoleUnticksThem) {
     for (const TVect& v : {TVect{0.0123, 0, 0}, TVect{0, 0.002, 0}, TVect{0, 0, 0}}) g.FGradients.Grads[0].Add(v);
     g.FHasDipole = true;
     g.FDipole = TVect{0, 0, 2};
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(0);
     tree.datatreeChange(tree.fJobsNodes[0]->Children[0]);
     TChargesPanelControls& c = tree.Charges;
@@ -242,7 +242,7 @@ TEST(PropertyDisplay, TransitionVectorItemsAndSpinSpinToolsButton) {
     g.FSpectrum->SetBandsCount(45);
     g.FSpectrum->FSpectrums[0].HasVects = true;
     for (int i = 0; i < 45; ++i) g.FSpectrum->FSpectrums[0].Bands[static_cast<size_t>(i)].vect = TVect{i % 3 == 0 ? 0.0 : 1.0 * i, 0, 0};
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(0);
     tree.datatreeChange(tree.fJobsNodes[0]->Children[0]);
     const TMenuItemState* tdm = tree.ToolsPopup.Find("ShowTransDipMomVectMenu");
@@ -260,7 +260,7 @@ TEST(PropertyDisplay, TransitionVectorItemsAndSpinSpinToolsButton) {
     TResultData data2;
     TJobData* job2 = AddWaterJob(data2);
     job2->fMainGeometry->FSpinSpinCoupConstants = std::make_unique<std::vector<TConnectionData>>();
-    TResultDataTree tree2(data2, CurPicture(), CurScene());
+    TResultDataTree tree2(data2, CurrentMolecule(), CurPicture(), CurScene());
     tree2.UpdateWithData(0);
     tree2.datatreeChange(tree2.fJobsNodes[0]->Children[0]);
     EXPECT_TRUE(tree2.Charges.ToolsButton.Enabled);
@@ -273,7 +273,7 @@ TEST(Orientations, GaussianOptimisationUsesTheInputOrientationUntilTheDipoleAsks
     TResultData data;
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string();
     data.ReadFromFile(path, WatchFileType(path));
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(0);
     EXPECT_EQ(tree.CurOrient(), 1);
     TTreeNode* step = FindNode(tree, TNodeKind::Step);
@@ -304,7 +304,7 @@ TEST(Orientations, TrajectoryActionsCheckTheSelectionFirst) {
     PreparePropsMolecule();
     TResultData data;
     AddWaterJob(data);
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(0);
     tree.datatreeChange(tree.fJobsNodes[0]->Children[0]);
     qv::HeadlessNotifier notes;

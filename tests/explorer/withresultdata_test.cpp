@@ -117,7 +117,7 @@ TEST(ResultDataTree, TrajectoryStepsAreListedWithoutDecodingTheirFrames) {
     job->WatchCorrect();
     job->UnderAssignCoords();
     job->SetStandScanBorders();
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData();
     ASSERT_EQ(CountKind(tree, TNodeKind::Step), 500);
     EXPECT_LE(decoded.size(), 2u) << "the step shown first at most, and the first step";
@@ -140,7 +140,7 @@ TEST(ResultDataTree, GaussianLinkedOptimisationAndFrequencies) {
     PrepareMolecule();
     TResultData data;
     ReadReal(data, "gaussian/obabel__methane-pointgroup.g09");
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(1);
     std::vector<std::string> want = {"job Job 1 : Optimization", "  section Optimization steps",
                                      "    step 1: E=-40.5326336", "    step 2: E=-40.5337483 (min)",
@@ -179,7 +179,7 @@ TEST(ResultDataTree, StepsFormARingAndSectionsShowTheirLastStep) {
     TResultData data;
     ReadReal(data, "gaussian/cclib__basicGaussian16--dvb_gopt.out");
     ASSERT_EQ(data.fjobscount, 1);
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData();
     // A Gaussian optimisation alone is shown in the input orientation.
     EXPECT_EQ(tree.CurOrient(), 1);
@@ -220,7 +220,7 @@ TEST(ResultDataTree, GamessOutput) {
     TResultData data;
     ReadReal(data, "gamess/cclib__basicGAMESS-US2018--dvb_gopt_a.out");
     ASSERT_GE(data.fjobscount, 1);
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData();
     EXPECT_EQ(Outline(tree),
               (std::vector<std::string>{"job Optimization", "  geom Starting geometry (bohr)",
@@ -244,7 +244,7 @@ TEST(ResultDataTree, GamessOutput) {
 
 TEST(ResultDataTree, EmptyContainerGivesAnEmptyTree) {
     TResultData data;
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData();
     EXPECT_EQ(tree.NodesCount(), 0);
     EXPECT_EQ(tree.selectednode, nullptr);
@@ -261,7 +261,7 @@ TEST(ResultDataTree, StructureTextsFileNodeAndFocusByJobNumber) {
     TJobData* scan = AddJob(data, jtscan, "Scan", "");
     scan->FRole = TJobRole::Structure;
     AddJob(data, jtfreq, "Named", "Final structure");
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(1);
     EXPECT_EQ(Outline(tree), (std::vector<std::string>{"file two.out", "  job Single", "    geom Single point geometry",
                                                         "  geom Optimized geometry", "  job Named",
@@ -289,7 +289,7 @@ TEST(ResultDataTree, OnlyACalculationHasAJobNode) {
     data.FShowAsUpNode = true;
     for (TJobRole r : {TJobRole::Structure, TJobRole::Calculation, TJobRole::Surface, TJobRole::Addition})
         AddJob(data, jtsingle, "Job", "Geom")->FRole = r;
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData();
     EXPECT_EQ(CountKind(tree, TNodeKind::Job), 1);
     EXPECT_EQ(CountKind(tree, TNodeKind::Main), 4);
@@ -301,7 +301,7 @@ TEST(ResultDataTree, AKcedFitShowsItsAtomsByNumber) {
     TResultData data;
     AddJob(data, jtopt, "Plain", "Geom");
     AddJob(data, jtopt, "KCED data", "Geom")->FUsedObject = std::make_unique<TKCEDAnalizer>();
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData();
     tree.datatreeChange(tree.fJobsNodes[0]);
     ASSERT_GT(CurrentMolecule().AtomsCount, 1);
@@ -327,7 +327,7 @@ TEST(ResultDataTree, HiddenStepsKeepTheSectionNode) {
     job->fScanBorders[0].name = "Optimization";
     job->fScanBorders[0].firstgeometry = 0;
     job->fScanBorders[0].lastgeometry = 2;
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.FHideStepNodes = true;
     tree.UpdateWithData();
     EXPECT_EQ(Outline(tree), (std::vector<std::string>{"job Opt", "  section Optimization", "  geom Optimized geometry"}));
@@ -366,7 +366,7 @@ TEST(ResultDataTree, FrequencyScaleAndThresholds) {
         mode->Name = "Mode 1";
         mode->Add(TVect{0, 0, 0});
         mode->Add(TVect{0, c.m, 0});
-        TResultDataTree tree(data, CurPicture(), CurScene());
+        TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
         tree.UpdateWithData(-1);
         EXPECT_EQ(tree.FreqScaleItems[static_cast<size_t>(tree.FreqScaleIndex)], c.scale);
         if (!c.thresholds.empty()) {
@@ -382,7 +382,7 @@ TEST(ResultDataTree, LeavingAGeometryRestoresItsCaptions) {
     TResultData data;
     AddJob(data, jtsingle, "A", "");
     AddJob(data, jtsingle, "B", "");
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(0);
     TTreeNode* geomA = tree.fJobsNodes[0]->Children[0];
     tree.datatreeChange(geomA);
@@ -405,7 +405,7 @@ TEST(ResultDataTree, SelectionIsRestoredAfterATemporaryClearing) {
     TResultData data;
     AddJob(data, jtsingle, "A", "");
     AddJob(data, jtsingle, "B", "");
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(0);
     tree.datatreeChange(tree.fJobsNodes[1]->Children[0]);
     const int index = tree.AbsoluteIndex(tree.Selected);
@@ -428,7 +428,7 @@ TEST(ResultDataTree, DeletingTheSelectedJobFocusesTheFirstJob) {
     TResultData data;
     AddJob(data, jtsingle, "A", "");
     AddJob(data, jtsingle, "B", "");
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(1);
     // Windows that keep job numbers hear of the deletion.
     int told = 0;
@@ -465,7 +465,7 @@ TEST(ResultDataTree, TwoFrequencySectionsFollowStartAndFinalStructures) {
         job->FFreqSectionsCount = 2;
         job->FFreqSections[0] = {0, 1};
         job->FFreqSections[1] = {2, 4};
-        TResultDataTree tree(data, CurPicture(), CurScene());
+        TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
         tree.UpdateWithData();
         std::vector<std::string> want = {"job Freq"};
         if (withstart)
@@ -494,7 +494,7 @@ TEST(ResultDataTree, StoppedBigBuildKeepsClosedRingsAndTheOtherJobs) {
     job->fScanBorders[0] = {"First", 0, steps - 2};
     job->fScanBorders[1] = {"Second", steps - 1, steps - 1};
     AddJob(data, jtsingle, "After", "");
-    TResultDataTree tree(data, CurPicture(), CurScene());
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     std::vector<double> reported;
     tree.BuildProgress = [&](double f) {
         reported.push_back(f);

@@ -130,12 +130,14 @@ bool TGetPosNormForm::TakeFields() {
 
 bool TGetPosNormForm::OnSelectedAtoms(int count) {
     using planeposform::Num;
-    if (CurrentMolecule().selected.selnum != count) {
+    if (!FTree) return false;
+    const TMolecule& mol = FTree->Molecule;
+    if (mol.selected.selnum != count) {
         qv::GetNotifier().ShowMessage(count == 1 ? "Select 1 atom!" : "Select " + std::to_string(count) + " atoms!",
                                       qv::MessageKind::Error);
         return false;
     }
-    auto pos = [](int k) { return CurrentMolecule().atoms[static_cast<size_t>(CurrentMolecule().selected.selatoms[static_cast<size_t>(k) + 1].atomnum)]->pos; };
+    auto pos = [&mol](int k) { return mol.atoms[static_cast<size_t>(mol.selected.selatoms[static_cast<size_t>(k) + 1].atomnum)]->pos; };
     if (count == 1) {
         const TVect p = pos(0);
         XPosEdit->setText(Num(p.x));

@@ -76,8 +76,8 @@ const QIcon& NodeIcon(int image) {
 
 Tresultdataform* resultdataform() { return withresultdataform::Instance; }
 
-Tresultdataform::Tresultdataform(TResultData& data, TPicture& picture, TScene& scene, QWidget* parent)
-    : QWidget(parent), Tree(data, picture, scene) {
+Tresultdataform::Tresultdataform(TResultData& data, TMolecule& molecule, TPicture& picture, TScene& scene, QWidget* parent)
+    : QWidget(parent), Tree(data, molecule, picture, scene) {
     withresultdataform::Instance = this;
     setObjectName("resultdataform");
     setWindowTitle("Data Explorer");

@@ -23,7 +23,7 @@ class TResultAnimation;
 class Tresultdataform : public QWidget {
     Q_OBJECT
 public:
-    Tresultdataform(TResultData& data, TPicture& picture, TScene& scene, QWidget* parent = nullptr);
+    Tresultdataform(TResultData& data, TMolecule& molecule, TPicture& picture, TScene& scene, QWidget* parent = nullptr);
     ~Tresultdataform() override;
 
     TResultDataTree Tree;

@@ -149,7 +149,7 @@ bool TExplorerWindows::operator()(const TOrbitalsTextRequest& r) const {
 }
 
 Tresultdataform* InstallResultsWindow(TMainForm& form) {
-    auto* w = new Tresultdataform(form.Core.Doc.Results, form.Core.Picture, form.Core.Scene);
+    auto* w = new Tresultdataform(form.Core.Doc.Results, form.Core.Doc.Molecule, form.Core.Picture, form.Core.Scene);
     TResultsDock* dock = form.ResultsDock();
     dock->DockResultsWindow(w);
     w->AttachToDock(dock->ResultDataPanel());

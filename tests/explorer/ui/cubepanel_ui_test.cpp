@@ -55,7 +55,7 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     cubepaneltest::AddSphereGrid(data, "first");
     cubepaneltest::AddSphereGrid(data, "second");
     QMainWindow main;
-    auto* form = new Tresultdataform(data, CurPicture(), CurScene(), &main);
+    auto* form = new Tresultdataform(data, CurrentMolecule(), CurPicture(), CurScene(), &main);
     main.setCentralWidget(form);
     main.resize(400, 900);
     main.show();

@@ -39,7 +39,7 @@ protected:
         qv::GetHeadlessNotifier().quiet = true;
         main.resize(1000, 700);
         dock = new QDockWidget("Data Explorer", &main);
-        form = new Tresultdataform(data, CurPicture(), CurScene());
+        form = new Tresultdataform(data, CurrentMolecule(), CurPicture(), CurScene());
         dock->setWidget(form);
         form->AttachToDock(dock);
         main.addDockWidget(Qt::LeftDockWidgetArea, dock);
