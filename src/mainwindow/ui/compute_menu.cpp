@@ -141,12 +141,13 @@ void Guarded(const std::function<void()>& fn) {
 
 void DoComputeSP(TMainForm* form) {
     using namespace computecmds;
-    if (CurrentMolecule().AtomsCount != 1) return;
+    TMolecule& mol = form->Core.Doc.Molecule;
+    if (mol.AtomsCount != 1) return;
     double e = 0;
     if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
     ShowEnergy(form, e);
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
+    const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*moldata, "Quorvanta/xtb SP computation", false, true);
     job->ftype = jtfreq;
     job->fMainGeometry->FHasEnergy = true;
     job->fMainGeometry->FEnergy = e;
@@ -158,12 +159,13 @@ void DoComputeSP(TMainForm* form) {
 
 void Computeenergy1Click(TMainForm* form) {
     using namespace computecmds;
-    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
+    TMolecule& mol = form->Core.Doc.Molecule;
+    if (mol.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     double e = 0;
     if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
     ShowEnergy(form, e);
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
+    const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*moldata, "Quorvanta/xtb SP computation", false, true);
     job->fMainGeometry->FHasEnergy = true;
     job->fMainGeometry->FEnergy = e;
     MarkChargeMult(*job);
@@ -173,14 +175,15 @@ void Computeenergy1Click(TMainForm* form) {
 
 void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     using namespace computecmds;
-    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
-    CurrentMolecule().SetDefaultAtomsCapInfo();
+    TMolecule& mol = form->Core.Doc.Molecule;
+    if (mol.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
+    mol.SetDefaultAtomsCapInfo();
     DecAtomsCaptions(form->Core.Picture);
     TProgComputator& comp = Comp();
     const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(Charge(), Mult());
-    if (!charges || charges->Count() != CurrentMolecule().AtomsCount) return;
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*mol, "Quorvanta/xtb SP computation", false, true);
+    if (!charges || charges->Count() != mol.AtomsCount) return;
+    const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+    TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*moldata, "Quorvanta/xtb SP computation", false, true);
     job->FRole = TJobRole::Structure;
     TMainGeometry& g = *job->fMainGeometry;
     g.FHasEnergy = comp.FHasLastEnergy;
@@ -190,7 +193,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     g.Description.Add("");
     g.Description.Add("Charges on atoms");
     for (int i = 0; i < charges->Count(); ++i) {
-        std::string s = AtomTypeName(mol->Atom(i).AtomType) + std::to_string(i + 1) + ": ";
+        std::string s = AtomTypeName(moldata->Atom(i).AtomType) + std::to_string(i + 1) + ": ";
         while (s.size() < 6) s += ' ';
         g.Description.Add(s + FloatToStr((*charges)[i]));
     }
@@ -208,7 +211,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
 
 void Molecularorbitals1Click(TMainForm* form) {
     using namespace computecmds;
-    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
+    if (form->Core.Doc.Molecule.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     // A stopped run has not written its orbitals yet: nothing is opened.
     if (!Comp().DoSPComputation(Charge(), Mult(), false, true)) return;
     const int before = form->Core.Doc.Results.fjobscount;
@@ -223,10 +226,11 @@ void Molecularorbitals1Click(TMainForm* form) {
 
 void Performintrinsicxtboptimization1Click(TMainForm* form) {
     using namespace computecmds;
-    if (CurrentMolecule().AtomsCount <= 1) return DoComputeSP(form);
+    TMolecule& mol = form->Core.Doc.Molecule;
+    if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy()) return;
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*mol, Charge(), Mult(), OptCrit());
+    const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*moldata, Charge(), Mult(), OptCrit());
     if (!traj || traj->FCount() == 0) return;
     TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, Charge(), Mult());
     job->fname = "xtb optimization";
@@ -235,11 +239,12 @@ void Performintrinsicxtboptimization1Click(TMainForm* form) {
 
 void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     using namespace computecmds;
-    if (CurrentMolecule().AtomsCount <= 1) return DoComputeSP(form);
+    TMolecule& mol = form->Core.Doc.Molecule;
+    if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*mol, Charge(), Mult(), OptCrit());
+    const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*moldata, Charge(), Mult(), OptCrit());
     if (!traj || traj->FCount() == 0) return;
     const TMMGeom& last = traj->Item(traj->FCount() - 1);
     const bool hase = last.FHasEnergy;
@@ -248,7 +253,7 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     opt->fname = "XTB Geometry optimization";
     TMolData optimised;
     optimised.TMolDataSource::Assign(last);
-    CurrentMolecule().ApplyMolData(optimised);
+    mol.ApplyMolData(optimised);
     qv::GetEventPump().ProcessMessages();
     if (Comp().DoFreqComputation(optimised, Charge(), Mult())) {
         if (TJobData* job = OpenFreqOutput(form)) {
@@ -266,11 +271,12 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
 
 void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
     using namespace computecmds;
-    if (CurrentMolecule().AtomsCount <= 1) return DoComputeSP(form);
+    TMolecule& mol = form->Core.Doc.Molecule;
+    if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    if (!Comp().DoFreqComputation(*mol, Charge(), Mult())) return;
+    const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+    if (!Comp().DoFreqComputation(*moldata, Charge(), Mult())) return;
     TJobData* job = OpenFreqOutput(form);
     if (!job) return;
     FinishFreqJob(*job);
@@ -280,16 +286,17 @@ void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
 
 void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
     using namespace computecmds;
+    TMolecule& mol = form->Core.Doc.Molecule;
     if (qv::RefuseWhileBusy()) return;
-    std::vector<int> fixed = CurrentMolecule().selected.GetAsIntArray();
+    std::vector<int> fixed = mol.selected.GetAsIntArray();
     if (fixed.empty()) {
         Message("At least 1 atom must be selected.");
         return;
     }
     std::sort(fixed.begin(), fixed.end());
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+    const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     const std::unique_ptr<TMMGeomsTrajectory> traj =
-        Comp().DoScanComputation(*mol, Charge(), Mult(), OptCrit(), 0, nullptr, &fixed, true, true);
+        Comp().DoScanComputation(*moldata, Charge(), Mult(), OptCrit(), 0, nullptr, &fixed, true, true);
     if (!traj || traj->FCount() == 0) return;
     TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, Charge(), Mult());
     job->fname = "Constrained optimization";
@@ -298,12 +305,13 @@ void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
 
 void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
     using namespace computecmds;
+    TMolecule& mol = form->Core.Doc.Molecule;
     if (qv::RefuseWhileBusy()) return;
-    if (CurrentMolecule().selected.selnum < 2 || CurrentMolecule().selected.selnum > 4) {
+    if (mol.selected.selnum < 2 || mol.selected.selnum > 4) {
         Message("2, or 3 or 4 atoms must be selected.");
         return;
     }
-    const TVariInfo v = CurrentMolecule().selected.GetVariOrExcept();
+    const TVariInfo v = mol.selected.GetVariOrExcept();
     std::string line = std::to_string(v.num1 + 1) + "  " + std::to_string(v.num2 + 1);
     if (v.typ == vtAngle || v.typ == vtAngle2) line += "  " + std::to_string(v.num3 + 1);
     if (v.typ == vtAngle2) line += "  " + std::to_string(v.num4 + 1);
@@ -315,7 +323,8 @@ void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
 
 void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     using namespace computecmds;
-    if (CurrentMolecule().AtomsCount <= 1) return DoComputeSP(form);
+    TMolecule& mol = form->Core.Doc.Molecule;
+    if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     TProgComputator& comp = Comp();
     std::unique_ptr<TMolMechProcessor> proc = GetCurMolDataAsMMProcessor(Charge(), Mult(), OptCrit());
@@ -339,11 +348,11 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
             if (progress.OutProc()) break;
             const bool stopped = proc->DoNextOptStepAnyStopped();
             if (proc->FCurPointCalculated) {
-                CurrentMolecule().ApplyMolDataCoords(*proc);
+                mol.ApplyMolDataCoords(*proc);
                 job->AddOptStepGeometry(*proc, proc->FCurEnergy);
-                CurrentMolecule().AtomsChanged_NoLog(false);
+                mol.AtomsChanged_NoLog(false);
                 WatchVari(form->Core);
-                CurrentMolecule().CountBonds(false);
+                mol.CountBonds(false);
                 Redraw(form);
                 qv::GetEventPump().ProcessMessages();
             }
@@ -394,7 +403,7 @@ void StopMolecularMechanics() { OutProcNoPercentForm().CancelButtonClick(); }
 
 void RunMolecularMechanics(TMainForm* form, bool withform) {
     using namespace computecmds;
-    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (form->Core.Doc.Molecule.AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     static TMolMech kept; // the form's force field, kept by the main window
     TMolMech simple;
     TMolMech& mm = withform ? kept : simple;

@@ -86,15 +86,16 @@ TJobData* AddMMTrajAsScanToResData(TResultData& results, const TMMGeomsTrajector
 
 void PerformPESScanClick(TMainForm* form, int tag) {
     using namespace computecmds;
+    TMolecule& mol = form->Core.Doc.Molecule;
     if (qv::RefuseWhileBusy()) return;
-    if (CurrentMolecule().selected.selnum < 2 || CurrentMolecule().selected.selnum > 4) {
+    if (mol.selected.selnum < 2 || mol.selected.selnum > 4) {
         Message("2, or 3 or 4 atoms must be selected.");
         return;
     }
     TPESScanParamsList list;
     TPESScanParam p;
-    p.vari = CurrentMolecule().selected.GetVariOrExcept();
-    p.beg = CurrentMolecule().GetVariValue(p.vari);
+    p.vari = mol.selected.GetVariOrExcept();
+    p.beg = mol.GetVariValue(p.vari);
     p.stepscount = 0;
     list.Add(p);
     std::vector<std::string> text;
@@ -114,6 +115,7 @@ void DoPeformPESScan(TMainForm* form, const std::vector<std::string>& text, bool
 
 void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool intrinsic, double fconst) {
     using namespace computecmds;
+    TMolecule& mol = form->Core.Doc.Molecule;
     if (params.FCount() != 1) throw EQuorvantaError("Error!");
     if (qv::RefuseWhileBusy()) return;
     const TPESScanParam& item = params.FItems[0];
@@ -121,9 +123,9 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
     const bool single = item.stepscount <= 1;
     TProgComputator& comp = Comp();
     if (intrinsic) {
-        const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+        const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
         const std::unique_ptr<TMMGeomsTrajectory> traj =
-            comp.DoScanComputation(*mol, Charge(), Mult(), OptCrit(), fconst, params, single, true);
+            comp.DoScanComputation(*moldata, Charge(), Mult(), OptCrit(), fconst, params, single, true);
         if (!traj || traj->FCount() == 0) return;
         if (single) AddMMTrajAsOpt(results, *traj, Charge(), Mult());
         else AddMMTrajAsScanToResData(results, *traj, params);
@@ -131,7 +133,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
         TOutProcForm& progress = OutProcForm();
         progress.Prepare("Computing", 1);
         TFinishGuard<TOutProcForm> finishprogress(progress);
-        const std::unique_ptr<TMolData> start = CurrentMolecule().GetCurMolData();
+        const std::unique_ptr<TMolData> start = mol.GetCurMolData();
         TJobData* job = NewScanJob(results, *start, item.vari);
         TPESScanParamsList work;
         TPESScanParam w = item;
@@ -145,19 +147,19 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
         for (int t = 0; t < count; ++t) {
             const double u = item.auto_ ? w.beg : t * item.step + item.beg;
             bool prevusable = true;
-            std::unique_ptr<TMolData> mol;
-            if (t == 0) mol = CurrentMolecule().GetCurMolData();
+            std::unique_ptr<TMolData> moldata;
+            if (t == 0) moldata = mol.GetCurMolData();
             else {
                 if (item.vari.typ == vtAngle && std::fabs(u) > std::numbers::pi) prevusable = false;
                 if (prevusable) p = job->fGeometriesCount - 1;
-                mol = std::make_unique<TMolData>();
+                moldata = std::make_unique<TMolData>();
                 const TStepGeometry& from = *job->Step(p);
-                for (int i = 0; i < from.Count() && i < job->fatoms.Count(); ++i) mol->AddAtom(job->fatoms.GetItem(i), from[i]);
+                for (int i = 0; i < from.Count() && i < job->fatoms.Count(); ++i) moldata->AddAtom(job->fatoms.GetItem(i), from[i]);
             }
-            mol->CountBonds(true, false, false);
-            SetVariValue(*mol, item.vari, u, true);
+            moldata->CountBonds(true, false, false);
+            SetVariValue(*moldata, item.vari, u, true);
             const std::unique_ptr<TMMGeomsTrajectory> traj =
-                comp.DoScanComputation(*mol, Charge(), Mult(), OptCrit(), fconst, work, true, false);
+                comp.DoScanComputation(*moldata, Charge(), Mult(), OptCrit(), fconst, work, true, false);
             if (!traj || traj->FCount() == 0) break;
             for (int i = 0; i < traj->FCount(); ++i) AddFrameStep(*job, traj->Item(i));
             const TMMGeom& last = traj->Item(traj->FCount() - 1);
@@ -166,8 +168,8 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
             AddScanSection(*job, job->fGeometriesCount - traj->FCount(), job->fGeometriesCount - 1, v, item.vari);
             TMolData shown;
             shown.TMolDataSource::Assign(last);
-            CurrentMolecule().ApplyMolData(shown);
-            CurrentMolecule().CountBonds(false);
+            mol.ApplyMolData(shown);
+            mol.CountBonds(false);
             Redraw(form);
             qv::GetEventPump().ProcessMessages();
             if (progress.OutProc(static_cast<double>(t + 1) / count)) break;

@@ -63,22 +63,23 @@ void TMainForm::BuildCrystData(const TCrystABCParams& cell, const TMolData& mol)
 }
 
 void RecountFractionalToCartesianCommand(TMainForm& form) {
+    TMolecule& mol = form.Core.Doc.Molecule;
     if (qv::RefuseWhileBusy()) return;
     TCrystABCParams cell;
     bool apply = false;
     if (!crystalcommands::AskCell(cell, true, apply)) return;
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    mol->RecountFractionalToCartesian(cell);
-    mol->CountBonds(true, true, false);
+    std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+    moldata->RecountFractionalToCartesian(cell);
+    moldata->CountBonds(true, true, false);
     if (apply) {
         form.Core.Doc.Results.Clear();
-        TJobData* job = form.Core.Doc.Results.AddSimpleGeomJob(*mol, "Crystal coordinates", false, true);
+        TJobData* job = form.Core.Doc.Results.AddSimpleGeomJob(*moldata, "Crystal coordinates", false, true);
         SetGeometryCell(*job->GetMainGeometry(), cell);
         form.ResultsDock()->ShowResults(0);
     } else {
-        CurrentMolecule().ApplyMolData(*mol);
+        mol.ApplyMolData(*moldata);
         // The conversion is a step of its own, so Undo takes it back.
-        CurrentMolecule().AtomsChanged(true, "Convert fractional to Cartesian");
+        mol.AtomsChanged(true, "Convert fractional to Cartesian");
         form.Core.GenerateScene();
     }
     UpdateShownKoordinates(form.Core.Picture);
@@ -86,19 +87,20 @@ void RecountFractionalToCartesianCommand(TMainForm& form) {
 }
 
 void RecountCartesianToFractionalCommand(TMainForm& form) {
+    TMolecule& mol = form.Core.Doc.Molecule;
     if (qv::RefuseWhileBusy()) return;
     TCrystABCParams cell;
     bool apply = false;
     if (!crystalcommands::AskCell(cell, false, apply)) return;
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     try {
-        mol->RecountCartesianToFractional(cell);
+        moldata->RecountCartesianToFractional(cell);
     } catch (const EQuorvantaError& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return;
     }
-    CurrentMolecule().ApplyMolData(*mol);
-    CurrentMolecule().AtomsChanged(true, "Convert Cartesian to fractional");
+    mol.ApplyMolData(*moldata);
+    mol.AtomsChanged(true, "Convert Cartesian to fractional");
     form.Core.GenerateScene();
     UpdateShownKoordinates(form.Core.Picture);
     form.Core.OrderDrawing(true);
@@ -109,24 +111,25 @@ void BuildCellsFromCartesianAndParamsCommand(TMainForm& form) {
     TCrystABCParams cell;
     bool apply = false;
     if (!crystalcommands::AskCell(cell, false, apply)) return;
-    form.BuildCrystData(cell, *CurrentMolecule().GetCurMolData());
+    form.BuildCrystData(cell, *form.Core.Doc.Molecule.GetCurMolData());
 }
 
 void BuildCellsFromCartesianAnd3VectorsCommand(TMainForm& form) {
+    TMolecule& mol = form.Core.Doc.Molecule;
     TShownVectors& shown = form.Core.Scene.ShownVectors;
-    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (mol.AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     if (shown.FVectorsCount != 3) {
         qv::GetNotifier().ShowMessage("The scene must contain 3 vectors");
         return;
     }
-    const TVect origin = CurrentMolecule().selected.selnum == 1 ? CurrentMolecule().atoms[static_cast<size_t>(CurrentMolecule().selected.AtomsFrom0(0))]->pos
-                                              : shown.Vector(0).pos1;
-    std::unique_ptr<TMolData> mol;
+    const TVect origin = mol.selected.selnum == 1 ? mol.atoms[static_cast<size_t>(mol.selected.AtomsFrom0(0))]->pos
+                                                  : shown.Vector(0).pos1;
+    std::unique_ptr<TMolData> moldata;
     TCrystABCParams cell;
     if (!PrepareDataForCif(origin, shown.Vector(0).vect, shown.Vector(1).vect,
-                           shown.Vector(2).vect, true, mol, cell))
+                           shown.Vector(2).vect, true, moldata, cell))
         return;
-    form.BuildCrystData(cell, *mol);
+    form.BuildCrystData(cell, *moldata);
 }
 
 void BuildCrystalCellMenu(TMainForm* form, QMenu* tools) {
@@ -159,7 +162,7 @@ void ConnectLatticeSearch(TLatticeToolsHooks& h) {
 }
 
 void InstallCrystToolsWindows(TMainForm& form) {
-    TFragmentsExtractorForm& fx = FragmentsExtractorForm();
+    TFragmentsExtractorForm& fx = FragmentsExtractorForm(form, form.Core.Doc.Molecule);
     fx.Redraw = [&form] { crystalcommands::Redraw(form); };
     fx.SelectionChanged = [&form] { watchselected(form.Core); };
     fx.ShowHelp = [] { OpenWebPage(HelpPageUrl("help/fragmentsextractor.html")); };

@@ -50,7 +50,7 @@ bool TExplorerWindows::operator()(const TCrystDataRequest& r) const {
     return true;
 }
 bool TExplorerWindows::operator()(const TFragmentsExtractorRequest& r) const {
-    FragmentsExtractorForm().ProceedExtraction(r.Mol);
+    FragmentsExtractorForm(FForm, FForm.Core.Doc.Molecule).ProceedExtraction(r.Mol);
     return true;
 }
 bool TExplorerWindows::operator()(const TCellParamsRequest& r) const {

@@ -149,9 +149,10 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
             const QStringList l = memo->toPlainText().split('\n');
             double a[3] = {0, 0, 0};
             for (int i = 0; i < 3 && i < l.size(); ++i) a[i] = StrToFloat(l[i].trimmed().toStdString()) * std::numbers::pi / 180;
-            const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-            mol->RotateCoords(EulerMatrix(a[0], a[1], a[2]));
-            CurrentMolecule().ApplyMolData(*mol);
+            TMolecule& mol = form->Core.Doc.Molecule;
+            const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+            moldata->RotateCoords(EulerMatrix(a[0], a[1], a[2]));
+            mol.ApplyMolData(*moldata);
             Redraw(form);
         });
     });
@@ -178,29 +179,31 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         });
     });
     QObject::connect(Add(panel, lay, "Button18", "Point gr"), &QPushButton::clicked, panel, [form] {
-        const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-        form->setWindowTitle(QString::fromStdString(GetAnyPointGroupName(QuickPointGroupNum(*mol))));
+        const std::unique_ptr<TMolData> moldata = form->Core.Doc.Molecule.GetCurMolData();
+        form->setWindowTitle(QString::fromStdString(GetAnyPointGroupName(QuickPointGroupNum(*moldata))));
     });
     QObject::connect(Add(panel, lay, "Button2", "All captions"), &QPushButton::clicked, panel, [form, h] {
         TDeveloperQuestion q = TDevTextQuestion{};
         if (!h->Ask(q)) return;
         const std::string t = std::get<TDevTextQuestion>(q).Text.toStdString();
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[size_t(i)]->caption.ftext = t;
-        for (int i = 0; i < CurrentMolecule().BondsCount; ++i) CurrentMolecule().bonds[size_t(i)]->caption.SetText(t);
+        TMolecule& mol = form->Core.Doc.Molecule;
+        for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[size_t(i)]->caption.ftext = t;
+        for (int i = 0; i < mol.BondsCount; ++i) mol.bonds[size_t(i)]->caption.SetText(t);
         Redraw(form);
     });
     QObject::connect(Add(panel, lay, "Button31", "ProblCycTest"), &QPushButton::clicked, panel, [form] {
-        std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-        const int n = mol->AtomsCount();
+        TMolecule& mol = form->Core.Doc.Molecule;
+        std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+        const int n = moldata->AtomsCount();
         if (n == 0) return;
         qv::Random& r = qv::GetRandom();
         for (int k = 0; k < 1001; ++k) {
             const int i = r.NextInt(n), j = r.NextInt(n);
-            if (i != j) std::swap(mol->Atom(i), mol->Atom(j));
+            if (i != j) std::swap(moldata->Atom(i), moldata->Atom(j));
         }
-        mol->ClearBonds();
-        mol->CountBonds(true, true, false);
-        CurrentMolecule().ApplyMolData(*mol);
+        moldata->ClearBonds();
+        moldata->CountBonds(true, true, false);
+        mol.ApplyMolData(*moldata);
         Redraw(form);
     });
     QObject::connect(Add(panel, lay, "Button32", "Pu"), &QPushButton::clicked, panel, [] {

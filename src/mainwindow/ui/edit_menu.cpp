@@ -222,10 +222,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         });
     };
     propscmd(withsel, "Setthetypesandcaptionsonallselectedatoms1", "Set the types of all selected atoms",
-             [] { return SeveralAtomsPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditSeveralAtoms(CurrentMolecule().GetSelectedAtomsArray()); });
+             [] { return SeveralAtomsPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditSeveralAtoms(FForm->Core.Doc.Molecule.GetSelectedAtomsArray()); });
     QMenu* basic = edit->addMenu("Basic editor options");
     propscmd(basic, "Setthetypeandcaptiononatom1", "Set the type and caption on atom   Double left-click",
-             [] { return OneAtomPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(CurrentMolecule().selected.AtomsFrom0(0)); });
+             [] { return OneAtomPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
         [] {
@@ -238,7 +238,7 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
             bondpropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditBond(b);
         });
     propscmd(basic, "SetatomstyleDoublerightclick1", "Set atom style                                 Double right-click",
-             [] { return OneAtomStyleRefusal(); }, [this] { atomstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(CurrentMolecule().selected.AtomsFrom0(0)); });
+             [] { return OneAtomStyleRefusal(); }, [this] { atomstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetbondstyleDoublerightclick1", "Set bond style                                 Double right-click",
         [] {
@@ -293,8 +293,9 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     toedit->setShortcut(QKeySequence("Ctrl+E"));
     FForm->addAction(toedit);
     connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, seltype] {
-        undo->setEnabled(CurrentMolecule().CurMolState.MolLog.PrevCoordAvailable());
-        redo->setEnabled(CurrentMolecule().CurMolState.MolLog.NextCoordAvailable());
+        const TCoordLog& log = FForm->Core.Doc.Molecule.CurMolState.MolLog;
+        undo->setEnabled(log.PrevCoordAvailable());
+        redo->setEnabled(log.NextCoordAvailable());
         seltype->clear();
         for (int t = 0; t <= 105; ++t) {
             QAction* a = seltype->addAction(editui_detail::QS(AtomTypeName(t)));
@@ -363,7 +364,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
         hideitem("Hideallhydrogensattachedtocarbons1", "Hide all hydrogens attached to carbons", SetHideHydrogensWithCarbons, false);
     QAction* hidex = hideitem("Hidedummyatoms1", "Hide dummy atoms", SetShowDummies, true);
     AddFn(hide, "Hideselectedatoms1", "Hide selected atoms", [this] {
-        CurrentMolecule().HideSelectedAtoms();
+        FForm->Core.Doc.Molecule.HideSelectedAtoms();
         FForm->Core.GenerateScene();
         FForm->Core.OrderDrawing(false);
     });

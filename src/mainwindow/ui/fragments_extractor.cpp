@@ -18,6 +18,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/chem_data.h"
 #include "platform/notifier.h"
+#include "scene/ui/style_form_helpers.h"
 
 // ---- Blocked elements
 
@@ -39,32 +40,32 @@ TTypesOfAtomsNoExtractForm::TTypesOfAtomsNoExtractForm(QWidget* parent) : QDialo
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TTypesOfAtomsNoExtractForm::Fill(const TMolData& moldata) {
+void TTypesOfAtomsNoExtractForm::Fill(const TMolData& moldata, const TExtractModeData& extraction) {
     CheckListBox1->clear();
     for (int t : moldata.GetAtomTypesArray()) {
         auto* item = new QListWidgetItem(QString::fromStdString(AtomTypeName(t)), CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool blocked = t >= 0 && t < kElementsCount && CurrentMolecule().ExtractModeData.NonExtractedAtomTypes[static_cast<size_t>(t)];
+        const bool blocked = t >= 0 && t < kElementsCount && extraction.NonExtractedAtomTypes[static_cast<size_t>(t)];
         item->setCheckState(blocked ? Qt::Checked : Qt::Unchecked);
     }
-    ShowBlockedAsDummiesCheck->setChecked(CurrentMolecule().ExtractModeData.ShowBlockedAtomsAsDummies);
+    ShowBlockedAsDummiesCheck->setChecked(extraction.ShowBlockedAtomsAsDummies);
 }
 
-void TTypesOfAtomsNoExtractForm::Apply() {
-    CurrentMolecule().ExtractModeData.ShowBlockedAtomsAsDummies = ShowBlockedAsDummiesCheck->isChecked();
-    CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes = true;
-    CurrentMolecule().ExtractModeData.NonExtractedAtomTypes.fill(false);
+void TTypesOfAtomsNoExtractForm::Apply(TExtractModeData& extraction) {
+    extraction.ShowBlockedAtomsAsDummies = ShowBlockedAsDummiesCheck->isChecked();
+    extraction.HasNonExtractedAtomTypes = true;
+    extraction.NonExtractedAtomTypes.fill(false);
     for (int i = 0; i < CheckListBox1->count(); ++i)
         if (CheckListBox1->item(i)->checkState() == Qt::Checked) {
             const int t = GetAtomCharge(CheckListBox1->item(i)->text().toStdString());
-            if (t >= 0 && t < kElementsCount) CurrentMolecule().ExtractModeData.NonExtractedAtomTypes[static_cast<size_t>(t)] = true;
+            if (t >= 0 && t < kElementsCount) extraction.NonExtractedAtomTypes[static_cast<size_t>(t)] = true;
         }
 }
 
-bool TTypesOfAtomsNoExtractForm::DoEditAtomTypes(const TMolData& moldata) {
-    Fill(moldata);
+bool TTypesOfAtomsNoExtractForm::DoEditAtomTypes(const TMolData& moldata, TExtractModeData& extraction) {
+    Fill(moldata, extraction);
     FRes = exec() == QDialog::Accepted;
-    if (FRes) Apply();
+    if (FRes) Apply(extraction);
     return FRes;
 }
 
@@ -79,7 +80,7 @@ TTypesOfAtomsNoExtractForm& TypesOfAtomsNoExtractForm() {
 
 // ---- Fragments extractor
 
-TFragmentsExtractorForm::TFragmentsExtractorForm(QWidget* parent) : QDialog(parent) {
+TFragmentsExtractorForm::TFragmentsExtractorForm(QWidget* parent, TMolecule& mol) : QDialog(parent), FMol(mol) {
     setWindowTitle("Fragments extractor");
     setModal(false);
     auto* lay = new QVBoxLayout(this);
@@ -152,45 +153,46 @@ TFragmentsExtractorForm::TFragmentsExtractorForm(QWidget* parent) : QDialog(pare
     connect(ShowMoleculesIfAnyItem, &QAction::triggered, this, [this] { ShowMoleculesIfAnyVisible(); });
     connect(ReverseItem, &QAction::triggered, this, [this] { ReverseExtraction(); });
     connect(RestoreSelectedItem, &QAction::triggered, this, [this] { RestoreWithExtractedSelected(); });
+    AlignForm(this, 0.8, 0);
 }
 
 TFragmentsExtractorForm::~TFragmentsExtractorForm() = default;
 
 void TFragmentsExtractorForm::UpdateComponents() {
-    SpecifyTypesItem->setChecked(CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes);
-    RestoreAllTypesExpandMenu->setEnabled(CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes);
+    SpecifyTypesItem->setChecked(FMol.ExtractModeData.HasNonExtractedAtomTypes);
+    RestoreAllTypesExpandMenu->setEnabled(FMol.ExtractModeData.HasNonExtractedAtomTypes);
 }
 
 void TFragmentsExtractorForm::ProceedExtraction(const TMolData* oldmol) {
     FOldMol.reset();
     FReturnToOldMolWhenClose = oldmol != nullptr;
     if (oldmol) FOldMol = std::make_unique<TMolData>(*oldmol);
-    CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes = false;
+    FMol.ExtractModeData.HasNonExtractedAtomTypes = false;
     UpdateComponents();
     show();
-    CurrentMolecule().EnableExtractionMode();
+    FMol.EnableExtractionMode();
     DrawMol();
 }
 
 void TFragmentsExtractorForm::DrawMol() {
-    if (CurrentMolecule().ExtractModeData.ExtractionMode) CurrentMolecule().ApplyExtractedMolecule();
+    if (FMol.ExtractModeData.ExtractionMode) FMol.ApplyExtractedMolecule();
     if (Redraw) Redraw();
 }
 
 void TFragmentsExtractorForm::EndExpansion() {
-    CurrentMolecule().ExtractModeData.CheckLastExtractionFilled();
+    FMol.ExtractModeData.CheckLastExtractionFilled();
     DrawMol();
 }
 
 void TFragmentsExtractorForm::ExpandByBonds(int count) {
-    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
-    if (count == 1) CurrentMolecule().ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked());
-    else CurrentMolecule().ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked(), count);
+    if (!FMol.ExtractModeData.ExtractionMode) return;
+    if (count == 1) FMol.ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked());
+    else FMol.ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked(), count);
     EndExpansion();
 }
 
 void TFragmentsExtractorForm::ExpandBySpheres() {
-    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
+    if (!FMol.ExtractModeData.ExtractionMode) return;
     double radii = 0;
     try {
         radii = StrToFloat(RadiiEdit->text().toStdString());
@@ -198,49 +200,49 @@ void TFragmentsExtractorForm::ExpandBySpheres() {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return;
     }
-    CurrentMolecule().ExtractModeData.ExpandExtractionBySpheres(radii);
+    FMol.ExtractModeData.ExpandExtractionBySpheres(radii);
     EndExpansion();
 }
 
 void TFragmentsExtractorForm::ReduceExtraction() {
-    CurrentMolecule().ExtractModeData.RestoreExtraction();
+    FMol.ExtractModeData.RestoreExtraction();
     DrawMol();
 }
 
 void TFragmentsExtractorForm::ShowMoleculesIfAnyVisible() {
-    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
-    CurrentMolecule().ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked(), 999999999);
+    if (!FMol.ExtractModeData.ExtractionMode) return;
+    FMol.ExtractModeData.ExpandExtraction(AllowHBondsMenu->isChecked(), 999999999);
     DrawMol();
 }
 
 void TFragmentsExtractorForm::ReverseExtraction() {
-    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
-    CurrentMolecule().ExtractModeData.AddReverseExtraction();
+    if (!FMol.ExtractModeData.ExtractionMode) return;
+    FMol.ExtractModeData.AddReverseExtraction();
     DrawMol();
 }
 
 void TFragmentsExtractorForm::RestoreAllTypes() {
-    CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes = false;
+    FMol.ExtractModeData.HasNonExtractedAtomTypes = false;
     UpdateComponents();
 }
 
 void TFragmentsExtractorForm::SpecifyBlockedTypes() {
     UpdateComponents(); // the item's own check follows the state, not the click
-    if (!CurrentMolecule().ExtractModeData.FSavedBigMol) return;
-    if (TypesOfAtomsNoExtractForm().DoEditAtomTypes(*CurrentMolecule().ExtractModeData.FSavedBigMol)) UpdateComponents();
+    if (!FMol.ExtractModeData.FSavedBigMol) return;
+    if (TypesOfAtomsNoExtractForm().DoEditAtomTypes(*FMol.ExtractModeData.FSavedBigMol, FMol.ExtractModeData)) UpdateComponents();
 }
 
 void TFragmentsExtractorForm::ShowWholeMoleculesIfAllVisible() {
-    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
-    if (CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes) {
+    if (!FMol.ExtractModeData.ExtractionMode) return;
+    if (FMol.ExtractModeData.HasNonExtractedAtomTypes) {
         qv::GetNotifier().ShowMessage("Currently this tool does not support blocking the expanding of some atom types.");
         return;
     }
     const bool hbonds = AllowHBondsMenu->isChecked();
-    const std::vector<bool> before = CurrentMolecule().ExtractModeData.GetExtrAtomsBigList();
-    CurrentMolecule().ExtractModeData.ExpandExtraction(hbonds, 999999999);
-    const std::vector<int> nums = CurrentMolecule().ExtractModeData.GetExtrAtomsAsIntArray();
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().ExtractModeData.GetCurExtrMoldata();
+    const std::vector<bool> before = FMol.ExtractModeData.GetExtrAtomsBigList();
+    FMol.ExtractModeData.ExpandExtraction(hbonds, 999999999);
+    const std::vector<int> nums = FMol.ExtractModeData.GetExtrAtomsAsIntArray();
+    const std::unique_ptr<TMolData> mol = FMol.ExtractModeData.GetCurExtrMoldata();
     TExtrMDSelection level;
     for (const std::vector<int>& frag : mol->GetAllNonBondedFragsAsAtNumbers(hbonds)) {
         bool all = true;
@@ -252,42 +254,42 @@ void TFragmentsExtractorForm::ShowWholeMoleculesIfAllVisible() {
             for (int i : frag) level.atoms.push_back({nums[static_cast<size_t>(i)], false});
     }
     level.atomscount = static_cast<int>(level.atoms.size());
-    CurrentMolecule().ExtractModeData.Current() = level;
+    FMol.ExtractModeData.Current() = level;
     DrawMol();
 }
 
 void TFragmentsExtractorForm::RestoreWithExtractedSelected() {
-    if (!CurrentMolecule().ExtractModeData.ExtractionMode || !CurrentMolecule().ExtractModeData.FSavedBigMol) return;
-    const std::vector<int> nums = CurrentMolecule().ExtractModeData.GetExtrAtomsAsIntArray();
-    const TMolData source(*CurrentMolecule().ExtractModeData.FSavedBigMol);
-    CurrentMolecule().ApplyMolData_NoAutoUpdateKamera(source, false);
-    CurrentMolecule().DisableExtractionMode();
-    CurrentMolecule().selected.DeselectAll();
+    if (!FMol.ExtractModeData.ExtractionMode || !FMol.ExtractModeData.FSavedBigMol) return;
+    const std::vector<int> nums = FMol.ExtractModeData.GetExtrAtomsAsIntArray();
+    const TMolData source(*FMol.ExtractModeData.FSavedBigMol);
+    FMol.ApplyMolData_NoAutoUpdateKamera(source, false);
+    FMol.DisableExtractionMode();
+    FMol.selected.DeselectAll();
     for (int n : nums)
-        if (n >= 0 && n < CurrentMolecule().AtomsCount) CurrentMolecule().selected.AddSelected(n, false);
+        if (n >= 0 && n < FMol.AtomsCount) FMol.selected.AddSelected(n, false);
     close();
     if (Redraw) Redraw();
     if (SelectionChanged) SelectionChanged();
 }
 
 void TFragmentsExtractorForm::ApplyExtractionAndClose() {
-    std::unique_ptr<TMolData> taken = CurrentMolecule().ExtractModeData.GetCurExtrMoldata();
-    const bool had = CurrentMolecule().ExtractModeData.ExtractionMode;
+    std::unique_ptr<TMolData> taken = FMol.ExtractModeData.GetCurExtrMoldata();
+    const bool had = FMol.ExtractModeData.ExtractionMode;
     close();
     if (!had) return;
-    CurrentMolecule().ApplyMolData_NoAutoUpdateKamera(*taken, false);
-    CurrentMolecule().AtomsChanged(true, "Apply extracted structure");
+    FMol.ApplyMolData_NoAutoUpdateKamera(*taken, false);
+    FMol.AtomsChanged(true, "Apply extracted structure");
     if (Redraw) Redraw();
 }
 
 void TFragmentsExtractorForm::FinishClosing() {
     std::unique_ptr<TMolData> show;
     if (FOldMol) show = std::make_unique<TMolData>(*FOldMol);
-    else if (CurrentMolecule().ExtractModeData.ExtractionMode && CurrentMolecule().ExtractModeData.FSavedBigMol)
-        show = std::make_unique<TMolData>(*CurrentMolecule().ExtractModeData.FSavedBigMol);
-    const bool was = CurrentMolecule().ExtractModeData.ExtractionMode;
-    CurrentMolecule().DisableExtractionMode();
-    if (show) CurrentMolecule().ApplyMolData_NoAutoUpdateKamera(*show, false);
+    else if (FMol.ExtractModeData.ExtractionMode && FMol.ExtractModeData.FSavedBigMol)
+        show = std::make_unique<TMolData>(*FMol.ExtractModeData.FSavedBigMol);
+    const bool was = FMol.ExtractModeData.ExtractionMode;
+    FMol.DisableExtractionMode();
+    if (show) FMol.ApplyMolData_NoAutoUpdateKamera(*show, false);
     if (was && Redraw) Redraw();
     FOldMol.reset();
     FReturnToOldMolWhenClose = false;
@@ -303,11 +305,6 @@ void TFragmentsExtractorForm::done(int r) {
     QDialog::done(r);
 }
 
-TFragmentsExtractorForm& FragmentsExtractorForm() {
-    static TFragmentsExtractorForm* form = [] {
-        auto* f = new TFragmentsExtractorForm;
-        AlignForm(f, 0.8, 0);
-        return f;
-    }();
-    return *form;
+TFragmentsExtractorForm& FragmentsExtractorForm(QWidget& owner, TMolecule& mol) {
+    return styleforms::FormOf<TFragmentsExtractorForm>(owner, mol);
 }

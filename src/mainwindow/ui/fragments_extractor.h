@@ -14,17 +14,19 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TMolData;
+class TMolecule;
+struct TExtractModeData;
 
 class TTypesOfAtomsNoExtractForm : public QDialog {
     Q_OBJECT
 public:
     explicit TTypesOfAtomsNoExtractForm(QWidget* parent = nullptr);
-    // Modal choice of the blocked elements of the molecule; true on Ok.
-    bool DoEditAtomTypes(const TMolData& moldata);
+    // Modal choice of the blocked elements of the molecule for the extraction; true on Ok.
+    bool DoEditAtomTypes(const TMolData& moldata, TExtractModeData& extraction);
     // Fills the list from the molecule and the extraction state (DoEditAtomTypes before showing).
-    void Fill(const TMolData& moldata);
+    void Fill(const TMolData& moldata, const TExtractModeData& extraction);
     // Takes the choices into the extraction state (DoEditAtomTypes on Ok).
-    void Apply();
+    void Apply(TExtractModeData& extraction);
 
     QListWidget* CheckListBox1 = nullptr;
     QCheckBox* ShowBlockedAsDummiesCheck = nullptr;
@@ -38,7 +40,8 @@ TTypesOfAtomsNoExtractForm& TypesOfAtomsNoExtractForm();
 class TFragmentsExtractorForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TFragmentsExtractorForm(QWidget* parent = nullptr);
+    // Extracts from mol, the molecule the main window shows.
+    TFragmentsExtractorForm(QWidget* parent, TMolecule& mol);
     ~TFragmentsExtractorForm() override;
 
     // Opens the window and starts extraction from the selected atoms; oldmol (may be null) is
@@ -91,8 +94,10 @@ protected:
     void done(int r) override;
 
 private:
+    TMolecule& FMol;
     void FinishClosing();
     void EndExpansion();
 };
 
-TFragmentsExtractorForm& FragmentsExtractorForm();
+// The one extractor window of owner (made on first use as its child), working on mol.
+TFragmentsExtractorForm& FragmentsExtractorForm(QWidget& owner, TMolecule& mol);

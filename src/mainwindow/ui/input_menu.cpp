@@ -39,9 +39,9 @@ void RedrawPicture(TMainForm* form) {
 
 } // namespace
 
-std::string FragmentsExtractorRefusal() {
-    if (CurrentMolecule().GetSelectedAtomsArray().empty()) return "At least one atom must be selected.";
-    if (CurrentMolecule().BondsCount == 0) return "No bonds present in molecule.";
+std::string FragmentsExtractorRefusal(TMolecule& mol) {
+    if (mol.GetSelectedAtomsArray().empty()) return "At least one atom must be selected.";
+    if (mol.BondsCount == 0) return "No bonds present in molecule.";
     return {};
 }
 
@@ -87,12 +87,13 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
     QAction* extractor = tools->addAction("Fragments Extractor");
     extractor->setObjectName("FragmentsExtractor1");
     QObject::connect(extractor, &QAction::triggered, form, [form] {
-        const std::string refusal = FragmentsExtractorRefusal();
+        TMolecule& mol = form->Core.Doc.Molecule;
+        const std::string refusal = FragmentsExtractorRefusal(mol);
         if (!refusal.empty()) {
             qv::GetNotifier().ShowMessage(refusal);
             return;
         }
-        FragmentsExtractorForm().ProceedExtraction(nullptr);
+        FragmentsExtractorForm(*form, mol).ProceedExtraction(nullptr);
     });
 
     QMenu* size = nullptr;
@@ -106,19 +107,20 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
 
 // The builder's labels on their atoms (selected) and its black lines between atoms.
 static void ShowZmatAtoms(TMainForm* form, const TZmatShowAtoms& show) {
+    TMolecule& mol = form->Core.Doc.Molecule;
     ClearAtomicCaptions();
-    CurrentMolecule().DeselectAll();
+    mol.DeselectAll();
     for (const auto& [atom, text] : show.Labels) {
-        if (atom < 0 || atom >= CurrentMolecule().AtomsCount) continue;
-        CurrentMolecule().AddSelected(atom, false, false);
-        TCaptionData c = CurrentMolecule().atoms[static_cast<size_t>(atom)]->caption;
+        if (atom < 0 || atom >= mol.AtomsCount) continue;
+        mol.AddSelected(atom, false, false);
+        TCaptionData c = mol.atoms[static_cast<size_t>(atom)]->caption;
         c.ftext = text;
-        CurrentMolecule().atoms[static_cast<size_t>(atom)]->SetCaption(c);
+        mol.atoms[static_cast<size_t>(atom)]->SetCaption(c);
     }
     for (const auto& [a1, a2] : show.Lines) {
-        if (a1 < 0 || a2 < 0 || a1 >= CurrentMolecule().AtomsCount || a2 >= CurrentMolecule().AtomsCount) continue;
-        const TAtom& x = *CurrentMolecule().atoms[static_cast<size_t>(a1)];
-        const TAtom& y = *CurrentMolecule().atoms[static_cast<size_t>(a2)];
+        if (a1 < 0 || a2 < 0 || a1 >= mol.AtomsCount || a2 >= mol.AtomsCount) continue;
+        const TAtom& x = *mol.atoms[static_cast<size_t>(a1)];
+        const TAtom& y = *mol.atoms[static_cast<size_t>(a2)];
         const double rx = StyleInForceSource(form->Core.Picture, x).Radius, ry = StyleInForceSource(form->Core.Picture, y).Radius;
         AddBlackLineToObjects(form->Core.Scene, x.pos, y.pos, 0.8 * rx, 0.8 * ry, false);
     }
@@ -143,12 +145,12 @@ void InstallZmatPictureHooks(TMainForm* form) {
                                p->OnAtomClick = nullptr;
                                p->FNoDeselection = false;
                            }
-                           CurrentMolecule().InstantVaries.Clear();
+                           form->Core.Doc.Molecule.InstantVaries.Clear();
                            // The build's lines go and the objects saved before the build come back
                            // (saving again here would save the lines in their place).
                            RestoreAtomicCaptions();
                            RestoreSavedObjects(form->Core.Picture, form->Core.Scene);
-                           CurrentMolecule().DeselectAll();
+                           form->Core.Doc.Molecule.DeselectAll();
                            RedrawPicture(form);
                            form->DoUpdateCaption();
                        },

@@ -7,6 +7,7 @@
 
 class QMenu;
 class TMainForm;
+class TMolecule;
 
 // The File menu's "Build Z-matrix" submenu (BuildZmatrixItem).
 void BuildZmatrixMenu(TMainForm* form, QMenu* filemenu);
@@ -19,4 +20,4 @@ void InstallZmatPictureHooks(TMainForm* form);
 void StartZmatBuild(TMainForm* form, int format);
 
 // The refusal of "Fragments Extractor", empty when the molecule can be extracted from.
-std::string FragmentsExtractorRefusal();
+std::string FragmentsExtractorRefusal(TMolecule& mol);

@@ -179,8 +179,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
             question);
     };
     Core.LeavingMode = [this](int) { UpdateCoordMol(); };
-    CurrentMolecule().MoleculeHooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
-    CurrentMolecule().MoleculeHooks.UpdatePic = [this] { Core.DrawOnImage(false); };
+    TMoleculeHooks& molhooks = Core.Doc.Molecule.MoleculeHooks;
+    molhooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
+    molhooks.UpdatePic = [this] { Core.DrawOnImage(false); };
     ResultHooks.ShowReadNotes = ShowReadNotes;
     SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
     SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
@@ -216,15 +217,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 TMainForm::~TMainForm() {
     delete FPictureInput; // it watches the window's events
     FPictureInput = nullptr;
-    // The windows the form keeps may hold the core's scene and picture: they go before the core.
+    // The windows the form keeps may hold the core's molecule, scene and picture: they go before the core.
     for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete d;
     // The results window holds the core's document as well.
     if (FResultsDock) delete FResultsDock->ResultsWindow();
     FResultsForm = nullptr;
     qApp->removeEventFilter(this);
     ResultHooks.ShowReadNotes = nullptr;
-    CurrentMolecule().MoleculeHooks.UpdateMolCaption = nullptr;
-    CurrentMolecule().MoleculeHooks.UpdatePic = nullptr;
+    TMoleculeHooks& molhooks = Core.Doc.Molecule.MoleculeHooks;
+    molhooks.UpdateMolCaption = nullptr;
+    molhooks.UpdatePic = nullptr;
     if (MainFormInstance == this) MainFormInstance = nullptr;
 }
 
@@ -523,7 +525,7 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     bool opened = false;
     if (!cl.file.empty() && std::filesystem::is_regular_file(cl.file)) opened = Core.OpenFile(cl.file, jftUnknown, cl.jobnum, true, true);
     FStatus->setText("For help, press F1");
-    CurrentMolecule().AtomsChanged(true, "");
+    Core.Doc.Molecule.AtomsChanged(true, "");
     if (opened) DoUpdateCaption();
     ShowBasicHelpAtStart(opened);
 }

@@ -30,7 +30,7 @@ void TMainForm::RebuildReopenMenu() {
 }
 
 void TMainForm::DoUpdateCaption() {
-    FBruttoLabel->setText(QS(CurrentMolecule().GetCurMolName()));
+    FBruttoLabel->setText(QS(Core.Doc.Molecule.GetCurMolName()));
     setWindowTitle(QS(Core.CaptionText()));
 }
 
@@ -72,17 +72,17 @@ std::string MainFormChooseSaveFile(QWidget* parent, const QString& ext) {
 }
 } // namespace
 
-void TMainForm::SaveStructure() { SaveXYZForm().SaveCurMol(Core.Doc.Results); }
+void TMainForm::SaveStructure() { SaveXYZForm().SaveCurMol(Core.Doc.Molecule, Core.Doc.Results); }
 
 void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&)) {
     std::string name = MainFormChooseSaveFile(this, ext);
     if (name.empty()) return;
     try {
-        std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-        writer(*mol, name);
+        std::unique_ptr<TMolData> moldata = Core.Doc.Molecule.GetCurMolData();
+        writer(*moldata, name);
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
 }
 
-void TMainForm::SaveQvd() { SaveAllDataToQvdCommand(this, Core.Doc.Results); }
+void TMainForm::SaveQvd() { SaveAllDataToQvdCommand(Core.Doc.Molecule, this, Core.Doc.Results); }

@@ -86,28 +86,28 @@ void TMainForm::BuildMenus() {
     connect(AddAction(saveas, "SaveStructAction", "Save structure (as XYZ or XMOL file)", QKeySequence("Ctrl+S")),
             &QAction::triggered, this, [this] { SaveStructure(); });
     connect(AddAction(saveas, "Savemultiplestructures1", "Save .xyz file with multiple structures from multi-job output"),
-            &QAction::triggered, this, [this] { SaveMultipleStructuresXYZCommand(this, Core.Doc.Results); });
+            &QAction::triggered, this, [this] { SaveMultipleStructuresXYZCommand(Core.Doc.Molecule, this, Core.Doc.Results); });
     connect(AddAction(saveas, "SaveMFJ", "Save .mfj file (MOBCAL input)"), &QAction::triggered, this,
-            [this] { SaveMFJForm().ProceedSavingMFJ(Core.Doc.Results); });
-    connect(AddAction(saveas, "Savesdffile1", "Save .sdf file"), &QAction::triggered, this, [this] { SaveSdfCommand(this, Core.Doc.Results); });
+            [this] { SaveMFJForm().ProceedSavingMFJ(Core.Doc.Molecule, Core.Doc.Results); });
+    connect(AddAction(saveas, "Savesdffile1", "Save .sdf file"), &QAction::triggered, this, [this] { SaveSdfCommand(Core.Doc.Molecule, this, Core.Doc.Results); });
     connect(AddAction(saveas, "Savepdbfile1", "Save .pdb file"), &QAction::triggered, this,
             [this] { SaveCurMolWith("pdb", SaveToPDBFile); });
     connect(AddAction(saveas, "SaveTinkerfiletnk1", "Save Tinker file (.tnk)"), &QAction::triggered, this,
-            [this] { SaveTinkerCommand(this, Core.Doc.Results); });
+            [this] { SaveTinkerCommand(Core.Doc.Molecule, this, Core.Doc.Results); });
     QMenu* mdl = saveas->addMenu("Save MDL Mol file");
     connect(AddAction(mdl, "MDLv20001", "MDL v.2000"), &QAction::triggered, this,
             [this] { SaveCurMolWith("mol", SaveToMDLFile); });
     connect(AddAction(mdl, "MDLv30001", "MDL v.3000"), &QAction::triggered, this,
             [this] { SaveCurMolWith("mol", SaveToMDL3000File); });
     connect(AddAction(saveas, "Savemoleculeasstlfile1", "Save molecule as .stl file"), &QAction::triggered, this,
-            [this] { SaveStlCommand(this, Core.Doc.Results, Core.Picture, [this] { Core.GenerateScene(); }); Core.DrawOnImage(true); });
+            [this] { SaveStlCommand(Core.Doc.Molecule, this, Core.Doc.Results, Core.Picture, [this] { Core.GenerateScene(); }); Core.DrawOnImage(true); });
     connect(AddAction(saveas, "SaveQvd", "Save all data from Data Explorer to a single file"), &QAction::triggered,
             this, [this] { SaveQvd(); });
     QMenu* multi = FFileMenu->addMenu("Save multiple files");
     connect(AddAction(multi, "Savemultiplexyzfiles1", "Save multiple .xyz files"), &QAction::triggered, this,
-            [this] { SaveMultipleXYZFilesCommand(this, Core.Doc.Results); });
+            [this] { SaveMultipleXYZFilesCommand(Core.Doc.Molecule, this, Core.Doc.Results); });
     connect(AddAction(multi, "Savemultiplemfjfiles1", "Save multiple .mfj files"), &QAction::triggered, this,
-            [this] { SaveMFJForm().ProceedSavingMultipleMFJs(Core.Doc.Results); });
+            [this] { SaveMFJForm().ProceedSavingMultipleMFJs(Core.Doc.Molecule, Core.Doc.Results); });
     connect(AddAction(multi, "Savemultipleimages1", "Save multiple images"), &QAction::triggered, this, [this] {
         SaveMultipleImagesCommand(*this, Core.Picture, Core.Scene, Core.Doc.Results, FPicture->size(), [this] { Core.GenerateScene(); Core.DrawOnImage(true); });
     });
@@ -137,7 +137,7 @@ void TMainForm::BuildMenus() {
             [this] { FShell->AlterImageSize(); });
     QMenu* params = view->addMenu("Show structural parameters (of whole molecule or selected atoms)");
     connect(params->addAction("Clear"), &QAction::triggered, this, [this] {
-        CurrentMolecule().InstantVaries.Clear();
+        Core.Doc.Molecule.InstantVaries.Clear();
         Core.GenerateScene();
         Core.DrawOnImage(true);
     });

@@ -143,7 +143,7 @@ void TMainForm::ShowCoordInCurFormat() {
     QStringList l;
     for (const auto& s : CoordTextInFormat(Core.FCurCoordFormat, sw)) l << QS(s);
     FCoordMemo->setPlainText(l.join('\n'));
-    FBruttoLabel->setText(QS(CurrentMolecule().GetCurMolName()));
+    FBruttoLabel->setText(QS(Core.Doc.Molecule.GetCurMolName()));
 }
 
 void TMainForm::UpdateCoordMol() {

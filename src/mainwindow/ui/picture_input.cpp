@@ -94,6 +94,7 @@ TPictureInput::~TPictureInput() {
 void TPictureInput::SetStatus(const std::string& text) {
     FForm->StatusLabel()->setText(QString::fromStdString(text));
 }
+TMolecule& TPictureInput::Mol() const { return FForm->Core.Doc.Molecule; }
 TPicture& TPictureInput::Pic() const { return FForm->Core.Picture; }
 TScene& TPictureInput::Scene() const { return FForm->Core.Scene; }
 
@@ -127,10 +128,7 @@ void TPictureInput::InstallLoopTargets() {
     t.AtomMoved = [this] {
         GenerateScene(Pic(), Scene());
         DrawOnImage();
-        if (CurrentMolecule().selected.selnum >= 1 && CurrentMolecule().selected.selnum <= 4) {
-            CurrentMolecule().WatchCurVari();
-            if (WatchSelected) WatchSelected();
-        }
+        WatchSelectedVari();
     };
     t.FragmentRotatorActive = [this] { return Drag.FragmentRotatorActive(); };
     t.MoveFragmentRotator = [this](double a, double l, const TVect& p) { Drag.MoveFragmentRotator(a, l, p); };
@@ -280,13 +278,13 @@ void TPictureInput::RotationMouseMove(Qt::MouseButtons bs, Qt::KeyboardModifiers
 }
 
 void TPictureInput::ClearSelectionByRightClick() {
-    CurrentMolecule().InstantVaries.Clear();
+    Mol().InstantVaries.Clear();
     EditState.FVariesAreTmp = false;
     if (FNoDeselection) return;
     if (DeselectAllHook)
         DeselectAllHook();
     else
-        CurrentMolecule().DeselectAll();
+        Mol().DeselectAll();
     AfterSelectionChanged();
 }
 
@@ -311,8 +309,9 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
             EditFigureStyle(num, isbond);
         Clicks.FLastClickedFigureNum = FClickedFigureNum >= 0 && there ? num : -1;
         FClickedFigureNum = -1;
-        if (((CurrentMolecule().InstantVaries.Count() > 0 && EditState.FVariesAreTmp) || CurrentMolecule().selected.selnum > 0) && std::abs(x - FFirstClickedX) < 3 &&
-            std::abs(y - FFirstClickedY) < 3)
+        const TMolecule& mol = Mol();
+        if (((mol.InstantVaries.Count() > 0 && EditState.FVariesAreTmp) || mol.selected.selnum > 0) &&
+            std::abs(x - FFirstClickedX) < 3 && std::abs(y - FFirstClickedY) < 3)
             ClearSelectionByRightClick();
     }
     OnMouseDown = &TPictureInput::WatchMousePressed;
@@ -323,7 +322,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
 }
 
 void TPictureInput::AfterSelectionChanged() {
-    CurrentMolecule().UpdateAtomsSelectionProps(true);
+    Mol().UpdateAtomsSelectionProps(true);
     if (WatchSelected) WatchSelected();
     GenerateScene(Pic(), Scene());
     DrawOnImage();
@@ -347,13 +346,14 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
             return;
         }
         if (!isbond) {
+            TMolecule& mol = Mol();
             if (FAtomSeqNumberClickMode) {
                 ++FAtomLastSeqNumber;
-                TCaptionData c = CurrentMolecule().atoms[num]->caption;
+                TCaptionData c = mol.atoms[num]->caption;
                 c.ftext = std::to_string(FAtomLastSeqNumber);
-                CurrentMolecule().atoms[num]->SetCaption(c);
+                mol.atoms[num]->SetCaption(c);
             }
-            CurrentMolecule().AddSelected(num, true, !dbl);
+            mol.AddSelected(num, true, !dbl);
         }
         AfterSelectionChanged();
         if (dbl && !FNoDeselection && EditFigureProps) EditFigureProps(num, isbond);
@@ -376,10 +376,14 @@ void TPictureInput::AtomMoving(Qt::MouseButtons, Qt::KeyboardModifiers, int x, i
     flasty = y;
     Drag.AtomMoving(dx, dy);
     DrawOnImage();
-    if (CurrentMolecule().selected.selnum >= 1 && CurrentMolecule().selected.selnum <= 4) {
-        CurrentMolecule().WatchCurVari();
-        if (WatchSelected) WatchSelected();
-    }
+    WatchSelectedVari();
+}
+
+void TPictureInput::WatchSelectedVari() {
+    TMolecule& mol = Mol();
+    if (mol.selected.selnum < 1 || mol.selected.selnum > 4) return;
+    mol.WatchCurVari();
+    if (WatchSelected) WatchSelected();
 }
 
 void TPictureInput::AtomMoved(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {

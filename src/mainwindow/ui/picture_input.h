@@ -143,11 +143,14 @@ private:
     void OrderDrawing();
     void DrawOnImage();
     void AfterSelectionChanged();
+    // The parameter of 1 to 4 selected atoms is measured again and shown (an atom has moved).
+    void WatchSelectedVari();
     void ClearSelectionByRightClick();
     void ReleaseButtonsOfKey(TMotionKey key);
     void ShowButtonHeld(TMotionButton b, bool held);
     QAction* AddPictureAction(QMenu* menu, const QString& name, const QString& caption);
-    // The picture and the scene of the window's core.
+    // The molecule, the picture and the scene of the window's core.
+    TMolecule& Mol() const;
     TPicture& Pic() const;
     TScene& Scene() const;
 

@@ -155,12 +155,12 @@ void TPictureInput::ScaleSceneToFit() {
 }
 
 void TPictureInput::BestView() {
-    if (CurrentMolecule().AtomsCount <= 0) return;
+    if (Mol().AtomsCount <= 0) return;
     try {
         TPosition target;
         NewKamPosForBestView(Pic(), target);
         const double time = BestViewFlightTime(Pic().Kamera, target);
-        Loop.AnimateMoveRotation(Pic().Kamera, target, CurrentMolecule().MidOfAll(), time, [this] {
+        Loop.AnimateMoveRotation(Pic().Kamera, target, Mol().MidOfAll(), time, [this] {
             DrawOnImage();
             QApplication::processEvents();
         });

@@ -133,20 +133,20 @@ bool TSaveMFJForm::Prepare(const TResultData& results, int savetype, int jobnum)
     return exec() == QDialog::Accepted;
 }
 
-std::string TSaveMFJForm::ChooseName(const TResultData& results, const std::string& ext, const std::string& filter) {
-    std::string name = savecmdui::ChooseFile(this, results, filter, CurrentMolecule().GetCurMolName());
+std::string TSaveMFJForm::ChooseName(TMolecule& mol, const TResultData& results, const std::string& ext, const std::string& filter) {
+    std::string name = savecmdui::ChooseFile(this, results, filter, mol.GetCurMolName());
     if (name.empty()) return {};
     name = AddExt(name, ext);
     return name;
 }
 
-void TSaveMFJForm::ProceedSavingMFJ(TResultData& results) {
+void TSaveMFJForm::ProceedSavingMFJ(TMolecule& mol, TResultData& results) {
     if (!Prepare(results, 0, 0)) return;
     if (results.fjobscount == 0) {
-        std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-        results.AddSimpleGeomJob(*mol, CurrentMolecule().GetCurMolName(), true, false);
+        std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+        results.AddSimpleGeomJob(*moldata, mol.GetCurMolName(), true, false);
     }
-    const std::string name = ChooseName(results, "mfj", "MFJ files (*.mfj);;All files (*)");
+    const std::string name = ChooseName(mol, results, "mfj", "MFJ files (*.mfj);;All files (*)");
     if (name.empty() || !ConfirmOverwriteFiles({name})) return;
     try {
         std::string refusal;
@@ -157,9 +157,9 @@ void TSaveMFJForm::ProceedSavingMFJ(TResultData& results) {
     }
 }
 
-void TSaveMFJForm::ProceedSavingMultipleMFJs(const TResultData& results) {
+void TSaveMFJForm::ProceedSavingMultipleMFJs(TMolecule& mol, const TResultData& results) {
     if (!savecmdui::HaveJobs(results) || !Prepare(results, 1, 0)) return;
-    const std::string name = ChooseName(results, "mfj", "MFJ files (*.mfj);;All files (*)");
+    const std::string name = ChooseName(mol, results, "mfj", "MFJ files (*.mfj);;All files (*)");
     if (name.empty()) return;
     const bool orig = OrigNamesCheck->isChecked(), props = SavePropsCheck->isChecked();
     // Every file of the series is checked, not only the name typed.
@@ -173,16 +173,16 @@ void TSaveMFJForm::ProceedSavingMultipleMFJs(const TResultData& results) {
     }
 }
 
-void TSaveMFJForm::ProceedSavingSDF(const TResultData& results, int jobnum) {
+void TSaveMFJForm::ProceedSavingSDF(TMolecule& mol, const TResultData& results, int jobnum) {
     if (!Prepare(results, 2, jobnum)) return;
-    const std::string name = ChooseName(results, "sdf", "SDF files (*.sdf);;All files (*)");
+    const std::string name = ChooseName(mol, results, "sdf", "SDF files (*.sdf);;All files (*)");
     if (name.empty() || !ConfirmOverwriteFiles({name})) return;
     try {
         if (results.fjobscount > 0) {
             SaveToSDFFormat(results, name, jobnum, SavePropsCheck->isChecked(), PropsList->currentIndex());
         } else {
-            std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-            SaveToSDFFile(*mol, name, mol->GetBruttoName(), "", nullptr);
+            std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+            SaveToSDFFile(*moldata, name, moldata->GetBruttoName(), "", nullptr);
         }
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
@@ -228,17 +228,17 @@ TTinkerAtomTypesForm::TTinkerAtomTypesForm(QWidget* parent) : QDialog(parent) {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::optional<std::vector<int>> TTinkerAtomTypesForm::Proceed() {
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+std::optional<std::vector<int>> TTinkerAtomTypesForm::Proceed(TMolecule& mol) {
+    std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     QString atoms;
-    for (int i = 0; i < mol->AtomsCount(); ++i)
-        atoms += (i ? "\n" : "") + QString::fromStdString(AtomTypeName(mol->Atom(i).AtomType));
+    for (int i = 0; i < moldata->AtomsCount(); ++i)
+        atoms += (i ? "\n" : "") + QString::fromStdString(AtomTypeName(moldata->Atom(i).AtomType));
     AtomsMemo->setPlainText(atoms);
-    TypesMemo->setPlainText(QString::fromStdString(DefaultTinkerTypesText(mol->AtomsCount())));
+    TypesMemo->setPlainText(QString::fromStdString(DefaultTinkerTypesText(moldata->AtomsCount())));
     if (exec() != QDialog::Accepted) return std::nullopt;
     std::vector<int> types;
     std::string error;
-    if (!ParseTinkerTypes(TypesMemo->toPlainText().toStdString(), mol->AtomsCount(), types, error)) {
+    if (!ParseTinkerTypes(TypesMemo->toPlainText().toStdString(), moldata->AtomsCount(), types, error)) {
         qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
         return std::nullopt;
     }
@@ -309,9 +309,9 @@ bool TChooseSTLParamsForm::DoEditPrefs() {
 
 // ---- Commands
 
-void SaveMultipleStructuresXYZCommand(QWidget* parent, const TResultData& results) {
+void SaveMultipleStructuresXYZCommand(TMolecule& mol, QWidget* parent, const TResultData& results) {
     if (!savecmdui::HaveJobs(results)) return;
-    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", CurrentMolecule().GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", mol.GetCurMolName());
     if (name.empty()) return;
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles({name})) return;
@@ -322,9 +322,9 @@ void SaveMultipleStructuresXYZCommand(QWidget* parent, const TResultData& result
     }
 }
 
-void SaveMultipleXYZFilesCommand(QWidget* parent, const TResultData& results) {
+void SaveMultipleXYZFilesCommand(TMolecule& mol, QWidget* parent, const TResultData& results) {
     if (!savecmdui::HaveJobs(results)) return;
-    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", CurrentMolecule().GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, "xyz files (*.xyz);;All files (*)", mol.GetCurMolName());
     if (name.empty()) return;
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles(results.MultipleXYZFilesNames(name))) return;
@@ -335,29 +335,29 @@ void SaveMultipleXYZFilesCommand(QWidget* parent, const TResultData& results) {
     }
 }
 
-void SaveSdfCommand(QWidget*, TResultData& results) {
+void SaveSdfCommand(TMolecule& mol, QWidget*, TResultData& results) {
     if (results.fjobscount <= 0) results.UpdateFromCurrentMol();
-    SaveMFJForm().ProceedSavingSDF(results, 0);
+    SaveMFJForm().ProceedSavingSDF(mol, results, 0);
 }
 
-void SaveTinkerCommand(QWidget* parent, const TResultData& results) {
-    std::optional<std::vector<int>> types = TinkerAtomTypesForm().Proceed();
+void SaveTinkerCommand(TMolecule& mol, QWidget* parent, const TResultData& results) {
+    std::optional<std::vector<int>> types = TinkerAtomTypesForm().Proceed(mol);
     if (!types) return;
-    std::string name = savecmdui::ChooseFile(parent, results, "Tinker files (*.tnk);;All files (*)", CurrentMolecule().GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, "Tinker files (*.tnk);;All files (*)", mol.GetCurMolName());
     if (name.empty()) return;
     name = AddExt(name, "tnk");
     if (!ConfirmOverwriteFiles({name})) return;
     try {
-        std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-        SaveToTinkerFile(*mol, name, *types);
+        std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+        SaveToTinkerFile(*moldata, name, *types);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }
 }
 
-void SaveStlCommand(QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate) {
+void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate) {
     if (!ChooseSTLParamsForm().DoEditPrefs()) return;
-    std::string name = savecmdui::ChooseFile(parent, results, ".stl files (*.stl)", CurrentMolecule().GetCurMolName());
+    std::string name = savecmdui::ChooseFile(parent, results, ".stl files (*.stl)", mol.GetCurMolName());
     if (name.empty()) return;
     name = AddOrReplaceExt(name, "stl");
     if (std::filesystem::exists(name) &&
@@ -375,8 +375,8 @@ void SaveStlCommand(QWidget* parent, const TResultData& results, TPicture& pic, 
     }
 }
 
-void SaveAllDataToQvdCommand(QWidget* parent, const TResultData& results) {
-    std::string name = savecmdui::ChooseFile(parent, results, ".qvd files (*.qvd)", CurrentMolecule().GetCurMolName());
+void SaveAllDataToQvdCommand(TMolecule& mol, QWidget* parent, const TResultData& results) {
+    std::string name = savecmdui::ChooseFile(parent, results, ".qvd files (*.qvd)", mol.GetCurMolName());
     if (name.empty()) return;
     name = AddOrReplaceExt(name, "qvd");
     // The name typed may have had another extension: the ".qvd" file is checked itself.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class TMolecule;
 class TResultData;
 struct TPicture;
 struct TScene;
@@ -34,9 +35,10 @@ class TSaveMFJForm : public QDialog {
     Q_OBJECT
 public:
     explicit TSaveMFJForm(QWidget* parent = nullptr);
-    void ProceedSavingMFJ(TResultData& results);
-    void ProceedSavingMultipleMFJs(const TResultData& results);
-    void ProceedSavingSDF(const TResultData& results, int jobnum);
+    // The file names start from mol's name; with no jobs mol itself is saved.
+    void ProceedSavingMFJ(TMolecule& mol, TResultData& results);
+    void ProceedSavingMultipleMFJs(TMolecule& mol, const TResultData& results);
+    void ProceedSavingSDF(TMolecule& mol, const TResultData& results, int jobnum);
 
     QCheckBox* SavePropsCheck = nullptr;
     QComboBox* PropsList = nullptr;
@@ -47,7 +49,7 @@ public:
 private:
     bool Prepare(const TResultData& results, int savetype, int jobnum);
     // The chosen file name with its extension, after the overwrite question; empty when cancelled.
-    std::string ChooseName(const TResultData& results, const std::string& ext, const std::string& filter);
+    std::string ChooseName(TMolecule& mol, const TResultData& results, const std::string& ext, const std::string& filter);
     int FSaveType = 0;
 };
 TSaveMFJForm& SaveMFJForm();
@@ -56,8 +58,8 @@ class TTinkerAtomTypesForm : public QDialog {
     Q_OBJECT
 public:
     explicit TTinkerAtomTypesForm(QWidget* parent = nullptr);
-    // One Tinker type per atom of the current molecule; none when cancelled or unreadable.
-    std::optional<std::vector<int>> Proceed();
+    // One Tinker type per atom of mol; none when cancelled or unreadable.
+    std::optional<std::vector<int>> Proceed(TMolecule& mol);
     QPlainTextEdit* AtomsMemo = nullptr;
     QPlainTextEdit* TypesMemo = nullptr;
 };
@@ -78,14 +80,15 @@ private:
 };
 TChooseSTLParamsForm& ChooseSTLParamsForm();
 
-// The commands, on the loaded results; regenerate rebuilds the scene of the current molecule and redraws.
-void SaveMultipleStructuresXYZCommand(QWidget* parent, const TResultData& results);
-void SaveMultipleXYZFilesCommand(QWidget* parent, const TResultData& results);
-void SaveSdfCommand(QWidget* parent, TResultData& results);
-void SaveTinkerCommand(QWidget* parent, const TResultData& results);
-void SaveStlCommand(QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate);
+// The commands, on the loaded results and the molecule shown (mol), whose name the file names start from;
+// regenerate rebuilds the scene of mol and redraws.
+void SaveMultipleStructuresXYZCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
+void SaveMultipleXYZFilesCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
+void SaveSdfCommand(TMolecule& mol, QWidget* parent, TResultData& results);
+void SaveTinkerCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
+void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate);
 // "Save all data from Data Explorer to a single file": the name always ends ".qvd".
-void SaveAllDataToQvdCommand(QWidget* parent, const TResultData& results);
+void SaveAllDataToQvdCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
 // The windows of these two are kept by owner and work on pic.
 void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TResultData& results, QSize picturesize,
                                const std::function<void()>& redraw);

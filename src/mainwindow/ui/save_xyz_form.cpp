@@ -37,7 +37,7 @@ TSaveXYZForm::TSaveXYZForm(QWidget* parent) : QDialog(parent) {
     lay->addLayout(row);
     connect(TypeList, &QListWidget::currentRowChanged, this, [this] { UpdateEnabled(); });
     connect(SaveButton, &QPushButton::clicked, this, [this] {
-        if (FResults && SaveClick(*FResults)) accept();
+        if (FMol && FResults && SaveClick(*FMol, *FResults)) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdateEnabled();
@@ -49,13 +49,13 @@ void TSaveXYZForm::UpdateEnabled() {
     BondsCheck->setEnabled(simple);
 }
 
-bool TSaveXYZForm::SaveClick(const TResultData& results) {
+bool TSaveXYZForm::SaveClick(TMolecule& mol, const TResultData& results) {
     const int kind = TypeList->currentRow();
     if (kind == 2) {
         CaptionsCheck->setChecked(false);
         BondsCheck->setChecked(false);
     }
-    std::string name = SaveCommandsChooseFile(this, results, "XYZ file (*.xyz)", CurrentMolecule().GetCurMolName());
+    std::string name = SaveCommandsChooseFile(this, results, "XYZ file (*.xyz)", mol.GetCurMolName());
     if (name.empty()) return false;
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles({name})) return false;
@@ -65,8 +65,10 @@ bool TSaveXYZForm::SaveClick(const TResultData& results) {
     return true;
 }
 
-void TSaveXYZForm::SaveCurMol(const TResultData& results) {
+void TSaveXYZForm::SaveCurMol(TMolecule& mol, const TResultData& results) {
+    FMol = &mol;
     FResults = &results;
     exec();
+    FMol = nullptr;
     FResults = nullptr;
 }

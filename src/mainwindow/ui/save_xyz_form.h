@@ -3,6 +3,7 @@
 // numbers or symbols, with captions and bonds if wished) or as an XMOL file.
 #include <QDialog>
 
+class TMolecule;
 class TResultData;
 class QCheckBox;
 class QListWidget;
@@ -12,12 +13,12 @@ class TSaveXYZForm : public QDialog {
     Q_OBJECT
 public:
     explicit TSaveXYZForm(QWidget* parent = nullptr);
-    // Shows the window; "Save" writes the current molecule and closes it (the save dialog starts
-    // in the folder of the results' file).
-    void SaveCurMol(const TResultData& results);
+    // Shows the window; "Save" writes mol and closes it (the save dialog starts in the folder of
+    // the results' file).
+    void SaveCurMol(TMolecule& mol, const TResultData& results);
     void UpdateEnabled();
     // The "Save" button: asks the name and writes; false (the window stays open) when cancelled.
-    bool SaveClick(const TResultData& results);
+    bool SaveClick(TMolecule& mol, const TResultData& results);
 
     QListWidget* TypeList = nullptr;
     QCheckBox* CaptionsCheck = nullptr;
@@ -25,7 +26,8 @@ public:
     QPushButton* SaveButton = nullptr;
 
 private:
-    // The results of the SaveCurMol running.
+    // The molecule and results of the SaveCurMol running.
+    TMolecule* FMol = nullptr;
     const TResultData* FResults = nullptr;
 };
 

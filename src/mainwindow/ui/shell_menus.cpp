@@ -95,7 +95,7 @@ void TShellCommandsUi::BuildHelpMenu(QMenu* help, QMenu* compute) {
         connect(m, &QMenu::aboutToShow, this, [this, m] {
             FPopupMenuActivated = 5;
             // While atoms are being extracted from a cell, these menus stay closed.
-            if (CurrentMolecule().ExtractModeData.ExtractionMode) QMetaObject::invokeMethod(m, &QMenu::close, Qt::QueuedConnection);
+            if (FForm->Core.Doc.Molecule.ExtractModeData.ExtractionMode) QMetaObject::invokeMethod(m, &QMenu::close, Qt::QueuedConnection);
         });
     };
     opening(help);
@@ -113,7 +113,7 @@ void TShellCommandsUi::BuildToolsItems(QMenu* tools) {
     connect(tools, &QMenu::aboutToShow, this, [this, tools] {
         FPopupMenuActivated = 4;
         // While atoms are being extracted from a cell, the Tools menu stays closed.
-        if (CurrentMolecule().ExtractModeData.ExtractionMode) QMetaObject::invokeMethod(tools, &QMenu::close, Qt::QueuedConnection);
+        if (FForm->Core.Doc.Molecule.ExtractModeData.ExtractionMode) QMetaObject::invokeMethod(tools, &QMenu::close, Qt::QueuedConnection);
     });
     QAction* explorer = tools->addAction("Data Explorer");
     explorer->setObjectName("ShowDataExplorerAction");

@@ -69,9 +69,9 @@ void Guarded(const std::function<void()>& fn) {
     }
 }
 
-void Redraw(TPicture& pic, TScene& scene) {
+void Redraw(TMolecule& mol, TPicture& pic, TScene& scene) {
     GenerateScene(pic, scene);
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
 }
 
 } // namespace symmetrycmds_detail
@@ -87,31 +87,31 @@ TComparer& MainComparer() {
     return comparer;
 }
 
-void ApplyGroup(TPicture& pic, TScene& scene, int tag) {
+void ApplyGroup(TMolecule& mol, TPicture& pic, TScene& scene, int tag) {
     using namespace symmetrycmds_detail;
-    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (mol.AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     UpdatePointGroupsSearchMode();
     const std::string name = tag == -1 ? "Auto" : AllPointGroups[tag];
     TPointGroup group;
     TNumsGroup nums;
     TTranslation translation;
     if (!GroupsListForm().ShowGroupsListForNums(pic, scene, name, false, group, nums, translation)) return;
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    mol->MoveRotateCoords(translation);
-    mol->ApplyPointGroup(group, nums);
-    CurrentMolecule().ApplyMolData(*mol);
-    pic.RotationPoint = CurrentMolecule().MidOfAll();
+    std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+    moldata->MoveRotateCoords(translation);
+    moldata->ApplyPointGroup(group, nums);
+    mol.ApplyMolData(*moldata);
+    pic.RotationPoint = mol.MidOfAll();
     UpdateShownKoordinates(pic);
-    CurrentMolecule().CurMolState.FLastAppliedPointGroup = true;
-    CurrentMolecule().CurMolState.FLastPointGroupName = group.FName;
+    mol.CurMolState.FLastAppliedPointGroup = true;
+    mol.CurMolState.FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.
-    CurrentMolecule().AtomsChanged(false, "Set point group");
-    Redraw(pic, scene);
+    mol.AtomsChanged(false, "Set point group");
+    Redraw(mol, pic, scene);
 }
 
-void GetRMSDByStructComparer() {
+void GetRMSDByStructComparer(TMolecule& mol) {
     using namespace symmetrycmds_detail;
-    if (CurrentMolecule().AtomsCount == 0) return;
+    if (mol.AtomsCount == 0) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
@@ -119,7 +119,7 @@ void GetRMSDByStructComparer() {
     if (other->FAtomsCount == 0) return Say("No structure found in other Quorvanta window");
     TComparer& c = MainComparer();
     c.Clear();
-    c.AddStructure(*CurrentMolecule().GetCurMolData());
+    c.AddStructure(*mol.GetCurMolData());
     c.AddStructure(*other);
     if (c.FStructures[0].FAtomsCount != c.FStructures[1].FAtomsCount)
         return Say("The number of atoms in compared structures must be equal.");
@@ -128,7 +128,7 @@ void GetRMSDByStructComparer() {
 
 void UpdateAtSeqFromOtherStruct(TMainWindowCore& core) {
     using namespace symmetrycmds_detail;
-    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (core.Doc.Molecule.AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
@@ -136,21 +136,21 @@ void UpdateAtSeqFromOtherStruct(TMainWindowCore& core) {
     UpdateAtSeqFromOtherMol(core, *other);
 }
 
-void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form) {
+void ShowTogetherTwoStructures(TMolecule& mol, TPicture& pic, TScene& scene, TMainForm* form) {
     using namespace symmetrycmds_detail;
-    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (mol.AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
     if (!other) return;
     if (other->FAtomsCount == 0) return Say("No structure found in other Quorvanta window");
     other->CountBonds(false, true, false);
-    std::unique_ptr<TMolData> mine = CurrentMolecule().GetCurMolData();
+    std::unique_ptr<TMolData> mine = mol.GetCurMolData();
     TMultyComparer mc;
     mc.AddStructure(*mine);
     mc.AddStructure(*other);
     if (!mc.AllStructuresAreEqual()) return Say("The numbers of atoms and atom types in both structures must be equal.");
-    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
+    const std::vector<int> sel = mol.selected.GetAsIntArray();
     if (sel.empty())
         return Say("At least one atom must be selected in this window (selecting several atoms is better, the program "
                    "will try to rotate the structures to maximally superpose the selected atoms in them). Note that "
@@ -169,11 +169,11 @@ void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form) {
     for (int b = 0; b < other->FBondsCount; ++b)
         both.AddBondCheck(other->FBonds[b].bondtype, other->FBonds[b].atom1 + n, other->FBonds[b].atom2 + n, false);
     if (form) form->Core.ClearAll();
-    CurrentMolecule().ApplyMolData(both);
+    mol.ApplyMolData(both);
     const int kind = Options.MergeStructuresVisualizationType;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        TAtom& a = *CurrentMolecule().atoms[i];
-        const bool secondhalf = i >= CurrentMolecule().AtomsCount / 2;
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        TAtom& a = *mol.atoms[i];
+        const bool secondhalf = i >= mol.AtomsCount / 2;
         TAtomTypeInfo style;
         style.Assign(GetSourceStyle(pic, a));
         if (kind == 4) {
@@ -196,15 +196,15 @@ void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form) {
         a.StyleChanged();
     }
     for (int s : sel) {
-        CurrentMolecule().AddSelected(s, true, false);
-        CurrentMolecule().AddSelected(s + n, true, false);
+        mol.AddSelected(s, true, false);
+        mol.AddSelected(s + n, true, false);
     }
-    Redraw(pic, scene);
+    Redraw(mol, pic, scene);
 }
 
-void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
+void MergeTwoStructuresBySelectedSubunits(TMolecule& mol, TPicture& pic, TScene& scene) {
     using namespace symmetrycmds_detail;
-    if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy()) return;
+    if (mol.AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(true);
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other;
@@ -212,8 +212,8 @@ void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
     if (!GetStructureAndSelAtomsInQVWindow(peer, other, othersel)) return;
     if (other->FAtomsCount == 0) return Say("No structure found in other Quorvanta window");
     other->CountBonds(true, true, false);
-    std::unique_ptr<TMolData> mine = CurrentMolecule().GetCurMolData();
-    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
+    std::unique_ptr<TMolData> mine = mol.GetCurMolData();
+    const std::vector<int> sel = mol.selected.GetAsIntArray();
     if (sel.empty()) return Say("For using this utility, several atoms must be selected in each window.");
     TMolData suba = mine->GetSubUnitByAtomsArray(sel);
     TMolData subb = other->GetSubUnitByAtomsArray(othersel);
@@ -225,12 +225,12 @@ void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
     if (!subb.MergeWithOtherMolData(suba, t, rmsd)) return;
     TMolData b = *other;
     b.MoveRotateCoords(t);
-    if (StructuresCombinerForm().Proceed(*mine, b, sel, othersel, [&pic, &scene] { Redraw(pic, scene); }))
-        CurrentMolecule().AtomsChanged(true, "Merging the structures");
-    Redraw(pic, scene);
+    if (StructuresCombinerForm().Proceed(*mine, b, sel, othersel, [&mol, &pic, &scene] { Redraw(mol, pic, scene); }))
+        mol.AtomsChanged(true, "Merging the structures");
+    Redraw(mol, pic, scene);
 }
 
-void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TResultData& results, TMainForm* form) {
+void MergeStructuresFromMultipleXYZ(TMolecule& mol, TPicture& pic, TScene& scene, TResultData& results, TMainForm* form) {
     using namespace symmetrycmds_detail;
     if (qv::RefuseWhileBusy()) return;
     if (results.fjobscount == 0) return Say("A file with multiple structures must be opened.");
@@ -251,7 +251,7 @@ void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TResultData& r
     }
     if (!mc.AllStructuresAreEqual())
         return Say("The number of atoms and atom types in all structures must be equal.");
-    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
+    const std::vector<int> sel = mol.selected.GetAsIntArray();
     if (sel.empty())
         return Say("At least one atom must be selected (selecting several atoms is better, the program will try to "
                    "rotate the structures to maximally superpose these atoms in them).");
@@ -275,7 +275,7 @@ void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TResultData& r
     main.FBondsCount = int(main.FBonds.size());
     main.DublicateBriefBonds();
     if (form && form->ResultsDock()) form->ResultsDock()->ShowResults(results.fjobscount - 1);
-    Redraw(pic, scene);
+    Redraw(mol, pic, scene);
 }
 
 void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
@@ -288,7 +288,7 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
         QObject::connect(a, &QAction::triggered, form,
                          [form, tag] {
                              symmetrycmds_detail::Guarded(
-                                 [form, tag] { ApplyGroup(form->Core.Picture, form->Core.Scene, tag); });
+                                 [form, tag] { ApplyGroup(form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene, tag); });
                          });
     };
     item(m, "Ci", 0);
@@ -356,6 +356,7 @@ void InstallStructuresCombinerServices() {
 
 void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
     InstallRunningCopies();
+    TMolecule& mol = form->Core.Doc.Molecule;
     TPicture& pic = form->Core.Picture;
     TScene& scene = form->Core.Scene;
     InstallStructuresCombinerServices();
@@ -368,17 +369,17 @@ void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
         return a;
     };
     add("GetRMSDByStructComparerMenu", "Get RMSD of two structures from two Quorvanta windows",
-        [] { GetRMSDByStructComparer(); });
+        [&mol] { GetRMSDByStructComparer(mol); });
     add("UpdateAtSeqFromOtherStructMenu",
         "Update atomic sequence for best match with the structure from another Quorvanta window",
         [form] { UpdateAtSeqFromOtherStruct(form->Core); });
     add("ShowTogetherTwoStructuresMenu", "Show together two structures from two Quorvanta windows",
-        [form, &pic, &scene] { ShowTogetherTwoStructures(pic, scene, form); });
+        [form, &mol, &pic, &scene] { ShowTogetherTwoStructures(mol, pic, scene, form); });
     add("MergetwostructuresfromtwoQuorvantawindowsbyselectedsubunits1",
         "Merge two structures from two Quorvanta windows by selected subunits",
-        [&pic, &scene] { MergeTwoStructuresBySelectedSubunits(pic, scene); });
+        [&mol, &pic, &scene] { MergeTwoStructuresBySelectedSubunits(mol, pic, scene); });
     add("ComparestructuresfrommultipleXYZfile1", "Merge structures from XYZ file with multiple structures",
-        [form, &pic, &scene] { MergeStructuresFromMultipleXYZ(pic, scene, form->Core.Doc.Results, form); });
+        [form, &mol, &pic, &scene] { MergeStructuresFromMultipleXYZ(mol, pic, scene, form->Core.Doc.Results, form); });
     QAction* copy = add("CopyCurStructWithSelToClipboardItem", "Copy current structure to Clipboard",
                         [] { CopyCurStructWithSelToClipboard(); });
     QObject::connect(m, &QMenu::aboutToShow, m, [copy] { copy->setEnabled(false); });

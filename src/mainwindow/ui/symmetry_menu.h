@@ -7,6 +7,7 @@
 class QMenu;
 class TMainForm;
 class TMainWindowCore;
+class TMolecule;
 class TResultData;
 struct TPicture;
 struct TScene;
@@ -20,15 +21,15 @@ void InstallStructuresCombinerServices();
 // The point-group finder takes the search mode checked in "Group identification mode".
 void UpdatePointGroupsSearchMode();
 // The commands themselves, as the menu items run them.
-// Symmetrises the current molecule (the candidates shown in scene) and fits pic's view to it.
-void ApplyGroup(TPicture& pic, TScene& scene, int tag);
-void GetRMSDByStructComparer();
+// Symmetrises mol (the candidates shown in scene) and fits pic's view to it.
+void ApplyGroup(TMolecule& mol, TPicture& pic, TScene& scene, int tag);
+void GetRMSDByStructComparer(TMolecule& mol);
 // "Update atomic sequence for best match with the structure from another Quorvanta window".
 void UpdateAtSeqFromOtherStruct(TMainWindowCore& core);
-// The commands below that change the molecule rebuild scene and redraw pic.
-void ShowTogetherTwoStructures(TPicture& pic, TScene& scene, TMainForm* form);
-void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene);
+// The commands below that change mol rebuild scene and redraw pic.
+void ShowTogetherTwoStructures(TMolecule& mol, TPicture& pic, TScene& scene, TMainForm* form);
+void MergeTwoStructuresBySelectedSubunits(TMolecule& mol, TPicture& pic, TScene& scene);
 // The jobs of results are merged into a new job of them.
-void MergeStructuresFromMultipleXYZ(TPicture& pic, TScene& scene, TResultData& results, TMainForm* form);
+void MergeStructuresFromMultipleXYZ(TMolecule& mol, TPicture& pic, TScene& scene, TResultData& results, TMainForm* form);
 // The comparer the main window keeps.
 TComparer& MainComparer();

@@ -43,16 +43,16 @@ bool Refused(const std::string& refusal) {
     return true;
 }
 
-void CalculateCollisionDiameterHidden() {
-    std::unique_ptr<TAdvMolData> mol = CurrentMolecule().GetCurMolDataAsAdvData();
-    if (!mol) return;
+void CalculateCollisionDiameterHidden(TMolecule& mol) {
+    std::unique_ptr<TAdvMolData> moldata = mol.GetCurMolDataAsAdvData();
+    if (!moldata) return;
     TOutProcForm& p = OutProcForm();
     p.Prepare("Computing collisional diameter", 1);
     double len = 0;
     bool ok = false;
     {
         TFinishGuard<TOutProcForm> finish(p);
-        ok = mol->CalculateEffMolLen(p.AsOutProc(), len);
+        ok = moldata->CalculateEffMolLen(p.AsOutProc(), len);
     }
     if (ok) ShowValueForm().ShowValue(len, "Collisional diameter");
 }
@@ -113,7 +113,7 @@ void BuildToolsCommandsItems(TMainForm* form, QMenu* tools) {
     });
 
     QAction* coll = Item(tools, "Calculatecollisiondiameter11", "Calculate collision diameter1 сохр", form,
-                         [] { CalculateCollisionDiameterHidden(); });
+                         [form] { CalculateCollisionDiameterHidden(form->Core.Doc.Molecule); });
     coll->setVisible(false);
 
     QMenu* graphs = SubMenu(tools, "Utilities for working with custom graphs");

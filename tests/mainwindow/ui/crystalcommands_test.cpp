@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override {
         CrystCellParamsQuery = nullptr;
-        FragmentsExtractorForm().close();
+        FragmentsExtractorForm(*form, form->Core.Doc.Molecule).close();
         form->Core.Scene.ShownVectors.Clear();
         form.reset();
     }
@@ -128,10 +128,10 @@ TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
 }
 
 TEST_F(CrystalCommandsTest, FragmentsExtractorGrowsShrinksAndAppliesAsOneUndoStep) {
-    TFragmentsExtractorForm& fx = FragmentsExtractorForm();
+    TFragmentsExtractorForm& fx = FragmentsExtractorForm(*form, form->Core.Doc.Molecule);
     CurrentMolecule().DeselectAll();
     CurrentMolecule().AddSelected(0, false, false);
-    FragmentsExtractorForm().ProceedExtraction(nullptr);
+    fx.ProceedExtraction(nullptr);
     ASSERT_TRUE(fx.isVisible());
     EXPECT_TRUE(CurrentMolecule().ExtractModeData.ExtractionMode);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 1);
@@ -167,10 +167,10 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorGrowsShrinksAndAppliesAsOneUndoSte
 }
 
 TEST_F(CrystalCommandsTest, FragmentsExtractorClosingRestoresTheSourceOrTheGivenMolecule) {
-    TFragmentsExtractorForm& fx = FragmentsExtractorForm();
+    TFragmentsExtractorForm& fx = FragmentsExtractorForm(*form, form->Core.Doc.Molecule);
     CurrentMolecule().DeselectAll();
     CurrentMolecule().AddSelected(6, false, false); // a lone atom: "+bonds" adds nothing
-    FragmentsExtractorForm().ProceedExtraction(nullptr);
+    fx.ProceedExtraction(nullptr);
     fx.SpeedButton1->click();
     EXPECT_EQ(CurrentMolecule().ExtractModeData.SelectionsCount, 1);
     fx.ShowMoleculesIfAllItem->trigger(); // whole molecules of visible atoms: the neon

@@ -181,7 +181,7 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TCustomIsotopesSelectionForm", [] { return &CustomIsotopesSelectionForm(); }},
         {"TChooseRedefLaticceParamsForm", [] { return &ChooseRedefLaticceParamsForm(); }},
         {"TRedefLatForMilForm", [] { return &RedefLatForMilForm(); }},
-        {"TFragmentsExtractorForm", [] { return &FragmentsExtractorForm(); }},
+        {"TFragmentsExtractorForm", [] { return &FragmentsExtractorForm(*MainForm(), MainForm()->Core.Doc.Molecule); }},
         {"TTypesOfAtomsNoExtractForm", [] { return &TypesOfAtomsNoExtractForm(); }},
         {"TChooseCrystSubcellsForm", [] { return &ChooseCrystSubcellsForm(); }},
         {"TChooseCrystFloatBoundariesForm", [] { return &ChooseCrystFloatBoundariesForm(); }},

@@ -94,7 +94,7 @@ TEST_F(SaveCommandsTest, MultipleXYZFilesNeverOverwriteSilently) {
     {
         AnsweringNotifier no(false);
         qv::ScopedNotifier s(no);
-        SaveMultipleXYZFilesCommand(nullptr, form->Core.Doc.Results);
+        SaveMultipleXYZFilesCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results);
         ASSERT_EQ(no.questions.size(), 1u);
         EXPECT_NE(no.questions[0].find("set_02.xyz"), std::string::npos);
     }
@@ -102,7 +102,7 @@ TEST_F(SaveCommandsTest, MultipleXYZFilesNeverOverwriteSilently) {
     EXPECT_FALSE(std::filesystem::exists(dir / "set_01.xyz"));
     AnsweringNotifier yes(true);
     qv::ScopedNotifier s(yes);
-    SaveMultipleXYZFilesCommand(nullptr, form->Core.Doc.Results);
+    SaveMultipleXYZFilesCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results);
     EXPECT_NE(ReadAll(dir / "set_02.xyz"), "keep");
     EXPECT_TRUE(std::filesystem::exists(dir / "set_01.xyz"));
 }
@@ -111,11 +111,11 @@ TEST_F(SaveCommandsTest, OneXYZFileOfAllJobsAndTheEmptyContainer) {
     AnsweringNotifier n(true);
     qv::ScopedNotifier s(n);
     Choose(dir / "all.xyz");
-    SaveMultipleStructuresXYZCommand(nullptr, form->Core.Doc.Results);
+    SaveMultipleStructuresXYZCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results);
     EXPECT_FALSE(std::filesystem::exists(dir / "all.xyz"));
     ASSERT_EQ(n.messages.size(), 1u); // said, not silently nothing
     TwoJobs();
-    SaveMultipleStructuresXYZCommand(nullptr, form->Core.Doc.Results);
+    SaveMultipleStructuresXYZCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results);
     EXPECT_EQ(ReadAll(dir / "all.xyz").substr(0, 16), "     1\r\nStep 1\r\n");
 }
 
@@ -129,7 +129,7 @@ TEST_F(SaveCommandsTest, SdfWithoutOpenFileSavesTheCurrentMoleculeAsJobZero) {
         EXPECT_FALSE(SaveMFJForm().OrigNamesCheck->isEnabled());
         SaveMFJForm().SaveButton->click();
     });
-    SaveSdfCommand(nullptr, form->Core.Doc.Results);
+    SaveSdfCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results);
     const std::string t = ReadAll(dir / "mol.sdf");
     EXPECT_EQ(t.substr(0, 8), "Molecule");
     EXPECT_NE(t.find("  3  2  0  0"), std::string::npos);
@@ -145,7 +145,7 @@ TEST_F(SaveCommandsTest, MultipleMFJFilesWithOriginalNames) {
         SaveMFJForm().OrigNamesCheck->setChecked(true);
         SaveMFJForm().SaveButton->click();
     });
-    SaveMFJForm().ProceedSavingMultipleMFJs(form->Core.Doc.Results);
+    SaveMFJForm().ProceedSavingMultipleMFJs(form->Core.Doc.Molecule, form->Core.Doc.Results);
     auto back = ReadMFJStructures(mwtest::Lines(ReadAll(dir / "job2.mfj")));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_NEAR(back[0].coords[0].x, 1.0, 1e-7);
@@ -161,7 +161,7 @@ TEST_F(SaveCommandsTest, TinkerTypesFromTheWindow) {
         TinkerAtomTypesForm().TypesMemo->setPlainText("63\n5\n5");
         TinkerAtomTypesForm().accept();
     });
-    SaveTinkerCommand(nullptr, form->Core.Doc.Results);
+    SaveTinkerCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results);
     auto lines = mwtest::Lines(ReadAll(dir / "w.tnk"));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines[1].find(" 63 "), std::string::npos);
@@ -171,7 +171,7 @@ TEST_F(SaveCommandsTest, TinkerTypesFromTheWindow) {
         TinkerAtomTypesForm().TypesMemo->setPlainText("63\nHT\n5");
         TinkerAtomTypesForm().accept();
     });
-    SaveTinkerCommand(nullptr, form->Core.Doc.Results);
+    SaveTinkerCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results);
     EXPECT_FALSE(std::filesystem::exists(dir / "w.tnk"));
     EXPECT_FALSE(n.messages.empty());
 }
@@ -307,7 +307,7 @@ TEST_F(SaveCommandsTest, StructureOptionsWindow) {
     AnsweringNotifier no(false);
     {
         qv::ScopedNotifier sn(no);
-        ASSERT_TRUE(f.SaveClick(form->Core.Doc.Results));
+        ASSERT_TRUE(f.SaveClick(form->Core.Doc.Molecule, form->Core.Doc.Results));
         const auto lines = mwtest::Lines(ReadAll(dir / "s.xyz"));
         TMolTextArrays r;
         ASSERT_TRUE(stringstomolarray(lines, false, true, false, r));
@@ -316,13 +316,13 @@ TEST_F(SaveCommandsTest, StructureOptionsWindow) {
         EXPECT_EQ(r.bonds1.size(), 2u);
         // An existing file and the answer "no": the window stays open, the file untouched.
         f.TypeList->setCurrentRow(2);
-        EXPECT_FALSE(f.SaveClick(form->Core.Doc.Results));
+        EXPECT_FALSE(f.SaveClick(form->Core.Doc.Molecule, form->Core.Doc.Results));
         EXPECT_EQ(no.questions.size(), 1u);
         EXPECT_EQ(mwtest::Lines(ReadAll(dir / "s.xyz")), lines);
     }
     AnsweringNotifier yes(true);
     qv::ScopedNotifier sy(yes);
-    ASSERT_TRUE(f.SaveClick(form->Core.Doc.Results));
+    ASSERT_TRUE(f.SaveClick(form->Core.Doc.Molecule, form->Core.Doc.Results));
     const auto x = mwtest::Lines(ReadAll(dir / "s.xyz"));
     ASSERT_EQ(x.size(), 5u);
     EXPECT_EQ(x[0].substr(0, 1), "3"); // XMOL: atom count, then the molecule's name
@@ -334,13 +334,13 @@ TEST_F(SaveCommandsTest, QvdNameAlwaysEndsQvdAndIsAskedFor) {
     Choose(dir / "data.txt");
     AnsweringNotifier no(false);
     qv::ScopedNotifier s(no);
-    SaveAllDataToQvdCommand(nullptr, form->Core.Doc.Results);
+    SaveAllDataToQvdCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results);
     EXPECT_TRUE(std::filesystem::exists(dir / "data.qvd"));
     EXPECT_FALSE(std::filesystem::exists(dir / "data.txt"));
     EXPECT_TRUE(no.questions.empty());
     const auto size = std::filesystem::file_size(dir / "data.qvd");
     form->Core.Doc.Results.Clear();
-    SaveAllDataToQvdCommand(nullptr, form->Core.Doc.Results); // exists: asked, "no" keeps it
+    SaveAllDataToQvdCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results); // exists: asked, "no" keeps it
     ASSERT_EQ(no.questions.size(), 1u);
     EXPECT_EQ(no.questions[0], "File data.qvd exists. Overwrite?");
     EXPECT_EQ(std::filesystem::file_size(dir / "data.qvd"), size);
@@ -351,13 +351,13 @@ TEST_F(SaveCommandsTest, QvdAndStlNamesWithoutExtensionGoInsideADottedFolder) {
     const auto folder = dir / "x.y";
     std::filesystem::create_directory(folder);
     Choose(folder / "a");
-    SaveAllDataToQvdCommand(nullptr, form->Core.Doc.Results);
+    SaveAllDataToQvdCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results);
     EXPECT_TRUE(std::filesystem::exists(folder / "a.qvd"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.qvd"));
     AnsweringNotifier n(true);
     qv::ScopedNotifier s(n);
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
+    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
     EXPECT_TRUE(std::filesystem::exists(folder / "a.stl"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.stl"));
 }
@@ -369,7 +369,7 @@ TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
     Options.FStlTrianglesSizemm = 5;
     Choose(dir / "mol.old");
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
+    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
     const std::string t = ReadAll(dir / "mol.stl");
     ASSERT_GT(t.size(), 100u);
     EXPECT_EQ(t.substr(0, 7), "solid\r\n");

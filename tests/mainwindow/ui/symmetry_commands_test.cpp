@@ -127,7 +127,7 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(&form, &enter);
     });
-    ApplyGroup(CurPicture(), CurScene(), 81); // D6h
+    ApplyGroup(CurrentMolecule(), CurPicture(), CurScene(), 81); // D6h
     EXPECT_TRUE(CurrentMolecule().GetCurMolData()->IsPointGroup("D6h"));
     EXPECT_TRUE(CurrentMolecule().CurMolState.FLastAppliedPointGroup);
     EXPECT_EQ(CurrentMolecule().CurMolState.FLastPointGroupName, "D6h");
@@ -145,7 +145,7 @@ TEST(SetPointGroup, ChoosingACandidateSymmetrisesWithOneUndoStep) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&form, &esc);
     });
-    ApplyGroup(CurPicture(), CurScene(), -1);
+    ApplyGroup(CurrentMolecule(), CurPicture(), CurScene(), -1);
     EXPECT_FALSE(CurrentMolecule().CurMolState.FLastAppliedPointGroup);
     EXPECT_NEAR(std::sqrt(CurrentMolecule().GetCurMolData()->GetRMSD2ToMolData(*was)), 0, 1e-12);
     EXPECT_EQ(symmetrycmds_test::CountNamed("Set point group"), 0);
@@ -232,7 +232,7 @@ TEST_F(SymmetryCopiesTest, TwoCopiesFindEachOtherAndCompare) {
 
     // The RMSD command compares this water with the other copy's.
     symmetrycmds_test::SetWater();
-    GetRMSDByStructComparer();
+    GetRMSDByStructComparer(CurrentMolecule());
     EXPECT_TRUE(notes.messages.empty());
     TShowCompStructForm& f = ShowCompStructForm();
     EXPECT_TRUE(f.isVisible());
@@ -243,7 +243,7 @@ TEST_F(SymmetryCopiesTest, TwoCopiesFindEachOtherAndCompare) {
 
     // A third copy: the commands refuse.
     StartPeer();
-    GetRMSDByStructComparer();
+    GetRMSDByStructComparer(CurrentMolecule());
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_EQ(notes.messages[0].text, "3 copies of Quorvanta are currently active. For using this utility only 2 "
                                       "copies of the program must be launched.");
@@ -291,7 +291,7 @@ TEST_F(SymmetryCopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
         }
     });
     t->start(10);
-    MergeTwoStructuresBySelectedSubunits(CurPicture(), CurScene());
+    MergeTwoStructuresBySelectedSubunits(CurrentMolecule(), CurPicture(), CurScene());
     delete t;
     EXPECT_EQ(step, 2);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
@@ -311,7 +311,7 @@ TEST_F(SymmetryCopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
     CurrentMolecule().AddSelected(2, true, false);
     const int kind = Options.MergeStructuresVisualizationType;
     Options.MergeStructuresVisualizationType = 4;
-    ShowTogetherTwoStructures(CurPicture(), CurScene(), nullptr);
+    ShowTogetherTwoStructures(CurrentMolecule(), CurPicture(), CurScene(), nullptr);
     Options.MergeStructuresVisualizationType = kind;
     EXPECT_TRUE(notes.messages.empty());
     ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
@@ -323,7 +323,7 @@ TEST_F(SymmetryCopiesTest, ShowTogetherSelectsBothCopiesOfTheSelectedAtoms) {
     CurrentMolecule().atoms[2]->pos.x = -1.5;
     CurrentMolecule().AddSelected(0, true, false);
     Options.MergeStructuresVisualizationType = 5;
-    ShowTogetherTwoStructures(CurPicture(), CurScene(), nullptr);
+    ShowTogetherTwoStructures(CurrentMolecule(), CurPicture(), CurScene(), nullptr);
     Options.MergeStructuresVisualizationType = kind;
     ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
     EXPECT_EQ(CurrentMolecule().atoms[2]->caption.ftext, "3");
@@ -353,7 +353,7 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
     CurrentMolecule().AddSelected(0, true, false);
     CurrentMolecule().AddSelected(1, true, false);
     CurrentMolecule().AddSelected(2, true, false);
-    MergeStructuresFromMultipleXYZ(CurPicture(), CurScene(), data, nullptr);
+    MergeStructuresFromMultipleXYZ(CurrentMolecule(), CurPicture(), CurScene(), data, nullptr);
     ASSERT_EQ(data.fjobscount, 4);
     TJobData& merged = *data.Job(3);
     EXPECT_EQ(merged.fatoms.Count(), 15);

@@ -71,7 +71,7 @@ TEST(SymmetryScreens, GroupsWindowOverBenzene) {
         QApplication::sendEvent(&g, &esc);
     });
     t->start(20);
-    ApplyGroup(form.Core.Picture, form.Core.Scene, 81); // D6h
+    ApplyGroup(form.Core.Doc.Molecule, form.Core.Picture, form.Core.Scene, 81); // D6h
     delete t;
     EXPECT_TRUE(shot);
 }
