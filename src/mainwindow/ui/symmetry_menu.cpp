@@ -95,7 +95,7 @@ void ApplyGroup(TPicture& pic, TScene& scene, int tag) {
     TPointGroup group;
     TNumsGroup nums;
     TTranslation translation;
-    if (!GroupsListForm().ShowGroupsListForNums(pic, scene, name, false, group, nums, translation)) return;
+    if (!GroupsListForm().ShowGroupsListForNums(CurrentMolecule(), pic, scene, name, false, group, nums, translation)) return;
     std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     mol->MoveRotateCoords(translation);
     mol->ApplyPointGroup(group, nums);
