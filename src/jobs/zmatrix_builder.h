@@ -1,6 +1,6 @@
 #pragma once
 // The interactive Z-matrix builder without its window: a state machine over atom clicks on the
-// current molecule (a line atom, then its references, each confirmed with a kind and an
+// molecule of the build (a line atom, then its references, each confirmed with a kind and an
 // assignment), undo and redo of lines, automatic completion played as the same clicks one
 // action at a time, completion with Cartesian lines, and the dummy atoms offered for nearly
 // linear atoms. The window shows its prompts and lists and paces the automatic completion.

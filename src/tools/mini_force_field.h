@@ -94,7 +94,7 @@ public:
     bool IterateGauss();
     bool IterateSimple();
     void Optimize(double simplestepmin, double simplestepmax, const TMolMechOutProc& outproc);
-    // Positions into a molecule of the same atoms, or into the current molecule.
+    // Positions into a molecule record of the same atoms, or into a molecule.
     void ApplyCoords(TMolData& mol) const;
     void ApplyCoords(TMolecule& mol) const;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The Tools menu's calculator items: mass spectrum analysis tools, effective size and area of
-// the current molecule, and the simple utilities (occupancies, reaction energy, table formatter).
+// the given molecule, and the simple utilities (occupancies, reaction energy, table formatter).
 class QMenu;
 class QWidget;
 class TMolecule;
