@@ -26,7 +26,7 @@ void BM_AutoZmatGaussianText(benchmark::State& state) {
         TZmatBuilder b;
         TZmat shown;
         b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
-        b.Start(zfGaussian);
+        b.Start(CurrentMolecule(), zfGaussian);
         b.AutoComplete();
         benchmark::DoNotOptimize(shown.GetTextZmatGauss());
     }
@@ -35,7 +35,7 @@ BENCHMARK(BM_AutoZmatGaussianText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisec
 
 void BM_DistanceTerms(benchmark::State& state) {
     MakeChain(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(GetDistanceTermsLines(0.001, false, true));
+    for (auto _ : state) benchmark::DoNotOptimize(GetDistanceTermsLines(CurrentMolecule(), 0.001, false, true));
 }
 BENCHMARK(BM_DistanceTerms)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
 

@@ -226,12 +226,12 @@ bool TJobInfo::StructSimilar(const std::vector<int>& origatoms, const std::vecto
     return true;
 }
 
-void TJobInfo::PutToMolecule() const {
-    CurrentMolecule().ClearMolecule();
+void TJobInfo::PutToMolecule(TMolecule& mol) const {
+    mol.ClearMolecule();
     const size_t n = jobinfo_detail::PlacedAtoms(*this);
     for (size_t i = 0; i < n; ++i) {
-        CurrentMolecule().AddAtom(Coords[i], Atoms[i]);
-        CurrentMolecule().atoms[static_cast<size_t>(CurrentMolecule().AtomsCount - 1)]->caption.ftext = AtomTypeName(Atoms[i]);
+        mol.AddAtom(Coords[i], Atoms[i]);
+        mol.atoms[static_cast<size_t>(mol.AtomsCount - 1)]->caption.ftext = AtomTypeName(Atoms[i]);
     }
-    CurrentMolecule().CountBonds(true);
+    mol.CountBonds(true);
 }

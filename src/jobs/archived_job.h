@@ -9,6 +9,7 @@
 #include "results/job_info_fields.h"
 
 class TStream;
+class TMolecule;
 
 enum TFilterCategory { fcBrutto = 0, fcDate = 1, fcEnergy = 2, fcChargeSpin = 3, fcType = 4 };
 constexpr int FilterCategoriesCount = 5;
@@ -46,8 +47,8 @@ public:
 
     // Whether another record's canonical atoms describe a structure similar to this one's.
     bool StructSimilar(const std::vector<int>& origatoms, const std::vector<TVect>& origcoords) const;
-    // Replaces the current molecule by this record's structure (bonds perceived).
-    void PutToMolecule() const;
+    // Replaces mol by this record's structure (bonds perceived).
+    void PutToMolecule(TMolecule& mol) const;
 };
 
 // Energies in bands of 0.1 hartree: -78.5874 -> "-0078.6", 0.04 -> "+0000.0".

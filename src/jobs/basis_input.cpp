@@ -96,14 +96,14 @@ std::string BriefStandBasName(const std::string& line) {
 
 // ---- The molecule
 
-TBasisInputMolecule BasisInputMoleculeFromCurrent() {
+TBasisInputMolecule BasisInputMoleculeOf(TMolecule& mol) {
     TBasisInputMolecule m;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        m.types.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->typ);
-        m.pos.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos);
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        m.types.push_back(mol.atoms[static_cast<size_t>(i)]->typ);
+        m.pos.push_back(mol.atoms[static_cast<size_t>(i)]->pos);
     }
-    m.name = CurrentMolecule().GetCurMolName();
-    m.pointgroup = CurrentMolecule().GetCurPointGroupLastSet(m.unique);
+    m.name = mol.GetCurMolName();
+    m.pointgroup = mol.GetCurPointGroupLastSet(m.unique);
     return m;
 }
 

@@ -9,6 +9,8 @@
 #include "foundation/geometry.h"
 #include "jobs/basis_library.h"
 
+class TMolecule;
+
 // One added function: primitives of one shell type.
 struct TAltGaussFunc {
     int PrimType = 0; // 0 S .. 4 G
@@ -48,8 +50,8 @@ struct TBasisInputMolecule {
     std::string pointgroup; // the group last imposed, when the molecule still has it
     std::vector<int> unique; // its symmetry-unique atoms (all atoms without a group)
 };
-// The current molecule as the window reads it.
-TBasisInputMolecule BasisInputMoleculeFromCurrent();
+// A molecule as the window reads it.
+TBasisInputMolecule BasisInputMoleculeOf(TMolecule& mol);
 
 // An entry of the available list.
 enum TBasisEntryKind { bekStand, bekLibrary, bekAdded };

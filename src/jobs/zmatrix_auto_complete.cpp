@@ -15,7 +15,7 @@ bool TZmatBuilder::BeginAutoComplete() {
     if (FAutoCompleteMode) return false;
     FAutoCompleteMode = true;
     FAutoCompleteStopped = false;
-    FBadForLinearity.assign(static_cast<size_t>(std::max(CurrentMolecule().AtomsCount, 0)), false);
+    FBadForLinearity.assign(static_cast<size_t>(std::max(FMol->AtomsCount, 0)), false);
     FinishCurParam();
     FAllowAtomClick = true;
     if (FAtomChoosing) FinishCurItem();
@@ -36,7 +36,7 @@ bool TZmatBuilder::AutoCompleteStep() {
         return false;
     }
     if (FAutoActions.empty()) {
-        if (FZmat.FItemsCount >= CurrentMolecule().AtomsCount) {
+        if (FZmat.FItemsCount >= FMol->AtomsCount) {
             FAutoCompleteMode = false;
             Show();
             return false;
@@ -59,33 +59,34 @@ void TZmatBuilder::AutoComplete() {
 }
 
 bool TZmatBuilder::PlanNextLine() {
+    TMolecule& mol = *FMol;
     const int lines = FZmat.FItemsCount;
-    const auto bondedZ = [this](int atom) {
+    const auto bondedZ = [this, &mol](int atom) {
         std::vector<int> res;
-        for (int b = 0; b < CurrentMolecule().BondsCount; ++b) {
-            const TBond& bd = *CurrentMolecule().bonds[static_cast<size_t>(b)];
+        for (int b = 0; b < mol.BondsCount; ++b) {
+            const TBond& bd = *mol.bonds[static_cast<size_t>(b)];
             const int other = bd.Atom1 == atom ? bd.Atom2 : bd.Atom2 == atom ? bd.Atom1 : -1;
             if (other >= 0 && InZmat(other) && std::find(res.begin(), res.end(), other) == res.end()) res.push_back(other);
         }
         return res;
     };
-    const auto firstZ = [this](std::initializer_list<int> except) {
-        for (int a = 0; a < CurrentMolecule().AtomsCount; ++a)
+    const auto firstZ = [this, &mol](std::initializer_list<int> except) {
+        for (int a = 0; a < mol.AtomsCount; ++a)
             if (InZmat(a) && std::find(except.begin(), except.end(), a) == except.end()) return a;
         return -1;
     };
     const auto bad = [this](int a) { return a >= 0 && a < static_cast<int>(FBadForLinearity.size()) && FBadForLinearity[static_cast<size_t>(a)]; };
-    for (int attempt = 0; attempt <= CurrentMolecule().AtomsCount + 1; ++attempt) {
+    for (int attempt = 0; attempt <= mol.AtomsCount + 1; ++attempt) {
         // The new atom.
         int atom = -1;
-        for (int b = 0; b < CurrentMolecule().BondsCount && atom < 0; ++b) {
-            const TBond& bd = *CurrentMolecule().bonds[static_cast<size_t>(b)];
+        for (int b = 0; b < mol.BondsCount && atom < 0; ++b) {
+            const TBond& bd = *mol.bonds[static_cast<size_t>(b)];
             int out = -1;
             if (InZmat(bd.Atom1) && !InZmat(bd.Atom2)) out = bd.Atom2;
             else if (InZmat(bd.Atom2) && !InZmat(bd.Atom1)) out = bd.Atom1;
             if (out >= 0 && !(FAvoidLinearAngles && bad(out))) atom = out;
         }
-        for (int a = 0; a < CurrentMolecule().AtomsCount && atom < 0; ++a)
+        for (int a = 0; a < mol.AtomsCount && atom < 0; ++a)
             if (!InZmat(a)) atom = a;
         if (atom < 0) return false;
         std::vector<int> refs;
@@ -112,7 +113,7 @@ bool TZmatBuilder::PlanNextLine() {
                     double best = 1000;
                     for (int c : bondedZ(d)) {
                         if (c == atom || (pass == 1 && std::find(reja.begin(), reja.end(), c) != reja.end())) continue;
-                        const double ang = CurrentMolecule().AtomsAngle(atom, d, c) * CRadToDegCoef;
+                        const double ang = mol.AtomsAngle(atom, d, c) * CRadToDegCoef;
                         if (ang < best) {
                             best = ang;
                             a = c;
@@ -144,7 +145,7 @@ bool TZmatBuilder::PlanNextLine() {
                     for (int c : bondedZ(d)) cands.push_back(c);
                     for (int c : cands) {
                         if (c == d || c == a || c == atom) continue;
-                        const double ang = CurrentMolecule().AtomsAngle(d, a, c) * CRadToDegCoef;
+                        const double ang = mol.AtomsAngle(d, a, c) * CRadToDegCoef;
                         if (ang < best) {
                             best = ang;
                             t = c;
@@ -164,7 +165,7 @@ bool TZmatBuilder::PlanNextLine() {
             if (retry) continue;
             if (refs.empty() || std::find(refs.begin(), refs.end(), -1) != refs.end()) return false;
         }
-        const bool dummy = CurrentMolecule().atoms[static_cast<size_t>(atom)]->typ == 0;
+        const bool dummy = mol.atoms[static_cast<size_t>(atom)]->typ == 0;
         const auto must = [](bool ok) {
             if (!ok) throw EQuorvantaError("Unknown error.");
         };

@@ -17,7 +17,7 @@ namespace {
 
 TParamCode CodeOfKind(TZmatKind k) { return k == zkDistance ? pcrange : k == zkAngle ? pcangle : pcangle2; }
 
-TVect PosOf(int atom) { return CurrentMolecule().atoms[static_cast<size_t>(atom)]->pos; }
+TVect PosOf(const TMolecule& mol, int atom) { return mol.atoms[static_cast<size_t>(atom)]->pos; }
 
 // An orthonormal frame of three points: origin p0, z towards p1, x in the plane of p2.
 struct TZmatFrame {
@@ -57,7 +57,8 @@ TZmatBuilder::TZmatBuilder() = default;
 
 // ---- Start
 
-void TZmatBuilder::Start(int format) {
+void TZmatBuilder::Start(TMolecule& mol, int format) {
+    FMol = &mol;
     CheckAddDummyAtoms();
     FAtomChoosing = true;
     FParChoosing = 3;
@@ -80,13 +81,14 @@ void TZmatBuilder::Start(int format) {
 
 void TZmatBuilder::CheckAddDummyAtoms() {
     FAvoidLinearAngles = true;
+    TMolecule& mol = *FMol;
     bool asked = false, added = false;
     {
-        TBulkAddingGuard bulk(CurrentMolecule());
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-            const std::vector<int> nb = CurrentMolecule().FirstBondedAtoms(i, false);
+        TBulkAddingGuard bulk(mol);
+        for (int i = 0; i < mol.AtomsCount; ++i) {
+            const std::vector<int> nb = mol.FirstBondedAtoms(i, false);
             if (nb.size() != 2) continue;
-            if (CurrentMolecule().AtomsAngle(nb[0], i, nb[1]) * CRadToDegCoef <= 179.5) continue;
+            if (mol.AtomsAngle(nb[0], i, nb[1]) * CRadToDegCoef <= 179.5) continue;
             if (!asked) {
                 asked = true;
                 if (!qv::GetNotifier().AskYesNo(
@@ -97,14 +99,14 @@ void TZmatBuilder::CheckAddDummyAtoms() {
                     break;
                 }
             }
-            const TRotMatrix m = UnderMatrixToVect(SubstrVects(PosOf(nb[0]), PosOf(i)));
-            CurrentMolecule().AddAtom(SumVects(PosOf(i), RotateVect(TVect{1.2, 0, 0}, m)), 0);
-            CurrentMolecule().AddBond(i, CurrentMolecule().AtomsCount - 1, btSingle);
+            const TRotMatrix m = UnderMatrixToVect(SubstrVects(PosOf(mol, nb[0]), PosOf(mol, i)));
+            mol.AddAtom(SumVects(PosOf(mol, i), RotateVect(TVect{1.2, 0, 0}, m)), 0);
+            mol.AddBond(i, mol.AtomsCount - 1, btSingle);
             added = true;
         }
     }
     if (added) {
-        CurrentMolecule().AtomsChanged(true, "Add dummy atoms for the Z-matrix");
+        mol.AtomsChanged(true, "Add dummy atoms for the Z-matrix");
         if (MoleculeChanged) MoleculeChanged();
     }
 }
@@ -120,7 +122,7 @@ bool TZmatBuilder::InZmat(int atom) const {
 int TZmatBuilder::RefsNeeded() const { return std::min(FZmat.FItemsCount, 3); }
 
 bool TZmatBuilder::AtomClick(int atom) {
-    if (!FAllowAtomClick || atom < 0 || atom >= CurrentMolecule().AtomsCount) return false;
+    if (!FAllowAtomClick || atom < 0 || atom >= FMol->AtomsCount) return false;
     if (FAtomChoosing) {
         if (InZmat(atom) || (!FCurItemFinished && FCurItem.AtomNum == atom)) return false;
     } else {
@@ -183,7 +185,7 @@ void TZmatBuilder::ChooseAssign(int index) {
 
 double TZmatBuilder::CurDihedral() const {
     const auto& r = FCurItem.Atoms;
-    return CurrentMolecule().AtomsAngle2(FCurItem.AtomNum, r[0], r[1], r[2]);
+    return FMol->AtomsAngle2(FCurItem.AtomNum, r[0], r[1], r[2]);
 }
 
 TVariInfo TZmatBuilder::GetCurVari() const {
@@ -201,7 +203,7 @@ TVariInfo TZmatBuilder::GetCurVari() const {
     }
 }
 
-double TZmatBuilder::CurValue() const { return std::fabs(CurrentMolecule().GetVariValue(GetCurVari())); }
+double TZmatBuilder::CurValue() const { return std::fabs(FMol->GetVariValue(GetCurVari())); }
 
 int TZmatBuilder::AtomLabel(int atom) const {
     for (int i = 0; i < FZmat.FItemsCount; ++i)
@@ -232,7 +234,7 @@ void TZmatBuilder::ShowAvailParams() {
     double bestdiff = 0;
     for (int p = 0; p < FZmat.FParamsCount; ++p) {
         const TZmatParam& par = FZmat.fParams[static_cast<size_t>(p)];
-        if (par.inzmat || par.itemnum >= 0 || !CurrentMolecule().VariesSimilar(FZmat.GetOrigVari(p), cur)) continue;
+        if (par.inzmat || par.itemnum >= 0 || !FMol->VariesSimilar(FZmat.GetOrigVari(p), cur)) continue;
         const double shown = par.code == pcrange ? par.Value : par.Value * CRadToDegCoef;
         AssignItems.push_back((negsign ? "-" : "") + par.Name + "[" + Format("%.3f", {shown}) + "]");
         FAssignParams.push_back(p);
@@ -357,11 +359,11 @@ bool TZmatBuilder::CompleteWithCartesians() {
         return false;
     }
     const TTranslation t = FZmat.GetCartToZmatTranslation();
-    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) {
+    for (int a = 0; a < FMol->AtomsCount; ++a) {
         if (InZmat(a)) continue;
         const int line = FZmat.FItemsCount;
         const std::string n = std::to_string(line + 1);
-        const TVect c = MoveRotateVect(PosOf(a), t);
+        const TVect c = MoveRotateVect(PosOf(*FMol, a), t);
         TZmatItem it;
         it.AtomNum = a;
         it.ParamsCartesian = true;
@@ -428,12 +430,12 @@ std::vector<std::pair<int, int>> TZmatBuilder::ReferenceLines() const {
 
 // ---- Rebuild
 
-bool RebuildMoleculeFromZmat(const TZmat& zmat) {
+bool RebuildMoleculeFromZmat(TMolecule& mol, const TZmat& zmat) {
     const int n = zmat.FItemsCount;
     if (n == 0) return false;
     for (int i = 0; i < n; ++i) {
         const int a = zmat.fItems[static_cast<size_t>(i)].AtomNum;
-        if (a < 0 || a >= CurrentMolecule().AtomsCount) return false;
+        if (a < 0 || a >= mol.AtomsCount) return false;
     }
     TGEDStruct ged;
     ged.AssignZmat(zmat);
@@ -445,9 +447,9 @@ bool RebuildMoleculeFromZmat(const TZmat& zmat) {
     const TVect* r1 = n > 1 ? &rebuilt[1] : nullptr;
     const TVect* r2 = n > 2 ? &rebuilt[2] : nullptr;
     const TZmatFrame from = FrameOfPoints(rebuilt[0], r1, r2);
-    const TVect o0 = PosOf(lineatom(0));
-    const TVect o1 = n > 1 ? PosOf(lineatom(1)) : o0;
-    const TVect o2 = n > 2 ? PosOf(lineatom(2)) : o0;
+    const TVect o0 = PosOf(mol, lineatom(0));
+    const TVect o1 = n > 1 ? PosOf(mol, lineatom(1)) : o0;
+    const TVect o2 = n > 2 ? PosOf(mol, lineatom(2)) : o0;
     const TZmatFrame to = FrameOfPoints(o0, n > 1 ? &o1 : nullptr, n > 2 ? &o2 : nullptr);
     std::vector<TVect> placed(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -469,9 +471,9 @@ bool RebuildMoleculeFromZmat(const TZmat& zmat) {
         const TVect& p = placed[static_cast<size_t>(i)];
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
     }
-    for (int i = 0; i < n; ++i) CurrentMolecule().atoms[static_cast<size_t>(lineatom(i))]->pos = placed[static_cast<size_t>(i)];
-    CurrentMolecule().CountBonds(false);
-    CurrentMolecule().AtomsChanged(false, "Rebuild from Z-matrix");
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    for (int i = 0; i < n; ++i) mol.atoms[static_cast<size_t>(lineatom(i))]->pos = placed[static_cast<size_t>(i)];
+    mol.CountBonds(false);
+    mol.AtomsChanged(false, "Rebuild from Z-matrix");
+    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The interactive Z-matrix builder without its window: a state machine over atom clicks on the
-// current molecule (a line atom, then its references, each confirmed with a kind and an
+// molecule of the build (a line atom, then its references, each confirmed with a kind and an
 // assignment), undo and redo of lines, automatic completion played as the same clicks one
 // action at a time, completion with Cartesian lines, and the dummy atoms offered for nearly
 // linear atoms. The window shows its prompts and lists and paces the automatic completion.
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "molecule/zmatrix.h"
+
+class TMolecule;
 
 enum TZmatKind { zkDistance, zkAngle, zkDihedral };
 
@@ -42,8 +44,10 @@ public:
     std::vector<std::string> AssignItems;
     int AssignIndex = -1;
 
-    // A build starts: the dummy-atom check, then an empty Z-matrix of the format.
-    void Start(int format);
+    // A build on mol starts: the dummy-atom check, then an empty Z-matrix of the format.
+    void Start(TMolecule& mol, int format);
+    // The molecule of the build (after Start).
+    TMolecule& Molecule() const { return *FMol; }
     // Dummy atoms beside atoms whose two bonds make more than 179.5 degrees (asked once);
     // they are added as one undo step.
     void CheckAddDummyAtoms();
@@ -81,6 +85,7 @@ public:
     std::vector<std::pair<int, int>> ReferenceLines() const; // line atom to ref 0, ref to next ref
 
 private:
+    TMolecule* FMol = nullptr;      // the molecule of the build
     std::vector<int> FAssignParams; // parameter of each assignment item past the first two
     TZmat FRedoZmat;                // the Z-matrix before the first undo of a run
     std::vector<bool> FBadForLinearity;
@@ -103,8 +108,8 @@ private:
     double CurDihedral() const;
 };
 
-// Places the atoms of the Z-matrix's lines where its parameters put them, keeping the frame of
+// Places the atoms of mol on the Z-matrix's lines where its parameters put them, keeping the frame of
 // the molecule (line 1's atom stays, line 2 keeps its direction, line 3 its plane); Cartesian
 // lines are read in the frame of the Gaussian writer. False (nothing changed) when the
 // parameters give no geometry. One undo step.
-bool RebuildMoleculeFromZmat(const TZmat& zmat);
+bool RebuildMoleculeFromZmat(TMolecule& mol, const TZmat& zmat);

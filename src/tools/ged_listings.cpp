@@ -19,19 +19,19 @@ std::string PutIntEndingAt(const std::string& s, int value, int lastcol) {
 
 } // namespace
 
-std::vector<std::string> GetDistanceTermsLines(double mindiff, bool arbpairs, bool sortbydist) {
-    if (CurrentMolecule().AtomsCount > kGedTermsMaxAtoms)
+std::vector<std::string> GetDistanceTermsLines(const TMolecule& mol, double mindiff, bool arbpairs, bool sortbydist) {
+    if (mol.AtomsCount > kGedTermsMaxAtoms)
         throw EQuorvantaError("The distances can be grouped for at most " + std::to_string(kGedTermsMaxAtoms) +
-                              " atoms; the current molecule has " + std::to_string(CurrentMolecule().AtomsCount) + ".");
+                              " atoms; the current molecule has " + std::to_string(mol.AtomsCount) + ".");
     TGEDStruct ged;
     std::vector<int> types;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        const TAtom& a = *CurrentMolecule().atoms[static_cast<size_t>(i)];
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        const TAtom& a = *mol.atoms[static_cast<size_t>(i)];
         ged.FAtoms.push_back(a.typ);
         ged.FCoords.push_back(a.pos);
         types.push_back(a.typ);
     }
-    ged.FItemsCount = CurrentMolecule().AtomsCount;
+    ged.FItemsCount = mol.AtomsCount;
     TGEDTermsInfo info;
     info.SetBruttoFromAtomsArray(types);
     std::vector<std::string> res;
@@ -41,7 +41,7 @@ std::vector<std::string> GetDistanceTermsLines(double mindiff, bool arbpairs, bo
         res.push_back(PutIntEndingAt("", t + 1, 3) + "  " + GetTermName(tt.At1, tt.At2, false));
     }
     res.push_back("");
-    if (CurrentMolecule().AtomsCount > kGedTermsProgressAtoms) {
+    if (mol.AtomsCount > kGedTermsProgressAtoms) {
         TProgressShowForm& p = ProgressShowForm();
         p.PrepareWithCaption(1, "Grouping distances", "Stop");
         const bool done = ged.CountTermsByCoords(mindiff, arbpairs, sortbydist, p.AsOutProc());
@@ -65,9 +65,9 @@ std::vector<std::string> GetDistanceTermsLines(double mindiff, bool arbpairs, bo
     return res;
 }
 
-std::vector<std::string> GetInternalCoordsLines() {
+std::vector<std::string> GetInternalCoordsLines(const TMolecule& mol) {
     std::vector<std::pair<int, int>> b;
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) b.push_back({CurrentMolecule().bonds[static_cast<size_t>(i)]->Atom1, CurrentMolecule().bonds[static_cast<size_t>(i)]->Atom2});
+    for (int i = 0; i < mol.BondsCount; ++i) b.push_back({mol.bonds[static_cast<size_t>(i)]->Atom1, mol.bonds[static_cast<size_t>(i)]->Atom2});
     std::vector<std::string> res;
     res.push_back(std::to_string(b.size()) + " stretching coordinates:");
     for (const auto& [x, y] : b) res.push_back(std::to_string(x + 1) + " " + std::to_string(y + 1));

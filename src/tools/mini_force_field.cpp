@@ -67,9 +67,9 @@ void TMolMech::AssignAtoms(const TMolData& mol) {
     FBonds.reserve(n * (n + 1) / 2);
 }
 
-void TMolMech::AssignAtoms() {
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    AssignAtoms(*mol);
+void TMolMech::AssignAtoms(TMolecule& mol) {
+    const std::unique_ptr<TMolData> data = mol.GetCurMolData();
+    AssignAtoms(*data);
 }
 
 void TMolMech::AddSomeRandom() {
@@ -300,8 +300,8 @@ void TMolMech::ApplyCoords(TMolData& mol) const {
     for (int i = 0; i < mol.AtomsCount() && i < FAtomsCount(); ++i) mol.Atom(i).Pos = FCoords[size_t(i)];
 }
 
-void TMolMech::ApplyCoords() const {
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    ApplyCoords(*mol);
-    CurrentMolecule().ApplyMolDataCoords(*mol);
+void TMolMech::ApplyCoords(TMolecule& mol) const {
+    const std::unique_ptr<TMolData> data = mol.GetCurMolData();
+    ApplyCoords(*data);
+    mol.ApplyMolDataCoords(*data);
 }

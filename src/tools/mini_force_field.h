@@ -10,6 +10,7 @@
 #include <vector>
 
 class TMolData;
+class TMolecule;
 
 struct TMMAtomParam {
     int typ = 0;
@@ -83,7 +84,7 @@ public:
     int FAtomsCount() const { return static_cast<int>(FAtoms.size()); }
     void Clear();
     void AssignAtoms(const TMolData& mol);
-    void AssignAtoms(); // the current molecule
+    void AssignAtoms(TMolecule& mol);
     void AddSomeRandom();
     void SetSimpleParams();
     void ApplyParams();
@@ -93,9 +94,9 @@ public:
     bool IterateGauss();
     bool IterateSimple();
     void Optimize(double simplestepmin, double simplestepmax, const TMolMechOutProc& outproc);
-    // Positions into a molecule of the same atoms, or into the current molecule.
+    // Positions into a molecule record of the same atoms, or into a molecule.
     void ApplyCoords(TMolData& mol) const;
-    void ApplyCoords() const;
+    void ApplyCoords(TMolecule& mol) const;
 
 private:
     void SavePositions() { FSavedCoords = FCoords; }

@@ -21,7 +21,7 @@ std::string Fixed(double v, const std::string& digits) {
     std::snprintf(b, sizeof b, "%.*f", std::clamp(n, 0, 15), v);
     return b;
 }
-std::string AtomName(int a) { return AtomTypeName(CurrentMolecule().atoms[size_t(a)]->typ) + std::to_string(a + 1); }
+std::string AtomName(const TMolecule& mol, int a) { return AtomTypeName(mol.atoms[size_t(a)]->typ) + std::to_string(a + 1); }
 } // namespace molprops
 
 const TJobData* MolPropsFreqJob(const TResultData* data, int selectedjob) {
@@ -39,25 +39,25 @@ const TJobData* MolPropsFreqJob(const TResultData* data, int selectedjob) {
     return nullptr;
 }
 
-std::vector<TMolPropsRow> BuildMolProps(const TMolPropsOptions& o, const TJobData* freqjob) {
+std::vector<TMolPropsRow> BuildMolProps(const TMolecule& mol, const TMolPropsOptions& o, const TJobData* freqjob) {
     using molprops::AtomName;
     using molprops::Fixed;
-    std::vector<bool> in(static_cast<size_t>(CurrentMolecule().AtomsCount), !o.selectedonly);
+    std::vector<bool> in(static_cast<size_t>(mol.AtomsCount), !o.selectedonly);
     if (o.selectedonly)
-        for (int i = 0; i < CurrentMolecule().selected.selnum; ++i) {
-            const int a = CurrentMolecule().selected.selatoms[size_t(i) + 1].atomnum;  // 1-based
-            if (a >= 0 && a < CurrentMolecule().AtomsCount) in[size_t(a)] = true;
+        for (int i = 0; i < mol.selected.selnum; ++i) {
+            const int a = mol.selected.selatoms[size_t(i) + 1].atomnum;  // 1-based
+            if (a >= 0 && a < mol.AtomsCount) in[size_t(a)] = true;
         }
     std::vector<std::pair<int, int>> bl;
-    for (int b = 0; b < CurrentMolecule().BondsCount; ++b)
-        if (CurrentMolecule().bonds[size_t(b)] && in[size_t(CurrentMolecule().bonds[size_t(b)]->Atom1)] && in[size_t(CurrentMolecule().bonds[size_t(b)]->Atom2)])
-            bl.emplace_back(CurrentMolecule().bonds[size_t(b)]->Atom1, CurrentMolecule().bonds[size_t(b)]->Atom2);
+    for (int b = 0; b < mol.BondsCount; ++b)
+        if (mol.bonds[size_t(b)] && in[size_t(mol.bonds[size_t(b)]->Atom1)] && in[size_t(mol.bonds[size_t(b)]->Atom2)])
+            bl.emplace_back(mol.bonds[size_t(b)]->Atom1, mol.bonds[size_t(b)]->Atom2);
     std::vector<TMolPropsRow> rows;
     std::map<std::pair<int, int>, std::pair<double, int>> pairs;
     for (const auto& [a, b] : bl) {
-        const double r = CoordsRange(CurrentMolecule().atoms[size_t(a)]->pos, CurrentMolecule().atoms[size_t(b)]->pos);
-        rows.push_back({"R(" + AtomName(a) + "-" + AtomName(b) + ")", Fixed(r, o.distdigits)});
-        const int ea = CurrentMolecule().atoms[size_t(a)]->typ, eb = CurrentMolecule().atoms[size_t(b)]->typ;
+        const double r = CoordsRange(mol.atoms[size_t(a)]->pos, mol.atoms[size_t(b)]->pos);
+        rows.push_back({"R(" + AtomName(mol, a) + "-" + AtomName(mol, b) + ")", Fixed(r, o.distdigits)});
+        const int ea = mol.atoms[size_t(a)]->typ, eb = mol.atoms[size_t(b)]->typ;
         auto& s = pairs[{std::min(ea, eb), std::max(ea, eb)}];
         s.first += r;
         ++s.second;
@@ -73,11 +73,11 @@ std::vector<TMolPropsRow> BuildMolProps(const TMolPropsOptions& o, const TJobDat
                         oj = y == bl[j].first ? bl[j].second : bl[j].first;
                     }
             if (shared < 0) continue;
-            const TVect u = SubstrVects(CurrentMolecule().atoms[size_t(oi)]->pos, CurrentMolecule().atoms[size_t(shared)]->pos);
-            const TVect v = SubstrVects(CurrentMolecule().atoms[size_t(oj)]->pos, CurrentMolecule().atoms[size_t(shared)]->pos);
+            const TVect u = SubstrVects(mol.atoms[size_t(oi)]->pos, mol.atoms[size_t(shared)]->pos);
+            const TVect v = SubstrVects(mol.atoms[size_t(oj)]->pos, mol.atoms[size_t(shared)]->pos);
             const double c = (u.x * v.x + u.y * v.y + u.z * v.z) / std::max(1e-300, u.VectRad() * v.VectRad());
             const double deg = std::acos(std::clamp(c, -1.0, 1.0)) * 180 / M_PI;
-            rows.push_back({"A(" + AtomName(oi) + "-" + AtomName(shared) + "-" + AtomName(oj) + ")", Fixed(deg, o.angdigits)});
+            rows.push_back({"A(" + AtomName(mol, oi) + "-" + AtomName(mol, shared) + "-" + AtomName(mol, oj) + ")", Fixed(deg, o.angdigits)});
         }
     if (freqjob && !o.selectedonly)
         for (int m = 0; m < freqjob->FFrequenciesCount; ++m) {

@@ -416,9 +416,9 @@ bool TProgComputator::DoSPComputation(const TMolData& moldata, int charge, int m
                   false);
 }
 
-bool TProgComputator::DoSPComputation(int charge, int mult, bool grad, bool molden) {
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    return DoSPComputation(*mol, charge, mult, grad, molden);
+bool TProgComputator::DoSPComputation(TMolecule& mol, int charge, int mult, bool grad, bool molden) {
+    const std::unique_ptr<TMolData> data = mol.GetCurMolData();
+    return DoSPComputation(*data, charge, mult, grad, molden);
 }
 
 bool TProgComputator::LoadResult(TParserList& list, const std::string& name) {
@@ -443,9 +443,9 @@ bool TProgComputator::ComputeEnergy(const TMolData& moldata, int charge, int mul
     return ReadEnergy(energy);
 }
 
-bool TProgComputator::ComputeEnergy(int charge, int mult, double& energy) {
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    return ComputeEnergy(*mol, charge, mult, energy);
+bool TProgComputator::ComputeEnergy(TMolecule& mol, int charge, int mult, double& energy) {
+    const std::unique_ptr<TMolData> data = mol.GetCurMolData();
+    return ComputeEnergy(*data, charge, mult, energy);
 }
 
 std::unique_ptr<TVectsArray> TProgComputator::ComputeEnergyAndGradients(const TMolData& moldata, int charge, int mult,
@@ -486,9 +486,9 @@ std::unique_ptr<TDoubleArray> TProgComputator::ComputeMullCharges(const TMolData
     return res;
 }
 
-std::unique_ptr<TDoubleArray> TProgComputator::ComputeMullCharges(int charge, int mult) {
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    return ComputeMullCharges(*mol, charge, mult);
+std::unique_ptr<TDoubleArray> TProgComputator::ComputeMullCharges(TMolecule& mol, int charge, int mult) {
+    const std::unique_ptr<TMolData> data = mol.GetCurMolData();
+    return ComputeMullCharges(*data, charge, mult);
 }
 
 bool TProgComputator::DoFreqComputation(const TMolData& moldata, int charge, int mult) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TMolData;
+class TMolecule;
 class TParserList;
 
 // One coordinate of a constrained optimisation or relaxed scan: atoms 0-based, values in
@@ -98,12 +99,12 @@ public:
     bool CheckCorrectChars(const std::string& openedfile = {});
 
     bool DoSPComputation(const TMolData& moldata, int charge, int mult, bool grad, bool molden);
-    bool DoSPComputation(int charge, int mult, bool grad, bool molden);
+    bool DoSPComputation(TMolecule& mol, int charge, int mult, bool grad, bool molden);
     bool ComputeEnergy(const TMolData& moldata, int charge, int mult, double& energy);
-    bool ComputeEnergy(int charge, int mult, double& energy);
+    bool ComputeEnergy(TMolecule& mol, int charge, int mult, double& energy);
     std::unique_ptr<TVectsArray> ComputeEnergyAndGradients(const TMolData& moldata, int charge, int mult,
                                                            double& energy);
-    std::unique_ptr<TDoubleArray> ComputeMullCharges(int charge, int mult);
+    std::unique_ptr<TDoubleArray> ComputeMullCharges(TMolecule& mol, int charge, int mult);
     std::unique_ptr<TDoubleArray> ComputeMullCharges(const TMolData& moldata, int charge, int mult);
     bool DoFreqComputation(const TMolData& moldata, int charge, int mult);
     std::unique_ptr<TMMGeomsTrajectory> DoOPtComputation(const TMolData& moldata, int charge, int mult, int optcrit);

@@ -174,9 +174,9 @@ void TMolMechProcessor::PerformRandomRotation() {
     }
 }
 
-std::unique_ptr<TMolMechProcessor> GetCurMolDataAsMMProcessor(int charge, int multiplicity, int convergence) {
+std::unique_ptr<TMolMechProcessor> GetCurMolDataAsMMProcessor(TMolecule& mol, int charge, int multiplicity, int convergence) {
     auto p = std::make_unique<TMolMechProcessor>(charge, multiplicity, convergence);
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    p->TMolDataSource::Assign(*mol);
+    const std::unique_ptr<TMolData> data = mol.GetCurMolData();
+    p->TMolDataSource::Assign(*data);
     return p;
 }

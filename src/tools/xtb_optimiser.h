@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class TMolecule;
+
 class TMolMechProcessorSource : public TMolData {
 public:
     double FCurEnergy = 0;          // hartree
@@ -70,5 +72,5 @@ private:
     bool ComputeRaw(double& energy, TVectsArray* grads);
 };
 
-// The optimiser on a copy of the current molecule.
-std::unique_ptr<TMolMechProcessor> GetCurMolDataAsMMProcessor(int charge, int multiplicity, int convergence);
+// The optimiser on a copy of mol.
+std::unique_ptr<TMolMechProcessor> GetCurMolDataAsMMProcessor(TMolecule& mol, int charge, int multiplicity, int convergence);

@@ -56,7 +56,7 @@ TBasisInputMolecule MoleculeOf(const std::string& file) {
     if (!mol) return {};
     InitCurrentMolecule();
     CurrentMolecule().ApplyMolData(*mol);
-    return BasisInputMoleculeFromCurrent();
+    return BasisInputMoleculeOf(CurrentMolecule());
 }
 
 } // namespace

@@ -223,7 +223,7 @@ TEST(JobInfoMolecule, PutToMoleculeReplacesTheCurrentMoleculeWithBonds) {
     InitCurrentMolecule();
     TJobInfo j;
     j.AssignFields(jobstest::Water());
-    j.PutToMolecule();
+    j.PutToMolecule(CurrentMolecule());
     ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "O");
     EXPECT_EQ(CurrentMolecule().BondsCount, 2);

@@ -59,7 +59,7 @@ double MaxShift(const std::vector<TVect>& a, const std::vector<TVect>& b) {
 TZmat AutoZmat(int format, TZmatBuilder& b) {
     TZmat shown;
     b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
-    b.Start(format);
+    b.Start(CurrentMolecule(), format);
     b.AutoComplete();
     return shown;
 }
@@ -70,7 +70,7 @@ TEST(ZmatBuilder, ClicksBuildLinesAndRefuseWrongAtoms) {
     ASSERT_TRUE(UseFixture("ethane.xyz"));
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     TZmatBuilder b;
-    b.Start(zfGaussian);
+    b.Start(CurrentMolecule(), zfGaussian);
     EXPECT_EQ(b.MainCaption(), "Select atom 1");
     EXPECT_TRUE(b.AtomClick(0)); // line 1 at once
     EXPECT_EQ(b.FZmat.FItemsCount, 1);
@@ -117,7 +117,7 @@ TEST(ZmatBuilder, ClicksBuildLinesAndRefuseWrongAtoms) {
 TEST(ZmatBuilder, KcedOffersADistanceForTheSecondReference) {
     ASSERT_TRUE(UseFixture("ethane.xyz"));
     TZmatBuilder b;
-    b.Start(zfKced);
+    b.Start(CurrentMolecule(), zfKced);
     b.AtomClick(0);
     b.AtomClick(1);
     b.AtomClick(0);
@@ -135,7 +135,7 @@ TEST(ZmatBuilder, KcedOffersADistanceForTheSecondReference) {
     b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
     b.Show();
     const std::vector<TVect> before = Positions();
-    ASSERT_TRUE(RebuildMoleculeFromZmat(shown));
+    ASSERT_TRUE(RebuildMoleculeFromZmat(CurrentMolecule(), shown));
     EXPECT_LT(MaxShift(before, Positions()), 1e-6);
     // Undo while references are expected drops only the pending line.
     EXPECT_TRUE(b.AtomClick(3));
@@ -196,7 +196,7 @@ TEST(ZmatBuilder, AutomaticCompletionAndRebuildKeepTheMolecule) {
             TZmat copy;
             copy.Assign(z);
             EXPECT_GE(copy.GetText().size(), static_cast<size_t>(CurrentMolecule().AtomsCount)) << c.file << " format " << format;
-            ASSERT_TRUE(RebuildMoleculeFromZmat(z)) << c.file;
+            ASSERT_TRUE(RebuildMoleculeFromZmat(CurrentMolecule(), z)) << c.file;
             EXPECT_LT(MaxShift(before, Positions()), 1e-6) << c.file << " format " << format;
         }
     }
@@ -208,7 +208,7 @@ TEST(ZmatBuilder, WaterAutomaticallyMakesThreeLinesOfVariables) {
     TZmatBuilder b;
     int shown = 0;
     b.ShowZmat = [&](const TZmat&) { ++shown; };
-    b.Start(zfGaussian);
+    b.Start(CurrentMolecule(), zfGaussian);
     ASSERT_TRUE(b.BeginAutoComplete());
     EXPECT_FALSE(b.BeginAutoComplete()); // a second run is ignored
     int steps = 0;
@@ -220,7 +220,7 @@ TEST(ZmatBuilder, WaterAutomaticallyMakesThreeLinesOfVariables) {
     // Stop ends a run without showing.
     TZmatBuilder s;
     s.ShowZmat = [&](const TZmat&) { ++shown; };
-    s.Start(zfGaussian);
+    s.Start(CurrentMolecule(), zfGaussian);
     s.BeginAutoComplete();
     s.AutoCompleteStep();
     s.StopAutoComplete();
@@ -234,7 +234,7 @@ TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.Clear();
     TZmatBuilder b;
-    b.Start(zfGaussian);
+    b.Start(CurrentMolecule(), zfGaussian);
     ASSERT_EQ(n.questions.size(), 1u);
     ASSERT_EQ(CurrentMolecule().AtomsCount, 4);
     EXPECT_EQ(CurrentMolecule().atoms[3]->typ, 0);
@@ -249,7 +249,7 @@ TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
     const TZmat z = AutoZmat(zfGaussian, b);
     EXPECT_EQ(n.questions.size(), 1u); // no linear atom left to ask about
     EXPECT_EQ(z.FItemsCount, 4);
-    ASSERT_TRUE(RebuildMoleculeFromZmat(z));
+    ASSERT_TRUE(RebuildMoleculeFromZmat(CurrentMolecule(), z));
     EXPECT_LT(MaxShift(before, Positions()), 1e-6);
     // GAMESS $ZMAT has no dummy atoms: the real atoms go as Cartesian $DATA, and the text says so.
     TZmat g = z;
@@ -281,7 +281,7 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     TZmatBuilder b;
     TZmat shown;
     b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
-    b.Start(zfGaussian);
+    b.Start(CurrentMolecule(), zfGaussian);
     b.AtomClick(0);
     b.AtomClick(1);
     b.AtomClick(0);
@@ -301,14 +301,14 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     EXPECT_EQ(shown.fParams[static_cast<size_t>(shown.fItems[7].ParamNums[2])].Name, "Z8");
     // Unchanged, the rebuild keeps every atom.
     const std::vector<TVect> start = Positions();
-    ASSERT_TRUE(RebuildMoleculeFromZmat(shown));
+    ASSERT_TRUE(RebuildMoleculeFromZmat(CurrentMolecule(), shown));
     EXPECT_LT(MaxShift(start, Positions()), 1e-6);
     const std::vector<TVect> before = Positions();
     // A partial Z-matrix: longer C-C; line 1 stays, the atoms outside the Z-matrix stay.
     TZmat part;
     TZmatBuilder p;
     p.ShowZmat = [&](const TZmat& z) { part.Assign(z); };
-    p.Start(zfGaussian);
+    p.Start(CurrentMolecule(), zfGaussian);
     p.AtomClick(0);
     p.AtomClick(1);
     p.AtomClick(0);
@@ -322,7 +322,7 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     ASSERT_EQ(part.FItemsCount, 3);
     const int cc = part.fItems[1].ParamNums[0];
     part.SetStParamValue(cc, part.GetStParamValue(cc) + 0.2);
-    ASSERT_TRUE(RebuildMoleculeFromZmat(part));
+    ASSERT_TRUE(RebuildMoleculeFromZmat(CurrentMolecule(), part));
     const std::vector<TVect> after = Positions();
     EXPECT_LT(CoordsDist(after[0], before[0]), 1e-9);
     EXPECT_NEAR(CoordsDist(after[0], after[1]), 1.73, 1e-6);

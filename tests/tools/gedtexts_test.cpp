@@ -30,7 +30,7 @@ void UseEthane() {
 TEST(GedTexts, EthaneInternalCoordinates) {
     UseEthane();
     ASSERT_EQ(CurrentMolecule().BondsCount, 7);
-    const auto t = GetInternalCoordsLines();
+    const auto t = GetInternalCoordsLines(CurrentMolecule());
     EXPECT_EQ(t[0], "7 stretching coordinates:");
     EXPECT_EQ(t[9], "12 bending coordinates:");
     ASSERT_EQ(t.size(), 1u + 7 + 1 + 1 + 12 + 1 + 1 + 1);
@@ -45,7 +45,7 @@ TEST(GedTexts, EthaneInternalCoordinates) {
 
 TEST(GedTexts, EthaneDistanceTerms) {
     UseEthane();
-    const auto t = GetDistanceTermsLines(0.001, false, true);
+    const auto t = GetDistanceTermsLines(CurrentMolecule(), 0.001, false, true);
     EXPECT_EQ(t[0], "    3 distance types:");
     EXPECT_EQ(t[1], "  1  CC");
     EXPECT_EQ(t[4], "");
@@ -62,7 +62,7 @@ TEST(GedTexts, EthaneDistanceTerms) {
         last = d;
     }
     // By type: the heavier element first, then the lighter one.
-    const auto bytype = GetDistanceTermsLines(0.001, false, false);
+    const auto bytype = GetDistanceTermsLines(CurrentMolecule(), 0.001, false, false);
     EXPECT_EQ(bytype[7].substr(5, 4), "CC  ");
 }
 
@@ -73,7 +73,7 @@ TEST(GedTexts, TooManyAtomsAreRefused) {
         TBulkAddingGuard bulk(CurrentMolecule());
         for (int i = 0; i <= kGedTermsMaxAtoms; ++i) CurrentMolecule().AddAtom(TVect{i * 1.5, 0, 0}, 1);
     }
-    EXPECT_THROW(GetDistanceTermsLines(0.001, false, true), EQuorvantaError);
+    EXPECT_THROW(GetDistanceTermsLines(CurrentMolecule(), 0.001, false, true), EQuorvantaError);
     InitCurrentMolecule();
 }
 
@@ -96,6 +96,6 @@ TEST(GedTexts, StopEndsTheGroupingOfALargeMolecule) {
     EXPECT_TRUE(ged.CountTermsByCoords(0.001, false, true, [](double) { return false; }));
     EXPECT_GT(ged.FTermsCount, 0);
     // The listing goes through the progress window and gives the same text.
-    EXPECT_FALSE(GetDistanceTermsLines(0.001, false, true).empty());
+    EXPECT_FALSE(GetDistanceTermsLines(CurrentMolecule(), 0.001, false, true).empty());
     InitCurrentMolecule();
 }

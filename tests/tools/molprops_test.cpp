@@ -18,7 +18,7 @@ void Water() {
 TEST(MolProps, WaterBondsAngleAndAverage) {
     molpropstest::Water();
     ASSERT_EQ(CurrentMolecule().BondsCount, 2);
-    const auto rows = BuildMolProps({}, nullptr);
+    const auto rows = BuildMolProps(CurrentMolecule(), {}, nullptr);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].name, "R(O1-H2)");
     EXPECT_EQ(rows[0].value, "0.958");
@@ -30,14 +30,14 @@ TEST(MolProps, WaterBondsAngleAndAverage) {
     TMolPropsOptions o;
     o.distdigits = "5";
     o.angdigits = "0";
-    const auto more = BuildMolProps(o, nullptr);
+    const auto more = BuildMolProps(CurrentMolecule(), o, nullptr);
     EXPECT_EQ(more[0].value.size(), 7u);
     EXPECT_EQ(more[2].value, "104");
     // Selected atoms only: one bond among O1 and H2.
     CurrentMolecule().AddSelected(0, true, false);
     CurrentMolecule().AddSelected(1, true, false);
     o.selectedonly = true;
-    const auto sel = BuildMolProps(o, nullptr);
+    const auto sel = BuildMolProps(CurrentMolecule(), o, nullptr);
     ASSERT_EQ(sel.size(), 2u);
     EXPECT_EQ(sel[0].name, "R(O1-H2)");
     EXPECT_EQ(sel[1].name, "R(O-H) average");

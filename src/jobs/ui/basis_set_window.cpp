@@ -129,10 +129,11 @@ TSelBasisForm::TSelBasisForm(QWidget* parent) : QDialog(parent) {
     AlignResizeForm(this, 0.9, 680);
 }
 
-void TSelBasisForm::ShowGamessData() { ShowData(btGamess); }
-void TSelBasisForm::ShowGaussData() { ShowData(btGauss); }
+void TSelBasisForm::ShowGamessData(TMolecule& mol) { ShowData(mol, btGamess); }
+void TSelBasisForm::ShowGaussData(TMolecule& mol) { ShowData(mol, btGauss); }
 
-void TSelBasisForm::ShowData(TBasisesType kind) {
+void TSelBasisForm::ShowData(TMolecule& mol, TBasisesType kind) {
+    FMol = &mol;
     setWindowTitle(kind == btGamess ? "$data, $ecp sections for input file" : "Basis set description for input file");
     AddBuiltButton->setEnabled(kind == btGamess);
     if (!FBasises) {
@@ -141,7 +142,7 @@ void TSelBasisForm::ShowData(TBasisesType kind) {
         if (!FBasises->FLoadMessage.empty()) qv::GetNotifier().ShowMessage(FBasises->FLoadMessage, qv::MessageKind::Warning);
     }
     Model.FChangeIndividAtoms = SelIndividAtomsCombo->currentIndex() == 0;
-    Model.Open(kind, FBasises.get(), BasisInputMoleculeFromCurrent());
+    Model.Open(kind, FBasises.get(), BasisInputMoleculeOf(mol));
     AtomTypesCheckList->clear();
     ShowBasisesList();
     SelBasisListClick();
@@ -229,7 +230,7 @@ void TSelBasisForm::RefreshAtomsList() {
 
 void TSelBasisForm::RefreshOutMemo() {
     // The Gaussian title names the molecule as it is now.
-    Model.FCurMolName = CurrentMolecule().GetCurMolName();
+    if (FMol) Model.FCurMolName = FMol->GetCurMolName();
     JiSetLines(OutMemo, Model.GetOutText());
 }
 
@@ -272,4 +273,4 @@ TSelBasisForm& SelBasisForm() {
     return *f;
 }
 
-void ShowBasisInputWindow(TBasisesType kind) { SelBasisForm().ShowData(kind); }
+void ShowBasisInputWindow(TMolecule& mol, TBasisesType kind) { SelBasisForm().ShowData(mol, kind); }

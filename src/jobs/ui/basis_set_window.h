@@ -21,10 +21,10 @@ class TSelBasisForm : public QDialog {
 public:
     explicit TSelBasisForm(QWidget* parent = nullptr);
 
-    // Menu "GAMESS-US ($basis, $ecp only)" and "Gaussian (basis sets, ecp)".
-    void ShowGamessData();
-    void ShowGaussData();
-    void ShowData(TBasisesType kind);
+    // Menu "GAMESS-US ($basis, $ecp only)" and "Gaussian (basis sets, ecp)" for mol.
+    void ShowGamessData(TMolecule& mol);
+    void ShowGaussData(TMolecule& mol);
+    void ShowData(TMolecule& mol, TBasisesType kind);
 
     TSelBasisModel Model;
     std::unique_ptr<TBasisSourceList> FBasises;
@@ -64,8 +64,9 @@ private:
     void RefreshAtomsList();
     void RefreshOutMemo();
     bool FFilling = false;
+    TMolecule* FMol = nullptr; // the molecule the window was opened for
 };
 TSelBasisForm& SelBasisForm();
 
-// Opens the window for the current molecule.
-void ShowBasisInputWindow(TBasisesType kind);
+// Opens the window for mol.
+void ShowBasisInputWindow(TMolecule& mol, TBasisesType kind);

@@ -13,14 +13,14 @@
 
 #include <functional>
 
-void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TPicture& pic) {
+void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol, TPicture& pic) {
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     std::string dir;
     bool addtobase = false;
     if (!ChooseScanDirForm().GetScanDirectory(dir, addtobase)) return;
     // The scan's log, warnings and hints of the readers open over the archive window that shows
     // the jobs.
-    Tjobsbaseform& window = JobsBaseForm(owner, pic);
+    Tjobsbaseform& window = JobsBaseForm(owner, mol, pic);
     const TOpenedFrom log(&ScanLogWindow(), &window);
     const TDialogOpenerScope over(&window);
     std::unique_ptr<TJobsDataBase> temporary;
@@ -34,11 +34,11 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TPicture& pic) {
         window.ShowData(*shown);
 }
 
-void ViewContentsOfJobsArchive(QWidget& owner, TPicture& pic) {
+void ViewContentsOfJobsArchive(QWidget& owner, TMolecule& mol, TPicture& pic) {
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     TJobsDataBase& base = MainJobsBase();
     if (!base.FLoaded) base.Load();
-    JobsBaseForm(owner, pic).ShowData(base);
+    JobsBaseForm(owner, mol, pic).ShowData(base);
 }
 
 void ClearJobsArchive(QWidget& owner) {
@@ -54,7 +54,7 @@ void ClearJobsArchive(QWidget& owner) {
     if (shown) window->UpdateTree();
 }
 
-void BuildJobsArchiveMenu(QWidget* parent, TPicture& pic, QMenu* tools) {
+void BuildJobsArchiveMenu(QWidget* parent, TMolecule& mol, TPicture& pic, QMenu* tools) {
     QMenu* m = tools->addMenu("Jobs archive");
     auto item = [parent, m](const char* name, const char* caption, std::function<void()> fn) {
         QAction* a = m->addAction(caption);
@@ -62,8 +62,8 @@ void BuildJobsArchiveMenu(QWidget* parent, TPicture& pic, QMenu* tools) {
         QObject::connect(a, &QAction::triggered, parent, fn);
     };
     item("Scandirectoriesandshowfoundjobs1", "Scan directories and show found Gaussian jobs",
-         [parent, &pic] { ScanDirectoriesAndShowFoundJobs(*parent, pic); });
+         [parent, &mol, &pic] { ScanDirectoriesAndShowFoundJobs(*parent, mol, pic); });
     item("Viewcontentsofthejobsarchive1", "View contents of the jobs archive",
-         [parent, &pic] { ViewContentsOfJobsArchive(*parent, pic); });
+         [parent, &mol, &pic] { ViewContentsOfJobsArchive(*parent, mol, pic); });
     item("Clearjobsarchive1", "Clear jobs archive", [parent] { ClearJobsArchive(*parent); });
 }

@@ -3,13 +3,14 @@
 class QMenu;
 class QWidget;
 struct TPicture;
+class TMolecule;
 
-// The archive window is kept by parent and previews jobs in pic.
-void BuildJobsArchiveMenu(QWidget* parent, TPicture& pic, QMenu* tools);
+// The archive window is kept by parent and previews jobs in pic, putting them into mol.
+void BuildJobsArchiveMenu(QWidget* parent, TMolecule& mol, TPicture& pic, QMenu* tools);
 
 // "Scan directories and show found Gaussian jobs".
-void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TPicture& pic);
+void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol, TPicture& pic);
 // "View contents of the jobs archive".
-void ViewContentsOfJobsArchive(QWidget& owner, TPicture& pic);
+void ViewContentsOfJobsArchive(QWidget& owner, TMolecule& mol, TPicture& pic);
 // "Clear jobs archive", after the question.
 void ClearJobsArchive(QWidget& owner);

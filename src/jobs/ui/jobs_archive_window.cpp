@@ -75,7 +75,7 @@ void RemoveJobNodes(QTreeWidgetItem* item, const std::set<const TJobInfo*>& jobs
 
 } // namespace jobsbaseform_detail
 
-Tjobsbaseform::Tjobsbaseform(QWidget* parent, TPicture& pic) : QDialog(parent), FPicture(pic) {
+Tjobsbaseform::Tjobsbaseform(QWidget* parent, TMolecule& mol, TPicture& pic) : QDialog(parent), FPicture(pic), FMolecule(mol) {
     using namespace jobsbaseform_detail;
     setWindowTitle("Jobs archive");
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -363,9 +363,9 @@ void Tjobsbaseform::UpdateComponents() {
             return;
         }
         if (job)
-            job->PutToMolecule();
+            job->PutToMolecule(FMolecule);
         else
-            CurrentMolecule().ClearMolecule();
+            FMolecule.ClearMolecule();
         {
             // The view fits the molecule into the preview, not into the main picture.
             const int ow = pic.ImageWidth, oh = pic.ImageHeight;
@@ -568,7 +568,7 @@ bool Tjobsbaseform::eventFilter(QObject* obj, QEvent* e) {
     return QDialog::eventFilter(obj, e);
 }
 
-Tjobsbaseform& JobsBaseForm(QWidget& owner, TPicture& pic) { return styleforms::FormOf<Tjobsbaseform>(owner, pic); }
+Tjobsbaseform& JobsBaseForm(QWidget& owner, TMolecule& mol, TPicture& pic) { return styleforms::FormOf<Tjobsbaseform>(owner, mol, pic); }
 
 Tjobsbaseform* ExistingJobsBaseForm(QWidget& owner) {
     return owner.findChild<Tjobsbaseform*>(QString(), Qt::FindDirectChildrenOnly);

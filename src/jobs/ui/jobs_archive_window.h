@@ -22,6 +22,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TSourceView;
 struct TPicture;
+class TMolecule;
 
 enum TViewState { vsViewMol = 0, vsViewInfo = 1, vsViewSource = 2 };
 
@@ -33,8 +34,8 @@ extern std::function<bool(const std::string& text, const std::string& caption)> 
 class Tjobsbaseform : public QDialog {
     Q_OBJECT
 public:
-    // Previews jobs in pic.
-    Tjobsbaseform(QWidget* parent, TPicture& pic);
+    // Previews jobs in pic, putting each into mol.
+    Tjobsbaseform(QWidget* parent, TMolecule& mol, TPicture& pic);
     ~Tjobsbaseform() override;
 
     // Shows the archive (not owned) or a scan's temporary catalogue (owned until the window closes).
@@ -117,9 +118,10 @@ private:
 
 private:
     TPicture& FPicture;
+    TMolecule& FMolecule;
 };
 
-// The archive window owner keeps, previewing jobs in pic.
-Tjobsbaseform& JobsBaseForm(QWidget& owner, TPicture& pic);
+// The archive window owner keeps, previewing jobs in pic through mol.
+Tjobsbaseform& JobsBaseForm(QWidget& owner, TMolecule& mol, TPicture& pic);
 // The one owner keeps already, or null.
 Tjobsbaseform* ExistingJobsBaseForm(QWidget& owner);

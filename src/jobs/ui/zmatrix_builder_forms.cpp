@@ -107,16 +107,16 @@ TZmatParamsForm::TZmatParamsForm(QWidget* parent) : QDialog(parent) {
         RefreshControls();
         ShowAtoms();
     };
-    Builder.ShowZmat = [](const TZmat& z) { ZmatShowForm().ShowZmat(z); };
+    Builder.ShowZmat = [this](const TZmat& z) { ZmatShowForm().ShowZmat(Builder.Molecule(), z); };
     Builder.MoleculeChanged = [] {
         zmatforms_detail::AskPicture(TZmatRedraw{});
     };
 }
 
-void TZmatParamsForm::GetZmat(int format) {
+void TZmatParamsForm::GetZmat(TMolecule& mol, int format) {
     if (FBuilding) EndBuild();
     FBuilding = true;
-    Builder.Start(format);
+    Builder.Start(mol, format);
     CartesiansButton->setEnabled(format == zfGaussian);
     zmatforms_detail::AskPicture(TZmatPrepare{[this](int atom) { ZmatAtomClick(atom); }});
     RefreshControls();
@@ -271,7 +271,8 @@ TZmatShowForm::TZmatShowForm(QWidget* parent) : QDialog(parent) {
     AlignResizeForm(this, 0.8, 550);
 }
 
-void TZmatShowForm::ShowZmat(const TZmat& zmat) {
+void TZmatShowForm::ShowZmat(TMolecule& mol, const TZmat& zmat) {
+    FMol = &mol;
     FZmat.Assign(zmat);
     ReShowLines();
     ShowParams();
@@ -312,7 +313,7 @@ bool TZmatShowForm::Rebuild() {
     for (int p = 0; p < z.FParamsCount; ++p)
         if (p >= static_cast<int>(FShownValues.size()) || StringGrid1->item(p, 1)->text() != FShownValues[static_cast<size_t>(p)])
             z.SetStParamValue(p, values[static_cast<size_t>(p)]);
-    if (!RebuildMoleculeFromZmat(z)) {
+    if (!FMol || !RebuildMoleculeFromZmat(*FMol, z)) {
         qv::GetNotifier().ShowMessage("These parameters give no geometry; the molecule is kept.", qv::MessageKind::Error);
         return false;
     }

@@ -42,8 +42,8 @@ class TZmatParamsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TZmatParamsForm(QWidget* parent = nullptr);
-    // Starts a build of the format (0 Gaussian, 1 KCED, 2 GAMESS, 3 Molpro); returns at once.
-    void GetZmat(int format);
+    // Starts a build on mol of the format (0 Gaussian, 1 KCED, 2 GAMESS, 3 Molpro); returns at once.
+    void GetZmat(TMolecule& mol, int format);
     // Ends the build (also "Close" and closing the window).
     void EndBuild();
     bool Building() const { return FBuilding; }
@@ -87,7 +87,8 @@ class TZmatShowForm : public QDialog {
     Q_OBJECT
 public:
     explicit TZmatShowForm(QWidget* parent = nullptr);
-    void ShowZmat(const TZmat& zmat);
+    // Shows a Z-matrix of mol; Rebuild moves mol's atoms.
+    void ShowZmat(TMolecule& mol, const TZmat& zmat);
     void ReShowLines();
     void ShowParams();
     // Reads the table back and moves the atoms; false (nothing changed) when a value does not
@@ -95,6 +96,7 @@ public:
     bool Rebuild();
 
     TZmat FZmat;
+    TMolecule* FMol = nullptr; // the molecule of the shown Z-matrix
     std::vector<QString> FShownValues; // the table's texts as filled
     QPlainTextEdit* Memo1;
     QTableWidget* StringGrid1;

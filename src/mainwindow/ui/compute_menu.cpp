@@ -144,7 +144,7 @@ void DoComputeSP(TMainForm* form) {
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount != 1) return;
     double e = 0;
-    if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
+    if (!Comp().ComputeEnergy(mol, Charge(), Mult(), e)) return;
     ShowEnergy(form, e);
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*moldata, "Quorvanta/xtb SP computation", false, true);
@@ -162,7 +162,7 @@ void Computeenergy1Click(TMainForm* form) {
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     double e = 0;
-    if (!Comp().ComputeEnergy(Charge(), Mult(), e)) return;
+    if (!Comp().ComputeEnergy(mol, Charge(), Mult(), e)) return;
     ShowEnergy(form, e);
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*moldata, "Quorvanta/xtb SP computation", false, true);
@@ -180,7 +180,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     mol.SetDefaultAtomsCapInfo();
     DecAtomsCaptions(form->Core.Picture);
     TProgComputator& comp = Comp();
-    const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(Charge(), Mult());
+    const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(mol, Charge(), Mult());
     if (!charges || charges->Count() != mol.AtomsCount) return;
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*moldata, "Quorvanta/xtb SP computation", false, true);
@@ -213,7 +213,7 @@ void Molecularorbitals1Click(TMainForm* form) {
     using namespace computecmds;
     if (form->Core.Doc.Molecule.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     // A stopped run has not written its orbitals yet: nothing is opened.
-    if (!Comp().DoSPComputation(Charge(), Mult(), false, true)) return;
+    if (!Comp().DoSPComputation(form->Core.Doc.Molecule, Charge(), Mult(), false, true)) return;
     const int before = form->Core.Doc.Results.fjobscount;
     if (!form->Core.OpenFile(ProgComputator().ScratchFile("molden.input"), jftMolden, 0, false, false)) return;
     if (form->Core.Doc.Results.fjobscount > before) {
@@ -327,7 +327,7 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     TProgComputator& comp = Comp();
-    std::unique_ptr<TMolMechProcessor> proc = GetCurMolDataAsMMProcessor(Charge(), Mult(), OptCrit());
+    std::unique_ptr<TMolMechProcessor> proc = GetCurMolDataAsMMProcessor(form->Core.Doc.Molecule, Charge(), Mult(), OptCrit());
     form->Core.SetPossibleModes(true, true, false, true);
     form->Core.ClearTempSourceList();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*proc, "Quorvanta/xtb optimization", false, true);
@@ -411,7 +411,7 @@ void RunMolecularMechanics(TMainForm* form, bool withform) {
         MolMechForm().show();
         mm.Clear();
     }
-    mm.AssignAtoms();
+    mm.AssignAtoms(form->Core.Doc.Molecule);
     mm.AddSomeRandom();
     if (withform) {
         mm.FParams.SetStandard();
@@ -432,14 +432,14 @@ void RunMolecularMechanics(TMainForm* form, bool withform) {
             const std::uint32_t now = qv::GetTickCount();
             if (now - lasttime > 99) {
                 lasttime = now;
-                mm.ApplyCoords();
+                mm.ApplyCoords(form->Core.Doc.Molecule);
                 Redraw(form);
                 qv::GetEventPump().ProcessMessages();
             }
             return stop;
         });
     }
-    mm.ApplyCoords();
+    mm.ApplyCoords(form->Core.Doc.Molecule);
     CurMolMech = nullptr;
     if (form->menuBar()) form->menuBar()->setEnabled(true);
     Redraw(form);

@@ -114,7 +114,7 @@ bool TExplorerWindows::operator()(const TExportTableRequest& r) const {
 bool FindPointGroup(TPicture& pic, TScene& scene, TPointGroupQuestion& q) {
     UpdatePointGroupsSearchMode();
     TTranslation translation;
-    return GroupsListForm().ShowGroupsListForNums(pic, scene, q.GroupName, false, q.Group, q.Nums, translation);
+    return GroupsListForm().ShowGroupsListForNums(CurrentMolecule(), pic, scene, q.GroupName, false, q.Group, q.Nums, translation);
 }
 
 bool TExplorerWindows::operator()(TPointGroupQuestion& q) const {

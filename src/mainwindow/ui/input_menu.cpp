@@ -52,7 +52,7 @@ void StartZmatBuild(TMainForm* form, int format) {
         if (format == 2 && !Options.GetCurShowSpecialHints(0)) HintForm()->ShowSpecialHint(1);
     }
     if (TPictureInput* p = form->PictureInput()) p->SetEditing(false);
-    ZmatParamsForm().GetZmat(format);
+    ZmatParamsForm().GetZmat(form->Core.Doc.Molecule, format);
 }
 
 void BuildZmatrixMenu(TMainForm* form, QMenu* filemenu) {
@@ -71,18 +71,18 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
     QMenu* section = tools->addMenu("Create section for input file");
     QAction* gamess = section->addAction("GAMESS-US ($basis, $ecp only)");
     gamess->setObjectName("Gamessbasisecponly1");
-    QObject::connect(gamess, &QAction::triggered, form, [] { ShowBasisInputWindow(btGamess); });
+    QObject::connect(gamess, &QAction::triggered, form, [form] { ShowBasisInputWindow(form->Core.Doc.Molecule, btGamess); });
     QAction* gauss = section->addAction("Gaussian (basis sets, ecp)");
     gauss->setObjectName("Gaussianbasissetsecp1");
-    QObject::connect(gauss, &QAction::triggered, form, [] { ShowBasisInputWindow(btGauss); });
+    QObject::connect(gauss, &QAction::triggered, form, [form] { ShowBasisInputWindow(form->Core.Doc.Molecule, btGauss); });
 
     QMenu* ged = tools->addMenu("GED tools");
     QAction* terms = ged->addAction("Group distances in molecule");
     terms->setObjectName("Analizetermsinmolecule1");
-    QObject::connect(terms, &QAction::triggered, form, [] { TermsShowForm().ShowTerms(); });
+    QObject::connect(terms, &QAction::triggered, form, [form] { TermsShowForm().ShowTerms(form->Core.Doc.Molecule); });
     QAction* coords = ged->addAction("Enumerate internal coordinates");
     coords->setObjectName("Analizeinternalcoordinates1");
-    QObject::connect(coords, &QAction::triggered, form, [] { CoordsShowForm().ShowCoords(); });
+    QObject::connect(coords, &QAction::triggered, form, [form] { CoordsShowForm().ShowCoords(form->Core.Doc.Molecule); });
 
     QAction* extractor = tools->addAction("Fragments Extractor");
     extractor->setObjectName("FragmentsExtractor1");
@@ -102,7 +102,7 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
     if (!size) size = tools->addMenu("Calculate effective size or area of current molecule");
     QAction* radii = size->addAction("Set default table of van-der-waals radii");
     radii->setObjectName("Setdefaulttableofvanderwaalsradii1");
-    QObject::connect(radii, &QAction::triggered, form, [] { ChooseVanRadiiSourceForm().Proceed(); });
+    QObject::connect(radii, &QAction::triggered, form, [form] { ChooseVanRadiiSourceForm().Proceed(form->Core.Doc.Molecule); });
 }
 
 // The builder's labels on their atoms (selected) and its black lines between atoms.

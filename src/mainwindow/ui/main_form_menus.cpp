@@ -175,11 +175,11 @@ void TMainForm::BuildMenus() {
     FShell->BuildToolsItems(tools);
     connect(AddAction(tools, "BindQuorvantaextensions", "Associate Quorvanta with files"), &QAction::triggered, this,
             [] { RegForm()->Proceed(); });
-    BuildCalculatorsMenu(this, Core.Picture, Core.Scene, tools);
+    BuildCalculatorsMenu(this, Core.Doc.Molecule, Core.Picture, Core.Scene, tools);
     FEditCommands->BuildToolsItems(tools);
     BuildStructToolsItems(this, tools);
     BuildAnimationMenu(*this, tools);
-    BuildJobsArchiveMenu(this, Core.Picture, tools);
+    BuildJobsArchiveMenu(this, Core.Doc.Molecule, Core.Picture, tools);
     BuildStructuresCombinerMenu(this, tools);
     BuildInputToolsItems(this, tools);
     InstallZmatPictureHooks(this);

@@ -139,7 +139,7 @@ bool TExplorerWindows::operator()(const TInterpretOrbitalsRequest& r) const {
     return true;
 }
 bool TExplorerWindows::operator()(const TOrbitalsBySelectedAtomsRequest& r) const {
-    if (const auto* l = resultswindow::OrbitalsOf(r.Geometry)) CheckMosForSelForm().DoCheckMOs(*l);
+    if (const auto* l = resultswindow::OrbitalsOf(r.Geometry)) CheckMosForSelForm().DoCheckMOs(FForm.Core.Doc.Molecule, *l);
     return true;
 }
 bool TExplorerWindows::operator()(const TOrbitalsTextRequest& r) const {

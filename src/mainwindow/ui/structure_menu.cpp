@@ -71,13 +71,13 @@ void ShowCommandWindow(TMainForm*, const TPrAxesNote& n) {
 }
 
 void ShowCommandWindow(TMainForm* form, const TSelectedNumbersNote&) {
-    ShowEditNumsOfSelAtomsForm().Proceed(form->Core.Picture, form->Core.Scene);
+    ShowEditNumsOfSelAtomsForm().Proceed(form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene);
 }
 
 void ShowCommandWindow(TMainForm*, const TStatisticsNote& n) { ShowStatOnAtBondTypesForm().DoShowStatistics(*n.Mol); }
 
 void ShowCommandWindow(TMainForm* form, const TResiduesNote& n) {
-    DivideByResidForm().Proceed(form->Core.Picture, form->Core.Scene, *n.Mol);
+    DivideByResidForm().Proceed(form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene, *n.Mol);
 }
 
 bool AskCommandWindow(TMainForm*, TAngMultQuestion& q) { return ChooseAngMultForRotForm().GetAngMult(q.Angle, q.Mult); }
@@ -208,7 +208,7 @@ void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
             const Tresultdataform* r = resultdataform();
             return MolPropsFreqJob(&form->Core.Doc.Results, r && r->Tree.selectednode ? r->Tree.selectednode->fjobnum : -1);
         };
-        f.ShowCurParams();
+        f.ShowCurParams(form->Core.Doc.Molecule);
     });
     Item(form, data, "ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1",
          "Show statistics on atom types, bond types, number of H-bonds, etc.",

@@ -95,7 +95,7 @@ void ApplyGroup(TMolecule& mol, TPicture& pic, TScene& scene, int tag) {
     TPointGroup group;
     TNumsGroup nums;
     TTranslation translation;
-    if (!GroupsListForm().ShowGroupsListForNums(pic, scene, name, false, group, nums, translation)) return;
+    if (!GroupsListForm().ShowGroupsListForNums(mol, pic, scene, name, false, group, nums, translation)) return;
     std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     moldata->MoveRotateCoords(translation);
     moldata->ApplyPointGroup(group, nums);

@@ -94,12 +94,11 @@ TCheckMosForSelForm::TCheckMosForSelForm(QWidget* parent) : QDialog(parent) {
 
 TCheckMosForSelForm::~TCheckMosForSelForm() = default;
 
-void TCheckMosForSelForm::DoCheckMOs(const TOrbitalsMatrixList& orbs) {
+void TCheckMosForSelForm::DoCheckMOs(const TMolecule& mol, const TOrbitalsMatrixList& orbs) {
     FOrbs = std::make_unique<TOrbitalsMatrixList>(orbs.FParentGeometry);
     FOrbs->Assign(orbs, false);
     EnumAlphaList->setEnabled(SpinFilterOffered(*FOrbs));
-    FSelAtoms.clear();
-    for (int i = 0; i < CurrentMolecule().selected.selnum; ++i) FSelAtoms.push_back(CurrentMolecule().selected.selatoms[static_cast<size_t>(i) + 1].atomnum);  // 1-based
+    FSelAtoms = mol.selected.GetAsIntArray();
     UpdateList();
     showNormal();
     raise();

@@ -9,6 +9,7 @@ class QCheckBox;
 class QListWidget;
 class QPlainTextEdit;
 class TOrbitalsMatrixList;
+class TMolecule;
 
 class TOrbsAnalysisForm : public QDialog {
     Q_OBJECT
@@ -26,8 +27,8 @@ class TCheckMosForSelForm : public QDialog {
 public:
     explicit TCheckMosForSelForm(QWidget* parent = nullptr);
     ~TCheckMosForSelForm() override;
-    // A copy of the list and the selection of the current molecule.
-    void DoCheckMOs(const TOrbitalsMatrixList& orbs);
+    // A copy of the list and the selection of mol.
+    void DoCheckMOs(const TMolecule& mol, const TOrbitalsMatrixList& orbs);
     void UpdateList();
 
     QListWidget* EnumOccList = nullptr;

@@ -10,9 +10,9 @@
 
 std::function<void()> ToolsCenterViewHook;
 
-void ToolsRedrawScene(TPicture& pic, TScene& scene) {
+void ToolsRedrawScene(const TMolecule& mol, TPicture& pic, TScene& scene) {
     GenerateScene(pic, scene);
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
 }
 
 void ToolsCenterView() {

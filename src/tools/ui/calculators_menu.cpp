@@ -25,7 +25,7 @@ void AddItem(QMenu* menu, const char* name, const QString& caption, F&& f) {
 
 void CreateMassCalculatorWindow() { MassCalculatorForm(); }
 
-void BuildCalculatorsMenu(QWidget* mainform, TPicture& pic, TScene& scene, QMenu* tools) {
+void BuildCalculatorsMenu(QWidget* mainform, TMolecule& mol, TPicture& pic, TScene& scene, QMenu* tools) {
     using namespace calcmenuimpl;
     QPointer<QWidget> main(mainform);
     ToolsCenterViewHook = [main] {
@@ -33,25 +33,25 @@ void BuildCalculatorsMenu(QWidget* mainform, TPicture& pic, TScene& scene, QMenu
         if (auto* a = main->findChild<QAction*>("scaletofitaction")) a->trigger();
     };
     QMenu* mass = SubMenu(tools, "Mass spectrum analysis tools");
-    auto massof = [](int method) {
-        std::unique_ptr<TAdvMolData> m = CurrentMolecule().GetSelectedOrAllMolData();
+    auto massof = [&mol](int method) {
+        std::unique_ptr<TAdvMolData> m = mol.GetSelectedOrAllMolData();
         if (m) MassCalculatorForm().CalculateMass(*m, method);
     };
     AddItem(mass, "Byisotoperedundancies1", "Calculate the mass of current molecule with standard distribution of isotopes",
             [massof] { massof(0); });
     AddItem(mass, "Byisotopemasses1", "Calculate the mass of current molecule with custom distribution of isotopes",
             [massof] { massof(1); });
-    AddItem(mass, "Calculatepeaks1", "Calculate the mass spectrum of fragment ions", [] {
-        std::unique_ptr<TAdvMolData> m = CurrentMolecule().GetSelectedOrAllMolData();
+    AddItem(mass, "Calculatepeaks1", "Calculate the mass spectrum of fragment ions", [&mol] {
+        std::unique_ptr<TAdvMolData> m = mol.GetSelectedOrAllMolData();
         if (m) MassSpecAnalyzerForm().ShowByMolData(*m);
     });
     QMenu* size = SubMenu(tools, "Calculate effective size or area of current molecule");
     AddItem(size, "Calculatecollisionaldiameter1", "Calculate effective size of molecule (collision diameter)",
-            [main, &pic, &scene] {
-                if (main) CollDiamForm(*main, pic, scene).ComputeAndShowDiam();
+            [main, &mol, &pic, &scene] {
+                if (main) CollDiamForm(*main, mol, pic, scene).ComputeAndShowDiam();
             });
-    AddItem(size, "Calculatemolecularsquare1", "Calculate molecular area", [main, &pic, &scene] {
-        if (main) MolSquareCalcForm(*main, pic, scene).ComputeAndShowSquare();
+    AddItem(size, "Calculatemolecularsquare1", "Calculate molecular area", [main, &mol, &pic, &scene] {
+        if (main) MolSquareCalcForm(*main, mol, pic, scene).ComputeAndShowSquare();
     });
     QMenu* simple = SubMenu(tools, "Simple utilities");
     AddItem(simple, "Calculateoccupanciesbyenergies1", "Calculate occupancies or percentages of conformers by energies", [] {

@@ -78,14 +78,15 @@ TTermsShowForm::TTermsShowForm(QWidget* parent) : QDialog(parent) {
     AlignResizeForm(this, 0.6, 420);
 }
 
-void TTermsShowForm::ShowTerms() {
+void TTermsShowForm::ShowTerms(const TMolecule& mol) {
+    FMol = &mol;
     ReShowLines();
     show();
     raise();
 }
 
 bool TTermsShowForm::ReShowLines() {
-    if (qv::RefuseWhileBusy()) return false;
+    if (!FMol || qv::RefuseWhileBusy()) return false;
     double conv = 0;
     if (!TryStrToFloat(ConvEdit->text().toUtf8().toStdString(), conv)) {
         qv::GetNotifier().ShowMessage("\"" + ConvEdit->text().toUtf8().toStdString() + "\" is not a valid number.",
@@ -93,7 +94,7 @@ bool TTermsShowForm::ReShowLines() {
         return false;
     }
     try {
-        const auto lines = GetDistanceTermsLines(conv, ArbPairsCheck->isChecked(), SortTypeCombo->currentIndex() == 1);
+        const auto lines = GetDistanceTermsLines(*FMol, conv, ArbPairsCheck->isChecked(), SortTypeCombo->currentIndex() == 1);
         if (lines.empty()) return false; // stopped: the text stays
         SetMemoLines(Memo1, lines);
     } catch (const EQuorvantaError& e) {
@@ -122,13 +123,16 @@ TCoordsShowForm::TCoordsShowForm(QWidget* parent) : QDialog(parent) {
     AlignResizeForm(this, 0.6, 370);
 }
 
-void TCoordsShowForm::ShowCoords() {
+void TCoordsShowForm::ShowCoords(const TMolecule& mol) {
+    FMol = &mol;
     ReShowLines();
     show();
     raise();
 }
 
-void TCoordsShowForm::ReShowLines() { SetMemoLines(Memo1, GetInternalCoordsLines()); }
+void TCoordsShowForm::ReShowLines() {
+    if (FMol) SetMemoLines(Memo1, GetInternalCoordsLines(*FMol));
+}
 
 TCoordsShowForm& CoordsShowForm() {
     static TCoordsShowForm* f = new TCoordsShowForm();

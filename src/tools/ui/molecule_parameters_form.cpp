@@ -59,12 +59,13 @@ TMolPropsForm::TMolPropsForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TMolPropsForm::UpdateComponents() {
+    if (!FMol) return;
     TMolPropsOptions o;
     o.selectedonly = AllOrSelCombo->currentIndex() == 1;
     o.distdigits = NumDistEdit->text().toStdString();
     o.angdigits = NumAngEdit->text().toStdString();
     o.freqdigits = NumFreqEdit->text().toStdString();
-    const std::vector<TMolPropsRow> rows = BuildMolProps(o, FreqJob ? FreqJob() : nullptr);
+    const std::vector<TMolPropsRow> rows = BuildMolProps(*FMol, o, FreqJob ? FreqJob() : nullptr);
     OriginGrid1->SetRowCount(static_cast<int>(rows.size()) + 1);
     OriginGrid1->SetCells(0, 0, "Name");
     OriginGrid1->SetCells(1, 0, "Value");
@@ -74,7 +75,8 @@ void TMolPropsForm::UpdateComponents() {
     }
 }
 
-void TMolPropsForm::ShowCurParams() {
+void TMolPropsForm::ShowCurParams(const TMolecule& mol) {
+    FMol = &mol;
     UpdateComponents();
     show();
     raise();

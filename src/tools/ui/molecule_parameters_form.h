@@ -1,5 +1,5 @@
 #pragma once
-// "Molecular properties": the current molecule's bond lengths, angles, modes
+// "Molecular properties": a molecule's bond lengths, angles, modes
 // and average lengths per element pair as a two-column table.
 #include <QDialog>
 #include <functional>
@@ -10,12 +10,14 @@ class QComboBox;
 class QLineEdit;
 class TOriginGrid;
 class TJobData;
+class TMolecule;
 
 class TMolPropsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TMolPropsForm(QWidget* parent = nullptr);
-    void ShowCurParams();
+    // Shows the table of mol, which the window then follows.
+    void ShowCurParams(const TMolecule& mol);
     void UpdateComponents();
     // The job whose modes are listed, asked at each update.
     std::function<const TJobData*()> FreqJob;
@@ -28,6 +30,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+
+private:
+    const TMolecule* FMol = nullptr;
 };
 
 TMolPropsForm& MolPropsForm();

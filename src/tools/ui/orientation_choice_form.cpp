@@ -66,7 +66,7 @@ void TGroupsListForm::ShowSelected() {
     if (!FScene) return;
     FCore.ShowGroupOnMol(*FPicture, FGroupsList->currentRow(), FScene->ShownVectors, DrawScheme(*FPicture).SymPlaneSize);
     GenerateScene(*FPicture, *FScene);
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (FMol->MoleculeHooks.UpdatePic) FMol->MoleculeHooks.UpdatePic();
 }
 
 void TGroupsListForm::Finish(bool chosen) {
@@ -86,11 +86,12 @@ void TGroupsListForm::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-bool TGroupsListForm::ShowGroupsListForNums(TPicture& pic, TScene& scene, const std::string& groupname,
+bool TGroupsListForm::ShowGroupsListForNums(TMolecule& mol, TPicture& pic, TScene& scene, const std::string& groupname,
                                             bool /*stupidfix*/, TPointGroup& group, TNumsGroup& nums,
                                             TTranslation& translation) {
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    if (!FCore.InitAll(*mol, groupname)) return false;
+    std::unique_ptr<TMolData> data = mol.GetCurMolData();
+    if (!FCore.InitAll(*data, groupname)) return false;
+    FMol = &mol;
     FPicture = &pic;
     FScene = &scene;
     const bool isauto = FCore.FGroupUndefined;
@@ -122,12 +123,13 @@ bool TGroupsListForm::ShowGroupsListForNums(TPicture& pic, TScene& scene, const 
     }
     FCore.Clear();
     FGroupsList->clear();
+    FMol = nullptr;
     FPicture = nullptr;
     FScene = nullptr;
     scene.ShownVectors.ClearVectors();
     scene.ShownVectors.ClearPlanes();
     GenerateScene(pic, scene);
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
     return res;
 }
 

@@ -5,6 +5,7 @@
 
 #include "tools/orientation_choice.h"
 
+class TMolecule;
 struct TPicture;
 struct TScene;
 class QListWidget;
@@ -14,10 +15,10 @@ class TGroupsListForm : public QDialog {
 public:
     explicit TGroupsListForm(QWidget* parent = nullptr);
 
-    // Searches, lists and waits modelessly (the program counts as busy meanwhile), the listed
+    // Searches mol, lists and waits modelessly (the program counts as busy meanwhile), the listed
     // candidate drawn among the scene's vectors in pic. True when a candidate was chosen: group and
     // nums are its copies, translation carries the molecule into the frame the group was found in.
-    bool ShowGroupsListForNums(TPicture& pic, TScene& scene, const std::string& groupname, bool stupidfix,
+    bool ShowGroupsListForNums(TMolecule& mol, TPicture& pic, TScene& scene, const std::string& groupname, bool stupidfix,
                                TPointGroup& group, TNumsGroup& nums, TTranslation& translation);
 
     TSearchMode& FSearchMode() { return FCore.FSearchMode; }
@@ -44,6 +45,7 @@ private:
     bool FHide = true;
     bool FRes = false;
     // While the list is shown.
+    TMolecule* FMol = nullptr;
     TPicture* FPicture = nullptr;
     TScene* FScene = nullptr;
 };

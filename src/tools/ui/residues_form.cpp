@@ -79,13 +79,14 @@ TDivideByResidForm::TDivideByResidForm(QWidget* parent) : QDialog(parent, Qt::Di
     resize(420, 460);
 }
 
-void TDivideByResidForm::Proceed(TPicture& pic, TScene& scene, const TMolData& moldata) {
+void TDivideByResidForm::Proceed(TMolecule& mol, TPicture& pic, TScene& scene, const TMolData& moldata) {
+    FMol = &mol;
     FPicture = &pic;
     FScene = &scene;
     FMolData.Assign(moldata);
     UpdateComponents();
     // Closed later: the event may not be cleared while it runs.
-    CurrentMolecule().MoleculeHooks.AtomsBruttoChangeEvent = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
+    mol.MoleculeHooks.AtomsBruttoChangeEvent = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
     show();
     if (isMinimized()) showNormal();
     raise();
@@ -115,15 +116,18 @@ void TDivideByResidForm::SetChecked(const std::vector<bool>& checked) {
 }
 
 void TDivideByResidForm::DoShowSelection() {
-    if (CurrentMolecule().AtomsCount != FMolData.AtomsCount()) CurrentMolecule().ApplyMolData(FMolData);
-    CurrentMolecule().selected.DeselectAll();
-    CurrentMolecule().selected.AddSelected(CheckedResiduesAtoms(FReses, Checked()));
-    CurrentMolecule().UpdateAtomsSelectionProps(true);
-    if (FPicture && FScene) ToolsRedrawScene(*FPicture, *FScene);
+    if (!FMol) return;
+    TMolecule& mol = *FMol;
+    if (mol.AtomsCount != FMolData.AtomsCount()) mol.ApplyMolData(FMolData);
+    mol.selected.DeselectAll();
+    mol.selected.AddSelected(CheckedResiduesAtoms(FReses, Checked()));
+    mol.UpdateAtomsSelectionProps(true);
+    if (FPicture && FScene) ToolsRedrawScene(mol, *FPicture, *FScene);
 }
 
 void TDivideByResidForm::ShowInSeparateWindow() {
-    auto cur = CurrentMolecule().GetCurMolData();
+    if (!FMol) return;
+    auto cur = FMol->GetCurMolData();
     const std::string path = SaveCheckedResidues(*cur, FReses, Checked(), PlaceEachResIntoCentMenu->isChecked());
     if (path.empty()) return;
     if (OpenInNewCopy) {
@@ -136,12 +140,13 @@ void TDivideByResidForm::ShowInSeparateWindow() {
 }
 
 void TDivideByResidForm::closeEvent(QCloseEvent* e) {
-    CurrentMolecule().MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
+    if (FMol) FMol->MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
     QDialog::closeEvent(e);
 }
 
 void TDivideByResidForm::hideEvent(QHideEvent* e) {
-    CurrentMolecule().MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
+    if (FMol) FMol->MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
+    FMol = nullptr;
     FPicture = nullptr;
     FScene = nullptr;
     QDialog::hideEvent(e);

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QMenu;
+class TMolecule;
 struct TPicture;
 struct TScene;
 class QAction;
@@ -22,8 +23,8 @@ class TDivideByResidForm : public QDialog {
     Q_OBJECT
 public:
     explicit TDivideByResidForm(QWidget* parent = nullptr);
-    // Shows the residues of moldata; the selection is shown in pic, built from scene.
-    void Proceed(TPicture& pic, TScene& scene, const TMolData& moldata);
+    // Shows the residues of moldata; the selection is made in mol and shown in pic, built from scene.
+    void Proceed(TMolecule& mol, TPicture& pic, TScene& scene, const TMolData& moldata);
     void UpdateComponents();
     void DoShowSelection();
     void ShowInSeparateWindow();
@@ -54,6 +55,7 @@ protected:
 
 private:
     // What Proceed was given, while the window is shown.
+    TMolecule* FMol = nullptr;
     TPicture* FPicture = nullptr;
     TScene* FScene = nullptr;
 };

@@ -65,10 +65,11 @@ TShowEditNumsOfSelAtomsForm::TShowEditNumsOfSelAtomsForm(QWidget* parent) : QDia
     resize(300, 420);
 }
 
-void TShowEditNumsOfSelAtomsForm::Proceed(TPicture& pic, TScene& scene) {
+void TShowEditNumsOfSelAtomsForm::Proceed(TMolecule& mol, TPicture& pic, TScene& scene) {
+    FMol = &mol;
     FPicture = &pic;
     FScene = &scene;
-    std::vector<int> nums = CurrentMolecule().selected.GetAsIntArray();
+    std::vector<int> nums = mol.selected.GetAsIntArray();
     std::sort(nums.begin(), nums.end());
     QStringList l;
     for (int n : nums) l << QString::number(n + 1);
@@ -89,15 +90,18 @@ std::vector<int> TShowEditNumsOfSelAtomsForm::GetAtomNumsFromMemo() const {
 }
 
 void TShowEditNumsOfSelAtomsForm::Apply() {
+    if (!FMol) return;
+    TMolecule& mol = *FMol;
     std::vector<int> nums;
     for (int n : GetAtomNumsFromMemo())
-        if (n >= 0 && n < CurrentMolecule().AtomsCount) nums.push_back(n);
-    CurrentMolecule().selected.AnyAddSelected(nums, static_cast<TRectSelMode>(SelModeCombo->currentIndex()));
-    CurrentMolecule().UpdateAtomsSelectionProps(true);
-    if (FPicture && FScene) ToolsRedrawScene(*FPicture, *FScene);
+        if (n >= 0 && n < mol.AtomsCount) nums.push_back(n);
+    mol.selected.AnyAddSelected(nums, static_cast<TRectSelMode>(SelModeCombo->currentIndex()));
+    mol.UpdateAtomsSelectionProps(true);
+    if (FPicture && FScene) ToolsRedrawScene(mol, *FPicture, *FScene);
 }
 
 void TShowEditNumsOfSelAtomsForm::hideEvent(QHideEvent* e) {
+    FMol = nullptr;
     FPicture = nullptr;
     FScene = nullptr;
     QDialog::hideEvent(e);
@@ -324,9 +328,9 @@ TChooseVanRadiiSourceForm::TChooseVanRadiiSourceForm(QWidget* parent)
     resize(420, 420);
 }
 
-void TChooseVanRadiiSourceForm::Proceed(bool modal) {
+void TChooseVanRadiiSourceForm::Proceed(TMolecule& mol, bool modal) {
     EnsureVanRadiiTablesRead();
-    const TBruttoArrayCompact b = CurrentMolecule().GetCurBrutto();
+    const TBruttoArrayCompact b = mol.GetCurBrutto();
     FBrutto.clear();
     for (int i = 0; i < b.FCount; ++i) FBrutto.push_back(b.fAtoms[static_cast<size_t>(i)].atomtype);
     ChosenTableCombo->clear();

@@ -1,5 +1,5 @@
 #pragma once
-// Windows opened on the current molecule: atom numbers of the selection, a coordinate range,
+// Windows opened on the shown molecule: atom numbers of the selection, a coordinate range,
 // statistics on atom and bond types, principal axes and moments, and the radii table chooser.
 #include "foundation/geometry.h"
 #include "molecule/mol_data.h"
@@ -14,13 +14,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TOriginGrid;
+class TMolecule;
 
 class TShowEditNumsOfSelAtomsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TShowEditNumsOfSelAtomsForm(QWidget* parent = nullptr);
-    // Lists the selected atoms; Apply selects in pic, built from scene.
-    void Proceed(TPicture& pic, TScene& scene);
+    // Lists the selected atoms of mol; Apply selects in mol and shows it in pic, built from scene.
+    void Proceed(TMolecule& mol, TPicture& pic, TScene& scene);
     // 0-based numbers of the list, each once; raises the conversion error for a line that is no integer.
     std::vector<int> GetAtomNumsFromMemo() const;
     void Apply();
@@ -34,6 +35,7 @@ protected:
 
 private:
     // What Proceed was given, while the window is shown.
+    TMolecule* FMol = nullptr;
     TPicture* FPicture = nullptr;
     TScene* FScene = nullptr;
 };
@@ -84,13 +86,13 @@ class TChooseVanRadiiSourceForm : public QDialog {
     Q_OBJECT
 public:
     explicit TChooseVanRadiiSourceForm(QWidget* parent = nullptr);
-    // modal: false leaves the window shown without waiting (tests).
-    void Proceed(bool modal = true);
+    // The radii of mol's elements; modal: false leaves the window shown without waiting (tests).
+    void Proceed(TMolecule& mol, bool modal = true);
     void UpdateAtomsMemo();
 
     QComboBox* ChosenTableCombo;
     QPlainTextEdit* AtomsMemo;
     QPushButton *Button1, *Button3, *Button2, *Button4;
-    std::vector<int> FBrutto; // elements of the current molecule in formula order
+    std::vector<int> FBrutto; // elements of the molecule in formula order
 };
 TChooseVanRadiiSourceForm& ChooseVanRadiiSourceForm();

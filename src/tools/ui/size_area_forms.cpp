@@ -34,8 +34,8 @@ std::vector<TToolSphere> SpheresOf(const TMolDataWithRads& m) {
 }
 } // namespace geometryformsimpl
 
-TCollDiamForm::TCollDiamForm(QWidget* parent, TPicture& pic, TScene& scene)
-    : TCalcWindow(parent), Shown(pic, scene) {
+TCollDiamForm::TCollDiamForm(QWidget* parent, TMolecule& mol, TPicture& pic, TScene& scene)
+    : TCalcWindow(parent), Shown(pic, scene), FMol(mol) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Collisional diameter computation");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -78,9 +78,9 @@ TCollDiamForm::~TCollDiamForm() { UnregisterToolSceneWindow(this); }
 
 void TCollDiamForm::ComputeAndShowDiam() {
     if (qv::RefuseWhileBusy()) return;
-    if (CurrentMolecule().AtomsCount == 0) return;
+    if (FMol.AtomsCount == 0) return;
     // The spheres are not atoms of the molecule, so a second run sees the molecule alone.
-    std::unique_ptr<TMolDataWithRads> m = CurrentMolecule().GetCurMolDataWithVanRadii(true);
+    std::unique_ptr<TMolDataWithRads> m = FMol.GetCurMolDataWithVanRadii(true);
     if (!m || m->AtomsCount() == 0) return;
     TCollBox box;
     bool done = false;
@@ -98,7 +98,7 @@ void TCollDiamForm::ComputeAndShowDiam() {
     cedit->setText(QStr(FloatToStr(box.c)));
     ABCEdit->setText(QStr(FloatToStr(box.Diam())));
     for (const TBoxEdge& e : CollBoxEdges(box)) Shown.AddEdge(e.pos, e.vect, e.caption);
-    ToolsRedrawScene(Shown.Picture(), Shown.Scene());
+    ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
     ToolsCenterView();
     show();
     raise();
@@ -114,13 +114,13 @@ void TCollDiamForm::CopyClick() {
 void TCollDiamForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene(Shown.Picture(), Shown.Scene());
+        ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
     }
     TCalcWindow::closeEvent(e);
 }
 
-TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TPicture& pic, TScene& scene)
-    : TCalcWindow(parent), Shown(pic, scene) {
+TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TMolecule& mol, TPicture& pic, TScene& scene)
+    : TCalcWindow(parent), Shown(pic, scene), FMol(mol) {
     using geometryformsimpl::ResultEdit;
     setWindowTitle("Molecular area calculator");
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -160,12 +160,13 @@ TMolSquareCalcForm::~TMolSquareCalcForm() { UnregisterToolSceneWindow(this); }
 void TMolSquareCalcForm::ComputeAndShowSquare() {
     if (qv::RefuseWhileBusy()) return;
     std::vector<int> chosen;
-    for (int k = 1; k <= CurrentMolecule().selected.selnum && k < int(CurrentMolecule().selected.selatoms.size()); ++k) chosen.push_back(CurrentMolecule().selected.selatoms[std::size_t(k)].atomnum);
+    const TSelected& sel = FMol.selected;
+    for (int k = 1; k <= sel.selnum && k < int(sel.selatoms.size()); ++k) chosen.push_back(sel.selatoms[std::size_t(k)].atomnum);
     if (chosen.size() < 3) {
         qv::GetNotifier().ShowMessage("At least 3 atoms must be selected which define a plane.");
         return;
     }
-    std::unique_ptr<TMolDataWithRads> m = CurrentMolecule().GetCurMolDataWithVanRadii(true);
+    std::unique_ptr<TMolDataWithRads> m = FMol.GetCurMolDataWithVanRadii(true);
     if (!m) return;
     TMolAreaResult res;
     bool done = false;
@@ -184,8 +185,8 @@ void TMolSquareCalcForm::ComputeAndShowSquare() {
     bedit->setText(QStr(FloatToStr(res.b)));
     SquareEdit->setText(QStr(FloatToStr(res.a * res.b)));
     AreaEdit->setText(QStr(FloatToStr(res.Area)));
-    CurrentMolecule().DeselectAll();
-    ToolsRedrawScene(Shown.Picture(), Shown.Scene());
+    FMol.DeselectAll();
+    ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
     ToolsCenterView();
     show();
     raise();
@@ -196,15 +197,15 @@ void TMolSquareCalcForm::RestoreOldAtoms() { Shown.Remove(); }
 void TMolSquareCalcForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene(Shown.Picture(), Shown.Scene());
+        ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
     }
     TCalcWindow::closeEvent(e);
 }
 
-TCollDiamForm& CollDiamForm(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<TCollDiamForm>(owner, pic, scene);
+TCollDiamForm& CollDiamForm(QWidget& owner, TMolecule& mol, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TCollDiamForm>(owner, mol, pic, scene);
 }
 
-TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<TMolSquareCalcForm>(owner, pic, scene);
+TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TMolecule& mol, TPicture& pic, TScene& scene) {
+    return styleforms::FormOf<TMolSquareCalcForm>(owner, mol, pic, scene);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "Collisional diameter computation" and "Molecular area calculator": their results drawn over
-// the current molecule (spheres, box or rectangle, mesh) while the window is open.
+// the molecule (spheres, box or rectangle, mesh) while the window is open.
 #include "tools/collision_diameter.h"
 #include "tools/molecular_area.h"
 #include "tools/tool_scene_objects.h"
@@ -12,8 +12,8 @@ class QPushButton;
 class TCollDiamForm : public TCalcWindow {
     Q_OBJECT
 public:
-    // Draws over the molecule of scene, shown in pic.
-    TCollDiamForm(QWidget* parent, TPicture& pic, TScene& scene);
+    // Computes for mol and draws over it in scene, shown in pic.
+    TCollDiamForm(QWidget* parent, TMolecule& mol, TPicture& pic, TScene& scene);
     ~TCollDiamForm() override;
     // Computes with the progress window (Stop changes nothing), draws and shows.
     void ComputeAndShowDiam();
@@ -36,12 +36,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    TMolecule& FMol;
 };
 
 class TMolSquareCalcForm : public TCalcWindow {
     Q_OBJECT
 public:
-    TMolSquareCalcForm(QWidget* parent, TPicture& pic, TScene& scene);
+    // Computes for the selection of mol and draws over it in scene, shown in pic.
+    TMolSquareCalcForm(QWidget* parent, TMolecule& mol, TPicture& pic, TScene& scene);
     ~TMolSquareCalcForm() override;
     void ComputeAndShowSquare();
     void RestoreOldAtoms();
@@ -56,8 +60,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    TMolecule& FMol;
 };
 
-// The windows owner keeps, drawing over the molecule of scene, shown in pic.
-TCollDiamForm& CollDiamForm(QWidget& owner, TPicture& pic, TScene& scene);
-TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TPicture& pic, TScene& scene);
+// The windows owner keeps, computing for mol and drawing over it in scene, shown in pic.
+TCollDiamForm& CollDiamForm(QWidget& owner, TMolecule& mol, TPicture& pic, TScene& scene);
+TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TMolecule& mol, TPicture& pic, TScene& scene);

@@ -70,7 +70,7 @@ TEST(InputWindows, BasisWindowOpensOnTheShippedLibrary) {
     FreshInstall install("basiswindow");
     UseWater();
     TSelBasisForm& f = SelBasisForm();
-    f.ShowGaussData();
+    f.ShowGaussData(CurrentMolecule());
     EXPECT_EQ(f.windowTitle(), "Basis set description for input file");
     EXPECT_FALSE(f.AddBuiltButton->isEnabled());
     ASSERT_EQ(f.SelBasisList->count(), 4);
@@ -96,7 +96,7 @@ TEST(InputWindows, BasisWindowOpensOnTheShippedLibrary) {
     f.MultiSelectCheck->setChecked(false);
     SaveShot(&f, "input-basis-window.png");
     // GAMESS: a built-in name goes first in the list and applies to every checked row.
-    f.ShowGamessData();
+    f.ShowGamessData(CurrentMolecule());
     EXPECT_TRUE(f.AddBuiltButton->isEnabled());
     f.AddBuiltIn("N31       6         1         1");
     EXPECT_EQ(f.SelBasisList->item(0)->text(), "N31       6         1         1");
@@ -124,8 +124,8 @@ TEST(InputWindows, BasisWindowSavesUnderTheProgramsOwnExtensions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        if (c.gamess) f.ShowGamessData();
-        else f.ShowGaussData();
+        if (c.gamess) f.ShowGamessData(CurrentMolecule());
+        else f.ShowGaussData(CurrentMolecule());
         QString offered;
         f.ChooseSaveFileName = [&](const QString& filters, QString& chosen) {
             offered = filters;
@@ -147,7 +147,7 @@ TEST(InputWindows, BasisWindowOpensWithoutAnyLibraryFile) {
     qv::Paths::SetDataDir(install.user / "none");
     UseWater();
     TSelBasisForm f;
-    f.ShowGaussData();
+    f.ShowGaussData(CurrentMolecule());
     EXPECT_EQ(f.SelBasisList->count(), 0);
     EXPECT_TRUE(f.OutMemo->toPlainText().startsWith("#P PBEPBE/GEN OPT FREQ"));
     f.close();
@@ -193,7 +193,7 @@ TEST(InputWindows, BuilderMidLineAndTheZmatrixView) {
     ZmatPictureHooks.Request = [&](const TZmatPictureRequest& r) {
         if (const auto* c = std::get_if<TZmatCaption>(&r)) captions.push_back(c->Text);
     };
-    b.GetZmat(0);
+    b.GetZmat(CurrentMolecule(), 0);
     EXPECT_TRUE(b.CartesiansButton->isEnabled());
     EXPECT_EQ(b.windowTitle(), "Click on atoms");
     EXPECT_EQ(captions.back(), "Select atom 1");

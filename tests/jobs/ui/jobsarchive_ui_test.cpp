@@ -137,7 +137,7 @@ protected:
         };
     }
     void TearDown() override {
-        Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+        Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
         f.close();
         f.EndPreview();
         f.SetTreeCategory(jtcStandard);
@@ -153,7 +153,7 @@ protected:
         for (int i = 0; i < item->childCount(); ++i) n += Leaves(item->child(i));
         return n;
     }
-    QTreeWidget& jobs() const { return *JobsBaseForm(ArchiveOwner(), CurPicture()).jobstree; }
+    QTreeWidget& jobs() const { return *JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture()).jobstree; }
     QTreeWidgetItem* Find(const QString& text) const {
         const auto found = jobs().findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found[0];
@@ -173,7 +173,7 @@ protected:
 };
 
 TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     f.ShowData(base);
     EXPECT_EQ(f.windowTitle(), "Jobs archive");
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -199,7 +199,7 @@ TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {
 }
 
 TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     // The previous owner of the shared scene gives its preview up.
     int fragmentends = 0;
     int dummy = 0;
@@ -258,7 +258,7 @@ TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
 }
 
 TEST_F(JobsArchiveWindow, ViewJobStartsTheProgramAtTheJob) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     f.ShowData(base);
     f.ProgramPath = "/opt/quorvanta/bin/quorvanta";
     Select(jobs().topLevelItem(0));
@@ -281,7 +281,7 @@ TEST_F(JobsArchiveWindow, ViewJobStartsTheProgramAtTheJob) {
 }
 
 TEST_F(JobsArchiveWindow, JobPropertiesRenameAndCancelKeepsTheJob) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     f.ShowData(base);
     Select(Find("ethylene.log"));
     TJobInfo* job = f.CurJob();
@@ -309,7 +309,7 @@ TEST_F(JobsArchiveWindow, JobPropertiesRenameAndCancelKeepsTheJob) {
 }
 
 TEST_F(JobsArchiveWindow, DeletingAGroupRemovesItsJobsAndEmptyParents) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     f.ShowData(base);
     // One job: singular question; Cancel keeps it.
     Select(Find("ethylene.log"));
@@ -338,7 +338,7 @@ TEST_F(JobsArchiveWindow, DeletingAGroupRemovesItsJobsAndEmptyParents) {
 }
 
 TEST_F(JobsArchiveWindow, FiltersRebuildTheTreeAndHideEverythingWhenNothingIsChecked) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     f.ShowData(base);
     EXPECT_EQ(f.FilterBtn->text(), "Brutto");
     // Uncheck every formula: the tree is empty, views and commands do nothing.
@@ -478,8 +478,8 @@ TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) 
     d.Browse();
     EXPECT_EQ(d.LabeledEdit1->text().toStdString(), dir.string() + "/");
     QTimer::singleShot(0, [&d] { d.OkButton->click(); });
-    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurPicture());
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     ASSERT_TRUE(f.isVisible());
     ASSERT_NE(f.JobsBase(), nullptr);
     EXPECT_NE(f.JobsBase(), &MainJobsBase());
@@ -493,7 +493,7 @@ TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) 
     EXPECT_EQ(jobs().topLevelItemCount(), 0);
     // Cancel in the folder dialog: nothing.
     QTimer::singleShot(0, [&d] { d.CancelButton->click(); });
-    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurPicture());
+    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule(), CurPicture());
     EXPECT_FALSE(f.isVisible());
 }
 
@@ -502,8 +502,8 @@ TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogS
     main.Clear();
     jobstest::AddAndFinish(main, {jobstest::Water()});
     main.FLoaded = true;
-    ViewContentsOfJobsArchive(ArchiveOwner(), CurPicture());
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+    ViewContentsOfJobsArchive(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     EXPECT_EQ(f.JobsBase(), &main);
     EXPECT_EQ(Leaves(jobs().invisibleRootItem()), 1);
     answer = false;
@@ -558,8 +558,8 @@ TEST_F(JobsArchiveWindow, TheArchiveIsOnDiskAfterEachChangeNotOnlyAtExit) {
         d.CheckBox1->setChecked(true);
         d.OkButton->click();
     });
-    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurPicture());
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurPicture());
+    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     ASSERT_EQ(f.JobsBase(), &main);
     ASSERT_GT(main.FCount, 0);
     EXPECT_EQ(ondisk(), main.FCount);

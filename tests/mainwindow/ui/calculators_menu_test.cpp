@@ -39,11 +39,11 @@ TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
     trigger("Calculatepeaks1");
     EXPECT_EQ(MassSpecAnalyzerForm().BruttoFormEdit->text(), "H2O");
     trigger("Calculatecollisionaldiameter1");
-    EXPECT_TRUE(CollDiamForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
-    EXPECT_FALSE(CollDiamForm(*form, form->Core.Picture, form->Core.Scene).ABCEdit->text().isEmpty());
+    EXPECT_TRUE(CollDiamForm(*form, form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene).isVisible());
+    EXPECT_FALSE(CollDiamForm(*form, form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene).ABCEdit->text().isEmpty());
     for (int i = 0; i < 3; ++i) CurrentMolecule().selected.AddSelected(i, false);
     trigger("Calculatemolecularsquare1");
-    EXPECT_TRUE(MolSquareCalcForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
+    EXPECT_TRUE(MolSquareCalcForm(*form, form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene).isVisible());
     trigger("Calculateoccupanciesbyenergies1");
     EXPECT_TRUE(OccsCalculatorForm().isVisible());
     trigger("Calculatetheenergyofareaction1");
@@ -55,8 +55,8 @@ TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
 
     // "Clear" closes the windows that draw over the molecule before it goes.
     form->Core.ClearCommand();
-    EXPECT_FALSE(CollDiamForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
-    EXPECT_FALSE(MolSquareCalcForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
+    EXPECT_FALSE(CollDiamForm(*form, form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene).isVisible());
+    EXPECT_FALSE(MolSquareCalcForm(*form, form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene).isVisible());
     EXPECT_TRUE(form->Core.Scene.ToolSphereSets.empty());
     for (QWidget* w : std::initializer_list<QWidget*>{&MassCalculatorForm(), &MassSpecAnalyzerForm(), &OccsCalculatorForm(),
                                                       &ReactCalculatorForm(), &TableFormatterForm()})

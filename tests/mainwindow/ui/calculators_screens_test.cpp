@@ -40,7 +40,7 @@ TEST(CalculatorsScreens, CollisionDiameterBoxAndMassSpectrum) {
     auto form = mwtest::ShowFreshMainForm(QSize(900, 680));
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
     mwtest::SettleFor(400);
-    TCollDiamForm& c = CollDiamForm(*form, form->Core.Picture, form->Core.Scene);
+    TCollDiamForm& c = CollDiamForm(*form, form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene);
     c.ComputeAndShowDiam();
     mwtest::SettleFor(400);
     SideBySide(form->grab(), c.grab()).save(QString::fromUtf8(dir) + "/calculators-colldiam.png");

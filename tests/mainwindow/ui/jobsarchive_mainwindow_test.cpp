@@ -87,7 +87,7 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     base.Finish();
     base.UpdateStructureNames(0, 0);
     base.FLoaded = true;
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
     w.ShowData(base);
     ASSERT_TRUE(w.PreviewEnabled());
     w.jobstree->setCurrentItem(w.jobstree->findItems("benzene.log", Qt::MatchExactly | Qt::MatchRecursive)[0]);
@@ -148,7 +148,7 @@ TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
     TJobsDataBase* shown =
         ScanDirectoriesCommand(qvtest::TestDataFile("gaussian").string(), true, ScanLogForm(), temporary);
     ASSERT_EQ(shown, &base);
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
     w.ShowData(*shown);
     ASSERT_TRUE(w.PreviewEnabled());
     for (const bool group : {true, false}) {
@@ -199,7 +199,7 @@ void ScanInto(TMainForm& form, const fs::path& dir) {
         choose.CheckBox1->setChecked(false);
         choose.OkButton->click();
     });
-    ScanDirectoriesAndShowFoundJobs(form, form.Core.Picture);
+    ScanDirectoriesAndShowFoundJobs(form, form.Core.Doc.Molecule, form.Core.Picture);
 }
 
 // Whether the window's own picture is what the screen shows where the window lies: no other
@@ -234,7 +234,7 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
     const bool allowed = HintWindowsAllowed;
     HintWindowsAllowed = true;
     ScanInto(*form, dir);
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
     ASSERT_TRUE(w.isVisible());
     TShowWarningForm* warning = ShowWarningForm();
     ASSERT_TRUE(warning->isVisible());
@@ -272,7 +272,7 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanAreInFrontOfTheArchiveWindow) 
     ASSERT_FALSE(TdOutputWithBigDeexcitation(dir).empty());
     const bool allowed = HintWindowsAllowed;
     HintWindowsAllowed = true;
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
     w.hide();
     // A hint that a reader opens while the scan reads, the archive window still hidden.
     TScanLogForm& log = ScanLogWindow();
@@ -319,7 +319,7 @@ TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
     auto form = mwtest::ShowFreshMainForm(QSize(1000, 700));
     auto temporary = std::make_unique<TJobsDataBase>();
     ASSERT_TRUE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), *temporary, ScanLogForm()));
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
     w.resize(1000, 620);
     w.ShowData(std::move(temporary));
     w.jobstree->expandAll();

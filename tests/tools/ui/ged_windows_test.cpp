@@ -20,7 +20,7 @@ TEST(GedWindows, ListingsOfWaterAndABadConvergence) {
     TTermsShowForm& t = TermsShowForm();
     EXPECT_EQ(t.SortTypeCombo->currentText(), "Distance length");
     EXPECT_TRUE(t.ArbPairsCheck->isChecked());
-    t.ShowTerms();
+    t.ShowTerms(CurrentMolecule());
     const QString text = t.Memo1->toPlainText();
     EXPECT_TRUE(text.startsWith("    ") && text.contains(" distance types:"));
     EXPECT_TRUE(text.contains("    2 distances in molecule:"));
@@ -29,7 +29,7 @@ TEST(GedWindows, ListingsOfWaterAndABadConvergence) {
     EXPECT_EQ(t.Memo1->toPlainText(), text);
     t.close();
     TCoordsShowForm& c = CoordsShowForm();
-    c.ShowCoords();
+    c.ShowCoords(CurrentMolecule());
     EXPECT_EQ(c.windowTitle(), "Internal coordinates in current molecule");
     EXPECT_TRUE(c.Memo1->toPlainText().startsWith("2 stretching coordinates:\n"));
     EXPECT_TRUE(c.Memo1->toPlainText().contains("1 bending coordinates:\n2 1 3"));

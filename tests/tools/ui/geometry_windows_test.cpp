@@ -52,7 +52,7 @@ int SpheresShown() {
 TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
     PrepareWater();
     QWidget owner;
-    TCollDiamForm& f = CollDiamForm(owner, CurPicture(), CurScene());
+    TCollDiamForm& f = CollDiamForm(owner, CurrentMolecule(), CurPicture(), CurScene());
     f.ComputeAndShowDiam();
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3) << "the spheres are no atoms";
@@ -86,7 +86,7 @@ TEST(CollDiamWindow, DrawsSpheresAndBoxAndCloseLeavesTheUsersObjects) {
 TEST(CollDiamWindow, ClearingTheMoleculeClosesTheWindowsFirst) {
     PrepareWater();
     QWidget owner;
-    TCollDiamForm& f = CollDiamForm(owner, CurPicture(), CurScene());
+    TCollDiamForm& f = CollDiamForm(owner, CurrentMolecule(), CurPicture(), CurScene());
     f.ComputeAndShowDiam();
     ASSERT_TRUE(f.isVisible());
     CloseToolSceneWindows();
@@ -104,7 +104,7 @@ TEST(MolSquareWindow, NeedsThreeAtomsThenDrawsMeshAndGivesTheIsosurfaceBack) {
                         CurScene().IsoData.AddPoint(TVect{0, 1, 0}, TVect{0, 0, 1}, true));
     CurScene().IsoData.Enabled = true;
     QWidget owner;
-    TMolSquareCalcForm& f = MolSquareCalcForm(owner, CurPicture(), CurScene());
+    TMolSquareCalcForm& f = MolSquareCalcForm(owner, CurrentMolecule(), CurPicture(), CurScene());
     CurrentMolecule().selected.AddSelected(0, false);
     CurrentMolecule().selected.AddSelected(1, false);
     f.ComputeAndShowSquare();

@@ -114,7 +114,7 @@ TEST(StructWindows, AtomNumbersWindowSelectsByModes) {
     CurrentMolecule().selected.DeselectAll();
     CurrentMolecule().AddSelected(3, true, false);
     CurrentMolecule().AddSelected(1, true, false);
-    f.Proceed(CurPicture(), CurScene());
+    f.Proceed(CurrentMolecule(), CurPicture(), CurScene());
     EXPECT_EQ(f.AtomsMemo->toPlainText(), "2\n4");
     const struct {
         std::vector<int> before;
@@ -265,7 +265,7 @@ TEST(StructWindows, InertiaAndRadiiWindows) {
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     SetCurrent({"C 0 0 0", "C 1.5 0 0"});
     TChooseVanRadiiSourceForm& r = ChooseVanRadiiSourceForm();
-    r.Proceed(false);
+    r.Proceed(CurrentMolecule(), false);
     const QStringList lines = r.AtomsMemo->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1], "Source file (you can check the citation in it):");
@@ -282,7 +282,7 @@ TEST(StructWindows, ResidueDividerOnTheWaterBox) {
     SetCurrent(lines);
     auto mol = CurrentMolecule().GetCurMolData();
     TDivideByResidForm& d = DivideByResidForm();
-    d.Proceed(CurPicture(), CurScene(), *mol);
+    d.Proceed(CurrentMolecule(), CurPicture(), CurScene(), *mol);
     ASSERT_EQ(d.ResesList->count(), 1);
     EXPECT_TRUE(d.ResesList->item(0)->text().endsWith(" (61)"));
     d.ShowTypeCombo->setCurrentIndex(2);
