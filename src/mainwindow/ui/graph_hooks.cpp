@@ -111,14 +111,14 @@ bool TExplorerWindows::operator()(const TExportTableRequest& r) const {
     return true;
 }
 
-bool FindPointGroup(TPicture& pic, TScene& scene, TPointGroupQuestion& q) {
+bool FindPointGroup(TMolecule& mol, TPicture& pic, TScene& scene, TPointGroupQuestion& q) {
     UpdatePointGroupsSearchMode();
     TTranslation translation;
-    return GroupsListForm().ShowGroupsListForNums(CurrentMolecule(), pic, scene, q.GroupName, false, q.Group, q.Nums, translation);
+    return GroupsListForm().ShowGroupsListForNums(mol, pic, scene, q.GroupName, false, q.Group, q.Nums, translation);
 }
 
 bool TExplorerWindows::operator()(TPointGroupQuestion& q) const {
-    return FindPointGroup(FForm.Core.Picture, FForm.Core.Scene, q);
+    return FindPointGroup(FForm.Core.Doc.Molecule, FForm.Core.Picture, FForm.Core.Scene, q);
 }
 bool TExplorerWindows::operator()(TTwoStringsQuestion& q) const {
     GenerateScene(FForm.Core.Picture, FForm.Core.Scene);
