@@ -171,7 +171,7 @@ TEST(SetPointGroup, ProximityGraphSearchTakesTheCheckedMode) {
     });
     TPointGroupQuestion find;
     find.GroupName = "C2v";
-    EXPECT_FALSE(FindPointGroup(CurPicture(), CurScene(), find)); // cancelled
+    EXPECT_FALSE(FindPointGroup(CurrentMolecule(), CurPicture(), CurScene(), find)); // cancelled
     EXPECT_EQ(form.FSearchMode(), smstan);
     // The mode items go with their menu; the finder then keeps its last mode.
     ironman->setChecked(true);
