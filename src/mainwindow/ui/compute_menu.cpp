@@ -175,7 +175,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     using namespace computecmds;
     if (CurrentMolecule().AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     CurrentMolecule().SetDefaultAtomsCapInfo();
-    DecAtomsCaptions(form->Core.Picture);
+    DecAtomsCaptions(form->Core.Doc.Molecule, form->Core.Picture);
     TProgComputator& comp = Comp();
     const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(Charge(), Mult());
     if (!charges || charges->Count() != CurrentMolecule().AtomsCount) return;

@@ -106,7 +106,7 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
 
 // The builder's labels on their atoms (selected) and its black lines between atoms.
 static void ShowZmatAtoms(TMainForm* form, const TZmatShowAtoms& show) {
-    ClearAtomicCaptions();
+    ClearAtomicCaptions(form->Core.Doc.Molecule);
     CurrentMolecule().DeselectAll();
     for (const auto& [atom, text] : show.Labels) {
         if (atom < 0 || atom >= CurrentMolecule().AtomsCount) continue;
@@ -133,8 +133,8 @@ void InstallZmatPictureHooks(TMainForm* form) {
                                p->OnAtomClick = r.OnAtomClick;
                                p->FNoDeselection = true;
                            }
-                           SaveAtomicCaptions();
-                           ClearAtomicCaptions();
+                           SaveAtomicCaptions(form->Core.Doc.Molecule);
+                           ClearAtomicCaptions(form->Core.Doc.Molecule);
                            SaveDeleteObjects(form->Core.Picture, form->Core.Scene);
                            RedrawPicture(form);
                        },
@@ -146,7 +146,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
                            CurrentMolecule().InstantVaries.Clear();
                            // The build's lines go and the objects saved before the build come back
                            // (saving again here would save the lines in their place).
-                           RestoreAtomicCaptions();
+                           RestoreAtomicCaptions(form->Core.Doc.Molecule);
                            RestoreSavedObjects(form->Core.Picture, form->Core.Scene);
                            CurrentMolecule().DeselectAll();
                            RedrawPicture(form);
