@@ -44,7 +44,7 @@ void BM_RotationCopiesC6(benchmark::State& state) {
         scene.ShownVectors.Clear();
         scene.ShownVectors.AddVector(picture, TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
         state.ResumeTiming();
-        DuplicateAtomsRotatingAroundVector(scene, 60, 5);
+        DuplicateAtomsRotatingAroundVector(CurrentMolecule(), scene, 60, 5);
         if (CurrentMolecule().AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
     }
 }

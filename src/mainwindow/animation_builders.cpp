@@ -68,7 +68,7 @@ int BuildGeometryFrames(TMainWindowCore& core, TJobData& job, const std::vector<
         } else if (const int g2 = geomof(it.b); valid(g1) && valid(g2)) {
             job.ApplyMiddleGeometry(*job.PeekStep(g1), *job.PeekStep(g2), it.k, orient);
         }
-        anim.RecordShot(made++, core.Picture, core.Scene);
+        anim.RecordShot(core.Doc.Molecule, made++, core.Picture, core.Scene);
     }
     return made;
 }
@@ -88,16 +88,16 @@ bool SameAtoms(const TMolData& a, const TMolData& b) {
     return true;
 }
 
-void ApplyMiddleStructure(const TMolData& a, const TMolData& b, double k) {
-    CurrentMolecule().ClearMolecule();
+void ApplyMiddleStructure(TMolecule& mol, const TMolData& a, const TMolData& b, double k) {
+    mol.ClearMolecule();
     {
-        TBulkAddingGuard bulk(CurrentMolecule());
-        for (int i = 0; i < a.AtomsCount(); ++i) CurrentMolecule().AddAtom(a.Atom(i).Pos, a.Atom(i).AtomType);
+        TBulkAddingGuard bulk(mol);
+        for (int i = 0; i < a.AtomsCount(); ++i) mol.AddAtom(a.Atom(i).Pos, a.Atom(i).AtomType);
     }
-    CurrentMolecule().AtomsChanged_NoLog(true);
+    mol.AtomsChanged_NoLog(true);
     for (int i = 0; i < a.AtomsCount(); ++i)
-        CurrentMolecule().atoms[static_cast<size_t>(i)]->pos = SumVects(MultVect(a.Atom(i).Pos, 1 - k), MultVect(b.Atom(i).Pos, k));
-    CurrentMolecule().ApplyMolDataBonds(a);
+        mol.atoms[static_cast<size_t>(i)]->pos = SumVects(MultVect(a.Atom(i).Pos, 1 - k), MultVect(b.Atom(i).Pos, k));
+    mol.ApplyMolDataBonds(a);
 }
 
 } // namespace animbuildersimpl
@@ -155,8 +155,8 @@ bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, d
     for (int k = 0; k < n; ++k) {
         const double phase = p.begphase + static_cast<double>(k) / n * (p.lastphase - p.begphase);
         ApplyViewRequest(core.Picture, job->ApplyFrequency(freqnum, p.scale, phase));
-        if (p.rebond) CurrentMolecule().CountBonds(false);
-        anim.RecordShot(k, core.Picture, core.Scene);
+        if (p.rebond) core.Doc.Molecule.CountBonds(false);
+        anim.RecordShot(core.Doc.Molecule, k, core.Picture, core.Scene);
     }
     animbuildersimpl::ShowBuilt(anim, n, true);
     return true;
@@ -207,14 +207,14 @@ bool PrepareTrajAnimation(TMainWindowCore& core) {
     for (const TAnimFrameItem& it : PlanStepAnimationFrames(t, p, TStepSourceKind::Trajectory)) {
         const TMolData& a = *traj[static_cast<size_t>(it.a)];
         if (it.b < 0) {
-            CurrentMolecule().ApplyMolData(a);
+            core.Doc.Molecule.ApplyMolData(a);
         } else {
             // Blending needs the same atoms in both structures; others get no in-between frames.
             const TMolData& b = *traj[static_cast<size_t>(it.b)];
             if (!SameAtoms(a, b)) continue;
-            ApplyMiddleStructure(a, b, it.k);
+            ApplyMiddleStructure(core.Doc.Molecule, a, b, it.k);
         }
-        anim.RecordShot(made++, core.Picture, core.Scene);
+        anim.RecordShot(core.Doc.Molecule, made++, core.Picture, core.Scene);
     }
     ShowBuilt(anim, made, false);
     return true;
@@ -232,7 +232,7 @@ void Moleculerotation1Click(TMainWindowCore& core) {
     TAnimation& anim = core.AnimShots;
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
-        anim.RecordShot(k, pic, core.Scene);
+        anim.RecordShot(core.Doc.Molecule, k, pic, core.Scene);
         const double angle = p.begangle + (p.lastangle - p.begangle) * k / n;
         pic.Kamera = saved;
         const TVect r = RotateVect(SubstrVects(p.rotpoint, pic.Kamera.pos), pic.Kamera.rotmatrix);

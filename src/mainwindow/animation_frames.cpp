@@ -28,11 +28,11 @@ void TAnimation::SetShotsCount(int newcount) {
 
 void TAnimation::Grow() { SetShotsCapacity(FShotsCapacity * 3 + 100); }
 
-void TAnimation::AddShot(const TPicture& pic) {
+void TAnimation::AddShot(TMolecule& mol, const TPicture& pic) {
     while (FShotsCount + 1 > FShotsCapacity) Grow();
     ++FShotsCount;
     TShot& s = Shot(FShotsCount - 1);
-    s.Fmoldata = CurrentMolecule().GetCurMolData();
+    s.Fmoldata = mol.GetCurMolData();
     s.FKamera = pic.Kamera;
     s.FKamzx = pic.kamzx;
     s.fkamzy = pic.kamzy;
@@ -51,29 +51,29 @@ void TAnimation::Clear() {
     FShotsCapacity = 0;
 }
 
-void TAnimation::UpdateCurShot(const TPicture& pic, const TScene& scene) {
+void TAnimation::UpdateCurShot(TMolecule& mol, const TPicture& pic, const TScene& scene) {
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     TShot& s = Shot(FCurShot);
-    s.Fmoldata = CurrentMolecule().GetCurMolData();
+    s.Fmoldata = mol.GetCurMolData();
     s.FKamera = pic.Kamera;
     s.FKamzx = pic.kamzx;
     s.fkamzy = pic.kamzy;
     s.FShownVectors->Assign(scene.ShownVectors);
 }
 
-void TAnimation::UpdateCurMolByShot(TPicture& pic, TScene& scene) {
+void TAnimation::UpdateCurMolByShot(TMolecule& mol, TPicture& pic, TScene& scene) {
     if (FShotsCount <= 0 || FCurShot < 0 || FCurShot >= FShotsCount) return;
     const TShot& s = Shot(FCurShot);
-    CurrentMolecule().ApplyMolData(*s.Fmoldata);
+    mol.ApplyMolData(*s.Fmoldata);
     scene.ShownVectors.Assign(*s.FShownVectors);
     pic.Kamera = s.FKamera;
     pic.kamzx = s.FKamzx;
     pic.kamzy = s.fkamzy;
 }
 
-void TAnimation::RecordShot(int k, const TPicture& pic, const TScene& scene) {
+void TAnimation::RecordShot(TMolecule& mol, int k, const TPicture& pic, const TScene& scene) {
     if (k >= FShotsCapacity) SetShotsCapacity(std::max(k + 1, FShotsCapacity * 2));
     if (k >= FShotsCount) FShotsCount = k + 1;
     FCurShot = k;
-    UpdateCurShot(pic, scene);
+    UpdateCurShot(mol, pic, scene);
 }

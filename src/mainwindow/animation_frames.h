@@ -8,6 +8,7 @@
 #include <vector>
 
 class TMolData;
+class TMolecule;
 class TShownVectors;
 struct TPicture;
 struct TScene;
@@ -40,16 +41,16 @@ public:
     void SetShotsCapacity(int newcapacity);
     void SetShotsCount(int newcount);
     void Grow();
-    // A new last frame with the current molecule and the picture's camera and zoom.
-    void AddShot(const TPicture& pic);
+    // A new last frame with the molecule and the picture's camera and zoom.
+    void AddShot(TMolecule& mol, const TPicture& pic);
     void DeleteShot(int shotnum);
     void Clear();
-    // The current frame takes the current molecule, the picture's camera and zoom and the scene's
+    // The current frame takes the molecule, the picture's camera and zoom and the scene's
     // shown vectors.
-    void UpdateCurShot(const TPicture& pic, const TScene& scene);
-    // The current frame becomes the current molecule, the scene's vectors and the picture's camera
+    void UpdateCurShot(TMolecule& mol, const TPicture& pic, const TScene& scene);
+    // The current frame becomes the molecule, the scene's vectors and the picture's camera
     // and zoom.
-    void UpdateCurMolByShot(TPicture& pic, TScene& scene);
+    void UpdateCurMolByShot(TMolecule& mol, TPicture& pic, TScene& scene);
     // Records frame k: makes it current and stores the picture state into it.
-    void RecordShot(int k, const TPicture& pic, const TScene& scene);
+    void RecordShot(TMolecule& mol, int k, const TPicture& pic, const TScene& scene);
 };

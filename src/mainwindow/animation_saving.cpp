@@ -92,7 +92,7 @@ int AnimProportionalHeight(int width, int imagewidth, int imageheight) {
 void RenderAnimationFrame(TMainWindowCore& core, TAnimation& anim, int k, int width, int height, TBitmap32& bitmap) {
     TPicture& pic = core.Picture;
     anim.FCurShot = k;
-    anim.UpdateCurMolByShot(pic, core.Scene);
+    anim.UpdateCurMolByShot(core.Doc.Molecule, pic, core.Scene);
     core.GenerateScene();
     DrawSceneOnBitmap(pic, width, height, true, false, true);
     bitmap.SetSize(width, height);

@@ -11,13 +11,14 @@
 using namespace structcmd;
 
 void SelectAtomsWithinRange(TMainWindowCore& core, double xbeg, double xlast, double ybeg, double ylast, double zbeg, double zlast) {
+    TMolecule& mol = core.Doc.Molecule;
     std::vector<int> list;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        const TVect& p = CurrentMolecule().atoms[i]->pos;
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        const TVect& p = mol.atoms[i]->pos;
         if (p.x >= xbeg && p.x <= xlast && p.y >= ybeg && p.y <= ylast && p.z >= zbeg && p.z <= zlast) list.push_back(i);
     }
-    CurrentMolecule().selected.AddSelectedCheckAlready(list);
-    CurrentMolecule().UpdateAtomsSelectionProps(true);
+    mol.selected.AddSelectedCheckAlready(list);
+    mol.UpdateAtomsSelectionProps(true);
     watchselected(core, true);
     RebuildAndOrder(core);
 }
@@ -40,11 +41,12 @@ static bool CaptionFilled(const std::string& s) {
 }
 
 void Setatomicsequencebylabels1Click(TMainWindowCore& core) {
-    const int n = CurrentMolecule().AtomsCount;
+    TMolecule& mol = core.Doc.Molecule;
+    const int n = mol.AtomsCount;
     std::vector<int> place(static_cast<size_t>(n), -1);
     std::vector<char> labelled(static_cast<size_t>(n), 0);
     for (int k = 0; k < n; ++k) {
-        const std::string& cap = CurrentMolecule().atoms[k]->caption.ftext;
+        const std::string& cap = mol.atoms[k]->caption.ftext;
         if (!CaptionFilled(cap)) continue;
         const int m = StrToInt(CuttenString(cap)) - 1;
         if (m < 0 || m >= n) {
@@ -67,31 +69,32 @@ void Setatomicsequencebylabels1Click(TMainWindowCore& core) {
             while (labelled[static_cast<size_t>(nextfree)]) ++nextfree;
             a = nextfree++;
         }
-        types.push_back(CurrentMolecule().atoms[a]->typ);
-        coords.push_back(CurrentMolecule().atoms[a]->pos);
+        types.push_back(mol.atoms[a]->typ);
+        coords.push_back(mol.atoms[a]->pos);
     }
-    TMolData mol(types, coords);
-    mol.CountBonds(false, true, false);
-    CurrentMolecule().ApplyMolData(mol);
-    CurrentMolecule().CurMolState.MolLog.SetLastModificationName("Update atomic sequence");
+    TMolData reordered(types, coords);
+    reordered.CountBonds(false, true, false);
+    mol.ApplyMolData(reordered);
+    mol.CurMolState.MolLog.SetLastModificationName("Update atomic sequence");
     RebuildAndOrder(core);
-    SetAtomNumbersAsCaptions();
+    SetAtomNumbersAsCaptions(mol);
     RebuildAndOrder(core);
 }
 
 bool UpdateAtSeqFromOtherMol(TMainWindowCore& core, TMolData& other) {
+    TMolecule& mol = core.Doc.Molecule;
     if (other.FAtomsCount == 0) return Refuse("No structure found in other Quorvanta window"), false;
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    if (!mol->BruttosEqual(other)) return Refuse("Atoms in two molecules must be equal."), false;
-    if (!mol->UpdateAtomicSequenceFromAnotherMol(other)) return false;
-    CurrentMolecule().ApplyMolData(*mol);
+    std::unique_ptr<TMolData> mine = mol.GetCurMolData();
+    if (!mine->BruttosEqual(other)) return Refuse("Atoms in two molecules must be equal."), false;
+    if (!mine->UpdateAtomicSequenceFromAnotherMol(other)) return false;
+    mol.ApplyMolData(*mine);
     RebuildAndOrder(core);
-    SetAtomNumbersAsCaptions();
+    SetAtomNumbersAsCaptions(mol);
     RebuildAndOrder(core);
     return true;
 }
 
 void Dividecurrentstructurebyresidiusesbondedgroupsofatoms1Click(TMainWindowCore& core) {
-    auto mol = CurrentMolecule().GetCurMolData();
-    core.Show(TResiduesNote{mol.get()});
+    auto moldata = core.Doc.Molecule.GetCurMolData();
+    core.Show(TResiduesNote{moldata.get()});
 }

@@ -13,48 +13,48 @@
 
 double lastkamzx = 0;
 
-bool ScaleToFitShift(TPicture& pic, TVect& v) {
-    if (CurrentMolecule().AtomsCount <= 0) return false;
+bool ScaleToFitShift(const TMolecule& mol, TPicture& pic, TVect& v) {
+    if (mol.AtomsCount <= 0) return false;
     MoveToScale(pic, v);
     return true;
 }
 
-bool ScaleSceneToFitNow(TPicture& pic) {
+bool ScaleSceneToFitNow(const TMolecule& mol, TPicture& pic) {
     TVect v;
-    if (!ScaleToFitShift(pic, v)) return false;
+    if (!ScaleToFitShift(mol, pic, v)) return false;
     MoveKamera(pic, v);
     return true;
 }
 
-void SetRotationCenter(TPicture& pic) { pic.RotationPoint = CurrentMolecule().selected.selnum > 0 ? CurrentMolecule().MidOfSelected() : CurrentMolecule().MidOfVisible(); }
+void SetRotationCenter(TMolecule& mol, TPicture& pic) { pic.RotationPoint = mol.selected.selnum > 0 ? mol.MidOfSelected() : mol.MidOfVisible(); }
 
-bool SwitchToIsometry(TPicture& pic) {
+bool SwitchToIsometry(const TMolecule& mol, TPicture& pic) {
     if (pic.Isometry) return false;
     lastkamzx = pic.kamzx;
     SetAngleOfView(pic, ViewAngles[1]);
     pic.Isometry = true;
-    ScaleSceneToFitNow(pic);
+    ScaleSceneToFitNow(mol, pic);
     return true;
 }
 
-bool SwitchToPerspective(TPicture& pic) {
+bool SwitchToPerspective(const TMolecule& mol, TPicture& pic) {
     if (!pic.Isometry) return false;
     pic.kamzx = lastkamzx;
     pic.kamzy = pic.optionsvycoef * pic.kamzx;
     pic.Isometry = false;
-    ScaleSceneToFitNow(pic);
+    ScaleSceneToFitNow(mol, pic);
     return true;
 }
 
-void ShowHideAxes(TPicture& pic, TScene& scene, bool doshow, bool centertomolecule) {
+void ShowHideAxes(TMolecule& mol, TPicture& pic, TScene& scene, bool doshow, bool centertomolecule) {
     scene.ConstantShownVectors.Clear();
     if (!doshow) return;
     const TScheme& s = DrawScheme(pic);
-    const double c = s.GetVectFinalLengthCoef(vtAxes, CurrentMolecule().GetCurMolSize());
+    const double c = s.GetVectFinalLengthCoef(vtAxes, mol.GetCurMolSize());
     double len = 1.25;
     if (c * 1.25 < 1.5 && c > 0) len = 1.5 / c;
     const double r = std::abs(double(s.AxesLabelsFont.height)) * 0.0125;
-    const TVect o = centertomolecule && CurrentMolecule().AtomsCount > 0 ? CurrentMolecule().MidOfAll() : TVect{0, 0, 0};
+    const TVect o = centertomolecule && mol.AtomsCount > 0 ? mol.MidOfAll() : TVect{0, 0, 0};
     scene.ConstantShownVectors.AddVector(pic, o, TVect{len, 0, 0}, vtAxes, "X", 2 * r + 1, r, 0.5);
     scene.ConstantShownVectors.AddVector(pic, o, TVect{0, len, 0}, vtAxes, "Y", 2 * r + 1, r, 0.5);
     scene.ConstantShownVectors.AddVector(pic, o, TVect{0, 0, len}, vtAxes, "Z", 2 * r + 1, r, 0.5);

@@ -4,21 +4,22 @@
 // the motion loop; these functions compute their targets and change the renderer's camera.
 #include "foundation/geometry.h"
 
+class TMolecule;
 struct TPicture;
 struct TScene;
 
 // The view shift that centres and fits the molecule; false when it has no atoms.
-bool ScaleToFitShift(TPicture& pic, TVect& v);
+bool ScaleToFitShift(const TMolecule& mol, TPicture& pic, TVect& v);
 // The same shift at once, without a flight.
-bool ScaleSceneToFitNow(TPicture& pic);
+bool ScaleSceneToFitNow(const TMolecule& mol, TPicture& pic);
 // "Update the center of mouse rotation": the centre of the selected atoms, else of the visible ones.
-void SetRotationCenter(TPicture& pic);
+void SetRotationCenter(TMolecule& mol, TPicture& pic);
 
 // The projection switch. Each returns false when the projection already was the asked one.
-bool SwitchToIsometry(TPicture& pic);
-bool SwitchToPerspective(TPicture& pic);
+bool SwitchToIsometry(const TMolecule& mol, TPicture& pic);
+bool SwitchToPerspective(const TMolecule& mol, TPicture& pic);
 extern double lastkamzx;
 
 // Shows (or hides) the three axes "X", "Y", "Z" as constant vectors, from the centre of all
 // atoms when centred, else from the origin.
-void ShowHideAxes(TPicture& pic, TScene& scene, bool doshow, bool centertomolecule);
+void ShowHideAxes(TMolecule& mol, TPicture& pic, TScene& scene, bool doshow, bool centertomolecule);

@@ -19,85 +19,85 @@
 
 std::vector<TCaptionData> FSavedCaptions;
 
-void SetDefaultAtomsCapInfoForAll() { CurrentMolecule().SetDefaultAtomsCapInfo(); }
+void SetDefaultAtomsCapInfoForAll(TMolecule& mol) { mol.SetDefaultAtomsCapInfo(); }
 
-void DecAtomsCaptions(TPicture& pic) {
+void DecAtomsCaptions(TMolecule& mol, TPicture& pic) {
     const double k = DrawScheme(pic).AtomPropLabelsSizeCoef;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        TCaptionData& c = CurrentMolecule().atoms[i]->caption;
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        TCaptionData& c = mol.atoms[i]->caption;
         if (c.fstyle3d) continue;
         c.fSizeKoef = k;
         if (!c.fpropsize) c.ffont.SetHeight(Round(static_cast<double>(c.ffont.height) * c.fSizeKoef));
-        CurrentMolecule().atoms[i]->StyleChanged();
+        mol.atoms[i]->StyleChanged();
     }
 }
 
 namespace capcmd_detail {
 
-template <class F> void SetAtomCaptions(F text) {
-    CurrentMolecule().SetDefaultAtomsCapInfo();
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        CurrentMolecule().atoms[i]->caption.ftext = text(i);
-        CurrentMolecule().atoms[i]->StyleChanged();
+template <class F> void SetAtomCaptions(TMolecule& mol, F text) {
+    mol.SetDefaultAtomsCapInfo();
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        mol.atoms[i]->caption.ftext = text(i);
+        mol.atoms[i]->StyleChanged();
     }
 }
 
 } // namespace capcmd_detail
 
-void SetAtomNumbersAsCaptions() {
-    capcmd_detail::SetAtomCaptions([](int i) { return IntToStr(i + 1); });
+void SetAtomNumbersAsCaptions(TMolecule& mol) {
+    capcmd_detail::SetAtomCaptions(mol, [](int i) { return IntToStr(i + 1); });
 }
 
-void SetAtomTypesAsCaptions() {
-    capcmd_detail::SetAtomCaptions([](int i) { return AtomTypeName(CurrentMolecule().atoms[i]->typ); });
+void SetAtomTypesAsCaptions(TMolecule& mol) {
+    capcmd_detail::SetAtomCaptions(mol, [&mol](int i) { return AtomTypeName(mol.atoms[i]->typ); });
 }
 
-void SetAtomTypesNumbersAsCaptions() {
-    capcmd_detail::SetAtomCaptions([](int i) { return AtomTypeName(CurrentMolecule().atoms[i]->typ) + IntToStr(i + 1); });
+void SetAtomTypesNumbersAsCaptions(TMolecule& mol) {
+    capcmd_detail::SetAtomCaptions(mol, [&mol](int i) { return AtomTypeName(mol.atoms[i]->typ) + IntToStr(i + 1); });
 }
 
-void SetAtomTypeGroupNumbersAsCaptions() {
-    capcmd_detail::SetAtomCaptions([](int i) { return CurrentMolecule().atoms[i]->Name; });
+void SetAtomTypeGroupNumbersAsCaptions(TMolecule& mol) {
+    capcmd_detail::SetAtomCaptions(mol, [&mol](int i) { return mol.atoms[i]->Name; });
 }
 
-void SetBondNumbersAsCaptions() {
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) CurrentMolecule().bonds[i]->caption.SetText(IntToStr(i + 1));
+void SetBondNumbersAsCaptions(TMolecule& mol) {
+    for (int i = 0; i < mol.BondsCount; ++i) mol.bonds[i]->caption.SetText(IntToStr(i + 1));
 }
 
-void SetBondTypesAsCaptions() {
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
-        const std::string n = BondTypeName(CurrentMolecule().bonds[i]->Typ);
-        CurrentMolecule().bonds[i]->caption.SetText(n.empty() ? std::string() : n.substr(0, 1));
+void SetBondTypesAsCaptions(TMolecule& mol) {
+    for (int i = 0; i < mol.BondsCount; ++i) {
+        const std::string n = BondTypeName(mol.bonds[i]->Typ);
+        mol.bonds[i]->caption.SetText(n.empty() ? std::string() : n.substr(0, 1));
     }
 }
 
-void ClearAllLabels() {
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        CurrentMolecule().atoms[i]->caption.ftext.clear();
-        CurrentMolecule().atoms[i]->StyleChanged();
+void ClearAllLabels(TMolecule& mol) {
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        mol.atoms[i]->caption.ftext.clear();
+        mol.atoms[i]->StyleChanged();
     }
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) CurrentMolecule().bonds[i]->caption.SetText({});
+    for (int i = 0; i < mol.BondsCount; ++i) mol.bonds[i]->caption.SetText({});
 }
 
-void ClearLabelsExceptSelected() {
-    std::vector<char> sel(static_cast<size_t>(CurrentMolecule().AtomsCount), 0);
-    for (int a : CurrentMolecule().selected.GetAsIntArray())
-        if (a >= 0 && a < CurrentMolecule().AtomsCount) sel[static_cast<size_t>(a)] = 1;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+void ClearLabelsExceptSelected(TMolecule& mol) {
+    std::vector<char> sel(static_cast<size_t>(mol.AtomsCount), 0);
+    for (int a : mol.selected.GetAsIntArray())
+        if (a >= 0 && a < mol.AtomsCount) sel[static_cast<size_t>(a)] = 1;
+    for (int i = 0; i < mol.AtomsCount; ++i)
         if (!sel[static_cast<size_t>(i)]) {
-            CurrentMolecule().atoms[i]->caption.ftext.clear();
-            CurrentMolecule().atoms[i]->StyleChanged();
+            mol.atoms[i]->caption.ftext.clear();
+            mol.atoms[i]->StyleChanged();
         }
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i)
-        if (!sel[static_cast<size_t>(CurrentMolecule().bonds[i]->Atom1)] || !sel[static_cast<size_t>(CurrentMolecule().bonds[i]->Atom2)])
-            CurrentMolecule().bonds[i]->caption.SetText({});
+    for (int i = 0; i < mol.BondsCount; ++i)
+        if (!sel[static_cast<size_t>(mol.bonds[i]->Atom1)] || !sel[static_cast<size_t>(mol.bonds[i]->Atom2)])
+            mol.bonds[i]->caption.SetText({});
 }
 
-void SetCaptionOnSelectedAtoms(const std::string& text) {
-    for (int a : CurrentMolecule().selected.GetAsIntArray())
-        if (a >= 0 && a < CurrentMolecule().AtomsCount) {
-            CurrentMolecule().atoms[a]->caption.ftext = text;
-            CurrentMolecule().atoms[a]->StyleChanged();
+void SetCaptionOnSelectedAtoms(TMolecule& mol, const std::string& text) {
+    for (int a : mol.selected.GetAsIntArray())
+        if (a >= 0 && a < mol.AtomsCount) {
+            mol.atoms[a]->caption.ftext = text;
+            mol.atoms[a]->StyleChanged();
         }
 }
 
@@ -135,9 +135,9 @@ void ReleaseSceneLabels(TPicture& pic, TScene& scene) {
     }
 }
 
-void ReleaseAtomCaptions(TPicture& pic, TScene& scene) {
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        TAtom& a = *CurrentMolecule().atoms[i];
+void ReleaseAtomCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        TAtom& a = *mol.atoms[i];
         const int from = pic.numberoffigures;
         GenerateAtomToScene(pic, scene, i);
         if (!a.Visible) continue;
@@ -150,9 +150,9 @@ void ReleaseAtomCaptions(TPicture& pic, TScene& scene) {
     }
 }
 
-void ReleaseBondCaptions(TPicture& pic, TScene& scene) {
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
-        TBond& b = *CurrentMolecule().bonds[i];
+void ReleaseBondCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
+    for (int i = 0; i < mol.BondsCount; ++i) {
+        TBond& b = *mol.bonds[i];
         const int from = pic.numberoffigures;
         GenerateBondFigures(pic, scene, i);
         const TCaptionData& caption = b.Caption();
@@ -178,72 +178,72 @@ void ReleaseVectorCaptions(TPicture& pic, TScene& scene, TShownVectors& vectors)
 
 } // namespace capcmd_detail
 
-void ReleaseAllCaptions(TPicture& pic, TScene& scene) {
+void ReleaseAllCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
     capcmd_detail::ReleaseSceneLabels(pic, scene);
     ClearScene(pic);
     MoleculeFigures(scene).ForgetFigures();
-    capcmd_detail::ReleaseAtomCaptions(pic, scene);
-    capcmd_detail::ReleaseBondCaptions(pic, scene);
+    capcmd_detail::ReleaseAtomCaptions(mol, pic, scene);
+    capcmd_detail::ReleaseBondCaptions(mol, pic, scene);
     capcmd_detail::ReleaseVectorCaptions(pic, scene, scene.ShownVectors);
     capcmd_detail::ReleaseVectorCaptions(pic, scene, scene.ConstantShownVectors);
     UnitePuting(pic);
 }
 
-void SaveAtomicCaptions() {
+void SaveAtomicCaptions(const TMolecule& mol) {
     FSavedCaptions.clear();
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) FSavedCaptions.push_back(CurrentMolecule().atoms[i]->caption);
+    for (int i = 0; i < mol.AtomsCount; ++i) FSavedCaptions.push_back(mol.atoms[i]->caption);
 }
 
-void SaveAtomicCaptionsAndShowNumbers() {
-    SaveAtomicCaptions();
-    SetAtomNumbersAsCaptions();
+void SaveAtomicCaptionsAndShowNumbers(TMolecule& mol) {
+    SaveAtomicCaptions(mol);
+    SetAtomNumbersAsCaptions(mol);
 }
 
-void RestoreAtomicCaptions() {
+void RestoreAtomicCaptions(TMolecule& mol) {
     // Atoms added since the save keep their captions; the list never reads past its end.
-    const int n = std::min(CurrentMolecule().AtomsCount, static_cast<int>(FSavedCaptions.size()));
+    const int n = std::min(mol.AtomsCount, static_cast<int>(FSavedCaptions.size()));
     for (int i = 0; i < n; ++i) {
-        CurrentMolecule().atoms[i]->caption.ftext = FSavedCaptions[static_cast<size_t>(i)].ftext;
-        CurrentMolecule().atoms[i]->caption.AssignPropsOnly(FSavedCaptions[static_cast<size_t>(i)]);
-        CurrentMolecule().atoms[i]->StyleChanged();
+        mol.atoms[i]->caption.ftext = FSavedCaptions[static_cast<size_t>(i)].ftext;
+        mol.atoms[i]->caption.AssignPropsOnly(FSavedCaptions[static_cast<size_t>(i)]);
+        mol.atoms[i]->StyleChanged();
     }
     FSavedCaptions.clear();
 }
 
-void ClearAtomicCaptions() {
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[i]->caption.ftext.clear();
+void ClearAtomicCaptions(TMolecule& mol) {
+    for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[i]->caption.ftext.clear();
 }
 
-void SetShowHydrogens(bool show) { CurrentMolecule().SceneParams.ShowHydrogens = show; }
-void SetHideHydrogensWithCarbons(bool hide) { CurrentMolecule().SceneParams.HideHidrogensWithCarbons = hide; }
-void SetShowDummies(bool show) { CurrentMolecule().SceneParams.ShowDummies = show; }
+void SetShowHydrogens(TMolecule& mol, bool show) { mol.SceneParams.ShowHydrogens = show; }
+void SetHideHydrogensWithCarbons(TMolecule& mol, bool hide) { mol.SceneParams.HideHidrogensWithCarbons = hide; }
+void SetShowDummies(TMolecule& mol, bool show) { mol.SceneParams.ShowDummies = show; }
 
-void RestoreHiddenAll() {
-    CurrentMolecule().SceneParams.ShowHydrogens = true;
-    CurrentMolecule().SceneParams.ShowDummies = true;
-    CurrentMolecule().SceneParams.HideHidrogensWithCarbons = false;
-    CurrentMolecule().RestoreHiddenAtoms();
+void RestoreHiddenAll(TMolecule& mol) {
+    mol.SceneParams.ShowHydrogens = true;
+    mol.SceneParams.ShowDummies = true;
+    mol.SceneParams.HideHidrogensWithCarbons = false;
+    mol.RestoreHiddenAtoms();
 }
 
-void SetShowVanDerWaalsSpheres(bool show) {
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[i]->ShowVanSphere = show;
+void SetShowVanDerWaalsSpheres(TMolecule& mol, bool show) {
+    for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[i]->ShowVanSphere = show;
 }
 
-std::string SeveralAtomsPropsRefusal() { return CurrentMolecule().selected.selnum == 0 ? "At least 1 atom must be selected." : ""; }
+std::string SeveralAtomsPropsRefusal(const TMolecule& mol) { return mol.selected.selnum == 0 ? "At least 1 atom must be selected." : ""; }
 
 namespace capcmd_detail {
-std::string OneAtomRefusal(const char* click) {
-    return CurrentMolecule().selected.selnum == 1 ? "" : std::string("One atom must be selected (or an atom must be double ") + click + ").";
+std::string OneAtomRefusal(const TMolecule& mol, const char* click) {
+    return mol.selected.selnum == 1 ? "" : std::string("One atom must be selected (or an atom must be double ") + click + ").";
 }
-std::string BondRefusal(int& bondnum, const char* click) {
+std::string BondRefusal(TMolecule& mol, int& bondnum, const char* click) {
     bondnum = -1;
-    if (CurrentMolecule().selected.selnum != 2) return std::string("Two atoms must be selected (or a bond must be double ") + click + ").";
-    bondnum = CurrentMolecule().FindBond(CurrentMolecule().selected.AtomsFrom0(0), CurrentMolecule().selected.AtomsFrom0(CurrentMolecule().selected.selnum - 1));
+    if (mol.selected.selnum != 2) return std::string("Two atoms must be selected (or a bond must be double ") + click + ").";
+    bondnum = mol.FindBond(mol.selected.AtomsFrom0(0), mol.selected.AtomsFrom0(mol.selected.selnum - 1));
     return bondnum < 0 ? "There is no bond between selected atoms" : "";
 }
 } // namespace capcmd_detail
 
-std::string OneAtomPropsRefusal() { return capcmd_detail::OneAtomRefusal("left-clicked"); }
-std::string BondPropsRefusal(int& bondnum) { return capcmd_detail::BondRefusal(bondnum, "left-clicked"); }
-std::string OneAtomStyleRefusal() { return capcmd_detail::OneAtomRefusal("right-clicked"); }
-std::string BondStyleRefusal(int& bondnum) { return capcmd_detail::BondRefusal(bondnum, "right-clicked"); }
+std::string OneAtomPropsRefusal(const TMolecule& mol) { return capcmd_detail::OneAtomRefusal(mol, "left-clicked"); }
+std::string BondPropsRefusal(TMolecule& mol, int& bondnum) { return capcmd_detail::BondRefusal(mol, bondnum, "left-clicked"); }
+std::string OneAtomStyleRefusal(const TMolecule& mol) { return capcmd_detail::OneAtomRefusal(mol, "right-clicked"); }
+std::string BondStyleRefusal(TMolecule& mol, int& bondnum) { return capcmd_detail::BondRefusal(mol, bondnum, "right-clicked"); }

@@ -23,9 +23,9 @@ std::string EndAt(std::string s, const std::string& add, int col) {
     return s + add;
 }
 
-std::string SymbolLine(int i, int dec, int c1, int c2, int c3) {
-    const TVect& p = CurrentMolecule().atoms[i]->pos;
-    std::string s = AtomTypeName(CurrentMolecule().atoms[i]->typ);
+std::string SymbolLine(const TMolecule& mol, int i, int dec, int c1, int c2, int c3) {
+    const TVect& p = mol.atoms[i]->pos;
+    std::string s = AtomTypeName(mol.atoms[i]->typ);
     s = EndAt(s, Fixed(p.x, dec), c1);
     s = EndAt(s, Fixed(p.y, dec), c2);
     return EndAt(s, Fixed(p.z, dec), c3);
@@ -44,26 +44,26 @@ std::string Lower(std::string s) {
 
 } // namespace coordfmt
 
-std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches& sw) {
+std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitches& sw) {
     using namespace coordfmt;
     std::vector<std::string> l;
     std::vector<int> unique;
     std::string group;
-    if (format == 2 || format == 3 || format == 5 || format == 4) group = CurrentMolecule().GetCurPointGroupLastSet(unique);
+    if (format == 2 || format == 3 || format == 5 || format == 4) group = mol.GetCurPointGroupLastSet(unique);
     if (unique.empty() || format == 2 || format == 4 || (format == 3 && GAMESSGroupIsSmaller(group))) {
         unique.clear();
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) unique.push_back(i);
+        for (int i = 0; i < mol.AtomsCount; ++i) unique.push_back(i);
     }
     switch (format) {
     case 0: SimpleMoleculeToStrings(l, sw.inbohr, sw.showseq, sw.showbonds); break;
     case 1:
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
-            if (CurrentMolecule().AtomIsVisible_OrNotDrawn(i)) l.push_back(SymbolLine(i, 12, 20, 40, 60));
+        for (int i = 0; i < mol.AtomsCount; ++i)
+            if (mol.AtomIsVisible_OrNotDrawn(i)) l.push_back(SymbolLine(mol, i, 12, 20, 40, 60));
         break;
     case 2:
     case 3:
         l.push_back(" $DATA");
-        l.push_back(" " + CurrentMolecule().GetCurMolName());
+        l.push_back(" " + mol.GetCurMolName());
         if (!group.empty()) {
             l.push_back(GetGAMESSGroupName(group));
             l.push_back("");
@@ -71,9 +71,9 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
             l.push_back("C1");
         }
         for (int i : unique) {
-            std::string s = std::string(GamessAtomsNames[static_cast<size_t>(std::clamp<int>(CurrentMolecule().atoms[i]->typ, 0, 105))]);
-            s = InsertDigitToStr(s, Fixed(CurrentMolecule().atoms[i]->typ, 1), 18);
-            l.push_back(PointLine(s, CurrentMolecule().atoms[i]->pos, 9, 27, 47, 67));
+            std::string s = std::string(GamessAtomsNames[static_cast<size_t>(std::clamp<int>(mol.atoms[i]->typ, 0, 105))]);
+            s = InsertDigitToStr(s, Fixed(mol.atoms[i]->typ, 1), 18);
+            l.push_back(PointLine(s, mol.atoms[i]->pos, 9, 27, 47, 67));
         }
         l.push_back(" $END");
         break;
@@ -81,14 +81,14 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
     case 5:
         l.push_back(std::to_string(unique.size()));
         l.push_back("symmetry " + (group.empty() ? std::string("c1") : Lower(group)));
-        for (int i : unique) l.push_back(SymbolLine(i, 9, 20, 37, 54));
+        for (int i : unique) l.push_back(SymbolLine(mol, i, 9, 20, 37, 54));
         break;
     case 6: {
         l.push_back("$coord");
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-            TVect p = CurrentMolecule().atoms[i]->pos;
+        for (int i = 0; i < mol.AtomsCount; ++i) {
+            TVect p = mol.atoms[i]->pos;
             p = TVect{p.x * AngsToBohr, p.y * AngsToBohr, p.z * AngsToBohr};
-            l.push_back(PointLine("", p, 14, 6, 28, 50) + "      " + Lower(AtomTypeName(CurrentMolecule().atoms[i]->typ)));
+            l.push_back(PointLine("", p, 14, 6, 28, 50) + "      " + Lower(AtomTypeName(mol.atoms[i]->typ)));
         }
         l.push_back("$end");
         break;
@@ -96,25 +96,25 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
     case 7:
         l.push_back("geomtyp=xyz        ! use cartesian coordinates xmol style");
         l.push_back("geometry={");
-        l.push_back(std::to_string(CurrentMolecule().AtomsCount) + "              ! Number of atoms");
-        l.push_back(CurrentMolecule().GetCurMolName());
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
-            l.push_back(PointLine("  " + AtomTypeName(CurrentMolecule().atoms[i]->typ), CurrentMolecule().atoms[i]->pos, 12, 14, 34, 54));
+        l.push_back(std::to_string(mol.AtomsCount) + "              ! Number of atoms");
+        l.push_back(mol.GetCurMolName());
+        for (int i = 0; i < mol.AtomsCount; ++i)
+            l.push_back(PointLine("  " + AtomTypeName(mol.atoms[i]->typ), mol.atoms[i]->pos, 12, 14, 34, 54));
         l.push_back("}");
         break;
     case 8: {
         std::map<int, std::vector<int>, std::greater<int>> byel;
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) byel[CurrentMolecule().atoms[i]->typ].push_back(i);
+        for (int i = 0; i < mol.AtomsCount; ++i) byel[mol.atoms[i]->typ].push_back(i);
         l.push_back("Atomtypes=" + std::to_string(byel.size()));
         for (auto& [el, list] : byel) {
             l.push_back("Charge=" + Fixed(el, 1) + " Atoms=" + std::to_string(list.size()));
-            for (int i : list) l.push_back(PointLine(AtomTypeName(el), CurrentMolecule().atoms[i]->pos, 9, 11, 28, 45));
+            for (int i : list) l.push_back(PointLine(AtomTypeName(el), mol.atoms[i]->pos, 9, 11, 28, 45));
         }
         break;
     }
     case 9:
         l.push_back("* xyz 0 1");
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) l.push_back(SymbolLine(i, 9, 20, 37, 54));
+        for (int i = 0; i < mol.AtomsCount; ++i) l.push_back(SymbolLine(mol, i, 9, 20, 37, 54));
         l.push_back("*");
         break;
     default: break;
@@ -122,7 +122,7 @@ std::vector<std::string> CoordTextInFormat(int format, const TCoordViewSwitches&
     return l;
 }
 
-TCoordReadBack UpdateCoordMol(const std::vector<std::string>& lines, bool canconvert, bool inbohr) {
+TCoordReadBack UpdateCoordMol(TMolecule& mol, const std::vector<std::string>& lines, bool canconvert, bool inbohr) {
     if (!canconvert) return TCoordReadBack::NotConvertible;
     TMolTextArrays r;
     bool ok = stringstomolarray(lines, inbohr, true, true, r);
@@ -130,17 +130,17 @@ TCoordReadBack UpdateCoordMol(const std::vector<std::string>& lines, bool cancon
         if (a < 0 || a > 105) a = 0;
     bool changed = ArrayToMolecule(r.atoms, r.coords, 6e-7);
     if (r.hascaptions) {
-        for (int i = 0; i < CurrentMolecule().AtomsCount && i < static_cast<int>(r.captions.size()); ++i)
-            CurrentMolecule().atoms[i]->caption.ftext = r.captions[static_cast<size_t>(i)];
+        for (int i = 0; i < mol.AtomsCount && i < static_cast<int>(r.captions.size()); ++i)
+            mol.atoms[i]->caption.ftext = r.captions[static_cast<size_t>(i)];
         changed = true;
     }
     if (r.hasbonds) {
-        CurrentMolecule().ClearBonds();
-        CurrentMolecule().AddBondsOnce(BondsBetween(r, CurrentMolecule().AtomsCount));
+        mol.ClearBonds();
+        mol.AddBondsOnce(BondsBetween(r, mol.AtomsCount));
         changed = true;
     }
     if (!changed) return TCoordReadBack::Unchanged;
-    if (!r.hasbonds) CurrentMolecule().CountBonds(true);
-    CurrentMolecule().AtomsChanged(true, "Text to coord");
+    if (!r.hasbonds) mol.CountBonds(true);
+    mol.AtomsChanged(true, "Text to coord");
     return ok ? TCoordReadBack::Converted : TCoordReadBack::ConvertedWithProblems;
 }

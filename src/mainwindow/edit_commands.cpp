@@ -31,8 +31,8 @@ using structcmd::Refuse;
 using structcmd::Status;
 
 // The atoms' selection flags, the bar and the status line follow a new selection.
-void SelectionChanged(const TMainWindowCore& core) {
-    CurrentMolecule().UpdateAtomsSelectionProps(true);
+void SelectionChanged(TMainWindowCore& core) {
+    core.Doc.Molecule.UpdateAtomsSelectionProps(true);
     watchselected(core, true);
 }
 
@@ -50,29 +50,31 @@ bool ReadClipboardFragment(TFragment& f) {
 
 void AddBondActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (CurrentMolecule().selected.selnum != 2) {
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.selected.selnum != 2) {
         Refuse(NeedTwoAtomsText);
         return;
     }
-    const int a1 = CurrentMolecule().selected.AtomsFrom0(0), a2 = CurrentMolecule().selected.AtomsFrom0(CurrentMolecule().selected.selnum - 1);
-    const int b = CurrentMolecule().FindBond(a1, a2);
+    const int a1 = mol.selected.AtomsFrom0(0), a2 = mol.selected.AtomsFrom0(mol.selected.selnum - 1);
+    const int b = mol.FindBond(a1, a2);
     if (b < 0) {
-        CurrentMolecule().AddBond(a1, a2, 0);
+        mol.AddBond(a1, a2, 0);
         Status(core, "Hint: to alter the type of a bond (e.g. to make it dotted), double-click on it.");
     } else {
-        CurrentMolecule().RemoveBond(b);
+        mol.RemoveBond(b);
     }
-    CurrentMolecule().AtomsChanged(false, "Add/remove bond");
+    mol.AtomsChanged(false, "Add/remove bond");
     RebuildAndOrder(core);
 }
 
 void CopyFragmentActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (CurrentMolecule().selected.selnum == 0) {
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.selected.selnum == 0) {
         Refuse(NeedOneAtomText);
         return;
     }
-    std::unique_ptr<TFragment> f = CurrentMolecule().GetFragmentFromSelected();
+    std::unique_ptr<TFragment> f = mol.GetFragmentFromSelected();
     f->CopyToClipboard();
     Status(core, "Fragment " + f->GetFragmentName() + " copied into clipboard");
 }
@@ -91,6 +93,7 @@ void InsertFragmentActionExecute(TMainWindowCore& core) {
 void PasteFragmentClick(TMainWindowCore& core, int atomnum, int vx, int vy) {
     TPicture& pic = core.Picture;
     using namespace editcmd_detail;
+    TMolecule& mol = core.Doc.Molecule;
     if (!EditState.FPastingFragment) return;
     TFragment f;
     const bool read = editcmd_detail::ReadClipboardFragment(f);
@@ -100,13 +103,13 @@ void PasteFragmentClick(TMainWindowCore& core, int atomnum, int vx, int vy) {
         return;
     }
     const bool wereallinside = !HasAtomsOutOfImage(pic);
-    CurrentMolecule().AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, vx, vy));
+    mol.AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, vx, vy));
     Status(core, "Added " + f.GetFragmentName() + " fragment");
-    CurrentMolecule().AtomsChanged(true, "Paste fragment");
-    if (wereallinside && CurrentMolecule().AtomsCount > 0 && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
+    mol.AtomsChanged(true, "Paste fragment");
+    if (wereallinside && mol.AtomsCount > 0 && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
     RebuildAndOrder(core);
     // As after inserting a fragment: the camera turns about the middle of all atoms.
-    pic.RotationPoint = CurrentMolecule().MidOfAll();
+    pic.RotationPoint = mol.MidOfAll();
 }
 
 bool CancelFragmentPasting(TMainWindowCore& core) {
@@ -118,7 +121,7 @@ bool CancelFragmentPasting(TMainWindowCore& core) {
 
 void RememberFragmentActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (CurrentMolecule().selected.selnum == 0) {
+    if (core.Doc.Molecule.selected.selnum == 0) {
         Refuse(NeedOneAtomText);
         return;
     }
@@ -131,6 +134,7 @@ void DelActionExecute(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
     using namespace editcmd_detail;
+    TMolecule& mol = core.Doc.Molecule;
     if (pic.SelectedObject) {
         TPutingFigure* obj = pic.SelectedObject;
         const int n = FindObject(scene, obj);
@@ -139,64 +143,66 @@ void DelActionExecute(TMainWindowCore& core) {
         } else {
             if (auto* lab = dynamic_cast<TFigureLabel*>(obj)) {
                 const TMoleculeFigures& figures = MoleculeFigures(scene);
-                for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+                for (int i = 0; i < mol.AtomsCount; ++i)
                     if (TSphere* s = figures.AtomSphere(i); s && static_cast<T3dfigure*>(s) == lab->ffigure)
-                        CurrentMolecule().atoms[i]->caption.ftext.clear();
-                for (int i = 0; i < CurrentMolecule().BondsCount; ++i)
+                        mol.atoms[i]->caption.ftext.clear();
+                for (int i = 0; i < mol.BondsCount; ++i)
                     if (TCylinder* c = figures.BondCylinder(i); c && static_cast<T3dfigure*>(c) == lab->ffigure)
-                        CurrentMolecule().bonds[i]->caption.SetText({});
+                        mol.bonds[i]->caption.SetText({});
             }
-            int v = CurrentMolecule().ShownVaries.FindVariFromFigure(obj);
-            if (v >= 0) CurrentMolecule().ShownVaries.Delete(v);
-            v = CurrentMolecule().InstantVaries.FindVariFromFigure(obj);
-            if (v >= 0) CurrentMolecule().InstantVaries.Delete(v);
+            int v = mol.ShownVaries.FindVariFromFigure(obj);
+            if (v >= 0) mol.ShownVaries.Delete(v);
+            v = mol.InstantVaries.FindVariFromFigure(obj);
+            if (v >= 0) mol.InstantVaries.Delete(v);
         }
         pic.SelectedObject = nullptr;
     } else {
-        const bool hadselection = CurrentMolecule().selected.selnum > 0;
-        CurrentMolecule().RemoveSelectedAtoms();
+        const bool hadselection = mol.selected.selnum > 0;
+        mol.RemoveSelectedAtoms();
         watchselected(core, true);
         if (hadselection) Status(core, "");
     }
     RebuildAndOrder(core);
-    CurrentMolecule().AtomsChanged(true, "Delete");
+    mol.AtomsChanged(true, "Delete");
 }
 
 void RemoveBondsInvolvingSelectedAtoms(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (CurrentMolecule().selected.selnum > 0) {
-        std::vector<char> sel(static_cast<size_t>(CurrentMolecule().AtomsCount), 0);
-        for (int a : CurrentMolecule().selected.GetAsIntArray())
-            if (a >= 0 && a < CurrentMolecule().AtomsCount) sel[static_cast<size_t>(a)] = 1;
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.selected.selnum > 0) {
+        std::vector<char> sel(static_cast<size_t>(mol.AtomsCount), 0);
+        for (int a : mol.selected.GetAsIntArray())
+            if (a >= 0 && a < mol.AtomsCount) sel[static_cast<size_t>(a)] = 1;
         int i = 0;
-        while (i < CurrentMolecule().BondsCount) {
-            if (sel[static_cast<size_t>(CurrentMolecule().bonds[i]->Atom1)] || sel[static_cast<size_t>(CurrentMolecule().bonds[i]->Atom2)])
-                CurrentMolecule().RemoveBond(i); // the next bond moved into place i
+        while (i < mol.BondsCount) {
+            if (sel[static_cast<size_t>(mol.bonds[i]->Atom1)] || sel[static_cast<size_t>(mol.bonds[i]->Atom2)])
+                mol.RemoveBond(i); // the next bond moved into place i
             else
                 ++i;
         }
     }
-    CurrentMolecule().AtomsChanged(false, "Remove bonds");
+    mol.AtomsChanged(false, "Remove bonds");
     RebuildAndOrder(core);
 }
 
 void ClearBondsCommand(TMainWindowCore& core) {
-    CurrentMolecule().ClearBonds();
+    core.Doc.Molecule.ClearBonds();
     editcmd_detail::RebuildAndOrder(core);
 }
 
 void RebondCommand(TMainWindowCore& core) {
     using namespace editcmd_detail;
+    TMolecule& mol = core.Doc.Molecule;
     const bool saved = PossibleBondsData.CalculateBonds;
     PossibleBondsData.CalculateBonds = true;
     try {
-        CurrentMolecule().CountBonds(true);
+        mol.CountBonds(true);
     } catch (...) {
         PossibleBondsData.CalculateBonds = saved;
         throw;
     }
     PossibleBondsData.CalculateBonds = saved;
-    CurrentMolecule().AtomsChanged(false, "Rebond");
+    mol.AtomsChanged(false, "Rebond");
     Status(core, "Bonds recounted");
     core.GenerateScene();
     core.DrawOnImage(true);
@@ -204,39 +210,41 @@ void RebondCommand(TMainWindowCore& core) {
 
 void CleanCommand(TMainWindowCore& core, TCleanKind kind) {
     using namespace editcmd_detail;
+    TMolecule& mol = core.Doc.Molecule;
     std::string name;
     switch (kind) {
     case TCleanKind::Lengths:
-        CurrentMolecule().SetStandardLengths();
+        mol.SetStandardLengths();
         name = "Clean (set standard bond lengths)";
         break;
     case TCleanKind::Angles:
-        CurrentMolecule().SetStandardAngles();
+        mol.SetStandardAngles();
         name = "Clean (set standard angles)";
         break;
     case TCleanKind::All:
-        CurrentMolecule().SetLengthsAndAngles();
+        mol.SetLengthsAndAngles();
         name = "Clean (set standard bond lengths/angles)";
         break;
     }
     EditState.FVariesAreTmp = true;
     UpdateShownKoordinates(core.Picture);
     RebuildAndOrder(core);
-    core.Picture.RotationPoint = CurrentMolecule().MidOfAll();
-    CurrentMolecule().AtomsChanged(false, name);
+    core.Picture.RotationPoint = mol.MidOfAll();
+    mol.AtomsChanged(false, name);
 }
 
 void CutOverlappingAtomsCommand(TMainWindowCore& core, double defaultdistance) {
     using namespace editcmd_detail;
-    if (CurrentMolecule().AtomsCount == 0) return;
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.AtomsCount == 0) return;
     TMainWindowQuestion q = TInputQuestion{"Minimum allowed distance between atoms, Angs:", FloatToStr(defaultdistance)};
     if (!core.Ask(q)) return;
     const double d = StrToFloat(std::get<TInputQuestion>(q).Text);
-    const int before = CurrentMolecule().AtomsCount;
-    CurrentMolecule().CutOverlappingAtoms(d, false);
+    const int before = mol.AtomsCount;
+    mol.CutOverlappingAtoms(d, false);
     core.GenerateScene();
     core.OrderDrawing(false);
-    const int removed = before - CurrentMolecule().AtomsCount;
+    const int removed = before - mol.AtomsCount;
     if (removed == 0)
         Refuse("No overlapping atoms found in this structure.");
     else if (removed == 1)
@@ -247,86 +255,94 @@ void CutOverlappingAtomsCommand(TMainWindowCore& core, double defaultdistance) {
 
 void InsertDummyAtomIntoCenter(TMainWindowCore& core) {
     using namespace editcmd_detail;
-    if (CurrentMolecule().selected.selnum == 0) {
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.selected.selnum == 0) {
         Refuse(NeedOneAtomText);
         return;
     }
-    CurrentMolecule().AddAtom(CurrentMolecule().MidOfSelected(), 0);
-    CurrentMolecule().AtomsChanged(true, "Add atom");
+    mol.AddAtom(mol.MidOfSelected(), 0);
+    mol.AtomsChanged(true, "Add atom");
     RebuildAndOrder(core);
 }
 
 void ExpandSelectedActionExecute(TMainWindowCore& core) {
-    CurrentMolecule().ExpandSelectionSimple();
+    core.Doc.Molecule.ExpandSelectionSimple();
     editcmd_detail::SelectionChanged(core);
     editcmd_detail::RebuildAndOrder(core);
 }
 
 void SelectAllCommand(TMainWindowCore& core) {
-    CurrentMolecule().selected.AddSelectedCheckAlready(CurrentMolecule().GetAllAtomsArray());
+    TMolecule& mol = core.Doc.Molecule;
+    mol.selected.AddSelectedCheckAlready(mol.GetAllAtomsArray());
     editcmd_detail::SelectionChanged(core);
     editcmd_detail::RebuildAndOrder(core);
 }
 
 void DeselectAllCommand(TMainWindowCore& core) {
-    CurrentMolecule().selected.DeselectAll();
-    CurrentMolecule().UpdateAtomsSelectionProps(true);
+    TMolecule& mol = core.Doc.Molecule;
+    mol.selected.DeselectAll();
+    mol.UpdateAtomsSelectionProps(true);
     core.GenerateScene();
     core.OrderDrawing(true);
     watchselected(core, true);
 }
 
 void ExpandSelectionFullyCommand(TMainWindowCore& core) {
+    TMolecule& mol = core.Doc.Molecule;
     std::vector<int> all;
-    std::vector<char> seen(static_cast<size_t>(CurrentMolecule().AtomsCount), 0);
-    for (int a : CurrentMolecule().selected.GetAsIntArray()) {
-        std::vector<int> group = CurrentMolecule().AllBondedAtoms(a, false);
+    std::vector<char> seen(static_cast<size_t>(mol.AtomsCount), 0);
+    for (int a : mol.selected.GetAsIntArray()) {
+        std::vector<int> group = mol.AllBondedAtoms(a, false);
         if (std::find(group.begin(), group.end(), a) == group.end()) group.insert(group.begin(), a);
         for (int g : group)
-            if (g >= 0 && g < CurrentMolecule().AtomsCount && !seen[static_cast<size_t>(g)]) {
+            if (g >= 0 && g < mol.AtomsCount && !seen[static_cast<size_t>(g)]) {
                 seen[static_cast<size_t>(g)] = 1;
                 all.push_back(g);
             }
     }
-    CurrentMolecule().selected.selnum = 0;
-    CurrentMolecule().selected.AddSelected(all);
+    mol.selected.selnum = 0;
+    mol.selected.AddSelected(all);
     editcmd_detail::SelectionChanged(core);
     editcmd_detail::RebuildAndOrder(core);
 }
 
 void SelectAtomsOfType(TMainWindowCore& core, int atomtype) {
+    TMolecule& mol = core.Doc.Molecule;
     std::vector<int> list;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
-        if (CurrentMolecule().atoms[i]->typ == atomtype) list.push_back(i);
-    CurrentMolecule().selected.AddSelectedCheckAlready(list);
+    for (int i = 0; i < mol.AtomsCount; ++i)
+        if (mol.atoms[i]->typ == atomtype) list.push_back(i);
+    mol.selected.AddSelectedCheckAlready(list);
     editcmd_detail::SelectionChanged(core);
     editcmd_detail::RebuildAndOrder(core);
 }
 
 void UndoActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
+    TMolecule& mol = core.Doc.Molecule;
     Status(core, "");
-    if (!CurrentMolecule().CurMolState.MolLog.GoToPrevCoord()) return;
-    Status(core, "Modification undone: " + CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord + 1));
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
-    if (CurrentMolecule().MoleculeHooks.UpdateMolCaption) CurrentMolecule().MoleculeHooks.UpdateMolCaption();
+    if (!mol.CurMolState.MolLog.GoToPrevCoord()) return;
+    Status(core, "Modification undone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord + 1));
+    mol.CurMolState.MolLog.ApplyCurCoord();
+    if (mol.MoleculeHooks.UpdateMolCaption) mol.MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder(core);
     watchselected(core, false);
 }
 
 void RedoActionExecute(TMainWindowCore& core) {
     using namespace editcmd_detail;
+    TMolecule& mol = core.Doc.Molecule;
     Status(core, "");
-    if (!CurrentMolecule().CurMolState.MolLog.GoToNextCoord()) return;
-    Status(core, "Modification redone: " + CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord));
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
-    if (CurrentMolecule().MoleculeHooks.UpdateMolCaption) CurrentMolecule().MoleculeHooks.UpdateMolCaption();
+    if (!mol.CurMolState.MolLog.GoToNextCoord()) return;
+    Status(core, "Modification redone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord));
+    mol.CurMolState.MolLog.ApplyCurCoord();
+    if (mol.MoleculeHooks.UpdateMolCaption) mol.MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder(core);
     watchselected(core, false);
 }
 
 void ShowVariButtonClick(TMainWindowCore& core) {
-    if (!CurrentMolecule().hascurvari) return;
-    CurrentMolecule().ShownVaries.AddRemoveVari(VariInfo(CurrentMolecule().curvari));
+    TMolecule& mol = core.Doc.Molecule;
+    if (!mol.hascurvari) return;
+    mol.ShownVaries.AddRemoveVari(VariInfo(mol.curvari));
     editcmd_detail::RebuildAndOrder(core);
 }

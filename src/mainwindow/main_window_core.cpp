@@ -80,7 +80,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     if (!MwReadSchemes(Picture, Scene)) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
     // The molecule's hooks on this scene and picture, after the schemes (setting one installs hooks).
     FServices.reset();
-    FServices = std::make_unique<TSceneServices>(Scene, Picture);
+    FServices = std::make_unique<TSceneServices>(Doc.Molecule, Scene, Picture);
     try {
         if (!LoadAndPrepareBondsData()) warnings.push_back("The bond table could not be read; built-in values are used.");
     } catch (const std::exception& e) {
@@ -124,7 +124,7 @@ void TMainWindowCore::ClearAll() {
     CloseToolSceneWindows();
     // The results tree points into the container: it is emptied first.
     Show(THideResultsNote{});
-    CurrentMolecule().ClearMolecule();
+    Doc.Molecule.ClearMolecule();
     Doc.Results.Clear();
     NotifyResultsReplaced();
     CurrentJob = -1;
@@ -140,7 +140,7 @@ void TMainWindowCore::ClearAll() {
 void TMainWindowCore::ClearCommand() {
     if (qv::RefuseWhileBusy()) return;
     ClearAll();
-    CurrentMolecule().AtomsChanged(true, "Clear molecule");
+    Doc.Molecule.AtomsChanged(true, "Clear molecule");
     SetPossibleModes(true, false, false, true);
     GenerateScene();
     DrawOnImage(true);
@@ -153,8 +153,8 @@ void TMainWindowCore::ApplyJobGeometry(int jobnum) {
     if (!g) return;
     std::unique_ptr<TMolData> mol(g->GetMolData());
     const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
-    if (mol->AtomsCount() == 0 && CurrentMolecule().AtomsCount == 0 && !mesh) return;
-    CurrentMolecule().ApplyMolData(*mol);
+    if (mol->AtomsCount() == 0 && Doc.Molecule.AtomsCount == 0 && !mesh) return;
+    Doc.Molecule.ApplyMolData(*mol);
     CurrentJob = jobnum;
     // A mesh file (OFF, STL) shows its surface.
     if (const auto surface = g->FstlSurface ? g->StlMesh() : g->CavityMesh()) ShowSurfaceMesh(Picture, Scene, *surface);
@@ -204,7 +204,7 @@ std::string TMainWindowCore::CaptionText() const {
     // A file read without its text (a trajectory) is named by the file its results came from.
     const bool onefile = Doc.Results.fjobscount > 0 && !Doc.Results.FMultipleFiles;
     const std::string file = !FTempSourceFile.empty() ? FTempSourceFile : onefile ? Doc.Results.fFileName : "";
-    return MainWindowCaption(FHasBeenOpenedFile || !file.empty(), file, CurrentMolecule().GetCurMolName());
+    return MainWindowCaption(FHasBeenOpenedFile || !file.empty(), file, Doc.Molecule.GetCurMolName());
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -240,6 +240,7 @@ bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, const std::string& fil
 }
 
 int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
+    TMolecule& mol = core.Doc.Molecule;
     if (!mwcore::FileExists(cl.input)) {
         // Nothing is written for a missing input: a failure must not look like success.
         std::fprintf(stderr, "Quorvanta: File %s does not exist.\n", cl.input.c_str());
@@ -275,7 +276,7 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
     core.FSceneWanted = ext == ".jpg";
     core.FSourceWanted = false;
     if (!core.OpenFileNotAddingLast(cl.input)) return 1;
-    if (CurrentMolecule().AtomsCount == 0 && core.Doc.Results.fjobscount == 0) {
+    if (mol.AtomsCount == 0 && core.Doc.Results.fjobscount == 0) {
         std::fprintf(stderr, "Quorvanta: no structure was read from %s.\n", cl.input.c_str());
         return 1;
     }
@@ -287,8 +288,8 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
             SaveScenePictureAsJpeg(core.Picture, core.Scene, cl.output, 400, 300);
         } else if (ext == ".mfj") {
             if (core.Doc.Results.fjobscount == 0) {
-                std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-                core.Doc.Results.AddSimpleGeomJob(*mol, CurrentMolecule().GetCurMolName(), true, false);
+                std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
+                core.Doc.Results.AddSimpleGeomJob(*moldata, mol.GetCurMolName(), true, false);
             }
             std::string refusal;
             if (!SaveAllToMFJFormat(core.Doc.Results, cl.output, saveprops, propnum, &refusal)) {
@@ -297,7 +298,7 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
             }
         } else {
             // A surface mesh alone (OFF, STL) has no atoms for a structure file.
-            if (CurrentMolecule().AtomsCount == 0) {
+            if (mol.AtomsCount == 0) {
                 std::fprintf(stderr, "Quorvanta: %s holds no atoms to write.\n", cl.input.c_str());
                 return 1;
             }

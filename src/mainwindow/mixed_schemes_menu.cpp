@@ -2,8 +2,8 @@
 
 #include "molecule/current_molecule.h"
 
-void MixedSchemeGroups(std::vector<int>& nonselected, std::vector<int>& selectedatoms) {
+void MixedSchemeGroups(const TMolecule& mol, std::vector<int>& nonselected, std::vector<int>& selectedatoms) {
     nonselected.clear();
     selectedatoms.clear();
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) (CurrentMolecule().atoms[i]->Selected ? selectedatoms : nonselected).push_back(i);
+    for (int i = 0; i < mol.AtomsCount; ++i) (mol.atoms[i]->Selected ? selectedatoms : nonselected).push_back(i);
 }

@@ -4,5 +4,7 @@
 
 #include <vector>
 
+class TMolecule;
+
 // The two groups of the Display menu's "Mixed": the atoms not selected and the selected ones.
-void MixedSchemeGroups(std::vector<int>& nonselected, std::vector<int>& selectedatoms);
+void MixedSchemeGroups(const TMolecule& mol, std::vector<int>& nonselected, std::vector<int>& selectedatoms);

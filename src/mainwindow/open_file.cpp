@@ -192,7 +192,7 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     // beside it that hold its results). Only while nothing is shown, a text of no readable
     // kind still opens in the Source view for the text tools.
     if (!fresh.HasStructure()) {
-        const bool astext = !JobFileTypeIsReadable(kind) && lines->Count() > 0 && CurrentMolecule().AtomsCount == 0 &&
+        const bool astext = !JobFileTypeIsReadable(kind) && lines->Count() > 0 && Doc.Molecule.AtomsCount == 0 &&
                             Doc.Results.fjobscount == 0;
         if (!astext) {
             Message(kind == jftxtbout ? XtbOutputMessage(name) : NothingReadText(name, fresh.FLoadMessage));
@@ -226,7 +226,7 @@ std::string NothingReadText(const std::string& name, const std::string& reason) 
 void TMainWindowCore::ClearForNewFile() {
     ClearAll();
     // The undo history belongs to the file that was shown.
-    CurrentMolecule().CurMolState.MolLog.Clear();
+    Doc.Molecule.CurMolState.MolLog.Clear();
 }
 
 void TMainWindowCore::AdoptJobs(TResultData& fresh, bool clearold) {
@@ -416,7 +416,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                 } else if (kind == jftmsi) {
                     msistringstomolecule(text, &damaged);
                 } else if (hinstringstomolecule(text, &damaged)) {
-                    CurrentMolecule().CountBonds(true);
+                    Doc.Molecule.CountBonds(true);
                 }
                 if (!damaged.empty()) Message(DamagedLinesMessage(*lines, damaged));
                 FCurFile = name;
@@ -455,8 +455,8 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     if (FSceneWanted) GenerateScene();
     OrderDrawing(true);
     SetViewMode(FViewMode);
-    if (addtorecent && (CurrentMolecule().AtomsCount > 0 || Doc.Results.HasStructure()) && !IsStreamFile(name))
-        LastOpened.AddLastOpenedFile(name, CurrentMolecule().GetCurMolName());
+    if (addtorecent && (Doc.Molecule.AtomsCount > 0 || Doc.Results.HasStructure()) && !IsStreamFile(name))
+        LastOpened.AddLastOpenedFile(name, Doc.Molecule.GetCurMolName());
     Show(TCaptionNote{});
     Show(TStatusNote{"For help, press F1"});
     return true;

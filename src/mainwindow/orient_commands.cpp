@@ -20,28 +20,29 @@ using namespace structcmd;
 
 namespace {
 
-void Transform(const TTranslation& t) {
-    auto mol = CurrentMolecule().GetCurMolData();
-    mol->MoveRotateCoords(t);
-    CurrentMolecule().ApplyMolData(*mol);
+void Transform(TMolecule& mol, const TTranslation& t) {
+    auto moldata = mol.GetCurMolData();
+    moldata->MoveRotateCoords(t);
+    mol.ApplyMolData(*moldata);
 }
 
-void MoveAllBy(const TVect& shift) {
-    auto mol = CurrentMolecule().GetCurMolData();
-    mol->AddCoordForAllAtoms(shift);
-    CurrentMolecule().ApplyMolDataCoords(*mol);
+void MoveAllBy(TMolecule& mol, const TVect& shift) {
+    auto moldata = mol.GetCurMolData();
+    moldata->AddCoordForAllAtoms(shift);
+    mol.ApplyMolDataCoords(*moldata);
 }
 
 } // namespace
 
 void AlignTwoSelectedAtomsAlongAxis(TMainWindowCore& core, int axis) {
     TPicture& pic = core.Picture;
-    if (CurrentMolecule().selected.selnum != 2) {
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.selected.selnum != 2) {
         Refuse("Two atoms must be selected");
         return;
     }
-    const int a1 = CurrentMolecule().selected.AtomsFrom0(0), a2 = CurrentMolecule().selected.AtomsFrom0(1);
-    const TVect dir = SubstrVects(CurrentMolecule().atoms[a2]->pos, CurrentMolecule().atoms[a1]->pos);
+    const int a1 = mol.selected.AtomsFrom0(0), a2 = mol.selected.AtomsFrom0(1);
+    const TVect dir = SubstrVects(mol.atoms[a2]->pos, mol.atoms[a1]->pos);
     if (dir.VectRad() < 1e-10) {
         Refuse("The two selected atoms lie at one place, so they give no direction. Nothing was changed.");
         return;
@@ -50,55 +51,58 @@ void AlignTwoSelectedAtomsAlongAxis(TMainWindowCore& core, int axis) {
                                          "Align the atoms along Z axis"};
     const TVect target = axis == 0 ? Vector(1, 0, 0) : axis == 1 ? Vector(0, 1, 0) : Vector(0, 0, 1);
     TTranslation t;
-    t.pos = MinVect(CurrentMolecule().atoms[a1]->pos);
+    t.pos = MinVect(mol.atoms[a1]->pos);
     t.rotmatrix = MatrixToRotateVect(dir, target);
-    auto mol = CurrentMolecule().GetCurMolData();
-    mol->MoveRotateCoords(t);
-    CurrentMolecule().ApplyMolDataCoords(*mol);
+    auto moldata = mol.GetCurMolData();
+    moldata->MoveRotateCoords(t);
+    mol.ApplyMolDataCoords(*moldata);
     pic.RotationPoint = NilVect();
-    CurrentMolecule().CurMolState.MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
+    mol.CurMolState.MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
     Status(core, "");
     core.GenerateScene();
-    CurrentMolecule().selected.DeselectAll();
+    mol.selected.DeselectAll();
     FitViewToMolecule(pic);
-    CurrentMolecule().AddSelected(a1, true, false);
-    CurrentMolecule().AddSelected(a2, true, false);
-    CurrentMolecule().UpdateAtomsSelectionProps(true);
+    mol.AddSelected(a1, true, false);
+    mol.AddSelected(a2, true, false);
+    mol.UpdateAtomsSelectionProps(true);
     core.OrderDrawing(true);
-    pic.RotationPoint = CurrentMolecule().MidOfAll();
+    pic.RotationPoint = mol.MidOfAll();
 }
 
 void Movecoordinatecentertoselectedatom1Click(TMainWindowCore& core) {
-    if (CurrentMolecule().selected.selnum != 1) {
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.selected.selnum != 1) {
         Refuse("One atom must be selected");
         return;
     }
-    MoveAllBy(MinVect(CurrentMolecule().atoms[CurrentMolecule().selected.AtomsFrom0(0)]->pos));
-    CurrentMolecule().CurMolState.MolLog.SetLastModificationName("Move coordinates center to selected atom");
+    MoveAllBy(mol, MinVect(mol.atoms[mol.selected.AtomsFrom0(0)]->pos));
+    mol.CurMolState.MolLog.SetLastModificationName("Move coordinates center to selected atom");
     RebuildAndOrder(core);
 }
 
 void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(TMainWindowCore& core) {
-    if (CurrentMolecule().AtomsCount == 0) return;
-    const TVect centre = CurrentMolecule().GetSelectedOrAllMolData()->MassCenter();
-    MoveAllBy(MinVect(centre));
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.AtomsCount == 0) return;
+    const TVect centre = mol.GetSelectedOrAllMolData()->MassCenter();
+    MoveAllBy(mol, MinVect(centre));
     RebuildAndOrder(core);
 }
 
 void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
-    if (CurrentMolecule().selected.selnum != 3) {
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.selected.selnum != 3) {
         Refuse("Three atoms must be selected");
         return;
     }
-    CurrentMolecule().SetZmatOrient(CurrentMolecule().selected.AtomsFrom0(0), CurrentMolecule().selected.AtomsFrom0(1), CurrentMolecule().selected.AtomsFrom0(2));
+    mol.SetZmatOrient(mol.selected.AtomsFrom0(0), mol.selected.AtomsFrom0(1), mol.selected.AtomsFrom0(2));
     pic.RotationPoint = NilVect();
-    CurrentMolecule().CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
+    mol.CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status(core, "");
     core.GenerateScene();
     FitViewToMolecule(pic);
     core.OrderDrawing(true);
-    pic.RotationPoint = CurrentMolecule().MidOfAll();
+    pic.RotationPoint = mol.MidOfAll();
 }
 
 void Rotatethemoleculesothattheplaneliesonxy1Click(TMainWindowCore& core) {
@@ -106,7 +110,7 @@ void Rotatethemoleculesothattheplaneliesonxy1Click(TMainWindowCore& core) {
     const TShownPlane* plane = SoundOnlyPlane(scene);
     if (!plane) return;
     const TShownPlane& p = *plane;
-    Transform(FrameToZ(p.GetCentCoord(), p.GetNormal()));
+    Transform(core.Doc.Molecule, FrameToZ(p.GetCentCoord(), p.GetNormal()));
     scene.ShownVectors.Clear();
     RebuildAndOrder(core);
 }
@@ -123,46 +127,48 @@ void Rotatethemoleculesothatthevectorliesonz1Click(TMainWindowCore& core) {
         Refuse(t);
         return;
     }
-    Transform(FrameToZ(v.pos1, v.vect));
+    Transform(core.Doc.Molecule, FrameToZ(v.pos1, v.vect));
     shown.Clear();
     RebuildAndOrder(core);
 }
 
 void Setprincipalaxes1Click(TMainWindowCore& core) {
-    auto mol = CurrentMolecule().GetCurMolDataAsWithA();
+    TMolecule& mol = core.Doc.Molecule;
+    auto moldata = mol.GetCurMolDataAsWithA();
     TTranslation t;
     TVect moments;
     try {
-        moments = mol->SetPrincipalAxes(t);
+        moments = moldata->SetPrincipalAxes(t);
     } catch (const std::exception&) {
         Refuse("Failed to set principal axes.");
         return;
     }
-    CurrentMolecule().ApplyMolData(*mol);
+    mol.ApplyMolData(*moldata);
     Status(core, Format("Ixx=%.4f;  Iyy=%.4f;  Izz=%.4f  (AMU-angs^2)", {moments.x, moments.y, moments.z}));
-    CurrentMolecule().CurMolState.MolLog.SetLastModificationName("Set principal axes");
+    mol.CurMolState.MolLog.SetLastModificationName("Set principal axes");
     RebuildAndOrder(core);
     if (Options.FShowPrAxesAfterSetting) core.Show(TPrAxesNote{t.pos, t.rotmatrix, moments});
 }
 
 void Superposeselectedfragments1Click(TMainWindowCore& core) {
-    if (CurrentMolecule().selected.selnum < 2) {
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.selected.selnum < 2) {
         Refuse("At least 2 atoms must be selected.");
         return;
     }
-    const int last = CurrentMolecule().selected.AtomsFrom0(CurrentMolecule().selected.selnum - 1);
-    std::vector<int> b = CurrentMolecule().AllBondedAtoms(last, true);
+    const int last = mol.selected.AtomsFrom0(mol.selected.selnum - 1);
+    std::vector<int> b = mol.AllBondedAtoms(last, true);
     if (std::find(b.begin(), b.end(), last) == b.end()) b.push_back(last);
-    std::vector<char> inb(static_cast<size_t>(CurrentMolecule().AtomsCount), 0);
+    std::vector<char> inb(static_cast<size_t>(mol.AtomsCount), 0);
     for (int a : b) inb[static_cast<size_t>(a)] = 1;
     TVect c1, c2;
     int n1 = 0, n2 = 0;
-    for (int a : CurrentMolecule().selected.GetAsIntArray()) {
+    for (int a : mol.selected.GetAsIntArray()) {
         if (inb[static_cast<size_t>(a)]) {
-            c2 = SumVects(c2, CurrentMolecule().atoms[a]->pos);
+            c2 = SumVects(c2, mol.atoms[a]->pos);
             ++n2;
         } else {
-            c1 = SumVects(c1, CurrentMolecule().atoms[a]->pos);
+            c1 = SumVects(c1, mol.atoms[a]->pos);
             ++n1;
         }
     }
@@ -171,27 +177,28 @@ void Superposeselectedfragments1Click(TMainWindowCore& core) {
         return;
     }
     const TVect shift = SubstrVects(MultVect(c1, 1.0 / n1), MultVect(c2, 1.0 / n2));
-    CurrentMolecule().MoveGroup(b, shift);
-    CurrentMolecule().AtomsChanged(false, "Add fragment");
+    mol.MoveGroup(b, shift);
+    mol.AtomsChanged(false, "Add fragment");
     RebuildAndOrder(core);
 }
 
 void Unitetwogroups1Click(TMainWindowCore& core) {
+    TMolecule& mol = core.Doc.Molecule;
     const char* const text = "2 H or X atoms belonging to different bonded groups must be selected.";
-    if (CurrentMolecule().selected.selnum != 2) {
+    if (mol.selected.selnum != 2) {
         Refuse(text);
         return;
     }
-    const int a1 = CurrentMolecule().selected.AtomsFrom0(0), a2 = CurrentMolecule().selected.AtomsFrom0(1);
-    const auto hx = [](int a) { return CurrentMolecule().atoms[a]->typ == 0 || CurrentMolecule().atoms[a]->typ == 1; };
-    const std::vector<int> group = CurrentMolecule().AllBondedAtoms(a1, false);
+    const int a1 = mol.selected.AtomsFrom0(0), a2 = mol.selected.AtomsFrom0(1);
+    const auto hx = [&mol](int a) { return mol.atoms[a]->typ == 0 || mol.atoms[a]->typ == 1; };
+    const std::vector<int> group = mol.AllBondedAtoms(a1, false);
     if (!hx(a1) || !hx(a2) || std::find(group.begin(), group.end(), a2) != group.end()) {
         Refuse(text);
         return;
     }
-    auto mol = CurrentMolecule().GetCurMolDataAsAdvData();
-    mol->UniteTwoGroups();
-    CurrentMolecule().ApplyMolData(*mol);
-    CurrentMolecule().CurMolState.MolLog.SetLastModificationName("Unite two groups");
+    auto moldata = mol.GetCurMolDataAsAdvData();
+    moldata->UniteTwoGroups();
+    mol.ApplyMolData(*moldata);
+    mol.CurMolState.MolLog.SetLastModificationName("Unite two groups");
     RebuildAndOrder(core);
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace picturedrag_detail {
-bool ValidAtom(int a) { return a >= 0 && a < CurrentMolecule().AtomsCount; }
+bool ValidAtom(const TMolecule& mol, int a) { return a >= 0 && a < mol.AtomsCount; }
 TVect ToModelOrientation(const TPicture& pic, const TVect& v) {
     TVect r = v;
     UnderRotate(pic, r.x, r.y, r.z);
@@ -24,57 +24,57 @@ void TAtomDragging::SetEditing(bool value) {
 
 void TAtomDragging::EnableAtomDragging(int atomnum, int dragtype) {
     using namespace picturedrag_detail;
-    if (!ValidAtom(atomnum)) return;
+    if (!ValidAtom(FMol, atomnum)) return;
     FCurDragging = true;
     FCurDraggingType = dragtype;
     fmovingatom = atomnum;
-    FLastAtomPos = CurrentMolecule().atoms[atomnum]->pos;
+    FLastAtomPos = FMol.atoms[atomnum]->pos;
     FMovingAtoms.clear();
     FRotBaseAtom = -1;
-    if (dragtype == 0) CurrentMolecule().SetVariesForMovingAtom(atomnum, -1);
+    if (dragtype == 0) FMol.SetVariesForMovingAtom(atomnum, -1);
     if (dragtype == 1) {
-        std::unique_ptr<TMolData> copy = CurrentMolecule().GetCurMolData();
+        std::unique_ptr<TMolData> copy = FMol.GetCurMolData();
         int base = -1;
         std::vector<int> fragment;
-        if (copy->GetRadicalFragmentByAtom(atomnum, base, fragment) && ValidAtom(base)) {
+        if (copy->GetRadicalFragmentByAtom(atomnum, base, fragment) && ValidAtom(FMol, base)) {
             FGeomRotator.PrepareForRotationByMolData(*copy, fragment);
             FRotBaseAtom = base;
-            FRotCentPos = CurrentMolecule().atoms[base]->pos;
-            FRotFirstPos = FRotCurPos = CurrentMolecule().atoms[atomnum]->pos;
+            FRotCentPos = FMol.atoms[base]->pos;
+            FRotFirstPos = FRotCurPos = FMol.atoms[atomnum]->pos;
             FRotLen = CoordsDist(FRotCentPos, FRotFirstPos);
             FRotAng = 0;
-            CurrentMolecule().SetVariesForMovingAtom(atomnum, base);
+            FMol.SetVariesForMovingAtom(atomnum, base);
         } else {
             // No attachment bond: the atom is dragged alone.
             FCurDraggingType = 0;
-            CurrentMolecule().SetVariesForMovingAtom(-1, -1);
+            FMol.SetVariesForMovingAtom(-1, -1);
         }
     }
     if (dragtype == 2) {
-        FMovingAtoms = CurrentMolecule().AllBondedAtoms(atomnum, false);
+        FMovingAtoms = FMol.AllBondedAtoms(atomnum, false);
         if (std::find(FMovingAtoms.begin(), FMovingAtoms.end(), atomnum) == FMovingAtoms.end())
             FMovingAtoms.push_back(atomnum);
-        CurrentMolecule().SetVariesForMovingAtom(-1, -1);
+        FMol.SetVariesForMovingAtom(-1, -1);
     }
     FMoveRotateDraggedFragment = true;
     Rebuild();
 }
 
 TVect TAtomDragging::Watchmovingatompos() const {
-    if (!picturedrag_detail::ValidAtom(fmovingatom)) return TVect{0, 0, 1};
-    return MoveRotate(FPicture, CurrentMolecule().atoms[fmovingatom]->pos);
+    if (!picturedrag_detail::ValidAtom(FMol, fmovingatom)) return TVect{0, 0, 1};
+    return MoveRotate(FPicture, FMol.atoms[fmovingatom]->pos);
 }
 
 void TAtomDragging::MoveMovingAtom(double dx, double dy, double dz) {
-    if (!picturedrag_detail::ValidAtom(fmovingatom)) return;
+    if (!picturedrag_detail::ValidAtom(FMol, fmovingatom)) return;
     const TVect v = picturedrag_detail::ToModelOrientation(FPicture, TVect{dx, dy, dz});
-    CurrentMolecule().atoms[fmovingatom]->pos = SumVects(CurrentMolecule().atoms[fmovingatom]->pos, v);
+    FMol.atoms[fmovingatom]->pos = SumVects(FMol.atoms[fmovingatom]->pos, v);
 }
 
 void TAtomDragging::AtomMoving(int dx, int dy) {
     TPicture& pic = FPicture;
     using namespace picturedrag_detail;
-    if (!FCurDragging || !ValidAtom(fmovingatom)) return;
+    if (!FCurDragging || !ValidAtom(FMol, fmovingatom)) return;
     const TVect m = Watchmovingatompos();
     if (pic.kamzx == 0 || pic.kamzy == 0) return;
     const TVect s = ToModelOrientation(FPicture, TVect{dx / pic.kamzx * m.z, dy / pic.kamzy * m.z, 0});
@@ -85,12 +85,12 @@ void TAtomDragging::AtomMoving(int dx, int dy) {
 void TAtomDragging::MoveDraggedBy(const TVect& s) {
     using namespace picturedrag_detail;
     switch (FCurDraggingType) {
-    case 0: CurrentMolecule().atoms[fmovingatom]->pos = SumVects(CurrentMolecule().atoms[fmovingatom]->pos, s); break;
+    case 0: FMol.atoms[fmovingatom]->pos = SumVects(FMol.atoms[fmovingatom]->pos, s); break;
     case 1:
         FRotCurPos = SumVects(FRotCurPos, s);
         MoveRotateAtomsByGeomRotator();
         break;
-    case 2: CurrentMolecule().MoveGroup(FMovingAtoms, s); break;
+    case 2: FMol.MoveGroup(FMovingAtoms, s); break;
     default: break;
     }
     Rebuild();
@@ -98,15 +98,15 @@ void TAtomDragging::MoveDraggedBy(const TVect& s) {
 
 void TAtomDragging::MoveRotateAtomsByGeomRotator() {
     using namespace picturedrag_detail;
-    if (!ValidAtom(fmovingatom)) return;
+    if (!ValidAtom(FMol, fmovingatom)) return;
     const TVect d = SubstrVects(FRotCurPos, FRotCentPos);
     if (d.x == 0 && d.y == 0 && d.z == 0) return;
     const TVect newpos = SumVects(FRotCentPos, SetVectRad(d, FRotLen));
-    CurrentMolecule().atoms[fmovingatom]->pos = newpos;
+    FMol.atoms[fmovingatom]->pos = newpos;
     FGeomRotator.MoveRotateFromOrigin(FRotCentPos, FRotFirstPos, newpos, FRotAng);
     for (int i = 0; i < FGeomRotator.GetSelAtomsCount(); ++i) {
         const int a = FGeomRotator.GetSelAtom(i);
-        if (ValidAtom(a)) CurrentMolecule().atoms[a]->pos = FGeomRotator.GetNewCoord(a);
+        if (ValidAtom(FMol, a)) FMol.atoms[a]->pos = FGeomRotator.GetNewCoord(a);
     }
 }
 
@@ -120,28 +120,28 @@ void TAtomDragging::MoveFragmentRotator(double drotang, double drotlen, const TV
 
 void TAtomDragging::DisableAtomDragging() {
     FCurDragging = false;
-    CurrentMolecule().ResetVariesForMovingAtom();
+    FMol.ResetVariesForMovingAtom();
 }
 
 void TAtomDragging::AtomMoved() {
     DisableAtomDragging();
     Rebuild();
-    CurrentMolecule().AtomsChanged(false, DragAtomsModificationName);
+    FMol.AtomsChanged(false, DragAtomsModificationName);
 }
 
 void TAtomDragging::RotateGroupAboutScreenAxis(int axisnum, double value) {
     TPicture& pic = FPicture;
     using namespace picturedrag_detail;
-    if (!ValidAtom(fmovingatom)) return;
-    const TVect c = CurrentMolecule().atoms[fmovingatom]->pos;
+    if (!ValidAtom(FMol, fmovingatom)) return;
+    const TVect c = FMol.atoms[fmovingatom]->pos;
     TRotMatrix r = BlankMatrix();
     if (axisnum == 0) r = RotateMatrixByx(r, value);
     if (axisnum == 1) r = RotateMatrixByy(r, value);
     if (axisnum == 2) r = RotateMatrixByz(r, value);
     for (int a : FMovingAtoms) {
-        if (!ValidAtom(a)) continue;
-        const TVect inview = RotateVect(SubstrVects(CurrentMolecule().atoms[a]->pos, c), pic.Kamera.rotmatrix);
-        CurrentMolecule().atoms[a]->pos = SumVects(c, UnderRotateVect(RotateVect(inview, r), pic.Kamera.rotmatrix));
+        if (!ValidAtom(FMol, a)) continue;
+        const TVect inview = RotateVect(SubstrVects(FMol.atoms[a]->pos, c), pic.Kamera.rotmatrix);
+        FMol.atoms[a]->pos = SumVects(c, UnderRotateVect(RotateVect(inview, r), pic.Kamera.rotmatrix));
     }
 }
 
@@ -159,7 +159,7 @@ bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
     using namespace picturedrag_detail;
     if (FMoveRotateDraggedFragment) {
         if (FCurDraggingType == 2) {
-            CurrentMolecule().MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
+            FMol.MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
             Rebuild();
         } else if (FCurDraggingType == 0) {
             MoveMovingAtom(-addvect.x, -addvect.y, -addvect.z);
@@ -168,7 +168,7 @@ bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
         return true;
     }
     if (FCurDragging && specmoving == -1) {
-        CurrentMolecule().MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
+        FMol.MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
         Rebuild();
         return true;
     }
@@ -177,7 +177,7 @@ bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
 
 void TAtomDragging::WheelMove(double wheeldelta, double k) {
     using namespace picturedrag_detail;
-    if (!FCurDragging || !ValidAtom(fmovingatom)) return;
+    if (!FCurDragging || !ValidAtom(FMol, fmovingatom)) return;
     const TVect m = Watchmovingatompos();
     if (m.z == 0) return;
     const double f = wheeldelta * k;

@@ -11,12 +11,13 @@
 
 constexpr const char* DragAtomsModificationName = "Drag atoms";
 
+class TMolecule;
 struct TPicture;
 
 class TAtomDragging {
 public:
-    // Drags atoms in that picture's view.
-    explicit TAtomDragging(TPicture& picture) : FPicture(picture) {}
+    // Drags the molecule's atoms in that picture's view.
+    TAtomDragging(TMolecule& mol, TPicture& picture) : FMol(mol), FPicture(picture) {}
 
     bool FEditing = false;       // dragging mode
     bool FCurDragging = false;   // between press and release
@@ -66,5 +67,6 @@ private:
     }
     void RotateGroupAboutScreenAxis(int axisnum, double value);
     int FRotBaseAtom = -1;
+    TMolecule& FMol;
     TPicture& FPicture;
 };

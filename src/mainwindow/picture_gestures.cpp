@@ -36,20 +36,20 @@ void WheelKameraBy(TPicture& pic, int wheeldelta, bool ctrl) {
     MoveKamera(pic, 0, 0, wheeldelta * (ctrl ? 20.0 : 1.0) * 0.5 * Options.HeightMoveRange / h);
 }
 
-std::vector<int> AtomsWithinFrame(const TPicture& pic, int x1, int y1, int x2, int y2) {
+std::vector<int> AtomsWithinFrame(const TMolecule& mol, const TPicture& pic, int x1, int y1, int x2, int y2) {
     y1 = pic.ImageHeight - y1 - 1;
     y2 = pic.ImageHeight - y2 - 1;
     const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     std::vector<int> list;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        const TVPos p = CountVPos(pic, CurrentMolecule().atoms[i]->pos);
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        const TVPos p = CountVPos(pic, mol.atoms[i]->pos);
         if (p.vx > xmin && p.vx < xmax && p.vy > ymin && p.vy < ymax) list.push_back(i);
     }
     return list;
 }
 
-void MultiSelectAtomsByFrame(const TPicture& pic, int x1, int y1, int x2, int y2, TRectSelMode mode) {
-    CurrentMolecule().selected.AnyAddSelected(AtomsWithinFrame(pic, x1, y1, x2, y2), mode);
-    CurrentMolecule().UpdateAtomsSelectionProps(false);
+void MultiSelectAtomsByFrame(TMolecule& mol, const TPicture& pic, int x1, int y1, int x2, int y2, TRectSelMode mode) {
+    mol.selected.AnyAddSelected(AtomsWithinFrame(mol, pic, x1, y1, x2, y2), mode);
+    mol.UpdateAtomsSelectionProps(false);
 }

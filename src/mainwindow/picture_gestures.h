@@ -14,7 +14,7 @@ void RotationMouseMoveBy(TPicture& pic, int dx, int dy, bool shift, bool ctrl);
 // The wheel outside a drag: dolly, 20 times faster with Ctrl; nothing in isometry.
 void WheelKameraBy(TPicture& pic, int wheeldelta, bool ctrl);
 // Atoms (hidden ones included) projected strictly inside the rectangle of two window corners.
-std::vector<int> AtomsWithinFrame(const TPicture& pic, int x1, int y1, int x2, int y2);
-void MultiSelectAtomsByFrame(const TPicture& pic, int x1, int y1, int x2, int y2, TRectSelMode mode);
+std::vector<int> AtomsWithinFrame(const TMolecule& mol, const TPicture& pic, int x1, int y1, int x2, int y2);
+void MultiSelectAtomsByFrame(TMolecule& mol, const TPicture& pic, int x1, int y1, int x2, int y2, TRectSelMode mode);
 
 extern const char* const RectSelModeCaptions[5];

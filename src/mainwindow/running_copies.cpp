@@ -62,14 +62,14 @@ std::unique_ptr<TCopyLink> ConnectPeer(const std::string& handle) {
 void SetCopiesTransport(TCopiesTransport* transport) { runningcopies_detail::Transport = transport; }
 TCopiesTransport* GetCopiesTransport() { return runningcopies_detail::Transport; }
 
-std::int64_t AnswerCopyMessage(int msg, std::int64_t wparam, std::int64_t lparam) {
+std::int64_t AnswerCopyMessage(const TMolecule& mol, int msg, std::int64_t wparam, std::int64_t lparam) {
     using runningcopies_detail::Half;
     switch (msg) {
     case kMsgCheckForm: return wparam == 1 && lparam == 1 ? 1 : 0;
-    case kMsgGetAtomsCount: return CurrentMolecule().AtomsCount;
+    case kMsgGetAtomsCount: return mol.AtomsCount;
     case kMsgGetAtomXYZ: {
-        if (wparam < 0 || wparam >= CurrentMolecule().AtomsCount) return 0;
-        const TAtom& a = *CurrentMolecule().atoms[std::size_t(wparam)];
+        if (wparam < 0 || wparam >= mol.AtomsCount) return 0;
+        const TAtom& a = *mol.atoms[std::size_t(wparam)];
         switch (lparam) {
         case 0: return Half(a.pos.x, false);
         case 1: return Half(a.pos.x, true);
@@ -81,9 +81,9 @@ std::int64_t AnswerCopyMessage(int msg, std::int64_t wparam, std::int64_t lparam
         default: return 0;
         }
     }
-    case kMsgGetSelAtomsCount: return CurrentMolecule().selected.selnum;
+    case kMsgGetSelAtomsCount: return mol.selected.selnum;
     case kMsgGetSelAtom: {
-        std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
+        std::vector<int> sel = mol.selected.GetAsIntArray();
         return wparam >= 0 && wparam < std::int64_t(sel.size()) ? sel[std::size_t(wparam)] : 0;
     }
     default: return 0;
@@ -138,6 +138,6 @@ void WriteStructureAndSelAtomsToClipboard(const TMolData& mol, const std::vector
     qv::GetClipboard().SetText(text);
 }
 
-void CopyCurStructWithSelToClipboard() {
-    WriteStructureAndSelAtomsToClipboard(*CurrentMolecule().GetCurMolData(), CurrentMolecule().selected.GetAsIntArray());
+void CopyCurStructWithSelToClipboard(TMolecule& mol) {
+    WriteStructureAndSelAtomsToClipboard(*mol.GetCurMolData(), mol.selected.GetAsIntArray());
 }

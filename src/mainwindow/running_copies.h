@@ -10,14 +10,16 @@
 
 #include "molecule/mol_data.h"
 
+class TMolecule;
+
 constexpr int kMsgCheckForm = 1724;
 constexpr int kMsgGetAtomsCount = 1725;
 constexpr int kMsgGetAtomXYZ = 1726;
 constexpr int kMsgGetSelAtomsCount = 1728;
 constexpr int kMsgGetSelAtom = 1729;
 
-// This copy's answer to a request, from the current molecule and its selection.
-std::int64_t AnswerCopyMessage(int msg, std::int64_t wparam, std::int64_t lparam);
+// This copy's answer to a request, from its molecule and selection.
+std::int64_t AnswerCopyMessage(const TMolecule& mol, int msg, std::int64_t wparam, std::int64_t lparam);
 
 // A connection to one other copy. Send is false when the copy closed or did not answer in time.
 class TCopyLink {
@@ -50,4 +52,4 @@ bool GetStructureAndSelAtomsInQVWindow(const std::string& handle, std::unique_pt
 // "Atoms", the molecule's lines with bonds, "Selected" and the 1-based selected atoms.
 std::vector<std::string> StructureAndSelAtomsLines(const TMolData& mol, const std::vector<int>& selatoms);
 void WriteStructureAndSelAtomsToClipboard(const TMolData& mol, const std::vector<int>& selatoms);
-void CopyCurStructWithSelToClipboard();
+void CopyCurStructWithSelToClipboard(TMolecule& mol);

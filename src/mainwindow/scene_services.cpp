@@ -19,8 +19,8 @@
 
 bool MwReadSchemes(TPicture& pic, TScene& scene) { return ReadSchemes(pic, scene) > 0; }
 
-TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
-    // The current molecule's hooks act on this scene and picture.
+TSceneServices::TSceneServices(TMolecule& mol, TScene& scene, TPicture& pic) : FMol(mol) {
+    // The molecule's hooks act on this scene and picture.
     InstallMoleculeDisplay(pic);
     InstallShownVectors(pic, scene);
     InstallIsoData(scene);
@@ -31,7 +31,7 @@ TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
 }
 
 TSceneServices::~TSceneServices() {
-    CurrentMolecule().MoleculeScene = {};
-    CurrentMolecule().MoleculeView = {};
+    FMol.MoleculeScene = {};
+    FMol.MoleculeView = {};
     ResultHooks.ShowStepConstructions = {};
 }

@@ -1,17 +1,21 @@
 #pragma once
 // The scene services the main window calls, in one place.
+class TMolecule;
 struct TPicture;
 struct TScene;
 
 // Loads the display schemes (the picture draws with the marked one); false when none could be read.
 bool MwReadSchemes(TPicture& pic, TScene& scene);
 
-// Connects the display scheme, the user vectors, the isosurface data and the view to the current
+// Connects the display scheme, the user vectors, the isosurface data and the view to the
 // molecule: its hooks act on this scene and picture while it lives, and are empty after.
 class TSceneServices {
 public:
-    TSceneServices(TScene& scene, TPicture& pic);
+    TSceneServices(TMolecule& mol, TScene& scene, TPicture& pic);
     ~TSceneServices();
     TSceneServices(const TSceneServices&) = delete;
     TSceneServices& operator=(const TSceneServices&) = delete;
+
+private:
+    TMolecule& FMol;
 };

@@ -12,18 +12,18 @@ namespace selstatus_detail {
 
 constexpr double RadToDeg = 57.29577951308232;
 
-std::string AtomText(int atomnum) { return AtomTypeName(CurrentMolecule().atoms[atomnum]->typ) + IntToStr(atomnum + 1); }
+std::string AtomText(const TMolecule& mol, int atomnum) { return AtomTypeName(mol.atoms[atomnum]->typ) + IntToStr(atomnum + 1); }
 
 bool IsAngle(const TVariInfo& v) { return v.typ == vtAngle || v.typ == vtAngle2; }
 
-std::string ValueText(bool afterselection) {
-    const TVariInfo v = VariInfo(CurrentMolecule().curvari);
-    if (IsAngle(v)) return Format(afterselection ? "%.3f" : "%.5f", {CurrentMolecule().curvalue * RadToDeg});
-    return Format("%.5f", {CurrentMolecule().curvalue});
+std::string ValueText(const TMolecule& mol, bool afterselection) {
+    const TVariInfo v = VariInfo(mol.curvari);
+    if (IsAngle(v)) return Format(afterselection ? "%.3f" : "%.5f", {mol.curvalue * RadToDeg});
+    return Format("%.5f", {mol.curvalue});
 }
 
-void CoordTexts(TValueBarState& st) {
-    const TVect& p = CurrentMolecule().atoms[CurrentMolecule().selected.AtomsFrom0(0)]->pos;
+void CoordTexts(const TMolecule& mol, TValueBarState& st) {
+    const TVect& p = mol.atoms[mol.selected.AtomsFrom0(0)]->pos;
     st.x = Format("%.3f", {p.x});
     st.y = Format("%.3f", {p.y});
     st.z = Format("%.3f", {p.z});
@@ -31,30 +31,30 @@ void CoordTexts(TValueBarState& st) {
 
 } // namespace selstatus_detail
 
-std::string SelectionStatusText() {
-    const int n = CurrentMolecule().selected.selnum;
-    if (n == 0) return CurrentMolecule().AtomsCount > 0 ? "Nothing selected." : "";
+std::string SelectionStatusText(const TMolecule& mol) {
+    const int n = mol.selected.selnum;
+    if (n == 0) return mol.AtomsCount > 0 ? "Nothing selected." : "";
     std::string s = n == 1 ? "1 atom selected: " : IntToStr(n) + " atoms selected: ";
     for (int i = 0; i < n && i < 8; ++i) {
         if (i > 0) s += ", ";
-        s += selstatus_detail::AtomText(CurrentMolecule().selected.AtomsFrom0(i));
+        s += selstatus_detail::AtomText(mol, mol.selected.AtomsFrom0(i));
     }
     if (n > 8) s += "...";
     return s;
 }
 
-TValueBarState GetValueBarState() {
+TValueBarState GetValueBarState(const TMolecule& mol) {
     TValueBarState st;
-    if (CurrentMolecule().hascurvari) {
+    if (mol.hascurvari) {
         st.varishown = true;
-        st.varilabel = VariName(CurrentMolecule().curvari, false) + ":";
-        st.value = selstatus_detail::ValueText(true);
+        st.varilabel = VariName(mol.curvari, false) + ":";
+        st.value = selstatus_detail::ValueText(mol, true);
         st.setenabled = true;
         st.showenabled = true;
     }
-    if (CurrentMolecule().selected.selnum == 1) {
+    if (mol.selected.selnum == 1) {
         st.coordsshown = true;
-        selstatus_detail::CoordTexts(st);
+        selstatus_detail::CoordTexts(mol, st);
         st.setenabled = true;
         st.varishown = true;
         st.varilabel = "Coord:";
@@ -62,29 +62,29 @@ TValueBarState GetValueBarState() {
     return st;
 }
 
-void WatchVariValues(TValueBarState& st) {
-    if (CurrentMolecule().hascurvari) {
-        CurrentMolecule().WatchCurVari();
-        if (CurrentMolecule().hascurvari) st.value = selstatus_detail::ValueText(false);
+void WatchVariValues(TMolecule& mol, TValueBarState& st) {
+    if (mol.hascurvari) {
+        mol.WatchCurVari();
+        if (mol.hascurvari) st.value = selstatus_detail::ValueText(mol, false);
     }
-    if (CurrentMolecule().selected.selnum == 1) selstatus_detail::CoordTexts(st);
+    if (mol.selected.selnum == 1) selstatus_detail::CoordTexts(mol, st);
 }
 
-bool ApplyValueBarSet(const std::string& value, const std::string& x, const std::string& y, const std::string& z,
+bool ApplyValueBarSet(TMolecule& mol, const std::string& value, const std::string& x, const std::string& y, const std::string& z,
                       bool symmetric) {
-    if (CurrentMolecule().selected.selnum == 1) {
+    if (mol.selected.selnum == 1) {
         // Every coordinate is read before any is stored.
         const TVect p{StrToFloat(x), StrToFloat(y), StrToFloat(z)};
-        CurrentMolecule().atoms[CurrentMolecule().selected.AtomsFrom0(0)]->pos = p;
-        CurrentMolecule().AtomsChanged(false, "Set coordinates");
+        mol.atoms[mol.selected.AtomsFrom0(0)]->pos = p;
+        mol.AtomsChanged(false, "Set coordinates");
         return true;
     }
-    if (CurrentMolecule().selected.selnum >= 2 && CurrentMolecule().selected.selnum <= 4 && CurrentMolecule().hascurvari && !value.empty()) {
+    if (mol.selected.selnum >= 2 && mol.selected.selnum <= 4 && mol.hascurvari && !value.empty()) {
         double v = StrToFloat(value);
-        const std::string name = VariName(CurrentMolecule().curvari, false);
-        if (selstatus_detail::IsAngle(VariInfo(CurrentMolecule().curvari))) v /= selstatus_detail::RadToDeg;
-        CurrentMolecule().SetCurVariValue(v, symmetric);
-        CurrentMolecule().AtomsChanged(false, "Set parameter " + name);
+        const std::string name = VariName(mol.curvari, false);
+        if (selstatus_detail::IsAngle(VariInfo(mol.curvari))) v /= selstatus_detail::RadToDeg;
+        mol.SetCurVariValue(v, symmetric);
+        mol.AtomsChanged(false, "Set parameter " + name);
         return true;
     }
     return false;

@@ -16,10 +16,10 @@ using namespace structcmd;
 namespace {
 
 // Merge, rebond and record.
-void FinishCopies(const std::string& name) {
-    CurrentMolecule().CleanSuperimposedAtoms();
-    CurrentMolecule().CountBonds(true);
-    CurrentMolecule().AtomsChanged(true, name);
+void FinishCopies(TMolecule& mol, const std::string& name) {
+    mol.CleanSuperimposedAtoms();
+    mol.CountBonds(true);
+    mol.AtomsChanged(true, name);
 }
 
 void RedrawCopies(TMainWindowCore& core) {
@@ -30,39 +30,41 @@ void RedrawCopies(TMainWindowCore& core) {
 } // namespace
 
 void Duplicateatomsinvertingthemalongtheselectedatom1Click(TMainWindowCore& core) {
-    if (CurrentMolecule().selected.selnum != 1) {
+    TMolecule& mol = core.Doc.Molecule;
+    if (mol.selected.selnum != 1) {
         Refuse("One atom must be selected.");
         return;
     }
-    const int c = CurrentMolecule().selected.AtomsFrom0(0);
-    const TVect cp = CurrentMolecule().atoms[c]->pos;
-    const int n = CurrentMolecule().AtomsCount;
+    const int c = mol.selected.AtomsFrom0(0);
+    const TVect cp = mol.atoms[c]->pos;
+    const int n = mol.AtomsCount;
     {
-        TBulkAddingGuard guard(CurrentMolecule());
+        TBulkAddingGuard guard(mol);
         for (int i = 0; i < n; ++i)
-            if (i != c) CurrentMolecule().AddAtom(SubstrVects(MultVect(cp, 2), CurrentMolecule().atoms[i]->pos), CurrentMolecule().atoms[i]->typ);
+            if (i != c) mol.AddAtom(SubstrVects(MultVect(cp, 2), mol.atoms[i]->pos), mol.atoms[i]->typ);
     }
-    FinishCopies("Invert molecule along selected atom");
+    FinishCopies(mol, "Invert molecule along selected atom");
     RedrawCopies(core);
 }
 
 void Duplicateatomsreflectingthemfromplane1Click(TMainWindowCore& core) {
+    TMolecule& mol = core.Doc.Molecule;
     const TScene& scene = core.Scene;
     const TShownPlane* plane = SoundOnlyPlane(scene);
     if (!plane) return;
     const TShownPlane& p = *plane;
     const TTranslation f = FrameToZ(p.pos1, p.GetNormal());
     const TTranslation back = UnderTranslation(f);
-    const int n = CurrentMolecule().AtomsCount;
+    const int n = mol.AtomsCount;
     {
-        TBulkAddingGuard guard(CurrentMolecule());
+        TBulkAddingGuard guard(mol);
         for (int i = 0; i < n; ++i) {
-            TVect q = MoveRotateVect(CurrentMolecule().atoms[i]->pos, f);
+            TVect q = MoveRotateVect(mol.atoms[i]->pos, f);
             q.z = -q.z;
-            CurrentMolecule().AddAtom(MoveRotateVect(q, back), CurrentMolecule().atoms[i]->typ);
+            mol.AddAtom(MoveRotateVect(q, back), mol.atoms[i]->typ);
         }
     }
-    FinishCopies("Reflect molecule off a plane");
+    FinishCopies(mol, "Reflect molecule off a plane");
     RedrawCopies(core);
 }
 
@@ -79,25 +81,25 @@ static bool RotationAxisReady(const TScene& scene) {
     return true;
 }
 
-bool DuplicateAtomsRotatingAroundVector(const TScene& scene, double angle, int mult) {
+bool DuplicateAtomsRotatingAroundVector(TMolecule& mol, const TScene& scene, double angle, int mult) {
     if (!RotationAxisReady(scene)) return false;
     const TShownVector& v = scene.ShownVectors.Vector(0);
     const TTranslation f = FrameToZ(v.pos1, v.vect);
     const TTranslation back = UnderTranslation(f);
     const double a = angle * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
-    const int n = CurrentMolecule().AtomsCount;
+    const int n = mol.AtomsCount;
     {
-        TBulkAddingGuard guard(CurrentMolecule());
+        TBulkAddingGuard guard(mol);
         for (int i = 0; i < n; ++i) {
-            TVect q = MoveRotateVect(CurrentMolecule().atoms[i]->pos, f);
-            const int typ = CurrentMolecule().atoms[i]->typ;
+            TVect q = MoveRotateVect(mol.atoms[i]->pos, f);
+            const int typ = mol.atoms[i]->typ;
             for (int k = 0; k < mult; ++k) {
                 q = Vector(q.x * ca - q.y * sa, q.x * sa + q.y * ca, q.z);
-                CurrentMolecule().AddAtom(MoveRotateVect(q, back), typ);
+                mol.AddAtom(MoveRotateVect(q, back), typ);
             }
         }
     }
-    FinishCopies("Rotate molecule along a vector");
+    FinishCopies(mol, "Rotate molecule along a vector");
     return true;
 }
 
@@ -107,5 +109,5 @@ void Duplicateatomsrotatingthemaroundaxis1Click(TMainWindowCore& core) {
     TMainWindowQuestion q = TAngMultQuestion{180, 1};
     if (!core.Ask(q)) return;
     const TAngMultQuestion& a = std::get<TAngMultQuestion>(q);
-    if (DuplicateAtomsRotatingAroundVector(scene, a.Angle, a.Mult)) RedrawCopies(core);
+    if (DuplicateAtomsRotatingAroundVector(core.Doc.Molecule, scene, a.Angle, a.Mult)) RedrawCopies(core);
 }

@@ -4,6 +4,7 @@
 // vector; coinciding atoms of one element are merged and bonds perceived anew.
 
 class TMainWindowCore;
+class TMolecule;
 struct TScene;
 
 void Duplicateatomsinvertingthemalongtheselectedatom1Click(TMainWindowCore& core);
@@ -11,4 +12,4 @@ void Duplicateatomsreflectingthemfromplane1Click(TMainWindowCore& core);
 void Duplicateatomsrotatingthemaroundaxis1Click(TMainWindowCore& core);
 // The rotation copies without the dialog and the redraw: m copies, the k-th turned by k * angle
 // (degrees). False, after a message, when the scene has no sound vector.
-bool DuplicateAtomsRotatingAroundVector(const TScene& scene, double angle, int mult);
+bool DuplicateAtomsRotatingAroundVector(TMolecule& mol, const TScene& scene, double angle, int mult);

@@ -30,8 +30,8 @@ bool NeedPlane(const TScene& scene) {
     return false;
 }
 
-bool NeedOneSelected() {
-    if (CurrentMolecule().selected.selnum == 1) return true;
+bool NeedOneSelected(const TMolecule& mol) {
+    if (mol.selected.selnum == 1) return true;
     Refuse(NeedOneSelectedText);
     return false;
 }
@@ -52,15 +52,16 @@ bool LastPlaneDegenerate(const TScene& scene) {
     return !t.empty();
 }
 
-bool NeedSelected(int count, const char* text) {
-    if (CurrentMolecule().selected.selnum >= count) return true;
+bool NeedSelected(const TMolecule& mol, int count, const char* text) {
+    if (mol.selected.selnum >= count) return true;
     Refuse(text);
     return false;
 }
 
 void AddDummies(TMainWindowCore& core, std::initializer_list<TVect> points, const std::string& name) {
-    for (const TVect& p : points) CurrentMolecule().AddAtom(p, 0);
-    CurrentMolecule().AtomsChanged(true, name);
+    TMolecule& mol = core.Doc.Molecule;
+    for (const TVect& p : points) mol.AddAtom(p, 0);
+    mol.AtomsChanged(true, name);
     RebuildAndOrder(core);
 }
 
@@ -69,36 +70,40 @@ void AddDummies(TMainWindowCore& core, std::initializer_list<TVect> points, cons
 void Addvectorby2ormoreselectedatoms1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
-    if (!NeedSelected(2, "At least 2 atoms must be selected.")) return;
-    auto mol = CurrentMolecule().GetCurMolData();
-    hfObtainAddVectorBySelected(pic, *mol, CurrentMolecule().selected.GetAsIntArray(), scene.ShownVectors);
+    TMolecule& mol = core.Doc.Molecule;
+    if (!NeedSelected(mol, 2, "At least 2 atoms must be selected.")) return;
+    auto moldata = mol.GetCurMolData();
+    hfObtainAddVectorBySelected(pic, *moldata, mol.selected.GetAsIntArray(), scene.ShownVectors);
     RebuildAndOrder(core);
 }
 
 void Addplanecomprising3ormoreselectedatoms1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
-    if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
-    auto mol = CurrentMolecule().GetCurMolData();
-    hfObtainAddPlaneBySelected(pic, *mol, CurrentMolecule().selected.GetAsIntArray(), scene.ShownVectors);
+    TMolecule& mol = core.Doc.Molecule;
+    if (!NeedSelected(mol, 3, "At least 3 atoms must be selected.")) return;
+    auto moldata = mol.GetCurMolData();
+    hfObtainAddPlaneBySelected(pic, *moldata, mol.selected.GetAsIntArray(), scene.ShownVectors);
     RebuildAndOrder(core);
 }
 
 void Addvectorperpendiculartocurrentplane1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
-    if (!NeedPlane(scene) || !NeedOneSelected() || LastPlaneDegenerate(scene)) return;
-    auto mol = CurrentMolecule().GetCurMolData();
-    hfObtainAddVectPerpToPlanePass(pic, *mol, CurrentMolecule().selected.AtomsFrom0(0), scene.ShownVectors);
+    TMolecule& mol = core.Doc.Molecule;
+    if (!NeedPlane(scene) || !NeedOneSelected(mol) || LastPlaneDegenerate(scene)) return;
+    auto moldata = mol.GetCurMolData();
+    hfObtainAddVectPerpToPlanePass(pic, *moldata, mol.selected.AtomsFrom0(0), scene.ShownVectors);
     RebuildAndOrder(core);
 }
 
 void Addplaneperpendiculartocurrentvector1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
-    if (!NeedVector(scene) || !NeedOneSelected() || LastVectorDegenerate(scene)) return;
-    auto mol = CurrentMolecule().GetCurMolData();
-    hfObtainAddPlanePerpToVectPass(pic, *mol, CurrentMolecule().selected.AtomsFrom0(0), scene.ShownVectors);
+    TMolecule& mol = core.Doc.Molecule;
+    if (!NeedVector(scene) || !NeedOneSelected(mol) || LastVectorDegenerate(scene)) return;
+    auto moldata = mol.GetCurMolData();
+    hfObtainAddPlanePerpToVectPass(pic, *moldata, mol.selected.AtomsFrom0(0), scene.ShownVectors);
     RebuildAndOrder(core);
 }
 
@@ -128,19 +133,21 @@ void Add4dummyatomsbycurrentplane1Click(TMainWindowCore& core) {
 
 void Projectselectedatomonvector1Click(TMainWindowCore& core) {
     TScene& scene = core.Scene;
-    if (!NeedVector(scene) || !NeedOneSelected() || LastVectorDegenerate(scene)) return;
-    auto mol = CurrentMolecule().GetCurMolData();
+    TMolecule& mol = core.Doc.Molecule;
+    if (!NeedVector(scene) || !NeedOneSelected(mol) || LastVectorDegenerate(scene)) return;
+    auto moldata = mol.GetCurMolData();
     TVect pos;
-    if (!hfObtainAddAtomProjectedOnVector(*mol, CurrentMolecule().selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
+    if (!hfObtainAddAtomProjectedOnVector(*moldata, mol.selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
     AddDummies(core, {pos}, "Project atom on vector");
 }
 
 void Projectselectedatomonplane1Click(TMainWindowCore& core) {
     TScene& scene = core.Scene;
-    if (!NeedPlane(scene) || !NeedOneSelected() || LastPlaneDegenerate(scene)) return;
-    auto mol = CurrentMolecule().GetCurMolData();
+    TMolecule& mol = core.Doc.Molecule;
+    if (!NeedPlane(scene) || !NeedOneSelected(mol) || LastPlaneDegenerate(scene)) return;
+    auto moldata = mol.GetCurMolData();
     TVect pos;
-    if (!hfObtainAddAtomProjectedOnPlane(*mol, CurrentMolecule().selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
+    if (!hfObtainAddAtomProjectedOnPlane(*moldata, mol.selected.AtomsFrom0(0), scene.ShownVectors, pos)) return;
     AddDummies(core, {pos}, "Project atom on plane");
 }
 
@@ -182,14 +189,15 @@ void Changethestyleofallplanes1Click(TMainWindowCore& core) {
 void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TMainWindowCore& core) {
     TPicture& pic = core.Picture;
     TScene& scene = core.Scene;
+    TMolecule& mol = core.Doc.Molecule;
     TShownVectors& shown = scene.ShownVectors;
-    if (!NeedSelected(3, "At least 3 atoms must be selected.")) return;
-    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
+    if (!NeedSelected(mol, 3, "At least 3 atoms must be selected.")) return;
+    const std::vector<int> sel = mol.selected.GetAsIntArray();
     TVect c;
-    for (int a : sel) c = SumVects(c, CurrentMolecule().atoms[a]->pos);
+    for (int a : sel) c = SumVects(c, mol.atoms[a]->pos);
     c = MultVect(c, 1.0 / static_cast<double>(sel.size()));
     for (std::size_t i = 0; i < sel.size(); ++i)
-        shown.AddCustomNonStPlane(pic, c, c, CurrentMolecule().atoms[sel[i]]->pos, CurrentMolecule().atoms[sel[(i + 1) % sel.size()]]->pos);
+        shown.AddCustomNonStPlane(pic, c, c, mol.atoms[sel[i]]->pos, mol.atoms[sel[(i + 1) % sel.size()]]->pos);
     shown.FLastAddedPlanesCount = static_cast<int>(sel.size());
     core.GenerateScene();
     core.OrderDrawing(false);

@@ -184,27 +184,29 @@ std::vector<std::string> TwoVectorsLines(const TShownVector& vector1, const TSho
 }
 
 void Distancebetweenaplaneandaselectedatom1Click(TMainWindowCore& core) {
+    TMolecule& mol = core.Doc.Molecule;
     const TScene& scene = core.Scene;
     const TShownVectors& shown = scene.ShownVectors;
-    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = CurrentMolecule().selected.selnum;
+    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = mol.selected.selnum;
     if (p != 1 || s != 1) {
         structcmd::Refuse(PlaneAtomCountsText(p, v, s));
         return;
     }
     if (RefuseDegenerate({DegeneratePlaneText(shown.Plane(0), "The plane")})) return;
-    ShowLines(core, PlaneAtomDistanceLines(shown.Plane(0), CurrentMolecule().atoms[CurrentMolecule().selected.AtomsFrom0(0)]->pos));
+    ShowLines(core, PlaneAtomDistanceLines(shown.Plane(0), mol.atoms[mol.selected.AtomsFrom0(0)]->pos));
 }
 
 void Distancebetweenavectorandaselectedatom1Click(TMainWindowCore& core) {
+    TMolecule& mol = core.Doc.Molecule;
     const TScene& scene = core.Scene;
     const TShownVectors& shown = scene.ShownVectors;
-    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = CurrentMolecule().selected.selnum;
+    const int p = shown.FPlanesCount, v = shown.FVectorsCount, s = mol.selected.selnum;
     if (v != 1 || s != 1) {
         structcmd::Refuse(VectorAtomCountsText(p, v, s));
         return;
     }
     if (RefuseDegenerate({DegenerateVectorText(shown.Vector(0), "The vector")})) return;
-    ShowLines(core, VectorAtomDistanceLines(shown.Vector(0), CurrentMolecule().atoms[CurrentMolecule().selected.AtomsFrom0(0)]->pos));
+    ShowLines(core, VectorAtomDistanceLines(shown.Vector(0), mol.atoms[mol.selected.AtomsFrom0(0)]->pos));
 }
 
 void Angleanddistancebetweenaplaneandavector1Click(TMainWindowCore& core) {
@@ -250,37 +252,38 @@ void Angleanddistancebetweentwovectors1Click(TMainWindowCore& core) {
 }
 
 static void AddInstantVaries(TMainWindowCore& core, const std::vector<TValuedVari>& varies, int count) {
-    CurrentMolecule().InstantVaries.AddVaries(varies, count);
+    core.Doc.Molecule.InstantVaries.AddVaries(varies, count);
     structcmd::RebuildAndOrder(core);
 }
 
 void Showallinteratomicdistances1Click(TMainWindowCore& core) {
-    const int n = CurrentMolecule().selected.selnum > 0 ? CurrentMolecule().selected.selnum : CurrentMolecule().AtomsCount;
+    TMolecule& mol = core.Doc.Molecule;
+    const int n = mol.selected.selnum > 0 ? mol.selected.selnum : mol.AtomsCount;
     if (n >= 121) {
         structcmd::Refuse("Too many atoms!");
         return;
     }
     std::vector<TValuedVari> arr;
     int count = 0;
-    CurrentMolecule().GetAllLengthVaries(arr, count);
+    mol.GetAllLengthVaries(arr, count);
     AddInstantVaries(core, arr, count);
 }
 
 void Showallbondlengths1Click(TMainWindowCore& core) {
     std::vector<TValuedVari> arr;
     int count = 0;
-    CurrentMolecule().GetLengthVaries(arr, count, true, true);
+    core.Doc.Molecule.GetLengthVaries(arr, count, true, true);
     AddInstantVaries(core, arr, count);
 }
 
 void Showallbondanges1Click(TMainWindowCore& core) {
     std::vector<TValuedVari> arr;
     int count = 0;
-    CurrentMolecule().GetAngleVaries(arr, count, true, true);
+    core.Doc.Molecule.GetAngleVaries(arr, count, true, true);
     AddInstantVaries(core, arr, count);
 }
 
 void ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1Click(TMainWindowCore& core) {
-    auto mol = CurrentMolecule().GetCurMolData();
-    core.Show(TStatisticsNote{mol.get()});
+    auto moldata = core.Doc.Molecule.GetCurMolData();
+    core.Show(TStatisticsNote{moldata.get()});
 }

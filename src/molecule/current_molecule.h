@@ -287,8 +287,8 @@ public:
     void ClearCaptions();
     // The label style of the display scheme in force (the default style without one).
     TCaptionData CurLabelStyle();
-    std::vector<int> GetCurBruttoAsAtomsArr();
-    std::string GetCurMolName();
+    std::vector<int> GetCurBruttoAsAtomsArr() const;
+    std::string GetCurMolName() const;
     TBruttoArrayCompact GetCurBrutto();
 
     // ---- Copies out (new objects owned by the caller)

@@ -354,8 +354,8 @@ TEST_F(AnimationTest, SavingNeverReplacesFilesSilently) {
     mwtest::LoadCurrent(mwtest::kWater);
     UpdateShownKoordinates(core.Picture);
     TAnimation& a = core.AnimShots;
-    a.AddShot(core.Picture);
-    a.AddShot(core.Picture);
+    a.AddShot(core.Doc.Molecule, core.Picture);
+    a.AddShot(core.Doc.Molecule, core.Picture);
     const auto dir = scope.dir();
     const std::string chosen = (dir / "movie.jpg").string();
     // The chosen name itself does not exist, but frame 2 of the series does.

@@ -21,37 +21,37 @@ using VS = std::vector<std::string>;
 
 TEST(CaptionCommands, NumbersTypesAndNames) {
     mwtest::LoadCurrent("C 0 0 0\nC 1.5 0 0\nH -1 0 0\n");
-    SetAtomNumbersAsCaptions();
+    SetAtomNumbersAsCaptions(CurrentMolecule());
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", "3"}));
-    SetAtomTypesAsCaptions();
+    SetAtomTypesAsCaptions(CurrentMolecule());
     EXPECT_EQ(AtomCaptions(), (VS{"C", "C", "H"}));
-    SetAtomTypesNumbersAsCaptions();
+    SetAtomTypesNumbersAsCaptions(CurrentMolecule());
     EXPECT_EQ(AtomCaptions(), (VS{"C1", "C2", "H3"}));
-    SetAtomTypeGroupNumbersAsCaptions();
+    SetAtomTypeGroupNumbersAsCaptions(CurrentMolecule());
     EXPECT_EQ(AtomCaptions(), (VS{"C1", "C2", "H1"}));
-    SetBondNumbersAsCaptions();
+    SetBondNumbersAsCaptions(CurrentMolecule());
     EXPECT_EQ(BondCaptions(), (VS{"1", "2"}));
-    SetBondTypesAsCaptions();
+    SetBondTypesAsCaptions(CurrentMolecule());
     for (const auto& c : BondCaptions()) EXPECT_EQ(c.size(), 1u);
-    ClearAllLabels();
+    ClearAllLabels(CurrentMolecule());
     EXPECT_EQ(AtomCaptions(), (VS{"", "", ""}));
     EXPECT_EQ(BondCaptions(), (VS{"", ""}));
 }
 
 TEST(CaptionCommands, ClearingExceptSelectedKeepsBondsOfTwoSelectedAtoms) {
     mwtest::LoadCurrent("C 0 0 0\nC 1.5 0 0\nH -1 0 0\n");
-    SetAtomNumbersAsCaptions();
-    SetBondNumbersAsCaptions();
+    SetAtomNumbersAsCaptions(CurrentMolecule());
+    SetBondNumbersAsCaptions(CurrentMolecule());
     ASSERT_TRUE(CurrentMolecule().BondExist(0, 1));
     CurrentMolecule().AddSelected(0, true, false);
     CurrentMolecule().AddSelected(1, true, false);
-    ClearLabelsExceptSelected();
+    ClearLabelsExceptSelected(CurrentMolecule());
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", ""}));
     for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
         const bool both = (CurrentMolecule().bonds[i]->Atom1 <= 1 && CurrentMolecule().bonds[i]->Atom2 <= 1);
         EXPECT_EQ(CurrentMolecule().bonds[i]->Caption().ftext.empty(), !both);
     }
-    SetCaptionOnSelectedAtoms("x");
+    SetCaptionOnSelectedAtoms(CurrentMolecule(), "x");
     EXPECT_EQ(AtomCaptions(), (VS{"x", "x", ""}));
 }
 
@@ -59,18 +59,18 @@ TEST(CaptionCommands, RestoreAfterAtomsWereAddedRestoresWhatWasSaved) {
     mwtest::LoadCurrent(mwtest::kWater);
     CurrentMolecule().atoms[0]->caption.ftext = "a";
     CurrentMolecule().atoms[2]->caption.ftext = "c";
-    SaveAtomicCaptionsAndShowNumbers();
+    SaveAtomicCaptionsAndShowNumbers(CurrentMolecule());
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", "3"}));
     CurrentMolecule().AddAtom(TVect{5, 5, 5}, 1);
     CurrentMolecule().atoms[3]->caption.ftext = "new";
-    RestoreAtomicCaptions();
+    RestoreAtomicCaptions(CurrentMolecule());
     EXPECT_EQ(AtomCaptions(), (VS{"a", "", "c", "new"}));
     EXPECT_TRUE(FSavedCaptions.empty());
     // Fewer atoms than saved: the saved texts of the atoms still there.
-    SaveAtomicCaptions();
+    SaveAtomicCaptions(CurrentMolecule());
     CurrentMolecule().RemoveAtom(3);
     CurrentMolecule().RemoveAtom(2);
-    RestoreAtomicCaptions();
+    RestoreAtomicCaptions(CurrentMolecule());
     EXPECT_EQ(AtomCaptions(), (VS{"a", ""}));
 }
 
@@ -90,8 +90,8 @@ TEST(CaptionCommands, ValueLabelsKeepTheirSizeWhenATableGivesThemBack) {
         heights.push_back(CurrentMolecule().atoms[i]->caption.ffont.height);
         coefs.push_back(CurrentMolecule().atoms[i]->caption.fSizeKoef);
     }
-    SaveAtomicCaptionsAndShowNumbers();
-    RestoreAtomicCaptions();
+    SaveAtomicCaptionsAndShowNumbers(CurrentMolecule());
+    RestoreAtomicCaptions(CurrentMolecule());
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
         EXPECT_EQ(CurrentMolecule().atoms[i]->caption.ftext, "-0.4" + std::to_string(i));
         EXPECT_EQ(CurrentMolecule().atoms[i]->caption.ffont.height, heights[static_cast<size_t>(i)]) << i;
@@ -101,14 +101,14 @@ TEST(CaptionCommands, ValueLabelsKeepTheirSizeWhenATableGivesThemBack) {
 
 TEST(CaptionCommands, RestoringHiddenShowsHydrogensHiddenOnCarbons) {
     mwtest::LoadCurrent(mwtest::kWater);
-    SetShowHydrogens(false);
-    SetHideHydrogensWithCarbons(true);
-    SetShowDummies(false);
-    RestoreHiddenAll();
+    SetShowHydrogens(CurrentMolecule(), false);
+    SetHideHydrogensWithCarbons(CurrentMolecule(), true);
+    SetShowDummies(CurrentMolecule(), false);
+    RestoreHiddenAll(CurrentMolecule());
     EXPECT_TRUE(CurrentMolecule().SceneParams.ShowHydrogens);
     EXPECT_FALSE(CurrentMolecule().SceneParams.HideHidrogensWithCarbons);
     EXPECT_TRUE(CurrentMolecule().SceneParams.ShowDummies);
-    SetShowVanDerWaalsSpheres(true);
+    SetShowVanDerWaalsSpheres(CurrentMolecule(), true);
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_TRUE(CurrentMolecule().atoms[i]->ShowVanSphere);
 }
 
@@ -119,18 +119,18 @@ namespace {
 TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
     mwtest::LoadCurrent(mwtest::kWater);
     int b = 0;
-    EXPECT_EQ(SeveralAtomsPropsRefusal(), "At least 1 atom must be selected.");
-    EXPECT_EQ(OneAtomPropsRefusal(), "One atom must be selected (or an atom must be double left-clicked).");
-    EXPECT_EQ(BondPropsRefusal(b), "Two atoms must be selected (or a bond must be double left-clicked).");
+    EXPECT_EQ(SeveralAtomsPropsRefusal(CurrentMolecule()), "At least 1 atom must be selected.");
+    EXPECT_EQ(OneAtomPropsRefusal(CurrentMolecule()), "One atom must be selected (or an atom must be double left-clicked).");
+    EXPECT_EQ(BondPropsRefusal(CurrentMolecule(), b), "Two atoms must be selected (or a bond must be double left-clicked).");
     CurrentMolecule().AddSelected(1, true, false);
     CurrentMolecule().AddSelected(2, true, false);
-    EXPECT_EQ(SeveralAtomsPropsRefusal(), "");
-    EXPECT_EQ(BondPropsRefusal(b), "There is no bond between selected atoms");
+    EXPECT_EQ(SeveralAtomsPropsRefusal(CurrentMolecule()), "");
+    EXPECT_EQ(BondPropsRefusal(CurrentMolecule(), b), "There is no bond between selected atoms");
     CurrentMolecule().selected.DeselectAll();
     CurrentMolecule().AddSelected(0, true, false);
-    EXPECT_EQ(OneAtomPropsRefusal(), "");
+    EXPECT_EQ(OneAtomPropsRefusal(CurrentMolecule()), "");
     CurrentMolecule().AddSelected(2, true, false);
-    EXPECT_EQ(BondPropsRefusal(b), "");
+    EXPECT_EQ(BondPropsRefusal(CurrentMolecule(), b), "");
     EXPECT_EQ(b, CurrentMolecule().FindBond(0, 2));
 }
 
@@ -222,7 +222,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     RenderNow();
     const TVPos a0 = CountVPos(CurPicture(), CurrentMolecule().atoms[0]->pos);
 
-    ReleaseAllCaptions(CurPicture(), CurScene());
+    ReleaseAllCaptions(CurrentMolecule(), CurPicture(), CurScene());
 
     std::vector<std::string> texts = StaticLabelTexts();
     std::sort(texts.begin(), texts.end());
@@ -238,7 +238,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
 
     // New numbers come next to the old labels, which stay free.
     GenerateScene(CurPicture(), CurScene());
-    SetAtomNumbersAsCaptions();
+    SetAtomNumbersAsCaptions(CurrentMolecule());
     RenderNow();
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", "3"}));
     EXPECT_EQ(StaticLabelTexts().size(), 4u);
@@ -251,20 +251,20 @@ TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
     Caption(CurrentMolecule().atoms[1]->caption, "H1", true);
     Caption(CurrentMolecule().atoms[2]->caption, "H2", true);
     CurrentMolecule().AddSelected(0, true, false);
-    SetShowHydrogens(false);
+    SetShowHydrogens(CurrentMolecule(), false);
     CurScene().ShowLabelsOnSelectedAtomsOnly = true;
     RenderNow();
-    ReleaseAllCaptions(CurPicture(), CurScene());
+    ReleaseAllCaptions(CurrentMolecule(), CurPicture(), CurScene());
     CurScene().ShowLabelsOnSelectedAtomsOnly = false;
-    SetShowHydrogens(true);
+    SetShowHydrogens(CurrentMolecule(), true);
     EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
     EXPECT_EQ(AtomCaptions(), (VS{"", "H1", "H2"}));
     CurrentMolecule().selected.DeselectAll();
     GenerateScene(CurPicture(), CurScene());
     RenderNow();
-    ClearAllLabels();
+    ClearAllLabels(CurrentMolecule());
     RenderNow();
-    ReleaseAllCaptions(CurPicture(), CurScene());
+    ReleaseAllCaptions(CurrentMolecule(), CurPicture(), CurScene());
     EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
 }
 

@@ -8,15 +8,15 @@ namespace {
 TEST(CoordFormats, StandardTextReadsBackUnchangedWithoutUndoStep) {
     mwtest::LoadCurrent(mwtest::kWater);
     int snapshots = CurrentMolecule().CurMolState.MolLog.FCurCoord;
-    auto lines = CoordTextInFormat(0, {});
+    auto lines = CoordTextInFormat(CurrentMolecule(), 0, {});
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(UpdateCoordMol(lines, true, false), TCoordReadBack::Unchanged);
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), lines, true, false), TCoordReadBack::Unchanged);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, snapshots);
 }
 
 TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
     mwtest::LoadCurrent(mwtest::kWater);
-    auto lines = CoordTextInFormat(1, {});
+    auto lines = CoordTextInFormat(CurrentMolecule(), 1, {});
     ASSERT_EQ(lines.size(), 3u);
     // Format 1: symbol, then x, y, z with 12 decimals ending at columns 20, 40 and 60.
     EXPECT_EQ(lines[1].size(), 60u);
@@ -24,10 +24,10 @@ TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
     // A change below 6e-7 is no change.
     auto tiny = lines;
     tiny[1].replace(tiny[1].size() - 12, 12, "587700000300");
-    EXPECT_EQ(UpdateCoordMol(tiny, true, false), TCoordReadBack::Unchanged);
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), tiny, true, false), TCoordReadBack::Unchanged);
     auto edited = lines;
     edited[1] = "H 0.7591 0.0000 0.5977";
-    EXPECT_EQ(UpdateCoordMol(edited, true, false), TCoordReadBack::Converted);
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), edited, true, false), TCoordReadBack::Converted);
     EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 0.5977, 1e-9);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Text to coord");
     ASSERT_TRUE(CurrentMolecule().CurMolState.MolLog.GoToPrevCoord());
@@ -38,22 +38,22 @@ TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
 TEST(CoordFormats, OtherFormatsAreNotReadBack) {
     mwtest::LoadCurrent(mwtest::kWater);
     EXPECT_FALSE(CoordFormatCanConvertBack(4));
-    EXPECT_EQ(UpdateCoordMol(CoordTextInFormat(4, {}), false, false), TCoordReadBack::NotConvertible);
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), CoordTextInFormat(CurrentMolecule(), 4, {}), false, false), TCoordReadBack::NotConvertible);
 }
 
 TEST(CoordFormats, BohrStandardTextConvertsBack) {
     mwtest::LoadCurrent(mwtest::kWater);
-    auto lines = CoordTextInFormat(0, {true, true, true});
+    auto lines = CoordTextInFormat(CurrentMolecule(), 0, {true, true, true});
     // Atom numbers and the bonds section are there.
     EXPECT_EQ(lines[3], "Bonds");
-    EXPECT_EQ(UpdateCoordMol(lines, true, true), TCoordReadBack::Converted); // bonds read count as a change
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), lines, true, true), TCoordReadBack::Converted); // bonds read count as a change
     EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.x, 0.7591, 1e-6);
     EXPECT_EQ(CurrentMolecule().BondsCount, 2);
 }
 
 TEST(CoordFormats, HeadsOfTheProgramFormats) {
     mwtest::LoadCurrent(mwtest::kWater);
-    auto g = CoordTextInFormat(2, {});
+    auto g = CoordTextInFormat(CurrentMolecule(), 2, {});
     ASSERT_GE(g.size(), 4u);
     EXPECT_EQ(g[0], " $DATA");
     EXPECT_EQ(g[1], " H2O");
@@ -61,21 +61,21 @@ TEST(CoordFormats, HeadsOfTheProgramFormats) {
     EXPECT_EQ(g[3].substr(0, 6), "OXYGEN");
     EXPECT_EQ(g[3][17], '.'); // nuclear charge point at column 18
     EXPECT_EQ(g.back(), " $END");
-    auto x = CoordTextInFormat(4, {});
+    auto x = CoordTextInFormat(CurrentMolecule(), 4, {});
     EXPECT_EQ(x[0], "3");
     EXPECT_EQ(x[1], "symmetry c1");
     EXPECT_EQ(x[2].size(), 54u);
-    auto d = CoordTextInFormat(8, {});
+    auto d = CoordTextInFormat(CurrentMolecule(), 8, {});
     EXPECT_EQ(d[0], "Atomtypes=2");
     EXPECT_EQ(d[1], "Charge=8.0 Atoms=1");
     EXPECT_EQ(d[3], "Charge=1.0 Atoms=2");
-    auto o = CoordTextInFormat(9, {});
+    auto o = CoordTextInFormat(CurrentMolecule(), 9, {});
     EXPECT_EQ(o.front(), "* xyz 0 1");
     EXPECT_EQ(o.back(), "*");
-    auto m = CoordTextInFormat(7, {});
+    auto m = CoordTextInFormat(CurrentMolecule(), 7, {});
     EXPECT_EQ(m[2], "3              ! Number of atoms");
     EXPECT_EQ(m.back(), "}");
-    auto t = CoordTextInFormat(6, {});
+    auto t = CoordTextInFormat(CurrentMolecule(), 6, {});
     EXPECT_EQ(t.front(), "$coord");
     EXPECT_EQ(t.back(), "$end");
     EXPECT_EQ(t[2][27], '.');

@@ -62,41 +62,41 @@ protected:
 };
 
 TEST_F(EditCommandsTest, StatusTextNamesTheSelectedAtomsInOrder) {
-    EXPECT_EQ(SelectionStatusText(), "Nothing selected.");
+    EXPECT_EQ(SelectionStatusText(CurrentMolecule()), "Nothing selected.");
     Select({0});
-    EXPECT_EQ(SelectionStatusText(), "1 atom selected: O1");
+    EXPECT_EQ(SelectionStatusText(CurrentMolecule()), "1 atom selected: O1");
     Select({0, 1});
-    EXPECT_EQ(SelectionStatusText(), "2 atoms selected: O1, H2");
+    EXPECT_EQ(SelectionStatusText(CurrentMolecule()), "2 atoms selected: O1, H2");
     Select({2, 0, 1});
-    EXPECT_EQ(SelectionStatusText(), "3 atoms selected: H3, O1, H2");
+    EXPECT_EQ(SelectionStatusText(CurrentMolecule()), "3 atoms selected: H3, O1, H2");
     // Nine atoms: the first eight, then "...".
     mwtest::LoadCurrent("C 0 0 0\nC 1.5 0 0\nC 3 0 0\nC 4.5 0 0\nC 6 0 0\nC 7.5 0 0\nC 9 0 0\nC 10.5 0 0\nH 12 0 0\n");
     CurrentMolecule().selected.AddSelected(CurrentMolecule().GetAllAtomsArray());
-    EXPECT_EQ(SelectionStatusText(), "9 atoms selected: C1, C2, C3, C4, C5, C6, C7, C8...");
+    EXPECT_EQ(SelectionStatusText(CurrentMolecule()), "9 atoms selected: C1, C2, C3, C4, C5, C6, C7, C8...");
     InitCurrentMolecule();
-    EXPECT_EQ(SelectionStatusText(), "");
+    EXPECT_EQ(SelectionStatusText(CurrentMolecule()), "");
 }
 
 TEST_F(EditCommandsTest, ValueBarShowsTheParameterOrTheCoordinates) {
-    EXPECT_FALSE(GetValueBarState().varishown);
-    EXPECT_FALSE(GetValueBarState().setenabled);
+    EXPECT_FALSE(GetValueBarState(CurrentMolecule()).varishown);
+    EXPECT_FALSE(GetValueBarState(CurrentMolecule()).setenabled);
     Select({0, 1});
-    TValueBarState st = GetValueBarState();
+    TValueBarState st = GetValueBarState(CurrentMolecule());
     EXPECT_TRUE(st.varishown && st.setenabled && st.showenabled);
     EXPECT_FALSE(st.coordsshown);
     EXPECT_EQ(st.varilabel, "r(1-2):");
     EXPECT_EQ(st.value, "0.96001"); // sqrt(0.7591^2 + 0.5877^2) = 0.960012
     // An angle: degrees, three decimals after a selection change, five after a geometry change.
     Select({1, 0, 2});
-    st = GetValueBarState();
+    st = GetValueBarState(CurrentMolecule());
     EXPECT_EQ(st.varilabel, "a(2-1-3):");
     const double deg = 2 * std::atan2(0.7591, 0.5877) * 57.29577951308232;
     EXPECT_EQ(st.value, Format("%.3f", {deg}));
     CurrentMolecule().atoms[2]->pos.x = -0.8;
-    WatchVariValues(st);
+    WatchVariValues(CurrentMolecule(), st);
     EXPECT_EQ(st.value, Format("%.5f", {(std::atan2(0.7591, 0.5877) + std::atan2(0.8, 0.5877)) * 57.29577951308232}));
     Select({1});
-    st = GetValueBarState();
+    st = GetValueBarState(CurrentMolecule());
     EXPECT_TRUE(st.coordsshown && st.setenabled);
     EXPECT_FALSE(st.showenabled);
     EXPECT_EQ(st.varilabel, "Coord:");
@@ -105,18 +105,18 @@ TEST_F(EditCommandsTest, ValueBarShowsTheParameterOrTheCoordinates) {
 
 TEST_F(EditCommandsTest, SetMovesTheAtomsAndRecordsOneStep) {
     Select({0, 1});
-    ASSERT_TRUE(ApplyValueBarSet("1.2", "", "", "", true));
+    ASSERT_TRUE(ApplyValueBarSet(CurrentMolecule(), "1.2", "", "", "", true));
     EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.2, 1e-9);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, start + 1);
     EXPECT_EQ(LastStep(), "Set parameter r(1-2)");
     // Symmetric: both ends moved; one-sided: the first atom stays.
     const TVect o = CurrentMolecule().atoms[0]->pos;
-    ASSERT_TRUE(ApplyValueBarSet("1.0", "", "", "", false));
+    ASSERT_TRUE(ApplyValueBarSet(CurrentMolecule(), "1.0", "", "", "", false));
     EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.0, 1e-9);
     EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, o.x, 1e-12);
     // An angle in degrees.
     Select({1, 0, 2});
-    ASSERT_TRUE(ApplyValueBarSet("100", "", "", "", true));
+    ASSERT_TRUE(ApplyValueBarSet(CurrentMolecule(), "100", "", "", "", true));
     EXPECT_NEAR(CurrentMolecule().AtomsAngle(1, 0, 2) * 57.29577951308232, 100, 1e-6);
     EXPECT_EQ(LastStep(), "Set parameter a(2-1-3)");
 }
@@ -125,10 +125,10 @@ TEST_F(EditCommandsTest, SetReadsEveryNumberBeforeChangingAnything) {
     Select({1});
     const TVect before = CurrentMolecule().atoms[1]->pos;
     const int steps = CurrentMolecule().CurMolState.MolLog.FCurCoord;
-    EXPECT_THROW(ApplyValueBarSet("", "2.0", "x", "3.0", true), EQuorvantaError);
+    EXPECT_THROW(ApplyValueBarSet(CurrentMolecule(), "", "2.0", "x", "3.0", true), EQuorvantaError);
     EXPECT_EQ(CurrentMolecule().atoms[1]->pos.x, before.x);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps);
-    ASSERT_TRUE(ApplyValueBarSet("", "2.0", "-1", "3.0", true));
+    ASSERT_TRUE(ApplyValueBarSet(CurrentMolecule(), "", "2.0", "-1", "3.0", true));
     EXPECT_EQ(CurrentMolecule().atoms[1]->pos.x, 2.0);
     EXPECT_EQ(CurrentMolecule().atoms[1]->pos.y, -1.0);
     EXPECT_EQ(CurrentMolecule().atoms[1]->pos.z, 3.0);
@@ -137,12 +137,12 @@ TEST_F(EditCommandsTest, SetReadsEveryNumberBeforeChangingAnything) {
     // A bad distance changes nothing either.
     Select({0, 1});
     const double r = CurrentMolecule().AtomsRange(0, 1);
-    EXPECT_THROW(ApplyValueBarSet("1,2.", "", "", "", true), EQuorvantaError);
+    EXPECT_THROW(ApplyValueBarSet(CurrentMolecule(), "1,2.", "", "", "", true), EQuorvantaError);
     EXPECT_EQ(CurrentMolecule().AtomsRange(0, 1), r);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, steps + 1);
     // Nothing selected: nothing to set.
     CurrentMolecule().selected.DeselectAll();
-    EXPECT_FALSE(ApplyValueBarSet("1", "1", "1", "1", true));
+    EXPECT_FALSE(ApplyValueBarSet(CurrentMolecule(), "1", "1", "1", "1", true));
 }
 
 TEST_F(EditCommandsTest, AddRemoveBondNeedsExactlyTwoAtoms) {

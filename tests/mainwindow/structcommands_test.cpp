@@ -197,7 +197,7 @@ TEST_F(StructCommandsTest, DegenerateObjectsAreNamedAndNothingIsComputed) {
     Projectselectedatomonplane1Click(core);
     EXPECT_NE(LastMessage().find("The last plane has no direction"), std::string::npos);
     Duplicateatomsreflectingthemfromplane1Click(core);
-    DuplicateAtomsRotatingAroundVector(CurScene(), 120, 2);
+    DuplicateAtomsRotatingAroundVector(CurrentMolecule(), CurScene(), 120, 2);
     EXPECT_EQ(LastMessage(), "The vector has no direction: its length is zero. Nothing was computed.");
     EXPECT_EQ(CurrentMolecule().AtomsCount, atomsbefore);
     EXPECT_EQ(LastStep(), "Open");
@@ -474,7 +474,7 @@ TEST_F(StructCommandsTest, RotationCopiesAroundAVector) {
     EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[1]->pos, CurrentMolecule().atoms[2]->pos), std::sqrt(3.0), 1e-9);
     // Count 0 adds nothing but records the step; Cancel does nothing.
     const int before = CurrentMolecule().CurMolState.MolLog.FCurCoord;
-    DuplicateAtomsRotatingAroundVector(CurScene(), 60, 0);
+    DuplicateAtomsRotatingAroundVector(CurrentMolecule(), CurScene(), 60, 0);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 4);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, before + 1);
     mwtest::AnswerQuestions<TAngMultQuestion>(core, [](TAngMultQuestion&) { return false; });
@@ -548,9 +548,9 @@ TEST_F(StructCommandsTest, BenzeneKeepsItsAtomsUnderItsOwnSymmetry) {
     const TShownPlane p = CurScene().ShownVectors.Plane(0);
     CurScene().ShownVectors.Clear();
     AddVector(CurrentMolecule().MidOfAll(), p.GetNormal());
-    DuplicateAtomsRotatingAroundVector(CurScene(), 60, 5);
+    DuplicateAtomsRotatingAroundVector(CurrentMolecule(), CurScene(), 60, 5);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 12);
-    DuplicateAtomsRotatingAroundVector(CurScene(), 30, 1);
+    DuplicateAtomsRotatingAroundVector(CurrentMolecule(), CurScene(), 30, 1);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 24) << "a turn by 30 degrees is no symmetry";
 }
 

@@ -80,7 +80,7 @@ TAnimShotsForm::TAnimShotsForm(TMainForm* parent) : QDialog(parent), FForm(*pare
         ShowCurShot();
     });
     connect(RemButton, &QPushButton::clicked, this,
-            [this] { FAnimation.UpdateCurShot(FForm.Core.Picture, FForm.Core.Scene); });
+            [this] { FAnimation.UpdateCurShot(FForm.Core.Doc.Molecule, FForm.Core.Picture, FForm.Core.Scene); });
     connect(RemPicButton, &QPushButton::clicked, this, [this] {
         if (FAnimation.FShotsCount <= 0) return;
         const TPicture& pic = FForm.Core.Picture;
@@ -89,7 +89,7 @@ TAnimShotsForm::TAnimShotsForm(TMainForm* parent) : QDialog(parent), FForm(*pare
     });
     connect(AddShotButton, &QPushButton::clicked, this, [this] {
         if (qv::RefuseWhileBusy()) return;
-        FAnimation.AddShot(FForm.Core.Picture);
+        FAnimation.AddShot(FForm.Core.Doc.Molecule, FForm.Core.Picture);
         FAnimation.FCurShot = FAnimation.FShotsCount - 1;
         ShowCurShot();
     });
@@ -132,7 +132,7 @@ void TAnimShotsForm::ShowCurShot() {
     ShotLabel->setText(QString::fromStdString(AnimShotLabel(FAnimation.FCurShot, FAnimation.FShotsCount)));
     if (!FProceedingAnimation) UpdateButtons();
     if (FAnimation.FShotsCount <= 0) return;
-    FAnimation.UpdateCurMolByShot(FForm.Core.Picture, FForm.Core.Scene);
+    FAnimation.UpdateCurMolByShot(FForm.Core.Doc.Molecule, FForm.Core.Picture, FForm.Core.Scene);
     FForm.Core.GenerateScene();
     const TBitmap32* pic = FAnimation.Shot(FAnimation.FCurShot).FBitmap.get();
     if (pic) {

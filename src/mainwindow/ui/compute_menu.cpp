@@ -178,7 +178,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     mol.SetDefaultAtomsCapInfo();
-    DecAtomsCaptions(form->Core.Picture);
+    DecAtomsCaptions(mol, form->Core.Picture);
     TProgComputator& comp = Comp();
     const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(mol, Charge(), Mult());
     if (!charges || charges->Count() != mol.AtomsCount) return;

@@ -208,7 +208,7 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         QString t = QInputDialog::getText(FForm, "Quorvanta", "Enter new caption for all selected atoms",
                                           QLineEdit::Normal, QString(), &ok);
         if (!ok) return;
-        SetCaptionOnSelectedAtoms(t.toStdString());
+        SetCaptionOnSelectedAtoms(FForm->Core.Doc.Molecule, t.toStdString());
         SceneChanged();
     });
     auto propscmd = [this](QMenu* m, const char* name, const QString& caption, std::function<std::string()> refusal,
@@ -222,32 +222,32 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         });
     };
     propscmd(withsel, "Setthetypesandcaptionsonallselectedatoms1", "Set the types of all selected atoms",
-             [] { return SeveralAtomsPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditSeveralAtoms(FForm->Core.Doc.Molecule.GetSelectedAtomsArray()); });
+             [this] { return SeveralAtomsPropsRefusal(FForm->Core.Doc.Molecule); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditSeveralAtoms(FForm->Core.Doc.Molecule.GetSelectedAtomsArray()); });
     QMenu* basic = edit->addMenu("Basic editor options");
     propscmd(basic, "Setthetypeandcaptiononatom1", "Set the type and caption on atom   Double left-click",
-             [] { return OneAtomPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
+             [this] { return OneAtomPropsRefusal(FForm->Core.Doc.Molecule); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
-        [] {
+        [this] {
             int b = -1;
-            return BondPropsRefusal(b);
+            return BondPropsRefusal(FForm->Core.Doc.Molecule, b);
         },
         [this] {
             int b = -1;
-            BondPropsRefusal(b);
+            BondPropsRefusal(FForm->Core.Doc.Molecule, b);
             bondpropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditBond(b);
         });
     propscmd(basic, "SetatomstyleDoublerightclick1", "Set atom style                                 Double right-click",
-             [] { return OneAtomStyleRefusal(); }, [this] { atomstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
+             [this] { return OneAtomStyleRefusal(FForm->Core.Doc.Molecule); }, [this] { atomstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetbondstyleDoublerightclick1", "Set bond style                                 Double right-click",
-        [] {
+        [this] {
             int b = -1;
-            return BondStyleRefusal(b);
+            return BondStyleRefusal(FForm->Core.Doc.Molecule, b);
         },
         [this] {
             int b = -1;
-            BondStyleRefusal(b);
+            BondStyleRefusal(FForm->Core.Doc.Molecule, b);
             bondstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditBond(b);
         });
     QMenu* reorder = edit->addMenu("Quick atoms reordering");
@@ -316,9 +316,9 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     barswitch("AuxObjectsToolAction", "Auxiliary designations", FAddObjectBar);
 
     QMenu* labels = view->addMenu("Labels on atoms/bonds");
-    auto labelcmd = [this, labels](const char* name, const QString& caption, void (*fn)()) {
+    auto labelcmd = [this, labels](const char* name, const QString& caption, void (*fn)(TMolecule&)) {
         AddFn(labels, name, caption, [this, fn] {
-            fn();
+            fn(FForm->Core.Doc.Molecule);
             SceneChanged();
         });
     };
@@ -333,27 +333,27 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
           [this] { alllabelsstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).Edit(); });
     AddFn(labels, "Clearlabelsonallatomsandbondsexceptselectedones1",
           "Clear labels on all atoms and bonds except selected ones", [this] {
-              ClearLabelsExceptSelected();
+              ClearLabelsExceptSelected(FForm->Core.Doc.Molecule);
               FForm->Core.GenerateScene();
               FForm->Core.OrderDrawing(false);
           });
     QAction* vdw = AddFn(view, "ShowVanDerWaalsspheres1", "Show Van-Der-Waals spheres", {});
     vdw->setCheckable(true);
     connect(vdw, &QAction::toggled, this, [this](bool on) {
-        SetShowVanDerWaalsSpheres(on);
+        SetShowVanDerWaalsSpheres(FForm->Core.Doc.Molecule, on);
         SceneChanged();
     });
     AddFn(view, "Releaseallcaptions1", "Release all current captions to supplement the atoms/bonds with new ones", [this] {
-        ReleaseAllCaptions(FForm->Core.Picture, FForm->Core.Scene);
+        ReleaseAllCaptions(FForm->Core.Doc.Molecule, FForm->Core.Picture, FForm->Core.Scene);
         FForm->Core.GenerateScene();
         FForm->Core.OrderDrawing(false);
     });
     QMenu* hide = view->addMenu("Hide certain atoms");
-    auto hideitem = [this, hide](const char* name, const QString& caption, void (*fn)(bool), bool invert) {
+    auto hideitem = [this, hide](const char* name, const QString& caption, void (*fn)(TMolecule&, bool), bool invert) {
         QAction* a = AddFn(hide, name, caption, {});
         a->setCheckable(true);
         connect(a, &QAction::toggled, this, [this, fn, invert](bool on) {
-            fn(invert ? !on : on);
+            fn(FForm->Core.Doc.Molecule, invert ? !on : on);
             FForm->Core.GenerateScene();
             FForm->Core.OrderDrawing(false);
         });
@@ -374,7 +374,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
             QSignalBlocker block(a);
             a->setChecked(false);
         }
-        RestoreHiddenAll();
+        RestoreHiddenAll(FForm->Core.Doc.Molecule);
         SceneChanged();
     });
 }

@@ -108,7 +108,7 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
 // The builder's labels on their atoms (selected) and its black lines between atoms.
 static void ShowZmatAtoms(TMainForm* form, const TZmatShowAtoms& show) {
     TMolecule& mol = form->Core.Doc.Molecule;
-    ClearAtomicCaptions();
+    ClearAtomicCaptions(mol);
     mol.DeselectAll();
     for (const auto& [atom, text] : show.Labels) {
         if (atom < 0 || atom >= mol.AtomsCount) continue;
@@ -135,8 +135,8 @@ void InstallZmatPictureHooks(TMainForm* form) {
                                p->OnAtomClick = r.OnAtomClick;
                                p->FNoDeselection = true;
                            }
-                           SaveAtomicCaptions();
-                           ClearAtomicCaptions();
+                           SaveAtomicCaptions(form->Core.Doc.Molecule);
+                           ClearAtomicCaptions(form->Core.Doc.Molecule);
                            SaveDeleteObjects(form->Core.Picture, form->Core.Scene);
                            RedrawPicture(form);
                        },
@@ -148,7 +148,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
                            form->Core.Doc.Molecule.InstantVaries.Clear();
                            // The build's lines go and the objects saved before the build come back
                            // (saving again here would save the lines in their place).
-                           RestoreAtomicCaptions();
+                           RestoreAtomicCaptions(form->Core.Doc.Molecule);
                            RestoreSavedObjects(form->Core.Picture, form->Core.Scene);
                            form->Core.Doc.Molecule.DeselectAll();
                            RedrawPicture(form);

@@ -58,12 +58,12 @@ void ConnectPropertyTables(TMainForm& form) {
     using launcherhooks_detail::ToArray;
     TNMRShowForm& nmr = NMRShowForm();
     nmr.ShowAtomNumbers = [&form] {
-        SaveAtomicCaptionsAndShowNumbers();
+        SaveAtomicCaptionsAndShowNumbers(form.Core.Doc.Molecule);
         form.Core.GenerateScene();
         form.Core.OrderDrawing(true);
     };
     nmr.RestoreCaptions = [&form] {
-        RestoreAtomicCaptions();
+        RestoreAtomicCaptions(form.Core.Doc.Molecule);
         form.Core.GenerateScene();
         form.Core.OrderDrawing(true);
     };

@@ -141,7 +141,7 @@ void TMainForm::ShowCoordInCurFormat() {
     FCanConvertTextToCoords = CoordFormatCanConvertBack(Core.FCurCoordFormat);
     TCoordViewSwitches sw{FCoordsType->currentIndex() == 1, FShowSeq->isChecked(), FUseBonds->isChecked()};
     QStringList l;
-    for (const auto& s : CoordTextInFormat(Core.FCurCoordFormat, sw)) l << QS(s);
+    for (const auto& s : CoordTextInFormat(Core.Doc.Molecule, Core.FCurCoordFormat, sw)) l << QS(s);
     FCoordMemo->setPlainText(l.join('\n'));
     FBruttoLabel->setText(QS(Core.Doc.Molecule.GetCurMolName()));
 }
@@ -150,7 +150,7 @@ void TMainForm::UpdateCoordMol() {
     FStatus->clear();
     std::vector<std::string> lines;
     for (const QString& s : FCoordMemo->toPlainText().split('\n')) lines.push_back(s.toStdString());
-    switch (::UpdateCoordMol(lines, FCanConvertTextToCoords, FCoordsType->currentIndex() == 1)) {
+    switch (::UpdateCoordMol(Core.Doc.Molecule, lines, FCanConvertTextToCoords, FCoordsType->currentIndex() == 1)) {
     case TCoordReadBack::NotConvertible: FStatus->setText(CoordCantConvertText); return;
     case TCoordReadBack::Unchanged: return;
     case TCoordReadBack::Converted: FStatus->setText(CoordConvertedText); break;

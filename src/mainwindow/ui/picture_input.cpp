@@ -45,7 +45,7 @@ std::int64_t PictureNowMs() { return qv::GetClock().Milliseconds(); }
 TPictureInput* PictureInput() { return PictureInputInstance; }
 
 TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
-    : QObject(form), Drag(form->Core.Picture), FForm(form), FPicture(picture) {
+    : QObject(form), Drag(form->Core.Doc.Molecule, form->Core.Picture), FForm(form), FPicture(picture) {
     PictureInputInstance = this;
     Drag.GenerateScene = [this] { GenerateScene(Pic(), Scene()); };
     FLoopTimer = new QTimer(this);

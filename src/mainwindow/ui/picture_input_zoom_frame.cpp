@@ -99,7 +99,7 @@ void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers
 
 void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     if (!FButtonsHeld.testFlag(Qt::RightButton) && FFrameSelecting) {
-        MultiSelectAtomsByFrame(Pic(), BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
+        MultiSelectAtomsByFrame(Mol(), Pic(), BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
         Mol().UpdateAtomsSelectionProps(true);
         if (WatchSelected) WatchSelected();
         GenerateScene(Pic(), Scene());

@@ -143,7 +143,7 @@ void TPictureInput::EditModeactionExecute() {
 
 void TPictureInput::ScaleToFit() {
     TVect v;
-    if (!ScaleToFitShift(Pic(), v)) return;
+    if (!ScaleToFitShift(FForm->Core.Doc.Molecule, Pic(), v)) return;
     Loop.AnimateMove(Pic().Kamera, v, CenterFlightTime(v), [this] {
         DrawOnImage();
         QApplication::processEvents();
@@ -151,7 +151,7 @@ void TPictureInput::ScaleToFit() {
 }
 
 void TPictureInput::ScaleSceneToFit() {
-    if (ScaleSceneToFitNow(Pic())) OrderDrawing();
+    if (ScaleSceneToFitNow(FForm->Core.Doc.Molecule, Pic())) OrderDrawing();
 }
 
 void TPictureInput::BestView() {
@@ -169,7 +169,7 @@ void TPictureInput::BestView() {
     }
 }
 
-void TPictureInput::SetRotCenter() { SetRotationCenter(Pic()); }
+void TPictureInput::SetRotCenter() { SetRotationCenter(FForm->Core.Doc.Molecule, Pic()); }
 
 void TPictureInput::CopyCameraPosition() {
     std::string text;
@@ -200,7 +200,7 @@ void TPictureInput::PasteCameraPosition() {
 
 void TPictureInput::SetIsometry(bool isometry) {
     TPicture& pic = Pic();
-    const bool changed = isometry ? SwitchToIsometry(pic) : SwitchToPerspective(pic);
+    const bool changed = isometry ? SwitchToIsometry(FForm->Core.Doc.Molecule, pic) : SwitchToPerspective(FForm->Core.Doc.Molecule, pic);
     if (FIsomButton) FIsomButton->setChecked(pic.Isometry);
     if (FPerspButton) FPerspButton->setChecked(!pic.Isometry);
     if (QAction* a = PictureAction("IsomItem")) a->setChecked(pic.Isometry);
@@ -215,7 +215,7 @@ void TPictureInput::ShowAxesActionExecute() {
     QAction* c = PictureAction("Centeraxestomolecule1");
     const bool on = a && a->isChecked();
     if (FShowAxesButton) FShowAxesButton->setChecked(on);
-    ShowHideAxes(Pic(), Scene(), on, !c || c->isChecked());
+    ShowHideAxes(FForm->Core.Doc.Molecule, Pic(), Scene(), on, !c || c->isChecked());
     GenerateScene(Pic(), Scene());
     OrderDrawing();
 }
@@ -345,7 +345,7 @@ void TPictureInput::BuildMenuItems() {
         centre->setChecked(true);
         connect(centre, &QAction::triggered, this, [this] {
             QAction* a = PictureAction("ShowAxesAction");
-            ShowHideAxes(Pic(), Scene(), a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
+            ShowHideAxes(FForm->Core.Doc.Molecule, Pic(), Scene(), a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
             GenerateScene(Pic(), Scene());
             OrderDrawing();
         });

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "mainwindow/running_copies.h"
+#include "molecule/current_molecule.h"
 
 namespace runningcopiesui_detail {
 
@@ -57,7 +58,7 @@ public:
                     while (s->canReadLine()) {
                         const QList<QByteArray> p = s->readLine().trimmed().split(' ');
                         std::int64_t a = 0;
-                        if (p.size() == 3) a = AnswerCopyMessage(p[0].toInt(), p[1].toLongLong(), p[2].toLongLong());
+                        if (p.size() == 3) a = AnswerCopyMessage(CurrentMolecule(), p[0].toInt(), p[1].toLongLong(), p[2].toLongLong());
                         s->write(QByteArray::number(qlonglong(a)) + '\n');
                     }
                     s->flush();

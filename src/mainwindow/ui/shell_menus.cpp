@@ -81,7 +81,7 @@ void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
 
 void TShellCommandsUi::MixedSchemesClick() {
     std::vector<int> nonsel, sel;
-    MixedSchemeGroups(nonsel, sel);
+    MixedSchemeGroups(FForm->Core.Doc.Molecule, nonsel, sel);
     if (sel.empty()) {
         qv::GetNotifier().ShowMessage("At least one atom must be selected.", qv::MessageKind::Information);
         return;

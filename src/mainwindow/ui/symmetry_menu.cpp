@@ -381,6 +381,6 @@ void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
     add("ComparestructuresfrommultipleXYZfile1", "Merge structures from XYZ file with multiple structures",
         [form, &mol, &pic, &scene] { MergeStructuresFromMultipleXYZ(mol, pic, scene, form->Core.Doc.Results, form); });
     QAction* copy = add("CopyCurStructWithSelToClipboardItem", "Copy current structure to Clipboard",
-                        [] { CopyCurStructWithSelToClipboard(); });
+                        [form] { CopyCurStructWithSelToClipboard(form->Core.Doc.Molecule); });
     QObject::connect(m, &QMenu::aboutToShow, m, [copy] { copy->setEnabled(false); });
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/simple_helpers.h"
 #include "mainwindow/edit_commands.h"
+#include "mainwindow/main_window_core.h"
 #include "mainwindow/selection_status.h"
 #include "platform/notifier.h"
 
@@ -76,7 +77,7 @@ TValueBar::TValueBar(TMainWindowCore& core, QWidget* parent) : QToolBar("Geometr
 
 void TValueBar::WatchSelected(bool showtextinstatusbar) {
     using valuebar_detail::QS;
-    const TValueBarState st = GetValueBarState();
+    const TValueBarState st = GetValueBarState(FCore.Doc.Molecule);
     VariAtomsLabel->setVisible(st.varishown);
     VariAtomsLabel->setText(st.varishown ? QS(st.varilabel) : QString());
     const bool valueshown = st.varishown && !st.coordsshown;
@@ -90,14 +91,14 @@ void TValueBar::WatchSelected(bool showtextinstatusbar) {
         YEdit->setText(QS(st.y));
         ZEdit->setText(QS(st.z));
     }
-    if (showtextinstatusbar && SetStatus) SetStatus(QS(SelectionStatusText()));
+    if (showtextinstatusbar && SetStatus) SetStatus(QS(SelectionStatusText(FCore.Doc.Molecule)));
 }
 
 void TValueBar::WatchVari() {
     using valuebar_detail::QS;
     TValueBarState st;
     st.value = ValueEdit->text().toStdString();
-    WatchVariValues(st);
+    WatchVariValues(FCore.Doc.Molecule, st);
     if (!ValueEdit->isHidden()) ValueEdit->setText(QS(st.value));
     if (!st.x.empty()) {
         XEdit->setText(QS(st.x));
@@ -109,7 +110,7 @@ void TValueBar::WatchVari() {
 void TValueBar::SetValueButtonClick() {
     bool done = false;
     try {
-        done = ApplyValueBarSet(!ValueEdit->isHidden() ? ValueEdit->text().trimmed().toStdString() : std::string(),
+        done = ApplyValueBarSet(FCore.Doc.Molecule, !ValueEdit->isHidden() ? ValueEdit->text().trimmed().toStdString() : std::string(),
                                 XEdit->text().trimmed().toStdString(), YEdit->text().trimmed().toStdString(),
                                 ZEdit->text().trimmed().toStdString(), EditState.SymMode);
     } catch (const std::exception& e) {

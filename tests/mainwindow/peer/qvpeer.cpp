@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
                         server.close();
                         std::_Exit(0); // gone without an answer
                     }
-                    std::int64_t a = AnswerCopyMessage(p[0].toInt(), p[1].toLongLong(), p[2].toLongLong());
+                    std::int64_t a = AnswerCopyMessage(CurrentMolecule(), p[0].toInt(), p[1].toLongLong(), p[2].toLongLong());
                     s->write(QByteArray::number(qlonglong(a)) + '\n');
                 }
                 s->flush();

@@ -142,7 +142,7 @@ TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
         const std::string name = std::string("ball and stick, shadows ") + (shadows ? "on" : "off");
         ExpectFrame(name, Golden(name));
     }
-    SetAtomTypesNumbersAsCaptions();
+    SetAtomTypesNumbersAsCaptions(CurrentMolecule());
     ExpectFrame("atom labels", Golden("atom labels"));
     TVariInfo d, a;
     d.typ = vtRange;
@@ -156,7 +156,7 @@ TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
     CurrentMolecule().ShownVaries.AddVari(a);
     ExpectFrame("labels and shown parameters", Golden("labels and shown parameters"));
     CurrentMolecule().ShownVaries.Clear();
-    ClearAllLabels();
+    ClearAllLabels(CurrentMolecule());
 }
 
 // Ammonia's bonds come towards the viewer from the nitrogen, drawn over it: their outlines

@@ -304,7 +304,7 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
 TEST_F(PictureInputTest, RectangleSelectionModes) {
     const QPoint o = AtomPoint(0);
     const QPoint a = o - QPoint(4, 4), b = o + QPoint(4, 4);
-    ASSERT_EQ(AtomsWithinFrame(form->Core.Picture, a.x(), a.y(), b.x(), b.y()), (std::vector<int>{0}));
+    ASSERT_EQ(AtomsWithinFrame(form->Core.Doc.Molecule, form->Core.Picture, a.x(), a.y(), b.x(), b.y()), (std::vector<int>{0}));
     // Selection {O, H1} and a rectangle around O only.
     const std::vector<int> expected[5] = {{0}, {0, 1}, {1}, {1}, {0}};
     auto* button = form->findChild<QToolButton*>("FrameSelectButton");

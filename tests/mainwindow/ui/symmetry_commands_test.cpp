@@ -200,18 +200,18 @@ TEST(RunningCopies, TheAnswersOfThisCopy) {
     symmetrycmds_test::SetWater();
     CurrentMolecule().atoms[0]->pos.x = -1.5;
     CurrentMolecule().AddSelected(2, true, false);
-    EXPECT_EQ(AnswerCopyMessage(kMsgCheckForm, 1, 1), 1);
-    EXPECT_EQ(AnswerCopyMessage(kMsgCheckForm, 1, 0), 0);
-    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomsCount, 0, 0), 3);
-    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 3, 0), 0); // index equal to the count
-    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 0, 7), 0);
-    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 1, 6), 1);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgCheckForm, 1, 1), 1);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgCheckForm, 1, 0), 0);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgGetAtomsCount, 0, 0), 3);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgGetAtomXYZ, 3, 0), 0); // index equal to the count
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgGetAtomXYZ, 0, 7), 0);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgGetAtomXYZ, 1, 6), 1);
     // -1.5 in two 32-bit halves: 0xBFF80000 00000000.
-    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 0, 0), 0);
-    EXPECT_EQ(AnswerCopyMessage(kMsgGetAtomXYZ, 0, 1), 0xBFF80000LL);
-    EXPECT_EQ(AnswerCopyMessage(kMsgGetSelAtomsCount, 0, 0), 1);
-    EXPECT_EQ(AnswerCopyMessage(kMsgGetSelAtom, 0, 0), 2);
-    EXPECT_EQ(AnswerCopyMessage(kMsgGetSelAtom, 1, 0), 0);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgGetAtomXYZ, 0, 0), 0);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgGetAtomXYZ, 0, 1), 0xBFF80000LL);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgGetSelAtomsCount, 0, 0), 1);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgGetSelAtom, 0, 0), 2);
+    EXPECT_EQ(AnswerCopyMessage(CurrentMolecule(), kMsgGetSelAtom, 1, 0), 0);
 }
 
 TEST_F(SymmetryCopiesTest, TwoCopiesFindEachOtherAndCompare) {
