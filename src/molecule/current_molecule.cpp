@@ -339,13 +339,13 @@ void TMolecule::ClearCaptions() {
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->caption.ftext.clear();
 }
 
-std::vector<int> TMolecule::GetCurBruttoAsAtomsArr() {
+std::vector<int> TMolecule::GetCurBruttoAsAtomsArr() const {
     std::vector<int> res(kElementsCount, 0);
     for (int i = 0; i < AtomsCount; ++i) ++res[atoms[i]->typ];
     return res;
 }
 
-std::string TMolecule::GetCurMolName() { return GetBruttoName(GetCurBruttoAsAtomsArr(), false); }
+std::string TMolecule::GetCurMolName() const { return GetBruttoName(GetCurBruttoAsAtomsArr(), false); }
 
 TBruttoArrayCompact TMolecule::GetCurBrutto() { return GetCurMolData()->GetBruttoArrayCompact(); }
 
