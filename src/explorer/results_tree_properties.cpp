@@ -132,7 +132,7 @@ void TMainNodeData::ShowBondProps(int num) {
     if (!job || !FGeom) return;
     const std::vector<std::string> texts = WatchBondTexts(num);
     RememberBondCaptions();
-    if (CurrentMolecule().BondsCount != FGeom->FBriefBondsCount) job->ApplyBondsDataWithHiddenBonds(FGeom);
+    if (CurrentMolecule().BondsCount != FGeom->FBriefBondsCount) job->ApplyBondsDataWithHiddenBonds(CurrentMolecule(), FGeom);
     CurrentMolecule().SetDefaultBondsCapInfo();
     DecBondsCaptions();
     if (CurrentMolecule().BondsCount != FGeom->FBriefBondsCount) return;

@@ -336,7 +336,7 @@ void SaveMultipleXYZFilesCommand(QWidget* parent, const TResultData& results) {
 }
 
 void SaveSdfCommand(QWidget*, TResultData& results) {
-    if (results.fjobscount <= 0) results.UpdateFromCurrentMol();
+    if (results.fjobscount <= 0) results.UpdateFromCurrentMol(CurrentMolecule());
     SaveMFJForm().ProceedSavingSDF(results, 0);
 }
 
