@@ -132,15 +132,15 @@ void BM_StructureIntoCurrentMolecule(benchmark::State& state) {
     for (int i = 0; i < atoms; ++i) mol.AddAtom(6, TVect{i * 1.5, 0, 0});
     mol.SetBondsCount(count);
     for (int b = 0; b < count; ++b) mol.Bond(b) = TBondInfo{b / perAtom, (b / perAtom + 1 + b % perAtom) % atoms, btSingle};
+    TMolecule shown;
     for (auto _ : state) {
         state.PauseTiming();
-        InitCurrentMolecule();
+        shown.Reset();
         state.ResumeTiming();
-        CurrentMolecule().ApplyMolData(mol);
-        benchmark::DoNotOptimize(CurrentMolecule().BondsCount);
+        shown.ApplyMolData(mol);
+        benchmark::DoNotOptimize(shown.BondsCount);
     }
-    state.counters["bonds"] = CurrentMolecule().BondsCount;
-    InitCurrentMolecule();
+    state.counters["bonds"] = shown.BondsCount;
 }
 BENCHMARK(BM_StructureIntoCurrentMolecule)->Arg(100000)->Arg(1600000)->Unit(benchmark::kMillisecond);
 

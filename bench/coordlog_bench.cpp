@@ -6,35 +6,40 @@
 
 namespace {
 
-void BuildChain(int n) {
-    InitCurrentMolecule();
-    for (int i = 0; i < n; ++i) CurrentMolecule().AddAtom(TVect{i * 1.5, (i % 2) * 0.8, 0}, i % 3 ? 1 : 6);
-    for (int i = 0; i + 1 < n; ++i) CurrentMolecule().AddBond(i, i + 1, btSingle, false);
+void BuildChain(TMolecule& mol, int n) {
+    for (int i = 0; i < n; ++i) mol.AddAtom(TVect{i * 1.5, (i % 2) * 0.8, 0}, i % 3 ? 1 : 6);
+    for (int i = 0; i + 1 < n; ++i) mol.AddBond(i, i + 1, btSingle, false);
 }
 
 void BM_RememberCurMolecule(benchmark::State& state) {
     const int n = int(state.range(0));
-    BuildChain(n);
+    TMolecule mol;
+    // Installed, as the code under test reaches the shown molecule.
+    TMoleculeInstall shown{mol};
+    BuildChain(mol, n);
     int k = 0;
     for (auto _ : state) {
-        CurrentMolecule().atoms[k % n]->pos.z += 0.01; // a moved atom: the atom block is taken anew
-        CurrentMolecule().CurMolState.MolLog.RememberCurMolecule("move");
+        mol.atoms[k % n]->pos.z += 0.01; // a moved atom: the atom block is taken anew
+        mol.CurMolState.MolLog.RememberCurMolecule("move");
         ++k;
     }
     state.counters["bytes/atom/snapshot"] =
-        double(CurrentMolecule().CurMolState.MolLog.MemoryBytes()) / double(n) / double(std::max(1, CurrentMolecule().CurMolState.MolLog.FCoordsCount));
+        double(mol.CurMolState.MolLog.MemoryBytes()) / double(n) / double(std::max(1, mol.CurMolState.MolLog.FCoordsCount));
     state.SetItemsProcessed(state.iterations() * n);
-    CurrentMolecule().CurMolState.MolLog.Clear();
+    mol.CurMolState.MolLog.Clear();
 }
 BENCHMARK(BM_RememberCurMolecule)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_SetDihedralByBranches(benchmark::State& state) {
     const int n = int(state.range(0));
-    BuildChain(n);
-    CurrentMolecule().SetSelectedFromArray({n / 2 - 1, n / 2, n / 2 + 1, n / 2 + 2});
+    TMolecule mol;
+    // Installed, as the code under test reaches the shown molecule.
+    TMoleculeInstall shown{mol};
+    BuildChain(mol, n);
+    mol.SetSelectedFromArray({n / 2 - 1, n / 2, n / 2 + 1, n / 2 + 2});
     double angle = 0.5;
     for (auto _ : state) {
-        CurrentMolecule().SetCurVariValue(angle, false);
+        mol.SetCurVariValue(angle, false);
         angle = -angle;
     }
     state.SetItemsProcessed(state.iterations() * n);

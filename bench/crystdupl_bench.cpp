@@ -42,14 +42,16 @@ std::vector<std::string> CellLines() {
 }
 
 struct TBenchCrystal {
-    // Shown as the main window shows it: into a scene and a picture of its own.
+    // Shown as the main window shows it: into a molecule, a scene and a picture of its own.
+    TMolecule molecule;
+    // Installed, as the crystal tools reach the shown molecule.
+    TMoleculeInstall shown{molecule};
     TScene scene;
     TPicture picture;
     TResultData data;
     std::unique_ptr<TResultDataTree> tree;
     TBenchCrystal() {
         RegisterAllReaders();
-        InitCurrentMolecule();
         ReaderSettings.CutCoordsForCifFiles = true;
         ReaderSettings.CutCoordsCifThreshold = 0.01;
         TParserList l;
@@ -70,9 +72,9 @@ void BM_Duplicate555WithCut(benchmark::State& state) {
     for (auto _ : state) {
         c.tree->Cryst.SetCrystViewMode(cvmDupl5);
         c.tree->Cryst.CreateWholeDuplCoords(true, false);
-        benchmark::DoNotOptimize(CurrentMolecule().AtomsCount);
+        benchmark::DoNotOptimize(c.molecule.AtomsCount);
     }
-    state.counters["atoms"] = CurrentMolecule().AtomsCount;
+    state.counters["atoms"] = c.molecule.AtomsCount;
 }
 BENCHMARK(BM_Duplicate555WithCut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -82,9 +84,9 @@ void BM_Duplicate222WithCut(benchmark::State& state) {
     for (auto _ : state) {
         c.tree->Cryst.SetCrystViewMode(cvmDupl2);
         c.tree->Cryst.CreateWholeDuplCoords(true, false);
-        benchmark::DoNotOptimize(CurrentMolecule().AtomsCount);
+        benchmark::DoNotOptimize(c.molecule.AtomsCount);
     }
-    state.counters["atoms"] = CurrentMolecule().AtomsCount;
+    state.counters["atoms"] = c.molecule.AtomsCount;
 }
 BENCHMARK(BM_Duplicate222WithCut)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -97,9 +99,9 @@ void BM_FloatingBoxFrom555(benchmark::State& state) {
         v.FChosenCrystSubCells.xbeg = v.FChosenCrystSubCells.ybeg = v.FChosenCrystSubCells.zbeg = -0.5;
         v.FChosenCrystSubCells.xlast = v.FChosenCrystSubCells.ylast = v.FChosenCrystSubCells.zlast = 1.5;
         v.CreateDuplCoordsWithFloatBounds();
-        benchmark::DoNotOptimize(CurrentMolecule().AtomsCount);
+        benchmark::DoNotOptimize(c.molecule.AtomsCount);
     }
-    state.counters["atoms"] = CurrentMolecule().AtomsCount;
+    state.counters["atoms"] = c.molecule.AtomsCount;
 }
 BENCHMARK(BM_FloatingBoxFrom555)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -28,24 +28,27 @@ std::vector<TVect> C6Structure() {
     return p;
 }
 
-void Load(const std::vector<TVect>& pts) {
-    InitCurrentMolecule();
-    TBulkAddingGuard guard(CurrentMolecule());
-    for (const TVect& q : pts) CurrentMolecule().AddAtom(q, 6);
+void Load(TMolecule& mol, const std::vector<TVect>& pts) {
+    mol.Reset();
+    TBulkAddingGuard guard(mol);
+    for (const TVect& q : pts) mol.AddAtom(q, 6);
 }
 
 void BM_RotationCopiesC6(benchmark::State& state) {
     TScene scene;
     TPicture picture;
+    TMolecule mol;
+    // Installed, as the code under test reaches the shown molecule.
+    TMoleculeInstall shown{mol};
     const auto pts = C6Structure();
     for (auto _ : state) {
         state.PauseTiming();
-        Load(pts);
+        Load(mol, pts);
         scene.ShownVectors.Clear();
         scene.ShownVectors.AddVector(picture, TVect{0, 0, -1}, TVect{0, 0, 1}, vtDispl);
         state.ResumeTiming();
-        DuplicateAtomsRotatingAroundVector(CurrentMolecule(), scene, 60, 5);
-        if (CurrentMolecule().AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
+        DuplicateAtomsRotatingAroundVector(mol, scene, 60, 5);
+        if (mol.AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
     }
 }
 BENCHMARK(BM_RotationCopiesC6)->Unit(benchmark::kMillisecond);
@@ -59,12 +62,13 @@ void BM_MergeCoincidingAtoms12000(benchmark::State& state) {
             const TVect& q = pts[i];
             pts.push_back({q.x * std::cos(a) - q.y * std::sin(a), q.x * std::sin(a) + q.y * std::cos(a), q.z});
         }
+    TMolecule mol;
     for (auto _ : state) {
         state.PauseTiming();
-        Load(pts);
+        Load(mol, pts);
         state.ResumeTiming();
-        CurrentMolecule().CleanSuperimposedAtoms();
-        if (CurrentMolecule().AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
+        mol.CleanSuperimposedAtoms();
+        if (mol.AtomsCount != 2000) state.SkipWithError("merging did not give 2,000 atoms");
     }
 }
 BENCHMARK(BM_MergeCoincidingAtoms12000)->Unit(benchmark::kMillisecond);

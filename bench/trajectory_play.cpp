@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
     }
     const std::string path = argv[1];
     RegisterAllReaders();
-    InitCurrentMolecule();
+    TMolecule mol;
+    // Installed, as the results tree reaches the shown molecule.
+    TMoleculeInstall shown{mol};
     TPicture picture;
     TScene scene;
     InstallShownVectors(picture, scene);
@@ -94,8 +96,8 @@ int main(int argc, char** argv) {
 
     tree.datatreeChange(section);
     tree.MenuItemClick("TrajGraphEnergyAction", 0);
-    CurrentMolecule().AddSelected(0, true, false);
-    CurrentMolecule().AddSelected(1, true, false);
+    mol.AddSelected(0, true, false);
+    mol.AddSelected(1, true, false);
     tree.MenuItemClick("TrajGraphSelParamAction", 0);
     Report("graphs", job);
     tree.MenuItemClick("TrajClustersAction", 0);

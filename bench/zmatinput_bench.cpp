@@ -10,18 +10,20 @@
 
 namespace {
 
-void MakeChain(int n) {
+void MakeChain(TMolecule& mol, int n) {
     EnsureChemDataReady();
-    InitCurrentMolecule();
     {
-        TBulkAddingGuard bulk(CurrentMolecule());
-        for (int i = 0; i < n; ++i) CurrentMolecule().AddAtom(TVect{i * 1.2573, (i % 2) * 0.8890, 0}, 6);
+        TBulkAddingGuard bulk(mol);
+        for (int i = 0; i < n; ++i) mol.AddAtom(TVect{i * 1.2573, (i % 2) * 0.8890, 0}, 6);
     }
-    CurrentMolecule().CountBonds(false);
+    mol.CountBonds(false);
 }
 
 void BM_AutoZmatGaussianText(benchmark::State& state) {
-    MakeChain(static_cast<int>(state.range(0)));
+    TMolecule mol;
+    // Installed, as the code under test reaches the shown molecule.
+    TMoleculeInstall shown{mol};
+    MakeChain(mol, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TZmatBuilder b;
         TZmat shown;
@@ -34,8 +36,11 @@ void BM_AutoZmatGaussianText(benchmark::State& state) {
 BENCHMARK(BM_AutoZmatGaussianText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_DistanceTerms(benchmark::State& state) {
-    MakeChain(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(GetDistanceTermsLines(CurrentMolecule(), 0.001, false, true));
+    TMolecule mol;
+    // Installed, as the code under test reaches the shown molecule.
+    TMoleculeInstall shown{mol};
+    MakeChain(mol, static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(GetDistanceTermsLines(mol, 0.001, false, true));
 }
 BENCHMARK(BM_DistanceTerms)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
 

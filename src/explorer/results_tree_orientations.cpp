@@ -101,7 +101,7 @@ void TResultDataTree::OrientsComboClick() {
     if (selectednode && selectednode->Kind() == TNodeKind::Freq) {
         if (job) {
             job->SetOrient(neworient);
-            ApplyViewRequest(Picture, job->ApplyMainGeometry(neworient));
+            ApplyViewRequest(Picture, job->ApplyMainGeometry(CurrentMolecule(), neworient));
             UpdateShownKoordinates(Picture);
         }
     } else if (selectednode) {

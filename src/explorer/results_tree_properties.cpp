@@ -137,7 +137,7 @@ void TMainNodeData::ShowBondProps(int num) {
     if (!job || !FGeom) return;
     const std::vector<std::string> texts = WatchBondTexts(num);
     RememberBondCaptions();
-    if (mol.BondsCount != FGeom->FBriefBondsCount) job->ApplyBondsDataWithHiddenBonds(FGeom);
+    if (mol.BondsCount != FGeom->FBriefBondsCount) job->ApplyBondsDataWithHiddenBonds(mol, FGeom);
     mol.SetDefaultBondsCapInfo();
     DecBondsCaptions();
     if (mol.BondsCount != FGeom->FBriefBondsCount) return;

@@ -303,7 +303,7 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
                 return 1;
             }
             std::string error;
-            if (!Savemoleculetofile(cl.output, false, false, false, false, &error)) {
+            if (!Savemoleculetofile(core.Doc.Molecule, cl.output, false, false, false, false, &error)) {
                 std::fprintf(stderr, "Quorvanta: %s\n", error.c_str());
                 return 1;
             }

@@ -412,10 +412,10 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
                 const std::vector<std::string> text =
                     kind == jftxyz ? XyzLinesWithoutDamage(*lines, 0, lines->Count() - 1, damaged) : lines->GetStringList();
                 if (kind == jftxyz) {
-                    if (!stringstomolecule(text)) Message(CantReadXyzText);
+                    if (!stringstomolecule(Doc.Molecule, text)) Message(CantReadXyzText);
                 } else if (kind == jftmsi) {
-                    msistringstomolecule(text, &damaged);
-                } else if (hinstringstomolecule(text, &damaged)) {
+                    msistringstomolecule(Doc.Molecule, text, &damaged);
+                } else if (hinstringstomolecule(Doc.Molecule, text, &damaged)) {
                     Doc.Molecule.CountBonds(true);
                 }
                 if (!damaged.empty()) Message(DamagedLinesMessage(*lines, damaged));

@@ -292,7 +292,7 @@ public:
     TBruttoArrayCompact GetCurBrutto();
 
     // ---- Copies out (new objects owned by the caller)
-    std::unique_ptr<TMolData> GetCurMolData();
+    std::unique_ptr<TMolData> GetCurMolData() const;
     std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA();
     std::unique_ptr<TMolDataSource> GetCurMolDataAsSource();
     std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero);
@@ -353,7 +353,7 @@ public:
     TValuedVari CurMolVariFromString(const std::string& str);
 
     // ---- Visibility and extraction
-    bool AtomIsVisible_OrNotDrawn(int atomnum);
+    bool AtomIsVisible_OrNotDrawn(int atomnum) const;
     bool AtomIsVisible(int atomnum);
     void HideSelectedAtoms();
     void RestoreHiddenAtoms();
@@ -367,7 +367,7 @@ public:
     std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds);
     std::vector<int> FirstBonds(int atomnum, bool withhbonds);
     int FirstBondedAtom(int atomnum);
-    bool AtomIsBondedToAtomType(int atomnum, int atomtype);
+    bool AtomIsBondedToAtomType(int atomnum, int atomtype) const;
     std::vector<int> AllBondedAtoms(int atomnum, bool withhbonds);
     std::vector<int> BondsInGroup(const std::vector<int>& group, bool bothatomsonly);
     std::vector<int> AtomsFirstBondedToGroup(const std::vector<int>& atomsgroup, bool withhbonds, bool excludeselected);

@@ -47,7 +47,7 @@ int TMolecule::FirstBondedAtom(int atomnum) {
     return -1;
 }
 
-bool TMolecule::AtomIsBondedToAtomType(int atomnum, int atomtype) {
+bool TMolecule::AtomIsBondedToAtomType(int atomnum, int atomtype) const {
     int other = 0;
     for (int i = 0; i < BondsCount; ++i) {
         const TBond& b = *bonds[i];
@@ -331,7 +331,7 @@ std::string TMolecule::GetCurPointGroupLastSet(std::vector<int>& nums, const TPo
 
 // ---- Visibility
 
-bool TMolecule::AtomIsVisible_OrNotDrawn(int atomnum) {
+bool TMolecule::AtomIsVisible_OrNotDrawn(int atomnum) const {
     if (atomnum < 0 || atomnum >= AtomsCount) return false;
     const TAtom& a = *atoms[atomnum];
     if (a.FHide || !SceneParams.ShowAtoms) return false;

@@ -202,32 +202,32 @@ bool TextStartsWithCoordGroup(const std::vector<std::string>& lines) {
     return false;
 }
 
-bool stringstomolecule(const std::vector<std::string>& lines) {
-    CurrentMolecule().ClearMolecule();
+bool stringstomolecule(TMolecule& mol, const std::vector<std::string>& lines) {
+    mol.ClearMolecule();
     TMolTextArrays r;
     if (!stringstomolarray(lines, TextStartsWithCoordGroup(lines), true, true, r)) return false;
     for (size_t i = 0; i < r.atoms.size(); ++i) {
         int el = r.atoms[i];
         if (el < 0 || el > 105) el = 0;
-        CurrentMolecule().AddAtom(r.coords[i], el);
+        mol.AddAtom(r.coords[i], el);
     }
     if (r.hascaptions)
-        for (size_t i = 0; i < r.captions.size() && static_cast<int>(i) < CurrentMolecule().AtomsCount; ++i)
-            CurrentMolecule().atoms[i]->caption.ftext = r.captions[i];
+        for (size_t i = 0; i < r.captions.size() && static_cast<int>(i) < mol.AtomsCount; ++i)
+            mol.atoms[i]->caption.ftext = r.captions[i];
     if (r.hasbonds) {
-        CurrentMolecule().AddBondsOnce(BondsBetween(r, CurrentMolecule().AtomsCount));
+        mol.AddBondsOnce(BondsBetween(r, mol.AtomsCount));
     } else {
-        CurrentMolecule().CountBonds(true);
+        mol.CountBonds(true);
     }
-    CurrentMolecule().AtomsChanged(true, "Open file");
+    mol.AtomsChanged(true, "Open file");
     return true;
 }
 
-bool parserlisttomolecule(const TEAnsiStringList& list) {
+bool parserlisttomolecule(TMolecule& mol, const TEAnsiStringList& list) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
-    return stringstomolecule(lines);
+    return stringstomolecule(mol, lines);
 }
 
 TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
@@ -245,40 +245,40 @@ TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bo
     return mol;
 }
 
-void MolDataToMolecule(const TMolData& mol) {
-    CurrentMolecule().ClearMolecule();
-    for (int i = 0; i < mol.AtomsCount(); ++i) CurrentMolecule().AddAtom(mol.Atom(i).Pos, mol.Atom(i).AtomType);
-    CurrentMolecule().AddBondsOnce({mol.FBonds.data(), size_t(mol.BondsCount())});
-    CurrentMolecule().AtomsChanged_NoLog(true);
+void MolDataToMolecule(TMolecule& mol, const TMolData& moldata) {
+    mol.ClearMolecule();
+    for (int i = 0; i < moldata.AtomsCount(); ++i) mol.AddAtom(moldata.Atom(i).Pos, moldata.Atom(i).AtomType);
+    mol.AddBondsOnce({moldata.FBonds.data(), size_t(moldata.BondsCount())});
+    mol.AtomsChanged_NoLog(true);
 }
 
-void MoleculeToArray(std::vector<int>& atomsarr, std::vector<TVect>& coords) {
+void MoleculeToArray(const TMolecule& mol, std::vector<int>& atomsarr, std::vector<TVect>& coords) {
     atomsarr.clear();
     coords.clear();
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        atomsarr.push_back(CurrentMolecule().atoms[i]->typ);
-        coords.push_back(CurrentMolecule().atoms[i]->pos);
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        atomsarr.push_back(mol.atoms[i]->typ);
+        coords.push_back(mol.atoms[i]->pos);
     }
 }
 
-bool ArrayToMolecule(const std::vector<int>& atomsarr, const std::vector<TVect>& coords, double tolerance) {
-    bool same = static_cast<int>(atomsarr.size()) == CurrentMolecule().AtomsCount && coords.size() == atomsarr.size();
-    for (int i = 0; same && i < CurrentMolecule().AtomsCount; ++i) {
+bool ArrayToMolecule(TMolecule& mol, const std::vector<int>& atomsarr, const std::vector<TVect>& coords, double tolerance) {
+    bool same = static_cast<int>(atomsarr.size()) == mol.AtomsCount && coords.size() == atomsarr.size();
+    for (int i = 0; same && i < mol.AtomsCount; ++i) {
         int el = atomsarr[static_cast<size_t>(i)] == -1 ? 0 : atomsarr[static_cast<size_t>(i)];
         const TVect& p = coords[static_cast<size_t>(i)];
-        const TVect& q = CurrentMolecule().atoms[i]->pos;
-        if (el != CurrentMolecule().atoms[i]->typ || std::fabs(p.x - q.x) > tolerance || std::fabs(p.y - q.y) > tolerance ||
+        const TVect& q = mol.atoms[i]->pos;
+        if (el != mol.atoms[i]->typ || std::fabs(p.x - q.x) > tolerance || std::fabs(p.y - q.y) > tolerance ||
             std::fabs(p.z - q.z) > tolerance)
             same = false;
     }
     if (same) return false;
-    CurrentMolecule().ClearMolecule();
+    mol.ClearMolecule();
     for (size_t i = 0; i < atomsarr.size() && i < coords.size(); ++i) {
         int el = atomsarr[i];
         if (el < 0 || el > 105) el = 0;
-        CurrentMolecule().AddAtom(coords[i], el);
+        mol.AddAtom(coords[i], el);
     }
-    CurrentMolecule().AtomsChanged_NoLog(true);
+    mol.AtomsChanged_NoLog(true);
     return true;
 }
 
@@ -293,53 +293,53 @@ const char* BondTypeLetter(int typ) {
     }
 }
 
-void moleculetostrings(std::vector<std::string>& lines, bool withnums, bool withcaptions, bool withbonds) {
+void moleculetostrings(const TMolecule& mol, std::vector<std::string>& lines, bool withnums, bool withcaptions, bool withbonds) {
     lines.clear();
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        std::string s = withnums ? GetFormat1AtomCoord(CurrentMolecule().atoms[i]->typ, CurrentMolecule().atoms[i]->pos)
-                                 : GetFormat2AtomCoord(CurrentMolecule().atoms[i]->typ, CurrentMolecule().atoms[i]->pos);
-        if (withcaptions && !CurrentMolecule().atoms[i]->caption.ftext.empty()) s += "      \"" + CurrentMolecule().atoms[i]->caption.ftext + "\"";
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        std::string s = withnums ? GetFormat1AtomCoord(mol.atoms[i]->typ, mol.atoms[i]->pos)
+                                 : GetFormat2AtomCoord(mol.atoms[i]->typ, mol.atoms[i]->pos);
+        if (withcaptions && !mol.atoms[i]->caption.ftext.empty()) s += "      \"" + mol.atoms[i]->caption.ftext + "\"";
         lines.push_back(s);
     }
     if (withbonds) {
         lines.push_back("Bonds");
-        for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
-            std::string s = moltext::RightAt("", std::to_string(CurrentMolecule().bonds[i]->Atom1 + 1), 5);
-            s = moltext::RightAt(s, std::to_string(CurrentMolecule().bonds[i]->Atom2 + 1), 11);
-            lines.push_back(s + "    " + BondTypeLetter(CurrentMolecule().bonds[i]->Typ));
+        for (int i = 0; i < mol.BondsCount; ++i) {
+            std::string s = moltext::RightAt("", std::to_string(mol.bonds[i]->Atom1 + 1), 5);
+            s = moltext::RightAt(s, std::to_string(mol.bonds[i]->Atom2 + 1), 11);
+            lines.push_back(s + "    " + BondTypeLetter(mol.bonds[i]->Typ));
         }
     }
 }
 
-void SimpleMoleculeToStrings(std::vector<std::string>& lines, bool inbohr, bool withatomnums, bool withbonds) {
+void SimpleMoleculeToStrings(const TMolecule& mol, std::vector<std::string>& lines, bool inbohr, bool withatomnums, bool withbonds) {
     lines.clear();
     const double k = inbohr ? AngsToBohr : 1.0;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        if (!CurrentMolecule().AtomIsVisible_OrNotDrawn(i)) continue;
-        const TVect& p = CurrentMolecule().atoms[i]->pos;
-        lines.push_back(GetFormat1AtomCoord(CurrentMolecule().atoms[i]->typ, TVect{p.x * k, p.y * k, p.z * k}, withatomnums ? i + 1 : -1));
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        if (!mol.AtomIsVisible_OrNotDrawn(i)) continue;
+        const TVect& p = mol.atoms[i]->pos;
+        lines.push_back(GetFormat1AtomCoord(mol.atoms[i]->typ, TVect{p.x * k, p.y * k, p.z * k}, withatomnums ? i + 1 : -1));
     }
-    if (withbonds && CurrentMolecule().BondsCount > 0) {
+    if (withbonds && mol.BondsCount > 0) {
         lines.push_back("Bonds");
-        for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
-            std::string s = " " + std::to_string(CurrentMolecule().bonds[i]->Atom1 + 1);
+        for (int i = 0; i < mol.BondsCount; ++i) {
+            std::string s = " " + std::to_string(mol.bonds[i]->Atom1 + 1);
             if (s.size() < 8) s.append(8 - s.size(), ' ');
-            s += std::to_string(CurrentMolecule().bonds[i]->Atom2 + 1);
-            if (CurrentMolecule().bonds[i]->Typ != 0 && *BondTypeLetter(CurrentMolecule().bonds[i]->Typ))
-                s += std::string("  ") + BondTypeLetter(CurrentMolecule().bonds[i]->Typ);
+            s += std::to_string(mol.bonds[i]->Atom2 + 1);
+            if (mol.bonds[i]->Typ != 0 && *BondTypeLetter(mol.bonds[i]->Typ))
+                s += std::string("  ") + BondTypeLetter(mol.bonds[i]->Typ);
             lines.push_back(s);
         }
     }
 }
 
-bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzheader, bool withcaptions,
+bool Savemoleculetofile(const TMolecule& mol, const std::string& filename, bool withnums, bool xyzheader, bool withcaptions,
                         bool withbonds, std::string* error) {
     try {
         std::vector<std::string> lines;
-        moleculetostrings(lines, withnums, withcaptions, withbonds);
+        moleculetostrings(mol, lines, withnums, withcaptions, withbonds);
         if (xyzheader) {
-            lines.insert(lines.begin(), CurrentMolecule().GetCurMolName());
-            lines.insert(lines.begin(), std::to_string(CurrentMolecule().AtomsCount));
+            lines.insert(lines.begin(), mol.GetCurMolName());
+            lines.insert(lines.begin(), std::to_string(mol.AtomsCount));
         }
         SafeSaveLines(filename, lines);
         return true;

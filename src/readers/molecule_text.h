@@ -12,6 +12,7 @@
 
 class TMolData;
 class TEAnsiStringList;
+class TMolecule;
 
 constexpr double BohrToAngs = 0.529177249;
 constexpr double AngsToBohr = 1.8897259885789232;
@@ -34,26 +35,26 @@ int StrToBondType(const std::string& s);
 // The bonds read that join two different atoms below `atomscount`.
 std::vector<TBondInfo> BondsBetween(const TMolTextArrays& r, int atomscount);
 
-// Into the current molecule (undo snapshot "Open file"); false when nothing was read, which the
-// caller tells the user with CantReadXyzText.
-bool stringstomolecule(const std::vector<std::string>& lines);
+// Into mol (undo snapshot "Open file"); false when nothing was read, which the caller tells the
+// user with CantReadXyzText.
+bool stringstomolecule(TMolecule& mol, const std::vector<std::string>& lines);
 inline constexpr const char* CantReadXyzText = "Can't read XYZ file.";
 // The text opens with a Turbomole "$coord" group, whose positions are in bohr.
 bool TextStartsWithCoordGroup(const std::vector<std::string>& lines);
-bool parserlisttomolecule(const TEAnsiStringList& list);
+bool parserlisttomolecule(TMolecule& mol, const TEAnsiStringList& list);
 TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
                           bool canreadlabels, bool countbonds, bool slowmode);
-void MolDataToMolecule(const TMolData& mol);
-void MoleculeToArray(std::vector<int>& atomsarr, std::vector<TVect>& coords);
-// True when the molecule was replaced (it differed beyond the tolerance).
-bool ArrayToMolecule(const std::vector<int>& atomsarr, const std::vector<TVect>& coords, double tolerance);
+void MolDataToMolecule(TMolecule& mol, const TMolData& moldata);
+void MoleculeToArray(const TMolecule& mol, std::vector<int>& atomsarr, std::vector<TVect>& coords);
+// True when mol was replaced (it differed beyond the tolerance).
+bool ArrayToMolecule(TMolecule& mol, const std::vector<int>& atomsarr, const std::vector<TVect>& coords, double tolerance);
 
-// Writers of the current molecule.
-void moleculetostrings(std::vector<std::string>& lines, bool withnums, bool withcaptions, bool withbonds);
-void SimpleMoleculeToStrings(std::vector<std::string>& lines, bool inbohr, bool withatomnums, bool withbonds);
+// Writers of a shown molecule.
+void moleculetostrings(const TMolecule& mol, std::vector<std::string>& lines, bool withnums, bool withcaptions, bool withbonds);
+void SimpleMoleculeToStrings(const TMolecule& mol, std::vector<std::string>& lines, bool inbohr, bool withatomnums, bool withbonds);
 // False when the file could not be written (the old file is kept); *error then says why.
-bool Savemoleculetofile(const std::string& filename, bool withnums, bool xyzheader, bool withcaptions,
-                        bool withbonds, std::string* error = nullptr);
+bool Savemoleculetofile(const TMolecule& mol, const std::string& filename, bool withnums, bool xyzheader,
+                        bool withcaptions, bool withbonds, std::string* error = nullptr);
 
 // Letter of a bond type in atom-line texts ("" for other codes).
 const char* BondTypeLetter(int typ);

@@ -124,19 +124,19 @@ std::unique_ptr<TMolData> HinStringsToMolData(const std::vector<std::string>& li
     return mol;
 }
 
-bool msistringstomolecule(const std::vector<std::string>& lines, std::vector<int>* damaged) {
-    CurrentMolecule().ClearMolecule();
-    std::unique_ptr<TMolData> mol = MsiStringsToMolData(lines, damaged);
-    if (!mol) return false;
-    MolDataToMolecule(*mol);
-    CurrentMolecule().AtomsChanged(true, "Open file");
+bool msistringstomolecule(TMolecule& mol, const std::vector<std::string>& lines, std::vector<int>* damaged) {
+    mol.ClearMolecule();
+    std::unique_ptr<TMolData> moldata = MsiStringsToMolData(lines, damaged);
+    if (!moldata) return false;
+    MolDataToMolecule(mol, *moldata);
+    mol.AtomsChanged(true, "Open file");
     return true;
 }
 
-bool hinstringstomolecule(const std::vector<std::string>& lines, std::vector<int>* damaged) {
-    CurrentMolecule().ClearMolecule();
-    std::unique_ptr<TMolData> mol = HinStringsToMolData(lines, damaged);
-    if (!mol || mol->AtomsCount() == 0) return false;
-    MolDataToMolecule(*mol);
+bool hinstringstomolecule(TMolecule& mol, const std::vector<std::string>& lines, std::vector<int>* damaged) {
+    mol.ClearMolecule();
+    std::unique_ptr<TMolData> moldata = HinStringsToMolData(lines, damaged);
+    if (!moldata || moldata->AtomsCount() == 0) return false;
+    MolDataToMolecule(mol, *moldata);
     return true;
 }

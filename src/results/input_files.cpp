@@ -195,10 +195,10 @@ TJobData* TResultData::AddSimpleCoordsJobFromList(const TParserList& list, int f
     return job;
 }
 
-void TResultData::UpdateFromCurrentMol() {
-    std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
+void TResultData::UpdateFromCurrentMol(const TMolecule& mol) {
+    std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     Clear();
-    AddSimpleGeomJob(*mol, "Molecule", true, false);
+    AddSimpleGeomJob(*moldata, "Molecule", true, false);
 }
 
 void TResultData::AddStandInpFromList(const TParserList& list) {

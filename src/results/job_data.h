@@ -23,6 +23,7 @@ class TResultData;
 class TAdvMolData;
 class TMolDataSource;
 class TFrameStore;
+class TMolecule;
 class TJobData;
 
 enum tjobtype : int {
@@ -383,18 +384,18 @@ public:
 
     bool DoNotShowSource() const;
 
-    // Showing the job in the current molecule (job_apply.cpp).
+    // Showing the job in the shown molecule mol (job_apply.cpp).
     // They return how the view is to follow, for the owner of the view (ApplyViewRequest).
-    [[nodiscard]] TViewRequest ApplyGeometry(TStepGeometry* geometry, int orient);
-    [[nodiscard]] TViewRequest ApplyGeometry(int geomnum, int orient);
-    [[nodiscard]] TViewRequest ApplyMainGeometry(int orient);
-    void ApplyMiddleGeometry(int geomnum1, int geomnum2, double kgeomnum2, int orient);
-    void ApplyMiddleGeometry(TStepGeometry& g1, TStepGeometry& g2, double kgeomnum2, int orient);
-    [[nodiscard]] TViewRequest ApplyFrequency(int freqnum, double kscale, double kpast);
-    void ApplyGeometryWithAtomsInterval(TStepGeometry* geometry, int begatom, int lastatom);
-    void ApplyBondsDataWithHiddenBonds(TStepGeometry* geometry);
-    bool AtomsAlreadySet() const;
-    void SetNewAtoms();
+    [[nodiscard]] TViewRequest ApplyGeometry(TMolecule& mol, TStepGeometry* geometry, int orient);
+    [[nodiscard]] TViewRequest ApplyGeometry(TMolecule& mol, int geomnum, int orient);
+    [[nodiscard]] TViewRequest ApplyMainGeometry(TMolecule& mol, int orient);
+    void ApplyMiddleGeometry(TMolecule& mol, int geomnum1, int geomnum2, double kgeomnum2, int orient);
+    void ApplyMiddleGeometry(TMolecule& mol, TStepGeometry& g1, TStepGeometry& g2, double kgeomnum2, int orient);
+    [[nodiscard]] TViewRequest ApplyFrequency(TMolecule& mol, int freqnum, double kscale, double kpast);
+    void ApplyGeometryWithAtomsInterval(TMolecule& mol, TStepGeometry* geometry, int begatom, int lastatom);
+    void ApplyBondsDataWithHiddenBonds(TMolecule& mol, TStepGeometry* geometry);
+    bool AtomsAlreadySet(const TMolecule& mol) const;
+    void SetNewAtoms(TMolecule& mol);
 
 private:
     TStepGeometry* FrameStep(int i) const;

@@ -12,6 +12,7 @@
 #include "results/job_data.h"
 
 class TMolData;
+class TMolecule;
 class TMolDataSource;
 class TResultData;
 class TStream;
@@ -102,8 +103,8 @@ public:
     TJobData* AddSimpleCoordsJobFromList(const TParserList& list, int firstline, int lastline,
                                          const std::string& jobname, bool alwaysexisting, bool inbohr);
     void AddStandInpFromList(const TParserList& list);
-    // Clears the container and adds the molecule on the screen as one job "Molecule".
-    void UpdateFromCurrentMol();
+    // Clears the container and adds the shown molecule mol as one job "Molecule".
+    void UpdateFromCurrentMol(const TMolecule& mol);
 
     // The program's own data file.
     std::string QvdText(int buildnum) const;

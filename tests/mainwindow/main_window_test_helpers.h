@@ -32,7 +32,7 @@ inline void UseShippedBondTable() {
 inline void LoadCurrent(const std::string& text) {
     InitCurrentMolecule();
     UseShippedBondTable();
-    stringstomolecule(Lines(text));
+    stringstomolecule(CurrentMolecule(), Lines(text));
 }
 
 // User files of a test go to a folder of their own.

@@ -257,21 +257,21 @@ TEST(Grid, JobWithoutAtomsAsksTheViewToFrameItsGrid) {
     g->existing = true;
     g->SourceCoords(0).Existing = true;
     cube.fMainGeometry = std::move(g);
-    const TViewRequest r = cube.ApplyMainGeometry(0);
+    const TViewRequest r = cube.ApplyMainGeometry(CurrentMolecule(), 0);
     EXPECT_EQ(r.kind, TViewRequest::vrReset);
     ASSERT_TRUE(r.hascenter);
     EXPECT_NEAR(CoordsDist(r.center, TVect{2.25, 3.25, 4.25}), 0, 1e-12);
 
     TJobData& plain = *data.NewJob();
     TStepGeometry* step = plain.AddStep();
-    EXPECT_EQ(plain.ApplyGeometry(step, 0).kind, TViewRequest::vrKeep) << "no coordinates: nothing to show";
+    EXPECT_EQ(plain.ApplyGeometry(CurrentMolecule(), step, 0).kind, TViewRequest::vrKeep) << "no coordinates: nothing to show";
     step->SourceCoords(0).Existing = true;
-    const TViewRequest empty = plain.ApplyGeometry(step, 0);
+    const TViewRequest empty = plain.ApplyGeometry(CurrentMolecule(), step, 0);
     EXPECT_EQ(empty.kind, TViewRequest::vrStepBack);
     EXPECT_EQ(empty.fit, TViewRequest::fitIfPending) << "the view still fits first when it waits for a molecule";
 
     plain.fatoms.Add(8);
     step->SetSourceCoordsCount(0, 1);
-    EXPECT_EQ(plain.ApplyGeometry(step, 0).kind, TViewRequest::vrKeep);
+    EXPECT_EQ(plain.ApplyGeometry(CurrentMolecule(), step, 0).kind, TViewRequest::vrKeep);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 1);
 }

@@ -119,7 +119,7 @@ TEST(RenderOrbitals, CubesKeepTheBondsOfTheirStructure) {
             EXPECT_EQ(g.FBonds[b].atom2, parent.FBonds[b].atom2);
         }
         InitCurrentMolecule();
-        d->Job(j)->ApplyMainGeometry(0);
+        d->Job(j)->ApplyMainGeometry(CurrentMolecule(), 0);
         EXPECT_EQ(CurrentMolecule().AtomsCount, 3) << j;
         EXPECT_EQ(CurrentMolecule().BondsCount, 2) << j;
     }

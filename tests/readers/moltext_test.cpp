@@ -63,34 +63,35 @@ TEST(MolText, CoordSectionsVecBlocksAndChargeLabels) {
 
 TEST(MolText, WritersOfTheCurrentMolecule) {
     InitCurrentMolecule();
-    ASSERT_TRUE(stringstomolecule(L("C 0 0 0\nO 0 0 1.2\nBonds\n1 2 D\n")));
-    EXPECT_EQ(CurrentMolecule().BondsCount, 1);
+    TMolecule& mol = CurrentMolecule();
+    ASSERT_TRUE(stringstomolecule(mol, L("C 0 0 0\nO 0 0 1.2\nBonds\n1 2 D\n")));
+    EXPECT_EQ(mol.BondsCount, 1);
     std::vector<std::string> lines;
-    moleculetostrings(lines, false, false, true);
+    moleculetostrings(mol, lines, false, false, true);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "Bonds");
     EXPECT_EQ(lines[3], "    1     2    D");
-    SimpleMoleculeToStrings(lines, false, false, true);
+    SimpleMoleculeToStrings(mol, lines, false, false, true);
     EXPECT_EQ(lines[3], " 1      2  D");
     auto dir = qvtest::TempDir("moltext_save");
     std::string f = (dir / "m.xyz").string();
-    ASSERT_TRUE(Savemoleculetofile(f, false, true, false, false));
-    EXPECT_FALSE(Savemoleculetofile((dir / "no" / "dir" / "m.xyz").string(), false, true, false, false));
+    ASSERT_TRUE(Savemoleculetofile(mol, f, false, true, false, false));
+    EXPECT_FALSE(Savemoleculetofile(mol, (dir / "no" / "dir" / "m.xyz").string(), false, true, false, false));
     // Equal within the tolerance: nothing replaced.
     std::vector<int> a;
     std::vector<TVect> c;
-    MoleculeToArray(a, c);
+    MoleculeToArray(mol, a, c);
     c[1].z += 1e-7;
-    EXPECT_FALSE(ArrayToMolecule(a, c, 6e-7));
-    EXPECT_EQ(CurrentMolecule().BondsCount, 1);
+    EXPECT_FALSE(ArrayToMolecule(mol, a, c, 6e-7));
+    EXPECT_EQ(mol.BondsCount, 1);
     c[1].z += 0.01;
-    EXPECT_TRUE(ArrayToMolecule(a, c, 6e-7));
-    EXPECT_EQ(CurrentMolecule().BondsCount, 0);
+    EXPECT_TRUE(ArrayToMolecule(mol, a, c, 6e-7));
+    EXPECT_EQ(mol.BondsCount, 0);
 }
 
 TEST(MolText, UnreadableTextLeavesAnEmptyMolecule) {
     InitCurrentMolecule();
-    EXPECT_FALSE(stringstomolecule(L("nothing here\n")));
+    EXPECT_FALSE(stringstomolecule(CurrentMolecule(), L("nothing here\n")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     TMolData m = StringsToMoldata(L("just words"), false, true, true, true, false);
     EXPECT_EQ(m.AtomsCount(), 0);

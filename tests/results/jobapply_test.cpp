@@ -42,9 +42,9 @@ TEST(JobApply, RealOptimisationStepsAndModes) {
     ASSERT_GE(data.fjobscount, 1);
     TJobData& job = *data.Job(0);
     // Orientation 3 is never stored: the first stored one is shown.
-    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(3));
+    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 3));
     ASSERT_EQ(CurrentMolecule().AtomsCount, job.fatoms.fcount);
-    EXPECT_TRUE(job.AtomsAlreadySet());
+    EXPECT_TRUE(job.AtomsAlreadySet(CurrentMolecule()));
     EXPECT_GT(CurrentMolecule().BondsCount, 0);
     const TStepGeometry* main = job.GetMainGeometry();
     const int o = main->HasOrient(0) ? 0 : 1;
@@ -55,11 +55,11 @@ TEST(JobApply, RealOptimisationStepsAndModes) {
         for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) p.push_back(CurrentMolecule().atoms[i]->pos);
         return p;
     }();
-    (void)job.ApplyFrequency(0, 1, 0.25); // the view requests are checked in EachApplyAsksTheViewForWhatItNeeds
+    (void)job.ApplyFrequency(CurrentMolecule(), 0, 1, 0.25); // the view requests are checked in EachApplyAsksTheViewForWhatItNeeds
     const TFreqGeometry* mode = job.Mode(0);
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
         EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[i]->pos, SumVects(ref[i], mode->GetVect(i))), 0, 1e-9);
-    (void)job.ApplyFrequency(0, 1, 0.5);
+    (void)job.ApplyFrequency(CurrentMolecule(), 0, 1, 0.5);
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[i]->pos, ref[i]), 0, 1e-9);
     job.StandCheckZeroFreqsCount();
     EXPECT_EQ(job.FZeroFrequenciesCount, 6);
@@ -82,7 +82,7 @@ TEST(JobApply, AStepShowsItsConstructionsInTheFirstOrientationOnly) {
     CurScene().ShownVectors.AddLabel({0, 0, 0}, 0.5, "left over");
     CurScene().ShownVectors.FLastAddedPlanesCount = 3;
 
-    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(0));
+    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 0));
     ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     const TShownVector& v = CurScene().ShownVectors.Vector(0);
     EXPECT_EQ(v.pos1.x, built.pos1.x);
@@ -102,14 +102,14 @@ TEST(JobApply, AStepShowsItsConstructionsInTheFirstOrientationOnly) {
     int other = 1;
     while (other <= MaxOrient && !main->HasOrient(other)) ++other;
     if (other <= MaxOrient) {
-        ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(other));
+        ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), other));
         EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0) << "orientation " << other;
         EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0) << "orientation " << other;
-        ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(0));
+        ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 0));
         EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     }
     main->FConstructions.reset();
-    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(0));
+    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 0));
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0);
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0);
 }
@@ -130,7 +130,7 @@ TEST(JobApply, EachApplyAsksTheViewForWhatItNeeds) {
     ASSERT_LE(other, MaxOrient) << "the job prints a second orientation";
     ASSERT_FALSE(job.FSeveralOrientsForFrequencies);
     ASSERT_GT(job.FFrequenciesCount, 0);
-    (void)job.ApplyMainGeometry(0);
+    (void)job.ApplyMainGeometry(CurrentMolecule(), 0);
 
     using R = TViewRequest;
     struct Row {
@@ -139,23 +139,23 @@ TEST(JobApply, EachApplyAsksTheViewForWhatItNeeds) {
         R::TFit fit;
     };
     const Row rows[] = {
-        {"the same step again", [&] { return job.ApplyMainGeometry(0); }, R::fitIfPending},
-        {"another orientation", [&] { return job.ApplyMainGeometry(other); }, R::fitNew},
-        {"that orientation again", [&] { return job.ApplyMainGeometry(other); }, R::fitIfPending},
-        {"a mode, turning back to the first orientation", [&] { return job.ApplyFrequency(0, 1, 0.25); }, R::fitNew},
-        {"the mode's next frame", [&] { return job.ApplyFrequency(0, 1, 0.5); }, R::fitNone},
-        {"a mode out of range", [&] { return job.ApplyFrequency(job.FFrequenciesCount, 1, 0.5); }, R::fitNone},
+        {"the same step again", [&] { return job.ApplyMainGeometry(CurrentMolecule(), 0); }, R::fitIfPending},
+        {"another orientation", [&] { return job.ApplyMainGeometry(CurrentMolecule(), other); }, R::fitNew},
+        {"that orientation again", [&] { return job.ApplyMainGeometry(CurrentMolecule(), other); }, R::fitIfPending},
+        {"a mode, turning back to the first orientation", [&] { return job.ApplyFrequency(CurrentMolecule(), 0, 1, 0.25); }, R::fitNew},
+        {"the mode's next frame", [&] { return job.ApplyFrequency(CurrentMolecule(), 0, 1, 0.5); }, R::fitNone},
+        {"a mode out of range", [&] { return job.ApplyFrequency(CurrentMolecule(), job.FFrequenciesCount, 1, 0.5); }, R::fitNone},
         {"a new molecule", [&] {
              InitCurrentMolecule();
-             return job.ApplyMainGeometry(0);
+             return job.ApplyMainGeometry(CurrentMolecule(), 0);
          }, R::fitIfPending},
         {"a mode into an empty molecule", [&] {
              InitCurrentMolecule();
-             return job.ApplyFrequency(0, 1, 0.25);
+             return job.ApplyFrequency(CurrentMolecule(), 0, 1, 0.25);
          }, R::fitNone},
         {"another orientation of a job of another program", [&] {
              data.fType = jftGamess;
-             return job.ApplyMainGeometry(other);
+             return job.ApplyMainGeometry(CurrentMolecule(), other);
          }, R::fitIfPending},
     };
     for (const Row& r : rows) {
@@ -179,7 +179,7 @@ TEST(JobApply, ZeroFrequencyCountsAndEmptyGeometry) {
     InitCurrentMolecule();
     CurrentMolecule().AddAtom(0, 0, 0, 6);
     TStepGeometry* step = job->AddStep();
-    const TViewRequest view = job->ApplyGeometry(step, 0);
+    const TViewRequest view = job->ApplyGeometry(CurrentMolecule(), step, 0);
     EXPECT_EQ(view.kind, TViewRequest::vrKeep);
     EXPECT_EQ(view.fit, TViewRequest::fitNone) << "nothing is shown to fit";
     EXPECT_EQ(CurrentMolecule().AtomsCount, 0);

@@ -102,7 +102,8 @@ TEST(StandInpTest, RealInputFilesReadAsJobStructures) {
 TEST(SimpleJobsTest, EmptySceneGivesOneEmptyMoleculeJob) {
     TResultData data;
     data.NewJob();
-    data.UpdateFromCurrentMol();
+    const TMolecule empty;
+    data.UpdateFromCurrentMol(empty);
     ASSERT_EQ(data.fjobscount, 1);
     EXPECT_EQ(data.Job(0)->fname, "Molecule");
     EXPECT_EQ(data.Job(0)->fatoms.fcount, 0);

@@ -336,7 +336,7 @@ void SaveMultipleXYZFilesCommand(TMolecule& mol, QWidget* parent, const TResultD
 }
 
 void SaveSdfCommand(TMolecule& mol, QWidget*, TResultData& results) {
-    if (results.fjobscount <= 0) results.UpdateFromCurrentMol();
+    if (results.fjobscount <= 0) results.UpdateFromCurrentMol(mol);
     SaveMFJForm().ProceedSavingSDF(mol, results, 0);
 }
 

@@ -151,7 +151,7 @@ bool TSavepicturedialog::SaveAll(const std::string& filename) {
     const std::vector<std::string> names = TargetNames(filename);
     for (int j = 0; j < FResults.fjobscount; ++j) {
         FResults.Job(j)->FinishLoad();
-        ApplyViewRequest(FPicture, FResults.Job(j)->ApplyMainGeometry(0));
+        ApplyViewRequest(FPicture, FResults.Job(j)->ApplyMainGeometry(CurrentMolecule(), 0));
         GenerateScene(FPicture, FScene);
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }

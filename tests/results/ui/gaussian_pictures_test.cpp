@@ -60,7 +60,7 @@ void Show(TJobData& job) {
     InitCurrentMolecule();
     InstallShownVectors(CurPicture(), CurScene());
     moltest::UseShippedBondTable();
-    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(0));
+    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 0));
 }
 
 } // namespace
