@@ -18,7 +18,7 @@ void BM_RememberCurMolecule(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         CurrentMolecule().atoms[k % n]->pos.z += 0.01; // a moved atom: the atom block is taken anew
-        CurrentMolecule().CurMolState.MolLog.RememberCurMolecule("move");
+        CurrentMolecule().CurMolState.MolLog.RememberCurMolecule(CurrentMolecule(), "move");
         ++k;
     }
     state.counters["bytes/atom/snapshot"] =

@@ -123,7 +123,7 @@ void RememberFragmentActionExecute(TMainWindowCore& core) {
         return;
     }
     TFragmentData data;
-    if (!GetSelectedFragment(data)) return;
+    if (!GetSelectedFragment(CurrentMolecule(), data)) return;
     core.Ask(TFragmentToLibraryQuestion{&data});
 }
 
@@ -308,7 +308,7 @@ void UndoActionExecute(TMainWindowCore& core) {
     Status(core, "");
     if (!CurrentMolecule().CurMolState.MolLog.GoToPrevCoord()) return;
     Status(core, "Modification undone: " + CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord + 1));
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     if (CurrentMolecule().MoleculeHooks.UpdateMolCaption) CurrentMolecule().MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder(core);
     watchselected(core, false);
@@ -319,7 +319,7 @@ void RedoActionExecute(TMainWindowCore& core) {
     Status(core, "");
     if (!CurrentMolecule().CurMolState.MolLog.GoToNextCoord()) return;
     Status(core, "Modification redone: " + CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord));
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     if (CurrentMolecule().MoleculeHooks.UpdateMolCaption) CurrentMolecule().MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder(core);
     watchselected(core, false);

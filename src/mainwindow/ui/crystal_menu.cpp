@@ -123,7 +123,7 @@ void BuildCellsFromCartesianAnd3VectorsCommand(TMainForm& form) {
                                               : shown.Vector(0).pos1;
     std::unique_ptr<TMolData> mol;
     TCrystABCParams cell;
-    if (!PrepareDataForCif(origin, shown.Vector(0).vect, shown.Vector(1).vect,
+    if (!PrepareDataForCif(CurrentMolecule(), origin, shown.Vector(0).vect, shown.Vector(1).vect,
                            shown.Vector(2).vect, true, mol, cell))
         return;
     form.BuildCrystData(cell, *mol);

@@ -225,7 +225,7 @@ void MergeTwoStructuresBySelectedSubunits(TPicture& pic, TScene& scene) {
     if (!subb.MergeWithOtherMolData(suba, t, rmsd)) return;
     TMolData b = *other;
     b.MoveRotateCoords(t);
-    if (StructuresCombinerForm().Proceed(*mine, b, sel, othersel, [&pic, &scene] { Redraw(pic, scene); }))
+    if (StructuresCombinerForm().Proceed(CurrentMolecule(), *mine, b, sel, othersel, [&pic, &scene] { Redraw(pic, scene); }))
         CurrentMolecule().AtomsChanged(true, "Merging the structures");
     Redraw(pic, scene);
 }
