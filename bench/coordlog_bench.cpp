@@ -20,7 +20,7 @@ void BM_RememberCurMolecule(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         mol.atoms[k % n]->pos.z += 0.01; // a moved atom: the atom block is taken anew
-        mol.CurMolState.MolLog.RememberCurMolecule("move");
+        mol.CurMolState.MolLog.RememberCurMolecule(mol, "move");
         ++k;
     }
     state.counters["bytes/atom/snapshot"] =

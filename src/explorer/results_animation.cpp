@@ -289,7 +289,7 @@ void TResultAnimation::ExecStepTimer() {
     TJobData* job = sel->Job();
     if (!job || curgeom < 0 || curgeom >= job->fGeometriesCount || next->fstepnum >= job->fGeometriesCount) return;
     TStepGeometry& from = ftree.LookedSteps->Look(*job, curgeom);
-    job->ApplyMiddleGeometry(CurrentMolecule(), from, ftree.LookedSteps->Look(*job, next->fstepnum), k, ftree.CurOrient());
+    job->ApplyMiddleGeometry(ftree.Molecule, from, ftree.LookedSteps->Look(*job, next->fstepnum), k, ftree.CurOrient());
     ftree.RebuildScene();
 }
 

@@ -342,7 +342,7 @@ void TStepNodeData::SafeGotFocus() {
     ftree->SelectSilently(fnode);
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyGeometry(CurrentMolecule(), FGeom, ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, job->ApplyGeometry(ftree->Molecule, FGeom, ftree->CurOrient()));
         ftree->Views.CurFile = job->FFileName.value_or("");
     }
     if (FGeom) {
@@ -511,7 +511,7 @@ void TPDBItemNodeData::GotFocus() {
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
         if (ftree->PDBCtl.PDBStyleList.ItemIndex == 1) {
-            job->ApplyGeometryWithAtomsInterval(CurrentMolecule(), job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
+            job->ApplyGeometryWithAtomsInterval(ftree->Molecule, job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
         } else {
             ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(ftree->Molecule, 0));
             mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);

@@ -199,7 +199,7 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
     TAtomsFileQuestion file{filename.empty() ? std::string() : ReplaceExt(filename, ".xyz"), {}};
     if (!Ask(file) || file.FileName.empty()) return;
     if (!LoadJobAtomsFromFile(*job, file.FileName)) return;
-    ApplyViewRequest(Picture, job->ApplyMainGeometry(CurrentMolecule(), 0));
+    ApplyViewRequest(Picture, job->ApplyMainGeometry(Molecule, 0));
     Redraw();
     OffCtl.LoadCavAtomsFromFile.Enabled = false;
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();

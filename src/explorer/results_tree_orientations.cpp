@@ -101,7 +101,7 @@ void TResultDataTree::OrientsComboClick() {
     if (selectednode && selectednode->Kind() == TNodeKind::Freq) {
         if (job) {
             job->SetOrient(neworient);
-            ApplyViewRequest(Picture, job->ApplyMainGeometry(CurrentMolecule(), neworient));
+            ApplyViewRequest(Picture, job->ApplyMainGeometry(Molecule, neworient));
             UpdateShownKoordinates(Picture);
         }
     } else if (selectednode) {

@@ -126,7 +126,7 @@ void RememberFragmentActionExecute(TMainWindowCore& core) {
         return;
     }
     TFragmentData data;
-    if (!GetSelectedFragment(data)) return;
+    if (!GetSelectedFragment(CurrentMolecule(), data)) return;
     core.Ask(TFragmentToLibraryQuestion{&data});
 }
 
@@ -322,7 +322,7 @@ void UndoActionExecute(TMainWindowCore& core) {
     Status(core, "");
     if (!mol.CurMolState.MolLog.GoToPrevCoord()) return;
     Status(core, "Modification undone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord + 1));
-    mol.CurMolState.MolLog.ApplyCurCoord();
+    mol.CurMolState.MolLog.ApplyCurCoord(mol);
     if (mol.MoleculeHooks.UpdateMolCaption) mol.MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder(core);
     watchselected(core, false);
@@ -334,7 +334,7 @@ void RedoActionExecute(TMainWindowCore& core) {
     Status(core, "");
     if (!mol.CurMolState.MolLog.GoToNextCoord()) return;
     Status(core, "Modification redone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord));
-    mol.CurMolState.MolLog.ApplyCurCoord();
+    mol.CurMolState.MolLog.ApplyCurCoord(mol);
     if (mol.MoleculeHooks.UpdateMolCaption) mol.MoleculeHooks.UpdateMolCaption();
     RebuildAndOrder(core);
     watchselected(core, false);

@@ -72,9 +72,9 @@ bool TBond::IsWithAtom(int atomnum, int& otheratom) const {
     return false;
 }
 
-bool TBond::ConnectedWithBond(int bondnum, int& commonatom) const {
-    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount || !CurrentMolecule().bonds[bondnum]) return false;
-    const TBond& other = *CurrentMolecule().bonds[bondnum];
+bool TBond::ConnectedWithBond(const TMolecule& mol, int bondnum, int& commonatom) const {
+    if (bondnum < 0 || bondnum >= mol.BondsCount || !mol.bonds[bondnum]) return false;
+    const TBond& other = *mol.bonds[bondnum];
     bool res = false;
     if (Atom1 == other.Atom1 || Atom1 == other.Atom2) {
         commonatom = Atom1;
@@ -87,12 +87,16 @@ bool TBond::ConnectedWithBond(int bondnum, int& commonatom) const {
     return res;
 }
 
-static int atombond_AtomType(int atomnum) {
-    return atomnum >= 0 && atomnum < CurrentMolecule().AtomsCount && CurrentMolecule().atoms[atomnum] ? CurrentMolecule().atoms[atomnum]->typ : -1;
+static int atombond_AtomType(const TMolecule& mol, int atomnum) {
+    return atomnum >= 0 && atomnum < mol.AtomsCount && mol.atoms[atomnum] ? mol.atoms[atomnum]->typ : -1;
 }
 
-bool TBond::HasDummyAtom() const { return atombond_AtomType(Atom1) == 0 || atombond_AtomType(Atom2) == 0; }
-bool TBond::HasHydrogenAtom() const { return atombond_AtomType(Atom1) == 1 || atombond_AtomType(Atom2) == 1; }
+bool TBond::HasDummyAtom(const TMolecule& mol) const {
+    return atombond_AtomType(mol, Atom1) == 0 || atombond_AtomType(mol, Atom2) == 0;
+}
+bool TBond::HasHydrogenAtom(const TMolecule& mol) const {
+    return atombond_AtomType(mol, Atom1) == 1 || atombond_AtomType(mol, Atom2) == 1;
+}
 
 TBondType BondOrderToType(double order) {
     if (order <= 0.55) return btHBond;

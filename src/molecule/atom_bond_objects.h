@@ -12,6 +12,8 @@
 #include "foundation/geometry.h"
 #include "molecule/chem_data.h"
 
+class TMolecule;
+
 class TAtom {
 public:
     std::string Name;
@@ -92,10 +94,10 @@ public:
     void RestoreDefaultStyle() { StyleInfo.reset(); }
     // True when the bond joins atomnum; otheratom receives the other end.
     bool IsWithAtom(int atomnum, int& otheratom) const;
-    bool HasDummyAtom() const;
-    bool HasHydrogenAtom() const;
-    // True when the bond shares an atom with bonds[bondnum]; commonatom receives it.
-    bool ConnectedWithBond(int bondnum, int& commonatom) const;
+    bool HasDummyAtom(const TMolecule& mol) const;
+    bool HasHydrogenAtom(const TMolecule& mol) const;
+    // True when the bond shares an atom with mol.bonds[bondnum]; commonatom receives it.
+    bool ConnectedWithBond(const TMolecule& mol, int bondnum, int& commonatom) const;
     // The label is painted on the bond's cylinder.
     bool SurfLabeled() const {
         const TCaptionData& c = Caption();

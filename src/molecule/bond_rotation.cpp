@@ -4,30 +4,32 @@
 
 #include <cmath>
 
-void TBondRotation::Prepare() {
+void TBondRotation::Prepare(TMolecule& mol) {
     FRotator.Clear();
-    std::vector<int> types(CurrentMolecule().AtomsCount);
-    std::vector<TVect> coords(CurrentMolecule().AtomsCount);
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        types[i] = CurrentMolecule().atoms[i]->typ;
-        coords[i] = CurrentMolecule().atoms[i]->pos;
+    std::vector<int> types(mol.AtomsCount);
+    std::vector<TVect> coords(mol.AtomsCount);
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        types[i] = mol.atoms[i]->typ;
+        coords[i] = mol.atoms[i]->pos;
     }
     std::vector<int> b1, b2;
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
-        if (CurrentMolecule().bonds[i]->FHide) continue;
-        b1.push_back(CurrentMolecule().bonds[i]->Atom1);
-        b2.push_back(CurrentMolecule().bonds[i]->Atom2);
+    for (int i = 0; i < mol.BondsCount; ++i) {
+        if (mol.bonds[i]->FHide) continue;
+        b1.push_back(mol.bonds[i]->Atom1);
+        b2.push_back(mol.bonds[i]->Atom2);
     }
-    FRotator.PrepareAllForSimpleRotation(types, coords, b1, b2, CurrentMolecule().selected.AtomsFrom0(0), CurrentMolecule().selected.AtomsFrom0(1));
+    FRotator.PrepareAllForSimpleRotation(types, coords, b1, b2, mol.selected.AtomsFrom0(0), mol.selected.AtomsFrom0(1));
+    FMol = &mol;
     FPrepared = true;
 }
 
 void TBondRotation::WriteNewCoords() {
+    TMolecule& mol = *FMol;
     for (int i = 0; i < FRotator.GetSelAtomsCount(); ++i) {
         const int a = FRotator.GetSelAtom(i);
-        if (a >= 0 && a < CurrentMolecule().AtomsCount) CurrentMolecule().atoms[a]->pos = FRotator.GetNewCoord(a);
+        if (a >= 0 && a < mol.AtomsCount) mol.atoms[a]->pos = FRotator.GetNewCoord(a);
     }
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
 }
 
 void TBondRotation::SetAngle(double degrees) {
@@ -37,8 +39,8 @@ void TBondRotation::SetAngle(double degrees) {
 }
 
 void TBondRotation::Confirm() {
-    if (FPrepared) CurrentMolecule().AtomsChanged(false, "Rotate atoms");
-    FPrepared = false;
+    if (FPrepared) FMol->AtomsChanged(false, "Rotate atoms");
+    Clear();
 }
 
 void TBondRotation::Cancel() {
@@ -46,10 +48,11 @@ void TBondRotation::Cancel() {
         FRotator.RestoreOrigin();
         WriteNewCoords();
     }
-    FPrepared = false;
+    Clear();
 }
 
 void TBondRotation::Clear() {
     FRotator.Clear();
+    FMol = nullptr;
     FPrepared = false;
 }

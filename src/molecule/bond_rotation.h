@@ -1,12 +1,14 @@
 #pragma once
-// Turning the part of the current molecule beyond the bond between the first two selected atoms
+// Turning the part of a molecule beyond the bond between the first two selected atoms
 // about that bond, always from the positions it had when the turn was prepared.
 #include "molecule/geometry_rotator.h"
 
+class TMolecule;
+
 class TBondRotation {
 public:
-    // Takes the current molecule as the start; the first selected atom's side stays.
-    void Prepare();
+    // Takes mol as the start and works on it until the turn ends; the first selected atom's side stays.
+    void Prepare(TMolecule& mol);
     bool Prepared() const { return FPrepared; }
     // Turns the group to the angle (degrees) from the start positions and redraws.
     void SetAngle(double degrees);
@@ -20,5 +22,6 @@ public:
 private:
     void WriteNewCoords();
     TGeometryRotator FRotator;
+    TMolecule* FMol = nullptr; // the molecule turned while prepared
     bool FPrepared = false;
 };

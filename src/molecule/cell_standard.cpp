@@ -141,18 +141,18 @@ bool PrepareDataForCif(const TMolData& source, const TVect& centcoord, const TVe
     return true;
 }
 
-bool PrepareDataForCif(const TVect& centcoord, const TVect& vecta, const TVect& vectb, const TVect& vectc,
-                       bool showerrmess, std::unique_ptr<TMolData>& moldata, TCrystABCParams& cellabc,
-                       double mindist) {
+bool PrepareDataForCif(const TMolecule& mol, const TVect& centcoord, const TVect& vecta, const TVect& vectb,
+                       const TVect& vectc, bool showerrmess, std::unique_ptr<TMolData>& moldata,
+                       TCrystABCParams& cellabc, double mindist) {
     TCellCutOptions options;
     options.mindist = mindist;
-    return PrepareDataForCif(centcoord, vecta, vectb, vectc, showerrmess, options, moldata, cellabc);
+    return PrepareDataForCif(mol, centcoord, vecta, vectb, vectc, showerrmess, options, moldata, cellabc);
 }
 
-bool PrepareDataForCif(const TVect& centcoord, const TVect& vecta, const TVect& vectb, const TVect& vectc,
-                       bool showerrmess, const TCellCutOptions& options, std::unique_ptr<TMolData>& moldata,
-                       TCrystABCParams& cellabc) {
-    std::unique_ptr<TMolData> cur = CurrentMolecule().GetCurMolData();
+bool PrepareDataForCif(const TMolecule& mol, const TVect& centcoord, const TVect& vecta, const TVect& vectb,
+                       const TVect& vectc, bool showerrmess, const TCellCutOptions& options,
+                       std::unique_ptr<TMolData>& moldata, TCrystABCParams& cellabc) {
+    std::unique_ptr<TMolData> cur = mol.GetCurMolData();
     return PrepareDataForCif(*cur, centcoord, vecta, vectb, vectc, showerrmess, options, moldata, cellabc);
 }
 

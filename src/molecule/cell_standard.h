@@ -11,6 +11,8 @@
 #include "molecule/mol_data.h"
 #include "molecule/cell_parameters.h"
 
+class TMolecule;
+
 // The refusal of a left-handed vector triple.
 extern const char EnantiomersCellMessage[];
 
@@ -31,12 +33,12 @@ struct TCellCutOptions {
 bool PrepareDataForCif(const TMolData& source, const TVect& centcoord, const TVect& vecta, const TVect& vectb,
                        const TVect& vectc, bool showerrmess, const TCellCutOptions& options,
                        std::unique_ptr<TMolData>& moldata, TCrystABCParams& cellabc);
-// The short form on the current molecule: no slab, both crops on.
-bool PrepareDataForCif(const TVect& centcoord, const TVect& vecta, const TVect& vectb, const TVect& vectc,
+// The short form on a molecule: no slab, both crops on.
+bool PrepareDataForCif(const TMolecule& mol, const TVect& centcoord, const TVect& vecta, const TVect& vectb, const TVect& vectc,
                        bool showerrmess, std::unique_ptr<TMolData>& moldata, TCrystABCParams& cellabc,
                        double mindist = 0.01);
-// The full form on the current molecule.
-bool PrepareDataForCif(const TVect& centcoord, const TVect& vecta, const TVect& vectb, const TVect& vectc,
+// The full form on a molecule.
+bool PrepareDataForCif(const TMolecule& mol, const TVect& centcoord, const TVect& vecta, const TVect& vectb, const TVect& vectc,
                        bool showerrmess, const TCellCutOptions& options, std::unique_ptr<TMolData>& moldata,
                        TCrystABCParams& cellabc);
 

@@ -276,7 +276,7 @@ void TMolecule::ClearMolecule() {
 
 void TMolecule::AtomsChanged(bool bruttochange, const std::string& modificationname) {
     const bool log = AtomsCount <= MaxAtomsForUndo;
-    if (log) CurMolState.MolLog.RememberCurMolecule();
+    if (log) CurMolState.MolLog.RememberCurMolecule(*this);
     AtomsChanged_NoLog(bruttochange);
     if (log) CurMolState.MolLog.SetLastModificationName(modificationname);
 }
@@ -296,7 +296,7 @@ void TMolecule::AtomsChanged_NoLog(bool bruttochange) {
 }
 
 void TMolecule::AtomsChanged_NoAutoLabels(bool bruttochange) {
-    CurMolState.MolLog.RememberCurMolecule();
+    CurMolState.MolLog.RememberCurMolecule(*this);
     if (bruttochange) {
         SetAtomsNames();
         if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
@@ -460,7 +460,7 @@ TVect TMolecule::MidOfVisible() {
     return n ? MultVect(s, 1.0 / n) : TVect{};
 }
 
-TVect TMolecule::AtomCoord(int atomnum) {
+TVect TMolecule::AtomCoord(int atomnum) const {
     if (atomnum < 0 || atomnum >= AtomsCount) return {};
     return atoms[atomnum]->pos;
 }

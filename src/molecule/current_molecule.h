@@ -293,10 +293,10 @@ public:
 
     // ---- Copies out (new objects owned by the caller)
     std::unique_ptr<TMolData> GetCurMolData() const;
-    std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA();
-    std::unique_ptr<TMolDataSource> GetCurMolDataAsSource();
-    std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero);
-    std::unique_ptr<TAdvMolData> GetCurMolDataAsAdvData();
+    std::unique_ptr<TMoldataWithA> GetCurMolDataAsWithA() const;
+    std::unique_ptr<TMolDataSource> GetCurMolDataAsSource() const;
+    std::unique_ptr<TMolDataWithRads> GetCurMolDataWithVanRadii(bool showerronzero) const;
+    std::unique_ptr<TAdvMolData> GetCurMolDataAsAdvData() const;
     std::unique_ptr<TAdvMolData> GetCurVisibleMolData();
     std::unique_ptr<TAdvMolData> GetSelectedMolData();
     std::unique_ptr<TAdvMolData> GetSelectedOrAllMolData();
@@ -326,7 +326,7 @@ public:
     TVect MidOfAll();
     TVect MidOfSelected();
     TVect MidOfVisible();
-    TVect AtomCoord(int atomnum);
+    TVect AtomCoord(int atomnum) const;
     double AtomsRange(int Atom1, int Atom2);
     double AtomsAngle(int atom1, int centatom, int atom2);
     double AtomsAngle2(int atom1, int atom2, int atom3, int atom4);
@@ -362,14 +362,14 @@ public:
     void ApplyExtractedMolecule();
 
     // ---- Connectivity, clean-up and group moves
-    int FindBond(int atom1, int atom2);
+    int FindBond(int atom1, int atom2) const;
     bool BondExist(int atom1, int atom2);
-    std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds);
+    std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds) const;
     std::vector<int> FirstBonds(int atomnum, bool withhbonds);
-    int FirstBondedAtom(int atomnum);
+    int FirstBondedAtom(int atomnum) const;
     bool AtomIsBondedToAtomType(int atomnum, int atomtype) const;
     std::vector<int> AllBondedAtoms(int atomnum, bool withhbonds);
-    std::vector<int> BondsInGroup(const std::vector<int>& group, bool bothatomsonly);
+    std::vector<int> BondsInGroup(const std::vector<int>& group, bool bothatomsonly) const;
     std::vector<int> AtomsFirstBondedToGroup(const std::vector<int>& atomsgroup, bool withhbonds, bool excludeselected);
     std::vector<int> AtomsBondedToGroupBySpheres(const std::vector<int>& atomsgroup, double radii, bool excludeselected);
     TVect GetOrientPos(int midbondnum);

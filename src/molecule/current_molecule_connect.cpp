@@ -8,7 +8,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/random.h"
 
-int TMolecule::FindBond(int atom1, int atom2) {
+int TMolecule::FindBond(int atom1, int atom2) const {
     for (int i = 0; i < BondsCount; ++i) {
         const TBond& b = *bonds[i];
         if ((b.Atom1 == atom1 && b.Atom2 == atom2) || (b.Atom1 == atom2 && b.Atom2 == atom1)) return i;
@@ -18,7 +18,7 @@ int TMolecule::FindBond(int atom1, int atom2) {
 
 bool TMolecule::BondExist(int atom1, int atom2) { return FindBond(atom1, atom2) != -1; }
 
-std::vector<int> TMolecule::FirstBondedAtoms(int atomnum, bool withhbonds) {
+std::vector<int> TMolecule::FirstBondedAtoms(int atomnum, bool withhbonds) const {
     std::vector<int> res;
     int other = 0;
     for (int i = 0; i < BondsCount; ++i) {
@@ -40,7 +40,7 @@ std::vector<int> TMolecule::FirstBonds(int atomnum, bool withhbonds) {
     return res;
 }
 
-int TMolecule::FirstBondedAtom(int atomnum) {
+int TMolecule::FirstBondedAtom(int atomnum) const {
     int other = -1;
     for (int i = 0; i < BondsCount; ++i)
         if (bonds[i]->IsWithAtom(atomnum, other)) return other;
@@ -85,7 +85,7 @@ std::vector<int> TMolecule::AllBondedAtoms(int atomnum, bool withhbonds) {
     return res;
 }
 
-std::vector<int> TMolecule::BondsInGroup(const std::vector<int>& group, bool bothatomsonly) {
+std::vector<int> TMolecule::BondsInGroup(const std::vector<int>& group, bool bothatomsonly) const {
     std::vector<char> in(AtomsCount, 0);
     for (int a : group)
         if (a >= 0 && a < AtomsCount) in[a] = 1;

@@ -25,26 +25,26 @@ std::unique_ptr<TMolData> TMolecule::GetCurMolData() const {
     return res;
 }
 
-std::unique_ptr<TMoldataWithA> TMolecule::GetCurMolDataAsWithA() {
+std::unique_ptr<TMoldataWithA> TMolecule::GetCurMolDataAsWithA() const {
     auto res = std::make_unique<TMoldataWithA>();
     molFillFromCurrent(*this, *res);
     return res;
 }
 
-std::unique_ptr<TMolDataSource> TMolecule::GetCurMolDataAsSource() {
+std::unique_ptr<TMolDataSource> TMolecule::GetCurMolDataAsSource() const {
     auto res = std::make_unique<TMolDataSource>();
     res->Assign(*GetCurMolData());
     return res;
 }
 
-std::unique_ptr<TMolDataWithRads> TMolecule::GetCurMolDataWithVanRadii(bool showerronzero) {
+std::unique_ptr<TMolDataWithRads> TMolecule::GetCurMolDataWithVanRadii(bool showerronzero) const {
     auto res = std::make_unique<TMolDataWithRads>();
     molFillFromCurrent(*this, *res);
     res->SetStandRadiiAsVanRadii1(showerronzero);
     return res;
 }
 
-std::unique_ptr<TAdvMolData> TMolecule::GetCurMolDataAsAdvData() {
+std::unique_ptr<TAdvMolData> TMolecule::GetCurMolDataAsAdvData() const {
     auto res = std::make_unique<TAdvMolData>();
     molFillFromCurrent(*this, *res);
     res->SetSelectedAtoms(selected.GetAsIntArray());

@@ -248,19 +248,19 @@ TVect FragmentsCenter(const TFragmentData& fragment) {
     return MultVect(s, 1.0 / double(fragment.atoms.size()));
 }
 
-// ---- On the current molecule
+// ---- On a molecule
 
-bool GetSelectedFragment(TFragmentData& res) {
-    if (CurrentMolecule().selected.selnum == 0) return false;
-    const std::vector<int> sel = CurrentMolecule().selected.GetAsIntArray();
+bool GetSelectedFragment(const TMolecule& mol, TFragmentData& res) {
+    if (mol.selected.selnum == 0) return false;
+    const std::vector<int> sel = mol.selected.GetAsIntArray();
     std::vector<int> list = sel;
-    std::vector<int> bondlist = CurrentMolecule().BondsInGroup(sel, false);
+    std::vector<int> bondlist = mol.BondsInGroup(sel, false);
     for (int b : bondlist)
-        for (int a : {CurrentMolecule().bonds[b]->Atom1, CurrentMolecule().bonds[b]->Atom2})
+        for (int a : {mol.bonds[b]->Atom1, mol.bonds[b]->Atom2})
             if (std::find(list.begin(), list.end(), a) == list.end()) list.push_back(a);
     const int att = sel[0];
     std::vector<int> outside;
-    for (int n : CurrentMolecule().FirstBondedAtoms(att, true))
+    for (int n : mol.FirstBondedAtoms(att, true))
         if (std::find(sel.begin(), sel.end(), n) == sel.end()) outside.push_back(n);
     TFragmentData f;
     TVect orient;
@@ -268,43 +268,43 @@ bool GetSelectedFragment(TFragmentData& res) {
         const int partner = outside[qv::GetRandom().NextInt(int(outside.size()))];
         // The partner is in the list only when a bond of the group reaches it (not over a hydrogen bond).
         if (auto it = std::find(list.begin(), list.end(), partner); it != list.end()) list.erase(it);
-        const int pb = CurrentMolecule().FindBond(att, partner);
-        f.FirstBondType = static_cast<signed char>(pb >= 0 ? CurrentMolecule().bonds[pb]->Typ : btSingle);
+        const int pb = mol.FindBond(att, partner);
+        f.FirstBondType = static_cast<signed char>(pb >= 0 ? mol.bonds[pb]->Typ : btSingle);
         // The partner is not stored: every bond to it leaves with it.
-        std::erase_if(bondlist, [&](int b) { return CurrentMolecule().bonds[b]->Atom1 == partner || CurrentMolecule().bonds[b]->Atom2 == partner; });
-        orient = SubstrVects(CurrentMolecule().atoms[att]->pos, CurrentMolecule().atoms[partner]->pos);
+        std::erase_if(bondlist, [&](int b) { return mol.bonds[b]->Atom1 == partner || mol.bonds[b]->Atom2 == partner; });
+        orient = SubstrVects(mol.atoms[att]->pos, mol.atoms[partner]->pos);
     } else {
         auto& rnd = qv::GetRandom();
         orient = TVect{(rnd.Next() - 0.5) * 1e-10, (rnd.Next() - 0.5) * 1e-10, (rnd.Next() - 0.5) * 1e-10};
-        for (std::size_t i = 1; i < sel.size(); ++i) orient = SumVects(orient, SubstrVects(CurrentMolecule().atoms[sel[i]]->pos, CurrentMolecule().atoms[att]->pos));
+        for (std::size_t i = 1; i < sel.size(); ++i) orient = SumVects(orient, SubstrVects(mol.atoms[sel[i]]->pos, mol.atoms[att]->pos));
         f.FirstBondType = -1;
     }
     orient = NormalizedVect(orient);
-    std::vector<int> newnum(CurrentMolecule().AtomsCount, -1);
-    const TVect origin = CurrentMolecule().atoms[att]->pos;
+    std::vector<int> newnum(mol.AtomsCount, -1);
+    const TVect origin = mol.atoms[att]->pos;
     const TRotMatrix m = UnderMatrixToVect(orient);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const int a = list[i];
         const bool issel = std::find(sel.begin(), sel.end(), a) != sel.end();
         TFragmentAtomInfo ai;
-        ai.typ = issel ? CurrentMolecule().atoms[a]->typ : 0;
-        ai.pos = RotateVect(SubstrVects(CurrentMolecule().atoms[a]->pos, origin), m);
+        ai.typ = issel ? mol.atoms[a]->typ : 0;
+        ai.pos = RotateVect(SubstrVects(mol.atoms[a]->pos, origin), m);
         f.atoms.push_back(ai);
         newnum[a] = int(i);
     }
-    for (int b : bondlist) f.bonds.push_back({CurrentMolecule().bonds[b]->Typ, newnum[CurrentMolecule().bonds[b]->Atom1], newnum[CurrentMolecule().bonds[b]->Atom2]});
+    for (int b : bondlist) f.bonds.push_back({mol.bonds[b]->Typ, newnum[mol.bonds[b]->Atom1], newnum[mol.bonds[b]->Atom2]});
     const int attpos = newnum[att];
     SwapAtomsInFragment(f, 0, attpos);
     res = std::move(f);
     return true;
 }
 
-TVect FindBestOrient(int centatomnum, const std::vector<int>& connectedatoms) {
+TVect FindBestOrient(const TMolecule& mol, int centatomnum, const std::vector<int>& connectedatoms) {
     auto& rnd = qv::GetRandom();
     auto randomvect = [&] { return TVect{rnd.Next(), rnd.Next(), rnd.Next()}; };
-    const TVect c = CurrentMolecule().AtomCoord(centatomnum);
+    const TVect c = mol.AtomCoord(centatomnum);
     std::vector<TVect> u;
-    for (int a : connectedatoms) u.push_back(NormalizedVect(SubstrVects(CurrentMolecule().AtomCoord(a), c)));
+    for (int a : connectedatoms) u.push_back(NormalizedVect(SubstrVects(mol.AtomCoord(a), c)));
     if (u.empty()) return NormalizedVect(randomvect());
     TVect s;
     for (const auto& v : u) s = SumVects(s, v);
@@ -324,54 +324,54 @@ TVect FindBestOrient(int centatomnum, const std::vector<int>& connectedatoms) {
     return NormalizedVect(s);
 }
 
-void PutCountedFragment(const TFragmentData& fragment) {
-    const int base = CurrentMolecule().AtomsCount;
-    for (const auto& a : fragment.atoms) CurrentMolecule().AddAtom(a.pos, a.typ);
-    for (const auto& b : fragment.bonds) CurrentMolecule().AddBond(b.atom1 + base, b.atom2 + base, b.typ);
+void PutCountedFragment(TMolecule& mol, const TFragmentData& fragment) {
+    const int base = mol.AtomsCount;
+    for (const auto& a : fragment.atoms) mol.AddAtom(a.pos, a.typ);
+    for (const auto& b : fragment.bonds) mol.AddBond(b.atom1 + base, b.atom2 + base, b.typ);
 }
 
-void PutCountedConnectedFragment(const TFragmentData& fragment, int atomnum) {
-    const int first = CurrentMolecule().AtomsCount;
-    PutCountedFragment(fragment);
-    if (fragment.FirstBondType >= 0 && !fragment.atoms.empty()) CurrentMolecule().AddBond(atomnum, first, fragment.FirstBondType);
+void PutCountedConnectedFragment(TMolecule& mol, const TFragmentData& fragment, int atomnum) {
+    const int first = mol.AtomsCount;
+    PutCountedFragment(mol, fragment);
+    if (fragment.FirstBondType >= 0 && !fragment.atoms.empty()) mol.AddBond(atomnum, first, fragment.FirstBondType);
 }
 
-void PutConnectedFragment(const TFragmentData& fragment, int atomnum) {
-    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount || fragment.atoms.empty()) return;
+void PutConnectedFragment(TMolecule& mol, const TFragmentData& fragment, int atomnum) {
+    if (atomnum < 0 || atomnum >= mol.AtomsCount || fragment.atoms.empty()) return;
     TFragmentData copy = fragment;
     int target = atomnum;
     TVect direction;
-    const int bonded = CurrentMolecule().FirstBondedAtom(target);
-    if (CurrentMolecule().atoms[target]->typ <= 1 && bonded >= 0 && copy.FirstBondType >= 0) {
-        direction = SubstrVects(CurrentMolecule().atoms[target]->pos, CurrentMolecule().atoms[bonded]->pos);
-        CurrentMolecule().RemoveAtom(target);
+    const int bonded = mol.FirstBondedAtom(target);
+    if (mol.atoms[target]->typ <= 1 && bonded >= 0 && copy.FirstBondType >= 0) {
+        direction = SubstrVects(mol.atoms[target]->pos, mol.atoms[bonded]->pos);
+        mol.RemoveAtom(target);
         target = bonded > target ? bonded - 1 : bonded;
     } else {
-        direction = FindBestOrient(target, CurrentMolecule().FirstBondedAtoms(target, true));
+        direction = FindBestOrient(mol, target, mol.FirstBondedAtoms(target, true));
     }
-    const double d = copy.FirstBondType < 0 ? 1.5 : molfragBondLength(CurrentMolecule().atoms[target]->typ, copy.atoms[0].typ, copy.FirstBondType);
+    const double d = copy.FirstBondType < 0 ? 1.5 : molfragBondLength(mol.atoms[target]->typ, copy.atoms[0].typ, copy.FirstBondType);
     MoveFragmentCoords(copy, TVect{0, 0, d});
     RotateFragmentCoords(copy, MatrixToVect(direction));
-    MoveFragmentCoords(copy, CurrentMolecule().atoms[target]->pos);
-    PutCountedConnectedFragment(copy, target);
+    MoveFragmentCoords(copy, mol.atoms[target]->pos);
+    PutCountedConnectedFragment(mol, copy, target);
 }
 
-void PutConnectedAtom(int typ, int atomnum) {
+void PutConnectedAtom(TMolecule& mol, int typ, int atomnum) {
     TFragmentData f;
     f.FirstBondType = btSingle;
     f.atoms.push_back({TAtomType(std::clamp(typ, 0, kElementsCount - 1)), TVect{}});
-    PutConnectedFragment(f, atomnum);
+    PutConnectedFragment(mol, f, atomnum);
 }
 
-void PutFragment(const TFragmentData& fragment, const TVect& pos) {
+void PutFragment(TMolecule& mol, const TFragmentData& fragment, const TVect& pos) {
     TFragmentData copy = fragment;
     const TVect c = FragmentsCenter(fragment);
     MoveFragmentCoords(copy, SubstrVects(pos, c));
-    const int first = CurrentMolecule().AtomsCount;
+    const int first = mol.AtomsCount;
     if (fragment.FirstBondType >= 0 && !fragment.atoms.empty()) {
         const double d = molfragBondLength(0, fragment.atoms[0].typ, fragment.FirstBondType);
-        CurrentMolecule().AddAtom(SumVects(TVect{0, 0, -d}, SubstrVects(pos, c)), 0);
+        mol.AddAtom(SumVects(TVect{0, 0, -d}, SubstrVects(pos, c)), 0);
     }
-    PutCountedFragment(copy);
-    if (fragment.FirstBondType >= 0 && !fragment.atoms.empty()) CurrentMolecule().AddBond(first, first + 1, fragment.FirstBondType);
+    PutCountedFragment(mol, copy);
+    if (fragment.FirstBondType >= 0 && !fragment.atoms.empty()) mol.AddBond(first, first + 1, fragment.FirstBondType);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The fragment library: a tree of named folders and fragments (groups such as methyl or phenyl,
 // rings and whole molecules) kept in Fragments2.bin, and the capture, placing and attaching of
-// fragments on the current molecule.
+// fragments on a molecule.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +9,8 @@
 #include "foundation/streams.h"
 #include "foundation/geometry.h"
 #include "molecule/chem_data.h"
+
+class TMolecule;
 
 struct TFragmentAtomInfo {
     TAtomType typ = 0; // 0 is the dummy atom X
@@ -86,12 +88,12 @@ bool LoadFragmentsLibrary();
 // End of the program: writes the library when it changed.
 void SaveFragmentsLibraryIfChanged();
 
-// ---- Fragment operations (on the current molecule)
-bool GetSelectedFragment(TFragmentData& res);
-void PutFragment(const TFragmentData& fragment, const TVect& pos);
-void PutConnectedFragment(const TFragmentData& fragment, int atomnum);
-void PutConnectedAtom(int typ, int atomnum);
-TVect FindBestOrient(int centatomnum, const std::vector<int>& connectedatoms);
+// ---- Fragment operations (on a molecule)
+bool GetSelectedFragment(const TMolecule& mol, TFragmentData& res);
+void PutFragment(TMolecule& mol, const TFragmentData& fragment, const TVect& pos);
+void PutConnectedFragment(TMolecule& mol, const TFragmentData& fragment, int atomnum);
+void PutConnectedAtom(TMolecule& mol, int typ, int atomnum);
+TVect FindBestOrient(const TMolecule& mol, int centatomnum, const std::vector<int>& connectedatoms);
 std::string FragmentName(const TFragmentData& fragment);
 TVect FragmentsCenter(const TFragmentData& fragment);
 TFragmentData CopyFragment(const TFragmentData& fragment);
@@ -99,5 +101,5 @@ void MoveFragmentCoords(TFragmentData& fragment, const TVect& addvect);
 void RotateFragmentCoords(TFragmentData& fragment, const TRotMatrix& rotmatrix);
 void SwapAtomsInFragment(TFragmentData& fragment, int atom1, int atom2);
 void FreeFragment(TFragmentData& fragment);
-void PutCountedFragment(const TFragmentData& fragment);
-void PutCountedConnectedFragment(const TFragmentData& fragment, int atomnum);
+void PutCountedFragment(TMolecule& mol, const TFragmentData& fragment);
+void PutCountedConnectedFragment(TMolecule& mol, const TFragmentData& fragment, int atomnum);

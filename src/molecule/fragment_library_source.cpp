@@ -24,13 +24,13 @@ int BondTypeFromLetter(const std::string& s, int line) {
 }
 
 // Turns the molecule built so far into a fragment by capturing the selected atoms.
-PFragmentData Capture(const std::vector<int>& sel, int line) {
+PFragmentData Capture(TMolecule& bench, const std::vector<int>& sel, int line) {
     if (sel.empty()) Fail(line, "no atoms selected");
     for (int a : sel)
-        if (a < 0 || a >= CurrentMolecule().AtomsCount) Fail(line, "selected atom out of range");
-    CurrentMolecule().SetSelectedFromArray(sel);
+        if (a < 0 || a >= bench.AtomsCount) Fail(line, "selected atom out of range");
+    bench.SetSelectedFromArray(sel);
     auto data = std::make_shared<TFragmentData>();
-    if (!GetSelectedFragment(*data)) Fail(line, "nothing captured");
+    if (!GetSelectedFragment(bench, *data)) Fail(line, "nothing captured");
     return data;
 }
 
@@ -48,6 +48,7 @@ void BuildFragmentsFromSource(const std::string& text, TFragmentNode& root) {
     bool infragment = false;
     std::string fragname;
     std::vector<int> sel;
+    TMolecule bench;
     while (std::getline(in, raw)) {
         ++line;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -56,16 +57,16 @@ void BuildFragmentsFromSource(const std::string& text, TFragmentNode& root) {
         if (!(words >> key) || key[0] == '#') continue;
         if (infragment) {
             if (key == "end") {
-                folders.back()->AddSubItem(Capture(sel, line), fragname);
+                folders.back()->AddSubItem(Capture(bench, sel, line), fragname);
                 infragment = false;
-                InitCurrentMolecule();
+                bench.Reset();
             } else if (key == "bond") {
                 int a = 0, b = 0;
                 std::string t;
                 if (!(words >> a >> b)) Fail(line, "bond needs two atoms");
                 words >> t;
-                if (a < 1 || b < 1 || a > CurrentMolecule().AtomsCount || b > CurrentMolecule().AtomsCount) Fail(line, "bond atom out of range");
-                CurrentMolecule().AddBond(a - 1, b - 1, BondTypeFromLetter(t, line), false);
+                if (a < 1 || b < 1 || a > bench.AtomsCount || b > bench.AtomsCount) Fail(line, "bond atom out of range");
+                bench.AddBond(a - 1, b - 1, BondTypeFromLetter(t, line), false);
             } else if (key == "select") {
                 int a = 0;
                 while (words >> a) sel.push_back(a - 1);
@@ -74,7 +75,7 @@ void BuildFragmentsFromSource(const std::string& text, TFragmentNode& root) {
                 if (!(words >> x >> y >> z)) Fail(line, "atom line needs x, y and z");
                 const int el = AtomTypeNumSafe(key);
                 if (el < 0) Fail(line, "unknown element \"" + key + "\"");
-                CurrentMolecule().AddAtom(TVect{x, y, z}, el);
+                bench.AddAtom(TVect{x, y, z}, el);
             }
             continue;
         }
@@ -83,7 +84,7 @@ void BuildFragmentsFromSource(const std::string& text, TFragmentNode& root) {
         if (key == "folder") {
             folders.push_back(folders.back()->AddSubItem(nullptr, rest));
         } else if (key == "fragment") {
-            InitCurrentMolecule();
+            bench.Reset();
             infragment = true;
             fragname = rest;
             sel.clear();

@@ -7,12 +7,13 @@
 void TStructuresCombiner::SceneChanged() const {
     if (FSceneChanged)
         FSceneChanged();
-    else if (CurrentMolecule().MoleculeHooks.UpdatePic)
-        CurrentMolecule().MoleculeHooks.UpdatePic();
+    else if (FMol->MoleculeHooks.UpdatePic)
+        FMol->MoleculeHooks.UpdatePic();
 }
 
-void TStructuresCombiner::Start(const TMolData& a, const TMolData& b, const std::vector<int>& sela,
+void TStructuresCombiner::Start(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela,
                                 const std::vector<int>& selb, std::function<void()> scenechanged) {
+    FMol = &mol;
     FSceneChanged = std::move(scenechanged);
     FStructA = a;
     FStructB = b;
@@ -36,39 +37,43 @@ void TStructuresCombiner::InitMainMolsData() {
 }
 
 void TStructuresCombiner::ShowMol(bool showerasenasdummies) {
-    CurrentMolecule().DeselectAll();
-    CurrentMolecule().ClearMolecule();
+    if (!FMol) return; // not started
+    TMolecule& cur = *FMol;
+    cur.DeselectAll();
+    cur.ClearMolecule();
     for (TCombinerAtomRec& r : FMolsData.FAtomsAData) r.NumInMainMol = -1;
     for (TCombinerAtomRec& r : FMolsData.FAtomsBData) r.NumInMainMol = -1;
     auto add = [&](const TMolData& mol, std::vector<TCombinerAtomRec>& recs, const char* letter) {
         for (int i = 0; i < mol.FAtomsCount; ++i) {
             TCombinerAtomRec& r = recs[i];
             if (r.Erasen && !showerasenasdummies) continue;
-            CurrentMolecule().AddAtom(mol.FAtoms[i].Pos, r.Erasen ? 0 : mol.FAtoms[i].AtomType);
-            r.NumInMainMol = CurrentMolecule().AtomsCount - 1;
+            cur.AddAtom(mol.FAtoms[i].Pos, r.Erasen ? 0 : mol.FAtoms[i].AtomType);
+            r.NumInMainMol = cur.AtomsCount - 1;
             if (!r.Erasen)
-                CurrentMolecule().atoms[r.NumInMainMol]->caption.ftext =
+                cur.atoms[r.NumInMainMol]->caption.ftext =
                     (r.NumInSelGroup >= 0 ? std::to_string(r.NumInSelGroup + 1) : std::string()) + letter;
         }
         for (int b = 0; b < mol.FBondsCount; ++b) {
             const TBondInfo& bd = mol.FBonds[b];
             int n1 = recs[bd.atom1].NumInMainMol, n2 = recs[bd.atom2].NumInMainMol;
-            if (n1 >= 0 && n2 >= 0) CurrentMolecule().AddBond(n1, n2, int(bd.bondtype));
+            if (n1 >= 0 && n2 >= 0) cur.AddBond(n1, n2, int(bd.bondtype));
         }
     };
     if (FShow != csOnlyB) add(FStructA, FMolsData.FAtomsAData, "A");
     if (FShow != csOnlyA) add(FStructB, FMolsData.FAtomsBData, "B");
-    FMolsData.CorrectAtomsCount = CurrentMolecule().AtomsCount;
+    FMolsData.CorrectAtomsCount = cur.AtomsCount;
     SceneChanged();
 }
 
 bool TStructuresCombiner::UpdateErasenBySelected() {
-    if (CurrentMolecule().AtomsCount != FMolsData.CorrectAtomsCount) {
+    if (!FMol) return false;
+    const TMolecule& cur = *FMol;
+    if (cur.AtomsCount != FMolsData.CorrectAtomsCount) {
         qv::GetNotifier().ShowMessage(
             "When using this utility, you should not delete atoms on the main window via Del, or add new atoms.");
         return false;
     }
-    for (int s : CurrentMolecule().selected.GetAsIntArray()) {
+    for (int s : cur.selected.GetAsIntArray()) {
         for (TCombinerAtomRec& r : FMolsData.FAtomsAData)
             if (r.NumInMainMol == s) r.Erasen = true;
         for (TCombinerAtomRec& r : FMolsData.FAtomsBData)
@@ -85,19 +90,22 @@ void TStructuresCombiner::RestoreErasen() {
 }
 
 bool TStructuresCombiner::Apply() {
+    if (!FMol) return false;
     FShow = csBoth;
     ShowMol(false);
-    if (CurrentMolecule().GetCurMolData()->HasAtomsApart(0.5) &&
+    TMolecule& cur = *FMol;
+    if (cur.GetCurMolData()->HasAtomsApart(0.5) &&
         !qv::GetNotifier().AskYesNo(
             "Warning: the united molecule contains atoms less than 0.5 Angs apart. Proceed anyway?", false))
         return false;
-    CurrentMolecule().CountBonds(true);
-    CurrentMolecule().ClearCaptions();
+    cur.CountBonds(true);
+    cur.ClearCaptions();
     SceneChanged();
     return true;
 }
 
 void TStructuresCombiner::Cancel() {
-    CurrentMolecule().ApplyMolData(FStructA);
+    if (!FMol) return;
+    FMol->ApplyMolData(FStructA);
     SceneChanged();
 }

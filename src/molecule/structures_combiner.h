@@ -1,12 +1,14 @@
 #pragma once
 // The structures combiner: two structures A (this copy's) and B (another copy's, already placed on
-// A by their selected subunits) shown together as the current molecule, with atoms of either
+// A by their selected subunits) shown together as the molecule worked on, with atoms of either
 // erased, until the user applies the combination or cancels.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "molecule/mol_data.h"
+
+class TMolecule;
 
 enum TCombinerShow { csOnlyA = 0, csOnlyB = 1, csBoth = 2 };
 
@@ -30,12 +32,12 @@ public:
     TCombinerShow FShow = csBoth;
     bool FShowErasen = true;
 
-    // scenechanged rebuilds the scene and redraws after each change of the current molecule (without
-    // it the picture is only redrawn).
-    void Start(const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb,
+    // Works on mol until the next Start (nothing is done before the first). scenechanged rebuilds the scene and redraws after each
+    // change of mol (without it the picture is only redrawn).
+    void Start(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb,
                std::function<void()> scenechanged);
     void InitMainMolsData();
-    // Rebuilds the current molecule from the shown structures.
+    // Rebuilds the molecule from the shown structures.
     void ShowMol(bool showerasenasdummies);
     // "Erase selected atoms"; false (with its message) when atoms were added or deleted meanwhile.
     bool UpdateErasenBySelected();
@@ -44,10 +46,11 @@ public:
     // user does not want to go on (the window then stays open); true: bonds perceived anew and
     // captions cleared.
     bool Apply();
-    // "Cancel": structure A becomes the current molecule again.
+    // "Cancel": structure A becomes the molecule again.
     void Cancel();
 
 private:
+    TMolecule* FMol = nullptr;
     std::function<void()> FSceneChanged;
     void SceneChanged() const;
 };

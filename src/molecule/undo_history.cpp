@@ -77,7 +77,7 @@ TCaptionData TCoordLogRec::BondCaption(int i) const {
     return coordlog_detail::CaptionOf(*this, (*bonds)[i].captionstyle, bondtexts.get(), i);
 }
 
-void TCoordLog::RememberCurMolecule(const std::string& lastchangename) {
+void TCoordLog::RememberCurMolecule(const TMolecule& mol, const std::string& lastchangename) {
     while (FCoordsCount >= MaxCoords) {
         DeleteFirstCoord();
         --FCurCoord;
@@ -90,10 +90,10 @@ void TCoordLog::RememberCurMolecule(const std::string& lastchangename) {
     const TCoordLogRec* prev = FCoordsCount > 0 ? &FCoords[FCoordsCount - 1] : nullptr;
 
     coordlog_detail::StyleTable table;
-    std::vector<TCoordLogAtom> arec(CurrentMolecule().AtomsCount);
+    std::vector<TCoordLogAtom> arec(mol.AtomsCount);
     TCoordLogTexts atexts;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        const TAtom& a = *CurrentMolecule().atoms[i];
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        const TAtom& a = *mol.atoms[i];
         arec[i].coord = a.pos;
         arec[i].atomtype = a.typ;
         arec[i].captionstyle = table.IndexOf(a.caption);
@@ -101,8 +101,8 @@ void TCoordLog::RememberCurMolecule(const std::string& lastchangename) {
     }
     std::vector<TCoordLogBond> brec;
     TCoordLogTexts btexts;
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
-        const TBond& b = *CurrentMolecule().bonds[i];
+    for (int i = 0; i < mol.BondsCount; ++i) {
+        const TBond& b = *mol.bonds[i];
         if (b.FHide) continue;
         TCoordLogBond r;
         r.atom1 = b.Atom1;
@@ -115,7 +115,7 @@ void TCoordLog::RememberCurMolecule(const std::string& lastchangename) {
 
     TCoordLogRec rec;
     rec.lastchangename = lastchangename;
-    rec.atomscount = CurrentMolecule().AtomsCount;
+    rec.atomscount = mol.AtomsCount;
     rec.bondscount = int(brec.size());
     rec.atoms = coordlog_detail::ShareIfEqual(std::move(arec), prev ? prev->atoms : nullptr);
     rec.bonds = coordlog_detail::ShareIfEqual(std::move(brec), prev ? prev->bonds : nullptr);
@@ -152,32 +152,32 @@ bool TCoordLog::GoToNextCoord() {
     return true;
 }
 
-void TCoordLog::ApplyCurCoord() {
+void TCoordLog::ApplyCurCoord(TMolecule& mol) {
     if (FCoordsCount <= 0 || FCurCoord < 0 || FCurCoord >= FCoordsCount) return;
     const TCoordLogRec rec = FCoords[FCurCoord]; // shares the blocks; survives any change of the list
-    CurrentMolecule().ClearMolecule();
-    TBulkAddingGuard bulk(CurrentMolecule()); // AtomsChanged_NoLog below refreshes the labels once
+    mol.ClearMolecule();
+    TBulkAddingGuard bulk(mol); // AtomsChanged_NoLog below refreshes the labels once
     for (int i = 0; i < rec.atomscount; ++i) {
         const TCoordLogAtom& a = (*rec.atoms)[i];
-        CurrentMolecule().AddAtom(a.coord, a.atomtype);
-        CurrentMolecule().atoms[CurrentMolecule().AtomsCount - 1]->SetCaption(rec.AtomCaption(i));
+        mol.AddAtom(a.coord, a.atomtype);
+        mol.atoms[mol.AtomsCount - 1]->SetCaption(rec.AtomCaption(i));
     }
     // Bonds without text share one label record per style.
     std::vector<std::shared_ptr<TCaptionData>> shared(rec.styles ? rec.styles->size() : 0);
     for (int i = 0; i < rec.bondscount; ++i) {
         const TCoordLogBond& b = (*rec.bonds)[i];
-        const int before = CurrentMolecule().BondsCount;
-        CurrentMolecule().AddBond(b.atom1, b.atom2, b.bondtype, false);
-        if (CurrentMolecule().BondsCount == before) continue;
+        const int before = mol.BondsCount;
+        mol.AddBond(b.atom1, b.atom2, b.bondtype, false);
+        if (mol.BondsCount == before) continue;
         TCaptionData caption = rec.BondCaption(i);
         if (caption.ftext.empty() && b.captionstyle < shared.size()) {
             if (!shared[b.captionstyle]) shared[b.captionstyle] = std::make_shared<TCaptionData>(std::move(caption));
-            CurrentMolecule().bonds[CurrentMolecule().BondsCount - 1]->caption.SetProps(shared[b.captionstyle]);
+            mol.bonds[mol.BondsCount - 1]->caption.SetProps(shared[b.captionstyle]);
         } else {
-            CurrentMolecule().bonds[CurrentMolecule().BondsCount - 1]->SetCaption(caption);
+            mol.bonds[mol.BondsCount - 1]->SetCaption(caption);
         }
     }
-    CurrentMolecule().AtomsChanged_NoLog(true);
+    mol.AtomsChanged_NoLog(true);
 }
 
 void TCoordLog::FreeCoord(int num) {

@@ -14,6 +14,8 @@
 #include "foundation/geometry.h"
 #include "foundation/caption_data.h"
 
+class TMolecule;
+
 struct TCoordLogAtom {
     TVect coord;
     std::uint8_t atomtype = 0;
@@ -63,15 +65,15 @@ public:
     TCoordLog() = default;
     ~TCoordLog() { Clear(); }
 
-    void RememberCurMolecule(const std::string& lastchangename = "???");
+    void RememberCurMolecule(const TMolecule& mol, const std::string& lastchangename = "???");
     void SetLastModificationName(const std::string& name);
     std::string ModificationName(int coordnum) const;
     bool PrevCoordAvailable() const { return FCurCoord >= 1 && FCoordsCount >= 1; }
     bool NextCoordAvailable() const { return FCurCoord < FCoordsCount - 1 && FCoordsCount > 0; }
     bool GoToPrevCoord();
     bool GoToNextCoord();
-    // Rebuilds the current molecule from the snapshot FCurCoord; nothing when the history is empty.
-    void ApplyCurCoord();
+    // Rebuilds mol from the snapshot FCurCoord; nothing when the history is empty.
+    void ApplyCurCoord(TMolecule& mol);
     void FreeCoord(int num);
     void DeleteFirstCoord();
     void Clear();

@@ -31,7 +31,7 @@ TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
     EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 0.5977, 1e-9);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Text to coord");
     ASSERT_TRUE(CurrentMolecule().CurMolState.MolLog.GoToPrevCoord());
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 0.5877, 1e-6);
 }
 

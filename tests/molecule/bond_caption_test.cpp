@@ -46,7 +46,7 @@ TEST(BondCaption, MoleculeStyleAndUndoKeepLabelsAndSharing) {
     CurrentMolecule().bonds[2]->caption.SetText("c");
     CurrentMolecule().AtomsChanged(false, "Label");
     CurrentMolecule().CurMolState.MolLog.GoToPrevCoord();
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     EXPECT_EQ(CurrentMolecule().bonds[1]->Caption().ftext, "b");
     EXPECT_TRUE(CurrentMolecule().bonds[2]->Caption().IsNil());
     EXPECT_EQ(&CurrentMolecule().bonds[0]->Caption(), &CurrentMolecule().bonds[2]->Caption()) << "the bonds read back without text share again";

@@ -32,12 +32,12 @@ TEST(UndoHistory, UndoAndRedoNameTheChangeAndRestoreTheState) {
     for (int k = 1; k <= 3; ++k) undoEdit(k);
     ASSERT_TRUE(CurrentMolecule().CurMolState.MolLog.GoToPrevCoord());
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord + 1), "Edit 3");
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[0]->pos.x, 2);
     EXPECT_EQ(CurrentMolecule().atoms[0]->Name, "O1");
     ASSERT_TRUE(CurrentMolecule().CurMolState.MolLog.GoToNextCoord());
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Edit 3");
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[0]->pos.x, 3);
     EXPECT_FALSE(CurrentMolecule().CurMolState.MolLog.GoToNextCoord());
 }
@@ -47,7 +47,7 @@ TEST(UndoHistory, ANewChangeDiscardsTheRedoList) {
     for (int k = 1; k <= 5; ++k) undoEdit(k);
     CurrentMolecule().CurMolState.MolLog.GoToPrevCoord();
     CurrentMolecule().CurMolState.MolLog.GoToPrevCoord();
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     undoEdit(10);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, 4);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(3), "Edit 10");
@@ -58,13 +58,13 @@ TEST(UndoHistory, FullHistoryAfterUndoDropsOldestAndRedoSnapshots) {
     LoadCurrent(kWater);
     for (int k = 1; k <= 49; ++k) undoEdit(k);
     for (int i = 0; i < 3; ++i) CurrentMolecule().CurMolState.MolLog.GoToPrevCoord();
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     const double shown = CurrentMolecule().atoms[0]->pos.x; // 46
     undoEdit(100);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, 46);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(0), "Edit 2");
     ASSERT_TRUE(CurrentMolecule().CurMolState.MolLog.GoToPrevCoord());
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[0]->pos.x, shown);
 }
 
@@ -81,7 +81,7 @@ TEST(UndoHistory, HiddenThingsAreNotStoredAndCaptionsAre) {
     CurrentMolecule().atoms[0]->caption.ftext = "changed";
     CurrentMolecule().AtomsChanged(false, "Relabel");
     CurrentMolecule().CurMolState.MolLog.GoToPrevCoord();
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "O-label");
     EXPECT_FALSE(CurrentMolecule().atoms[1]->FHide);
     EXPECT_EQ(CurrentMolecule().BondsCount, 1);
@@ -90,7 +90,7 @@ TEST(UndoHistory, HiddenThingsAreNotStoredAndCaptionsAre) {
 
 TEST(UndoHistory, EmptyHistoryAndEndsAreHarmless) {
     InitCurrentMolecule();
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     EXPECT_FALSE(CurrentMolecule().CurMolState.MolLog.GoToPrevCoord());
     EXPECT_FALSE(CurrentMolecule().CurMolState.MolLog.GoToNextCoord());
     CurrentMolecule().AddAtom(TVect{}, 6);
@@ -115,7 +115,7 @@ TEST(UndoHistory, SnapshotsOfBigStructuresStayCompact) {
     CurrentMolecule().AtomsChanged(false, "Moved");
     EXPECT_LT(CurrentMolecule().CurMolState.MolLog.MemoryBytes(), 2 * one); // only the atom block is new
     CurrentMolecule().CurMolState.MolLog.GoToPrevCoord();
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     EXPECT_EQ(CurrentMolecule().atoms[100]->caption.ftext, "C100");
     EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[5]->pos.x, 7.5);
 }
@@ -130,7 +130,7 @@ TEST(UndoHistory, SnapshotKeepsEveryLabelProperty) {
     blue.fSizeKoef = 0.8;
     CurrentMolecule().atoms[0]->caption.Assign(red);
     CurrentMolecule().atoms[1]->caption.Assign(blue);
-    CurrentMolecule().CurMolState.MolLog.RememberCurMolecule("Labels");
+    CurrentMolecule().CurMolState.MolLog.RememberCurMolecule(CurrentMolecule(), "Labels");
     const TCoordLogRec& rec = CurrentMolecule().CurMolState.MolLog.FCoords.back();
     EXPECT_EQ(rec.AtomCaption(0).ftext, "a");
     EXPECT_EQ(rec.AtomCaption(0).fsurf.diffuse.red, 1);

@@ -237,7 +237,7 @@ TEST(Branches, ScriptedSessionOnARealMolecule) {
     std::vector<std::string> undone;
     while (CurrentMolecule().CurMolState.MolLog.GoToPrevCoord()) {
         undone.push_back(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord + 1));
-        CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+        CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     }
     EXPECT_EQ(undone, (std::vector<std::string>{"Set dihedral", "Set angle", "Set distance"}));
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_NEAR(Moved(start, i), 0, 1e-12);
@@ -246,7 +246,7 @@ TEST(Branches, ScriptedSessionOnARealMolecule) {
     std::vector<std::string> redone;
     while (CurrentMolecule().CurMolState.MolLog.GoToNextCoord()) {
         redone.push_back(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord));
-        CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+        CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     }
     EXPECT_EQ(redone, (std::vector<std::string>{"Set distance", "Set angle", "Set dihedral"}));
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_NEAR(Moved(edited, i), 0, 1e-12);

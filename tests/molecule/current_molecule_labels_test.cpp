@@ -129,7 +129,7 @@ TEST(AutoLabels, RefreshedAfterApplyingAndAfterUndo) {
     CurrentMolecule().atoms[0]->pos.x += 0.1;
     CurrentMolecule().AtomsChanged(false, "Move");
     CurrentMolecule().CurMolState.MolLog.GoToPrevCoord();
-    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord();
+    CurrentMolecule().CurMolState.MolLog.ApplyCurCoord(CurrentMolecule());
     EXPECT_EQ(labelsTexts()[2], "OH");
     EXPECT_EQ(labelsHiddenCount(), 6);
 }

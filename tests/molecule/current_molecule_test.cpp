@@ -252,8 +252,8 @@ TEST(SceneObjects, BondOrdersToTypesAndBondEnds) {
     EXPECT_TRUE(CurrentMolecule().bonds[0]->IsWithAtom(0, other));
     EXPECT_NE(other, 0);
     EXPECT_FALSE(CurrentMolecule().bonds[0]->IsWithAtom(7, other));
-    EXPECT_TRUE(CurrentMolecule().bonds[0]->HasHydrogenAtom());
-    EXPECT_FALSE(CurrentMolecule().bonds[0]->HasDummyAtom());
+    EXPECT_TRUE(CurrentMolecule().bonds[0]->HasHydrogenAtom(CurrentMolecule()));
+    EXPECT_FALSE(CurrentMolecule().bonds[0]->HasDummyAtom(CurrentMolecule()));
     TCaptionData c;
     c.ftext = "x";
     EXPECT_TRUE(CurrentMolecule().atoms[0]->SetCaption(c));

@@ -77,7 +77,7 @@ TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) 
     TBondRotation r;
     r.SetAngle(90); // not prepared: nothing moves
     EXPECT_EQ(redraws, 0);
-    r.Prepare();
+    r.Prepare(CurrentMolecule());
     ASSERT_TRUE(r.Prepared());
     r.SetAngle(90);
     for (int a : {0, 4, 5, 6, 1}) EXPECT_NEAR(Moved(before, a), 0, 1e-9) << a; // C1 side and the axis
@@ -89,7 +89,7 @@ TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) 
     EXPECT_FALSE(r.Prepared());
     for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) EXPECT_NEAR(Moved(before, a), 0, 1e-12) << a;
     const int steps = CurrentMolecule().CurMolState.MolLog.FCoordsCount;
-    r.Prepare();
+    r.Prepare(CurrentMolecule());
     r.SetAngle(45);
     r.Confirm();
     EXPECT_FALSE(r.Prepared());

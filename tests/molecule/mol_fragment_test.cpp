@@ -137,7 +137,7 @@ TEST(FragmentCapture, MethylWithItsCarbonFirst) {
     // C1 with its three hydrogens, bonded to C2.
     CurrentMolecule().SetSelectedFromArray({0, 4, 5, 6});
     TFragmentData f;
-    ASSERT_TRUE(GetSelectedFragment(f));
+    ASSERT_TRUE(GetSelectedFragment(CurrentMolecule(), f));
     EXPECT_EQ(FragmentName(f), "-CH3");
     EXPECT_EQ(f.FirstBondType, btSingle);
     ASSERT_EQ(f.atoms.size(), 4u);
@@ -148,14 +148,14 @@ TEST(FragmentCapture, MethylWithItsCarbonFirst) {
     for (int i = 1; i < 4; ++i) EXPECT_GT(f.atoms[i].pos.z, 0.3);
     EXPECT_EQ(f.bonds.size(), 3u);
     CurrentMolecule().DeselectAll();
-    EXPECT_FALSE(GetSelectedFragment(f));
+    EXPECT_FALSE(GetSelectedFragment(CurrentMolecule(), f));
 }
 
 TEST(FragmentCapture, SingleAtomKeepsOtherNeighboursAsDummies) {
     LoadCurrent(kMethane);
     CurrentMolecule().SetSelectedFromArray({0});
     TFragmentData f;
-    ASSERT_TRUE(GetSelectedFragment(f));
+    ASSERT_TRUE(GetSelectedFragment(CurrentMolecule(), f));
     ASSERT_EQ(f.atoms.size(), 4u); // the carbon and three of its hydrogens as dummy atoms
     EXPECT_EQ(f.atoms[0].typ, 6);
     for (int i = 1; i < 4; ++i) EXPECT_EQ(f.atoms[i].typ, 0);
@@ -166,7 +166,7 @@ TEST(FragmentAttach, MethylOnAHydrogenGivesTheStandardCarbonCarbonBond) {
     const TFragments lib = fraglibLoadShipped();
     const TFragmentData& methyl = *fraglibFindNode(lib, "Methyl")->fdata;
     LoadCurrent(kMethane);
-    PutConnectedFragment(methyl, 1); // replaces hydrogen 1
+    PutConnectedFragment(CurrentMolecule(), methyl, 1); // replaces hydrogen 1
     EXPECT_EQ(CurrentMolecule().AtomsCount, 8);
     EXPECT_EQ(CurrentMolecule().GetCurBruttoAsAtomsArr()[6], 2);
     EXPECT_EQ(CurrentMolecule().GetCurBruttoAsAtomsArr()[1], 6);
@@ -189,7 +189,7 @@ TEST(FragmentAttach, ToAPlanarCarbonAlongTheNormal) {
     CurrentMolecule().AddAtom(TVect{0, 0, 0}, 6);
     for (int k = 0; k < 3; ++k) CurrentMolecule().AddAtom(TVect{1.4 * std::cos(k * 2 * M_PI / 3), 1.4 * std::sin(k * 2 * M_PI / 3), 0}, 6);
     for (int k = 1; k <= 3; ++k) CurrentMolecule().AddBond(0, k, btSingle);
-    PutConnectedAtom(8, 0);
+    PutConnectedAtom(CurrentMolecule(), 8, 0);
     ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_NEAR(CurrentMolecule().atoms[4]->pos.x, 0, 1e-9);
     EXPECT_NEAR(CurrentMolecule().atoms[4]->pos.y, 0, 1e-9);
@@ -201,7 +201,7 @@ TEST(FragmentAttach, FreeMoleculeAttachesWithoutABond) {
     const TFragments lib = fraglibLoadShipped();
     LoadCurrent(kWater);
     const int bondsbefore = CurrentMolecule().BondsCount;
-    PutConnectedFragment(*fraglibFindNode(lib, "Methane")->fdata, 0);
+    PutConnectedFragment(CurrentMolecule(), *fraglibFindNode(lib, "Methane")->fdata, 0);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 8);
     EXPECT_EQ(CurrentMolecule().BondsCount, bondsbefore + 4);
     EXPECT_FALSE(CurrentMolecule().BondExist(0, 3));
@@ -212,7 +212,7 @@ TEST(FragmentAttach, PlacingAtAPointAddsTheDummyPartner) {
     const TFragments lib = fraglibLoadShipped();
     InitCurrentMolecule();
     const TFragmentData& oh = *fraglibFindNode(lib, "Hydroxyl")->fdata;
-    PutFragment(oh, TVect{5, 5, 5});
+    PutFragment(CurrentMolecule(), oh, TVect{5, 5, 5});
     ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(CurrentMolecule().atoms[0]->typ, 0);
     EXPECT_EQ(CurrentMolecule().atoms[1]->typ, 8);

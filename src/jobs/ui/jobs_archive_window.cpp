@@ -477,7 +477,7 @@ void Tjobsbaseform::EditProperties() {
 
 void Tjobsbaseform::PreparePreview() {
     if (FPreviewEnabled || !isVisible()) return;
-    BeginScenePreview(this, [this] { EndPreview(); });
+    BeginScenePreview(CurrentMolecule(), this, [this] { EndPreview(); });
     FPreviewEnabled = true;
     if (CurViewState == vsViewMol) UpdateComponents();
 }
@@ -486,7 +486,7 @@ void Tjobsbaseform::EndPreview() {
     if (!FPreviewEnabled) return;
     FPreviewEnabled = false;
     FDragging = false;
-    FinishScenePreview(this);
+    FinishScenePreview(CurrentMolecule(), this);
 }
 
 void Tjobsbaseform::DrawPreview() {
@@ -498,7 +498,7 @@ void Tjobsbaseform::DrawPreview() {
 
 void Tjobsbaseform::TurnPreview(int dx, int dy) {
     if (!FPreviewEnabled) return;
-    TurnScenePreview(dx, dy, MolImg->height());
+    TurnScenePreview(CurrentMolecule(), dx, dy, MolImg->height());
     DrawPreview();
 }
 

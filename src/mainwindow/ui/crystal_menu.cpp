@@ -126,7 +126,7 @@ void BuildCellsFromCartesianAnd3VectorsCommand(TMainForm& form) {
                                                   : shown.Vector(0).pos1;
     std::unique_ptr<TMolData> moldata;
     TCrystABCParams cell;
-    if (!PrepareDataForCif(origin, shown.Vector(0).vect, shown.Vector(1).vect,
+    if (!PrepareDataForCif(mol, origin, shown.Vector(0).vect, shown.Vector(1).vect,
                            shown.Vector(2).vect, true, moldata, cell))
         return;
     form.BuildCrystData(cell, *moldata);

@@ -187,8 +187,8 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     FForm->addAction(undo);
     FForm->addAction(redo);
     edit->addSeparator();
-    Add(edit, "addatomaction", "Add atom", AddAtomCommand);
-    QAction* addfrag = Add(edit, "addfragmentaction", "Add fragment", AddFragmentCommand);
+    Add(edit, "addatomaction", "Add atom", [] { AddAtomCommand(CurrentMolecule()); });
+    QAction* addfrag = Add(edit, "addfragmentaction", "Add fragment", [] { AddFragmentCommand(CurrentMolecule()); });
     addfrag->setShortcut(QKeySequence("Ctrl+F"));
     FForm->addAction(addfrag);
     Add(edit, "addbondaction", "Add/remove bond", AddBondActionExecute);
@@ -271,10 +271,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     AddFn(coords, "Cutoverlappingatoms1", "Cut overlapping atoms",
           [&core] { CutOverlappingAtomsCommand(core, Options.CutCoordsCifBigThreshold); });
     AddFn(coords, "MakeSmallDisplItem", "Make small random displacement of atomic coordinates", [this] {
-        RandomDisplacementCommand();
+        RandomDisplacementCommand(CurrentMolecule());
         SceneChanged();
     });
-    Add(coords, "Rotatealongselectedatoms1", "Rotate along selected", RotateAlongSelectedCommand);
+    Add(coords, "Rotatealongselectedatoms1", "Rotate along selected", [] { RotateAlongSelectedCommand(CurrentMolecule()); });
     Add(edit, "Insertdummyatomintocenterofselected1", "Insert dummy atom into center of selected atoms",
         InsertDummyAtomIntoCenter);
     edit->addSeparator();
@@ -381,9 +381,9 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
 
 void TEditCommandsUi::BuildToolsItems(QMenu* tools) {
     Add(tools, "Showzmateditoraction", "Apply custom geometrical parameters (distances, angles)",
-        [] { ZmatEditorForm().show(); });
+        [] { ZmatEditorForm(CurrentMolecule()).show(); });
     Add(tools, "Incorrectlyidentifiedbondsinthemolecule1", "Quorvanta incorrectly identifies bonds in this molecule?",
-        [] { BondsTableForm().Proceed(); });
+        [] { BondsTableForm().Proceed(CurrentMolecule()); });
     QMenu* supporting = tools->addMenu("Supporting...");
-    Add(supporting, "FragmentsEditor1", "Edit fragments database", [] { frageditform().ShowForEditing(); });
+    Add(supporting, "FragmentsEditor1", "Edit fragments database", [] { frageditform().ShowForEditing(CurrentMolecule()); });
 }

@@ -177,9 +177,10 @@ TBondsTableForm::TBondsTableForm(QWidget* parent) : QDialog(parent) {
     AlignForm(this, 1, -1);
 }
 
-void TBondsTableForm::Proceed() {
+void TBondsTableForm::Proceed(TMolecule& mol) {
+    FMol = &mol;
     EnsureBondsDataReady();
-    FEditingBonds = ElementPairsOfFormula(CurrentMolecule().GetCurBruttoAsAtomsArr());
+    FEditingBonds = ElementPairsOfFormula(mol.GetCurBruttoAsAtomsArr());
     // Pairs beyond the window's rows are not offered.
     FEditingBondsCount = std::min(int(FEditingBonds.size()), int(FAllComponentsCount));
     if (!FOldBondsDataAlreadySaved) {
@@ -187,7 +188,7 @@ void TBondsTableForm::Proceed() {
         FOldBondsDataAlreadySaved = true;
     }
     FFilling = true;
-    AutoRebondCheck->setChecked(CurrentMolecule().AtomsCount < 20000);
+    AutoRebondCheck->setChecked(mol.AtomsCount < 20000);
     CountBondsButton->setEnabled(!AutoRebondCheck->isChecked());
     FFilling = false;
     UpdateComponents();
@@ -291,8 +292,9 @@ void TBondsTableForm::UpdateBondsData() {
 void TBondsTableForm::UpdateStandBondLengthsByOldData() { KeepStandardBondLengths(PossibleBondsData, FOldPossibleBondsData); }
 
 void TBondsTableForm::Rebond() {
-    CurrentMolecule().CountBonds(true);
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (!FMol) return;
+    FMol->CountBonds(true);
+    if (FMol->MoleculeHooks.UpdatePic) FMol->MoleculeHooks.UpdatePic();
 }
 
 void TBondsTableForm::ChangedByControl() {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class TMolecule;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -47,7 +48,8 @@ public:
     static constexpr int FAllComponentsCount = 40;
     explicit TBondsTableForm(QWidget* parent = nullptr);
 
-    void Proceed();
+    // Shows the pairs of mol's elements; rebonding works on mol until the next Proceed.
+    void Proceed(TMolecule& mol);
     void UpdateComponents();
     void UpdateBondsData();
     void UpdateStandBondLengthsByOldData();
@@ -83,6 +85,7 @@ public:
 private:
     void FillRow(int row);
     void RefreshMinFields(int row);
+    TMolecule* FMol = nullptr;
     bool FFilling = false;
 };
 

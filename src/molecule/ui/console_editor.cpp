@@ -48,22 +48,25 @@ Tfrmzmateditor::Tfrmzmateditor(QWidget* parent) : QDialog(parent) {
 }
 
 bool Tfrmzmateditor::ApplyText() {
+    if (!FMol) return false;
+    TMolecule& mol = *FMol;
     std::vector<TValuedVari> varies;
     try {
-        varies = ReadParameterStatements(Memo->toPlainText().toStdString(), CurrentMolecule().AtomsCount);
+        varies = ReadParameterStatements(Memo->toPlainText().toStdString(), mol.AtomsCount);
     } catch (const EQuorvantaError& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
     }
-    CurrentMolecule().SetParameterValues(varies, RebondCheck->isChecked());
-    if (CurrentMolecule().AtomsCount > 0) {
-        if (CurrentMolecule().MoleculeView.fit) CurrentMolecule().MoleculeView.fit();
+    mol.SetParameterValues(varies, RebondCheck->isChecked());
+    if (mol.AtomsCount > 0) {
+        if (mol.MoleculeView.fit) mol.MoleculeView.fit();
     }
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
     return true;
 }
 
-Tfrmzmateditor& ZmatEditorForm() {
+Tfrmzmateditor& ZmatEditorForm(TMolecule& mol) {
     if (!zmateditor_detail::gZmatEditorForm) zmateditor_detail::gZmatEditorForm = new Tfrmzmateditor();
+    zmateditor_detail::gZmatEditorForm->FMol = &mol;
     return *zmateditor_detail::gZmatEditorForm;
 }

@@ -131,7 +131,8 @@ void Tfrageditform::SetEditPanelShown(bool shown) {
     resize(width(), height() + (shown ? h : -h));
 }
 
-void Tfrageditform::ShowForEditing() {
+void Tfrageditform::ShowForEditing(TMolecule& mol) {
+    FMol = &mol;
     FEditing = true;
     setWindowTitle("Fragments Editor");
     SetEditPanelShown(true);
@@ -142,8 +143,9 @@ void Tfrageditform::ShowForEditing() {
     StartPreview();
 }
 
-void Tfrageditform::ShowForAddingFragmentsToMol() {
+void Tfrageditform::ShowForAddingFragmentsToMol(TMolecule& mol) {
     if (isVisible()) return;
+    FMol = &mol;
     if (SelectAtomFormExists() && selectatomform().isVisible()) selectatomform().close();
     FEditing = false;
     setWindowTitle("Left-click on the main molecule to add a fragment");
@@ -164,15 +166,16 @@ const TFragmentData* Tfrageditform::SelectedFragment() const {
 
 void Tfrageditform::InsertFragment(int atomnum, int vx, int vy) {
     const TFragmentData* frag = SelectedFragment();
-    if (!frag) return;
+    if (!frag || !FMol) return;
+    TMolecule& mol = *FMol;
     const TFragmentData copy = *frag; // the preview must not own the inserted record
     const bool restartpreview = FPreviewing;
     EndPreview();
-    CurrentMolecule().InsertAtPixel("Add fragment", vx, vy, [&](const TVect& freepos) {
-        if (atomnum >= 0 && atomnum < CurrentMolecule().AtomsCount) {
-            PutConnectedFragment(copy, atomnum);
+    mol.InsertAtPixel("Add fragment", vx, vy, [&](const TVect& freepos) {
+        if (atomnum >= 0 && atomnum < mol.AtomsCount) {
+            PutConnectedFragment(mol, copy, atomnum);
         } else {
-            PutFragment(copy, freepos);
+            PutFragment(mol, copy, freepos);
             SetMainStatus(copy.FirstBondType < 0
                               ? "Hint: to dock two molecules, choose \"Edit/Unite two groups\"."
                               : "Hint: to add a radical to the molecule, click on H or X atom in it.");
@@ -309,13 +312,14 @@ void Tfrageditform::Apply() {
 }
 
 void Tfrageditform::StartPreview() {
-    if (FPreviewing || !isVisible()) return;
+    if (FPreviewing || !isVisible() || !FMol) return;
+    TMolecule& mol = *FMol;
     FPreviewing = true;
-    BeginScenePreview(this, [this] { EndPreview(); });
-    CurrentMolecule().ClearMoleculeExceptShownVectors();
-    if (const TFragmentData* frag = SelectedFragment()) PutFragment(*frag, TVect{0, 0, 0});
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[i]->caption.ftext = AtomTypeName(CurrentMolecule().atoms[i]->typ);
-    if (CurrentMolecule().MoleculeView.shownanew) CurrentMolecule().MoleculeView.shownanew();
+    BeginScenePreview(mol, this, [this] { EndPreview(); });
+    mol.ClearMoleculeExceptShownVectors();
+    if (const TFragmentData* frag = SelectedFragment()) PutFragment(mol, *frag, TVect{0, 0, 0});
+    for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[i]->caption.ftext = AtomTypeName(mol.atoms[i]->typ);
+    if (mol.MoleculeView.shownanew) mol.MoleculeView.shownanew();
     RedrawPreview();
 }
 
@@ -323,7 +327,7 @@ void Tfrageditform::EndPreview() {
     if (!FPreviewing) return;
     FPreviewing = false;
     FDragging = false;
-    FinishScenePreview(this);
+    FinishScenePreview(*FMol, this);
 }
 
 void Tfrageditform::RedrawPreview() {
@@ -334,7 +338,7 @@ void Tfrageditform::RedrawPreview() {
 }
 
 void Tfrageditform::TurnPreview(int dx, int dy) {
-    TurnScenePreview(dx, dy, Preview->height());
+    if (FMol) TurnScenePreview(*FMol, dx, dy, Preview->height());
     RedrawPreview();
 }
 
@@ -391,7 +395,7 @@ Tfrageditform& frageditform() {
 
 bool FragEditFormExists() { return fragedit_detail::gFragEditForm != nullptr; }
 
-void AddFragmentCommand() {
+void AddFragmentCommand(TMolecule& mol) {
     if (FragEditFormExists() && frageditform().isVisible()) return;
-    frageditform().ShowForAddingFragmentsToMol();
+    frageditform().ShowForAddingFragmentsToMol(mol);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The fragment library window: edits the library tree ("Fragments Editor") or offers its
-// fragments for insertion into the current molecule by clicks on the main picture.
+// fragments for insertion into the main molecule by clicks on the main picture.
 #include "molecule/fragment_library.h"
 
 #include <QDialog>
@@ -19,8 +19,9 @@ class Tfrageditform : public QDialog {
 public:
     explicit Tfrageditform(QWidget* parent = nullptr);
 
-    void ShowForEditing();
-    void ShowForAddingFragmentsToMol();
+    // Both show the window over mol: its previews and insertions work on it.
+    void ShowForEditing(TMolecule& mol);
+    void ShowForAddingFragmentsToMol(TMolecule& mol);
     // The fragment of the selected node; nullptr for a folder or no selection.
     const TFragmentData* SelectedFragment() const;
     // The insertion through the main picture's click (atomnum -1 for empty space).
@@ -32,7 +33,7 @@ public:
     void MoveDown(bool intofolder);
     void Apply();
 
-    // Preview of the selected fragment in place of the current molecule.
+    // Preview of the selected fragment in place of the molecule (nothing before a Show...).
     void StartPreview();
     void EndPreview();
     void RedrawPreview();
@@ -70,6 +71,7 @@ private:
     void AppendToLibrary(QTreeWidgetItem* item, TFragmentNode& target);
     void SetEditPanelShown(bool shown);
 
+    TMolecule* FMol = nullptr; // the molecule of the last Show...
     bool FEditing = false;
     bool FPreviewing = false;
     bool FDragging = false;
@@ -81,4 +83,4 @@ Tfrageditform& frageditform();
 bool FragEditFormExists();
 // The main window's "Add fragment": nothing while the window is visible; closes the atom
 // picker first.
-void AddFragmentCommand();
+void AddFragmentCommand(TMolecule& mol);

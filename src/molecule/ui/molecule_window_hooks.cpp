@@ -41,27 +41,27 @@ void EndScenePreview() {
     if (end) end();
 }
 
-void BeginScenePreview(const void* owner, std::function<void()> endpreview) {
+void BeginScenePreview(TMolecule& mol, const void* owner, std::function<void()> endpreview) {
     ClaimScenePreview(owner, std::move(endpreview));
-    molwindowhooks_detail::gPreview.RestoreView = CurrentMolecule().MoleculeView.save ? CurrentMolecule().MoleculeView.save() : nullptr;
-    CurrentMolecule().SaveMolecule();
+    molwindowhooks_detail::gPreview.RestoreView = mol.MoleculeView.save ? mol.MoleculeView.save() : nullptr;
+    mol.SaveMolecule();
     if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(false);
 }
 
-void FinishScenePreview(const void* owner) {
+void FinishScenePreview(TMolecule& mol, const void* owner) {
     ReleaseScenePreview(owner);
-    if (CurrentMolecule().CurMolState.FMoleculeSaved) {
-        CurrentMolecule().RestoreMolecule();
+    if (mol.CurMolState.FMoleculeSaved) {
+        mol.RestoreMolecule();
         if (std::function<void()> restore = std::move(molwindowhooks_detail::gPreview.RestoreView)) restore();
         molwindowhooks_detail::gPreview.RestoreView = nullptr;
     }
     if (MoleculeWindowHooks.SceneRebuild) MoleculeWindowHooks.SceneRebuild();
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
     if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(true);
 }
 
-void TurnScenePreview(int dx, int dy, int height) {
-    if (CurrentMolecule().MoleculeView.turn) CurrentMolecule().MoleculeView.turn(dx, dy, height);
+void TurnScenePreview(TMolecule& mol, int dx, int dy, int height) {
+    if (mol.MoleculeView.turn) mol.MoleculeView.turn(dx, dy, height);
 }
 
 void SetMainStatus(const std::string& text) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+class TMolecule;
+
 // A left click on the main picture while an insertion window is open: the atom under the
 // click (-1 for empty space) and the click's pixel position.
 using TPictureClickProc = std::function<void(int atomnum, int vx, int vy)>;
@@ -28,7 +30,7 @@ struct TMoleculeWindowHooks {
 extern TMoleculeWindowHooks MoleculeWindowHooks;
 
 // Previews of other structures in a window (the fragment window, the jobs archive) put their
-// structure into the current molecule and draw it with the main renderer. One window at a time
+// structure into the main molecule and draw it with the main renderer. One window at a time
 // owns the preview: it claims it with the procedure that ends its preview (restoring the saved
 // molecule); a new claim ends the previous owner's preview first. The main window ends the
 // running preview before it draws its own picture.
@@ -37,11 +39,11 @@ void ClaimScenePreview(const void* owner, std::function<void()> endpreview);
 void ReleaseScenePreview(const void* owner);
 // Ends the running preview, whoever owns it; nothing without one.
 void EndScenePreview();
-// The common steps of a preview window: the claim, the saved molecule and view, the main
+// The common steps of a preview window on mol: the claim, the saved molecule and view, the main
 // window's shortcuts off; at the end all given back and the main picture redrawn.
-void BeginScenePreview(const void* owner, std::function<void()> endpreview);
-void FinishScenePreview(const void* owner);
+void BeginScenePreview(TMolecule& mol, const void* owner, std::function<void()> endpreview);
+void FinishScenePreview(TMolecule& mol, const void* owner);
 // Turns the view by a mouse movement over a preview picture of the given height.
-void TurnScenePreview(int dx, int dy, int height);
+void TurnScenePreview(TMolecule& mol, int dx, int dy, int height);
 
 void SetMainStatus(const std::string& text);

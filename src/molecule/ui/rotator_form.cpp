@@ -57,8 +57,8 @@ TRotatorForm::TRotatorForm(QWidget* parent) : QDialog(parent) {
 
 TRotatorForm::~TRotatorForm() = default;
 
-void TRotatorForm::PrepareRotation() {
-    Rotation.Prepare();
+void TRotatorForm::PrepareRotation(TMolecule& mol) {
+    Rotation.Prepare(mol);
     FSettingScroll = true;
     ScrollBar->setValue(100);
     FSettingScroll = false;
@@ -87,8 +87,8 @@ TRotatorForm& RotatorForm() {
     return *rotatorform_detail::gRotatorForm;
 }
 
-void RotateAlongSelectedCommand() {
-    if (CurrentMolecule().selected.selnum != 2) throw EQuorvantaError("2 atoms must be selected.");
-    RotatorForm().PrepareRotation();
+void RotateAlongSelectedCommand(TMolecule& mol) {
+    if (mol.selected.selnum != 2) throw EQuorvantaError("2 atoms must be selected.");
+    RotatorForm().PrepareRotation(mol);
     RotatorForm().show();
 }

@@ -15,8 +15,8 @@ public:
     explicit TRotatorForm(QWidget* parent = nullptr);
     ~TRotatorForm() override;
 
-    // Takes the current molecule as the start; the first selected atom's side stays.
-    void PrepareRotation();
+    // Takes mol as the start and turns it until the window closes; the first selected atom's side stays.
+    void PrepareRotation(TMolecule& mol);
     // Turns the group to the angle (degrees) from the start positions.
     void SetAngle(double degrees);
     void Confirm();
@@ -39,4 +39,4 @@ private:
 
 TRotatorForm& RotatorForm();
 // The main window's "Rotate along selected": raises "2 atoms must be selected." otherwise.
-void RotateAlongSelectedCommand();
+void RotateAlongSelectedCommand(TMolecule& mol);

@@ -117,20 +117,20 @@ void Tselectatomform::PressElement(int element) {
     FButtons[element]->SetDown(true);
 }
 
-void Tselectatomform::ShowForAddingAtom() {
-    MoleculeWindowHooks.PictureClick = [this](int atomnum, int vx, int vy) { InsertAtom(atomnum, vx, vy); };
+void Tselectatomform::ShowForAddingAtom(TMolecule& mol) {
+    MoleculeWindowHooks.PictureClick = [this, &mol](int atomnum, int vx, int vy) { InsertAtom(mol, atomnum, vx, vy); };
     FHasSelection = true;
     ReleaseAllButtons();
     show();
 }
 
-void Tselectatomform::InsertAtom(int atomnum, int vx, int vy) {
+void Tselectatomform::InsertAtom(TMolecule& mol, int atomnum, int vx, int vy) {
     if (!FHasSelection) return;
-    CurrentMolecule().InsertAtPixel("Add atom", vx, vy, [&](const TVect& freepos) {
-        if (atomnum >= 0 && atomnum < CurrentMolecule().AtomsCount)
-            PutConnectedAtom(FSelectedAtom, atomnum);
+    mol.InsertAtPixel("Add atom", vx, vy, [&](const TVect& freepos) {
+        if (atomnum >= 0 && atomnum < mol.AtomsCount)
+            PutConnectedAtom(mol, FSelectedAtom, atomnum);
         else
-            CurrentMolecule().AddAtom(freepos, FSelectedAtom);
+            mol.AddAtom(freepos, FSelectedAtom);
     });
 }
 
@@ -147,9 +147,9 @@ Tselectatomform& selectatomform() {
 
 bool SelectAtomFormExists() { return selectatom_detail::gSelectAtomForm != nullptr; }
 
-void AddAtomCommand() {
+void AddAtomCommand(TMolecule& mol) {
     if (SelectAtomFormExists() && selectatomform().isVisible()) return;
     if (FragEditFormExists() && frageditform().isVisible()) frageditform().close();
     SetMainStatus("Left-click on the molecule to add an atom");
-    selectatomform().ShowForAddingAtom();
+    selectatomform().ShowForAddingAtom(mol);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // "Atom selection": a periodic table of light buttons; the chosen element is added to the
-// current molecule by the following clicks on the main picture.
+// main molecule by the following clicks on the main picture.
 #include <QDialog>
 #include <vector>
 
 class TLightButton;
+class TMolecule;
 class QPushButton;
 
 class Tselectatomform : public QDialog {
@@ -12,11 +13,11 @@ class Tselectatomform : public QDialog {
 public:
     explicit Tselectatomform(QWidget* parent = nullptr);
 
-    // Installs the picture-click insertion and shows the window modelessly; the element
+    // Installs the picture-click insertion into mol and shows the window modelessly; the element
     // chosen before stays in effect though no button is shown pressed.
-    void ShowForAddingAtom();
+    void ShowForAddingAtom(TMolecule& mol);
     // A click on the main picture: atomnum -1 for empty space.
-    void InsertAtom(int atomnum, int vx, int vy);
+    void InsertAtom(TMolecule& mol, int atomnum, int vx, int vy);
 
     // Presses the button of an element (as the user does).
     void PressElement(int element);
@@ -39,4 +40,4 @@ Tselectatomform& selectatomform();
 bool SelectAtomFormExists();
 // The main window's "Add atom": nothing while the picker is visible; closes the fragment
 // window first and prompts in the status line.
-void AddAtomCommand();
+void AddAtomCommand(TMolecule& mol);

@@ -51,10 +51,10 @@ TChooseDisplStepForm& ChooseDisplStepForm() {
     return *choosedispl_detail::gChooseDisplStepForm;
 }
 
-void RandomDisplacementCommand() {
+void RandomDisplacementCommand(TMolecule& mol) {
     double displ = 0;
     bool sel = false;
     if (!ChooseDisplStepForm().GetDispl(displ, sel)) return;
-    CurrentMolecule().MakeRandomDisplacement(displ, sel);
+    mol.MakeRandomDisplacement(displ, sel);
     SetMainStatus("Added random displacements to atomic coordinates");
 }

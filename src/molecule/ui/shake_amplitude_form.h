@@ -2,6 +2,7 @@
 // "Specify displacement value": the amplitude of a random shake of the atoms.
 #include <QDialog>
 
+class TMolecule;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -23,4 +24,4 @@ public:
 
 TChooseDisplStepForm& ChooseDisplStepForm();
 // The main window's command: asks for the amplitude, then shakes.
-void RandomDisplacementCommand();
+void RandomDisplacementCommand(TMolecule& mol);

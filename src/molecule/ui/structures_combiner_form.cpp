@@ -78,9 +78,10 @@ void TStructuresCombinerForm::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-bool TStructuresCombinerForm::Proceed(const TMolData& a, const TMolData& b, const std::vector<int>& sela,
-                                      const std::vector<int>& selb, std::function<void()> scenechanged) {
-    FCombiner.Start(a, b, sela, selb, std::move(scenechanged));
+bool TStructuresCombinerForm::Proceed(TMolecule& mol, const TMolData& a, const TMolData& b,
+                                      const std::vector<int>& sela, const std::vector<int>& selb,
+                                      std::function<void()> scenechanged) {
+    FCombiner.Start(mol, a, b, sela, selb, std::move(scenechanged));
     {
         QSignalBlocker block(FShowList);
         FShowList->setCurrentRow(csBoth);

@@ -12,8 +12,8 @@ class TStructuresCombinerForm : public QDialog {
 public:
     explicit TStructuresCombinerForm(QWidget* parent = nullptr);
     // Waits modelessly (the program counts as busy); true when the combination was applied and
-    // is the current molecule, false when cancelled (structure A is the current molecule again).
-    bool Proceed(const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb,
+    // is mol, false when cancelled (structure A is mol again).
+    bool Proceed(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb,
                  std::function<void()> scenechanged);
 
     TStructuresCombiner& Combiner() { return FCombiner; }

@@ -73,20 +73,22 @@ void TTranslateCoordsForm::UpdateEnabled() {
     RotZEdit->setEnabled(RotZCheck->isChecked());
 }
 
-void TTranslateCoordsForm::Proceed() {
+void TTranslateCoordsForm::Proceed(TMolecule& mol) {
+    FMol = &mol;
     for (QCheckBox* c : {TranslateCheck, RotXCheck, RotYCheck, RotZCheck}) c->setChecked(false);
     UpdateEnabled();
     show();
 }
 
 void TTranslateCoordsForm::ApplyTransformation() {
+    if (!FMol) return;
     auto num = [](QLineEdit* e) { return StrToFloat(e->text().trimmed().toStdString()); };
     // Every ticked field is read before the molecule changes.
     const TVect shift = TranslateCheck->isChecked() ? TVect{num(XEdit), num(YEdit), num(ZEdit)} : TVect{0, 0, 0};
     const double ax = RotXCheck->isChecked() ? num(RotXEdit) * M_PI / 180 : 0;
     const double ay = RotYCheck->isChecked() ? num(RotYEdit) * M_PI / 180 : 0;
     const double az = RotZCheck->isChecked() ? num(RotZEdit) * M_PI / 180 : 0;
-    CurrentMolecule().TranslateRotateCurrentMolecule(shift, {ax, ay, az});
+    FMol->TranslateRotateCurrentMolecule(shift, {ax, ay, az});
 }
 
 TTranslateCoordsForm& TranslateCoordsForm() {

@@ -2,6 +2,7 @@
 // "Geometry transformations": shifts the whole molecule and turns it about the axes.
 #include <QDialog>
 
+class TMolecule;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -10,8 +11,8 @@ class TTranslateCoordsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TTranslateCoordsForm(QWidget* parent = nullptr);
-    // Unticks every box and shows the window; the fields keep the numbers typed last.
-    void Proceed();
+    // Unticks every box and shows the window over mol; the fields keep the numbers typed last.
+    void Proceed(TMolecule& mol);
     // Applies the ticked operations; raises the number conversion's error before any change.
     void ApplyTransformation();
 
@@ -30,6 +31,7 @@ public:
 
 private:
     void UpdateEnabled();
+    TMolecule* FMol = nullptr; // the molecule of the last Proceed
 };
 
 TTranslateCoordsForm& TranslateCoordsForm();

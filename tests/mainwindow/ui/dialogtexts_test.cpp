@@ -145,7 +145,7 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         // molecule
         {"TGetCellParamsForm", [] { return &GetCellParamsForm(); }},
         {"TConfirmBondLenChangesForm", [] { return &ConfirmBondLenChangesForm(); }},
-        {"Tfrmzmateditor", [] { return &ZmatEditorForm(); }},
+        {"Tfrmzmateditor", [] { return &ZmatEditorForm(CurrentMolecule()); }},
         {"Tselectatomform", [] { return &selectatomform(); }},
         {"TGetFragNameForm", [] { return &GetFragNameForm(); }},
         {"TRotatorForm", [] { return &RotatorForm(); }},

@@ -102,7 +102,7 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     // The fragment window and the archive share one preview: a new claim ends the other.
     w.PreparePreview();
     ASSERT_TRUE(w.PreviewEnabled());
-    frageditform().ShowForEditing();
+    frageditform().ShowForEditing(CurrentMolecule());
     frageditform().StartPreview();
     EXPECT_FALSE(w.PreviewEnabled());
     EXPECT_TRUE(frageditform().Previewing());

@@ -19,7 +19,7 @@ int bondstable_detail_kind(int e1, int e2, int typ) {
 TEST(BondsTableWindow, PairsRowsPlusAndRestore) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     TBondsTableForm& f = BondsTableForm();
-    f.Proceed();
+    f.Proceed(CurrentMolecule());
     ASSERT_EQ(f.FEditingBondsCount, 3); // H-H, O-H, O-O
     EXPECT_EQ(f.FComponents[1].pair->text(), "O-H");
     EXPECT_FALSE(f.FComponents[3].pair->isVisibleTo(&f));
@@ -56,7 +56,7 @@ TEST(BondsTableWindow, PairsRowsPlusAndRestore) {
 TEST(BondsTableWindow, ChooseGivesNewTypesTheLargestMax) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     TBondsTableForm& f = BondsTableForm();
-    f.Proceed();
+    f.Proceed(CurrentMolecule());
     f.RestoreButton->click();
     TBondsTableRow& oh = f.FComponents[1];
     double largest = 0;

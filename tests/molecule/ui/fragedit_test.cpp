@@ -46,7 +46,7 @@ TEST(FragmentEditor, ArrowsMoveNodesAndApplyRebuildsTheLibrary) {
     MakeLibrary();
     const TFragmentData* oh = fragments.GetSubItem(1)->fdata.get();
     Tfrageditform& f = frageditform();
-    f.ShowForEditing();
+    f.ShowForEditing(CurrentMolecule());
     EXPECT_EQ(f.windowTitle(), "Fragments Editor");
     EXPECT_EQ(f.CloseButton->text(), "Cancel");
     ASSERT_EQ(f.Tree->topLevelItemCount(), 1);
@@ -87,7 +87,7 @@ TEST(FragmentEditor, ArrowsMoveNodesAndApplyRebuildsTheLibrary) {
 TEST(FragmentEditor, CancelKeepsTheLibraryAndCreateSubdirNeedsAFolder) {
     MakeLibrary();
     Tfrageditform& f = frageditform();
-    f.ShowForEditing();
+    f.ShowForEditing(CurrentMolecule());
     QTreeWidgetItem* root = f.Tree->topLevelItem(0);
     f.Tree->setCurrentItem(root->child(1)); // a fragment
     f.CreateSubdir();
@@ -105,7 +105,7 @@ TEST(FragmentEditor, AddingModeDropsFragmentsOnSpaceAndOnAtoms) {
     MakeLibrary();
     std::string status;
     MoleculeWindowHooks.Status = [&](const std::string& s) { status = s; };
-    AddFragmentCommand();
+    AddFragmentCommand(CurrentMolecule());
     Tfrageditform& f = frageditform();
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), "Left-click on the main molecule to add a fragment");

@@ -26,7 +26,7 @@ TEST(RotationOfFragment, SecondAtomsSideTurnsAndCancelRestores) {
     curmoltest::LoadCurrent(moltest::kEthanol);
     SelectTwo(0, 1);
     const auto before = curmoltest::Positions();
-    RotateAlongSelectedCommand();
+    RotateAlongSelectedCommand(CurrentMolecule());
     TRotatorForm& f = RotatorForm();
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.ScrollBar->value(), 100);
@@ -52,13 +52,13 @@ TEST(RotationOfFragment, ConfirmRecordsTheStepAndTwoAtomsAreRequired) {
     SelectTwo(0, 1);
     CurrentMolecule().AddSelected(2, true, false);
     try {
-        RotateAlongSelectedCommand();
+        RotateAlongSelectedCommand(CurrentMolecule());
         FAIL();
     } catch (const EQuorvantaError& e) {
         EXPECT_STREQ(e.what(), "2 atoms must be selected.");
     }
     SelectTwo(0, 1);
-    RotateAlongSelectedCommand();
+    RotateAlongSelectedCommand(CurrentMolecule());
     RotatorForm().AngleEdit->setText("45");
     emit RotatorForm().AngleEdit->returnPressed();
     EXPECT_EQ(RotatorForm().ScrollBar->value(), 125);
@@ -71,7 +71,7 @@ TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     TTranslateCoordsForm& f = TranslateCoordsForm();
     f.TranslateCheck->setChecked(true);
-    f.Proceed();
+    f.Proceed(CurrentMolecule());
     EXPECT_FALSE(f.TranslateCheck->isChecked());
     EXPECT_FALSE(f.XEdit->isEnabled());
     f.TranslateCheck->setChecked(true);
@@ -91,7 +91,7 @@ TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.quiet = true;
     n.Clear();
-    f.Proceed();
+    f.Proceed(CurrentMolecule());
     f.TranslateCheck->setChecked(true);
     f.RotXCheck->setChecked(true);
     f.RotXEdit->setText("ten");

@@ -35,7 +35,7 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
     MoleculeWindowHooks.Status = [&](const std::string& s) { status = s; };
     Tselectatomform& f = selectatomform();
     f.FSelectedAtom = 0;
-    AddAtomCommand();
+    AddAtomCommand(CurrentMolecule());
     EXPECT_EQ(status, "Left-click on the molecule to add an atom");
     ASSERT_TRUE(f.isVisible());
     ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
@@ -67,13 +67,13 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
 
 TEST(AtomPicker, AddAtomClosesTheFragmentWindowAndIsIgnoredWhileOpen) {
     curmoltest::LoadCurrent(curmoltest::kWater);
-    AddFragmentCommand();
+    AddFragmentCommand(CurrentMolecule());
     ASSERT_TRUE(frageditform().isVisible());
-    AddAtomCommand();
+    AddAtomCommand(CurrentMolecule());
     EXPECT_FALSE(frageditform().isVisible());
     EXPECT_TRUE(selectatomform().isVisible());
     selectatomform().PressElement(atN);
-    AddAtomCommand(); // already open: the choice stays
+    AddAtomCommand(CurrentMolecule()); // already open: the choice stays
     EXPECT_EQ(selectatomform().FSelectedAtom, atN);
     selectatomform().close();
 }

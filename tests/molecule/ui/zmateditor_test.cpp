@@ -16,7 +16,7 @@ TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     int redraws = 0;
     CurrentMolecule().MoleculeHooks.UpdatePic = [&] { ++redraws; };
-    Tfrmzmateditor& f = ZmatEditorForm();
+    Tfrmzmateditor& f = ZmatEditorForm(CurrentMolecule());
     EXPECT_EQ(f.windowTitle(), "Console Editor");
     EXPECT_TRUE(f.RebondCheck->isChecked());
     f.show();
@@ -43,7 +43,7 @@ TEST(ConsoleEditor, BadStatementChangesNothingAndKeepsTheWindow) {
         qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
         n.quiet = true;
         n.Clear();
-        Tfrmzmateditor& f = ZmatEditorForm();
+        Tfrmzmateditor& f = ZmatEditorForm(CurrentMolecule());
         f.show();
         f.Memo->setPlainText(text);
         f.OkButton->click();
