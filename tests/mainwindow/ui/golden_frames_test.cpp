@@ -171,11 +171,8 @@ void goldenframes::ExpectMoleculeFrames(TMainForm& form) {
 void goldenframes::ExpectCrystalFrame(TMainForm& form) {
     ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile(kCrystalFile).string()));
     QApplication::processEvents();
-    Tresultdataform* w = resultdataform();
+    Tresultdataform* w = mwtest::ClickLastMainGeometry();
     ASSERT_NE(w, nullptr);
-    TTreeNode* geom = mwtest::LastMainGeometryNode(*w);
-    ASSERT_NE(geom, nullptr);
-    w->ClickNode(geom);
     w->Tree.MenuItemClick("Showlatticevectors1", 0);
     w->Tree.MenuItemClick("Showcrystalcell1", 0);
     QApplication::processEvents();
