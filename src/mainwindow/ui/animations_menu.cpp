@@ -93,7 +93,6 @@ void InstallAnimationDialogs(TMainForm& form) {
 }
 
 void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
-    InstallAnimationDialogs(form);
     QMenu* create = menu->addMenu("Create animation");
     create->setObjectName("Createanimation1");
     auto add = [&form, create](const char* name, const char* caption, std::function<void()> command) {
@@ -141,13 +140,12 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
     };
 }
 
-void InstallResultsAnimation(TMainForm& form, Tresultdataform& window) {
+void InstallResultsAnimation(Tresultdataform& window) {
     using animationsui::ResultsAnimation;
     TResultDataTree& tree = window.Tree;
     tree.Animation = nullptr;
     ResultsAnimation = std::make_unique<TResultAnimation>(tree);
     TResultAnimation& anim = *ResultsAnimation;
-    ConnectResultAnimation(anim, form);
     tree.Animation = &anim;
     window.AddAnimationPanels(anim);
 }

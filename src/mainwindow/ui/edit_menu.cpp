@@ -123,7 +123,6 @@ TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
     placebutton("AddLineButton", "Line", "Line", TPlacingKind::Line);
     placebutton("AddPointerButton", "Pointer", "Pointer", TPlacingKind::Pointer);
     placebutton("AddLabelButton", "Text", "Text", TPlacingKind::Label);
-    InstallHooks();
 }
 
 TEditCommandsUi::~TEditCommandsUi() {

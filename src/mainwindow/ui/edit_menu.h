@@ -32,13 +32,14 @@ public:
 
     // After an edit: rebuild the scene and redraw.
     void SceneChanged();
+    // The value bar's and the molecule windows' slots served by the main window.
+    void InstallHooks();
 
 private:
     QAction* Add(QMenu* menu, const QString& name, const QString& caption, void (*fn)());
     QAction* Add(QMenu* menu, const QString& name, const QString& caption, void (*fn)(TMainWindowCore&));
     QAction* AddFn(QMenu* menu, const QString& name, const QString& caption, std::function<void()> fn);
     void Run(const std::function<void()>& fn);
-    void InstallHooks();
 
     TMainForm* FForm;
     TValueBar* FValueBar = nullptr;

@@ -124,9 +124,32 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     connect(drawfinetimer, &QTimer::timeout, this, [this] { DrawBestPicture(); });
     for (QToolButton* b : FMenuButtons) connect(b, &QToolButton::pressed, this, [this] { CancelDrawFine(); });
 
+    FResultsForm = CreateResultsWindow(*this);
+    // While a loop pumps events, the menus and the picture take no input.
+    qApp->installEventFilter(this);
+    FPictureInput = new TPictureInput(this, FPicture);
+    InstallHooks(HookInstallers());
+}
+
+const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
+    static const std::vector<THookInstaller> installers = {
+        &TMainForm::InstallCoreHooks,          &TMainForm::InstallResultsWindowHooks,
+        &TMainForm::InstallLeavingModeHook,    &TMainForm::InstallMoleculeHooks,
+        &TMainForm::InstallReadNoteHooks,      &TMainForm::InstallSpectrumWarningHooks,
+        &TMainForm::InstallPictureInputHooks,  &TMainForm::InstallEditCommandHooks,
+        &TMainForm::InstallZmatrixBuildHooks,  &TMainForm::InstallAnimationDialogHooks,
+    };
+    return installers;
+}
+
+void TMainForm::InstallHooks(const std::vector<THookInstaller>& order) {
+    for (THookInstaller install : order) (this->*install)();
+}
+
+// The core's frame, notes and questions.
+void TMainForm::InstallCoreHooks() {
     TMainWindowHooks& h = Core.Hooks;
     h.RenderAndShow = [this](bool r) { RenderAndShow(r); };
-    FResultsForm = InstallResultsWindow(*this);
     h.Show = [this](const TMainWindowNote& note) {
         std::visit(Overloads{
                        [this](const TShowResultsNote& n) {
@@ -178,17 +201,35 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
             },
             question);
     };
+}
+
+void TMainForm::InstallResultsWindowHooks() { InstallResultsWindow(*this, *FResultsForm); }
+
+// The Coord text is read back when the Coord view is left.
+void TMainForm::InstallLeavingModeHook() {
     Core.LeavingMode = [this](int) { UpdateCoordMol(); };
+}
+
+void TMainForm::InstallMoleculeHooks() {
     TMoleculeHooks& molhooks = Core.Doc.Molecule.MoleculeHooks;
     molhooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
     molhooks.UpdatePic = [this] { Core.DrawOnImage(false); };
-    ResultHooks.ShowReadNotes = ShowReadNotes;
+}
+
+void TMainForm::InstallReadNoteHooks() { ResultHooks.ShowReadNotes = ShowReadNotes; }
+
+void TMainForm::InstallSpectrumWarningHooks() {
     SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
     SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
-    // While a loop pumps events, the menus and the picture take no input.
-    qApp->installEventFilter(this);
-    FPictureInput = new TPictureInput(this, FPicture);
 }
+
+void TMainForm::InstallPictureInputHooks() { FPictureInput->InstallHooks(); }
+
+void TMainForm::InstallEditCommandHooks() { FEditCommands->InstallHooks(); }
+
+void TMainForm::InstallZmatrixBuildHooks() { InstallZmatPictureHooks(this); }
+
+void TMainForm::InstallAnimationDialogHooks() { InstallAnimationDialogs(*this); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (qv::BusyGuard::IsBusy()) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -80,6 +81,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The window's hook installers, run by the constructor in this order. Each sets only its own
+    // slots and reads no slot another sets, so any order gives the same window.
+    using THookInstaller = void (TMainForm::*)();
+    static const std::vector<THookInstaller>& HookInstallers();
+    void InstallHooks(const std::vector<THookInstaller>& order);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -97,6 +104,16 @@ private:
     void OpenMultipleFiles();
     void SaveStructure();
     void SaveImage();
+    void InstallCoreHooks();
+    void InstallResultsWindowHooks();
+    void InstallLeavingModeHook();
+    void InstallMoleculeHooks();
+    void InstallReadNoteHooks();
+    void InstallSpectrumWarningHooks();
+    void InstallPictureInputHooks();
+    void InstallEditCommandHooks();
+    void InstallZmatrixBuildHooks();
+    void InstallAnimationDialogHooks();
     void SaveQvd();
     void SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&));
     void SaveSearchPresetsMenu();

@@ -182,7 +182,6 @@ void TMainForm::BuildMenus() {
     BuildJobsArchiveMenu(this, Core.Doc.Molecule, Core.Picture, tools);
     BuildStructuresCombinerMenu(this, tools);
     BuildInputToolsItems(this, tools);
-    InstallZmatPictureHooks(this);
     BuildOrbitalsMenu(*this, tools);
     BuildGraphToolsMenu(this, tools);
     BuildToolsCommandsItems(this, tools);

@@ -76,14 +76,17 @@ TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
     help->setShortcut(QKeySequence(Qt::Key_F1));
     FForm->addAction(help);
     connect(help, &QAction::triggered, this, [this] { ShowMenuHelp(); });
+    DisableShortCuts();
+    EnableShortCuts();
+}
+
+void TPictureInput::InstallHooks() {
     MoleculeWindowHooks.Shortcuts = [this](bool on) {
         if (on)
             EnableShortCuts();
         else
             DisableShortCuts();
     };
-    DisableShortCuts();
-    EnableShortCuts();
 }
 
 TPictureInput::~TPictureInput() {

@@ -148,12 +148,18 @@ bool TExplorerWindows::operator()(const TOrbitalsTextRequest& r) const {
     return true;
 }
 
-Tresultdataform* InstallResultsWindow(TMainForm& form) {
+Tresultdataform* CreateResultsWindow(TMainForm& form) {
     auto* w = new Tresultdataform(form.Core.Doc.Results, form.Core.Doc.Molecule, form.Core.Picture, form.Core.Scene);
     TResultsDock* dock = form.ResultsDock();
     dock->DockResultsWindow(w);
     w->AttachToDock(dock->ResultDataPanel());
-    dock->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
+    InstallResultsAnimation(*w);
+    return w;
+}
+
+void InstallResultsWindow(TMainForm& form, Tresultdataform& window) {
+    Tresultdataform* w = &window;
+    form.ResultsDock()->UpdateWithData = [w](int job) { w->UpdateWithData(job); };
     ConnectScanGraphSteps();
     TExplorerHooks& h = w->Tree.Hooks;
     const TExplorerWindows windows(form, *w);
@@ -182,6 +188,5 @@ Tresultdataform* InstallResultsWindow(TMainForm& form) {
         return ImCapForm(form, form.Core.Picture)
             .GetImageSaveParameters(width, height, false, width, height, met, savejpg, antialias, crop);
     };
-    InstallResultsAnimation(form, *w);
-    return w;
+    ConnectResultAnimation(*w->Tree.Animation, form);
 }

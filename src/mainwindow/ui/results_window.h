@@ -4,5 +4,8 @@
 class TMainForm;
 class Tresultdataform;
 
-// Creates the results window, docks it and installs the hooks both ways.
-Tresultdataform* InstallResultsWindow(TMainForm& form);
+// Creates the results window with its animations and docks it.
+Tresultdataform* CreateResultsWindow(TMainForm& form);
+// Installs the hooks both ways between the results window and the main window; the window's
+// own slots only, so installing again or in another order changes nothing.
+void InstallResultsWindow(TMainForm& form, Tresultdataform& window);

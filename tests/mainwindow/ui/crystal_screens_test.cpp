@@ -42,11 +42,8 @@ TEST(CrystalWindows, SubcellsAndFloatingBoxOnPyrite) {
     SettleCryst();
     ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile("cif/aiidacry17__pyrite.cif").string()));
     SettleCryst();
-    Tresultdataform* w = resultdataform();
+    Tresultdataform* w = mwtest::ClickLastMainGeometry();
     ASSERT_NE(w, nullptr);
-    TTreeNode* geom = mwtest::LastMainGeometryNode(*w);
-    ASSERT_NE(geom, nullptr);
-    w->ClickNode(geom);
     EXPECT_TRUE(w->Tree.Charges.CrystToolsButton.Enabled);
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
     auto shot = [&](const char* name) {

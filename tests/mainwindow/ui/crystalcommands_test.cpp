@@ -249,11 +249,8 @@ TEST(CrystalCommands, CoincidentSymmetryEquivalentAtomsKeepTheirColours) {
     auto form = mwtest::ShowFreshMainForm({1000, 760});
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
     QApplication::processEvents();
-    Tresultdataform* w = resultdataform();
+    Tresultdataform* w = mwtest::ClickLastMainGeometry();
     ASSERT_NE(w, nullptr);
-    TTreeNode* geom = mwtest::LastMainGeometryNode(*w);
-    ASSERT_NE(geom, nullptr);
-    w->ClickNode(geom);
     w->Tree.MenuItemClick("Shownonnormalizedcoordinates1", 0);
     QApplication::processEvents();
     ASSERT_EQ(CurrentMolecule().AtomsCount, 48);

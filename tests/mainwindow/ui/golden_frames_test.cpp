@@ -9,6 +9,9 @@
 
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/results_tree_window.h"
+#include "mainwindow/options.h"
+#include "mainwindow/ui/hint_form.h"
+#include "mainwindow/ui/results_dock.h"
 #include "mainwindow/caption_commands.h"
 #include "molecule/current_molecule.h"
 #include "molecule/shown_parameters.h"
@@ -33,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace goldenframes {
 
@@ -118,16 +122,20 @@ std::uint64_t Golden(const std::string& name) {
     return it == kGolden.end() ? 0 : it->second;
 }
 
+const char* const kCrystalFile = "cif/aiidacry17__pyrite.cif";
+
+void ExpectMoleculeFrames(TMainForm& form);
+void ExpectCrystalFrame(TMainForm& form);
+
 } // namespace goldenframes
 
 using goldenframes::ExpectFrame;
 using goldenframes::Golden;
+using goldenframes::kCrystalFile;
 
-TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
-    mwtest::UserDirScope scope{"golden_frames_user"};
-    auto form = mwtest::ShowFreshMainForm({1000, 760});
-    const TInstallCoreObjects install{form->Core};
-    ASSERT_TRUE(form->Core.OpenFile(qvtest::FixtureFile("structfiles/water_modes.mol").string()));
+// Water in every scheme, with shadows on and off, atom labels and shown parameters.
+void goldenframes::ExpectMoleculeFrames(TMainForm& form) {
+    ASSERT_TRUE(form.Core.OpenFile(qvtest::FixtureFile("structfiles/water_modes.mol").string()));
     ASSERT_GT(SchemesData.SchemesCount, 4);
     for (int i = 0; i < SchemesData.SchemesCount; ++i) {
         goldenframes::ApplyScheme(i);
@@ -159,6 +167,25 @@ TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
     ClearAllLabels(CurrentMolecule());
 }
 
+// Pyrite with its lattice vectors and cell.
+void goldenframes::ExpectCrystalFrame(TMainForm& form) {
+    ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile(kCrystalFile).string()));
+    QApplication::processEvents();
+    Tresultdataform* w = mwtest::ClickLastMainGeometry();
+    ASSERT_NE(w, nullptr);
+    w->Tree.MenuItemClick("Showlatticevectors1", 0);
+    w->Tree.MenuItemClick("Showcrystalcell1", 0);
+    QApplication::processEvents();
+    ExpectFrame("pyrite crystal", Golden("pyrite crystal"));
+}
+
+TEST(GoldenFrames, MoleculeInEverySchemeWithShadowsLabelsAndParameters) {
+    mwtest::UserDirScope scope{"golden_frames_user"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    const TInstallCoreObjects install{form->Core};
+    goldenframes::ExpectMoleculeFrames(*form);
+}
+
 // Ammonia's bonds come towards the viewer from the nitrogen, drawn over it: their outlines
 // follow the bonds' ends, with no dark wedge on the atom beside them.
 TEST(GoldenFrames, BondsDrawnOverTheirAtom) {
@@ -173,22 +200,46 @@ TEST(GoldenFrames, BondsDrawnOverTheirAtom) {
 }
 
 TEST(GoldenFrames, CrystalWithItsCell) {
-    const std::string file = "cif/aiidacry17__pyrite.cif";
-    QV_REQUIRE_TESTDATA(file);
+    QV_REQUIRE_TESTDATA(kCrystalFile);
     mwtest::UserDirScope scope{"golden_frames_crystal"};
     auto form = mwtest::ShowFreshMainForm({1000, 760});
     const TInstallCoreObjects install{form->Core};
-    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
+    goldenframes::ExpectCrystalFrame(*form);
+}
+
+// Each of the window's hook installers sets only its own slots: installed again in reverse order,
+// the window draws the same frames, and File > Open still fills the results window and shows
+// the file's read notes (the warning of an ORCA Molden file with orbitals).
+TEST(GoldenFrames, HooksInstalledInReverseOrderGiveTheSameFramesAndOpening) {
+    const char* orcamolden = "molden/iodata__nh3_orca.molden";
+    QV_REQUIRE_TESTDATA(kCrystalFile);
+    QV_REQUIRE_TESTDATA(orcamolden);
+    mwtest::UserDirScope scope{"golden_frames_hook_order"};
+    // Each scene on a window of its own, as the tests above draw them.
+    const auto reversedform = [] {
+        auto form = mwtest::ShowFreshMainForm({1000, 760});
+        const std::vector<TMainForm::THookInstaller>& installers = TMainForm::HookInstallers();
+        form->InstallHooks({installers.rbegin(), installers.rend()});
+        return form;
+    };
+    for (void (*scene)(TMainForm&) : {goldenframes::ExpectMoleculeFrames, goldenframes::ExpectCrystalFrame}) {
+        auto form = reversedform();
+        const TInstallCoreObjects install{form->Core};
+        scene(*form);
+    }
+
+    auto form = reversedform();
+    const TInstallCoreObjects install{form->Core};
+    Options.ShowSpecialWarnings.fill(true);
+    TShowWarningForm* warning = ShowWarningForm();
+    warning->State.FOptionsNotShowNumber = -1;
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(orcamolden).string()));
     QApplication::processEvents();
+    EXPECT_EQ(warning->State.FOptionsNotShowNumber, 2);
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
-    TTreeNode* geom = mwtest::LastMainGeometryNode(*w);
-    ASSERT_NE(geom, nullptr);
-    w->ClickNode(geom);
-    w->Tree.MenuItemClick("Showlatticevectors1", 0);
-    w->Tree.MenuItemClick("Showcrystalcell1", 0);
-    QApplication::processEvents();
-    ExpectFrame("pyrite crystal", Golden("pyrite crystal"));
+    EXPECT_NE(mwtest::LastMainGeometryNode(*w), nullptr);
+    EXPECT_EQ(form->ResultsDock()->ResultsWindow(), w);
 }
 
 TEST(GoldenFrames, Isosurface) {

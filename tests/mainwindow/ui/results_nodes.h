@@ -12,4 +12,13 @@ inline TTreeNode* LastMainGeometryNode(Tresultdataform& w) {
     return geom;
 }
 
+// The results window with its last main geometry clicked; null when there is no such node.
+inline Tresultdataform* ClickLastMainGeometry() {
+    Tresultdataform* w = resultdataform();
+    TTreeNode* geom = w ? LastMainGeometryNode(*w) : nullptr;
+    if (!geom) return nullptr;
+    w->ClickNode(geom);
+    return w;
+}
+
 } // namespace mwtest
