@@ -315,7 +315,7 @@ void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool 
         const bool wanted = (v.typ == vtRange && showdistances) || (v.typ == vtAngle && showangles) ||
                             (v.typ == vtAngle2 && showtorsions);
         if (!wanted) continue;
-        CurrentMolecule().ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(ftree.Picture, v) : p.textvalue);
+        CurrentMolecule().ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(ftree.Picture, CurrentMolecule(), v) : p.textvalue);
     }
     if (FCrystCutDuplicatedCoords) CurrentMolecule().CutOverlappingAtoms(CutCoordsCifBigThreshold(), false);
     Redraw();
@@ -325,7 +325,7 @@ void TCrystView::ShowDuplCell(bool usenormcoords, bool autoupdatekamera) {
     UpdateStandardCellBoundaries();
     CreateDuplCoords(usenormcoords);
     Redraw();
-    if (autoupdatekamera && ftree.Hooks.OpenWindow && !AllAtomsWithinScreen(ftree.Picture, ftree.Scene))
+    if (autoupdatekamera && ftree.Hooks.OpenWindow && !AllAtomsWithinScreen(ftree.Picture, ftree.Scene, CurrentMolecule()))
         ftree.OpenWindow(TFitToWindowRequest{});
 }
 

@@ -126,7 +126,7 @@ void TResultAnimation::ExecFreqTimer() {
     if (!node) return;
     TJobData* job = node->Job();
     if (!job) return;
-    ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase()));
+    ApplyViewRequest(ftree.Picture, CurrentMolecule(), job->ApplyFrequency(node->ffreqnum, ftree.FFreqScale, FreqPhase()));
     if (freqautorebond) CurrentMolecule().CountBonds(false);
     ftree.RebuildScene();
 }
@@ -139,7 +139,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     ClearSpecProc();
     if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
-    ApplyViewRequest(ftree.Picture, job->ApplyFrequency(node->ffreqnum, scale, 0.25));
+    ApplyViewRequest(ftree.Picture, CurrentMolecule(), job->ApplyFrequency(node->ffreqnum, scale, 0.25));
     if (freqautorebond) CurrentMolecule().CountBonds(false);
     ftree.RebuildScene();
     if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);

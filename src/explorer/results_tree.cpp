@@ -62,7 +62,7 @@ void TNodeData::GotFocus() {
 void TResultNodeData::ApplyGeom() {
     TResultData* d = ftree->Data();
     if (!d || d->fjobscount == 0) return;
-    ApplyViewRequest(ftree->Picture, d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->CurOrient()));
+    ApplyViewRequest(ftree->Picture, CurrentMolecule(), d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->CurOrient()));
     CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
@@ -82,7 +82,7 @@ void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
 
 void TJobNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, CurrentMolecule(), job->ApplyMainGeometry(ftree->CurOrient()));
         CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
@@ -146,7 +146,7 @@ TMainNodeData::TMainNodeData(TResultDataTree& tree, TTreeNode* node, TStepGeomet
 void TMainNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, ftree->CurOrient()));
+    ApplyViewRequest(ftree->Picture, CurrentMolecule(), job->ApplyGeometry(FGeom, ftree->CurOrient()));
     CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
         for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
@@ -336,7 +336,7 @@ void TStepNodeData::SafeGotFocus() {
     ftree->SelectSilently(fnode);
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, CurrentMolecule(), job->ApplyGeometry(FGeom, ftree->CurOrient()));
         ftree->Views.CurFile = job->FFileName.value_or("");
     }
     if (FGeom) {
@@ -353,7 +353,7 @@ void TStepNodeData::SafeGotFocus() {
 
 void TStepsCommonNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyGeometry(flastgeometry, ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, CurrentMolecule(), job->ApplyGeometry(flastgeometry, ftree->CurOrient()));
         CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
@@ -434,7 +434,7 @@ void TFreqNodeData::LostFocus() {
 void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    ApplyViewRequest(ftree->Picture, job->ApplyGeometry(FGeom, 0));
+    ApplyViewRequest(ftree->Picture, CurrentMolecule(), job->ApplyGeometry(FGeom, 0));
     CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
@@ -480,7 +480,7 @@ void TPDBNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
+        ApplyViewRequest(ftree->Picture, CurrentMolecule(), job->ApplyMainGeometry(0));
         CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
         if (job->FPDBDataHasModel) CurrentMolecule().ClearBonds();
         ftree->Views.CurFile = job->FFileName.value_or("");
@@ -505,7 +505,7 @@ void TPDBItemNodeData::GotFocus() {
         if (ftree->PDBCtl.PDBStyleList.ItemIndex == 1) {
             job->ApplyGeometryWithAtomsInterval(job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
         } else {
-            ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
+            ApplyViewRequest(ftree->Picture, CurrentMolecule(), job->ApplyMainGeometry(0));
             CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
             CurrentMolecule().DeselectAll();
             std::vector<int> sel;
@@ -525,7 +525,7 @@ void TPDBItemNodeData::LostFocus() {
 
 void TCavNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(0));
+        ApplyViewRequest(ftree->Picture, CurrentMolecule(), job->ApplyMainGeometry(0));
         CurrentMolecule().AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }

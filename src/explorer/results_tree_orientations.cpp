@@ -101,8 +101,8 @@ void TResultDataTree::OrientsComboClick() {
     if (selectednode && selectednode->Kind() == TNodeKind::Freq) {
         if (job) {
             job->SetOrient(neworient);
-            ApplyViewRequest(Picture, job->ApplyMainGeometry(neworient));
-            UpdateShownKoordinates(Picture);
+            ApplyViewRequest(Picture, CurrentMolecule(), job->ApplyMainGeometry(neworient));
+            UpdateShownKoordinates(Picture, CurrentMolecule());
         }
     } else if (selectednode) {
         selectednode->ApplyGeom();

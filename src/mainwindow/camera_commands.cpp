@@ -15,7 +15,7 @@ double lastkamzx = 0;
 
 bool ScaleToFitShift(TPicture& pic, TVect& v) {
     if (CurrentMolecule().AtomsCount <= 0) return false;
-    MoveToScale(pic, v);
+    MoveToScale(pic, CurrentMolecule(), v);
     return true;
 }
 

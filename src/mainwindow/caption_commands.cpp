@@ -139,7 +139,7 @@ void ReleaseAtomCaptions(TPicture& pic, TScene& scene) {
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
         TAtom& a = *CurrentMolecule().atoms[i];
         const int from = pic.numberoffigures;
-        GenerateAtomToScene(pic, scene, i);
+        GenerateAtomToScene(pic, scene, CurrentMolecule(), i);
         if (!a.Visible) continue;
         // The caption the atom has just drawn, if any: the atom's own rules decide whether it
         // shows (atom size, labels on selected atoms only); one painted on the sphere is no
@@ -154,7 +154,7 @@ void ReleaseBondCaptions(TPicture& pic, TScene& scene) {
     for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
         TBond& b = *CurrentMolecule().bonds[i];
         const int from = pic.numberoffigures;
-        GenerateBondFigures(pic, scene, i);
+        GenerateBondFigures(pic, scene, CurrentMolecule(), i);
         const TCaptionData& caption = b.Caption();
         if (!caption.IsNil() && caption.fOnAtom) {
             T3dCaption* c = AddCaptionToFigures(pic, caption.ftext, caption.ffont, caption.fpropsize,
@@ -181,7 +181,7 @@ void ReleaseVectorCaptions(TPicture& pic, TScene& scene, TShownVectors& vectors)
 void ReleaseAllCaptions(TPicture& pic, TScene& scene) {
     capcmd_detail::ReleaseSceneLabels(pic, scene);
     ClearScene(pic);
-    MoleculeFigures(scene).ForgetFigures();
+    MoleculeFigures(scene).ForgetFigures(CurrentMolecule());
     capcmd_detail::ReleaseAtomCaptions(pic, scene);
     capcmd_detail::ReleaseBondCaptions(pic, scene);
     capcmd_detail::ReleaseVectorCaptions(pic, scene, scene.ShownVectors);

@@ -99,11 +99,11 @@ void PasteFragmentClick(TMainWindowCore& core, int atomnum, int vx, int vy) {
         Refuse(NoFragmentInClipboardText);
         return;
     }
-    const bool wereallinside = !HasAtomsOutOfImage(pic);
-    CurrentMolecule().AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, vx, vy));
+    const bool wereallinside = !HasAtomsOutOfImage(pic, CurrentMolecule());
+    CurrentMolecule().AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, CurrentMolecule(), vx, vy));
     Status(core, "Added " + f.GetFragmentName() + " fragment");
     CurrentMolecule().AtomsChanged(true, "Paste fragment");
-    if (wereallinside && CurrentMolecule().AtomsCount > 0 && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
+    if (wereallinside && CurrentMolecule().AtomsCount > 0 && HasAtomsOutOfImage(pic, CurrentMolecule())) FitViewToMolecule(pic, CurrentMolecule());
     RebuildAndOrder(core);
     // As after inserting a fragment: the camera turns about the middle of all atoms.
     pic.RotationPoint = CurrentMolecule().MidOfAll();
@@ -140,10 +140,10 @@ void DelActionExecute(TMainWindowCore& core) {
             if (auto* lab = dynamic_cast<TFigureLabel*>(obj)) {
                 const TMoleculeFigures& figures = MoleculeFigures(scene);
                 for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
-                    if (TSphere* s = figures.AtomSphere(i); s && static_cast<T3dfigure*>(s) == lab->ffigure)
+                    if (TSphere* s = figures.AtomSphere(CurrentMolecule(), i); s && static_cast<T3dfigure*>(s) == lab->ffigure)
                         CurrentMolecule().atoms[i]->caption.ftext.clear();
                 for (int i = 0; i < CurrentMolecule().BondsCount; ++i)
-                    if (TCylinder* c = figures.BondCylinder(i); c && static_cast<T3dfigure*>(c) == lab->ffigure)
+                    if (TCylinder* c = figures.BondCylinder(CurrentMolecule(), i); c && static_cast<T3dfigure*>(c) == lab->ffigure)
                         CurrentMolecule().bonds[i]->caption.SetText({});
             }
             int v = CurrentMolecule().ShownVaries.FindVariFromFigure(obj);
@@ -220,7 +220,7 @@ void CleanCommand(TMainWindowCore& core, TCleanKind kind) {
         break;
     }
     EditState.FVariesAreTmp = true;
-    UpdateShownKoordinates(core.Picture);
+    UpdateShownKoordinates(core.Picture, core.Doc.Molecule);
     RebuildAndOrder(core);
     core.Picture.RotationPoint = CurrentMolecule().MidOfAll();
     CurrentMolecule().AtomsChanged(false, name);

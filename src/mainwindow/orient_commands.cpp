@@ -60,7 +60,7 @@ void AlignTwoSelectedAtomsAlongAxis(TMainWindowCore& core, int axis) {
     Status(core, "");
     core.GenerateScene();
     CurrentMolecule().selected.DeselectAll();
-    FitViewToMolecule(pic);
+    FitViewToMolecule(pic, CurrentMolecule());
     CurrentMolecule().AddSelected(a1, true, false);
     CurrentMolecule().AddSelected(a2, true, false);
     CurrentMolecule().UpdateAtomsSelectionProps(true);
@@ -96,7 +96,7 @@ void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core) {
     CurrentMolecule().CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status(core, "");
     core.GenerateScene();
-    FitViewToMolecule(pic);
+    FitViewToMolecule(pic, CurrentMolecule());
     core.OrderDrawing(true);
     pic.RotationPoint = CurrentMolecule().MidOfAll();
 }

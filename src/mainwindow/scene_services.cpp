@@ -17,17 +17,17 @@
 #include "scene/shown_vectors.h"
 #include "scene/sphere_maps.h"
 
-bool MwReadSchemes(TPicture& pic, TScene& scene) { return ReadSchemes(pic, scene) > 0; }
+bool MwReadSchemes(TPicture& pic, TScene& scene) { return ReadSchemes(pic, scene, CurrentMolecule()) > 0; }
 
 TSceneServices::TSceneServices(TScene& scene, TPicture& pic) {
     // The current molecule's hooks act on this scene and picture.
-    InstallMoleculeDisplay(pic);
-    InstallShownVectors(pic, scene);
-    InstallIsoData(scene);
-    InstallMoleculeView(scene, pic);
+    InstallMoleculeDisplay(pic, CurrentMolecule());
+    InstallShownVectors(pic, scene, CurrentMolecule());
+    InstallIsoData(scene, CurrentMolecule());
+    InstallMoleculeView(scene, pic, CurrentMolecule());
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
     InstallOverlayObjects(pic, scene);
-    InstallShadowsRule(pic);
+    InstallShadowsRule(pic, CurrentMolecule());
 }
 
 TSceneServices::~TSceneServices() {

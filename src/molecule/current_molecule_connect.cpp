@@ -8,7 +8,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/random.h"
 
-int TMolecule::FindBond(int atom1, int atom2) {
+int TMolecule::FindBond(int atom1, int atom2) const {
     for (int i = 0; i < BondsCount; ++i) {
         const TBond& b = *bonds[i];
         if ((b.Atom1 == atom1 && b.Atom2 == atom2) || (b.Atom1 == atom2 && b.Atom2 == atom1)) return i;
@@ -16,7 +16,7 @@ int TMolecule::FindBond(int atom1, int atom2) {
     return -1;
 }
 
-bool TMolecule::BondExist(int atom1, int atom2) { return FindBond(atom1, atom2) != -1; }
+bool TMolecule::BondExist(int atom1, int atom2) const { return FindBond(atom1, atom2) != -1; }
 
 std::vector<int> TMolecule::FirstBondedAtoms(int atomnum, bool withhbonds) {
     std::vector<int> res;
@@ -47,7 +47,7 @@ int TMolecule::FirstBondedAtom(int atomnum) {
     return -1;
 }
 
-bool TMolecule::AtomIsBondedToAtomType(int atomnum, int atomtype) {
+bool TMolecule::AtomIsBondedToAtomType(int atomnum, int atomtype) const {
     int other = 0;
     for (int i = 0; i < BondsCount; ++i) {
         const TBond& b = *bonds[i];
@@ -113,7 +113,7 @@ std::vector<int> TMolecule::AtomsBondedToGroupBySpheres(const std::vector<int>& 
     return GetCurMolData()->GetAtomsBondedToGroupBySpheres(molconnGroupWithoutSelected(*this, atomsgroup, excludeselected), radii);
 }
 
-TVect TMolecule::GetOrientPos(int midbondnum) {
+TVect TMolecule::GetOrientPos(int midbondnum) const {
     if (midbondnum < 0 || midbondnum >= BondsCount) return {};
     const int a = bonds[midbondnum]->Atom1, b = bonds[midbondnum]->Atom2;
     TVect s;
@@ -331,7 +331,7 @@ std::string TMolecule::GetCurPointGroupLastSet(std::vector<int>& nums, const TPo
 
 // ---- Visibility
 
-bool TMolecule::AtomIsVisible_OrNotDrawn(int atomnum) {
+bool TMolecule::AtomIsVisible_OrNotDrawn(int atomnum) const {
     if (atomnum < 0 || atomnum >= AtomsCount) return false;
     const TAtom& a = *atoms[atomnum];
     if (a.FHide || !SceneParams.ShowAtoms) return false;
@@ -341,7 +341,7 @@ bool TMolecule::AtomIsVisible_OrNotDrawn(int atomnum) {
     return true;
 }
 
-bool TMolecule::AtomIsVisible(int atomnum) { return AtomIsVisible_OrNotDrawn(atomnum) && !atoms[atomnum]->FSpecHide; }
+bool TMolecule::AtomIsVisible(int atomnum) const { return AtomIsVisible_OrNotDrawn(atomnum) && !atoms[atomnum]->FSpecHide; }
 
 void TMolecule::HideSelectedAtoms() {
     for (int a : selected.GetAsIntArray())

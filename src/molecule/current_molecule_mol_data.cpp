@@ -19,7 +19,7 @@ static void molFillFromCurrent(const TMolecule& molecule, TMolData& res) {
     }
 }
 
-std::unique_ptr<TMolData> TMolecule::GetCurMolData() {
+std::unique_ptr<TMolData> TMolecule::GetCurMolData() const {
     auto res = std::make_unique<TMolData>();
     molFillFromCurrent(*this, *res);
     return res;

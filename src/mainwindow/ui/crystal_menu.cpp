@@ -81,7 +81,7 @@ void RecountFractionalToCartesianCommand(TMainForm& form) {
         CurrentMolecule().AtomsChanged(true, "Convert fractional to Cartesian");
         form.Core.GenerateScene();
     }
-    UpdateShownKoordinates(form.Core.Picture);
+    UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule);
     form.Core.OrderDrawing(true);
 }
 
@@ -100,7 +100,7 @@ void RecountCartesianToFractionalCommand(TMainForm& form) {
     CurrentMolecule().ApplyMolData(*mol);
     CurrentMolecule().AtomsChanged(true, "Convert Cartesian to fractional");
     form.Core.GenerateScene();
-    UpdateShownKoordinates(form.Core.Picture);
+    UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule);
     form.Core.OrderDrawing(true);
 }
 

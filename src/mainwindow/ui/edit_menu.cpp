@@ -53,7 +53,7 @@ QImage RenderPreview(TPicture& pic, TScene& scene, int w, int h) {
     pic.ImageHeight = h;
     QImage img;
     try {
-        GenerateScene(pic, scene);
+        GenerateScene(pic, scene, CurrentMolecule());
         DrawImageScene(pic, true);
         const TBitmap32& b = pic.SceneBitmap;
         if (b.width > 0 && b.height > 0) {
@@ -222,10 +222,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         });
     };
     propscmd(withsel, "Setthetypesandcaptionsonallselectedatoms1", "Set the types of all selected atoms",
-             [] { return SeveralAtomsPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditSeveralAtoms(CurrentMolecule().GetSelectedAtomsArray()); });
+             [] { return SeveralAtomsPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditSeveralAtoms(CurrentMolecule().GetSelectedAtomsArray()); });
     QMenu* basic = edit->addMenu("Basic editor options");
     propscmd(basic, "Setthetypeandcaptiononatom1", "Set the type and caption on atom   Double left-click",
-             [] { return OneAtomPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(CurrentMolecule().selected.AtomsFrom0(0)); });
+             [] { return OneAtomPropsRefusal(); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditAtom(CurrentMolecule().selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
         [] {
@@ -235,10 +235,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         [this] {
             int b = -1;
             BondPropsRefusal(b);
-            bondpropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditBond(b);
+            bondpropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditBond(b);
         });
     propscmd(basic, "SetatomstyleDoublerightclick1", "Set atom style                                 Double right-click",
-             [] { return OneAtomStyleRefusal(); }, [this] { atomstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(CurrentMolecule().selected.AtomsFrom0(0)); });
+             [] { return OneAtomStyleRefusal(); }, [this] { atomstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditAtom(CurrentMolecule().selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetbondstyleDoublerightclick1", "Set bond style                                 Double right-click",
         [] {
@@ -248,7 +248,7 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         [this] {
             int b = -1;
             BondStyleRefusal(b);
-            bondstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditBond(b);
+            bondstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditBond(b);
         });
     QMenu* reorder = edit->addMenu("Quick atoms reordering");
     reorder->setObjectName("Quickatomsreordering1");
@@ -329,7 +329,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     labelcmd("Showbondtypes1", "Show bond types", SetBondTypesAsCaptions);
     labelcmd("ClearAtLabelsAction", "Clear labels", ClearAllLabels);
     AddFn(labels, "ChangeAtLabelsStyleAction", "Change the style of labels on atoms",
-          [this] { alllabelsstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).Edit(); });
+          [this] { alllabelsstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).Edit(); });
     AddFn(labels, "Clearlabelsonallatomsandbondsexceptselectedones1",
           "Clear labels on all atoms and bonds except selected ones", [this] {
               ClearLabelsExceptSelected();
@@ -367,7 +367,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
         FForm->Core.GenerateScene();
         FForm->Core.OrderDrawing(false);
     });
-    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [this] { HideAtomsForm(*FForm, FForm->Core.Picture, FForm->Core.Scene).Proceed(); });
+    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [this] { HideAtomsForm(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).Proceed(); });
     AddFn(hide, "Restorehidden1", "Restore hidden", [this, hideh, hidehc, hidex] {
         for (QAction* a : {hideh, hidehc, hidex}) {
             QSignalBlocker block(a);

@@ -143,7 +143,7 @@ void TMainForm::BuildMenus() {
     });
     QAction* paramsstyle = params->addAction("Style...");
     paramsstyle->setObjectName("Style1");
-    connect(paramsstyle, &QAction::triggered, this, [this] { VariesStyleForm(*this, Core.Picture, Core.Scene).Edit(); });
+    connect(paramsstyle, &QAction::triggered, this, [this] { VariesStyleForm(*this, Core.Picture, Core.Scene, Core.Doc.Molecule).Edit(); });
     BuildStructViewItems(this, view, params);
     QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
     connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });

@@ -2,6 +2,7 @@
 
 #include "foundation/text_helpers.h"
 #include "mainwindow/picture_file_names.h"
+#include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -151,8 +152,8 @@ bool TSavepicturedialog::SaveAll(const std::string& filename) {
     const std::vector<std::string> names = TargetNames(filename);
     for (int j = 0; j < FResults.fjobscount; ++j) {
         FResults.Job(j)->FinishLoad();
-        ApplyViewRequest(FPicture, FResults.Job(j)->ApplyMainGeometry(0));
-        GenerateScene(FPicture, FScene);
+        ApplyViewRequest(FPicture, CurrentMolecule(), FResults.Job(j)->ApplyMainGeometry(0));
+        GenerateScene(FPicture, FScene, CurrentMolecule());
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }
     return true;

@@ -70,7 +70,7 @@ void Guarded(const std::function<void()>& fn) {
 }
 
 void Redraw(TPicture& pic, TScene& scene) {
-    GenerateScene(pic, scene);
+    GenerateScene(pic, scene, CurrentMolecule());
     if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 
@@ -101,7 +101,7 @@ void ApplyGroup(TPicture& pic, TScene& scene, int tag) {
     mol->ApplyPointGroup(group, nums);
     CurrentMolecule().ApplyMolData(*mol);
     pic.RotationPoint = CurrentMolecule().MidOfAll();
-    UpdateShownKoordinates(pic);
+    UpdateShownKoordinates(pic, CurrentMolecule());
     CurrentMolecule().CurMolState.FLastAppliedPointGroup = true;
     CurrentMolecule().CurMolState.FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.

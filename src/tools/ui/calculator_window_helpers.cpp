@@ -11,7 +11,7 @@
 std::function<void()> ToolsCenterViewHook;
 
 void ToolsRedrawScene(TPicture& pic, TScene& scene) {
-    GenerateScene(pic, scene);
+    GenerateScene(pic, scene, CurrentMolecule());
     if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 

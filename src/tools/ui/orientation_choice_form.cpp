@@ -65,7 +65,7 @@ void TGroupsListForm::FillList() {
 void TGroupsListForm::ShowSelected() {
     if (!FScene) return;
     FCore.ShowGroupOnMol(*FPicture, FGroupsList->currentRow(), FScene->ShownVectors, DrawScheme(*FPicture).SymPlaneSize);
-    GenerateScene(*FPicture, *FScene);
+    GenerateScene(*FPicture, *FScene, CurrentMolecule());
     if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
 }
 
@@ -126,7 +126,7 @@ bool TGroupsListForm::ShowGroupsListForNums(TPicture& pic, TScene& scene, const 
     FScene = nullptr;
     scene.ShownVectors.ClearVectors();
     scene.ShownVectors.ClearPlanes();
-    GenerateScene(pic, scene);
+    GenerateScene(pic, scene, CurrentMolecule());
     if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
     return res;
 }

@@ -357,7 +357,7 @@ TEST_F(SaveCommandsTest, QvdAndStlNamesWithoutExtensionGoInsideADottedFolder) {
     AnsweringNotifier n(true);
     qv::ScopedNotifier s(n);
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
+    SaveStlCommand(nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule); });
     EXPECT_TRUE(std::filesystem::exists(folder / "a.stl"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.stl"));
 }
@@ -369,7 +369,7 @@ TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
     Options.FStlTrianglesSizemm = 5;
     Choose(dir / "mol.old");
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
+    SaveStlCommand(nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule); });
     const std::string t = ReadAll(dir / "mol.stl");
     ASSERT_GT(t.size(), 100u);
     EXPECT_EQ(t.substr(0, 7), "solid\r\n");
