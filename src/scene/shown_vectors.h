@@ -129,7 +129,7 @@ private:
     TShownPlane& NewPlane();
 };
 
-// Connects the current molecule's clearing of vectors and the showing of an applied step's
+// Connects the molecule's clearing of vectors and the showing of an applied step's
 // constructions to the scene's vectors.
 void InstallShownVectors(TPicture& pic, TScene& scene, TMolecule& mol);
 // The text form of the scene's vectors: those that survive a change of structure, then the others.

@@ -24,7 +24,7 @@ class TColorAtomsForm : public QDialog {
     Q_OBJECT
 public:
     TColorAtomsForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
-    // Keeps a copy of the structure, colours the current molecule's atoms by its values and
+    // Keeps a copy of the structure, colours the molecule's atoms by its values and
     // shows the window (modeless).
     void ShowMolData(const TAdvMolData& moldata);
     void ApplyAndColorAtoms();
