@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     TMoleculeInstall shown{mol};
     TPicture picture;
     TScene scene;
-    InstallShownVectors(picture, scene);
+    InstallShownVectors(picture, scene, CurrentMolecule());
     qv::FakeClock clock{100000};
     qv::ScopedClock scoped{clock};
     TResultData data;

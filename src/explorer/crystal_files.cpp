@@ -185,7 +185,7 @@ void TCrystView::Rebuildcifabcparametersfilefromlatticevectors1Click() {
     SetStandCrystMode();
     std::unique_ptr<TMolData> mol;
     TCrystABCParams cellabc;
-    if (!PrepareDataForCif(CurrentMolecule(), TVect{0, 0, 0}, vects.vects[0], vects.vects[1], vects.vects[2], true, mol, cellabc)) return;
+    if (!PrepareDataForCif(ftree.Molecule, TVect{0, 0, 0}, vects.vects[0], vects.vects[1], vects.vects[2], true, mol, cellabc)) return;
     BuildCrystData(cellabc, *mol);
 }
 

@@ -314,7 +314,7 @@ void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool 
         const bool wanted = (v.typ == vtRange && showdistances) || (v.typ == vtAngle && showangles) ||
                             (v.typ == vtAngle2 && showtorsions);
         if (!wanted) continue;
-        curmol.ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(ftree.Picture, v) : p.textvalue);
+        ftree.Molecule.ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(ftree.Picture, ftree.Molecule, v) : p.textvalue);
     }
     if (FCrystCutDuplicatedCoords) curmol.CutOverlappingAtoms(CutCoordsCifBigThreshold(), false);
     Redraw();
@@ -324,7 +324,7 @@ void TCrystView::ShowDuplCell(bool usenormcoords, bool autoupdatekamera) {
     UpdateStandardCellBoundaries();
     CreateDuplCoords(usenormcoords);
     Redraw();
-    if (autoupdatekamera && ftree.Hooks.OpenWindow && !AllAtomsWithinScreen(ftree.Picture, ftree.Scene))
+    if (autoupdatekamera && ftree.Hooks.OpenWindow && !AllAtomsWithinScreen(ftree.Picture, ftree.Scene, ftree.Molecule))
         ftree.OpenWindow(TFitToWindowRequest{});
 }
 

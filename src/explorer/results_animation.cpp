@@ -127,7 +127,7 @@ void TResultAnimation::ExecFreqTimer() {
     if (!node) return;
     TJobData* job = node->Job();
     if (!job) return;
-    ApplyViewRequest(ftree.Picture, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, ftree.FFreqScale, FreqPhase()));
+    ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, ftree.FFreqScale, FreqPhase()));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
     ftree.RebuildScene();
 }
@@ -140,7 +140,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     ClearSpecProc();
     if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
-    ApplyViewRequest(ftree.Picture, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, scale, 0.25));
+    ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, scale, 0.25));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
     ftree.RebuildScene();
     if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);

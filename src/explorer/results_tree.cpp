@@ -62,7 +62,7 @@ void TNodeData::GotFocus() {
 void TResultNodeData::ApplyGeom() {
     TResultData* d = ftree->Data();
     if (!d || d->fjobscount == 0) return;
-    ApplyViewRequest(ftree->Picture, d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
+    ApplyViewRequest(ftree->Picture, ftree->Molecule, d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
     ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
@@ -82,7 +82,7 @@ void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
 
 void TJobNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
         ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
@@ -148,8 +148,8 @@ void TMainNodeData::ApplyGeom() {
     TMolecule& mol = ftree->Molecule;
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    ApplyViewRequest(ftree->Picture, job->ApplyGeometry(ftree->Molecule, FGeom, ftree->CurOrient()));
-    mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, FGeom, ftree->CurOrient()));
+    ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
         for (int i = 0; i < mol.AtomsCount; ++i) {
             TAtom& a = *mol.atoms[static_cast<size_t>(i)];
@@ -342,7 +342,7 @@ void TStepNodeData::SafeGotFocus() {
     ftree->SelectSilently(fnode);
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyGeometry(ftree->Molecule, FGeom, ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, FGeom, ftree->CurOrient()));
         ftree->Views.CurFile = job->FFileName.value_or("");
     }
     if (FGeom) {
@@ -359,7 +359,7 @@ void TStepNodeData::SafeGotFocus() {
 
 void TStepsCommonNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyGeometry(ftree->Molecule, flastgeometry, ftree->CurOrient()));
+        ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, flastgeometry, ftree->CurOrient()));
         ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
@@ -440,7 +440,7 @@ void TFreqNodeData::LostFocus() {
 void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    ApplyViewRequest(ftree->Picture, job->ApplyGeometry(ftree->Molecule, FGeom, 0));
+    ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, FGeom, 0));
     ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
@@ -487,7 +487,7 @@ void TPDBNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(ftree->Molecule, 0));
+        ApplyViewRequest(ftree->Picture, mol, job->ApplyMainGeometry(mol, 0));
         mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
         if (job->FPDBDataHasModel) mol.ClearBonds();
         ftree->Views.CurFile = job->FFileName.value_or("");
@@ -513,7 +513,7 @@ void TPDBItemNodeData::GotFocus() {
         if (ftree->PDBCtl.PDBStyleList.ItemIndex == 1) {
             job->ApplyGeometryWithAtomsInterval(ftree->Molecule, job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
         } else {
-            ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(ftree->Molecule, 0));
+            ApplyViewRequest(ftree->Picture, mol, job->ApplyMainGeometry(mol, 0));
             mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
             mol.DeselectAll();
             std::vector<int> sel;
@@ -533,7 +533,7 @@ void TPDBItemNodeData::LostFocus() {
 
 void TCavNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, job->ApplyMainGeometry(ftree->Molecule, 0));
+        ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyMainGeometry(ftree->Molecule, 0));
         ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }

@@ -255,7 +255,7 @@ void TResultDataTree::LoadAtomsForCube(const std::string& filename) {
     if (!job || filename.empty()) return;
     if (!LoadJobAtomsFromFile(*job, filename)) return;
     if (TSurfGeometry* g = n->Grid()) g->FAtomsPointers.Assign(job->fatoms);
-    ApplyViewRequest(Picture, job->ApplyMainGeometry(Molecule, 0));
+    ApplyViewRequest(Picture, Molecule, job->ApplyMainGeometry(Molecule, 0));
     withresultdatacubes::SceneChanged(*this);
     SurfCtl.LoadAtomsButton.Enabled = false;
 }

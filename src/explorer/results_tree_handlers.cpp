@@ -41,7 +41,7 @@ void TResultDataTree::OrderDrawing() {
     if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
 }
 
-void TResultDataTree::RebuildScene() { GenerateScene(Picture, Scene); }
+void TResultDataTree::RebuildScene() { GenerateScene(Picture, Scene, Molecule); }
 
 void TResultDataTree::Redraw() {
     NotifyViews();
@@ -199,7 +199,7 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
     TAtomsFileQuestion file{filename.empty() ? std::string() : ReplaceExt(filename, ".xyz"), {}};
     if (!Ask(file) || file.FileName.empty()) return;
     if (!LoadJobAtomsFromFile(*job, file.FileName)) return;
-    ApplyViewRequest(Picture, job->ApplyMainGeometry(Molecule, 0));
+    ApplyViewRequest(Picture, Molecule, job->ApplyMainGeometry(Molecule, 0));
     Redraw();
     OffCtl.LoadCavAtomsFromFile.Enabled = false;
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();

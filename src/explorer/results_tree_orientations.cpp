@@ -101,8 +101,8 @@ void TResultDataTree::OrientsComboClick() {
     if (selectednode && selectednode->Kind() == TNodeKind::Freq) {
         if (job) {
             job->SetOrient(neworient);
-            ApplyViewRequest(Picture, job->ApplyMainGeometry(Molecule, neworient));
-            UpdateShownKoordinates(Picture);
+            ApplyViewRequest(Picture, Molecule, job->ApplyMainGeometry(Molecule, neworient));
+            UpdateShownKoordinates(Picture, Molecule);
         }
     } else if (selectednode) {
         selectednode->ApplyGeom();

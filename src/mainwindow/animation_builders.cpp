@@ -64,7 +64,7 @@ int BuildGeometryFrames(TMainWindowCore& core, TJobData& job, const std::vector<
     for (const TAnimFrameItem& it : plan) {
         const int g1 = geomof(it.a);
         if (it.b < 0) {
-            if (valid(g1)) ApplyViewRequest(core.Picture, job.ApplyGeometry(core.Doc.Molecule, &*job.PeekStep(g1), orient));
+            if (valid(g1)) ApplyViewRequest(core.Picture, core.Doc.Molecule, job.ApplyGeometry(core.Doc.Molecule, &*job.PeekStep(g1), orient));
         } else if (const int g2 = geomof(it.b); valid(g1) && valid(g2)) {
             job.ApplyMiddleGeometry(core.Doc.Molecule, *job.PeekStep(g1), *job.PeekStep(g2), it.k, orient);
         }
@@ -154,7 +154,7 @@ bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, d
     anim.SetShotsCount(n);
     for (int k = 0; k < n; ++k) {
         const double phase = p.begphase + static_cast<double>(k) / n * (p.lastphase - p.begphase);
-        ApplyViewRequest(core.Picture, job->ApplyFrequency(core.Doc.Molecule, freqnum, p.scale, phase));
+        ApplyViewRequest(core.Picture, core.Doc.Molecule, job->ApplyFrequency(core.Doc.Molecule, freqnum, p.scale, phase));
         if (p.rebond) core.Doc.Molecule.CountBonds(false);
         anim.RecordShot(core.Doc.Molecule, k, core.Picture, core.Scene);
     }

@@ -15,7 +15,7 @@ double lastkamzx = 0;
 
 bool ScaleToFitShift(const TMolecule& mol, TPicture& pic, TVect& v) {
     if (mol.AtomsCount <= 0) return false;
-    MoveToScale(pic, v);
+    MoveToScale(pic, mol, v);
     return true;
 }
 

@@ -139,7 +139,7 @@ void ReleaseAtomCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
     for (int i = 0; i < mol.AtomsCount; ++i) {
         TAtom& a = *mol.atoms[i];
         const int from = pic.numberoffigures;
-        GenerateAtomToScene(pic, scene, i);
+        GenerateAtomToScene(pic, scene, CurrentMolecule(), i);
         if (!a.Visible) continue;
         // The caption the atom has just drawn, if any: the atom's own rules decide whether it
         // shows (atom size, labels on selected atoms only); one painted on the sphere is no
@@ -154,7 +154,7 @@ void ReleaseBondCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
     for (int i = 0; i < mol.BondsCount; ++i) {
         TBond& b = *mol.bonds[i];
         const int from = pic.numberoffigures;
-        GenerateBondFigures(pic, scene, i);
+        GenerateBondFigures(pic, scene, CurrentMolecule(), i);
         const TCaptionData& caption = b.Caption();
         if (!caption.IsNil() && caption.fOnAtom) {
             T3dCaption* c = AddCaptionToFigures(pic, caption.ftext, caption.ffont, caption.fpropsize,
@@ -181,7 +181,7 @@ void ReleaseVectorCaptions(TPicture& pic, TScene& scene, TShownVectors& vectors)
 void ReleaseAllCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
     capcmd_detail::ReleaseSceneLabels(pic, scene);
     ClearScene(pic);
-    MoleculeFigures(scene).ForgetFigures();
+    MoleculeFigures(scene).ForgetFigures(mol);
     capcmd_detail::ReleaseAtomCaptions(mol, pic, scene);
     capcmd_detail::ReleaseBondCaptions(mol, pic, scene);
     capcmd_detail::ReleaseVectorCaptions(pic, scene, scene.ShownVectors);

@@ -102,11 +102,11 @@ void PasteFragmentClick(TMainWindowCore& core, int atomnum, int vx, int vy) {
         Refuse(NoFragmentInClipboardText);
         return;
     }
-    const bool wereallinside = !HasAtomsOutOfImage(pic);
-    mol.AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, vx, vy));
+    const bool wereallinside = !HasAtomsOutOfImage(pic, mol);
+    mol.AddFragmentToAtomOrScreen(f, atomnum, PosForAtomAddition(pic, mol, vx, vy));
     Status(core, "Added " + f.GetFragmentName() + " fragment");
     mol.AtomsChanged(true, "Paste fragment");
-    if (wereallinside && mol.AtomsCount > 0 && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
+    if (wereallinside && mol.AtomsCount > 0 && HasAtomsOutOfImage(pic, mol)) FitViewToMolecule(pic, mol);
     RebuildAndOrder(core);
     // As after inserting a fragment: the camera turns about the middle of all atoms.
     pic.RotationPoint = mol.MidOfAll();
@@ -144,10 +144,10 @@ void DelActionExecute(TMainWindowCore& core) {
             if (auto* lab = dynamic_cast<TFigureLabel*>(obj)) {
                 const TMoleculeFigures& figures = MoleculeFigures(scene);
                 for (int i = 0; i < mol.AtomsCount; ++i)
-                    if (TSphere* s = figures.AtomSphere(i); s && static_cast<T3dfigure*>(s) == lab->ffigure)
+                    if (TSphere* s = figures.AtomSphere(mol, i); s && static_cast<T3dfigure*>(s) == lab->ffigure)
                         mol.atoms[i]->caption.ftext.clear();
                 for (int i = 0; i < mol.BondsCount; ++i)
-                    if (TCylinder* c = figures.BondCylinder(i); c && static_cast<T3dfigure*>(c) == lab->ffigure)
+                    if (TCylinder* c = figures.BondCylinder(mol, i); c && static_cast<T3dfigure*>(c) == lab->ffigure)
                         mol.bonds[i]->caption.SetText({});
             }
             int v = mol.ShownVaries.FindVariFromFigure(obj);
@@ -227,7 +227,7 @@ void CleanCommand(TMainWindowCore& core, TCleanKind kind) {
         break;
     }
     EditState.FVariesAreTmp = true;
-    UpdateShownKoordinates(core.Picture);
+    UpdateShownKoordinates(core.Picture, core.Doc.Molecule);
     RebuildAndOrder(core);
     core.Picture.RotationPoint = mol.MidOfAll();
     mol.AtomsChanged(false, name);

@@ -77,7 +77,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     RegisterAllReaders();
     InitShowPutingArrays(pic);
     LoadFragmentsLibrary(); // says itself when the file is missing or broken
-    if (!MwReadSchemes(Picture, Scene)) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
+    if (!MwReadSchemes(Picture, Scene, Doc.Molecule)) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
     // The molecule's hooks on this scene and picture, after the schemes (setting one installs hooks).
     FServices.reset();
     FServices = std::make_unique<TSceneServices>(Doc.Molecule, Scene, Picture);
@@ -184,7 +184,7 @@ void TMainWindowCore::Show(const TMainWindowNote& note) const {
     if (Hooks.Show) Hooks.Show(note);
 }
 
-void TMainWindowCore::GenerateScene() { ::GenerateScene(Picture, Scene); }
+void TMainWindowCore::GenerateScene() { ::GenerateScene(Picture, Scene, Doc.Molecule); }
 
 void TMainWindowCore::OrderDrawing(bool recount2d) {
     if (MotionLoopRunning) return;
@@ -232,8 +232,8 @@ bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, const std::string& fil
     pic.ImageWidth = width;
     pic.ImageHeight = height;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
-    UpdateShownKoordinates(pic);
-    GenerateScene(pic, scene);
+    UpdateShownKoordinates(pic, CurrentMolecule());
+    GenerateScene(pic, scene, CurrentMolecule());
     DrawSceneOnBitmap(pic, width, height, true, false, false);
     SaveBitmapToJpeg(pic.SceneBitmap, filename);
     return true;

@@ -449,7 +449,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         ApplyJobGeometry(job);
         Show(TShowResultsNote{job});
     }
-    UpdateShownKoordinates(Picture);
+    UpdateShownKoordinates(Picture, Doc.Molecule);
     if (plainmol) SetPossibleModes(true, false, true, true);
     else SetPossibleModes(true, true, true, true);
     if (FSceneWanted) GenerateScene();
@@ -516,7 +516,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
         ApplyJobGeometry(0);
         Show(TShowResultsNote{0});
     }
-    UpdateShownKoordinates(Picture);
+    UpdateShownKoordinates(Picture, Doc.Molecule);
     SetPossibleModes(true, true, true, true);
     GenerateScene();
     OrderDrawing(true);

@@ -61,7 +61,7 @@ void AlignTwoSelectedAtomsAlongAxis(TMainWindowCore& core, int axis) {
     Status(core, "");
     core.GenerateScene();
     mol.selected.DeselectAll();
-    FitViewToMolecule(pic);
+    FitViewToMolecule(pic, mol);
     mol.AddSelected(a1, true, false);
     mol.AddSelected(a2, true, false);
     mol.UpdateAtomsSelectionProps(true);
@@ -100,7 +100,7 @@ void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core) {
     mol.CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status(core, "");
     core.GenerateScene();
-    FitViewToMolecule(pic);
+    FitViewToMolecule(pic, CurrentMolecule());
     core.OrderDrawing(true);
     pic.RotationPoint = mol.MidOfAll();
 }

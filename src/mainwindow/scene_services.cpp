@@ -17,17 +17,17 @@
 #include "scene/shown_vectors.h"
 #include "scene/sphere_maps.h"
 
-bool MwReadSchemes(TPicture& pic, TScene& scene) { return ReadSchemes(pic, scene) > 0; }
+bool MwReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol) { return ReadSchemes(pic, scene, mol) > 0; }
 
 TSceneServices::TSceneServices(TMolecule& mol, TScene& scene, TPicture& pic) : FMol(mol) {
     // The molecule's hooks act on this scene and picture.
-    InstallMoleculeDisplay(pic);
-    InstallShownVectors(pic, scene);
-    InstallIsoData(scene);
-    InstallMoleculeView(scene, pic);
+    InstallMoleculeDisplay(pic, mol);
+    InstallShownVectors(pic, scene, mol);
+    InstallIsoData(scene, mol);
+    InstallMoleculeView(scene, pic, mol);
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
     InstallOverlayObjects(pic, scene);
-    InstallShadowsRule(pic);
+    InstallShadowsRule(pic, mol);
 }
 
 TSceneServices::~TSceneServices() {

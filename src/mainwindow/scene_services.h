@@ -5,7 +5,7 @@ struct TPicture;
 struct TScene;
 
 // Loads the display schemes (the picture draws with the marked one); false when none could be read.
-bool MwReadSchemes(TPicture& pic, TScene& scene);
+bool MwReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol);
 
 // Connects the display scheme, the user vectors, the isosurface data and the view to the
 // molecule: its hooks act on this scene and picture while it lives, and are empty after.

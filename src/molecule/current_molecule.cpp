@@ -425,7 +425,7 @@ void TMolecule::WatchMolSize() {
     MolSize = std::max({lx - bx, ly - by, lz - bz}) + 5;
 }
 
-TVect TMolecule::MidOfAll() {
+TVect TMolecule::MidOfAll() const {
     if (AtomsCount == 0) {
         TVect c;
         if (MoleculeScene.surfacecentre && MoleculeScene.surfacecentre(c)) return c;
@@ -436,7 +436,7 @@ TVect TMolecule::MidOfAll() {
     return MultVect(s, 1.0 / AtomsCount);
 }
 
-TVect TMolecule::MidOfSelected() {
+TVect TMolecule::MidOfSelected() const {
     TVect s;
     int n = 0;
     for (int i = 1; i <= selected.selnum; ++i) {
@@ -448,7 +448,7 @@ TVect TMolecule::MidOfSelected() {
     return n ? MultVect(s, 1.0 / n) : TVect{};
 }
 
-TVect TMolecule::MidOfVisible() {
+TVect TMolecule::MidOfVisible() const {
     if (AtomsCount == 0) return MidOfAll();
     TVect s;
     int n = 0;
@@ -465,14 +465,14 @@ TVect TMolecule::AtomCoord(int atomnum) const {
     return atoms[atomnum]->pos;
 }
 
-double TMolecule::AtomsRange(int Atom1, int Atom2) { return CoordsRange(AtomCoord(Atom1), AtomCoord(Atom2)); }
+double TMolecule::AtomsRange(int Atom1, int Atom2) const { return CoordsRange(AtomCoord(Atom1), AtomCoord(Atom2)); }
 
-double TMolecule::AtomsAngle(int atom1, int centatom, int atom2) {
+double TMolecule::AtomsAngle(int atom1, int centatom, int atom2) const {
     return CoordsAngle(AtomCoord(atom1), AtomCoord(centatom), AtomCoord(atom2));
 }
 
-double TMolecule::AtomsAngle2(int atom1, int atom2, int atom3, int atom4) {
+double TMolecule::AtomsAngle2(int atom1, int atom2, int atom3, int atom4) const {
     return CoordsAngle2(AtomCoord(atom1), AtomCoord(atom2), AtomCoord(atom3), AtomCoord(atom4));
 }
 
-double TMolecule::GetCurMolSize() { return std::max(0.1, 2 * GetCurMolData()->MaxRad()); }
+double TMolecule::GetCurMolSize() const { return std::max(0.1, 2 * GetCurMolData()->MaxRad()); }

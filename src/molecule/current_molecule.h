@@ -323,14 +323,14 @@ public:
     void RestoreMolecule();
 
     // ---- Centres and small measurements
-    TVect MidOfAll();
-    TVect MidOfSelected();
-    TVect MidOfVisible();
+    TVect MidOfAll() const;
+    TVect MidOfSelected() const;
+    TVect MidOfVisible() const;
     TVect AtomCoord(int atomnum) const;
-    double AtomsRange(int Atom1, int Atom2);
-    double AtomsAngle(int atom1, int centatom, int atom2);
-    double AtomsAngle2(int atom1, int atom2, int atom3, int atom4);
-    double GetCurMolSize();
+    double AtomsRange(int Atom1, int Atom2) const;
+    double AtomsAngle(int atom1, int centatom, int atom2) const;
+    double AtomsAngle2(int atom1, int atom2, int atom3, int atom4) const;
+    double GetCurMolSize() const;
 
     // ---- Selection
     void AddSelected(int atomnum, bool whiteselect, bool allowdeselect);
@@ -344,8 +344,8 @@ public:
     void UpdateAtomsSelectionProps(bool setstylechanged);
 
     // ---- Geometric parameters of the current molecule
-    double GetVariValue(const TVariInfo& vari);
-    std::string GetVariValueAsText(const TVariInfo& vari, int digcount);
+    double GetVariValue(const TVariInfo& vari) const;
+    std::string GetVariValueAsText(const TVariInfo& vari, int digcount) const;
     bool VariesSimilar(const TVariInfo& vari1, const TVariInfo& vari2);
     void WatchCurVari();
     TValuedVari GetFullCurVari(double newvalue, bool symmetric);
@@ -354,7 +354,7 @@ public:
 
     // ---- Visibility and extraction
     bool AtomIsVisible_OrNotDrawn(int atomnum) const;
-    bool AtomIsVisible(int atomnum);
+    bool AtomIsVisible(int atomnum) const;
     void HideSelectedAtoms();
     void RestoreHiddenAtoms();
     void EnableExtractionMode();
@@ -363,7 +363,7 @@ public:
 
     // ---- Connectivity, clean-up and group moves
     int FindBond(int atom1, int atom2) const;
-    bool BondExist(int atom1, int atom2);
+    bool BondExist(int atom1, int atom2) const;
     std::vector<int> FirstBondedAtoms(int atomnum, bool withhbonds) const;
     std::vector<int> FirstBonds(int atomnum, bool withhbonds);
     int FirstBondedAtom(int atomnum) const;
@@ -372,7 +372,7 @@ public:
     std::vector<int> BondsInGroup(const std::vector<int>& group, bool bothatomsonly) const;
     std::vector<int> AtomsFirstBondedToGroup(const std::vector<int>& atomsgroup, bool withhbonds, bool excludeselected);
     std::vector<int> AtomsBondedToGroupBySpheres(const std::vector<int>& atomsgroup, double radii, bool excludeselected);
-    TVect GetOrientPos(int midbondnum);
+    TVect GetOrientPos(int midbondnum) const;
     void CleanSuperimposedAtoms();
     void CutOverlappingAtoms(double mindist, bool showprogress);
     void CutOverlappingAtoms_NoLog(double mindist, bool showprogress);

@@ -16,7 +16,7 @@ int TMolecule::FindBond(int atom1, int atom2) const {
     return -1;
 }
 
-bool TMolecule::BondExist(int atom1, int atom2) { return FindBond(atom1, atom2) != -1; }
+bool TMolecule::BondExist(int atom1, int atom2) const { return FindBond(atom1, atom2) != -1; }
 
 std::vector<int> TMolecule::FirstBondedAtoms(int atomnum, bool withhbonds) const {
     std::vector<int> res;
@@ -113,7 +113,7 @@ std::vector<int> TMolecule::AtomsBondedToGroupBySpheres(const std::vector<int>& 
     return GetCurMolData()->GetAtomsBondedToGroupBySpheres(molconnGroupWithoutSelected(*this, atomsgroup, excludeselected), radii);
 }
 
-TVect TMolecule::GetOrientPos(int midbondnum) {
+TVect TMolecule::GetOrientPos(int midbondnum) const {
     if (midbondnum < 0 || midbondnum >= BondsCount) return {};
     const int a = bonds[midbondnum]->Atom1, b = bonds[midbondnum]->Atom2;
     TVect s;
@@ -341,7 +341,7 @@ bool TMolecule::AtomIsVisible_OrNotDrawn(int atomnum) const {
     return true;
 }
 
-bool TMolecule::AtomIsVisible(int atomnum) { return AtomIsVisible_OrNotDrawn(atomnum) && !atoms[atomnum]->FSpecHide; }
+bool TMolecule::AtomIsVisible(int atomnum) const { return AtomIsVisible_OrNotDrawn(atomnum) && !atoms[atomnum]->FSpecHide; }
 
 void TMolecule::HideSelectedAtoms() {
     for (int a : selected.GetAsIntArray())

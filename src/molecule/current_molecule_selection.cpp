@@ -215,7 +215,7 @@ void TMolecule::UpdateAtomsSelectionProps(bool setstylechanged) {
 
 // ---- Parameters of the current molecule
 
-double TMolecule::GetVariValue(const TVariInfo& vari) {
+double TMolecule::GetVariValue(const TVariInfo& vari) const {
     if (!VariAtomsInRange(vari, AtomsCount)) return 0;
     switch (vari.typ) {
     case vtRange: return AtomsRange(vari.num1, vari.num2);
@@ -225,7 +225,7 @@ double TMolecule::GetVariValue(const TVariInfo& vari) {
     }
 }
 
-std::string TMolecule::GetVariValueAsText(const TVariInfo& vari, int digcount) {
+std::string TMolecule::GetVariValueAsText(const TVariInfo& vari, int digcount) const {
     double v = GetVariValue(vari);
     if (vari.typ != vtRange) v *= 57.295779513082320877;
     return Format("%." + std::to_string(std::max(0, digcount)) + "f", {v});

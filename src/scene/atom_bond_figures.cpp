@@ -1,4 +1,4 @@
-// Atoms and bonds of the current molecule turned into scene figures, their own sphere maps
+// Atoms and bonds of a molecule turned into scene figures, their own sphere maps
 // and picking.
 #include "scene/atom_bond_figures.h"
 
@@ -49,11 +49,11 @@ bool NeedsOwnMap(const TAtom& a) { return a.SurfLabeled() || a.FIndividStyle != 
 
 bool LabelsHiddenFor(const TScene& scene, bool selected) { return scene.ShowLabelsOnSelectedAtomsOnly && !selected; }
 
-TAtom* AtomAt(int num) { return num >= 0 && num < CurrentMolecule().AtomsCount ? CurrentMolecule().atoms[num].get() : nullptr; }
+const TAtom* AtomAt(const TMolecule& mol, int num) { return num >= 0 && num < mol.AtomsCount ? mol.atoms[num].get() : nullptr; }
 
 // The atom's own map (lit or in shadow), rendered when missing or drawn from an older style.
-const TSphereMap* OwnMap(TPicture& pic, TScene& scene, int atomnum, bool shadow) {
-    TAtom& a = *CurrentMolecule().atoms[atomnum];
+const TSphereMap* OwnMap(TPicture& pic, TScene& scene, const TMolecule& mol, int atomnum, bool shadow) {
+    const TAtom& a = *mol.atoms[atomnum];
     TMoleculeFigures& table = MoleculeFigures(scene);
     table.CheckMaps(atomnum, a);
     std::unique_ptr<TSphereMap>& slot = shadow ? table.Atom(atomnum).shmap : table.Atom(atomnum).map;
@@ -75,12 +75,12 @@ TBondFigures& TMoleculeFigures::Bond(int num) {
     return fbonds[static_cast<std::size_t>(num)];
 }
 
-TSphere* TMoleculeFigures::AtomSphere(int num) const {
-    return !Renumbered() && num >= 0 && num < static_cast<int>(fatoms.size()) ? fatoms[static_cast<std::size_t>(num)].sphere : nullptr;
+TSphere* TMoleculeFigures::AtomSphere(const TMolecule& mol, int num) const {
+    return !Renumbered(mol) && num >= 0 && num < static_cast<int>(fatoms.size()) ? fatoms[static_cast<std::size_t>(num)].sphere : nullptr;
 }
 
-TCylinder* TMoleculeFigures::BondCylinder(int num) const {
-    return !Renumbered() && num >= 0 && num < static_cast<int>(fbonds.size()) ? fbonds[static_cast<std::size_t>(num)].cyl : nullptr;
+TCylinder* TMoleculeFigures::BondCylinder(const TMolecule& mol, int num) const {
+    return !Renumbered(mol) && num >= 0 && num < static_cast<int>(fbonds.size()) ? fbonds[static_cast<std::size_t>(num)].cyl : nullptr;
 }
 
 void TMoleculeFigures::CheckMaps(int num, const TAtom& atom) {
@@ -91,10 +91,10 @@ void TMoleculeFigures::CheckMaps(int num, const TAtom& atom) {
     e.mapstamp = atom.FStyleStamp;
 }
 
-bool TMoleculeFigures::Renumbered() const { return fnumbering != CurrentMolecule().CurMolState.NumberingStamp; }
+bool TMoleculeFigures::Renumbered(const TMolecule& mol) const { return fnumbering != mol.CurMolState.NumberingStamp; }
 
-void TMoleculeFigures::ForgetFigures() {
-    fnumbering = CurrentMolecule().CurMolState.NumberingStamp;
+void TMoleculeFigures::ForgetFigures(const TMolecule& mol) {
+    fnumbering = mol.CurMolState.NumberingStamp;
     for (TAtomFigures& e : fatoms) e.sphere = nullptr;
     for (TBondFigures& e : fbonds) {
         e.figures.clear();
@@ -107,37 +107,37 @@ void TMoleculeFigures::Trim(int atomscount, int bondscount) {
     if (bondscount < static_cast<int>(fbonds.size())) fbonds.resize(static_cast<std::size_t>(std::max(bondscount, 0)));
 }
 
-void TMoleculeFigures::Clear() {
+void TMoleculeFigures::Clear(const TMolecule& mol) {
     fatoms.clear();
     fbonds.clear();
-    fnumbering = CurrentMolecule().CurMolState.NumberingStamp;
+    fnumbering = mol.CurMolState.NumberingStamp;
 }
 
 TMoleculeFigures& MoleculeFigures(TScene& scene) { return scene.Figures; }
 
 // ---- Atoms
 
-const TSphereMap* AtomMap(TPicture& pic, TScene& scene, int atomnum) {
+const TSphereMap* AtomMap(TPicture& pic, TScene& scene, const TMolecule& mol, int atomnum) {
     using namespace atombondscene;
-    const TAtom& a = *CurrentMolecule().atoms[atomnum];
+    const TAtom& a = *mol.atoms[atomnum];
     if (!DrawScheme(pic).enablelighting) return nullptr;
-    if (NeedsOwnMap(a)) return OwnMap(pic, scene, atomnum, false);
+    if (NeedsOwnMap(a)) return OwnMap(pic, scene, mol, atomnum, false);
     if (SelectedWithMaterial(pic, a)) return a.GraySelection ? GrayMapPointer(pic, scene) : SelWhiteMapPointer(pic, scene);
     return MapPointer(pic, scene, ElementOf(a.typ));
 }
 
-const TSphereMap* AtomShMap(TPicture& pic, TScene& scene, int atomnum) {
+const TSphereMap* AtomShMap(TPicture& pic, TScene& scene, const TMolecule& mol, int atomnum) {
     using namespace atombondscene;
-    const TAtom& a = *CurrentMolecule().atoms[atomnum];
-    if (NeedsOwnMap(a)) return OwnMap(pic, scene, atomnum, true);
+    const TAtom& a = *mol.atoms[atomnum];
+    if (NeedsOwnMap(a)) return OwnMap(pic, scene, mol, atomnum, true);
     if (SelectedWithMaterial(pic, a)) return a.GraySelection ? GrayShMapPointer(pic, scene) : SelWhiteShMapPointer(pic, scene);
     return ShMapPointer(pic, scene, ElementOf(a.typ));
 }
 
-void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
+void GenerateAtomFigures(TPicture& pic, TScene& scene, TMolecule& mol, int atomnum) {
     using namespace atombondscene;
-    TAtom& a = *CurrentMolecule().atoms[atomnum];
-    MoleculeFigures(scene).ForgetIfRenumbered();
+    TAtom& a = *mol.atoms[atomnum];
+    MoleculeFigures(scene).ForgetIfRenumbered(mol);
     TSphere*& fsphere = MoleculeFigures(scene).Atom(atomnum).sphere;
     fsphere = nullptr;
     if (!a.Visible) return;
@@ -147,17 +147,17 @@ void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     const TScheme& info = DrawScheme(pic);
     TAtomTypeInfo style;
     style.Assign(a.FShowAsDummy ? info.atomsinfo[0] : inforce);
-    if (CurrentMolecule().SceneParams.SmallAtoms) style.Radius *= CurrentMolecule().SceneParams.AtomSizeCoef;
+    if (mol.SceneParams.SmallAtoms) style.Radius *= mol.SceneParams.AtomSizeCoef;
     bool drawcaption = !caption.IsNil();
     if (std::abs(info.bondsinfo[btSingle].Radius - style.Radius) <= 0.03) drawcaption = false;
     if (LabelsHiddenFor(scene, a.Selected)) drawcaption = false;
-    const TSphereMap* shmap = infodata.GetDrawShadows(pic) ? AtomShMap(pic, scene, atomnum) : nullptr;
+    const TSphereMap* shmap = infodata.GetDrawShadows(pic, mol) ? AtomShMap(pic, scene, mol, atomnum) : nullptr;
     if (caption.fOnAtom && drawcaption) {
         fsphere = AddLabeledSphereToFigures(pic, pos.x, pos.y, pos.z, style.Radius, NewId(pic), style.Surf, caption, style.FHideFrame,
                                             a.IgnoreSmallDigsForCaption || !caption.FSmallDigits, style.FHideFrame,
-                                            AtomMap(pic, scene, atomnum), shmap);
+                                            AtomMap(pic, scene, mol, atomnum), shmap);
     } else {
-        const TSphereMap* map = AtomMap(pic, scene, atomnum);
+        const TSphereMap* map = AtomMap(pic, scene, mol, atomnum);
         fsphere = AddSphereToFigures(pic, pos.x, pos.y, pos.z, style.Radius, NewId(pic), style.Surf, style.FHideFrame, map, shmap, true,
                                      info.GridOnAtoms || style.FWithEllipse);
     }
@@ -169,13 +169,13 @@ void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum) {
     }
 }
 
-bool AtomPointInSelf(TScene& scene, int atomnum, double vx, double vy, double& z) {
-    TSphere* fsphere = MoleculeFigures(scene).AtomSphere(atomnum);
+bool AtomPointInSelf(TScene& scene, const TMolecule& mol, int atomnum, double vx, double vy, double& z) {
+    TSphere* fsphere = MoleculeFigures(scene).AtomSphere(mol, atomnum);
     return fsphere && fsphere->PointInSelf(vx, vy, z);
 }
 
-bool AtomWithinScreen(TPicture& pic, TScene& scene, int atomnum) {
-    const TSphere* fsphere = MoleculeFigures(scene).AtomSphere(atomnum);
+bool AtomWithinScreen(TPicture& pic, TScene& scene, const TMolecule& mol, int atomnum) {
+    const TSphere* fsphere = MoleculeFigures(scene).AtomSphere(mol, atomnum);
     if (!fsphere) return false;
     const TVPos p = fsphere->MidVPos();
     const TDrawState& frame = pic.DrawState;
@@ -215,20 +215,20 @@ void GenerateFragmented(TPicture& pic, const TBond& b, std::vector<T3dfigure*>& 
 
 } // namespace atombondscene
 
-void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
+void GenerateBondFigures(TPicture& pic, TScene& scene, TMolecule& mol, int bondnum) {
     using namespace atombondscene;
-    const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
+    const TBond& b = *mol.bonds[static_cast<std::size_t>(bondnum)];
     const int Atom1 = b.Atom1, Atom2 = b.Atom2;
     TMoleculeFigures& table = MoleculeFigures(scene);
-    table.ForgetIfRenumbered();
-    if (Atom1 >= 0 && Atom2 >= 0 && Atom1 < CurrentMolecule().AtomsCount && Atom2 < CurrentMolecule().AtomsCount) table.Atom(std::max(Atom1, Atom2));
-    TAtomFigures* fig1 = Atom1 >= 0 && Atom1 < CurrentMolecule().AtomsCount ? &table.Atom(Atom1) : nullptr;
-    TAtomFigures* fig2 = Atom2 >= 0 && Atom2 < CurrentMolecule().AtomsCount ? &table.Atom(Atom2) : nullptr;
+    table.ForgetIfRenumbered(mol);
+    if (Atom1 >= 0 && Atom2 >= 0 && Atom1 < mol.AtomsCount && Atom2 < mol.AtomsCount) table.Atom(std::max(Atom1, Atom2));
+    TAtomFigures* fig1 = Atom1 >= 0 && Atom1 < mol.AtomsCount ? &table.Atom(Atom1) : nullptr;
+    TAtomFigures* fig2 = Atom2 >= 0 && Atom2 < mol.AtomsCount ? &table.Atom(Atom2) : nullptr;
     TBondFigures& own = table.Bond(bondnum);
     TCylinder*& fcyl = own.cyl;
     std::vector<T3dfigure*>& ffigures = own.figures;
-    TAtom* at1 = AtomAt(Atom1);
-    TAtom* at2 = AtomAt(Atom2);
+    const TAtom* at1 = AtomAt(mol, Atom1);
+    const TAtom* at2 = AtomAt(mol, Atom2);
     fcyl = nullptr;
     ffigures.clear();
     if (!at1 || !at2) return;
@@ -243,15 +243,15 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
         if (CountLineCoordsToAvoidSphereIntersection(a1, a2, p1, r1, r2, 0.1, p2)) AddSimpleLineToFigures(pic, p1, p2);
         return;
     }
-    if (!CurrentMolecule().SceneParams.ShowBonds || !at1->Visible || !at2->Visible) return;
-    const TBondTypeInfo& st = GetBondStyle(pic, b);
+    if (!mol.SceneParams.ShowBonds || !at1->Visible || !at2->Visible) return;
+    const TBondTypeInfo& st = GetBondStyle(pic, mol, b);
     const double rad = st.Radius;
-    const int foundnum = CurrentMolecule().FindBond(Atom1, Atom2);
+    const int foundnum = mol.FindBond(Atom1, Atom2);
     if (st.F2dStyle) {
         T2dLineType linetype = std::clamp<int>(st.F2dLineType, 0, 4);
         // Ring circles stand for the aromatic lines; other multiple bonds keep theirs.
         if (scene.CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;
-        const TVect orient = foundnum >= 0 ? CurrentMolecule().GetOrientPos(foundnum) : NilVect();
+        const TVect orient = foundnum >= 0 ? mol.GetOrientPos(foundnum) : NilVect();
         AddComplexLineToFigures(pic, a1, a2, linetype, orient, st.F2dStick1Pen, st.F2dStick2Pen);
         TComplexLine* line = static_cast<TComplexLine*>(pic.scene[pic.numberoffigures - 1]);
         line->FAtom1 = Atom1;
@@ -316,16 +316,16 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum) {
     }
     if (caption.IsNil()) return;
     if (!caption.fOnAtom) {
-        if (fcyl) GeneratePutingCaption(pic, fcyl, &CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)]->caption.Edit());
+        if (fcyl) GeneratePutingCaption(pic, fcyl, &mol.bonds[static_cast<std::size_t>(bondnum)]->caption.Edit());
     } else if (!caption.fstyle3d && !ffigures.empty()) {
         AddCaptionToFigures(pic, caption.ftext, caption.ffont, caption.fpropsize, ffigures, 0.3 * caption.fSizeKoef);
     }
 }
 
-bool BondPointInSelf(TScene& scene, int bondnum, double vx, double vy, double& z) {
+bool BondPointInSelf(TScene& scene, const TMolecule& mol, int bondnum, double vx, double vy, double& z) {
     TMoleculeFigures& table = MoleculeFigures(scene);
-    if (TCylinder* fcyl = table.BondCylinder(bondnum)) return fcyl->PointInSelf(vx, vy, z);
-    if (bondnum < 0 || table.Renumbered()) return false;
+    if (TCylinder* fcyl = table.BondCylinder(mol, bondnum)) return fcyl->PointInSelf(vx, vy, z);
+    if (bondnum < 0 || table.Renumbered(mol)) return false;
     for (T3dfigure* f : table.Bond(bondnum).figures)
         if (f && f->PointInSelf(vx, vy, z)) return true;
     return false;

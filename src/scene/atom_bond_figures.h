@@ -1,5 +1,5 @@
 #pragma once
-// Figures of the current molecule's atoms and bonds, kept by atom and bond number: what the last
+// Figures of a molecule's atoms and bonds, kept by atom and bond number: what the last
 // scene build made of each, and the atoms' own sphere maps (a labelled, individually styled or
 // other-scheme atom), which live until the atom's style stamp changes.
 #include "foundation/geometry.h"
@@ -13,6 +13,7 @@ class T3dfigure;
 class TSphere;
 class TCylinder;
 class TAtom;
+class TMolecule;
 struct TPicture;
 struct TScene;
 
@@ -41,22 +42,22 @@ public:
     TAtomFigures& Atom(int num);
     TBondFigures& Bond(int num);
     // Null when the atom or bond has no figure (or num is out of range).
-    TSphere* AtomSphere(int num) const;
-    TCylinder* BondCylinder(int num) const;
+    TSphere* AtomSphere(const TMolecule& mol, int num) const;
+    TCylinder* BondCylinder(const TMolecule& mol, int num) const;
     // The maps of entry num when they were rendered for this atom's present style, else none.
     void CheckMaps(int num, const TAtom& atom);
     // Forgets the figures of every entry (the scene list is being cleared); the maps stay.
-    void ForgetFigures();
-    // Atoms or bonds of the current molecule were removed since the figures were made, so numbers
+    void ForgetFigures(const TMolecule& mol);
+    // Atoms or bonds of the molecule were removed since the figures were made, so numbers
     // no longer match: no figure is found until the next build, which starts by forgetting them.
-    bool Renumbered() const;
-    void ForgetIfRenumbered() {
-        if (Renumbered()) ForgetFigures();
+    bool Renumbered(const TMolecule& mol) const;
+    void ForgetIfRenumbered(const TMolecule& mol) {
+        if (Renumbered(mol)) ForgetFigures(mol);
     }
     // Drops the entries beyond the given counts.
     void Trim(int atomscount, int bondscount);
     // Drops everything.
-    void Clear();
+    void Clear(const TMolecule& mol);
 
 private:
     std::vector<TAtomFigures> fatoms;
@@ -64,18 +65,18 @@ private:
     std::uint64_t fnumbering = 0; // the molecule's numbering stamp the figures were made under
 };
 
-// The table of the current molecule.
+// The table of the molecule the scene shows.
 TMoleculeFigures& MoleculeFigures(TScene& scene);
 
 // Adds the figures of a visible atom or of a bond to the scene and records them.
-void GenerateAtomFigures(TPicture& pic, TScene& scene, int atomnum);
-void GenerateBondFigures(TPicture& pic, TScene& scene, int bondnum);
+void GenerateAtomFigures(TPicture& pic, TScene& scene, TMolecule& mol, int atomnum);
+void GenerateBondFigures(TPicture& pic, TScene& scene, TMolecule& mol, int bondnum);
 // The atom's own sphere maps (or the shared map of its element or selection), rendered when
 // first needed; null for the lit map when lighting is off.
-const TSphereMap* AtomMap(TPicture& pic, TScene& scene, int atomnum);
-const TSphereMap* AtomShMap(TPicture& pic, TScene& scene, int atomnum);
+const TSphereMap* AtomMap(TPicture& pic, TScene& scene, const TMolecule& mol, int atomnum);
+const TSphereMap* AtomShMap(TPicture& pic, TScene& scene, const TMolecule& mol, int atomnum);
 // Whether the pixel lies on the figure of the atom or bond; z receives its depth.
-bool AtomPointInSelf(TScene& scene, int atomnum, double vx, double vy, double& z);
-bool BondPointInSelf(TScene& scene, int bondnum, double vx, double vy, double& z);
+bool AtomPointInSelf(TScene& scene, const TMolecule& mol, int atomnum, double vx, double vy, double& z);
+bool BondPointInSelf(TScene& scene, const TMolecule& mol, int bondnum, double vx, double vy, double& z);
 // The atom's sphere stands in front of the viewer and inside the picture.
-bool AtomWithinScreen(TPicture& pic, TScene& scene, int atomnum);
+bool AtomWithinScreen(TPicture& pic, TScene& scene, const TMolecule& mol, int atomnum);

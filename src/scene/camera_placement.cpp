@@ -20,13 +20,13 @@ TRotMatrix CameraMatrixFromVectors(const TVect& a, const TVect& b, double vycoef
     return MultMatrixes(r, AxisRotationMatrix(TVect{0, 0, 1}, phi));
 }
 
-TVect AutoCameraPosition(TPicture& pic, const TRotMatrix& matrix) {
-    if (CurrentMolecule().AtomsCount == 0) return {};
+TVect AutoCameraPosition(TPicture& pic, const TMolecule& mol, const TRotMatrix& matrix) {
+    if (mol.AtomsCount == 0) return {};
     const TPosition saved = pic.Kamera;
-    pic.Kamera.pos = CurrentMolecule().MidOfAll();
+    pic.Kamera.pos = mol.MidOfAll();
     pic.Kamera.rotmatrix = matrix;
     TVect shift;
-    MoveToScale(pic, shift);
+    MoveToScale(pic, mol, shift);
     MoveKamera(pic, shift);
     const TVect pos = pic.Kamera.pos;
     pic.Kamera = saved;

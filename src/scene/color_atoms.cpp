@@ -20,8 +20,8 @@ fColor AtomValueColor(TPicture& pic, double value, const TAtomColoring& c) {
 void TColorAtomsSession::Begin(int structureatoms) {
     if (!factive) {
         fsaved.clear();
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-            const TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(i)];
+        for (int i = 0; i < fmol.AtomsCount; ++i) {
+            const TAtom& a = *fmol.atoms[static_cast<std::size_t>(i)];
             fsaved.push_back(a.FIndividStyle ? std::make_unique<TAtomTypeInfo>(*a.FIndividStyle) : nullptr);
         }
         foldlight = DrawScheme(fpic).enablelighting;
@@ -32,13 +32,13 @@ void TColorAtomsSession::Begin(int structureatoms) {
     const bool wasoff = ftmpnolight;
     ftmpnolight = structureatoms > 200;
     if (ftmpnolight) DrawScheme(fpic).enablelighting = false;
-    if (wasoff != ftmpnolight) LightChanged(fscene);
+    if (wasoff != ftmpnolight) LightChanged(fscene, fmol);
 }
 
 void TColorAtomsSession::Apply(const std::vector<double>& values, const TAtomColoring& c) {
-    const int n = std::min<int>(CurrentMolecule().AtomsCount, static_cast<int>(values.size()));
+    const int n = std::min<int>(fmol.AtomsCount, static_cast<int>(values.size()));
     for (int i = 0; i < n; ++i) {
-        TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(i)];
+        TAtom& a = *fmol.atoms[static_cast<std::size_t>(i)];
         TAtomTypeInfo s;
         s.Radius = StyleInForceSource(fpic, a).Radius;
         s.Surf = SurfaceFromFColor(AtomValueColor(fpic, values[static_cast<std::size_t>(i)], c), true);
@@ -46,7 +46,7 @@ void TColorAtomsSession::Apply(const std::vector<double>& values, const TAtomCol
         a.SetNewStyle(s);
         a.StyleChanged();
     }
-    RebuildSceneAndRedraw(fpic, fscene);
+    RebuildSceneAndRedraw(fpic, fscene, fmol);
 }
 
 void TColorAtomsSession::End(bool applied) {
@@ -54,12 +54,12 @@ void TColorAtomsSession::End(bool applied) {
     factive = false;
     if (ftmpnolight) {
         DrawScheme(fpic).enablelighting = foldlight;
-        LightChanged(fscene);
+        LightChanged(fscene, fmol);
     }
     ftmpnolight = false;
     if (!applied) {
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-            TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(i)];
+        for (int i = 0; i < fmol.AtomsCount; ++i) {
+            TAtom& a = *fmol.atoms[static_cast<std::size_t>(i)];
             const std::size_t k = static_cast<std::size_t>(i);
             if (k < fsaved.size() && fsaved[k])
                 a.SetNewStyle(*fsaved[k]);
@@ -69,5 +69,5 @@ void TColorAtomsSession::End(bool applied) {
         }
     }
     fsaved.clear();
-    RebuildSceneAndRedraw(fpic, fscene);
+    RebuildSceneAndRedraw(fpic, fscene, fmol);
 }

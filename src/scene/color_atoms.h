@@ -9,6 +9,7 @@
 
 struct TPicture;
 struct TScene;
+class TMolecule;
 
 struct TAtomColoring {
     std::array<TColor, 2> twocolors{};  // low end, high end
@@ -25,12 +26,12 @@ fColor AtomValueColor(TPicture& pic, double value, const TAtomColoring& c);
 
 class TColorAtomsSession {
 public:
-    // The session restyles the atoms in this scene and picture.
-    TColorAtomsSession(TPicture& pic, TScene& scene) : fpic(pic), fscene(scene) {}
+    // The session restyles the molecule's atoms in this scene and picture.
+    TColorAtomsSession(TPicture& pic, TScene& scene, TMolecule& mol) : fpic(pic), fscene(scene), fmol(mol) {}
     // Keeps the lighting switch and the atoms' individual styles; above 200 atoms switches the
     // current scheme's lighting off while the session lasts.
     void Begin(int structureatoms);
-    // Atom i of the current molecule takes the colour of values[i] (radius of its current style).
+    // Atom i of the molecule takes the colour of values[i] (radius of its current style).
     void Apply(const std::vector<double>& values, const TAtomColoring& c);
     // The window closes: the lighting comes back in every case; without "Apply and close" the
     // atoms get back the styles they had before.
@@ -41,6 +42,7 @@ public:
 private:
     TPicture& fpic;
     TScene& fscene;
+    TMolecule& fmol;
     bool factive = false;
     bool foldlight = false;
     bool ftmpnolight = false;

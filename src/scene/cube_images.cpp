@@ -23,7 +23,7 @@ std::string CubeImageName(const std::string& filename, const TSurfGeometry& grid
     return filename + num + (savejpg ? ".jpg" : ".bmp");
 }
 
-std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, const TResultData& data,
+std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, TMolecule& mol, const TResultData& data,
                                               const std::string& filename, double isovalue, bool bothsigned,
                                               bool orbnumsinfilenames, int scwidth, int scheight, bool savejpg,
                                               bool saveantial, const std::function<bool(int, int)>& progress) {
@@ -37,7 +37,7 @@ std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, cons
         if (progress && progress(k, count)) break;
         const TSurfGeometry& g = *grids[static_cast<size_t>(k)];
         GenerateSurface(pic, scene, g, isovalue, nullptr, false, 0, 0, true, bothsigned);
-        GenerateScene(pic, scene);
+        GenerateScene(pic, scene, mol);
         const std::string name = CubeImageName(filename, g, k, orbnumsinfilenames, savejpg);
         if (savejpg) {
             SafeSaveBytes(name, DrawSceneOnJPEG(pic, scwidth, scheight, saveantial, false, false));

@@ -191,8 +191,8 @@ void TIsoData::Generate(TPicture& pic) {
     pic.fullzbuffering = true;
 }
 
-void InstallIsoData(TScene& scene) {
-    CurrentMolecule().MoleculeScene.surfacecentre = [&scene](TVect& c) {
+void InstallIsoData(TScene& scene, TMolecule& mol) {
+    mol.MoleculeScene.surfacecentre = [&scene](TVect& c) {
         const TIsoData& iso = scene.IsoData;
         if (iso.FCount == 0) return false;
         c = iso.MidOfPoints();

@@ -8,6 +8,7 @@
 
 struct TPicture;
 struct TScene;
+class TMolecule;
 
 struct TIsoDataPoint {
     TVect pos, norm;
@@ -79,5 +80,5 @@ int OtherIsoDataCount(const TScene& scene);
 bool KeepIsoData(TScene& scene, const TIsoData& mesh, const TIsoStyle& style);
 void ClearKeptIsoData(TScene& scene);
 TIsoData* KeptIsoData(const TScene& scene, int index);
-// Lets the current molecule centre the view on the scene's surface when it has no atoms.
-void InstallIsoData(TScene& scene);
+// Lets the molecule centre the view on the scene's surface when it has no atoms.
+void InstallIsoData(TScene& scene, TMolecule& mol);

@@ -8,25 +8,25 @@
 #include <algorithm>
 #include <cmath>
 
-void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, bool withthirdatoms, const std::vector<int>& atoms1,
+void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, TMolecule& mol, bool withthirdatoms, const std::vector<int>& atoms1,
                              const std::vector<int>& atoms2, const std::vector<int>& atoms3, int schemenum1,
                              int schemenum2, int schemenum3) {
     SchemesData.MixedSchemesMode = true;
     const int cur = !atoms1.empty() ? schemenum1 : !atoms2.empty() ? schemenum2 : schemenum3;
     if (cur >= 0 && cur < SchemesData.SchemesCount) SchemesData.SetCurScheme(pic, cur);
-    auto assign = [](const std::vector<int>& group, int scheme) {
+    auto assign = [&mol](const std::vector<int>& group, int scheme) {
         if (scheme < 0 || scheme >= SchemesData.SchemesCount) return;
         for (int a : group)
-            if (a >= 0 && a < CurrentMolecule().AtomsCount) {
-                CurrentMolecule().atoms[static_cast<std::size_t>(a)]->FSchemeApplied = scheme;
-                CurrentMolecule().atoms[static_cast<std::size_t>(a)]->StyleChanged();
+            if (a >= 0 && a < mol.AtomsCount) {
+                mol.atoms[static_cast<std::size_t>(a)]->FSchemeApplied = scheme;
+                mol.atoms[static_cast<std::size_t>(a)]->StyleChanged();
             }
     };
     assign(atoms1, schemenum1);
     assign(atoms2, schemenum2);
     if (withthirdatoms) assign(atoms3, schemenum3);
-    CurrentMolecule().AtomsChanged_NoLog(false);
-    RebuildSceneAndRedraw(pic, scene);
+    mol.AtomsChanged_NoLog(false);
+    RebuildSceneAndRedraw(pic, scene, mol);
 }
 
 std::vector<int> LayerAtomsFromLines(const std::vector<std::string>& lines, int atomscount, std::vector<int>& outside) {
@@ -69,8 +69,8 @@ TOniomLayers OniomLayersFromValues(const std::vector<double>& values) {
     return l;
 }
 
-void ApplyOniomLayerSchemes(TPicture& pic, TScene& scene, const TOniomLayers& layers, int schemel, int schemem,
+void ApplyOniomLayerSchemes(TPicture& pic, TScene& scene, TMolecule& mol, const TOniomLayers& layers, int schemel, int schemem,
                             int schemeh) {
-    ApplyMixedDisplayScheme(pic, scene, true, layers.atoms[1], layers.atoms[2], layers.atoms[0], schemem, schemeh,
+    ApplyMixedDisplayScheme(pic, scene, mol, true, layers.atoms[1], layers.atoms[2], layers.atoms[0], schemem, schemeh,
                             schemel);
 }

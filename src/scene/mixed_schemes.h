@@ -6,12 +6,13 @@
 
 struct TPicture;
 struct TScene;
+class TMolecule;
 
 // Switches the mixed mode on: atoms1 get schemenum1, atoms2 schemenum2 and, with
 // withthirdatoms, atoms3 schemenum3 (numbers outside the molecule are skipped). The current
 // scheme is that of the first group given (not empty). No undo snapshot; the scene is rebuilt
 // and redrawn.
-void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, bool withthirdatoms, const std::vector<int>& atoms1,
+void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, TMolecule& mol, bool withthirdatoms, const std::vector<int>& atoms1,
                              const std::vector<int>& atoms2, const std::vector<int>& atoms3, int schemenum1,
                              int schemenum2, int schemenum3);
 
@@ -32,5 +33,5 @@ struct TOniomLayers {
 TOniomLayers OniomLayersFromValues(const std::vector<double>& values);
 // Applies the layers with their schemes in the order M, H, L (the current scheme is that of M
 // when present, else H, else L).
-void ApplyOniomLayerSchemes(TPicture& pic, TScene& scene, const TOniomLayers& layers, int schemel, int schemem,
+void ApplyOniomLayerSchemes(TPicture& pic, TScene& scene, TMolecule& mol, const TOniomLayers& layers, int schemel, int schemem,
                             int schemeh);

@@ -40,11 +40,11 @@ bool AtomUsesIndividualMap(TPicture& pic, const TAtom& a) {
     return a.FIndividStyle != nullptr || !DrawScheme(pic).SelectAtomsWithBorder;
 }
 
-const TBondTypeInfo& GetBondStyle(TPicture& pic, const TBond& b) {
+const TBondTypeInfo& GetBondStyle(TPicture& pic, const TMolecule& mol, const TBond& b) {
     if (b.StyleInfo) return *b.StyleInfo;
     const int bt = b.Typ < SchemeBondTypesCount ? b.Typ : btSingle;
     if (SchemesData.MixedSchemesMode) {
-        auto atomat = [](int num) { return num >= 0 && num < CurrentMolecule().AtomsCount ? CurrentMolecule().atoms[num].get() : nullptr; };
+        auto atomat = [&mol](int num) { return num >= 0 && num < mol.AtomsCount ? mol.atoms[num].get() : nullptr; };
         const TAtom* a1 = atomat(b.Atom1);
         const TAtom* a2 = atomat(b.Atom2);
         if (a1 && a2 && a1->FSchemeApplied == a2->FSchemeApplied && a1->FSchemeApplied != SchemesData.curscheme &&
@@ -54,9 +54,9 @@ const TBondTypeInfo& GetBondStyle(TPicture& pic, const TBond& b) {
     return DrawScheme(pic).bondsinfo[bt];
 }
 
-std::string GetVariValueAsText(TPicture& pic, const TVariInfo& vari) {
+std::string GetVariValueAsText(TPicture& pic, const TMolecule& mol, const TVariInfo& vari) {
     const TVariesStyle& st = DrawScheme(pic).StructParamsStyle;
-    return CurrentMolecule().GetVariValueAsText(vari, vari.typ == vtRange ? st.DigNumLen : st.DigNumAng);
+    return mol.GetVariValueAsText(vari, vari.typ == vtRange ? st.DigNumLen : st.DigNumAng);
 }
 
 namespace moleculedisplay_detail {
@@ -74,14 +74,14 @@ TAutoLabelRules AutoLabelRulesOf(const TScheme& s) {
 }
 } // namespace moleculedisplay_detail
 
-void InstallMoleculeDisplay(TPicture& pic) {
-    CurrentMolecule().MoleculeScene.labelstyle = [&pic] {
+void InstallMoleculeDisplay(TPicture& pic, TMolecule& mol) {
+    mol.MoleculeScene.labelstyle = [&pic] {
         TCaptionData style;
         style.AssignPropsOnly(DrawScheme(pic).captionstyle);
         return style;
     };
     // Only the switch is read when labels are off, so that adding atoms copies no lists.
-    CurrentMolecule().MoleculeScene.autolabels = [&pic] {
+    mol.MoleculeScene.autolabels = [&pic] {
         const TScheme& s = DrawScheme(pic);
         if (!s.AutoLabelsOnAtoms) return TAutoLabelRules{};
         return moleculedisplay_detail::AutoLabelRulesOf(s);

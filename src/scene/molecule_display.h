@@ -1,5 +1,5 @@
 #pragma once
-// The display scheme in force applied to the current molecule: the style in force of an atom or
+// The display scheme in force applied to a molecule: the style in force of an atom or
 // bond, the label style and automatic label rules handed to the molecule, and texts of geometric
 // parameters in the scheme's digits.
 #include "foundation/atom_bond_styles.h"
@@ -10,6 +10,7 @@
 
 class TAtom;
 class TBond;
+class TMolecule;
 class TScheme;
 struct TPicture;
 
@@ -24,9 +25,9 @@ tSurface SurfaceInForce(TPicture& pic, const TAtom& a);
 // The atom is drawn with a sphere map of its own.
 bool AtomUsesIndividualMap(TPicture& pic, const TAtom& a);
 // The individual style when set, else the style of the bond type in the scheme of both atoms.
-const TBondTypeInfo& GetBondStyle(TPicture& pic, const TBond& b);
+const TBondTypeInfo& GetBondStyle(TPicture& pic, const TMolecule& mol, const TBond& b);
 // The parameter's value with the scheme's digits for lengths or angles.
-std::string GetVariValueAsText(TPicture& pic, const TVariInfo& vari);
-// Connects the current molecule to the display scheme in force; selected atoms take the
+std::string GetVariValueAsText(TPicture& pic, const TMolecule& mol, const TVariInfo& vari);
+// Connects the molecule to the display scheme in force; selected atoms take the
 // picture's selection surface.
-void InstallMoleculeDisplay(TPicture& pic);
+void InstallMoleculeDisplay(TPicture& pic, TMolecule& mol);

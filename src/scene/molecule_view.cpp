@@ -13,11 +13,11 @@
 
 namespace molview_detail {
 
-std::vector<int> AtomsOfInterest() {
-    if (CurrentMolecule().selected.selnum > 0) return CurrentMolecule().selected.GetAsIntArray();
+std::vector<int> AtomsOfInterest(const TMolecule& mol) {
+    if (mol.selected.selnum > 0) return mol.selected.GetAsIntArray();
     std::vector<int> res;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
-        if (CurrentMolecule().AtomIsVisible(i)) res.push_back(i);
+    for (int i = 0; i < mol.AtomsCount; ++i)
+        if (mol.AtomIsVisible(i)) res.push_back(i);
     return res;
 }
 
@@ -45,10 +45,10 @@ void InitKamera(TPicture& pic) {
     SetAngleOfView(pic, ViewAngles[pic.Isometry ? 1 : 0]);
 }
 
-void MoveToScale(TPicture& pic, TVect& result) {
+void MoveToScale(TPicture& pic, const TMolecule& mol, TVect& result) {
     using namespace molview_detail;
-    const std::vector<int> list = AtomsOfInterest();
-    result = MoveRotate(pic, CurrentMolecule().selected.selnum > 0 ? CurrentMolecule().MidOfSelected() : CurrentMolecule().MidOfVisible());
+    const std::vector<int> list = AtomsOfInterest(mol);
+    result = MoveRotate(pic, mol.selected.selnum > 0 ? mol.MidOfSelected() : mol.MidOfVisible());
     if (list.empty()) {
         result.z -= pic.kamzx * 3 / 0.45 / Height(pic);
         return;
@@ -57,8 +57,8 @@ void MoveToScale(TPicture& pic, TVect& result) {
     MoveKamera(pic, result);
     double bx = 1e50, lx = -1e50, by = 1e50, ly = -1e50;
     for (int a : list) {
-        const double r = StyleInForceSource(pic, *CurrentMolecule().atoms[a]).Radius;
-        const TVect p = MoveRotate(pic, CurrentMolecule().atoms[a]->pos);
+        const double r = StyleInForceSource(pic, *mol.atoms[a]).Radius;
+        const TVect p = MoveRotate(pic, mol.atoms[a]->pos);
         bx = std::min(bx, p.x - r);
         lx = std::max(lx, p.x + r);
         by = std::min(by, p.y - r);
@@ -70,8 +70,8 @@ void MoveToScale(TPicture& pic, TVect& result) {
     result.y += dy;
     double best = 1e50;
     for (int a : list) {
-        const double r = StyleInForceSource(pic, *CurrentMolecule().atoms[a]).Radius;
-        const TVect p = MoveRotate(pic, CurrentMolecule().atoms[a]->pos);
+        const double r = StyleInForceSource(pic, *mol.atoms[a]).Radius;
+        const TVect p = MoveRotate(pic, mol.atoms[a]->pos);
         double hor = std::fabs(pic.kamzx) * (std::fabs(p.x) + r) / 0.45 / Width(pic);
         hor = std::max(hor, std::fabs(pic.kamzx) * r / 0.1 / Width(pic));
         double ver = std::fabs(pic.kamzy) * (std::fabs(p.y) + r) / 0.45 / Height(pic);
@@ -83,16 +83,16 @@ void MoveToScale(TPicture& pic, TVect& result) {
     pic.Kamera = saved;
 }
 
-void NewKamPosForBestView(TPicture& pic, TPosition& result) {
+void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result) {
     result = pic.Kamera;
-    if (CurrentMolecule().AtomsCount == 0) return;
-    const std::vector<int> list = molview_detail::AtomsOfInterest();
+    if (mol.AtomsCount == 0) return;
+    const std::vector<int> list = molview_detail::AtomsOfInterest(mol);
     if (list.empty()) return;
-    TMoldataWithA mol;
-    for (int a : list) mol.AddAtom(CurrentMolecule().atoms[a]->typ, CurrentMolecule().atoms[a]->pos);
-    const TVect centre = mol.CoordCenter();
+    TMoldataWithA data;
+    for (int a : list) data.AddAtom(mol.atoms[a]->typ, mol.atoms[a]->pos);
+    const TVect centre = data.CoordCenter();
     try {
-        mol.SetPrincipalAxes();
+        data.SetPrincipalAxes();
     } catch (const std::exception&) {
         return;
     }
@@ -101,8 +101,8 @@ void NewKamPosForBestView(TPicture& pic, TPosition& result) {
     double bestarea = -1;
     for (int v = 0; v < 6; ++v) {
         double bx = 1e300, lx = -1e300, by = 1e300, ly = -1e300;
-        for (int i = 0; i < mol.AtomsCount(); ++i) {
-            const TVect p = RotateVect(mol.Atom(i).Pos, axeschangevariants[v]);
+        for (int i = 0; i < data.AtomsCount(); ++i) {
+            const TVect p = RotateVect(data.Atom(i).Pos, axeschangevariants[v]);
             bx = std::min(bx, p.x);
             lx = std::max(lx, p.x);
             by = std::min(by, p.y);
@@ -115,7 +115,7 @@ void NewKamPosForBestView(TPicture& pic, TPosition& result) {
         }
     }
     // The principal-axes motion turns the molecule by its matrix; the camera turns with it.
-    const TRotMatrix M = MultMatrixes(mol.FPrincipalAxesTrans.rotmatrix, axeschangevariants[best]);
+    const TRotMatrix M = MultMatrixes(data.FPrincipalAxesTrans.rotmatrix, axeschangevariants[best]);
     TRotMatrix T = MultMatrixes(M, UnderMatrix(pic.Kamera.rotmatrix));
     if (T.cz < 0) T = RotateMatrixByx(T, M_PI);
     if (T.ax < 0) T = RotateMatrixByz(T, M_PI);
@@ -123,29 +123,29 @@ void NewKamPosForBestView(TPicture& pic, TPosition& result) {
     pic.Kamera.rotmatrix = MultMatrixes(T, pic.Kamera.rotmatrix);
     pic.Kamera.pos = TVect{};
     TVect shift;
-    MoveToScale(pic, shift);
+    MoveToScale(pic, mol, shift);
     shift.z = MoveRotate(pic, centre).z - depth;
     MoveKamera(pic, shift);
     result = pic.Kamera;
     pic.Kamera = saved;
 }
 
-void SetBetterView(TPicture& pic) {
-    if (CurrentMolecule().AtomsCount < 3) return;
+void SetBetterView(TPicture& pic, const TMolecule& mol) {
+    if (mol.AtomsCount < 3) return;
     TPosition p;
-    NewKamPosForBestView(pic, p);
+    NewKamPosForBestView(pic, mol, p);
     pic.Kamera = p;
 }
 
-void UpdateShownKoordinates(TPicture& pic) {
+void UpdateShownKoordinates(TPicture& pic, TMolecule& mol) {
     InitKamera(pic);
-    if (CurrentMolecule().AtomsCount == 0) {
+    if (mol.AtomsCount == 0) {
         TVect c;
-        if (CurrentMolecule().MoleculeScene.surfacecentre && CurrentMolecule().MoleculeScene.surfacecentre(c)) {
+        if (mol.MoleculeScene.surfacecentre && mol.MoleculeScene.surfacecentre(c)) {
             TVect shift;
-            MoveToScale(pic, shift);
+            MoveToScale(pic, mol, shift);
             MoveKamera(pic, shift);
-            pic.RotationPoint = CurrentMolecule().MidOfAll();
+            pic.RotationPoint = mol.MidOfAll();
         } else {
             MoveKamera(pic, 0, 0, -10);
             pic.RotationPoint = TVect{};
@@ -154,35 +154,35 @@ void UpdateShownKoordinates(TPicture& pic) {
         pic.KameraAsFitted = false;
         return;
     }
-    if (CurrentMolecule().AtomsCount < 100) SetBetterView(pic);
+    if (mol.AtomsCount < 100) SetBetterView(pic, mol);
     TVect shift;
-    MoveToScale(pic, shift);
+    MoveToScale(pic, mol, shift);
     MoveKamera(pic, shift);
-    pic.RotationPoint = CurrentMolecule().MidOfAll();
-    CurrentMolecule().WatchMolSize();
-    pic.FoggingBegZ = CoordsRange(pic.RotationPoint, pic.Kamera.pos) - CurrentMolecule().MolSize * 0.5 + 1.5;
+    pic.RotationPoint = mol.MidOfAll();
+    mol.WatchMolSize();
+    pic.FoggingBegZ = CoordsRange(pic.RotationPoint, pic.Kamera.pos) - mol.MolSize * 0.5 + 1.5;
     pic.KameraAwaitsMolecule = false;
     pic.KameraAsFitted = true;
     pic.FittedKamera = pic.Kamera;
 }
 
-void FollowPictureSize(TPicture& pic) {
-    if (pic.KameraAsFitted && CurrentMolecule().AtomsCount > 0 && molview_detail::SameCamera(pic.Kamera, pic.FittedKamera))
-        UpdateShownKoordinates(pic);
+void FollowPictureSize(TPicture& pic, TMolecule& mol) {
+    if (pic.KameraAsFitted && mol.AtomsCount > 0 && molview_detail::SameCamera(pic.Kamera, pic.FittedKamera))
+        UpdateShownKoordinates(pic, mol);
 }
 
-bool HasAtomsOutOfImage(const TPicture& pic) {
+bool HasAtomsOutOfImage(const TPicture& pic, const TMolecule& mol) {
     const TDrawState& frame = pic.DrawState;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        const TVPos v = CountVPos(pic, CurrentMolecule().atoms[i]->pos);
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        const TVPos v = CountVPos(pic, mol.atoms[i]->pos);
         if (v.z < 1) continue;
         if (v.vx < pic.Scenebegx || v.vx > pic.Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty) return true;
     }
     return false;
 }
 
-TVect PosForAtomAddition(const TPicture& pic, int vx, int vy) {
-    TVect p = MoveRotate(pic, CurrentMolecule().MidOfAll());
+TVect PosForAtomAddition(const TPicture& pic, const TMolecule& mol, int vx, int vy) {
+    TVect p = MoveRotate(pic, mol.MidOfAll());
     if (p.z < 1) p.z = 20;
     p.x = (vx - pic.xsred) * p.z / pic.kamzx;
     p.y = p.z * (vy - pic.ysred) / pic.kamzy;
@@ -191,17 +191,17 @@ TVect PosForAtomAddition(const TPicture& pic, int vx, int vy) {
     return p;
 }
 
-void FitViewToMolecule(TPicture& pic) {
+void FitViewToMolecule(TPicture& pic, const TMolecule& mol) {
     TVect v;
-    MoveToScale(pic, v);
+    MoveToScale(pic, mol, v);
     MoveKamera(pic, v);
 }
 
-void FinishInsertion(TPicture& pic, const std::string& modificationname, bool wereallinside) {
-    CurrentMolecule().AtomsChanged(true, modificationname);
-    if (wereallinside && HasAtomsOutOfImage(pic)) FitViewToMolecule(pic);
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
-    pic.RotationPoint = CurrentMolecule().MidOfAll();
+void FinishInsertion(TPicture& pic, TMolecule& mol, const std::string& modificationname, bool wereallinside) {
+    mol.AtomsChanged(true, modificationname);
+    if (wereallinside && HasAtomsOutOfImage(pic, mol)) FitViewToMolecule(pic, mol);
+    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    pic.RotationPoint = mol.MidOfAll();
 }
 
 std::function<void()> SaveView(TPicture& pic) {
@@ -217,9 +217,9 @@ std::function<void()> SaveView(TPicture& pic) {
     };
 }
 
-void ApplyViewRequest(TPicture& p, const TViewRequest& request) {
+void ApplyViewRequest(TPicture& p, TMolecule& mol, const TViewRequest& request) {
     if (request.fit == TViewRequest::fitNew || (request.fit == TViewRequest::fitIfPending && p.KameraAwaitsMolecule))
-        UpdateShownKoordinates(p);
+        UpdateShownKoordinates(p, mol);
     if (request.kind == TViewRequest::vrKeep) return;
     if (request.kind == TViewRequest::vrReset) {
         if (request.hascenter) p.Kamera.pos = request.center;
@@ -234,21 +234,21 @@ void TurnView(TPicture& pic, int dx, int dy, int height) {
     if (dy != 0) RotateKameraByx(pic, std::atan(dy / h) * 10 * pic.optionsvycoef);
 }
 
-void InstallMoleculeView(TScene& scene, TPicture& pic) {
-    CurrentMolecule().MoleculeView.shownanew = [&pic] { UpdateShownKoordinates(pic); };
-    CurrentMolecule().MoleculeView.fit = [&pic] {
-        FitViewToMolecule(pic);
-        pic.RotationPoint = CurrentMolecule().MidOfAll();
+void InstallMoleculeView(TScene& scene, TPicture& pic, TMolecule& mol) {
+    mol.MoleculeView.shownanew = [&pic, &mol] { UpdateShownKoordinates(pic, mol); };
+    mol.MoleculeView.fit = [&pic, &mol] {
+        FitViewToMolecule(pic, mol);
+        pic.RotationPoint = mol.MidOfAll();
     };
-    CurrentMolecule().MoleculeView.insertion = [&pic](const std::string& name, int vx, int vy, const TInsertionPut& put) {
-        const bool wereallinside = !HasAtomsOutOfImage(pic);
-        put(PosForAtomAddition(pic, vx, vy));
-        FinishInsertion(pic, name, wereallinside);
+    mol.MoleculeView.insertion = [&pic, &mol](const std::string& name, int vx, int vy, const TInsertionPut& put) {
+        const bool wereallinside = !HasAtomsOutOfImage(pic, mol);
+        put(PosForAtomAddition(pic, mol, vx, vy));
+        FinishInsertion(pic, mol, name, wereallinside);
     };
-    CurrentMolecule().MoleculeView.save = [&pic] { return SaveView(pic); };
-    CurrentMolecule().MoleculeView.turn = [&pic](int dx, int dy, int height) { TurnView(pic, dx, dy, height); };
-    CurrentMolecule().MoleculeView.clearfigures = [&scene, &pic] {
+    mol.MoleculeView.save = [&pic] { return SaveView(pic); };
+    mol.MoleculeView.turn = [&pic](int dx, int dy, int height) { TurnView(pic, dx, dy, height); };
+    mol.MoleculeView.clearfigures = [&scene, &pic, &mol] {
         ClearScene(pic);
-        MoleculeFigures(scene).ForgetFigures();
+        MoleculeFigures(scene).ForgetFigures(mol);
     };
 }

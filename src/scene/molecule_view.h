@@ -1,5 +1,5 @@
 #pragma once
-// Placing the renderer's camera so that the current molecule is centred, fills the picture and is
+// Placing the renderer's camera so that the molecule is centred, fills the picture and is
 // seen from a well-chosen direction; where atoms added at a pixel go; the view saved and turned
 // for previews.
 #include "foundation/geometry.h"
@@ -10,32 +10,33 @@
 #include <string>
 
 struct TScene;
+class TMolecule;
 
 void InitKamera(TPicture& pic);
 void SetAngleOfView(TPicture& pic, double viewangle);
-void MoveToScale(TPicture& pic, TVect& result);
-void NewKamPosForBestView(TPicture& pic, TPosition& result);
-void SetBetterView(TPicture& pic);
-void UpdateShownKoordinates(TPicture& pic);
+void MoveToScale(TPicture& pic, const TMolecule& mol, TVect& result);
+void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result);
+void SetBetterView(TPicture& pic, const TMolecule& mol);
+void UpdateShownKoordinates(TPicture& pic, TMolecule& mol);
 // The picture took a new size: a camera that is still where the fit of the molecule put it
 // is fitted again, so that the molecule fills the picture it is shown in.
-void FollowPictureSize(TPicture& pic);
-bool HasAtomsOutOfImage(const TPicture& pic);
-TVect PosForAtomAddition(const TPicture& pic, int vx, int vy);
+void FollowPictureSize(TPicture& pic, TMolecule& mol);
+bool HasAtomsOutOfImage(const TPicture& pic, const TMolecule& mol);
+TVect PosForAtomAddition(const TPicture& pic, const TMolecule& mol, int vx, int vy);
 // Moves the camera so that the molecule fills the picture.
-void FitViewToMolecule(TPicture& pic);
-// End of an insertion into the current molecule: records the named undo step (gross formula
+void FitViewToMolecule(TPicture& pic, const TMolecule& mol);
+// End of an insertion into the molecule: records the named undo step (gross formula
 // changed), refits the view when atoms that were all inside the picture now stand outside it,
 // redraws, and turns about the centre of all atoms.
-void FinishInsertion(TPicture& pic, const std::string& modificationname, bool wereallinside);
+void FinishInsertion(TPicture& pic, TMolecule& mol, const std::string& modificationname, bool wereallinside);
 // Carries out what a change of the shown structure asked of the view: the fit first, then the
 // camera's move.
-void ApplyViewRequest(TPicture& pic, const TViewRequest& request);
+void ApplyViewRequest(TPicture& pic, TMolecule& mol, const TViewRequest& request);
 // The view now (camera, angle, turning point, fog depth); the result puts it back into the same
 // picture, which must outlive it.
 std::function<void()> SaveView(TPicture& pic);
 // Turns the view by a mouse movement over a picture of the given height.
 void TurnView(TPicture& pic, int dx, int dy, int height);
-// Gives the current molecule its view: fitting a new molecule, insertions at a pixel, saving and
+// Gives the molecule its view: fitting a new molecule, insertions at a pixel, saving and
 // turning the view, and dropping its figures, on this scene and picture.
-void InstallMoleculeView(TScene& scene, TPicture& pic);
+void InstallMoleculeView(TScene& scene, TPicture& pic, TMolecule& mol);

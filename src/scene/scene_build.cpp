@@ -17,43 +17,43 @@
 
 #include <algorithm>
 
-std::vector<TArCycleData> GetArCyclesDataArray() {
-    const std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
-    if (!mol) return {};
-    return GetArCyclesData(*mol);
+std::vector<TArCycleData> GetArCyclesDataArray(const TMolecule& mol) {
+    const std::unique_ptr<TMolData> data = mol.GetCurMolData();
+    if (!data) return {};
+    return GetArCyclesData(*data);
 }
 
-void GenerateAtomToScene(TPicture& pic, TScene& scene, int atomnum) {
-    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount || !CurrentMolecule().atoms[atomnum]) return;
-    TAtom& a = *CurrentMolecule().atoms[atomnum];
-    a.Visible = CurrentMolecule().AtomIsVisible(atomnum);
-    if (a.Visible) GenerateAtomFigures(pic, scene, atomnum);
+void GenerateAtomToScene(TPicture& pic, TScene& scene, TMolecule& mol, int atomnum) {
+    if (atomnum < 0 || atomnum >= mol.AtomsCount || !mol.atoms[atomnum]) return;
+    TAtom& a = *mol.atoms[atomnum];
+    a.Visible = mol.AtomIsVisible(atomnum);
+    if (a.Visible) GenerateAtomFigures(pic, scene, mol, atomnum);
     else MoleculeFigures(scene).Atom(atomnum).sphere = nullptr;
 }
 
 namespace scenebuildimpl {
-void SetExtractionDummies() {
-    if (!CurrentMolecule().ExtractModeData.ExtractionMode) return;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[i]->FShowAsDummy = false;
-    const int step = CurrentMolecule().ExtractModeData.SelectionsCount;
-    if (step < 1 || step >= static_cast<int>(CurrentMolecule().ExtractModeData.Selections.size())) return;
-    const TExtrMDSelection& sel = CurrentMolecule().ExtractModeData.Selections[step];
-    const int n = std::min({sel.atomscount, static_cast<int>(sel.atoms.size()), CurrentMolecule().AtomsCount});
+void SetExtractionDummies(TMolecule& mol) {
+    if (!mol.ExtractModeData.ExtractionMode) return;
+    for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[i]->FShowAsDummy = false;
+    const int step = mol.ExtractModeData.SelectionsCount;
+    if (step < 1 || step >= static_cast<int>(mol.ExtractModeData.Selections.size())) return;
+    const TExtrMDSelection& sel = mol.ExtractModeData.Selections[step];
+    const int n = std::min({sel.atomscount, static_cast<int>(sel.atoms.size()), mol.AtomsCount});
     for (int i = 0; i < n; ++i)
-        if (sel.atoms[i].shownasdummyme) CurrentMolecule().atoms[i]->FShowAsDummy = true;
+        if (sel.atoms[i].shownasdummyme) mol.atoms[i]->FShowAsDummy = true;
 }
 
 // The ring data gives a direction in the ring plane; the circle figure wants the plane's normal
 // (else a ring seen face-on would get a circle of radius 0). The ring atoms are the atoms
 // nearest to the centre; the one most across the given direction fixes the plane.
-TVect RingPlaneNormal(const TArCycleData& r) {
+TVect RingPlaneNormal(const TMolecule& mol, const TArCycleData& r) {
     const TVect inplane = NormalizedVect(r.PlaneNormalOrient);
     double nearest = 1e30;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) nearest = std::min(nearest, CoordsDist(CurrentMolecule().atoms[i]->pos, r.CentPos));
+    for (int i = 0; i < mol.AtomsCount; ++i) nearest = std::min(nearest, CoordsDist(mol.atoms[i]->pos, r.CentPos));
     TVect best;
     double bestlen = 0;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        const TVect d = SubstrVects(CurrentMolecule().atoms[i]->pos, r.CentPos);
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        const TVect d = SubstrVects(mol.atoms[i]->pos, r.CentPos);
         if (d.VectRad() > nearest * 1.3 + 0.05) continue;
         const TVect n = VectMult(inplane, d);
         if (n.VectRad() > bestlen) {
@@ -64,11 +64,11 @@ TVect RingPlaneNormal(const TArCycleData& r) {
     return bestlen > 1e-6 ? NormalizedVect(best) : inplane;
 }
 
-void AddSelectionBorders(TPicture& pic, TScene& scene) {
-    for (int k = 1; k <= CurrentMolecule().selected.selnum && k < static_cast<int>(CurrentMolecule().selected.selatoms.size()); ++k) {
-        const tseltype& e = CurrentMolecule().selected.selatoms[k];
-        TSphere* sphere = MoleculeFigures(scene).AtomSphere(e.atomnum);
-        if (e.atomnum < 0 || e.atomnum >= CurrentMolecule().AtomsCount || !sphere) continue;
+void AddSelectionBorders(TPicture& pic, TScene& scene, const TMolecule& mol) {
+    for (int k = 1; k <= mol.selected.selnum && k < static_cast<int>(mol.selected.selatoms.size()); ++k) {
+        const tseltype& e = mol.selected.selatoms[k];
+        TSphere* sphere = MoleculeFigures(scene).AtomSphere(mol, e.atomnum);
+        if (e.atomnum < 0 || e.atomnum >= mol.AtomsCount || !sphere) continue;
         auto* border = new TFigureBorder();
         GrowOwnPuting(pic);
         pic.OwnPuting[pic.numberofownputing - 1] = border;
@@ -77,25 +77,25 @@ void AddSelectionBorders(TPicture& pic, TScene& scene) {
 }
 } // namespace scenebuildimpl
 
-void GenerateScene(TPicture& pic, TScene& scene) {
+void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     pic.fullzbuffering = pic.NeedTotalZBuffer;
-    CurrentMolecule().UpdateAtomsSelectionProps(true);
+    mol.UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
-    if (DrawScheme(pic).Is2dStyle()) rings = GetArCyclesDataArray();
+    if (DrawScheme(pic).Is2dStyle()) rings = GetArCyclesDataArray(mol);
     scene.CurrentMoleculeHasAromaticCycles = !rings.empty();
     ClearScene(pic);
-    MoleculeFigures(scene).ForgetFigures();
-    MoleculeFigures(scene).Trim(CurrentMolecule().AtomsCount, CurrentMolecule().BondsCount);
+    MoleculeFigures(scene).ForgetFigures(mol);
+    MoleculeFigures(scene).Trim(mol.AtomsCount, mol.BondsCount);
     pic.SelectedObject = nullptr;
     pic.maxid = 0;
-    scenebuildimpl::SetExtractionDummies();
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) GenerateAtomToScene(pic, scene, i);
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i)
-        if (CurrentMolecule().bonds[i]) GenerateBondFigures(pic, scene, i);
-    GenerateShownVaries(pic, scene, CurrentMolecule().ShownVaries);
-    GenerateShownVaries(pic, scene, CurrentMolecule().InstantVaries);
-    scene.ShownVectors.Generate(pic, scene);
-    scene.ConstantShownVectors.Generate(pic, scene);
+    scenebuildimpl::SetExtractionDummies(mol);
+    for (int i = 0; i < mol.AtomsCount; ++i) GenerateAtomToScene(pic, scene, mol, i);
+    for (int i = 0; i < mol.BondsCount; ++i)
+        if (mol.bonds[i]) GenerateBondFigures(pic, scene, mol, i);
+    GenerateShownVaries(pic, scene, mol, mol.ShownVaries);
+    GenerateShownVaries(pic, scene, mol, mol.InstantVaries);
+    scene.ShownVectors.Generate(pic, scene, mol);
+    scene.ConstantShownVectors.Generate(pic, scene, mol);
     scene.IsoData.Generate(pic);
     for (TIsoData* d : scene.OtherIsoData)
         if (d) d->Generate(pic);
@@ -103,29 +103,29 @@ void GenerateScene(TPicture& pic, TScene& scene) {
     GenerateToolSpheres(pic, scene);
     if (!rings.empty()) {
         const TPen& pen = DrawScheme(pic).bondsinfo[btAromatic].F2dStick1Pen;
-        for (const TArCycleData& r : rings) AddArCycleToFigures(pic, r.CentPos, scenebuildimpl::RingPlaneNormal(r), pen, r.CycleRad);
+        for (const TArCycleData& r : rings) AddArCycleToFigures(pic, r.CentPos, scenebuildimpl::RingPlaneNormal(mol, r), pen, r.CycleRad);
     }
-    if (DrawScheme(pic).SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders(pic, scene);
+    if (DrawScheme(pic).SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders(pic, scene, mol);
     UnitePuting(pic);
     SetSceneOverlapping(pic);
     WatchObjectsInScene(pic);
 }
 
-bool FindAFigure(TScene& scene, int x, int y, int& num, bool& isbond) {
+bool FindAFigure(TScene& scene, const TMolecule& mol, int x, int y, int& num, bool& isbond) {
     double zmin = 1e20;
     int cand = -1;
     bool candbond = false;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+    for (int i = 0; i < mol.AtomsCount; ++i) {
         double z = 0;
-        if (CurrentMolecule().AtomIsVisible(i) && AtomPointInSelf(scene, i, x, y, z) && z < zmin) {
+        if (mol.AtomIsVisible(i) && AtomPointInSelf(scene, mol, i, x, y, z) && z < zmin) {
             cand = i;
             candbond = false;
             zmin = z;
         }
     }
-    for (int i = 0; i < CurrentMolecule().BondsCount; ++i) {
+    for (int i = 0; i < mol.BondsCount; ++i) {
         double z = 0;
-        if (CurrentMolecule().bonds[i] && BondPointInSelf(scene, i, x, y, z) && z < zmin) {
+        if (mol.bonds[i] && BondPointInSelf(scene, mol, i, x, y, z) && z < zmin) {
             cand = i;
             candbond = true;
             zmin = z;
@@ -137,8 +137,8 @@ bool FindAFigure(TScene& scene, int x, int y, int& num, bool& isbond) {
     return true;
 }
 
-bool AllAtomsWithinScreen(TPicture& pic, TScene& scene) {
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
-        if (!AtomWithinScreen(pic, scene, i)) return false;
+bool AllAtomsWithinScreen(TPicture& pic, TScene& scene, const TMolecule& mol) {
+    for (int i = 0; i < mol.AtomsCount; ++i)
+        if (!AtomWithinScreen(pic, scene, mol, i)) return false;
     return true;
 }

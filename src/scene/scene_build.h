@@ -1,18 +1,19 @@
 #pragma once
-// The scene build: every figure of the picture made anew from the current molecule and what is
+// The scene build: every figure of the picture made anew from the given molecule and what is
 // attached to it, and picking of atoms and bonds under a pixel.
 #include "molecule/mol_data.h"
 
 #include <vector>
 
 class TAtom;
+class TMolecule;
 struct TPicture;
 struct TScene;
 
-void GenerateScene(TPicture& pic, TScene& scene);
+void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol);
 // Sets the atom's visibility and, when visible, adds its figures.
-void GenerateAtomToScene(TPicture& pic, TScene& scene, int atomnum);
+void GenerateAtomToScene(TPicture& pic, TScene& scene, TMolecule& mol, int atomnum);
 // The atom or bond under the pixel nearest to the viewer; an atom wins a tie.
-bool FindAFigure(TScene& scene, int x, int y, int& num, bool& isbond);
-bool AllAtomsWithinScreen(TPicture& pic, TScene& scene);
-std::vector<TArCycleData> GetArCyclesDataArray();
+bool FindAFigure(TScene& scene, const TMolecule& mol, int x, int y, int& num, bool& isbond);
+bool AllAtomsWithinScreen(TPicture& pic, TScene& scene, const TMolecule& mol);
+std::vector<TArCycleData> GetArCyclesDataArray(const TMolecule& mol);

@@ -159,7 +159,7 @@ int ReadSchemesFromDir(const fs::path& dir) {
     return SchemesData.SchemesCount;
 }
 
-int ReadSchemes(TPicture& pic, TScene& scene) {
+int ReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol) {
     using namespace schemelistimpl;
     RemoveAllSchemes(pic);
     const fs::path index = qv::Paths::FindDataFile("Schemes3/schemdat.txt");
@@ -181,22 +181,22 @@ int ReadSchemes(TPicture& pic, TScene& scene) {
                                       qv::MessageKind::Warning);
     }
     SchemesData.mainscheme = -1;
-    ApplyCurScheme(pic, scene);
+    ApplyCurScheme(pic, scene, mol);
     SchemesData.SchemesChanged = false;
     return count;
 }
 
-void ApplyCurScheme(TPicture& pic, TScene& scene) {
+void ApplyCurScheme(TPicture& pic, TScene& scene, TMolecule& mol) {
     TSchemesData& d = SchemesData;
     if (d.SchemesCount == 0) return;
     d.curscheme = std::clamp(d.curscheme, 0, d.SchemesCount - 1);
     if (d.mainscheme == d.curscheme && !d.MixedSchemesMode) return;
     SetDrawScheme(pic, d.schemes[d.curscheme].get());
     d.mainscheme = d.curscheme;
-    AllSchemeChanged(pic, scene);
+    AllSchemeChanged(pic, scene, mol);
     d.MixedSchemesMode = false;
     d.SchemeNumChanged = true;
-    CurrentMolecule().SetDefaultCapInfo();
+    mol.SetDefaultCapInfo();
 }
 
 std::string ProposedCloneName() {
@@ -217,7 +217,7 @@ bool CloneScheme(const std::string& newname) {
     return true;
 }
 
-bool RemoveCurScheme(TPicture& pic, TScene& scene) {
+bool RemoveCurScheme(TPicture& pic, TScene& scene, TMolecule& mol) {
     TSchemesData& d = SchemesData;
     if (d.SchemesCount <= 1) return false;
     const int num = d.curscheme;
@@ -231,7 +231,7 @@ bool RemoveCurScheme(TPicture& pic, TScene& scene) {
         // The scheme drawn with is gone (or atoms may refer to it): apply the selected one.
         d.MixedSchemesMode = false;
         d.mainscheme = -1;
-        ApplyCurScheme(pic, scene);
+        ApplyCurScheme(pic, scene, mol);
     }
     return true;
 }

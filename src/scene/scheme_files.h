@@ -11,6 +11,7 @@
 
 struct TPicture;
 struct TScene;
+class TMolecule;
 
 // Folder that "Save all" writes (the user's Schemes3).
 std::filesystem::path SchemesWriteDir();
@@ -26,18 +27,18 @@ std::string SchemesIndexLine(const std::string& name, const std::string& filenam
 // Reads the index and applies the marked scheme. A missing index, or one from which no scheme
 // can be read, gives the built-in scheme and a warning. Returns the number of schemes read
 // from files.
-int ReadSchemes(TPicture& pic, TScene& scene);
+int ReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol);
 // Reads the index of the given folder (no fallback); the number of schemes read.
 int ReadSchemesFromDir(const std::filesystem::path& dir);
 // Draws the picture with the selected scheme and renews the scene's sphere maps.
-void ApplyCurScheme(TPicture& pic, TScene& scene);
+void ApplyCurScheme(TPicture& pic, TScene& scene, TMolecule& mol);
 // The name a clone of the selected scheme is offered.
 std::string ProposedCloneName();
 // Appends a copy of the selected scheme with the given name and makes it the selected one;
 // false when the list is full.
 bool CloneScheme(const std::string& newname);
 // Removes the selected scheme (never the last one); the current scheme stays valid.
-bool RemoveCurScheme(TPicture& pic, TScene& scene);
+bool RemoveCurScheme(TPicture& pic, TScene& scene, TMolecule& mol);
 bool MoveCurSchemeUp();
 bool MoveCurSchemeDown();
 void SaveSchemesData();

@@ -5,14 +5,14 @@
 #include "render/picture.h"
 #include "scene/molecule_display.h"
 
-bool TInfoData::GetDrawShadows(TPicture& pic) const {
-    if (SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && CurrentMolecule().AtomsCount > 200) return false;
+bool TInfoData::GetDrawShadows(TPicture& pic, const TMolecule& mol) const {
+    if (SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && mol.AtomsCount > 200) return false;
     const TScheme& s = DrawScheme(pic);
     return s.enablelighting && s.drawshadows;
 }
 
-void InstallShadowsRule(TPicture& pic) {
-    pic.DrawShadowsRule = [&pic] { return infodata.GetDrawShadows(pic); };
+void InstallShadowsRule(TPicture& pic, const TMolecule& mol) {
+    pic.DrawShadowsRule = [&pic, &mol] { return infodata.GetDrawShadows(pic, mol); };
 }
 
 const TScheme* MixedSchemeOfSlot(int slot) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 
+class TMolecule;
+
 struct TSchemesData {
     static constexpr int MaxSchemes = 51;
 
@@ -36,12 +38,12 @@ inline TSchemesData SchemesData;
 struct TInfoData {
     // False above 200 atoms when the option says so; otherwise the scheme's shadow switch
     // when its lighting is on.
-    bool GetDrawShadows(TPicture& pic) const;
+    bool GetDrawShadows(TPicture& pic, const TMolecule& mol) const;
 };
 inline TInfoData infodata;
 
-// The picture asks infodata whether shadows are drawn.
-void InstallShadowsRule(TPicture& pic);
+// The picture asks infodata whether shadows are drawn for the molecule.
+void InstallShadowsRule(TPicture& pic, const TMolecule& mol);
 // While display schemes are mixed, the scheme of slot `slot` of the list (null when schemes are
 // not mixed or the slot is empty).
 const TScheme* MixedSchemeOfSlot(int slot);

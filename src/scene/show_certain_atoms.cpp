@@ -50,29 +50,29 @@ void THideAtomsSession::Begin() {
     if (factive) return;
     factive = true;
     fhidden.clear();
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) fhidden.push_back(CurrentMolecule().atoms[static_cast<std::size_t>(i)]->FHide);
+    for (int i = 0; i < fmol.AtomsCount; ++i) fhidden.push_back(fmol.atoms[static_cast<std::size_t>(i)]->FHide);
 }
 
 std::vector<int> THideAtomsSession::Update(const std::vector<std::string>& lines,
                                            const std::array<bool, HideAtomTypesCount>& shown) {
     std::vector<int> outside;
-    const std::vector<bool> inintervals = AtomsShownByIntervals(lines, CurrentMolecule().AtomsCount, outside);
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(i)];
+    const std::vector<bool> inintervals = AtomsShownByIntervals(lines, fmol.AtomsCount, outside);
+    for (int i = 0; i < fmol.AtomsCount; ++i) {
+        TAtom& a = *fmol.atoms[static_cast<std::size_t>(i)];
         const bool typeshown = a.typ < HideAtomTypesCount && shown[a.typ];
         a.FHide = !(inintervals[static_cast<std::size_t>(i)] && typeshown);
     }
-    RebuildSceneAndRedraw(fpic, fscene);
+    RebuildSceneAndRedraw(fpic, fscene, fmol);
     return outside;
 }
 
 void THideAtomsSession::End() {
     if (!factive) return;
     factive = false;
-    CurrentMolecule().RestoreHiddenAtoms();
+    fmol.RestoreHiddenAtoms();
     // Atoms hidden before the window opened stay hidden (the molecule may have changed since).
-    if (static_cast<int>(fhidden.size()) == CurrentMolecule().AtomsCount)
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[static_cast<std::size_t>(i)]->FHide = fhidden[static_cast<std::size_t>(i)];
+    if (static_cast<int>(fhidden.size()) == fmol.AtomsCount)
+        for (int i = 0; i < fmol.AtomsCount; ++i) fmol.atoms[static_cast<std::size_t>(i)]->FHide = fhidden[static_cast<std::size_t>(i)];
     fhidden.clear();
-    RebuildSceneAndRedraw(fpic, fscene);
+    RebuildSceneAndRedraw(fpic, fscene, fmol);
 }

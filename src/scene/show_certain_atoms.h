@@ -7,6 +7,7 @@
 
 struct TPicture;
 struct TScene;
+class TMolecule;
 
 constexpr int HideAtomTypesCount = 106;
 
@@ -21,8 +22,8 @@ std::vector<std::string> AtomRunsLines(std::vector<int> atoms0based);
 
 class THideAtomsSession {
 public:
-    // The session rebuilds this scene and picture.
-    THideAtomsSession(TPicture& pic, TScene& scene) : fpic(pic), fscene(scene) {}
+    // The session hides the molecule's atoms and rebuilds this scene and picture.
+    THideAtomsSession(TPicture& pic, TScene& scene, TMolecule& mol) : fpic(pic), fscene(scene), fmol(mol) {}
     // Remembers which atoms are hidden now.
     void Begin();
     // Hides every atom but those of the intervals whose element is checked; raises (changing
@@ -35,6 +36,7 @@ public:
 private:
     TPicture& fpic;
     TScene& fscene;
+    TMolecule& fmol;
     bool factive = false;
     std::vector<bool> fhidden;
 };

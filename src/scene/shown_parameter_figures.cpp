@@ -46,16 +46,16 @@ void Append(TPicture& pic, TPutingFigure* f, int varinum, bool instant) {
     pic.PutingPointers[pic.numberofputingpointers - 1] = f;
 }
 
-std::string ValueText(TPicture& pic, const TShownVariEntry& e) {
-    return e.variinfo.FCaption.empty() ? GetVariValueAsText(pic, e.variinfo.vari) : e.variinfo.FCaption;
+std::string ValueText(TPicture& pic, const TMolecule& mol, const TShownVariEntry& e) {
+    return e.variinfo.FCaption.empty() ? GetVariValueAsText(pic, mol, e.variinfo.vari) : e.variinfo.FCaption;
 }
 
-bool NeedLine(const TShownVariEntry& e, int a, int b) { return e.BondsAlwaysVisible || !CurrentMolecule().BondExist(a, b); }
+bool NeedLine(const TMolecule& mol, const TShownVariEntry& e, int a, int b) { return e.BondsAlwaysVisible || !mol.BondExist(a, b); }
 
-bool AtomsExist(const TVariInfo& v, int n) {
+bool AtomsExist(const TMolecule& mol, const TVariInfo& v, int n) {
     const int nums[4] = {v.num1, v.num2, v.num3, v.num4};
     for (int i = 0; i < n; ++i)
-        if (nums[i] < 0 || nums[i] >= CurrentMolecule().AtomsCount) return false;
+        if (nums[i] < 0 || nums[i] >= mol.AtomsCount) return false;
     return true;
 }
 
@@ -101,7 +101,7 @@ void SetArc(tputingarc* a, const TVect& p1, const TVect& p2, const TVect& p3) {
 
 } // namespace shownvariesimpl
 
-void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
+void GenerateShownVaries(TPicture& pic, TScene& scene, const TMolecule& mol, tshownvaries& varies) {
     using namespace shownvariesimpl;
     const bool instant = varies.fInstant;
     if (!instant) scene.ShownVectors.ClearVaryPlanes();
@@ -110,32 +110,32 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
         TVisVariInfo& info = e.variinfo;
         const TVariInfo& v = info.vari;
         const int need = v.typ == vtRange ? 2 : v.typ == vtAngle ? 3 : v.typ == vtAngle2 ? 4 : 0;
-        if (need == 0 || !AtomsExist(v, need)) {
+        if (need == 0 || !AtomsExist(mol, v, need)) {
             info.fHasObjects = true;
             continue;
         }
         if (!info.fHasObjects) MakeObjects(pic, e);
-        const TVect A1 = CurrentMolecule().AtomCoord(v.num1), A2 = CurrentMolecule().AtomCoord(v.num2);
+        const TVect A1 = mol.AtomCoord(v.num1), A2 = mol.AtomCoord(v.num2);
         if (v.typ == vtRange) {
             SetLine(Slot<TPutingMovingLine>(info, 0), A1, A2);
-            if (NeedLine(e, v.num1, v.num2)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
+            if (NeedLine(mol, e, v.num1, v.num2)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
             auto* label = Slot<TOverlappingLabel>(info, 1);
             label->VectPos = MidOfVects(A1, A2);
-            label->SetText(pic, ValueText(pic, e));
+            label->SetText(pic, ValueText(pic, mol, e));
             if (!e.ValNotVisible) Append(pic, label, q, instant);
         } else if (v.typ == vtAngle) {
-            const TVect A3 = CurrentMolecule().AtomCoord(v.num3);
+            const TVect A3 = mol.AtomCoord(v.num3);
             SetLine(Slot<TPutingMovingLine>(info, 0), A2, A1);
             SetLine(Slot<TPutingMovingLine>(info, 1), A2, A3);
-            if (NeedLine(e, v.num2, v.num1)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
-            if (NeedLine(e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 1), q, instant);
+            if (NeedLine(mol, e, v.num2, v.num1)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
+            if (NeedLine(mol, e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 1), q, instant);
             SetArc(Slot<tputingarc>(info, 2), A1, A2, A3);
             Append(pic, Slot<TPutingFigure>(info, 2), q, instant);
             auto* label = Slot<TArcLabel>(info, 3);
-            label->SetText(pic, ValueText(pic, e));
+            label->SetText(pic, ValueText(pic, mol, e));
             if (!e.ValNotVisible) Append(pic, label, q, instant);
         } else {
-            const TVect A3 = CurrentMolecule().AtomCoord(v.num3), A4 = CurrentMolecule().AtomCoord(v.num4);
+            const TVect A3 = mol.AtomCoord(v.num3), A4 = mol.AtomCoord(v.num4);
             const TVect M = MidOfVects(A2, A3);
             const TVect n = NormalizedVect(SubstrVects(A2, A3));
             TVect e1 = SubstrVects(A1, A2), e2 = SubstrVects(A4, A3);
@@ -144,14 +144,14 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, tshownvaries& varies) {
             SetArc(Slot<tputingarc>(info, 0), SumVects(M, e1), M, SumVects(M, e2));
             Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
             auto* label = Slot<TArcLabel>(info, 1);
-            label->SetText(pic, ValueText(pic, e));
+            label->SetText(pic, ValueText(pic, mol, e));
             if (!e.ValNotVisible) Append(pic, label, q, instant);
             SetLine(Slot<TPutingMovingLine>(info, 2), M, SumVects(M, e1));
             SetLine(Slot<TPutingMovingLine>(info, 3), M, SumVects(M, e2));
             SetLine(Slot<TPutingMovingLine>(info, 4), A2, A3);
             Append(pic, Slot<TPutingFigure>(info, 2), q, instant);
             Append(pic, Slot<TPutingFigure>(info, 3), q, instant);
-            if (NeedLine(e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 4), q, instant);
+            if (NeedLine(mol, e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 4), q, instant);
             if (pic.OptionsDrawPlanesForDihedrals) {
                 TVect p11, p12, p21, p22;
                 GetAngle2Planes(A1, A2, A3, A4, p11, p12, p21, p22);

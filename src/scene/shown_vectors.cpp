@@ -307,10 +307,10 @@ void TShownVectors::GenerateVector(TPicture& pic, TScene& scene, int vectnum) {
     }
 }
 
-void TShownVectors::Generate(TPicture& pic, TScene& scene) {
+void TShownVectors::Generate(TPicture& pic, TScene& scene, const TMolecule& mol) {
     if (Empty()) return;
     if (FVectorsCount > 0 || FPlanesCount > 0) pic.fullzbuffering = true;
-    FCurMolSize = CurrentMolecule().GetCurMolSize();
+    FCurMolSize = mol.GetCurMolSize();
     for (int i = 0; i < FVectorsCount; ++i) GenerateVector(pic, scene, i);
     const TScheme& s = DrawScheme(pic);
     for (int i = 0; i < FPlanesCount; ++i) {
@@ -336,8 +336,8 @@ void TShownVectors::Generate(TPicture& pic, TScene& scene) {
 }
 
 
-void InstallShownVectors(TPicture& pic, TScene& scene) {
-    CurrentMolecule().MoleculeScene.clearvectors = [&scene](bool constanttoo) {
+void InstallShownVectors(TPicture& pic, TScene& scene, TMolecule& mol) {
+    mol.MoleculeScene.clearvectors = [&scene](bool constanttoo) {
         scene.ShownVectors.Clear();
         if (constanttoo) scene.ConstantShownVectors.Clear();
     };

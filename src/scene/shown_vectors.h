@@ -13,6 +13,7 @@
 
 struct TPicture;
 struct TScene;
+class TMolecule;
 
 enum TVectEndType : std::uint8_t { vetNoArrows = 0, vetOneArrow = 1, vetBothArrows = 2 };
 
@@ -112,7 +113,7 @@ public:
     tSurface GetVectorSurface(TPicture& pic, int vectnum) const;
 
     // Adds the figures of the vectors, planes and labels to the picture's scene list.
-    void Generate(TPicture& pic, TScene& scene);
+    void Generate(TPicture& pic, TScene& scene, const TMolecule& mol);
     void GenerateVector(TPicture& pic, TScene& scene, int vectnum);
 
     // Text form: every object as drawn, one per line; reading replaces the contents.
@@ -128,9 +129,9 @@ private:
     TShownPlane& NewPlane();
 };
 
-// Connects the current molecule's clearing of vectors and the showing of an applied step's
+// Connects the molecule's clearing of vectors and the showing of an applied step's
 // constructions to the scene's vectors.
-void InstallShownVectors(TPicture& pic, TScene& scene);
+void InstallShownVectors(TPicture& pic, TScene& scene, TMolecule& mol);
 // The text form of the scene's vectors: those that survive a change of structure, then the others.
 std::vector<std::string> ShownVectorsText(TPicture& pic, const TScene& scene);
 // The text form of an example: five arrows, a plane and a label.

@@ -40,9 +40,9 @@ const TSphereMap* GetVectsShMapPointer(TPicture& pic, TScene& scene, TVectType v
 const TSphereMap* VanMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(pic, scene.pvanmap, TranspYellowSurface(), false, false); }
 bool HasMapOfType(const TScene& scene, int atomtype) { return scene.mappointers[spheremapsimpl::Element(atomtype)].map != nullptr; }
 
-void FreeMapPointers(TScene& scene) {
+void FreeMapPointers(TScene& scene, const TMolecule& mol) {
     std::array<bool, SchemeElementsCount> used{};
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) used[spheremapsimpl::Element(CurrentMolecule().atoms[i]->typ)] = true;
+    for (int i = 0; i < mol.AtomsCount; ++i) used[spheremapsimpl::Element(mol.atoms[i]->typ)] = true;
     for (int i = 0; i < SchemeElementsCount; ++i) {
         if (i == 1 || i == 6 || i == 8) continue;
         if (!used[i]) {
@@ -52,16 +52,16 @@ void FreeMapPointers(TScene& scene) {
     }
 }
 
-void AtomTypeColorChanged(TScene& scene, int charge) {
+void AtomTypeColorChanged(TScene& scene, TMolecule& mol, int charge) {
     const int el = spheremapsimpl::Element(charge);
     scene.mappointers[el].map.reset();
     scene.shmappointers[el].map.reset();
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
-        if (CurrentMolecule().atoms[i] && CurrentMolecule().atoms[i]->typ == el && CurrentMolecule().atoms[i]->SurfLabeled()) CurrentMolecule().atoms[i]->StyleChanged();
+    for (int i = 0; i < mol.AtomsCount; ++i)
+        if (mol.atoms[i] && mol.atoms[i]->typ == el && mol.atoms[i]->SurfLabeled()) mol.atoms[i]->StyleChanged();
 }
 
-void LightChanged(TScene& scene) {
-    for (int i = 0; i < SchemeElementsCount; ++i) AtomTypeColorChanged(scene, i);
+void LightChanged(TScene& scene, TMolecule& mol) {
+    for (int i = 0; i < SchemeElementsCount; ++i) AtomTypeColorChanged(scene, mol, i);
     scene.pselwhitemap.reset();
     scene.pgraymap.reset();
     for (auto& m : scene.pvectsmap) m.reset();
@@ -71,13 +71,13 @@ void LightChanged(TScene& scene) {
     scene.pvanmap.reset();
 }
 
-void AllSchemeChanged(TPicture& pic, TScene& scene) {
-    LightChanged(scene);
+void AllSchemeChanged(TPicture& pic, TScene& scene, TMolecule& mol) {
+    LightChanged(scene, mol);
     const TScheme& s = DrawScheme(pic);
     const double a = 0.7 / Safe(s.mainlight.ambint + 0.0001);
     const double d = 0.28 / Safe(s.mainlight.diffint + 0.0001);
     pic.SelectSurface.ambient = {a, a, a};
     pic.SelectSurface.diffuse = {d, d, d};
     if (s.DrawAtomsEdges && s.Monochrome) pic.SelectSurface.ambient = {0.2, 0.2, 0.2};
-    CurrentMolecule().UpdateLabelsOnAtoms_Visibility();
+    mol.UpdateLabelsOnAtoms_Visibility();
 }

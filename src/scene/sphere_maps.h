@@ -9,6 +9,7 @@
 
 struct TPicture;
 struct TScene;
+class TMolecule;
 
 struct TSphereMapPointer {
     std::unique_ptr<TSphereMap> map;
@@ -26,9 +27,9 @@ const TSphereMap* VanMapPointer(TPicture& pic, TScene& scene);
 // True when the map has been rendered and is held (for tests and diagnostics).
 bool HasMapOfType(const TScene& scene, int atomtype);
 
-// Frees the maps of elements no atom of the current molecule has, except H, C and O.
-void FreeMapPointers(TScene& scene);
-void AtomTypeColorChanged(TScene& scene, int charge);
-void LightChanged(TScene& scene);
+// Frees the maps of elements no atom of the molecule has, except H, C and O.
+void FreeMapPointers(TScene& scene, const TMolecule& mol);
+void AtomTypeColorChanged(TScene& scene, TMolecule& mol, int charge);
+void LightChanged(TScene& scene, TMolecule& mol);
 // The current scheme changed or was edited.
-void AllSchemeChanged(TPicture& pic, TScene& scene);
+void AllSchemeChanged(TPicture& pic, TScene& scene, TMolecule& mol);

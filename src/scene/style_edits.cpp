@@ -16,9 +16,9 @@ namespace styleeditsimpl {
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 } // namespace styleeditsimpl
 
-void RebuildSceneAndRedraw(TPicture& pic, TScene& scene) {
-    GenerateScene(pic, scene);
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+void RebuildSceneAndRedraw(TPicture& pic, TScene& scene, TMolecule& mol) {
+    GenerateScene(pic, scene, mol);
+    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
 }
 
 int IntensityTrackPosition(double value) { return styleeditsimpl::RoundEven(value * 20 / 2); }
@@ -53,30 +53,30 @@ std::string StepCountText(const std::string& edit, int delta, int lo, int hi) {
 TVect LightShown(const TVect& stored) { return {stored.x, stored.y, -stored.z}; }
 TVect LightStored(const TVect& shown) { return {shown.x, shown.y, -shown.z}; }
 
-void ApplySchemeEdit(TPicture& pic, TScene& scene, TScheme& edited, const TScheme& working, TSchemeEditMarks& marks) {
+void ApplySchemeEdit(TPicture& pic, TScene& scene, TMolecule& mol, TScheme& edited, const TScheme& working, TSchemeEditMarks& marks) {
     const bool labelschanged = !edited.captionstyle.StyleEqual(working.captionstyle);
     edited.Assign(working);
     SchemesData.SchemesChanged = true;
-    if (labelschanged) CurrentMolecule().SetDefaultCapInfo();
+    if (labelschanged) mol.SetDefaultCapInfo();
     if (&edited == &DrawScheme(pic)) {
         if (marks.lightcolchanged) {
-            AllSchemeChanged(pic, scene);
+            AllSchemeChanged(pic, scene, mol);
         } else {
             for (int i = 0; i < SchemeElementsCount; ++i)
-                if (marks.atomsurfchanged[static_cast<std::size_t>(i)]) AtomTypeColorChanged(scene, i);
+                if (marks.atomsurfchanged[static_cast<std::size_t>(i)]) AtomTypeColorChanged(scene, mol, i);
         }
         marks.Clear();
     }
-    UpdateShownVariesStyle(pic, CurrentMolecule().ShownVaries);
-    UpdateShownVariesStyle(pic, CurrentMolecule().InstantVaries);
-    RebuildSceneAndRedraw(pic, scene);
+    UpdateShownVariesStyle(pic, mol.ShownVaries);
+    UpdateShownVariesStyle(pic, mol.InstantVaries);
+    RebuildSceneAndRedraw(pic, scene, mol);
 }
 
 void SaveEditedScheme(const TScheme& edited) { edited.SaveToFile(SchemeBuildNum); }
 
-void ApplyAtomStyle(TPicture& pic, TScene& scene, int atomnum, const TAtomTypeInfo& style, bool toall) {
-    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount) return;
-    TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(atomnum)];
+void ApplyAtomStyle(TPicture& pic, TScene& scene, TMolecule& mol, int atomnum, const TAtomTypeInfo& style, bool toall) {
+    if (atomnum < 0 || atomnum >= mol.AtomsCount) return;
+    TAtom& a = *mol.atoms[static_cast<std::size_t>(atomnum)];
     TAtomTypeInfo s = style;
     s.FWithEllipse = false;
     if (!toall) {
@@ -84,21 +84,21 @@ void ApplyAtomStyle(TPicture& pic, TScene& scene, int atomnum, const TAtomTypeIn
     } else {
         a.RestoreDefaultStyle();
         DrawScheme(pic).atomsinfo[a.typ < SchemeElementsCount ? a.typ : 0].Assign(s);
-        AtomTypeColorChanged(scene, a.typ);
+        AtomTypeColorChanged(scene, mol, a.typ);
     }
     a.StyleChanged();
     SchemesData.SchemesChanged = true;
 }
 
-void RestoreAtomStyle(int atomnum) {
-    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount) return;
-    CurrentMolecule().atoms[static_cast<std::size_t>(atomnum)]->RestoreDefaultStyle();
-    CurrentMolecule().atoms[static_cast<std::size_t>(atomnum)]->StyleChanged();
+void RestoreAtomStyle(TMolecule& mol, int atomnum) {
+    if (atomnum < 0 || atomnum >= mol.AtomsCount) return;
+    mol.atoms[static_cast<std::size_t>(atomnum)]->RestoreDefaultStyle();
+    mol.atoms[static_cast<std::size_t>(atomnum)]->StyleChanged();
 }
 
-void ApplyBondStyle(TPicture& pic, int bondnum, const TBondTypeInfo& style, bool toall) {
-    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
-    TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
+void ApplyBondStyle(TPicture& pic, TMolecule& mol, int bondnum, const TBondTypeInfo& style, bool toall) {
+    if (bondnum < 0 || bondnum >= mol.BondsCount) return;
+    TBond& b = *mol.bonds[static_cast<std::size_t>(bondnum)];
     if (!toall) {
         b.SetNewStyle(style);
     } else {
@@ -108,8 +108,8 @@ void ApplyBondStyle(TPicture& pic, int bondnum, const TBondTypeInfo& style, bool
     SchemesData.SchemesChanged = true;
 }
 
-void RestoreBondStyle(int bondnum) {
-    if (bondnum >= 0 && bondnum < CurrentMolecule().BondsCount) CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)]->RestoreDefaultStyle();
+void RestoreBondStyle(TMolecule& mol, int bondnum) {
+    if (bondnum >= 0 && bondnum < mol.BondsCount) mol.bonds[static_cast<std::size_t>(bondnum)]->RestoreDefaultStyle();
 }
 
 int BondCylindersFromControls(bool multicylinder, const std::string& edit) {
@@ -133,10 +133,10 @@ TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& li
     return s;
 }
 
-void ApplyIsoStyle(TPicture& pic, TScene& scene, const TIsoStyle& style) {
+void ApplyIsoStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TIsoStyle& style) {
     DrawScheme(pic).isostyle = style;
     scene.IsoData.isostyle = style;
-    RebuildSceneAndRedraw(pic, scene);
+    RebuildSceneAndRedraw(pic, scene, mol);
 }
 
 TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor surfcolor, int shine, int shinemax,
@@ -150,15 +150,15 @@ TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor 
     return c;
 }
 
-void ApplyCavityStyle(TPicture& pic, TScene& scene, const TCavityStyle& style) {
+void ApplyCavityStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TCavityStyle& style) {
     DrawScheme(pic).CavityStyle = style;
     // Only a cavity surface takes the cavity style; an orbital or density surface keeps its own.
     TIsoData& iso = scene.IsoData;
     if (iso.FCavSurf) iso.isostyle = CavityStyleToIsoStyle(style);
-    RebuildSceneAndRedraw(pic, scene);
+    RebuildSceneAndRedraw(pic, scene, mol);
 }
 
-void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetext, const TCaptionData& caption) {
+void ApplyAtomProps(TMolecule& mol, const std::vector<int>& atomnums, const std::string& typetext, const TCaptionData& caption) {
     int typ = -1;
     try {
         typ = AtomTypeNum(typetext);
@@ -167,51 +167,51 @@ void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetex
     }
     bool elementchanged = false;
     for (int n : atomnums) {
-        if (n < 0 || n >= CurrentMolecule().AtomsCount) continue;
-        TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(n)];
+        if (n < 0 || n >= mol.AtomsCount) continue;
+        TAtom& a = *mol.atoms[static_cast<std::size_t>(n)];
         if (a.typ != typ) {
             a.typ = static_cast<TAtomType>(typ);
             elementchanged = true;
         }
     }
     for (int n : atomnums)
-        if (n >= 0 && n < CurrentMolecule().AtomsCount) CurrentMolecule().atoms[static_cast<std::size_t>(n)]->SetCaption(caption);
+        if (n >= 0 && n < mol.AtomsCount) mol.atoms[static_cast<std::size_t>(n)]->SetCaption(caption);
     // An element change is a step of its own in the undo history; a label edit keeps its style.
     if (elementchanged)
-        CurrentMolecule().AtomsChanged(true, "Atom changed");
+        mol.AtomsChanged(true, "Atom changed");
     else {
-        CurrentMolecule().AtomsChanged_NoAutoLabels(true);
-        if (CurrentMolecule().AtomsCount <= MaxAtomsForUndo) CurrentMolecule().CurMolState.MolLog.SetLastModificationName("Atom changed");
+        mol.AtomsChanged_NoAutoLabels(true);
+        if (mol.AtomsCount <= MaxAtomsForUndo) mol.CurMolState.MolLog.SetLastModificationName("Atom changed");
     }
 }
 
-void ApplyBondProps(int bondnum, const std::string& typetext, const TCaptionData& caption) {
-    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
+void ApplyBondProps(TMolecule& mol, int bondnum, const std::string& typetext, const TCaptionData& caption) {
+    if (bondnum < 0 || bondnum >= mol.BondsCount) return;
     int typ = -1;
     try {
         typ = BondTypeNum(typetext);
     } catch (const std::exception&) {
         throw EQuorvantaError("Incorrect Bond name");
     }
-    TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
+    TBond& b = *mol.bonds[static_cast<std::size_t>(bondnum)];
     b.Typ = static_cast<TBondType>(typ);
     b.SetCaption(caption);
-    CurrentMolecule().AtomsChanged_NoAutoLabels(false);
+    mol.AtomsChanged_NoAutoLabels(false);
 }
 
-void DeleteBondFromWindow(TPicture& pic, TScene& scene, int bondnum) {
-    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
-    CurrentMolecule().RemoveBond(bondnum);
-    CurrentMolecule().AtomsChanged(false, "Removed bond");
-    RebuildSceneAndRedraw(pic, scene);
+void DeleteBondFromWindow(TPicture& pic, TScene& scene, TMolecule& mol, int bondnum) {
+    if (bondnum < 0 || bondnum >= mol.BondsCount) return;
+    mol.RemoveBond(bondnum);
+    mol.AtomsChanged(false, "Removed bond");
+    RebuildSceneAndRedraw(pic, scene, mol);
 }
 
-void ApplyAllLabelsStyle(TPicture& pic, const TCaptionData& style) {
+void ApplyAllLabelsStyle(TPicture& pic, TMolecule& mol, const TCaptionData& style) {
     DrawScheme(pic).captionstyle.AssignPropsOnly(style);
-    CurrentMolecule().SetDefaultCapInfo();
+    mol.SetDefaultCapInfo();
 }
 
-void ApplyVariesStyle(TPicture& pic, TScene& scene, const TFont& font, const TPen& pen, const TPen& arcpen,
+void ApplyVariesStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TFont& font, const TPen& pen, const TPen& arcpen,
                       const std::string& diglen, const std::string& digang) {
     const int len = StrToInt(diglen);
     const int ang = StrToInt(digang);
@@ -221,7 +221,7 @@ void ApplyVariesStyle(TPicture& pic, TScene& scene, const TFont& font, const TPe
     v.ArcPen = arcpen;
     v.DigNumLen = len;
     v.DigNumAng = ang;
-    UpdateShownVariesStyle(pic, CurrentMolecule().ShownVaries);
-    UpdateShownVariesStyle(pic, CurrentMolecule().InstantVaries);
-    RebuildSceneAndRedraw(pic, scene);
+    UpdateShownVariesStyle(pic, mol.ShownVaries);
+    UpdateShownVariesStyle(pic, mol.InstantVaries);
+    RebuildSceneAndRedraw(pic, scene, mol);
 }

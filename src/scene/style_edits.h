@@ -12,9 +12,10 @@
 
 struct TPicture;
 struct TScene;
+class TMolecule;
 
 // Rebuilds the scene and asks the picture to redraw.
-void RebuildSceneAndRedraw(TPicture& pic, TScene& scene);
+void RebuildSceneAndRedraw(TPicture& pic, TScene& scene, TMolecule& mol);
 
 // ---- Scheme editor: control positions of scheme values (Round halves to even)
 int IntensityTrackPosition(double value);       // 0..20 for 0..2
@@ -54,17 +55,17 @@ struct TSchemeEditMarks {
 // Copies the working copy into the edited scheme; labels take a changed label style; when the
 // edited scheme is the current one, renews all sphere maps after light changes or only those of
 // the marked elements (and clears the marks); restyles the shown parameters and redraws.
-void ApplySchemeEdit(TPicture& pic, TScene& scene, TScheme& edited, const TScheme& working, TSchemeEditMarks& marks);
+void ApplySchemeEdit(TPicture& pic, TScene& scene, TMolecule& mol, TScheme& edited, const TScheme& working, TSchemeEditMarks& marks);
 // "Save": the edited scheme's file.
 void SaveEditedScheme(const TScheme& edited);
 
 // ---- Atom and bond style windows (0-based numbers)
 // "Apply to clicked atom" (toall false): the atom's individual style. "Apply to all": the
 // individual style dropped and the current scheme's element style replaced, its maps renewed.
-void ApplyAtomStyle(TPicture& pic, TScene& scene, int atomnum, const TAtomTypeInfo& style, bool toall);
-void RestoreAtomStyle(int atomnum);
-void ApplyBondStyle(TPicture& pic, int bondnum, const TBondTypeInfo& style, bool toall);
-void RestoreBondStyle(int bondnum);
+void ApplyAtomStyle(TPicture& pic, TScene& scene, TMolecule& mol, int atomnum, const TAtomTypeInfo& style, bool toall);
+void RestoreAtomStyle(TMolecule& mol, int atomnum);
+void ApplyBondStyle(TPicture& pic, TMolecule& mol, int bondnum, const TBondTypeInfo& style, bool toall);
+void RestoreBondStyle(TMolecule& mol, int bondnum);
 // The cylinder count a bond style is applied with: the typed count when multi-cylinder, else 1.
 int BondCylindersFromControls(bool multicylinder, const std::string& edit);
 // Index of the line list shown for a 2D line type (0 for types below 2).
@@ -77,20 +78,20 @@ TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& li
                              const std::array<TColor, 2>& surfcolors, const std::array<TColor, 5>& mapcolors,
                              int shine, int shinemax, bool transparent);
 // Stores it in the current scheme and the isosurface data, tells the results window, redraws.
-void ApplyIsoStyle(TPicture& pic, TScene& scene, const TIsoStyle& style);
+void ApplyIsoStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TIsoStyle& style);
 TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor surfcolor, int shine, int shinemax,
                                    bool transparent);
-void ApplyCavityStyle(TPicture& pic, TScene& scene, const TCavityStyle& style);
+void ApplyCavityStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TCavityStyle& style);
 
 // ---- Labels and parameter styles
 // The atom window: every listed atom takes the element typed (case-insensitive, blanks around
 // ignored; "Incorrect atom name" otherwise, nothing changed) and the label.
-void ApplyAtomProps(const std::vector<int>& atomnums, const std::string& typetext, const TCaptionData& caption);
+void ApplyAtomProps(TMolecule& mol, const std::vector<int>& atomnums, const std::string& typetext, const TCaptionData& caption);
 // The bond window: the bond type named ("Incorrect Bond name" otherwise) and the label.
-void ApplyBondProps(int bondnum, const std::string& typetext, const TCaptionData& caption);
-void DeleteBondFromWindow(TPicture& pic, TScene& scene, int bondnum);
+void ApplyBondProps(TMolecule& mol, int bondnum, const std::string& typetext, const TCaptionData& caption);
+void DeleteBondFromWindow(TPicture& pic, TScene& scene, TMolecule& mol, int bondnum);
 // The default-labels window: the current scheme's label style; every label keeps its text.
-void ApplyAllLabelsStyle(TPicture& pic, const TCaptionData& style);
+void ApplyAllLabelsStyle(TPicture& pic, TMolecule& mol, const TCaptionData& style);
 // The parameter style window: the current scheme's style of shown parameters.
-void ApplyVariesStyle(TPicture& pic, TScene& scene, const TFont& font, const TPen& pen, const TPen& arcpen,
+void ApplyVariesStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TFont& font, const TPen& pen, const TPen& arcpen,
                       const std::string& diglen, const std::string& digang);

@@ -345,7 +345,7 @@ TEST_F(ScanGraph, BomdEnergiesAgainstTimeAndADistanceLeaveTheMoleculeAlone) {
     EXPECT_FALSE(g.ViewBOMDGraph(results, 0, 0, 3));
     // A distance along the trajectory, measured on copies.
     InitCurrentMolecule();
-    ApplyViewRequest(CurPicture(), job.ApplyGeometry(CurrentMolecule(), job.Step(sec.firstgeometry), job.FCurOrient));
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), job.ApplyGeometry(CurrentMolecule(), job.Step(sec.firstgeometry), job.FCurOrient));
     const TVect before = CurrentMolecule().atoms[0]->pos;
     TVariInfo r{};
     r.typ = vtRange;

@@ -4,6 +4,7 @@
 #include "charts/chart_layout.h"
 #include "charts/spectrum_core.h"
 #include "foundation/simple_helpers.h"
+#include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
 #include "readers/reader_registry.h"
@@ -365,7 +366,7 @@ TEST_F(SpectrumCore, InfraredAndRamanOfARealOutput) {
     ASSERT_EQ(results.fjobscount, 1);
     // Band colours come from the element colours of the display scheme.
     ASSERT_GT(ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3"), 0);
-    ApplyCurScheme(CurPicture(), CurScene());
+    ApplyCurScheme(CurPicture(), CurScene(), CurrentMolecule());
     s.ViewVibrSpectrum(results, CurPicture(), 0, true);
     EXPECT_EQ(s.FSourceValues.size(), 54u);
     EXPECT_EQ(s.ValueTable->RowCount(), 55);

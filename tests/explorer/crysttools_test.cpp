@@ -41,7 +41,7 @@ struct CrystToolsTest : ::testing::Test {
         scope = std::make_unique<qv::ScopedNotifier>(notes);
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene());
+        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     }
 
     void Open(const std::string& path) {

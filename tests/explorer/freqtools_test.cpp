@@ -38,7 +38,7 @@ struct FreqToolsTree {
     FreqToolsTree() {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene());
+        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
         qv::GetRandom().Seed(816);
         tree.RemoveTrRotOption = &project;
         qvtest::OnRequest<TTextRequest>(tree.Hooks, [this](const TTextRequest& r) {

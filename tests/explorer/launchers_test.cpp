@@ -37,7 +37,7 @@ struct LauncherTree {
     explicit LauncherTree(const std::string& file) {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene());
+        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
         notes.quiet = true;
         const std::string path = qvtest::TestDataFile(file).string();
         data.ReadFromFile(path, WatchFileType(path));

@@ -40,7 +40,7 @@ TJobData* AddWater(TResultData& data, double turn) {
 TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene());
+    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     TResultData data;
     AddWater(data, 0);
     AddWater(data, 1.2);
@@ -86,7 +86,7 @@ TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
 TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene());
+    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     const std::filesystem::path file = qvtest::TempDir("looked") / "stretching.xyz";
     {
         std::ofstream f(file);

@@ -24,7 +24,7 @@ namespace {
 void PreparePropsMolecule() {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene());
+    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 TTreeNode* FindNode(const TResultDataTree& tree, TNodeKind kind, int skip = 0) {

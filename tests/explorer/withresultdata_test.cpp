@@ -58,7 +58,7 @@ int CountKind(const TResultDataTree& tree, TNodeKind k, const TTreeNode* under =
 void PrepareMolecule() {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene());
+    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 void ReadReal(TResultData& data, const std::string& relative) {

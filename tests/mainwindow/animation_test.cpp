@@ -86,7 +86,7 @@ protected:
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
         RegisterAllReaders();
-        InstallShownVectors(core.Picture, core.Scene);
+        InstallShownVectors(core.Picture, core.Scene, core.Doc.Molecule);
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
         core.AnimShots.Clear();
@@ -297,7 +297,7 @@ TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
 
 TEST_F(AnimationTest, RotationFramesTurnTheCameraByEqualSteps) {
     mwtest::LoadCurrent(mwtest::kWater);
-    UpdateShownKoordinates(core.Picture);
+    UpdateShownKoordinates(core.Picture, core.Doc.Molecule);
     AnimationDialogs().GetRotAnimParams = [](TRotAnimParams& p) {
         p.shotscount = 4;
         p.begangle = 0;
@@ -352,7 +352,7 @@ TEST(AnimationSaving, FileNamesOfGifsAndSeries) {
 
 TEST_F(AnimationTest, SavingNeverReplacesFilesSilently) {
     mwtest::LoadCurrent(mwtest::kWater);
-    UpdateShownKoordinates(core.Picture);
+    UpdateShownKoordinates(core.Picture, core.Doc.Molecule);
     TAnimation& a = core.AnimShots;
     a.AddShot(core.Doc.Molecule, core.Picture);
     a.AddShot(core.Doc.Molecule, core.Picture);
@@ -393,7 +393,7 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
         return true;
     };
     CurrentMolecule().ApplyMolData(*std::unique_ptr<TMolData>(core.Doc.Results.Job(0)->GetMainGeometry()->GetMolData_WithoutBonds(0)));
-    UpdateShownKoordinates(core.Picture);
+    UpdateShownKoordinates(core.Picture, core.Doc.Molecule);
     ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, 0, 0.5));
     const auto gif = scope.dir() / "mode.gif";
     for (const auto& [interval, delay] : std::vector<std::pair<int, int>>{{200, 20}, {5, 2}}) {

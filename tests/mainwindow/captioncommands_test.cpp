@@ -158,8 +158,8 @@ void RenderNow() {
     CurPicture().ImageWidth = 400;
     CurPicture().ImageHeight = 300;
     InitShowPutingArrays(CurPicture());
-    UpdateShownKoordinates(CurPicture());
-    GenerateScene(CurPicture(), CurScene());
+    UpdateShownKoordinates(CurPicture(), CurrentMolecule());
+    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
     DrawImageScene(CurPicture(), true);
 }
 
@@ -237,7 +237,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     EXPECT_TRUE(CurScene().ShownVectors.Vector(0).caption.empty());
 
     // New numbers come next to the old labels, which stay free.
-    GenerateScene(CurPicture(), CurScene());
+    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
     SetAtomNumbersAsCaptions(CurrentMolecule());
     RenderNow();
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", "3"}));
@@ -260,7 +260,7 @@ TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
     EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
     EXPECT_EQ(AtomCaptions(), (VS{"", "H1", "H2"}));
     CurrentMolecule().selected.DeselectAll();
-    GenerateScene(CurPicture(), CurScene());
+    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
     RenderNow();
     ClearAllLabels(CurrentMolecule());
     RenderNow();

@@ -16,6 +16,7 @@
 #include "installed_scene.h"
 #include "test_data.h"
 #include "molecule/chem_data.h"
+#include "molecule/current_molecule.h"
 #include "scene/cube_images.h"
 #include "orbitals/volume_grid.h"
 #include "render/colors_materials.h"
@@ -364,13 +365,13 @@ TEST(CubeImages, OnePictureForEveryGridJob) {
     }
     const auto dir = qvtest::TempDir("cube-images");
     const std::string base = (dir / "pic").string();
-    const auto names = SaveAllCubesToImages(CurPicture(), CurScene(), data, base, 0.1, true, true, 64, 48, true, false);
+    const auto names = SaveAllCubesToImages(CurPicture(), CurScene(), CurrentMolecule(), data, base, 0.1, true, true, 64, 48, true, false);
     ASSERT_EQ(names, (std::vector<std::string>{base + "00.jpg", base + "MO05A.jpg"}));
     for (const auto& n : names) EXPECT_GT(std::filesystem::file_size(n), 100u) << n;
     EXPECT_GT(CurScene().IsoData.FCount, 0); // the last grid's surface stays
     // Stopped before the second grid: the first file stays.
     int calls = 0;
-    const auto stopped = SaveAllCubesToImages(CurPicture(), CurScene(), data, base + "b", 0.1, false, true, 32, 24, false, false,
+    const auto stopped = SaveAllCubesToImages(CurPicture(), CurScene(), CurrentMolecule(), data, base + "b", 0.1, false, true, 32, 24, false, false,
                                               [&](int done, int) { ++calls; return done == 1; });
     EXPECT_EQ(stopped.size(), 1u);
     EXPECT_EQ(calls, 2);

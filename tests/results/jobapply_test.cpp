@@ -22,7 +22,7 @@ namespace {
 void ReadShown(TResultData& data, const char* file) {
     RegisterGaussianReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene());
+    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     const std::string path = qvtest::TestDataFile(file).string();
     data.ReadFromFile(path, WatchFileType(path));
 }
@@ -42,7 +42,7 @@ TEST(JobApply, RealOptimisationStepsAndModes) {
     ASSERT_GE(data.fjobscount, 1);
     TJobData& job = *data.Job(0);
     // Orientation 3 is never stored: the first stored one is shown.
-    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 3));
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), job.ApplyMainGeometry(CurrentMolecule(), 3));
     ASSERT_EQ(CurrentMolecule().AtomsCount, job.fatoms.fcount);
     EXPECT_TRUE(job.AtomsAlreadySet(CurrentMolecule()));
     EXPECT_GT(CurrentMolecule().BondsCount, 0);
@@ -82,7 +82,7 @@ TEST(JobApply, AStepShowsItsConstructionsInTheFirstOrientationOnly) {
     CurScene().ShownVectors.AddLabel({0, 0, 0}, 0.5, "left over");
     CurScene().ShownVectors.FLastAddedPlanesCount = 3;
 
-    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 0));
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), job.ApplyMainGeometry(CurrentMolecule(), 0));
     ASSERT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     const TShownVector& v = CurScene().ShownVectors.Vector(0);
     EXPECT_EQ(v.pos1.x, built.pos1.x);
@@ -102,14 +102,14 @@ TEST(JobApply, AStepShowsItsConstructionsInTheFirstOrientationOnly) {
     int other = 1;
     while (other <= MaxOrient && !main->HasOrient(other)) ++other;
     if (other <= MaxOrient) {
-        ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), other));
+        ApplyViewRequest(CurPicture(), CurrentMolecule(), job.ApplyMainGeometry(CurrentMolecule(), other));
         EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0) << "orientation " << other;
         EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0) << "orientation " << other;
-        ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 0));
+        ApplyViewRequest(CurPicture(), CurrentMolecule(), job.ApplyMainGeometry(CurrentMolecule(), 0));
         EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
     }
     main->FConstructions.reset();
-    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 0));
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), job.ApplyMainGeometry(CurrentMolecule(), 0));
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 0);
     EXPECT_EQ(CurScene().ShownVectors.FPlanesCount, 0);
 }

@@ -241,7 +241,7 @@ TEST(JobExport, ShowingADeferredJobReadsIt) {
     TJobData* job = data.NewJob();
     job->FNotReadYet = true;
     job->FReadStreamLinesCount = 2;
-    ApplyViewRequest(CurPicture(), job->ApplyMainGeometry(CurrentMolecule(), 0));
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), job->ApplyMainGeometry(CurrentMolecule(), 0));
     EXPECT_FALSE(job->FNotReadYet);
     ASSERT_EQ(CurrentMolecule().AtomsCount, 2);
     EXPECT_EQ(CurrentMolecule().atoms[1]->typ, 7);

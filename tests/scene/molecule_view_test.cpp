@@ -16,8 +16,8 @@ using namespace curmoltest;
 namespace {
 struct ViewPictureSize {
     ViewPictureSize() {
-        InstallMoleculeDisplay(CurPicture());
-        InstallMoleculeView(CurScene(), CurPicture());
+        InstallMoleculeDisplay(CurPicture(), CurrentMolecule());
+        InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
         CurPicture().ImageWidth = 800;
         CurPicture().ImageHeight = 600;
         CurPicture().Scenebegx = 0;
@@ -34,7 +34,7 @@ TEST(ViewFit, MoleculeIsCentredAndInsideThePicture) {
     ViewPictureSize size;
     LoadCurrent(moltest::kEthanol); // applying into an empty molecule fits the view
     EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
-    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
+    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture(), CurrentMolecule()));
     const TVPos c = CountVPos(CurPicture(), CurrentMolecule().MidOfAll());
     EXPECT_NEAR(c.vx, 400, 40);
     EXPECT_NEAR(c.vy, 300, 40);
@@ -46,7 +46,7 @@ TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
     ViewPictureSize size;
     LoadCurrent(moltest::Benzene(), true);
     TPosition p;
-    NewKamPosForBestView(CurPicture(), p);
+    NewKamPosForBestView(CurPicture(), CurrentMolecule(), p);
     const TPosition saved = CurPicture().Kamera;
     CurPicture().Kamera = p;
     double zmin = 1e9, zmax = -1e9;
@@ -65,7 +65,7 @@ TEST(ViewFit, SingleAtomKeepsTheCameraAwayByItsRadiusPlusOne) {
     CurrentMolecule().AddAtom(TVect{1, 2, 3}, 6);
     InitKamera(CurPicture());
     TVect shift;
-    MoveToScale(CurPicture(), shift);
+    MoveToScale(CurPicture(), CurrentMolecule(), shift);
     MoveKamera(CurPicture(), shift);
     const double r = StyleInForce(CurPicture(), *CurrentMolecule().atoms[0]).Radius;
     EXPECT_GE(MoveRotate(CurPicture(), CurrentMolecule().atoms[0]->pos).z, r + 1 - 1e-9);
@@ -85,10 +85,10 @@ TEST(ViewFit, IsometricViewUsesTheNarrowAngle) {
 TEST(ViewFit, AnEmptyFitWaitsForTheNextMolecule) {
     ViewPictureSize size;
     InitCurrentMolecule();
-    UpdateShownKoordinates(CurPicture());
+    UpdateShownKoordinates(CurPicture(), CurrentMolecule());
     EXPECT_TRUE(CurPicture().KameraAwaitsMolecule);
     CurrentMolecule().AddAtom(TVect{1, 2, 3}, 6);
-    UpdateShownKoordinates(CurPicture());
+    UpdateShownKoordinates(CurPicture(), CurrentMolecule());
     EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
 }
 
@@ -97,7 +97,7 @@ TEST(ViewFit, AnEmptyFitWaitsForTheNextMolecule) {
 TEST(ViewRequest, EachRequestFitsThenMovesTheCameraAsAsked) {
     ViewPictureSize size;
     LoadCurrent(moltest::kEthanol);
-    UpdateShownKoordinates(CurPicture());
+    UpdateShownKoordinates(CurPicture(), CurrentMolecule());
     const TPosition fitted = CurPicture().Kamera;
     const TVect fittedrotation = CurPicture().RotationPoint;
     const TPosition start{{5, 0, 0}, BlankMatrix()};
@@ -124,7 +124,7 @@ TEST(ViewRequest, EachRequestFitsThenMovesTheCameraAsAsked) {
         CurPicture().Kamera = start;
         CurPicture().RotationPoint = startrotation;
         CurPicture().KameraAwaitsMolecule = c.awaiting;
-        ApplyViewRequest(CurPicture(), c.request);
+        ApplyViewRequest(CurPicture(), CurrentMolecule(), c.request);
         const TVect rotation = c.fits ? fittedrotation : c.rotation;
         const TVect position = c.fits ? fitted.pos : c.position;
         EXPECT_NEAR(CoordsDist(CurPicture().RotationPoint, rotation), 0, 1e-9) << c.name;
@@ -141,9 +141,9 @@ TEST(ViewRequest, EachRequestFitsThenMovesTheCameraAsAsked) {
 TEST(ViewRequest, AFitThenAStepBack) {
     ViewPictureSize size;
     LoadCurrent(moltest::kEthanol);
-    UpdateShownKoordinates(CurPicture());
+    UpdateShownKoordinates(CurPicture(), CurrentMolecule());
     const TVect fitted = RotPointToKamera(CurPicture());
-    ApplyViewRequest(CurPicture(), {TViewRequest::vrStepBack, false, {}, TViewRequest::fitNew});
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), {TViewRequest::vrStepBack, false, {}, TViewRequest::fitNew});
     const TVect after = RotPointToKamera(CurPicture());
     EXPECT_NEAR(after.x, fitted.x, 1e-9);
     EXPECT_NEAR(after.y, fitted.y, 1e-9);
@@ -153,15 +153,15 @@ TEST(ViewRequest, AFitThenAStepBack) {
 TEST(ViewFit, AtomsBehindTheCameraAreIgnored) {
     ViewPictureSize size;
     InitCurrentMolecule();
-    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
+    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture(), CurrentMolecule()));
     InitKamera(CurPicture());
     CurrentMolecule().AddAtom(MinVect(TVect{0, 0, 0}), 6);
     CurPicture().Kamera.pos = TVect{};
     CurPicture().Kamera.rotmatrix = BlankMatrix();
     CurrentMolecule().atoms[0]->pos = TVect{100, 0, -5}; // behind
-    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture()));
+    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture(), CurrentMolecule()));
     CurrentMolecule().atoms[0]->pos = TVect{100, 0, 5}; // in front, far to the side
-    EXPECT_TRUE(HasAtomsOutOfImage(CurPicture()));
+    EXPECT_TRUE(HasAtomsOutOfImage(CurPicture(), CurrentMolecule()));
 }
 
 TEST(ViewFit, ShownParameterListsStopAtTheirCapacity) {
@@ -184,15 +184,15 @@ TEST(ViewFit, ShownParameterListsStopAtTheirCapacity) {
 TEST(ViewFit, InsertionAtAPixelPlacesRecordsAndRefits) {
     ViewPictureSize size;
     LoadCurrent(kWater);
-    ASSERT_FALSE(HasAtomsOutOfImage(CurPicture()));
-    const TVect there = PosForAtomAddition(CurPicture(), 700, 100);
+    ASSERT_FALSE(HasAtomsOutOfImage(CurPicture(), CurrentMolecule()));
+    const TVect there = PosForAtomAddition(CurPicture(), CurrentMolecule(), 700, 100);
     CurrentMolecule().InsertAtPixel("Add atom", 700, 100, [](const TVect& freepos) {
         CurrentMolecule().AddAtom(freepos, 6);
         CurrentMolecule().AddAtom(SumVects(freepos, TVect{60, 0, 0}), 6); // far outside the picture
     });
     ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[3]->pos, there), 0, 1e-12);
-    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture())) << "the view is refitted";
+    EXPECT_FALSE(HasAtomsOutOfImage(CurPicture(), CurrentMolecule())) << "the view is refitted";
     const TCoordLog& log = CurrentMolecule().CurMolState.MolLog;
     EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add atom");
 

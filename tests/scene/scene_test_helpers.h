@@ -47,16 +47,16 @@ H -2.9900 -2.0958 0.0000
 inline void UseShippedSchemes(const std::string& userdir) {
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     qv::Paths::SetUserDataDir(qvtest::TempDir(userdir));
-    InstallMoleculeDisplay(CurPicture());
-    InstallMoleculeView(CurScene(), CurPicture());
-    ReadSchemes(CurPicture(), CurScene());
+    InstallMoleculeDisplay(CurPicture(), CurrentMolecule());
+    InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
+    ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 // Puts the molecule (with perceived bonds) into a freshly reset current molecule.
 inline void LoadCurrent(const std::string& text) {
     InitCurrentMolecule();
-    InstallMoleculeDisplay(CurPicture());
-    InstallMoleculeView(CurScene(), CurPicture());
+    InstallMoleculeDisplay(CurPicture(), CurrentMolecule());
+    InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText(text);
     m.CountBonds(true, false, false);
@@ -74,7 +74,7 @@ inline bool ApplySchemeByName(const std::string& name) {
     const int n = SchemeNumByName(name);
     if (n < 0) return false;
     SchemesData.curscheme = n;
-    ApplyCurScheme(CurPicture(), CurScene());
+    ApplyCurScheme(CurPicture(), CurScene(), CurrentMolecule());
     return true;
 }
 
@@ -83,8 +83,8 @@ inline void RenderCurrent(int width, int height) {
     CurPicture().ImageWidth = width;
     CurPicture().ImageHeight = height;
     InitShowPutingArrays(CurPicture());
-    UpdateShownKoordinates(CurPicture());
-    GenerateScene(CurPicture(), CurScene());
+    UpdateShownKoordinates(CurPicture(), CurrentMolecule());
+    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
     DrawImageScene(CurPicture(), true);
 }
 

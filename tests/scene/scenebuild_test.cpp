@@ -34,14 +34,14 @@ TEST(SceneBuild, BallAndStickMakesOneSphereAndCylindersPerBond) {
     // 20 bonds: two double bonds of two cylinders each.
     EXPECT_EQ(CountFigures(&T3dfigure::IsCylinder), 22);
     EXPECT_FALSE(CurScene().CurrentMoleculeHasAromaticCycles) << "only 2D styles look for rings";
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) ASSERT_NE(MoleculeFigures(CurScene()).AtomSphere(i), nullptr);
-    EXPECT_TRUE(AllAtomsWithinScreen(CurPicture(), CurScene()));
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) ASSERT_NE(MoleculeFigures(CurScene()).AtomSphere(CurrentMolecule(), i), nullptr);
+    EXPECT_TRUE(AllAtomsWithinScreen(CurPicture(), CurScene(), CurrentMolecule()));
     // A double bond is two overlapping cylinders and no single cylinder.
     const int dbl = CurrentMolecule().FindBond(10, 11);
     ASSERT_GE(dbl, 0);
     const std::vector<T3dfigure*>& figures = MoleculeFigures(CurScene()).Bond(dbl).figures;
     ASSERT_EQ(figures.size(), 2u);
-    EXPECT_EQ(MoleculeFigures(CurScene()).BondCylinder(dbl), nullptr);
+    EXPECT_EQ(MoleculeFigures(CurScene()).BondCylinder(CurrentMolecule(), dbl), nullptr);
     EXPECT_TRUE(figures[0]->Overlapping);
     EXPECT_NEAR(CoordsDist(static_cast<TCylinder*>(figures[0])->scpos1, static_cast<TCylinder*>(figures[1])->scpos1),
                 1.6 * DrawScheme(CurPicture()).bondsinfo[btDouble].Radius, 1e-9);
@@ -52,17 +52,17 @@ TEST(SceneBuild, PickingReturnsTheAtomUnderItsCentre) {
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     scenetest::RenderCurrent(320, 240);
     for (int a : {0, 6, 13}) {
-        const TVPos p = MoleculeFigures(CurScene()).AtomSphere(a)->MidVPos();
+        const TVPos p = MoleculeFigures(CurScene()).AtomSphere(CurrentMolecule(), a)->MidVPos();
         int num = -1;
         bool isbond = true;
-        ASSERT_TRUE(FindAFigure(CurScene(), static_cast<int>(std::lround(p.vx)), static_cast<int>(std::lround(p.vy)), num, isbond));
+        ASSERT_TRUE(FindAFigure(CurScene(), CurrentMolecule(), static_cast<int>(std::lround(p.vx)), static_cast<int>(std::lround(p.vy)), num, isbond));
         EXPECT_EQ(num, a);
         EXPECT_FALSE(isbond);
     }
     // Far outside the molecule nothing is found and the out values stay.
     int num = 77;
     bool isbond = true;
-    EXPECT_FALSE(FindAFigure(CurScene(), 2, 2, num, isbond));
+    EXPECT_FALSE(FindAFigure(CurScene(), CurrentMolecule(), 2, 2, num, isbond));
     EXPECT_EQ(num, 77);
 }
 
@@ -73,29 +73,29 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     Prepare("Ball and stick");
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     scenetest::RenderCurrent(320, 240);
-    const TVPos p = MoleculeFigures(CurScene()).AtomSphere(13)->MidVPos();
+    const TVPos p = MoleculeFigures(CurScene()).AtomSphere(CurrentMolecule(), 13)->MidVPos();
     const int x = static_cast<int>(std::lround(p.vx)), y = static_cast<int>(std::lround(p.vy));
     CurrentMolecule().RemoveAtom(0);
     int num = -1;
     bool isbond = true;
-    EXPECT_FALSE(FindAFigure(CurScene(), x, y, num, isbond));
-    EXPECT_EQ(MoleculeFigures(CurScene()).AtomSphere(12), nullptr);
-    GenerateScene(CurPicture(), CurScene());
+    EXPECT_FALSE(FindAFigure(CurScene(), CurrentMolecule(), x, y, num, isbond));
+    EXPECT_EQ(MoleculeFigures(CurScene()).AtomSphere(CurrentMolecule(), 12), nullptr);
+    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
     DrawImageScene(CurPicture(), true);
-    ASSERT_TRUE(FindAFigure(CurScene(), x, y, num, isbond));
+    ASSERT_TRUE(FindAFigure(CurScene(), CurrentMolecule(), x, y, num, isbond));
     EXPECT_EQ(num, 12) << "atom 13 moved to 12";
     EXPECT_FALSE(isbond);
     // Removing a bond makes the bond figures stale as well.
     ASSERT_GT(CurrentMolecule().BondsCount, 0);
     CurrentMolecule().RemoveBond(0);
-    EXPECT_EQ(MoleculeFigures(CurScene()).BondCylinder(0), nullptr);
+    EXPECT_EQ(MoleculeFigures(CurScene()).BondCylinder(CurrentMolecule(), 0), nullptr);
     // Any scene built from the molecule sees its removals, not only the one the window installed.
     TScene other;
-    GenerateScene(CurPicture(), other);
-    ASSERT_NE(MoleculeFigures(other).AtomSphere(0), nullptr);
+    GenerateScene(CurPicture(), other, CurrentMolecule());
+    ASSERT_NE(MoleculeFigures(other).AtomSphere(CurrentMolecule(), 0), nullptr);
     CurrentMolecule().RemoveAtom(0);
-    EXPECT_EQ(MoleculeFigures(other).AtomSphere(0), nullptr);
-    GenerateScene(CurPicture(), CurScene());
+    EXPECT_EQ(MoleculeFigures(other).AtomSphere(CurrentMolecule(), 0), nullptr);
+    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 // An atom's own sphere map belongs to the atom's style, not to its number: a style change
@@ -113,10 +113,10 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     CurrentMolecule().atoms[1]->SetNewStyle(red);
     CurrentMolecule().atoms[1]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
-    ASSERT_NE(AtomMap(CurPicture(), CurScene(), 0), nullptr);
-    ASSERT_NE(AtomMap(CurPicture(), CurScene(), 0), MapPointer(CurPicture(), CurScene(), 6));
-    const TSphereMap labelx = *AtomMap(CurPicture(), CurScene(), 0);
-    const TSphereMap redmap = *AtomMap(CurPicture(), CurScene(), 1);
+    ASSERT_NE(AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 0), nullptr);
+    ASSERT_NE(AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 0), MapPointer(CurPicture(), CurScene(), 6));
+    const TSphereMap labelx = *AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 0);
+    const TSphereMap redmap = *AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 1);
     EXPECT_NE(labelx, redmap);
 
     TAtomTypeInfo green = DrawScheme(CurPicture()).atomsinfo[6];
@@ -124,12 +124,12 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     CurrentMolecule().atoms[0]->SetNewStyle(green);
     CurrentMolecule().atoms[0]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
-    EXPECT_NE(*AtomMap(CurPicture(), CurScene(), 0), labelx) << "the style changed, so the map is rendered again";
+    EXPECT_NE(*AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 0), labelx) << "the style changed, so the map is rendered again";
 
     CurrentMolecule().RemoveAtom(0);
     scenetest::RenderCurrent(160, 120);
     ASSERT_EQ(CurrentMolecule().AtomsCount, 1);
-    EXPECT_EQ(*AtomMap(CurPicture(), CurScene(), 0), redmap) << "the red atom, now number 0, keeps its own look";
+    EXPECT_EQ(*AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 0), redmap) << "the red atom, now number 0, keeps its own look";
 }
 
 TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
@@ -148,7 +148,7 @@ TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
         scenetest::RenderCurrent(160, 120);
         EXPECT_GT(CountFigures(&T3dfigure::IsCylinder), 0) << n;
     }
-    ReadSchemes(CurPicture(), CurScene());
+    ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 // Atom types outside the element table (from a reader that forgot to map them) reach the scene
@@ -195,7 +195,7 @@ TEST(SceneBuild, NewAtomTakesTheSchemesLabelStyleAndStyleInForce) {
     CurrentMolecule().atoms[0]->Selected = true;
     CurrentMolecule().atoms[0]->GraySelection = true;
     EXPECT_EQ(SurfaceInForce(CurPicture(), *CurrentMolecule().atoms[0]).diffuse.red, GraySurface().diffuse.red);
-    ReadSchemes(CurPicture(), CurScene());
+    ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 TEST(SceneBuild, LineAroundSpheresAndBondTypes) {
@@ -240,15 +240,15 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     EXPECT_TRUE(HasMapOfType(CurScene(), 6));
     EXPECT_TRUE(HasMapOfType(CurScene(), 7));
     EXPECT_EQ(MapPointer(CurPicture(), CurScene(), 6), MapPointer(CurPicture(), CurScene(), 6));
-    FreeMapPointers(CurScene());
+    FreeMapPointers(CurScene(), CurrentMolecule());
     EXPECT_TRUE(HasMapOfType(CurScene(), 7)) << "the molecule still has nitrogen";
     CurrentMolecule().RemoveAtom(2);
-    FreeMapPointers(CurScene());
+    FreeMapPointers(CurScene(), CurrentMolecule());
     EXPECT_TRUE(HasMapOfType(CurScene(), 6)) << "C, H and O maps are kept";
     EXPECT_FALSE(HasMapOfType(CurScene(), 7));
     // With no ambient light the selection material gets the guarded factor.
     DrawScheme(CurPicture()).mainlight.ambint = 0;
-    AllSchemeChanged(CurPicture(), CurScene());
+    AllSchemeChanged(CurPicture(), CurScene(), CurrentMolecule());
     EXPECT_NEAR(CurPicture().SelectSurface.ambient.red, 7000, 1e-6);
-    ReadSchemes(CurPicture(), CurScene());
+    ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }

@@ -247,7 +247,7 @@ TEST(SchemeList, SkippedLinesDoNotShiftTheCurrentScheme) {
     EXPECT_EQ(ReadSchemesFromDir(f.dir), 2);
     EXPECT_EQ(SchemesData.schemes[0]->name, "B");
     EXPECT_EQ(SchemesData.curscheme, 1);
-    ApplyCurScheme(CurPicture(), CurScene());
+    ApplyCurScheme(CurPicture(), CurScene(), CurrentMolecule());
     EXPECT_EQ(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.32);
     RemoveAllSchemes(CurPicture());
 }
@@ -290,7 +290,7 @@ TEST(SchemeList, MovingAndRemovingKeepTheCurrentSchemeValid) {
     f.Scheme("c.bin", 0.33);
     WriteFile(f.dir / "schemdat.txt", "\"A\"   a.bin   *\r\n\"B\"   b.bin\r\n\"C\"   c.bin\r\n");
     ReadSchemesFromDir(f.dir);
-    ApplyCurScheme(CurPicture(), CurScene());
+    ApplyCurScheme(CurPicture(), CurScene(), CurrentMolecule());
     EXPECT_FALSE(MoveCurSchemeUp()) << "first scheme";
     EXPECT_TRUE(MoveCurSchemeDown());
     EXPECT_EQ(SchemesData.schemes[1]->name, "A");
@@ -299,15 +299,15 @@ TEST(SchemeList, MovingAndRemovingKeepTheCurrentSchemeValid) {
     EXPECT_EQ(DrawScheme(CurPicture()).name, "B");
     // Removing the scheme drawn with applies the selected one.
     SchemesData.curscheme = 0;
-    ASSERT_TRUE(RemoveCurScheme(CurPicture(), CurScene()));
+    ASSERT_TRUE(RemoveCurScheme(CurPicture(), CurScene(), CurrentMolecule()));
     EXPECT_EQ(SchemesData.SchemesCount, 2);
     EXPECT_EQ(&DrawScheme(CurPicture()), SchemesData.schemes[SchemesData.curscheme].get());
     SchemesData.curscheme = 1;
-    ASSERT_TRUE(RemoveCurScheme(CurPicture(), CurScene()));
+    ASSERT_TRUE(RemoveCurScheme(CurPicture(), CurScene(), CurrentMolecule()));
     ASSERT_EQ(SchemesData.SchemesCount, 1);
     EXPECT_EQ(SchemesData.curscheme, 0);
     EXPECT_EQ(&DrawScheme(CurPicture()), SchemesData.schemes[0].get());
-    EXPECT_FALSE(RemoveCurScheme(CurPicture(), CurScene())) << "the last scheme stays";
+    EXPECT_FALSE(RemoveCurScheme(CurPicture(), CurScene(), CurrentMolecule())) << "the last scheme stays";
     // Save all writes the index and the file into the user's folder.
     SaveAllSchemes();
     std::ifstream idx(SchemesWriteDir() / "schemdat.txt", std::ios::binary);
@@ -323,7 +323,7 @@ TEST(SchemeList, MissingIndexGivesTheBuiltInSchemeAndSaysSo) {
     qv::ScopedNotifier scoped(n);
     qv::Paths::SetDataDir(qvtest::TempDir("schemelist_nodata"));
     qv::Paths::SetUserDataDir(qvtest::TempDir("schemelist_nodata_user"));
-    EXPECT_EQ(ReadSchemes(CurPicture(), CurScene()), 0);
+    EXPECT_EQ(ReadSchemes(CurPicture(), CurScene(), CurrentMolecule()), 0);
     ASSERT_EQ(SchemesData.SchemesCount, 1);
     EXPECT_EQ(DrawScheme(CurPicture()).name, "Ball and stick");
     EXPECT_GT(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.2);
@@ -340,13 +340,13 @@ TEST(SchemeRules, ShadowsFollowLightingAndTheAtomLimit) {
     s.drawshadows = true;
     for (int i = 0; i < 200; ++i) CurrentMolecule().AddAtom(i * 2.0, 0, 0, 1);
     SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = true;
-    EXPECT_TRUE(infodata.GetDrawShadows(CurPicture())) << "200 atoms";
+    EXPECT_TRUE(infodata.GetDrawShadows(CurPicture(), CurrentMolecule())) << "200 atoms";
     CurrentMolecule().AddAtom(500, 0, 0, 1);
-    EXPECT_FALSE(infodata.GetDrawShadows(CurPicture()));
+    EXPECT_FALSE(infodata.GetDrawShadows(CurPicture(), CurrentMolecule()));
     SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = false;
-    EXPECT_TRUE(infodata.GetDrawShadows(CurPicture()));
+    EXPECT_TRUE(infodata.GetDrawShadows(CurPicture(), CurrentMolecule()));
     s.enablelighting = false;
-    EXPECT_FALSE(infodata.GetDrawShadows(CurPicture()));
+    EXPECT_FALSE(infodata.GetDrawShadows(CurPicture(), CurrentMolecule()));
     InitCurrentMolecule();
-    ReadSchemes(CurPicture(), CurScene());
+    ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }

@@ -26,7 +26,7 @@ TVariInfo Vari(TVariType typ, int n1, int n2, int n3 = 0, int n4 = 0) {
 
 void Build() {
     InitShowPutingArrays(CurPicture());
-    GenerateScene(CurPicture(), CurScene());
+    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 } // namespace
@@ -41,7 +41,7 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     ASSERT_EQ(CurPicture().numberofputingpointers, 1) << "a distance along a bond shows only its label";
     auto* label = dynamic_cast<TOverlappingLabel*>(CurPicture().PutingPointers[0]);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->fText, GetVariValueAsText(CurPicture(), Vari(vtRange, 0, 1)));
+    EXPECT_EQ(label->fText, GetVariValueAsText(CurPicture(), CurrentMolecule(), Vari(vtRange, 0, 1)));
     EXPECT_EQ(label->VariNum, 0);
     EXPECT_EQ(CurrentMolecule().ShownVaries.FindVariFromFigure(label), 0);
     EXPECT_EQ(CurrentMolecule().InstantVaries.FindVariFromFigure(label), -1);

@@ -15,7 +15,7 @@ namespace {
 void Fresh() {
     scenetest::UseShippedSchemes("shownvectors_user");
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene());
+    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     CurScene().ShownVectors.Clear();
     CurScene().ConstantShownVectors.Clear();
 }
@@ -136,7 +136,7 @@ TEST(ShownVectorsText, RoundTripKeepsDrawnEndsCaptionsAndSizes) {
               })());
     CurScene().ConstantShownVectors.Clear();
     CurScene().ShownVectors.Clear();
-    ReadSchemes(CurPicture(), CurScene());
+    ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 TEST(ShownVectorsText, TheExampleReadsAsFiveArrowsAPlaneAndALabel) {

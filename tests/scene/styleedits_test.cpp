@@ -79,7 +79,7 @@ TEST_F(StyleEdits, AnEditedElementRenewsOnlyItsOwnMaps) {
     working.atomsinfo[6].Surf = SurfaceFromColor(0x00FF00, true);
     TSchemeEditMarks marks;
     marks.atomsurfchanged[6] = true;
-    ApplySchemeEdit(CurPicture(), CurScene(), DrawScheme(CurPicture()), working, marks);
+    ApplySchemeEdit(CurPicture(), CurScene(), CurrentMolecule(), DrawScheme(CurPicture()), working, marks);
     const auto after = Maps();
     EXPECT_EQ(MapPointer(CurPicture(), CurScene(), 1), hydrogen) << "hydrogen's map was kept, not rendered again";
     EXPECT_TRUE(Same(before.first, after.first));
@@ -87,7 +87,7 @@ TEST_F(StyleEdits, AnEditedElementRenewsOnlyItsOwnMaps) {
     EXPECT_FALSE(marks.atomsurfchanged[6]) << "marks cleared after applying to the current scheme";
     working.mainlight.diffint += 0.3;
     marks.lightcolchanged = true;
-    ApplySchemeEdit(CurPicture(), CurScene(), DrawScheme(CurPicture()), working, marks);
+    ApplySchemeEdit(CurPicture(), CurScene(), CurrentMolecule(), DrawScheme(CurPicture()), working, marks);
     EXPECT_FALSE(Same(after.first, *MapPointer(CurPicture(), CurScene(), 1))) << "a light change renews every map";
     EXPECT_FALSE(Same(after.second, *MapPointer(CurPicture(), CurScene(), 6)));
 }
@@ -96,21 +96,21 @@ TEST_F(StyleEdits, ClickedAtomAloneOrItsWholeElement) {
     TAtomTypeInfo style;
     style.Surf = SurfaceFromColor(0x0000FF, true);
     style.Radius = 0.9;
-    ApplyAtomStyle(CurPicture(), CurScene(), 0, style, false);
+    ApplyAtomStyle(CurPicture(), CurScene(), CurrentMolecule(), 0, style, false);
     ASSERT_TRUE(CurrentMolecule().atoms[0]->FIndividStyle);
     EXPECT_EQ(GetSourceStyle(CurPicture(), *CurrentMolecule().atoms[0]).Radius, 0.9);
     EXPECT_NE(GetSourceStyle(CurPicture(), *CurrentMolecule().atoms[1]).Radius, 0.9) << "the other carbons keep the scheme's style";
     style.Radius = 0.55;
-    ApplyAtomStyle(CurPicture(), CurScene(), 0, style, true);
+    ApplyAtomStyle(CurPicture(), CurScene(), CurrentMolecule(), 0, style, true);
     EXPECT_FALSE(CurrentMolecule().atoms[0]->FIndividStyle);
     EXPECT_EQ(DrawScheme(CurPicture()).atomsinfo[6].Radius, 0.55);
     EXPECT_EQ(GetSourceStyle(CurPicture(), *CurrentMolecule().atoms[1]).Radius, 0.55);
     EXPECT_TRUE(SchemesData.SchemesChanged);
-    TBondTypeInfo b = GetBondStyle(CurPicture(), *CurrentMolecule().bonds[0]);
+    TBondTypeInfo b = GetBondStyle(CurPicture(), CurrentMolecule(), *CurrentMolecule().bonds[0]);
     b.Radius = 0.3;
-    ApplyBondStyle(CurPicture(), 0, b, false);
-    EXPECT_EQ(GetBondStyle(CurPicture(), *CurrentMolecule().bonds[0]).Radius, 0.3);
-    RestoreBondStyle(0);
+    ApplyBondStyle(CurPicture(), CurrentMolecule(), 0, b, false);
+    EXPECT_EQ(GetBondStyle(CurPicture(), CurrentMolecule(), *CurrentMolecule().bonds[0]).Radius, 0.3);
+    RestoreBondStyle(CurrentMolecule(), 0);
     EXPECT_FALSE(CurrentMolecule().bonds[0]->StyleInfo);
 }
 
@@ -129,7 +129,7 @@ TEST(SurfaceStyles, ShineAndColoursBecomeLitMaterials) {
 
 TEST_F(StyleEdits, CavityStyleLeavesTheIsosurfaceStyleAlone) {
     const bool transp = DrawScheme(CurPicture()).isostyle.Transp;
-    ApplyCavityStyle(CurPicture(), CurScene(), CavityStyleFromColors(istriangles, 0, 0x00FF00, 10, 100, !transp));
+    ApplyCavityStyle(CurPicture(), CurScene(), CurrentMolecule(), CavityStyleFromColors(istriangles, 0, 0x00FF00, 10, 100, !transp));
     EXPECT_EQ(DrawScheme(CurPicture()).CavityStyle.Transp, !transp);
     EXPECT_EQ(DrawScheme(CurPicture()).isostyle.Transp, transp);
 }
@@ -158,7 +158,7 @@ TEST_F(StyleEdits, ColouringPutsBackEarlierStylesAndLighting) {
     own.Radius = 0.77;
     CurrentMolecule().atoms[2]->SetNewStyle(own);
     const bool lit = DrawScheme(CurPicture()).enablelighting;
-    TColorAtomsSession s(CurPicture(), CurScene());
+    TColorAtomsSession s(CurPicture(), CurScene(), CurrentMolecule());
     s.Begin(201);
     EXPECT_FALSE(DrawScheme(CurPicture()).enablelighting) << "above 200 atoms lighting is off while colouring";
     TAtomColoring c;
@@ -175,7 +175,7 @@ TEST_F(StyleEdits, ColouringPutsBackEarlierStylesAndLighting) {
     s.End(true);
     EXPECT_EQ(DrawScheme(CurPicture()).enablelighting, lit);
     EXPECT_TRUE(CurrentMolecule().atoms[0]->FIndividStyle);
-    TColorAtomsSession small(CurPicture(), CurScene());
+    TColorAtomsSession small(CurPicture(), CurScene(), CurrentMolecule());
     small.Begin(200);
     EXPECT_EQ(DrawScheme(CurPicture()).enablelighting, lit) << "200 atoms leave lighting as it is";
     small.End(false);
@@ -206,7 +206,7 @@ TEST(AtomIntervals, LinesShowTheirAtoms) {
 
 TEST_F(StyleEdits, HidingShowsChosenAtomsAndGivesBackEarlierHiding) {
     CurrentMolecule().atoms[19]->FHide = true; // hidden by the user before
-    THideAtomsSession s(CurPicture(), CurScene());
+    THideAtomsSession s(CurPicture(), CurScene(), CurrentMolecule());
     s.Begin();
     std::array<bool, HideAtomTypesCount> types{};
     types.fill(true);
@@ -235,11 +235,11 @@ TEST_F(StyleEdits, CameraFromTwoVectors) {
     EXPECT_THROW(CameraMatrixFromVectors({0, 0, 0}, {0, 1, 0}, 1), EQuorvantaError);
     EXPECT_THROW(CameraMatrixFromVectors({0, 0, 2}, {0, 0, -3}, 1), EQuorvantaError);
     const TPosition before = CurPicture().Kamera;
-    const TVect p = AutoCameraPosition(CurPicture(), m);
+    const TVect p = AutoCameraPosition(CurPicture(), CurrentMolecule(), m);
     EXPECT_NEAR(CurPicture().Kamera.pos.x, before.pos.x, 1e-12) << "the camera is left as it was";
     EXPECT_GT(std::fabs(p.z), 0);
     InitCurrentMolecule();
-    const TVect none = AutoCameraPosition(CurPicture(), m);
+    const TVect none = AutoCameraPosition(CurPicture(), CurrentMolecule(), m);
     EXPECT_EQ(none.x, 0);
     EXPECT_EQ(none.z, 0);
 }
@@ -247,47 +247,47 @@ TEST_F(StyleEdits, CameraFromTwoVectors) {
 TEST_F(StyleEdits, LabelWindowsChangeElementsLabelsAndBonds) {
     TCaptionData cap = DrawScheme(CurPicture()).captionstyle;
     cap.ftext = "X1";
-    ApplyAtomProps({0, 1, 2}, "N", cap);
+    ApplyAtomProps(CurrentMolecule(), {0, 1, 2}, "N", cap);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(CurrentMolecule().atoms[i]->typ, 7);
         EXPECT_EQ(CurrentMolecule().atoms[i]->caption.ftext, "X1");
     }
     ASSERT_GE(CurrentMolecule().CurMolState.MolLog.FCoordsCount, 1) << "an element change is an undo step";
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCoordsCount - 1), "Atom changed");
-    ApplyAtomProps({3}, "  c ", cap);
+    ApplyAtomProps(CurrentMolecule(), {3}, "  c ", cap);
     EXPECT_EQ(CurrentMolecule().atoms[3]->typ, 6);
     try {
-        ApplyAtomProps({4}, "Qq", cap);
+        ApplyAtomProps(CurrentMolecule(), {4}, "Qq", cap);
         FAIL();
     } catch (const EQuorvantaError& e) {
         EXPECT_STREQ(e.what(), "Incorrect atom name");
     }
     try {
-        ApplyBondProps(0, "Sextuple", cap);
+        ApplyBondProps(CurrentMolecule(), 0, "Sextuple", cap);
         FAIL();
     } catch (const EQuorvantaError& e) {
         EXPECT_STREQ(e.what(), "Incorrect Bond name");
     }
-    ApplyBondProps(0, "Double", cap);
+    ApplyBondProps(CurrentMolecule(), 0, "Double", cap);
     EXPECT_EQ(CurrentMolecule().bonds[0]->Typ, btDouble);
     CurrentMolecule().atoms[5]->caption.ftext = "12";
     TCaptionData style = DrawScheme(CurPicture()).captionstyle;
     style.fSizeKoef = 1.1;
-    ApplyAllLabelsStyle(CurPicture(), style);
+    ApplyAllLabelsStyle(CurPicture(), CurrentMolecule(), style);
     EXPECT_EQ(CurrentMolecule().atoms[5]->caption.ftext, "12");
     EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[5]->caption.fSizeKoef, 1.1);
     EXPECT_DOUBLE_EQ(DrawScheme(CurPicture()).captionstyle.fSizeKoef, 1.1);
     const int nbonds = CurrentMolecule().BondsCount;
-    DeleteBondFromWindow(CurPicture(), CurScene(), 0);
+    DeleteBondFromWindow(CurPicture(), CurScene(), CurrentMolecule(), 0);
     EXPECT_EQ(CurrentMolecule().BondsCount, nbonds - 1);
 }
 
 TEST_F(StyleEdits, ParameterStyleNeedsIntegerDigits) {
     TVariesStyle v = DrawScheme(CurPicture()).StructParamsStyle;
-    EXPECT_THROW(ApplyVariesStyle(CurPicture(), CurScene(), v.Font, v.Pen, v.ArcPen, "2.5", "2"), EQuorvantaError);
+    EXPECT_THROW(ApplyVariesStyle(CurPicture(), CurScene(), CurrentMolecule(), v.Font, v.Pen, v.ArcPen, "2.5", "2"), EQuorvantaError);
     EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.DigNumLen, v.DigNumLen) << "nothing changed";
     v.Pen.width = 4;
-    ApplyVariesStyle(CurPicture(), CurScene(), v.Font, v.Pen, v.ArcPen, "4", "1");
+    ApplyVariesStyle(CurPicture(), CurScene(), CurrentMolecule(), v.Font, v.Pen, v.ArcPen, "4", "1");
     EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.DigNumLen, 4);
     EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.Pen.width, 4);
 }
@@ -305,7 +305,7 @@ TEST_F(StyleEdits, LayersOfAtomNumbersAndOniomLayers) {
     for (int i = 0; i < 6; ++i) layer[static_cast<std::size_t>(i)] = 3.0;
     const TOniomLayers l = OniomLayersFromValues(layer);
     EXPECT_EQ(l.Count(), 2);
-    ApplyOniomLayerSchemes(CurPicture(), CurScene(), l, 1, 0, 2);
+    ApplyOniomLayerSchemes(CurPicture(), CurScene(), CurrentMolecule(), l, 1, 0, 2);
     EXPECT_TRUE(SchemesData.MixedSchemesMode);
     EXPECT_EQ(SchemesData.curscheme, 2);
     EXPECT_EQ(CurrentMolecule().atoms[0]->FSchemeApplied, 2);

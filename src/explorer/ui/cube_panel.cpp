@@ -23,6 +23,7 @@
 #include "foundation/progress_windows.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_helpers.h"
+#include "molecule/current_molecule.h"
 #include "orbitals/cube_files.h"
 #include "scene/cube_images.h"
 #include "orbitals/grid_operations.h"
@@ -211,7 +212,7 @@ TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent)
     QToolButton* style = button(row5, "Style...", false, "SpeedButton3");
     style->setToolTip("Isosurface style");
     connect(style, &QToolButton::clicked, this, [this] {
-        isostyleform(*this, FTree.Picture, FTree.Scene).EditStyle();
+        isostyleform(*this, FTree.Picture, FTree.Scene, CurrentMolecule()).EditStyle();
         After();
     });
     KeepButton = button(row5, "Keep this surface", false, "SpeedButton1");
@@ -381,7 +382,7 @@ void TCubePanel::Saveimagesofallcubes1Click() {
     TProgressShowForm& progress = ProgressShowForm();
     progress.Prepare(1);
     try {
-        SaveAllCubesToImages(FTree.Picture, FTree.Scene, *FTree.Data(), name, value, FTree.SurfCtl.DoubleSignedButton.Checked, true, w, h, jpg,
+        SaveAllCubesToImages(FTree.Picture, FTree.Scene, CurrentMolecule(), *FTree.Data(), name, value, FTree.SurfCtl.DoubleSignedButton.Checked, true, w, h, jpg,
                              antial, [&](int done, int count) { return progress.OutProc(double(done) / std::max(1, count)); });
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);

@@ -20,6 +20,7 @@
 #include "explorer/ui/animation_panels.h"
 #include "explorer/ui/cube_panel.h"
 #include "foundation/ui/queued_menu.h"
+#include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -342,7 +343,7 @@ void Tresultdataform::BuildWindow() {
     });
     FCavStyleButton = button(off, ol, "Style...", false);
     FCavStyleButton->setToolTip("Isosurface style");
-    connect(FCavStyleButton, &QToolButton::clicked, this, [this] { CavStyleForm(*this, Tree.Picture, Tree.Scene).EditStyle(); });
+    connect(FCavStyleButton, &QToolButton::clicked, this, [this] { CavStyleForm(*this, Tree.Picture, Tree.Scene, CurrentMolecule()).EditStyle(); });
     FLoadCavAtomsButton = button(off, ol, QS(Tree.OffCtl.LoadCavAtomsFromFile.Caption), false);
     connect(FLoadCavAtomsButton, &QToolButton::clicked, this, [this] {
         Tree.LoadCavAtomsFromFileClick();

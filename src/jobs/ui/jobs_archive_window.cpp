@@ -371,7 +371,7 @@ void Tjobsbaseform::UpdateComponents() {
             const int ow = pic.ImageWidth, oh = pic.ImageHeight;
             pic.ImageWidth = std::max(MolImg->width(), 1);
             pic.ImageHeight = std::max(MolImg->height(), 1);
-            UpdateShownKoordinates(pic);
+            UpdateShownKoordinates(pic, CurrentMolecule());
             pic.ImageWidth = ow;
             pic.ImageHeight = oh;
         }

@@ -47,13 +47,13 @@ namespace editui_detail {
 QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The previewed fragment drawn by the main renderer into an image of the preview's size.
-QImage RenderPreview(TPicture& pic, TScene& scene, int w, int h) {
+QImage RenderPreview(TPicture& pic, TScene& scene, TMolecule& mol, int w, int h) {
     const int ow = pic.ImageWidth, oh = pic.ImageHeight;
     pic.ImageWidth = w;
     pic.ImageHeight = h;
     QImage img;
     try {
-        GenerateScene(pic, scene);
+        GenerateScene(pic, scene, mol);
         DrawImageScene(pic, true);
         const TBitmap32& b = pic.SceneBitmap;
         if (b.width > 0 && b.height > 0) {
@@ -139,7 +139,7 @@ void TEditCommandsUi::InstallHooks() {
         if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(on);
     };
     MoleculeWindowHooks.Status = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
-    MoleculeWindowHooks.PreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, w, h); };
+    MoleculeWindowHooks.PreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule, w, h); };
     MoleculeWindowHooks.SceneRebuild = [this] { FForm->Core.GenerateScene(); };
 }
 
@@ -221,10 +221,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         });
     };
     propscmd(withsel, "Setthetypesandcaptionsonallselectedatoms1", "Set the types of all selected atoms",
-             [this] { return SeveralAtomsPropsRefusal(FForm->Core.Doc.Molecule); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditSeveralAtoms(FForm->Core.Doc.Molecule.GetSelectedAtomsArray()); });
+             [this] { return SeveralAtomsPropsRefusal(FForm->Core.Doc.Molecule); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditSeveralAtoms(FForm->Core.Doc.Molecule.GetSelectedAtomsArray()); });
     QMenu* basic = edit->addMenu("Basic editor options");
     propscmd(basic, "Setthetypeandcaptiononatom1", "Set the type and caption on atom   Double left-click",
-             [this] { return OneAtomPropsRefusal(FForm->Core.Doc.Molecule); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
+             [this] { return OneAtomPropsRefusal(FForm->Core.Doc.Molecule); }, [this] { atompropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetthetypeandcaptiononbondDoubleleftclick1", "Set the type and caption on bond   Double left-click",
         [this] {
@@ -234,10 +234,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         [this] {
             int b = -1;
             BondPropsRefusal(FForm->Core.Doc.Molecule, b);
-            bondpropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditBond(b);
+            bondpropsform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditBond(b);
         });
     propscmd(basic, "SetatomstyleDoublerightclick1", "Set atom style                                 Double right-click",
-             [this] { return OneAtomStyleRefusal(FForm->Core.Doc.Molecule); }, [this] { atomstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
+             [this] { return OneAtomStyleRefusal(FForm->Core.Doc.Molecule); }, [this] { atomstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditAtom(FForm->Core.Doc.Molecule.selected.AtomsFrom0(0)); });
     propscmd(
         basic, "SetbondstyleDoublerightclick1", "Set bond style                                 Double right-click",
         [this] {
@@ -247,7 +247,7 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
         [this] {
             int b = -1;
             BondStyleRefusal(FForm->Core.Doc.Molecule, b);
-            bondstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).EditBond(b);
+            bondstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).EditBond(b);
         });
     QMenu* reorder = edit->addMenu("Quick atoms reordering");
     reorder->setObjectName("Quickatomsreordering1");
@@ -329,7 +329,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     labelcmd("Showbondtypes1", "Show bond types", SetBondTypesAsCaptions);
     labelcmd("ClearAtLabelsAction", "Clear labels", ClearAllLabels);
     AddFn(labels, "ChangeAtLabelsStyleAction", "Change the style of labels on atoms",
-          [this] { alllabelsstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene).Edit(); });
+          [this] { alllabelsstyleform(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).Edit(); });
     AddFn(labels, "Clearlabelsonallatomsandbondsexceptselectedones1",
           "Clear labels on all atoms and bonds except selected ones", [this] {
               ClearLabelsExceptSelected(FForm->Core.Doc.Molecule);
@@ -367,7 +367,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
         FForm->Core.GenerateScene();
         FForm->Core.OrderDrawing(false);
     });
-    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [this] { HideAtomsForm(*FForm, FForm->Core.Picture, FForm->Core.Scene).Proceed(); });
+    AddFn(hide, "Hidecertainatoms1", "Hide intervals", [this] { HideAtomsForm(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).Proceed(); });
     AddFn(hide, "Restorehidden1", "Restore hidden", [this, hideh, hidehc, hidex] {
         for (QAction* a : {hideh, hidehc, hidex}) {
             QSignalBlocker block(a);

@@ -302,7 +302,7 @@ void TMainForm::BuildViews() {
         SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
         // The height keeps the molecule's share; a new width can cut a structure not moved since
         // it was fitted (a file just opened, the explorer docked after it): it is fitted again.
-        if (narrowedorwidened) FollowPictureSize(pic);
+        if (narrowedorwidened) FollowPictureSize(pic, CurrentMolecule());
         Core.OrderDrawing(true);
     });
     lay->addWidget(FImageSplitter, 1);
@@ -528,7 +528,7 @@ void TMainForm::ShowResultsOf(int job) {
 
 void TMainForm::SaveImage() {
     TPicture& pic = Core.Picture;
-    TSavepicturedialog& d = Savepicturedialog(*this, pic, Core.Scene, Core.Doc.Results);
+    TSavepicturedialog& d = Savepicturedialog(*this, pic, Core.Scene, Core.Doc.Molecule, Core.Doc.Results);
     d.formwidth = FPicture->width();
     d.formheight = FPicture->height();
     d.Execute();
@@ -553,7 +553,7 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     pic.OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     if (!isVisible()) WatchWindowsPosition();
     DoUpdateCaption();
-    UpdateShownKoordinates(pic);
+    UpdateShownKoordinates(pic, CurrentMolecule());
     pic.ImageWidth = FPicture->width();
     pic.ImageHeight = FPicture->height();
     pic.Isometry = !Options.DefaultPerspective;

@@ -109,7 +109,7 @@ void TMainForm::BuildMenus() {
     connect(AddAction(multi, "Savemultiplemfjfiles1", "Save multiple .mfj files"), &QAction::triggered, this,
             [this] { SaveMFJForm().ProceedSavingMultipleMFJs(Core.Doc.Molecule, Core.Doc.Results); });
     connect(AddAction(multi, "Savemultipleimages1", "Save multiple images"), &QAction::triggered, this, [this] {
-        SaveMultipleImagesCommand(*this, Core.Picture, Core.Scene, Core.Doc.Results, FPicture->size(), [this] { Core.GenerateScene(); Core.DrawOnImage(true); });
+        SaveMultipleImagesCommand(*this, Core.Picture, Core.Scene, Core.Doc.Molecule, Core.Doc.Results, FPicture->size(), [this] { Core.GenerateScene(); Core.DrawOnImage(true); });
     });
     connect(AddAction(FFileMenu, "ExportImageItem", "Save image"), &QAction::triggered, this, [this] { SaveImage(); });
     BuildZmatrixMenu(this, FFileMenu);
@@ -143,7 +143,7 @@ void TMainForm::BuildMenus() {
     });
     QAction* paramsstyle = params->addAction("Style...");
     paramsstyle->setObjectName("Style1");
-    connect(paramsstyle, &QAction::triggered, this, [this] { VariesStyleForm(*this, Core.Picture, Core.Scene).Edit(); });
+    connect(paramsstyle, &QAction::triggered, this, [this] { VariesStyleForm(*this, Core.Picture, Core.Scene, Core.Doc.Molecule).Edit(); });
     BuildStructViewItems(this, view, params);
     QAction* fps = AddAction(view, "showfpsaction", "Show FPS", QKeySequence("Ctrl+Alt+F"));
     connect(fps, &QAction::triggered, this, [this] { FShell->ShowFpsToggle(); });

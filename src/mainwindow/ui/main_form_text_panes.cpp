@@ -156,7 +156,7 @@ void TMainForm::UpdateCoordMol() {
     case TCoordReadBack::Converted: FStatus->setText(CoordConvertedText); break;
     case TCoordReadBack::ConvertedWithProblems: FStatus->setText(CoordProblemsText); break;
     }
-    UpdateShownKoordinates(Core.Picture);
+    UpdateShownKoordinates(Core.Picture, Core.Doc.Molecule);
     Core.GenerateScene();
     Core.OrderDrawing(true);
 }

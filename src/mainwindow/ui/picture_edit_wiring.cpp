@@ -7,6 +7,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/overlay_placing_window.h"
 #include "mainwindow/ui/picture_input.h"
+#include "molecule/current_molecule.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/clock.h"
 #include "render/figures.h"
@@ -22,15 +23,15 @@ void TPictureInput::ConnectEditingCommands() {
     };
     EditFigureProps = [this](int num, bool bond) {
         if (bond)
-            bondpropsform(*FForm, Pic(), Scene()).EditBond(num);
+            bondpropsform(*FForm, Pic(), Scene(), CurrentMolecule()).EditBond(num);
         else
-            atompropsform(*FForm, Pic(), Scene()).EditAtom(num);
+            atompropsform(*FForm, Pic(), Scene(), CurrentMolecule()).EditAtom(num);
     };
     EditFigureStyle = [this](int num, bool bond) {
         if (bond)
-            bondstyleform(*FForm, Pic(), Scene()).EditBond(num);
+            bondstyleform(*FForm, Pic(), Scene(), CurrentMolecule()).EditBond(num);
         else
-            atomstyleform(*FForm, Pic(), Scene()).EditAtom(num);
+            atomstyleform(*FForm, Pic(), Scene(), CurrentMolecule()).EditAtom(num);
     };
     TEditCommandsUi* edit = FForm->EditCommands();
     TOverlayPlacingUi* placing = edit ? edit->Placing() : nullptr;

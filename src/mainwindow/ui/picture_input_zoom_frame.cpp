@@ -102,7 +102,7 @@ void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, i
         MultiSelectAtomsByFrame(Mol(), Pic(), BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
         Mol().UpdateAtomsSelectionProps(true);
         if (WatchSelected) WatchSelected();
-        GenerateScene(Pic(), Scene());
+        GenerateScene(Pic(), Scene(), CurrentMolecule());
     }
     FFrameSelecting = false;
     FFrameSelectButton->setChecked(false);

@@ -158,7 +158,7 @@ void TPictureInput::BestView() {
     if (Mol().AtomsCount <= 0) return;
     try {
         TPosition target;
-        NewKamPosForBestView(Pic(), target);
+        NewKamPosForBestView(Pic(), Mol(), target);
         const double time = BestViewFlightTime(Pic().Kamera, target);
         Loop.AnimateMoveRotation(Pic().Kamera, target, Mol().MidOfAll(), time, [this] {
             DrawOnImage();
@@ -216,7 +216,7 @@ void TPictureInput::ShowAxesActionExecute() {
     const bool on = a && a->isChecked();
     if (FShowAxesButton) FShowAxesButton->setChecked(on);
     ShowHideAxes(FForm->Core.Doc.Molecule, Pic(), Scene(), on, !c || c->isChecked());
-    GenerateScene(Pic(), Scene());
+    GenerateScene(Pic(), Scene(), Mol());
     OrderDrawing();
 }
 
@@ -332,7 +332,7 @@ void TPictureInput::BuildMenuItems() {
                 &QAction::triggered, this, [this] { ScaleToFit(); });
         QAction* kampos = view->addAction("Specify the \"Camera\" position");
         kampos->setObjectName("SpecifytheCamerapositionandorientation1");
-        connect(kampos, &QAction::triggered, this, [this] { KamPosForm(*FForm, FForm->Core.Picture).Proceed(); });
+        connect(kampos, &QAction::triggered, this, [this] { KamPosForm(*FForm, FForm->Core.Picture, FForm->Core.Doc.Molecule).Proceed(); });
         connect(AddPictureAction(view, "RemKamAction", "Copy the \"Camera\" position to Clipboard"),
                 &QAction::triggered, this, [this] { CopyCameraPosition(); });
         connect(AddPictureAction(view, "RestKamAction", "Paste the \"Camera\" position from Clipboard"),
@@ -346,7 +346,7 @@ void TPictureInput::BuildMenuItems() {
         connect(centre, &QAction::triggered, this, [this] {
             QAction* a = PictureAction("ShowAxesAction");
             ShowHideAxes(FForm->Core.Doc.Molecule, Pic(), Scene(), a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
-            GenerateScene(Pic(), Scene());
+            GenerateScene(Pic(), Scene(), Mol());
             OrderDrawing();
         });
     }

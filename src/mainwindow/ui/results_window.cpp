@@ -106,7 +106,7 @@ bool TExplorerWindows::operator()(const THelpPageRequest& r) const {
     return true;
 }
 bool TExplorerWindows::operator()(const TColorAtomsRequest& r) const {
-    ColorAtomsForm(FForm, FForm.Core.Picture, FForm.Core.Scene).ShowMolData(*r.Mol);
+    ColorAtomsForm(FForm, FForm.Core.Picture, FForm.Core.Scene, FForm.Core.Doc.Molecule).ShowMolData(*r.Mol);
     return true;
 }
 bool TExplorerWindows::operator()(TLayerSchemesQuestion& q) const {

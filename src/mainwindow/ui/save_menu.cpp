@@ -391,9 +391,9 @@ void SaveAllDataToQvdCommand(TMolecule& mol, QWidget* parent, const TResultData&
     }
 }
 
-void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TResultData& results, QSize picturesize,
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results, QSize picturesize,
                                const std::function<void()>& redraw) {
-    TSavepicturedialog& d = Savepicturedialog(owner, pic, scene, results);
+    TSavepicturedialog& d = Savepicturedialog(owner, pic, scene, mol, results);
     d.formwidth = picturesize.width();
     d.formheight = picturesize.height();
     d.ExecMultFileSaving();

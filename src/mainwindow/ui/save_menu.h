@@ -90,6 +90,6 @@ void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results,
 // "Save all data from Data Explorer to a single file": the name always ends ".qvd".
 void SaveAllDataToQvdCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
 // The windows of these two are kept by owner and work on pic.
-void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TResultData& results, QSize picturesize,
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results, QSize picturesize,
                                const std::function<void()>& redraw);
 void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw);

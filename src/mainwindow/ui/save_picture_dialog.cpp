@@ -2,6 +2,7 @@
 
 #include "foundation/text_helpers.h"
 #include "mainwindow/picture_file_names.h"
+#include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -35,12 +36,12 @@
 #include <filesystem>
 #include <memory>
 
-TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene, TResultData& results) {
-    return styleforms::FormOf<TSavepicturedialog>(owner, pic, scene, results);
+TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results) {
+    return styleforms::FormOf<TSavepicturedialog>(owner, pic, scene, mol, results);
 }
 
-TSavepicturedialog::TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene, TResultData& results)
-    : QDialog(parent), FPicture(pic), FScene(scene), FResults(results) {
+TSavepicturedialog::TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results)
+    : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol), FResults(results) {
     setWindowTitle("Save picture");
     auto* lay = new QVBoxLayout(this);
     auto* group = new QGroupBox("Save file as", this);
@@ -151,8 +152,8 @@ bool TSavepicturedialog::SaveAll(const std::string& filename) {
     const std::vector<std::string> names = TargetNames(filename);
     for (int j = 0; j < FResults.fjobscount; ++j) {
         FResults.Job(j)->FinishLoad();
-        ApplyViewRequest(FPicture, FResults.Job(j)->ApplyMainGeometry(CurrentMolecule(), 0));
-        GenerateScene(FPicture, FScene);
+        ApplyViewRequest(FPicture, FMolecule, FResults.Job(j)->ApplyMainGeometry(FMolecule, 0));
+        GenerateScene(FPicture, FScene, FMolecule);
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }
     return true;

@@ -9,6 +9,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
+class TMolecule;
 class TResultData;
 struct TPicture;
 struct TScene;
@@ -17,7 +18,7 @@ class TSavepicturedialog : public QDialog {
     Q_OBJECT
 public:
     // Saves what is drawn in pic (the scene is rebuilt for each job of results saved).
-    TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene, TResultData& results);
+    TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results);
     int formwidth = 0, formheight = 0;
     double kformh = 0.75;
     bool FMultFiles = false; // one picture per job
@@ -54,9 +55,10 @@ public:
 private:
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
     TResultData& FResults;
     QAbstractButton* FSaveButton = nullptr;
 };
 
 // The save window owner keeps, saving what is drawn in pic.
-TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene, TResultData& results);
+TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results);

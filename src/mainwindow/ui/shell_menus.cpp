@@ -61,7 +61,7 @@ void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
             a->setChecked(i == SchemesData.mainscheme && !SchemesData.MixedSchemesMode);
             connect(a, &QAction::triggered, this, [this, i] {
                 SchemesData.curscheme = i;
-                ApplyCurScheme(FForm->Core.Picture, FForm->Core.Scene);
+                ApplyCurScheme(FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule);
                 FForm->Core.GenerateScene();
                 FForm->Core.OrderDrawing(true);
             });
@@ -75,7 +75,7 @@ void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
         display->addSeparator();
         QAction* custom = display->addAction("Customize schemes or set the default scheme");
         custom->setObjectName("Schemes1");
-        connect(custom, &QAction::triggered, FForm, [this] { frmschemes(*FForm, FForm->Core.Picture, FForm->Core.Scene).Proceed(); });
+        connect(custom, &QAction::triggered, FForm, [this] { frmschemes(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).Proceed(); });
     });
 }
 
@@ -87,7 +87,7 @@ void TShellCommandsUi::MixedSchemesClick() {
         return;
     }
     if (SchemesData.SchemesCount <= 0) return;
-    MixedSchemesForm(*FForm, FForm->Core.Picture, FForm->Core.Scene).Proceed(nonsel, sel, nullptr, false);
+    MixedSchemesForm(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).Proceed(nonsel, sel, nullptr, false);
 }
 
 void TShellCommandsUi::BuildHelpMenu(QMenu* help, QMenu* compute) {

@@ -168,7 +168,7 @@ void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* fl
          "Add plane with multiple edges by ring specified by selected atoms",
          [form] { Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(form->Core); });
     Item(form, vp, "Editvectorsandplanesintextformat1", "Edit vectors and planes in text format",
-         [form] { AddObjectsForm(*form, form->Core.Picture, form->Core.Scene).Proceed(); });
+         [form] { AddObjectsForm(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule).Proceed(); });
 
     Item(form, edit, "Setprincipalaxes1", "Set principal axes", [form] { Setprincipalaxes1Click(form->Core); });
     Item(form, edit, "Superposeatoms1", "Superpose selected fragments", [form] { Superposeselectedfragments1Click(form->Core); });

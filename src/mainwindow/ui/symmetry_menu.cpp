@@ -70,7 +70,7 @@ void Guarded(const std::function<void()>& fn) {
 }
 
 void Redraw(TMolecule& mol, TPicture& pic, TScene& scene) {
-    GenerateScene(pic, scene);
+    GenerateScene(pic, scene, mol);
     if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
 }
 
@@ -101,7 +101,7 @@ void ApplyGroup(TMolecule& mol, TPicture& pic, TScene& scene, int tag) {
     moldata->ApplyPointGroup(group, nums);
     mol.ApplyMolData(*moldata);
     pic.RotationPoint = mol.MidOfAll();
-    UpdateShownKoordinates(pic);
+    UpdateShownKoordinates(pic, mol);
     mol.CurMolState.FLastAppliedPointGroup = true;
     mol.CurMolState.FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.

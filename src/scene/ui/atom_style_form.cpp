@@ -49,8 +49,8 @@ std::string Lower(std::string s) {
 
 // ------------------------------------------------------------------ atom
 
-Tatomstyleform::Tatomstyleform(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), FPicture(pic), FScene(scene) {
+Tatomstyleform::Tatomstyleform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowTitle("Atom style");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     ColorBox = new TColorGroupBox(this);
@@ -79,20 +79,20 @@ Tatomstyleform::Tatomstyleform(QWidget* parent, TPicture& pic, TScene& scene)
 
 void Tatomstyleform::Prepare(int atomnum) {
     fatom = atomnum;
-    if (atomnum >= 0 && atomnum < CurrentMolecule().AtomsCount)
-        setWindowTitle(QS("Style of atom " + CurrentMolecule().atoms[static_cast<std::size_t>(atomnum)]->Name));
+    if (atomnum >= 0 && atomnum < FMolecule.AtomsCount)
+        setWindowTitle(QS("Style of atom " + FMolecule.atoms[static_cast<std::size_t>(atomnum)]->Name));
     UpdateComponents();
 }
 
 void Tatomstyleform::EditAtom(int atomnum) {
-    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount) return;
+    if (atomnum < 0 || atomnum >= FMolecule.AtomsCount) return;
     Prepare(atomnum);
     exec();
 }
 
 void Tatomstyleform::UpdateComponents() {
-    if (fatom < 0 || fatom >= CurrentMolecule().AtomsCount) return;
-    const TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(fatom)];
+    if (fatom < 0 || fatom >= FMolecule.AtomsCount) return;
+    const TAtom& a = *FMolecule.atoms[static_cast<std::size_t>(fatom)];
     const TAtomTypeInfo& s = GetSourceStyle(FPicture, a);
     OnlyCaptionCheck->setChecked(s.FHideFrame);
     ColorBox->SetSurface(s.Surf);
@@ -109,21 +109,21 @@ bool Tatomstyleform::ApplyChanges() {
         s.Surf = ColorBox->Surface();
         s.Radius = StrToFloat(SS(RadiusEdit->text()));
         s.Surf.transparent = TranspCheck->isChecked();
-        ApplyAtomStyle(FPicture, FScene, fatom, s, AllRadio->isChecked());
-        RebuildSceneAndRedraw(FPicture, FScene);
+        ApplyAtomStyle(FPicture, FScene, FMolecule, fatom, s, AllRadio->isChecked());
+        RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
     });
 }
 
 void Tatomstyleform::RestoreClick() {
-    RestoreAtomStyle(fatom);
+    RestoreAtomStyle(FMolecule, fatom);
     UpdateComponents();
-    RebuildSceneAndRedraw(FPicture, FScene);
+    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
 }
 
 // ------------------------------------------------------------------ bond
 
-Tbondstyleform::Tbondstyleform(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), FPicture(pic), FScene(scene) {
+Tbondstyleform::Tbondstyleform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowTitle("Bond style");
     ColorBox = new TColorGroupBox(this);
     ColorBox->setTitle("Bond color");
@@ -190,24 +190,24 @@ Tbondstyleform::Tbondstyleform(QWidget* parent, TPicture& pic, TScene& scene)
 
 void Tbondstyleform::Prepare(int bondnum) {
     fbond = bondnum;
-    if (bondnum >= 0 && bondnum < CurrentMolecule().BondsCount) {
-        const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
-        setWindowTitle(QS("Style of bond " + CurrentMolecule().atoms[static_cast<std::size_t>(b.Atom1)]->Name + " - " +
-                          CurrentMolecule().atoms[static_cast<std::size_t>(b.Atom2)]->Name));
+    if (bondnum >= 0 && bondnum < FMolecule.BondsCount) {
+        const TBond& b = *FMolecule.bonds[static_cast<std::size_t>(bondnum)];
+        setWindowTitle(QS("Style of bond " + FMolecule.atoms[static_cast<std::size_t>(b.Atom1)]->Name + " - " +
+                          FMolecule.atoms[static_cast<std::size_t>(b.Atom2)]->Name));
     }
     UpdateComponents();
 }
 
 void Tbondstyleform::EditBond(int bondnum) {
-    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
+    if (bondnum < 0 || bondnum >= FMolecule.BondsCount) return;
     Prepare(bondnum);
     exec();
 }
 
 void Tbondstyleform::UpdateComponents() {
-    if (fbond < 0 || fbond >= CurrentMolecule().BondsCount) return;
-    const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(fbond)];
-    const TBondTypeInfo& s = GetBondStyle(FPicture, b);
+    if (fbond < 0 || fbond >= FMolecule.BondsCount) return;
+    const TBond& b = *FMolecule.bonds[static_cast<std::size_t>(fbond)];
+    const TBondTypeInfo& s = GetBondStyle(FPicture, FMolecule, b);
     StyleCombo->setCurrentIndex(std::clamp(static_cast<int>(s.Style), 0, 3));
     ColorBox->SetSurface(s.surf);
     SmoothingTrack->setValue(SoftingTrackPosition(s.KInterColor, 100));
@@ -268,21 +268,21 @@ bool Tbondstyleform::ApplyChanges() {
         s.F2dLineType = std::max(LineList->currentRow(), 0) + 1;
         s.F2dStick1Pen = FLine1Pen;
         s.F2dStick2Pen = FLine2Pen;
-        ApplyBondStyle(FPicture, fbond, s, AllRadio->isChecked());
-        RebuildSceneAndRedraw(FPicture, FScene);
+        ApplyBondStyle(FPicture, FMolecule, fbond, s, AllRadio->isChecked());
+        RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
     });
 }
 
 void Tbondstyleform::RestoreClick() {
-    RestoreBondStyle(fbond);
+    RestoreBondStyle(FMolecule, fbond);
     UpdateComponents();
-    RebuildSceneAndRedraw(FPicture, FScene);
+    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
 }
 
-Tatomstyleform& atomstyleform(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<Tatomstyleform>(owner, pic, scene);
+Tatomstyleform& atomstyleform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<Tatomstyleform>(owner, pic, scene, mol);
 }
 
-Tbondstyleform& bondstyleform(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<Tbondstyleform>(owner, pic, scene);
+Tbondstyleform& bondstyleform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<Tbondstyleform>(owner, pic, scene, mol);
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class TMolecule;
 struct TPicture;
 struct TScene;
 class QCheckBox;
@@ -21,7 +22,7 @@ class TColorGroupBox;
 class Tatomstyleform : public QDialog {
     Q_OBJECT
 public:
-    Tatomstyleform(QWidget* parent, TPicture& pic, TScene& scene);
+    Tatomstyleform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     // Fills the window for the atom (0-based) and shows it modally.
     void EditAtom(int atomnum);
     void Prepare(int atomnum);
@@ -45,12 +46,13 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
 class Tbondstyleform : public QDialog {
     Q_OBJECT
 public:
-    Tbondstyleform(QWidget* parent, TPicture& pic, TScene& scene);
+    Tbondstyleform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     void EditBond(int bondnum);
     void Prepare(int bondnum);
     void UpdateComponents();
@@ -85,7 +87,8 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
-Tatomstyleform& atomstyleform(QWidget& owner, TPicture& pic, TScene& scene);
-Tbondstyleform& bondstyleform(QWidget& owner, TPicture& pic, TScene& scene);
+Tatomstyleform& atomstyleform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);
+Tbondstyleform& bondstyleform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);

@@ -50,8 +50,8 @@ TVect Row(const QTableWidget* t, int r) {
 
 // ------------------------------------------------------------------ colouring
 
-TColorAtomsForm::TColorAtomsForm(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), Session(pic, scene), FPicture(pic), FScene(scene) {
+TColorAtomsForm::TColorAtomsForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), Session(pic, scene, mol), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowTitle("Color atoms");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -159,8 +159,8 @@ void TColorAtomsForm::reject() {
 
 // ------------------------------------------------------------------ hiding
 
-THideAtomsForm::THideAtomsForm(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), Session(pic, scene), FPicture(pic), FScene(scene) {
+THideAtomsForm::THideAtomsForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), Session(pic, scene, mol), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowTitle("Show certain atoms");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -197,7 +197,7 @@ void THideAtomsForm::Proceed() {
         it->setCheckState(Qt::Checked);
     }
     ffilling = false;
-    IntervalsMemo->setPlainText(QS("1-" + std::to_string(CurrentMolecule().AtomsCount)));
+    IntervalsMemo->setPlainText(QS("1-" + std::to_string(FMolecule.AtomsCount)));
     Session.Begin();
     UpdateVisiblity();
     show();
@@ -212,14 +212,14 @@ bool THideAtomsForm::UpdateVisiblity() {
             shown[static_cast<std::size_t>(i)] = TypesList->item(i)->checkState() == Qt::Checked;
         const std::vector<int> outside = Session.Update(styleforms::TextLines(IntervalsMemo->toPlainText()), shown);
         if (!outside.empty())
-            qv::GetNotifier().ShowMessage("Atom numbers outside 1.." + std::to_string(CurrentMolecule().AtomsCount) +
+            qv::GetNotifier().ShowMessage("Atom numbers outside 1.." + std::to_string(FMolecule.AtomsCount) +
                                               " were ignored.",
                                           qv::MessageKind::Warning);
     });
 }
 
 void THideAtomsForm::AddSelectedAtoms() {
-    for (const std::string& l : AtomRunsLines(CurrentMolecule().GetSelectedAtomsArray())) IntervalsMemo->appendPlainText(QS(l));
+    for (const std::string& l : AtomRunsLines(FMolecule.GetSelectedAtomsArray())) IntervalsMemo->appendPlainText(QS(l));
 }
 
 void THideAtomsForm::closeEvent(QCloseEvent* e) {
@@ -234,7 +234,7 @@ void THideAtomsForm::reject() {
 
 // ------------------------------------------------------------------ camera
 
-TKamPosForm::TKamPosForm(QWidget* parent, TPicture& pic) : QDialog(parent), FPicture(pic) {
+TKamPosForm::TKamPosForm(QWidget* parent, TPicture& pic, TMolecule& mol) : QDialog(parent), FPicture(pic), FMolecule(mol) {
     setWindowTitle("\"Camera\" position and orientation");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -295,7 +295,7 @@ bool TKamPosForm::GetRotMatrix() {
 
 void TKamPosForm::CalcShowKamPos() {
     if (!GetRotMatrix()) return;
-    FGotKamPos = AutoCameraPosition(FPicture, FGotRotMatrix);
+    FGotKamPos = AutoCameraPosition(FPicture, FMolecule, FGotRotMatrix);
     coloratomsform_detail::SetCell(PosGrid, 0, 0, FGotKamPos.x);
     coloratomsform_detail::SetCell(PosGrid, 0, 1, FGotKamPos.y);
     coloratomsform_detail::SetCell(PosGrid, 0, 2, FGotKamPos.z);
@@ -308,14 +308,14 @@ bool TKamPosForm::Apply() {
     else if (!styleforms::Showing([this] { FGotKamPos = coloratomsform_detail::Row(PosGrid, 0); }))
         return false;
     PlaceCamera(FPicture, FGotRotMatrix, FGotKamPos);
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (FMolecule.MoleculeHooks.UpdatePic) FMolecule.MoleculeHooks.UpdatePic();
     return true;
 }
 
-TColorAtomsForm& ColorAtomsForm(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<TColorAtomsForm>(owner, pic, scene);
+TColorAtomsForm& ColorAtomsForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<TColorAtomsForm>(owner, pic, scene, mol);
 }
-THideAtomsForm& HideAtomsForm(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<THideAtomsForm>(owner, pic, scene);
+THideAtomsForm& HideAtomsForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<THideAtomsForm>(owner, pic, scene, mol);
 }
-TKamPosForm& KamPosForm(QWidget& owner, TPicture& pic) { return styleforms::FormOf<TKamPosForm>(owner, pic); }
+TKamPosForm& KamPosForm(QWidget& owner, TPicture& pic, TMolecule& mol) { return styleforms::FormOf<TKamPosForm>(owner, pic, mol); }

@@ -17,13 +17,14 @@ class QScrollBar;
 class QTableWidget;
 class QTabWidget;
 class TColorButton;
+class TMolecule;
 struct TPicture;
 
 class TColorAtomsForm : public QDialog {
     Q_OBJECT
 public:
-    TColorAtomsForm(QWidget* parent, TPicture& pic, TScene& scene);
-    // Keeps a copy of the structure, colours the current molecule's atoms by its values and
+    TColorAtomsForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
+    // Keeps a copy of the structure, colours the molecule's atoms by its values and
     // shows the window (modeless).
     void ShowMolData(const TAdvMolData& moldata);
     void ApplyAndColorAtoms();
@@ -51,12 +52,13 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
 class THideAtomsForm : public QDialog {
     Q_OBJECT
 public:
-    THideAtomsForm(QWidget* parent, TPicture& pic, TScene& scene);
+    THideAtomsForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     void Proceed();
     // Shows only the atoms of the intervals whose element is checked; false at a bad line.
     bool UpdateVisiblity();
@@ -78,13 +80,14 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
 class TKamPosForm : public QDialog {
     Q_OBJECT
 public:
     // Places the camera of pic.
-    TKamPosForm(QWidget* parent, TPicture& pic);
+    TKamPosForm(QWidget* parent, TPicture& pic, TMolecule& mol);
     void Proceed();
     void InitShowValues();
     // Orientation from the grid; false (message shown) for a zero A or a B parallel to A.
@@ -103,8 +106,9 @@ public:
 
 private:
     TPicture& FPicture;
+    TMolecule& FMolecule;
 };
 
-TColorAtomsForm& ColorAtomsForm(QWidget& owner, TPicture& pic, TScene& scene);
-THideAtomsForm& HideAtomsForm(QWidget& owner, TPicture& pic, TScene& scene);
-TKamPosForm& KamPosForm(QWidget& owner, TPicture& pic);
+TColorAtomsForm& ColorAtomsForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);
+THideAtomsForm& HideAtomsForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);
+TKamPosForm& KamPosForm(QWidget& owner, TPicture& pic, TMolecule& mol);

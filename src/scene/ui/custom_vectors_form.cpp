@@ -29,7 +29,7 @@ std::vector<std::string> TextLines(const QString& text) {
 }
 } // namespace addobjects_detail
 
-TAddObjectsForm::TAddObjectsForm(QWidget* parent, TPicture& pic, TScene& scene) : QDialog(parent), FPicture(pic), FScene(scene) {
+TAddObjectsForm::TAddObjectsForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol) : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowTitle("Add custom vectors and planes");
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -94,7 +94,7 @@ bool TAddObjectsForm::ApplyText() {
         ok = false;
     }
     if (ok) FScene.ConstantShownVectors.Clear();
-    if (CurrentMolecule().MoleculeHooks.UpdatePic) CurrentMolecule().MoleculeHooks.UpdatePic();
+    if (FMolecule.MoleculeHooks.UpdatePic) FMolecule.MoleculeHooks.UpdatePic();
     return ok;
 }
 
@@ -113,6 +113,6 @@ void TAddObjectsForm::LoadFromFile(const std::string& filename) {
     Memo->setPlainText(QString::fromUtf8(f.readAll()));
 }
 
-TAddObjectsForm& AddObjectsForm(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<TAddObjectsForm>(owner, pic, scene);
+TAddObjectsForm& AddObjectsForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<TAddObjectsForm>(owner, pic, scene, mol);
 }

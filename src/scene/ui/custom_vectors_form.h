@@ -5,6 +5,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class TMolecule;
 struct TPicture;
 struct TScene;
 
@@ -12,7 +13,7 @@ class TAddObjectsForm : public QDialog {
     Q_OBJECT
 public:
     // Edits the user's objects of scene, in the styles of the picture's scheme.
-    TAddObjectsForm(QWidget* parent, TPicture& pic, TScene& scene);
+    TAddObjectsForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     // Shows the window modelessly.
     void Proceed();
     // Rebuilds the shown vectors from the text; false (message shown) at a bad line.
@@ -35,6 +36,7 @@ public:
 private:
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
-TAddObjectsForm& AddObjectsForm(QWidget& owner, TPicture& pic, TScene& scene);
+TAddObjectsForm& AddObjectsForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);

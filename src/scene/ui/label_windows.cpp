@@ -28,8 +28,8 @@ using styleforms::SS;
 
 // ------------------------------------------------------------------ atom window
 
-Tatompropsform::Tatompropsform(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), FPicture(pic), FScene(scene) {
+Tatompropsform::Tatompropsform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     TypeLabel = new QLabel("Type:", this);
     TypeCombo = new QComboBox(this);
@@ -117,7 +117,7 @@ void Tatompropsform::PrepareSeveralAtoms(const std::vector<int>& edatoms) {
 }
 
 void Tatompropsform::EditAtom(int atomnum) {
-    if (atomnum < 0 || atomnum >= CurrentMolecule().AtomsCount) return;
+    if (atomnum < 0 || atomnum >= FMolecule.AtomsCount) return;
     PrepareAtom(atomnum);
     exec();
 }
@@ -129,8 +129,8 @@ void Tatompropsform::EditSeveralAtoms(const std::vector<int>& edatoms) {
 }
 
 void Tatompropsform::UpdateComponents() {
-    if (fatom < 0 || fatom >= CurrentMolecule().AtomsCount) return;
-    const TAtom& a = *CurrentMolecule().atoms[static_cast<std::size_t>(fatom)];
+    if (fatom < 0 || fatom >= FMolecule.AtomsCount) return;
+    const TAtom& a = *FMolecule.atoms[static_cast<std::size_t>(fatom)];
     TypeCombo->setCurrentText(QS(AtomTypeName(a.typ)));
     curcapstyle.Assign(a.caption);
     WatchCurComponents();
@@ -180,19 +180,19 @@ void Tatompropsform::WatchEnabled() {
 void Tatompropsform::ApplyChanges() {
     const std::string type = SS(TypeCombo->currentText());
     Watchcurcapstyle();
-    ApplyAtomProps(FAtoms, type, curcapstyle);
+    ApplyAtomProps(FMolecule, FAtoms, type, curcapstyle);
 }
 
 bool Tatompropsform::ApplyAndRedraw() {
     return styleforms::Showing([this] {
         ApplyChanges();
-        RebuildSceneAndRedraw(FPicture, FScene);
+        RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
     });
 }
 
 // ------------------------------------------------------------------ bond window
 
-Tbondpropsform::Tbondpropsform(QWidget* parent, TPicture& pic, TScene& scene) : Tatompropsform(parent, pic, scene) {
+Tbondpropsform::Tbondpropsform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol) : Tatompropsform(parent, pic, scene, mol) {
     TypeCombo->clear();
     TypeCombo->setEditable(false);
     for (int i = 0; i < 5; ++i) TypeCombo->addItem(QS(BondTypeName(i)));
@@ -206,22 +206,22 @@ Tbondpropsform::Tbondpropsform(QWidget* parent, TPicture& pic, TScene& scene) : 
 
 void Tbondpropsform::PrepareBond(int bondnum) {
     fbondnum = bondnum;
-    if (bondnum >= 0 && bondnum < CurrentMolecule().BondsCount) {
-        const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(bondnum)];
+    if (bondnum >= 0 && bondnum < FMolecule.BondsCount) {
+        const TBond& b = *FMolecule.bonds[static_cast<std::size_t>(bondnum)];
         setWindowTitle(QS("Bond " + std::to_string(b.Atom1) + " - " + std::to_string(b.Atom2)));
     }
     UpdateComponents();
 }
 
 void Tbondpropsform::EditBond(int bondnum) {
-    if (bondnum < 0 || bondnum >= CurrentMolecule().BondsCount) return;
+    if (bondnum < 0 || bondnum >= FMolecule.BondsCount) return;
     PrepareBond(bondnum);
     exec();
 }
 
 void Tbondpropsform::UpdateComponents() {
-    if (fbondnum < 0 || fbondnum >= CurrentMolecule().BondsCount) return;
-    const TBond& b = *CurrentMolecule().bonds[static_cast<std::size_t>(fbondnum)];
+    if (fbondnum < 0 || fbondnum >= FMolecule.BondsCount) return;
+    const TBond& b = *FMolecule.bonds[static_cast<std::size_t>(fbondnum)];
     TypeCombo->setCurrentIndex(static_cast<int>(b.Typ));
     curcapstyle.Assign(b.Caption());
     WatchCurComponents();
@@ -232,19 +232,19 @@ void Tbondpropsform::UpdateComponents() {
 void Tbondpropsform::ApplyChanges() {
     const std::string type = SS(TypeCombo->currentText());
     Watchcurcapstyle();
-    ApplyBondProps(fbondnum, type, curcapstyle);
+    ApplyBondProps(FMolecule, fbondnum, type, curcapstyle);
 }
 
 void Tbondpropsform::DeleteBondClick() {
-    DeleteBondFromWindow(FPicture, FScene, fbondnum);
+    DeleteBondFromWindow(FPicture, FScene, FMolecule, fbondnum);
     fbondnum = -1;
     accept();
 }
 
 // ------------------------------------------------------------------ default labels
 
-Talllabelsstyleform::Talllabelsstyleform(QWidget* parent, TPicture& pic, TScene& scene)
-    : Tatompropsform(parent, pic, scene) {
+Talllabelsstyleform::Talllabelsstyleform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : Tatompropsform(parent, pic, scene, mol) {
     setWindowTitle("Default labels style");
     PropsGroup->setTitle("Labels properties");
     for (QWidget* w : {static_cast<QWidget*>(TypeLabel), static_cast<QWidget*>(TypeCombo),
@@ -276,7 +276,7 @@ void Talllabelsstyleform::UpdateComponents() {
 
 void Talllabelsstyleform::ApplyChanges() {
     Watchcurcapstyle();
-    ApplyAllLabelsStyle(FPicture, curcapstyle);
+    ApplyAllLabelsStyle(FPicture, FMolecule, curcapstyle);
 }
 
 // ------------------------------------------------------------------ label text editor
@@ -320,8 +320,8 @@ std::string Teditlabelform::EditString(const std::string& str, const TFont& font
 
 // ------------------------------------------------------------------ parameter style
 
-TVariesStyleForm::TVariesStyleForm(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), FPicture(pic), FScene(scene) {
+TVariesStyleForm::TVariesStyleForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowTitle("Style of structural parameters");
     FontButton = new QPushButton("Font...", this);
     PenButton = new QPushButton("Pen (lines)...", this);
@@ -377,20 +377,20 @@ void TVariesStyleForm::Edit() {
 
 bool TVariesStyleForm::ApplyChanges() {
     return styleforms::Showing([this] {
-        ApplyVariesStyle(FPicture, FScene, FFont, FPen, FArcPen, SS(DigLenEdit->text()), SS(DigAngEdit->text()));
+        ApplyVariesStyle(FPicture, FScene, FMolecule, FFont, FPen, FArcPen, SS(DigLenEdit->text()), SS(DigAngEdit->text()));
     });
 }
 
-Tatompropsform& atompropsform(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<Tatompropsform>(owner, pic, scene);
+Tatompropsform& atompropsform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<Tatompropsform>(owner, pic, scene, mol);
 }
-Tbondpropsform& bondpropsform(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<Tbondpropsform>(owner, pic, scene);
+Tbondpropsform& bondpropsform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<Tbondpropsform>(owner, pic, scene, mol);
 }
-Talllabelsstyleform& alllabelsstyleform(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<Talllabelsstyleform>(owner, pic, scene);
+Talllabelsstyleform& alllabelsstyleform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<Talllabelsstyleform>(owner, pic, scene, mol);
 }
 Teditlabelform& editlabelform(QWidget& owner) { return styleforms::FormOf<Teditlabelform>(owner); }
-TVariesStyleForm& VariesStyleForm(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<TVariesStyleForm>(owner, pic, scene);
+TVariesStyleForm& VariesStyleForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<TVariesStyleForm>(owner, pic, scene, mol);
 }

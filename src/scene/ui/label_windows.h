@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class TMolecule;
 struct TPicture;
 struct TScene;
 class QCheckBox;
@@ -22,7 +23,7 @@ class QToolButton;
 class Tatompropsform : public QDialog {
     Q_OBJECT
 public:
-    Tatompropsform(QWidget* parent, TPicture& pic, TScene& scene);
+    Tatompropsform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     void EditAtom(int atomnum);
     void EditSeveralAtoms(const std::vector<int>& edatoms);
     void PrepareAtom(int atomnum);
@@ -67,12 +68,13 @@ protected:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
 class Tbondpropsform : public Tatompropsform {
     Q_OBJECT
 public:
-    Tbondpropsform(QWidget* parent, TPicture& pic, TScene& scene);
+    Tbondpropsform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     void EditBond(int bondnum);
     void PrepareBond(int bondnum);
     void UpdateComponents() override;
@@ -90,7 +92,7 @@ private:
 class Talllabelsstyleform : public Tatompropsform {
     Q_OBJECT
 public:
-    Talllabelsstyleform(QWidget* parent, TPicture& pic, TScene& scene);
+    Talllabelsstyleform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     void Edit();
     void Prepare();
     void UpdateComponents() override;
@@ -120,7 +122,7 @@ private:
 class TVariesStyleForm : public QDialog {
     Q_OBJECT
 public:
-    TVariesStyleForm(QWidget* parent, TPicture& pic, TScene& scene);
+    TVariesStyleForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     void Edit();
     void Prepare();
     bool ApplyChanges();
@@ -140,10 +142,11 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
-Tatompropsform& atompropsform(QWidget& owner, TPicture& pic, TScene& scene);
-Tbondpropsform& bondpropsform(QWidget& owner, TPicture& pic, TScene& scene);
-Talllabelsstyleform& alllabelsstyleform(QWidget& owner, TPicture& pic, TScene& scene);
+Tatompropsform& atompropsform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);
+Tbondpropsform& bondpropsform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);
+Talllabelsstyleform& alllabelsstyleform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);
 Teditlabelform& editlabelform(QWidget& owner);
-TVariesStyleForm& VariesStyleForm(QWidget& owner, TPicture& pic, TScene& scene);
+TVariesStyleForm& VariesStyleForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);

@@ -25,8 +25,8 @@ void FillSchemes(QComboBox* c) {
 }
 } // namespace mixedschemes_detail
 
-TMixedSchemesForm::TMixedSchemesForm(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), FPicture(pic), FScene(scene) {
+TMixedSchemesForm::TMixedSchemesForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowTitle("MixedSchemesForm");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -91,11 +91,11 @@ bool TMixedSchemesForm::ApplyChanges() {
         std::vector<int> lists[3];
         const int layers = FThirdLayerEnabled ? 3 : 2;
         for (int i = 0; i < layers; ++i)
-            lists[i] = LayerAtomsFromLines(styleforms::TextLines(AtomsMemos[i]->toPlainText()), CurrentMolecule().AtomsCount, outside);
+            lists[i] = LayerAtomsFromLines(styleforms::TextLines(AtomsMemos[i]->toPlainText()), FMolecule.AtomsCount, outside);
         const int s3 = FThirdLayerEnabled ? SchemeCombos[2]->currentIndex() : 0;
-        ApplyMixedDisplayScheme(FPicture, FScene, FThirdLayerEnabled, lists[0], lists[1], lists[2], SchemeCombos[0]->currentIndex(),
+        ApplyMixedDisplayScheme(FPicture, FScene, FMolecule, FThirdLayerEnabled, lists[0], lists[1], lists[2], SchemeCombos[0]->currentIndex(),
                                 SchemeCombos[1]->currentIndex(), s3);
-        const std::string msg = OutsideAtomsMessage(outside, CurrentMolecule().AtomsCount);
+        const std::string msg = OutsideAtomsMessage(outside, FMolecule.AtomsCount);
         if (!msg.empty()) qv::GetNotifier().ShowMessage(msg, qv::MessageKind::Warning);
     });
 }
@@ -142,6 +142,6 @@ bool TOniomMixedStyleForm::Proceed(bool withl, bool withm, bool withh, int& sche
     return true;
 }
 
-TMixedSchemesForm& MixedSchemesForm(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<TMixedSchemesForm>(owner, pic, scene);
+TMixedSchemesForm& MixedSchemesForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<TMixedSchemesForm>(owner, pic, scene, mol);
 }

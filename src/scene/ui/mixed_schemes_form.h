@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <vector>
 
+class TMolecule;
 struct TPicture;
 struct TScene;
 class QComboBox;
@@ -15,7 +16,7 @@ class QPushButton;
 class TMixedSchemesForm : public QDialog {
     Q_OBJECT
 public:
-    TMixedSchemesForm(QWidget* parent, TPicture& pic, TScene& scene);
+    TMixedSchemesForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     // Fills the layers (0-based atoms, shown sorted plus 1) and shows the window (modeless).
     void Proceed(std::vector<int> atoms1, std::vector<int> atoms2, const std::vector<int>* atoms3, bool withthirdatoms);
     void SetThirdLayerEnabled(bool layerenabled);
@@ -37,6 +38,7 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
 class TOniomMixedStyleForm : public QDialog {
@@ -54,4 +56,4 @@ public:
     QPushButton* CancelButton;
 };
 
-TMixedSchemesForm& MixedSchemesForm(QWidget& owner, TPicture& pic, TScene& scene);
+TMixedSchemesForm& MixedSchemesForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);

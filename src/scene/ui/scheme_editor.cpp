@@ -37,8 +37,8 @@ double Parse(const QLineEdit* e) { return StrToFloat(SS(e->text())); }
 TColor IntToButton(IntColor c) { return IntToTColor(c); }
 } // namespace schemeedit_detail
 
-Tschemeeditform::Tschemeeditform(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), fcurscheme(std::make_unique<TScheme>()), FPicture(pic), FScene(scene) {
+Tschemeeditform::Tschemeeditform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), fcurscheme(std::make_unique<TScheme>()), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowTitle("Scheme editor");
     Pages = new QTabWidget(this);
     BuildCommonPage();
@@ -418,7 +418,7 @@ bool Tschemeeditform::ApplyChanges() {
         StoreParams();
         StoreVect();
         Store2d();
-        ApplySchemeEdit(FPicture, FScene, *feditingscheme, *fcurscheme, Marks);
+        ApplySchemeEdit(FPicture, FScene, FMolecule, *feditingscheme, *fcurscheme, Marks);
     });
 }
 
@@ -427,6 +427,6 @@ bool Tschemeeditform::SaveClick() {
     return styleforms::Showing([this] { SaveEditedScheme(*feditingscheme); });
 }
 
-Tschemeeditform& schemeeditform(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<Tschemeeditform>(owner, pic, scene);
+Tschemeeditform& schemeeditform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<Tschemeeditform>(owner, pic, scene, mol);
 }

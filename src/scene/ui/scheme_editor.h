@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <memory>
 
+class TMolecule;
 struct TPicture;
 struct TScene;
 class QCheckBox;
@@ -28,7 +29,7 @@ class TColorGroupBox;
 class Tschemeeditform : public QDialog {
     Q_OBJECT
 public:
-    Tschemeeditform(QWidget* parent, TPicture& pic, TScene& scene);
+    Tschemeeditform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     ~Tschemeeditform() override;
     // Opens the editor modally on scheme (normally the current one).
     void EditScheme(TScheme& scheme);
@@ -185,6 +186,7 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
-Tschemeeditform& schemeeditform(QWidget& owner, TPicture& pic, TScene& scene);
+Tschemeeditform& schemeeditform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);

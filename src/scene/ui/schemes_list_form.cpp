@@ -15,8 +15,8 @@
 
 using styleforms::QS;
 
-Tfrmschemes::Tfrmschemes(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), FPicture(pic), FScene(scene) {
+Tfrmschemes::Tfrmschemes(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol) {
     setWindowTitle("Display schemes list");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -45,7 +45,7 @@ Tfrmschemes::Tfrmschemes(QWidget* parent, TPicture& pic, TScene& scene)
         if (ok) name = styleforms::SS(t);
         return ok;
     };
-    OpenEditor = [this] { schemeeditform(*this, FPicture, FScene).EditScheme(DrawScheme(FPicture)); };
+    OpenEditor = [this] { schemeeditform(*this, FPicture, FScene, FMolecule).EditScheme(DrawScheme(FPicture)); };
     connect(schemeslist, &QListWidget::itemClicked, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(schemeslist, &QListWidget::itemActivated, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(UpButton, &QToolButton::clicked, this, &Tfrmschemes::UpClick);
@@ -78,14 +78,14 @@ void Tfrmschemes::UpdateComponents() { schemeslist->setCurrentRow(SchemesData.cu
 void Tfrmschemes::SchemeClicked(int row) {
     if (row < 0 || row >= SchemesData.SchemesCount) return;
     SchemesData.curscheme = row;
-    ApplyCurScheme(FPicture, FScene);
-    RebuildSceneAndRedraw(FPicture, FScene);
+    ApplyCurScheme(FPicture, FScene, FMolecule);
+    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
 }
 
 void Tfrmschemes::EditCurScheme() {
-    ApplyCurScheme(FPicture, FScene);
+    ApplyCurScheme(FPicture, FScene, FMolecule);
     hide();
-    RebuildSceneAndRedraw(FPicture, FScene);
+    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
     if (OpenEditor) OpenEditor();
     show();
     UpdateComponents();
@@ -109,11 +109,11 @@ void Tfrmschemes::CloneClick() {
 }
 
 void Tfrmschemes::DeleteClick() {
-    if (!RemoveCurScheme(FPicture, FScene)) return;
+    if (!RemoveCurScheme(FPicture, FScene, FMolecule)) return;
     ShowSchemes();
     UpdateComponents();
     SchemesData.SchemesChanged = SchemesData.SchemesStructChanged = true;
-    RebuildSceneAndRedraw(FPicture, FScene);
+    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
 }
 
 void Tfrmschemes::UpClick() {
@@ -134,12 +134,12 @@ void Tfrmschemes::RandomColorsClick() {
     SchemesData.curscheme = row;
     SchemesData.schemes[static_cast<std::size_t>(row)]->SetRandomColors();
     SchemesData.mainscheme = -1;
-    ApplyCurScheme(FPicture, FScene);
-    RebuildSceneAndRedraw(FPicture, FScene);
+    ApplyCurScheme(FPicture, FScene, FMolecule);
+    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
 }
 
 void Tfrmschemes::SaveAllClick() { styleforms::Showing([] { SaveAllSchemes(); }); }
 
-Tfrmschemes& frmschemes(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<Tfrmschemes>(owner, pic, scene);
+Tfrmschemes& frmschemes(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<Tfrmschemes>(owner, pic, scene, mol);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+class TMolecule;
 struct TPicture;
 struct TScene;
 class QListWidget;
@@ -13,7 +14,7 @@ class QToolButton;
 class Tfrmschemes : public QDialog {
     Q_OBJECT
 public:
-    Tfrmschemes(QWidget* parent, TPicture& pic, TScene& scene);
+    Tfrmschemes(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     // Selects the selected scheme in the list and shows the window (modeless).
     void Proceed();
     void ShowSchemes();
@@ -45,6 +46,7 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
-Tfrmschemes& frmschemes(QWidget& owner, TPicture& pic, TScene& scene);
+Tfrmschemes& frmschemes(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);

@@ -41,8 +41,8 @@ TColor SurfColor(const tSurface& s) { return IntToTColor(ColorFromSurface(s)); }
 
 // ------------------------------------------------------------------ isosurfaces
 
-Tisostyleform::Tisostyleform(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), FPicture(pic), FScene(scene) {
+Tisostyleform::Tisostyleform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol) {
     using namespace surfacestyle_detail;
     setWindowTitle("Isosurface style");
     KindList = surfacestyle_detail::KindList(this);
@@ -112,15 +112,15 @@ void Tisostyleform::UpdateColors() {
 
 void Tisostyleform::ApplyChanges() {
     UpdateColors();
-    ApplyIsoStyle(FPicture, FScene, IsoStyleFromColors(static_cast<TIsoStyleType>(std::max(KindList->currentRow(), 0)), FLineColors,
+    ApplyIsoStyle(FPicture, FScene, FMolecule, IsoStyleFromColors(static_cast<TIsoStyleType>(std::max(KindList->currentRow(), 0)), FLineColors,
                                      FSurfColors, FMapColors, ShineBar->value(), ShineBar->maximum(),
                                      TranspCheck->isChecked()));
 }
 
 // ------------------------------------------------------------------ cavities
 
-TCavStyleForm::TCavStyleForm(QWidget* parent, TPicture& pic, TScene& scene)
-    : QDialog(parent), FPicture(pic), FScene(scene) {
+TCavStyleForm::TCavStyleForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol)
+    : QDialog(parent), FPicture(pic), FScene(scene), FMolecule(mol) {
     using namespace surfacestyle_detail;
     setWindowTitle("CavStyleForm");
     ColorButton = styleforms::ColorButton(this);
@@ -171,7 +171,7 @@ void TCavStyleForm::ApplyChanges() {
         FSurfColor = ColorButton->color();
     else
         FLineColor = ColorButton->color();
-    ApplyCavityStyle(FPicture, FScene, CavityStyleFromColors(static_cast<TIsoStyleType>(std::max(KindList->currentRow(), 0)), FLineColor,
+    ApplyCavityStyle(FPicture, FScene, FMolecule, CavityStyleFromColors(static_cast<TIsoStyleType>(std::max(KindList->currentRow(), 0)), FLineColor,
                                            FSurfColor, ShineBar->value(), 100, TranspCheck->isChecked()));
 }
 
@@ -211,10 +211,10 @@ bool TPCMSpheresStyleForm::EditStyle(TPcmSpheresStyle& curstyle) {
     return true;
 }
 
-Tisostyleform& isostyleform(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<Tisostyleform>(owner, pic, scene);
+Tisostyleform& isostyleform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<Tisostyleform>(owner, pic, scene, mol);
 }
-TCavStyleForm& CavStyleForm(QWidget& owner, TPicture& pic, TScene& scene) {
-    return styleforms::FormOf<TCavStyleForm>(owner, pic, scene);
+TCavStyleForm& CavStyleForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {
+    return styleforms::FormOf<TCavStyleForm>(owner, pic, scene, mol);
 }
 TPCMSpheresStyleForm& PCMSpheresStyleForm(QWidget& owner) { return styleforms::FormOf<TPCMSpheresStyleForm>(owner); }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <array>
 
+class TMolecule;
 struct TPicture;
 struct TScene;
 class QCheckBox;
@@ -18,7 +19,7 @@ class TColorGroupBox;
 class Tisostyleform : public QDialog {
     Q_OBJECT
 public:
-    Tisostyleform(QWidget* parent, TPicture& pic, TScene& scene);
+    Tisostyleform(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     // Fills from the current scheme's isosurface style and shows the window modally.
     void EditStyle();
     void Prepare();
@@ -42,12 +43,13 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
 class TCavStyleForm : public QDialog {
     Q_OBJECT
 public:
-    TCavStyleForm(QWidget* parent, TPicture& pic, TScene& scene);
+    TCavStyleForm(QWidget* parent, TPicture& pic, TScene& scene, TMolecule& mol);
     void EditStyle();
     void Prepare();
     void UpdateComps();
@@ -66,6 +68,7 @@ private:
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;
+    TMolecule& FMolecule;
 };
 
 class TPCMSpheresStyleForm : public QDialog {
@@ -83,6 +86,6 @@ public:
     QPushButton* CancelButton;
 };
 
-Tisostyleform& isostyleform(QWidget& owner, TPicture& pic, TScene& scene);
-TCavStyleForm& CavStyleForm(QWidget& owner, TPicture& pic, TScene& scene);
+Tisostyleform& isostyleform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);
+TCavStyleForm& CavStyleForm(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol);
 TPCMSpheresStyleForm& PCMSpheresStyleForm(QWidget& owner);

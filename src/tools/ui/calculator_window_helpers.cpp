@@ -10,8 +10,8 @@
 
 std::function<void()> ToolsCenterViewHook;
 
-void ToolsRedrawScene(const TMolecule& mol, TPicture& pic, TScene& scene) {
-    GenerateScene(pic, scene);
+void ToolsRedrawScene(TMolecule& mol, TPicture& pic, TScene& scene) {
+    GenerateScene(pic, scene, mol);
     if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
 }
 

@@ -19,7 +19,7 @@ class QAbstractButton;
 // Fits the main picture to the molecule ("Center"); installed by the main window.
 extern std::function<void()> ToolsCenterViewHook;
 // Rebuilds the scene of the picture and redraws the main picture.
-void ToolsRedrawScene(const TMolecule& mol, TPicture& pic, TScene& scene);
+void ToolsRedrawScene(TMolecule& mol, TPicture& pic, TScene& scene);
 void ToolsCenterView();
 
 inline QString QStr(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())); }

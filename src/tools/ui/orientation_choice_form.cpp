@@ -65,7 +65,7 @@ void TGroupsListForm::FillList() {
 void TGroupsListForm::ShowSelected() {
     if (!FScene) return;
     FCore.ShowGroupOnMol(*FPicture, FGroupsList->currentRow(), FScene->ShownVectors, DrawScheme(*FPicture).SymPlaneSize);
-    GenerateScene(*FPicture, *FScene);
+    GenerateScene(*FPicture, *FScene, *FMol);
     if (FMol->MoleculeHooks.UpdatePic) FMol->MoleculeHooks.UpdatePic();
 }
 
@@ -128,7 +128,7 @@ bool TGroupsListForm::ShowGroupsListForNums(TMolecule& mol, TPicture& pic, TScen
     FScene = nullptr;
     scene.ShownVectors.ClearVectors();
     scene.ShownVectors.ClearPlanes();
-    GenerateScene(pic, scene);
+    GenerateScene(pic, scene, mol);
     if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
     return res;
 }

@@ -8,6 +8,7 @@
 #include "charts/ui/spectrum_window.h"
 #include "foundation/ui/color_buttons.h"
 #include "foundation/ui/table_grid.h"
+#include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
 #include "readers/reader_registry.h"
@@ -48,7 +49,7 @@ protected:
         qv::Paths::SetDataDir(qvtest::BuiltDataDir());
         RegisterAllReaders();
         ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3");
-        ApplyCurScheme(CurPicture(), CurScene());
+        ApplyCurScheme(CurPicture(), CurScene(), CurrentMolecule());
     }
     void TearDown() override {
         w.close();
@@ -217,7 +218,7 @@ TEST(SpectrumScreens, SticksCurveAndPeakMarks) {
     qv::Paths::SetUserDataDir(qvtest::TempDir("spectrumscreens-user"));
     RegisterAllReaders();
     ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3");
-    ApplyCurScheme(CurPicture(), CurScene());
+    ApplyCurScheme(CurPicture(), CurScene(), CurrentMolecule());
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out").string();
     TResultData results;
     results.ReadFromFile(path, WatchFileType(path));

@@ -102,8 +102,8 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     // "Style..." opens the scheme's isosurface style window.
     bool shown = false;
     QTimer::singleShot(0, [&shown, p] {
-        shown = isostyleform(*p, CurPicture(), CurScene()).isVisible();
-        isostyleform(*p, CurPicture(), CurScene()).reject();
+        shown = isostyleform(*p, CurPicture(), CurScene(), CurrentMolecule()).isVisible();
+        isostyleform(*p, CurPicture(), CurScene(), CurrentMolecule()).reject();
     });
     p->findChild<QToolButton*>("SpeedButton3")->click();
     EXPECT_TRUE(shown);

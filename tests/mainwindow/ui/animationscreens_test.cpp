@@ -119,7 +119,7 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     auto* panel = w->findChild<TFreqAnimPanel*>();
     ASSERT_TRUE(panel);
     panel->showdisplcheck->click();
-    UpdateShownKoordinates(form.Core.Picture); // the picture is narrower beside the results window
+    UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule); // the picture is narrower beside the results window
     Pause(700);
     ASSERT_TRUE(AnimationIdleRunning());
     form.grab().save(QString::fromStdString((dir / "animation-mode.png").string()));

@@ -13,6 +13,7 @@
 #include "jobs/ui/input_changer_forms.h"
 #include "jobs/ui/orca_custom_script_forms.h"
 #include "tools/ui/ged_windows.h"
+#include "molecule/current_molecule.h"
 #include "main_form_fixture.h"
 #include "../installed_core_objects.h"
 
@@ -155,27 +156,27 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TCheckListDialogForm", [] { return &CheckListDialogForm(); }},
         {"TBondsTableForm", [] { return &BondsTableForm(); }},
         // scene
-        {"Tatompropsform", [] { return &atompropsform(SceneFormsOwner(), CurPicture(), CurScene()); }},
+        {"Tatompropsform", [] { return &atompropsform(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
         {"Teditlabelform", [] { return &editlabelform(SceneFormsOwner()); }},
-        {"TVariesStyleForm", [] { return &VariesStyleForm(SceneFormsOwner(), CurPicture(), CurScene()); }},
-        {"Tisostyleform", [] { return &isostyleform(SceneFormsOwner(), CurPicture(), CurScene()); }},
-        {"TCavStyleForm", [] { return &CavStyleForm(SceneFormsOwner(), CurPicture(), CurScene()); }},
+        {"TVariesStyleForm", [] { return &VariesStyleForm(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
+        {"Tisostyleform", [] { return &isostyleform(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
+        {"TCavStyleForm", [] { return &CavStyleForm(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
         {"TPCMSpheresStyleForm", [] { return &PCMSpheresStyleForm(SceneFormsOwner()); }},
-        {"TAddObjectsForm", [] { return &AddObjectsForm(*MainForm(), MainForm()->Core.Picture, MainForm()->Core.Scene); }},
-        {"TMixedSchemesForm", [] { return &MixedSchemesForm(SceneFormsOwner(), CurPicture(), CurScene()); }},
+        {"TAddObjectsForm", [] { return &AddObjectsForm(*MainForm(), MainForm()->Core.Picture, MainForm()->Core.Scene, MainForm()->Core.Doc.Molecule); }},
+        {"TMixedSchemesForm", [] { return &MixedSchemesForm(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
         {"TOniomMixedStyleForm",
          [] {
              static TOniomMixedStyleForm* f = new TOniomMixedStyleForm();
              f->Prepare(true, true, true);
              return f;
          }},
-        {"Tschemeeditform", [] { return &schemeeditform(SceneFormsOwner(), CurPicture(), CurScene()); }},
-        {"Tatomstyleform", [] { return &atomstyleform(SceneFormsOwner(), CurPicture(), CurScene()); }},
-        {"Tbondstyleform", [] { return &bondstyleform(SceneFormsOwner(), CurPicture(), CurScene()); }},
-        {"Tfrmschemes", [] { return &frmschemes(SceneFormsOwner(), CurPicture(), CurScene()); }},
-        {"TColorAtomsForm", [] { return &ColorAtomsForm(SceneFormsOwner(), CurPicture(), CurScene()); }},
-        {"THideAtomsForm", [] { return &HideAtomsForm(SceneFormsOwner(), CurPicture(), CurScene()); }},
-        {"TKamPosForm", [] { return &KamPosForm(*MainForm(), MainForm()->Core.Picture); }},
+        {"Tschemeeditform", [] { return &schemeeditform(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
+        {"Tatomstyleform", [] { return &atomstyleform(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
+        {"Tbondstyleform", [] { return &bondstyleform(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
+        {"Tfrmschemes", [] { return &frmschemes(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
+        {"TColorAtomsForm", [] { return &ColorAtomsForm(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
+        {"THideAtomsForm", [] { return &HideAtomsForm(SceneFormsOwner(), CurPicture(), CurScene(), CurrentMolecule()); }},
+        {"TKamPosForm", [] { return &KamPosForm(*MainForm(), MainForm()->Core.Picture, MainForm()->Core.Doc.Molecule); }},
         // explorer
         {"TComputeThermodFuncsForm", [] { return &ComputeThermodFuncsForm(); }},
         {"TCustomIsotopesSelectionForm", [] { return &CustomIsotopesSelectionForm(); }},
@@ -230,7 +231,7 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TCustomAniGifForm", [] { return CustomAniGifForm(); }},
         {"TSaveXYZForm", [] { return &SaveXYZForm(); }},
         {"TSavepicturedialog", [] { return &Savepicturedialog(*MainForm(), MainForm()->Core.Picture, MainForm()->Core.Scene,
-                                                                 MainForm()->Core.Doc.Results); }},
+                                                                 MainForm()->Core.Doc.Molecule, MainForm()->Core.Doc.Results); }},
         {"TImCapForm", [] { return &ImCapForm(*MainForm(), MainForm()->Core.Picture); }},
         {"TSaveAnimationForm", [] { return &SaveAnimationForm(*MainForm()); }},
         {"TRegForm", [] { return RegForm(); }},

@@ -61,10 +61,10 @@ std::uint64_t Frame(int threads) {
     CurPicture().ImageWidth = 640;
     CurPicture().ImageHeight = 480;
     InitShowPutingArrays(CurPicture());
-    UpdateShownKoordinates(CurPicture());
-    FitViewToMolecule(CurPicture());
-    UpdateShownKoordinates(CurPicture());
-    GenerateScene(CurPicture(), CurScene());
+    UpdateShownKoordinates(CurPicture(), CurrentMolecule());
+    FitViewToMolecule(CurPicture(), CurrentMolecule());
+    UpdateShownKoordinates(CurPicture(), CurrentMolecule());
+    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
     DrawImageScene(CurPicture(), true);
     SetRenderThreads(CurPicture(), saved);
     return PixelHash();
@@ -99,7 +99,7 @@ int SchemeNum(const std::string& name) {
 
 void ApplyScheme(int n) {
     SchemesData.curscheme = n;
-    ApplyCurScheme(CurPicture(), CurScene());
+    ApplyCurScheme(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 const std::map<std::string, std::uint64_t> kGolden = {

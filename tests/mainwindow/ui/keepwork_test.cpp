@@ -167,7 +167,7 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsAnOpenOutputAndItsResults) {
 
 TEST_F(KeepWorkTest, PictureKindFollowsATypedExtensionElseTheNameGetsTheKindsExtension) {
     ASSERT_TRUE(OpenThroughMenu(water));
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Results);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule, form->Core.Doc.Results);
     d->picwidthedit->setText("120");
     d->picheightedit->setText("90");
     struct Case {

@@ -199,7 +199,7 @@ namespace {
 
 TEST_F(MainFormTest, SavePictureWritesTheChosenKindAndSize) {
     OpenThroughMenu(water);
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Results);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule, form->Core.Doc.Results);
     d->picwidthedit->setText("320");
     d->picheightedit->setText("200");
     d->cutpiccheck->setChecked(false);

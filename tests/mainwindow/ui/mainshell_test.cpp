@@ -259,12 +259,12 @@ TEST_F(MainShellTest, MixedSchemesNeedASelectionAndMarkTheAtoms) {
     ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
     TShellCommandsUi* sh = form->ShellCommands();
     sh->MixedSchemesClick();
-    EXPECT_FALSE(MixedSchemesForm(*form, form->Core.Picture, form->Core.Scene).isVisible());
+    EXPECT_FALSE(MixedSchemesForm(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule).isVisible());
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "At least one atom must be selected.");
     CurrentMolecule().atoms[1]->Selected = true;
     sh->MixedSchemesClick();
-    TMixedSchemesForm& mix = MixedSchemesForm(*form, form->Core.Picture, form->Core.Scene);
+    TMixedSchemesForm& mix = MixedSchemesForm(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule);
     ASSERT_TRUE(mix.isVisible());
     EXPECT_EQ(mix.AtomsMemos[0]->toPlainText(), "1\n3");
     EXPECT_EQ(mix.AtomsMemos[1]->toPlainText(), "2");

@@ -95,7 +95,7 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     EXPECT_EQ(OtherIsoDataCount(form->Core.Scene), 0);
     // The picture series names the HOMO by its number.
     const auto dir = qvtest::TempDir("orbitals-flow-pics");
-    const auto names = SaveAllCubesToImages(form->Core.Picture, form->Core.Scene, form->Core.Doc.Results, (dir / "pic").string(), 0.02, true, true, 200, 150, true, false);
+    const auto names = SaveAllCubesToImages(form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule, form->Core.Doc.Results, (dir / "pic").string(), 0.02, true, true, 200, 150, true, false);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(std::filesystem::path(names[0]).filename(), "picMO35A.jpg");
     EXPECT_EQ(std::filesystem::path(names[1]).filename(), "pic01.jpg");

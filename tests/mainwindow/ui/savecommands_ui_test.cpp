@@ -197,7 +197,7 @@ TEST_F(SaveCommandsTest, StlPreferencesAreCheckedBeforeAMeshIsMade) {
 }
 
 TEST_F(SaveCommandsTest, PictureNamesAndSeries) {
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Results);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule, form->Core.Doc.Results);
     d->Types[1]->setChecked(true);
     EXPECT_EQ(d->NameWithExt("pic", false), "pic.jpg");
     EXPECT_EQ(d->NameWithExt("pic.old.jpg", false), "pic.old.jpg");
@@ -242,7 +242,7 @@ TEST_F(SaveCommandsTest, PictureSeriesOneJpegPerJob) {
         job->fMainGeometry->Add(TVect{double(j), 0, 0});
         job->fMainGeometry->WatchExisting();
     }
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Results);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule, form->Core.Doc.Results);
     d->Types[1]->setChecked(true);
     d->picwidthedit->setText("80");
     d->picheightedit->setText("60");
@@ -357,7 +357,7 @@ TEST_F(SaveCommandsTest, QvdAndStlNamesWithoutExtensionGoInsideADottedFolder) {
     AnsweringNotifier n(true);
     qv::ScopedNotifier s(n);
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
+    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule); });
     EXPECT_TRUE(std::filesystem::exists(folder / "a.stl"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.stl"));
 }
@@ -369,7 +369,7 @@ TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
     Options.FStlTrianglesSizemm = 5;
     Choose(dir / "mol.old");
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene); });
+    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { GenerateScene(form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule); });
     const std::string t = ReadAll(dir / "mol.stl");
     ASSERT_GT(t.size(), 100u);
     EXPECT_EQ(t.substr(0, 7), "solid\r\n");
@@ -377,7 +377,7 @@ TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
 }
 
 TEST_F(SaveCommandsTest, GifPictureHasOneFrameLoopingWithDelayTwo) {
-    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Results);
+    TSavepicturedialog* d = &Savepicturedialog(*form, form->Core.Picture, form->Core.Scene, form->Core.Doc.Molecule, form->Core.Doc.Results);
     d->Types[2]->setChecked(true);
     d->picwidthedit->setText("60");
     d->picheightedit->setText("40");

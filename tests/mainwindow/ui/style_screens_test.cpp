@@ -58,14 +58,14 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
     ASSERT_GE(mulliken, 0) << "the Mulliken charges of dvb_sp (Total atomic charges) among " << names << " in " << nodes.size() << " nodes";
     form.SetViewMode(vmImageAbstract);
     w->Tree.MenuItemClick("ColorAtomsByProp", mulliken);
-    TColorAtomsForm& c = ColorAtomsForm(form, form.Core.Picture, form.Core.Scene);
+    TColorAtomsForm& c = ColorAtomsForm(form, form.Core.Picture, form.Core.Scene, form.Core.Doc.Molecule);
     ASSERT_TRUE(c.isVisible());
     ASSERT_EQ(c.FMolData.AtomsCount(), CurrentMolecule().AtomsCount);
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_TRUE(CurrentMolecule().atoms[i]->FIndividStyle) << i;
     mwtest::SettleFor(400);
     form.grab().save(QString::fromUtf8(dir) + "/styles-charges.png");
     c.ApplyCloseButton->click();
-    Tschemeeditform& e = schemeeditform(form, form.Core.Picture, form.Core.Scene);
+    Tschemeeditform& e = schemeeditform(form, form.Core.Picture, form.Core.Scene, form.Core.Doc.Molecule);
     e.Prepare(DrawScheme(form.Core.Picture));
     e.Pages->setCurrentIndex(1);
     e.show();

@@ -58,9 +58,9 @@ TJobData* ReadFirstJob(TResultData& data, const std::string& rel) {
 
 void Show(TJobData& job) {
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene());
+    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     moltest::UseShippedBondTable();
-    ApplyViewRequest(CurPicture(), job.ApplyMainGeometry(CurrentMolecule(), 0));
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), job.ApplyMainGeometry(CurrentMolecule(), 0));
 }
 
 } // namespace

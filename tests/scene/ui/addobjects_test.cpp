@@ -1,3 +1,4 @@
+#include "molecule/current_molecule.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
 #include "scene/scene.h"
@@ -17,7 +18,7 @@ TEST(AddObjectsWindow, ExampleAppliesAndClearAllRemovesEverything) {
     CurScene().ShownVectors.Clear();
     CurScene().ConstantShownVectors.Clear();
     QWidget owner;
-    TAddObjectsForm& f = AddObjectsForm(owner, CurPicture(), CurScene());
+    TAddObjectsForm& f = AddObjectsForm(owner, CurPicture(), CurScene(), CurrentMolecule());
     f.Proceed();
     f.ExampleButton->click();
     EXPECT_EQ(f.Memo->toPlainText().split('\n').size(), 7);
@@ -56,7 +57,7 @@ TEST(AddObjectsWindow, BadLineIsReportedAndConstantsStay) {
     n.quiet = true;
     n.Clear();
     QWidget owner;
-    TAddObjectsForm& f = AddObjectsForm(owner, CurPicture(), CurScene());
+    TAddObjectsForm& f = AddObjectsForm(owner, CurPicture(), CurScene(), CurrentMolecule());
     f.Proceed();
     f.Memo->setPlainText("Label 1 1 1 0.2 \"a\"\nLabel 1 x");
     f.OkButton->click();

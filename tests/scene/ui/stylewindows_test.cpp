@@ -60,7 +60,7 @@ TEST_F(StyleWindows, EditorPassesValuesThroughItsControls) {
     s.lightvect = {1, 1, -1};
     s.bondsinfo[0].F2dLineType = 0;
     s.bondsinfo[0].KInterColor = 0.33;
-    Tschemeeditform& e = schemeeditform(owner, CurPicture(), CurScene());
+    Tschemeeditform& e = schemeeditform(owner, CurPicture(), CurScene(), CurrentMolecule());
     e.Prepare(s);
     EXPECT_EQ(e.MainLightEdits[2]->text(), "1") << "z shown negated";
     EXPECT_FALSE(e.FogCheck->isChecked());
@@ -91,7 +91,7 @@ TEST_F(StyleWindows, EditorRefusesAFieldThatIsNoNumber) {
     TScheme s;
     s.Assign(DrawScheme(CurPicture()));
     const double r = s.atomsinfo[0].Radius;
-    Tschemeeditform& e = schemeeditform(owner, CurPicture(), CurScene());
+    Tschemeeditform& e = schemeeditform(owner, CurPicture(), CurScene(), CurrentMolecule());
     e.Prepare(s);
     e.AtomRadiusEdit->setText("big");
     EXPECT_FALSE(e.ApplyChanges());
@@ -106,7 +106,7 @@ TEST_F(StyleWindows, CarbonColourAppliedSavedAndReadBack) {
     old.AssignWithSourceFileName(cur);
     cur.sourcefilename = (qv::Paths::UserDataDir() / "Schemes3" / "edited.bin").string();
     std::filesystem::create_directories(qv::Paths::UserDataDir() / "Schemes3");
-    Tschemeeditform& e = schemeeditform(owner, CurPicture(), CurScene());
+    Tschemeeditform& e = schemeeditform(owner, CurPicture(), CurScene(), CurrentMolecule());
     e.Prepare(cur);
     e.ElementList->setCurrentRow(6);
     TColorGroupBox* box = e.AtomColorBox;
@@ -133,7 +133,7 @@ TEST_F(StyleWindows, CarbonColourAppliedSavedAndReadBack) {
 }
 
 TEST_F(StyleWindows, SchemesWindowClonesMovesSavesAndDeletes) {
-    Tfrmschemes& w = frmschemes(owner, CurPicture(), CurScene());
+    Tfrmschemes& w = frmschemes(owner, CurPicture(), CurScene(), CurrentMolecule());
     w.Proceed();
     const int count = SchemesData.SchemesCount;
     SchemesData.curscheme = 0;
@@ -159,7 +159,7 @@ TEST_F(StyleWindows, SchemesWindowClonesMovesSavesAndDeletes) {
     EXPECT_NE(all.find("\"My copy\"   mycopy.bin   *"), std::string::npos) << all;
     EXPECT_TRUE(std::filesystem::exists(qv::Paths::UserDataDir() / "Schemes3" / "mycopy.bin"));
     // The next start applies it.
-    ReadSchemes(CurPicture(), CurScene());
+    ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
     EXPECT_EQ(DrawScheme(CurPicture()).name, "My copy");
     w.Proceed();
     w.DeleteClick();
@@ -170,7 +170,7 @@ TEST_F(StyleWindows, SchemesWindowClonesMovesSavesAndDeletes) {
 }
 
 TEST_F(StyleWindows, AtomStyleWindowRemembersIndividualStyles) {
-    Tatomstyleform& f = atomstyleform(owner, CurPicture(), CurScene());
+    Tatomstyleform& f = atomstyleform(owner, CurPicture(), CurScene(), CurrentMolecule());
     f.Prepare(0);
     EXPECT_TRUE(f.AllRadio->isChecked());
     EXPECT_EQ(f.AllRadio->text(), "Apply to all C atoms");
@@ -186,11 +186,11 @@ TEST_F(StyleWindows, AtomStyleWindowRemembersIndividualStyles) {
 }
 
 TEST_F(StyleWindows, BondStyleWindowNumberZeroAndLineTypes) {
-    TBondTypeInfo s = GetBondStyle(CurPicture(), *CurrentMolecule().bonds[0]);
+    TBondTypeInfo s = GetBondStyle(CurPicture(), CurrentMolecule(), *CurrentMolecule().bonds[0]);
     s.Number = 0;
     s.F2dLineType = 0;
     CurrentMolecule().bonds[0]->SetNewStyle(s);
-    Tbondstyleform& f = bondstyleform(owner, CurPicture(), CurScene());
+    Tbondstyleform& f = bondstyleform(owner, CurPicture(), CurScene(), CurrentMolecule());
     f.Prepare(0);
     EXPECT_TRUE(f.ClickedRadio->isChecked());
     EXPECT_FALSE(f.MultiCylCheck->isChecked());
@@ -206,7 +206,7 @@ TEST_F(StyleWindows, BondStyleWindowNumberZeroAndLineTypes) {
 }
 
 TEST_F(StyleWindows, IsosurfaceWindowKeepsLineAndSurfaceColours) {
-    Tisostyleform& f = isostyleform(owner, CurPicture(), CurScene());
+    Tisostyleform& f = isostyleform(owner, CurPicture(), CurScene(), CurrentMolecule());
     f.Prepare();
     f.KindList->setCurrentRow(istriangles);
     SetColorChooser([](TColor& c) {
@@ -247,7 +247,7 @@ TEST_F(StyleWindows, MixedSchemesWindowOpensWithTheTwoGroups) {
     scenetest::LoadCurrent("C 0 0 0\nC 1.5 0 0\nC 3 0 0\nC 4.5 0 0\nC 6 0 0\nC 7.5 0 0\nC 9 0 0\nC 10.5 0 0\n"
                            "C 12 0 0\nC 13.5 0 0\n");
     ASSERT_EQ(CurrentMolecule().AtomsCount, 10);
-    TMixedSchemesForm& f = MixedSchemesForm(owner, CurPicture(), CurScene());
+    TMixedSchemesForm& f = MixedSchemesForm(owner, CurPicture(), CurScene(), CurrentMolecule());
     f.Proceed({9, 0, 1, 4, 5, 6, 7, 8}, {3, 2}, nullptr, false);
     EXPECT_EQ(f.AtomsMemos[0]->toPlainText(), "1\n2\n5\n6\n7\n8\n9\n10");
     EXPECT_EQ(f.AtomsMemos[1]->toPlainText(), "3\n4");
@@ -286,7 +286,7 @@ TEST_F(StyleWindows, LayerStyleWindowReturnsTheChosenSchemes) {
 }
 
 TEST_F(StyleWindows, LabelWindowsTitlesAndSeveralAtoms) {
-    Tatompropsform& a = atompropsform(owner, CurPicture(), CurScene());
+    Tatompropsform& a = atompropsform(owner, CurPicture(), CurScene(), CurrentMolecule());
     a.PrepareAtom(0);
     EXPECT_EQ(a.windowTitle(), "Atom 1");
     a.PrepareSeveralAtoms({0, 1, 2});
@@ -301,14 +301,14 @@ TEST_F(StyleWindows, LabelWindowsTitlesAndSeveralAtoms) {
     a.TypeCombo->setCurrentText("Zz");
     EXPECT_FALSE(a.ApplyAndRedraw());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "Incorrect atom name");
-    Tbondpropsform& b = bondpropsform(owner, CurPicture(), CurScene());
+    Tbondpropsform& b = bondpropsform(owner, CurPicture(), CurScene(), CurrentMolecule());
     const int bond = CurrentMolecule().FindBond(0, 1);
     ASSERT_GE(bond, 0);
     b.PrepareBond(bond);
     EXPECT_EQ(b.windowTitle(), "Bond 0 - 1");
     // The default-labels window keeps every text.
     CurrentMolecule().atoms[4]->caption.ftext = "12";
-    Talllabelsstyleform& all = alllabelsstyleform(owner, CurPicture(), CurScene());
+    Talllabelsstyleform& all = alllabelsstyleform(owner, CurPicture(), CurScene(), CurrentMolecule());
     all.Prepare();
     all.SizeEdit->setText("1.2");
     ASSERT_TRUE(all.ApplyAndRedraw());
@@ -319,12 +319,12 @@ TEST_F(StyleWindows, LabelWindowsTitlesAndSeveralAtoms) {
 // A window kind derived from another (bond labels from atom labels) is a window of its own.
 TEST_F(StyleWindows, EachOwnerKeepsOneWindowOfEachKindUntilItGoes) {
     auto* keeper = new QWidget;
-    Tbondpropsform& b = bondpropsform(*keeper, CurPicture(), CurScene());
-    Tatompropsform& a = atompropsform(*keeper, CurPicture(), CurScene());
+    Tbondpropsform& b = bondpropsform(*keeper, CurPicture(), CurScene(), CurrentMolecule());
+    Tatompropsform& a = atompropsform(*keeper, CurPicture(), CurScene(), CurrentMolecule());
     EXPECT_NE(&a, static_cast<Tatompropsform*>(&b));
-    EXPECT_EQ(&atompropsform(*keeper, CurPicture(), CurScene()), &a);
-    EXPECT_EQ(&bondpropsform(*keeper, CurPicture(), CurScene()), &b);
-    EXPECT_NE(&atompropsform(owner, CurPicture(), CurScene()), &a);
+    EXPECT_EQ(&atompropsform(*keeper, CurPicture(), CurScene(), CurrentMolecule()), &a);
+    EXPECT_EQ(&bondpropsform(*keeper, CurPicture(), CurScene(), CurrentMolecule()), &b);
+    EXPECT_NE(&atompropsform(owner, CurPicture(), CurScene(), CurrentMolecule()), &a);
     QPointer<Tatompropsform> kept(&a);
     delete keeper;
     EXPECT_TRUE(kept.isNull());
@@ -344,7 +344,7 @@ TEST_F(StyleWindows, LabelEditorReturnsTextOnEscapeAndWidens) {
 }
 
 TEST_F(StyleWindows, ParameterStyleDigitsStopAtOne) {
-    TVariesStyleForm& f = VariesStyleForm(owner, CurPicture(), CurScene());
+    TVariesStyleForm& f = VariesStyleForm(owner, CurPicture(), CurScene(), CurrentMolecule());
     f.Prepare();
     f.DigAngEdit->setText("1");
     for (QToolButton* b : f.findChildren<QToolButton*>())
