@@ -139,7 +139,7 @@ void ReleaseAtomCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
     for (int i = 0; i < mol.AtomsCount; ++i) {
         TAtom& a = *mol.atoms[i];
         const int from = pic.numberoffigures;
-        GenerateAtomToScene(pic, scene, CurrentMolecule(), i);
+        GenerateAtomToScene(pic, scene, mol, i);
         if (!a.Visible) continue;
         // The caption the atom has just drawn, if any: the atom's own rules decide whether it
         // shows (atom size, labels on selected atoms only); one painted on the sphere is no
@@ -154,7 +154,7 @@ void ReleaseBondCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
     for (int i = 0; i < mol.BondsCount; ++i) {
         TBond& b = *mol.bonds[i];
         const int from = pic.numberoffigures;
-        GenerateBondFigures(pic, scene, CurrentMolecule(), i);
+        GenerateBondFigures(pic, scene, mol, i);
         const TCaptionData& caption = b.Caption();
         if (!caption.IsNil() && caption.fOnAtom) {
             T3dCaption* c = AddCaptionToFigures(pic, caption.ftext, caption.ffont, caption.fpropsize,

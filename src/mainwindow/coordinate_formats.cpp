@@ -55,7 +55,7 @@ std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCo
         for (int i = 0; i < mol.AtomsCount; ++i) unique.push_back(i);
     }
     switch (format) {
-    case 0: SimpleMoleculeToStrings(CurrentMolecule(), l, sw.inbohr, sw.showseq, sw.showbonds); break;
+    case 0: SimpleMoleculeToStrings(mol, l, sw.inbohr, sw.showseq, sw.showbonds); break;
     case 1:
         for (int i = 0; i < mol.AtomsCount; ++i)
             if (mol.AtomIsVisible_OrNotDrawn(i)) l.push_back(SymbolLine(mol, i, 12, 20, 40, 60));
@@ -128,7 +128,7 @@ TCoordReadBack UpdateCoordMol(TMolecule& mol, const std::vector<std::string>& li
     bool ok = stringstomolarray(lines, inbohr, true, true, r);
     for (auto& a : r.atoms)
         if (a < 0 || a > 105) a = 0;
-    bool changed = ArrayToMolecule(CurrentMolecule(), r.atoms, r.coords, 6e-7);
+    bool changed = ArrayToMolecule(mol, r.atoms, r.coords, 6e-7);
     if (r.hascaptions) {
         for (int i = 0; i < mol.AtomsCount && i < static_cast<int>(r.captions.size()); ++i)
             mol.atoms[i]->caption.ftext = r.captions[static_cast<size_t>(i)];

@@ -126,7 +126,7 @@ void RememberFragmentActionExecute(TMainWindowCore& core) {
         return;
     }
     TFragmentData data;
-    if (!GetSelectedFragment(CurrentMolecule(), data)) return;
+    if (!GetSelectedFragment(core.Doc.Molecule, data)) return;
     core.Ask(TFragmentToLibraryQuestion{&data});
 }
 

@@ -228,12 +228,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return cl;
 }
 
-bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, const std::string& filename, int width, int height) {
+bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, TMolecule& mol, const std::string& filename, int width, int height) {
     pic.ImageWidth = width;
     pic.ImageHeight = height;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
-    UpdateShownKoordinates(pic, CurrentMolecule());
-    GenerateScene(pic, scene, CurrentMolecule());
+    UpdateShownKoordinates(pic, mol);
+    GenerateScene(pic, scene, mol);
     DrawSceneOnBitmap(pic, width, height, true, false, false);
     SaveBitmapToJpeg(pic.SceneBitmap, filename);
     return true;
@@ -285,7 +285,7 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     try {
         if (ext == ".jpg") {
-            SaveScenePictureAsJpeg(core.Picture, core.Scene, cl.output, 400, 300);
+            SaveScenePictureAsJpeg(core.Picture, core.Scene, core.Doc.Molecule, cl.output, 400, 300);
         } else if (ext == ".mfj") {
             if (core.Doc.Results.fjobscount == 0) {
                 std::unique_ptr<TMolData> moldata = mol.GetCurMolData();

@@ -199,7 +199,7 @@ bool ConversionNeedsToolkit(const TCommandLine& cl);
 int EndConversionProcess(int code);
 
 // Draws the current scene into the picture at that size and writes it as JPEG.
-bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, const std::string& filename, int width, int height);
+bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, TMolecule& mol, const std::string& filename, int width, int height);
 
 namespace mwcore {
 std::string LowerExt(const std::string& name);

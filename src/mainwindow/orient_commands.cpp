@@ -100,7 +100,7 @@ void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core) {
     mol.CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status(core, "");
     core.GenerateScene();
-    FitViewToMolecule(pic, CurrentMolecule());
+    FitViewToMolecule(pic, mol);
     core.OrderDrawing(true);
     pic.RotationPoint = mol.MidOfAll();
 }

@@ -212,7 +212,7 @@ TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent)
     QToolButton* style = button(row5, "Style...", false, "SpeedButton3");
     style->setToolTip("Isosurface style");
     connect(style, &QToolButton::clicked, this, [this] {
-        isostyleform(*this, FTree.Picture, FTree.Scene, CurrentMolecule()).EditStyle();
+        isostyleform(*this, FTree.Picture, FTree.Scene, FTree.Molecule).EditStyle();
         After();
     });
     KeepButton = button(row5, "Keep this surface", false, "SpeedButton1");
@@ -382,7 +382,7 @@ void TCubePanel::Saveimagesofallcubes1Click() {
     TProgressShowForm& progress = ProgressShowForm();
     progress.Prepare(1);
     try {
-        SaveAllCubesToImages(FTree.Picture, FTree.Scene, CurrentMolecule(), *FTree.Data(), name, value, FTree.SurfCtl.DoubleSignedButton.Checked, true, w, h, jpg,
+        SaveAllCubesToImages(FTree.Picture, FTree.Scene, FTree.Molecule, *FTree.Data(), name, value, FTree.SurfCtl.DoubleSignedButton.Checked, true, w, h, jpg,
                              antial, [&](int done, int count) { return progress.OutProc(double(done) / std::max(1, count)); });
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);

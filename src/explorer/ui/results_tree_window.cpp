@@ -343,7 +343,7 @@ void Tresultdataform::BuildWindow() {
     });
     FCavStyleButton = button(off, ol, "Style...", false);
     FCavStyleButton->setToolTip("Isosurface style");
-    connect(FCavStyleButton, &QToolButton::clicked, this, [this] { CavStyleForm(*this, Tree.Picture, Tree.Scene, CurrentMolecule()).EditStyle(); });
+    connect(FCavStyleButton, &QToolButton::clicked, this, [this] { CavStyleForm(*this, Tree.Picture, Tree.Scene, Tree.Molecule).EditStyle(); });
     FLoadCavAtomsButton = button(off, ol, QS(Tree.OffCtl.LoadCavAtomsFromFile.Caption), false);
     connect(FLoadCavAtomsButton, &QToolButton::clicked, this, [this] {
         Tree.LoadCavAtomsFromFileClick();

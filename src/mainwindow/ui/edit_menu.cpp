@@ -186,8 +186,8 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     FForm->addAction(undo);
     FForm->addAction(redo);
     edit->addSeparator();
-    Add(edit, "addatomaction", "Add atom", [] { AddAtomCommand(CurrentMolecule()); });
-    QAction* addfrag = Add(edit, "addfragmentaction", "Add fragment", [] { AddFragmentCommand(CurrentMolecule()); });
+    AddFn(edit, "addatomaction", "Add atom", [this] { AddAtomCommand(FForm->Core.Doc.Molecule); });
+    QAction* addfrag = AddFn(edit, "addfragmentaction", "Add fragment", [this] { AddFragmentCommand(FForm->Core.Doc.Molecule); });
     addfrag->setShortcut(QKeySequence("Ctrl+F"));
     FForm->addAction(addfrag);
     Add(edit, "addbondaction", "Add/remove bond", AddBondActionExecute);
@@ -270,10 +270,10 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     AddFn(coords, "Cutoverlappingatoms1", "Cut overlapping atoms",
           [&core] { CutOverlappingAtomsCommand(core, Options.CutCoordsCifBigThreshold); });
     AddFn(coords, "MakeSmallDisplItem", "Make small random displacement of atomic coordinates", [this] {
-        RandomDisplacementCommand(CurrentMolecule());
+        RandomDisplacementCommand(FForm->Core.Doc.Molecule);
         SceneChanged();
     });
-    Add(coords, "Rotatealongselectedatoms1", "Rotate along selected", [] { RotateAlongSelectedCommand(CurrentMolecule()); });
+    AddFn(coords, "Rotatealongselectedatoms1", "Rotate along selected", [this] { RotateAlongSelectedCommand(FForm->Core.Doc.Molecule); });
     Add(edit, "Insertdummyatomintocenterofselected1", "Insert dummy atom into center of selected atoms",
         InsertDummyAtomIntoCenter);
     edit->addSeparator();
@@ -379,10 +379,10 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
 }
 
 void TEditCommandsUi::BuildToolsItems(QMenu* tools) {
-    Add(tools, "Showzmateditoraction", "Apply custom geometrical parameters (distances, angles)",
-        [] { ZmatEditorForm(CurrentMolecule()).show(); });
-    Add(tools, "Incorrectlyidentifiedbondsinthemolecule1", "Quorvanta incorrectly identifies bonds in this molecule?",
-        [] { BondsTableForm().Proceed(CurrentMolecule()); });
+    AddFn(tools, "Showzmateditoraction", "Apply custom geometrical parameters (distances, angles)",
+        [this] { ZmatEditorForm(FForm->Core.Doc.Molecule).show(); });
+    AddFn(tools, "Incorrectlyidentifiedbondsinthemolecule1", "Quorvanta incorrectly identifies bonds in this molecule?",
+        [this] { BondsTableForm().Proceed(FForm->Core.Doc.Molecule); });
     QMenu* supporting = tools->addMenu("Supporting...");
-    Add(supporting, "FragmentsEditor1", "Edit fragments database", [] { frageditform().ShowForEditing(CurrentMolecule()); });
+    AddFn(supporting, "FragmentsEditor1", "Edit fragments database", [this] { frageditform().ShowForEditing(FForm->Core.Doc.Molecule); });
 }

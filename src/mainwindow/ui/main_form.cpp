@@ -1,4 +1,5 @@
 #include "mainwindow/ui/input_menu.h"
+#include "mainwindow/ui/running_copies_sockets.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/main_form_detail.h"
@@ -264,6 +265,7 @@ TMainForm::~TMainForm() {
     if (FResultsDock) delete FResultsDock->ResultsWindow();
     FResultsForm = nullptr;
     qApp->removeEventFilter(this);
+    StopAnsweringAbout(Core.Doc.Molecule);
     ResultHooks.ShowReadNotes = nullptr;
     TMoleculeHooks& molhooks = Core.Doc.Molecule.MoleculeHooks;
     molhooks.UpdateMolCaption = nullptr;
@@ -302,7 +304,7 @@ void TMainForm::BuildViews() {
         SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
         // The height keeps the molecule's share; a new width can cut a structure not moved since
         // it was fitted (a file just opened, the explorer docked after it): it is fitted again.
-        if (narrowedorwidened) FollowPictureSize(pic, CurrentMolecule());
+        if (narrowedorwidened) FollowPictureSize(pic, Core.Doc.Molecule);
         Core.OrderDrawing(true);
     });
     lay->addWidget(FImageSplitter, 1);
@@ -553,7 +555,7 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     pic.OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     if (!isVisible()) WatchWindowsPosition();
     DoUpdateCaption();
-    UpdateShownKoordinates(pic, CurrentMolecule());
+    UpdateShownKoordinates(pic, Core.Doc.Molecule);
     pic.ImageWidth = FPicture->width();
     pic.ImageHeight = FPicture->height();
     pic.Isometry = !Options.DefaultPerspective;

@@ -23,15 +23,15 @@ void TPictureInput::ConnectEditingCommands() {
     };
     EditFigureProps = [this](int num, bool bond) {
         if (bond)
-            bondpropsform(*FForm, Pic(), Scene(), CurrentMolecule()).EditBond(num);
+            bondpropsform(*FForm, Pic(), Scene(), Mol()).EditBond(num);
         else
-            atompropsform(*FForm, Pic(), Scene(), CurrentMolecule()).EditAtom(num);
+            atompropsform(*FForm, Pic(), Scene(), Mol()).EditAtom(num);
     };
     EditFigureStyle = [this](int num, bool bond) {
         if (bond)
-            bondstyleform(*FForm, Pic(), Scene(), CurrentMolecule()).EditBond(num);
+            bondstyleform(*FForm, Pic(), Scene(), Mol()).EditBond(num);
         else
-            atomstyleform(*FForm, Pic(), Scene(), CurrentMolecule()).EditAtom(num);
+            atomstyleform(*FForm, Pic(), Scene(), Mol()).EditAtom(num);
     };
     TEditCommandsUi* edit = FForm->EditCommands();
     TOverlayPlacingUi* placing = edit ? edit->Placing() : nullptr;

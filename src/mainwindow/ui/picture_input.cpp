@@ -47,7 +47,7 @@ TPictureInput* PictureInput() { return PictureInputInstance; }
 TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
     : QObject(form), Drag(form->Core.Doc.Molecule, form->Core.Picture), FForm(form), FPicture(picture) {
     PictureInputInstance = this;
-    Drag.GenerateScene = [this] { GenerateScene(Pic(), Scene(), CurrentMolecule()); };
+    Drag.GenerateScene = [this] { GenerateScene(Pic(), Scene(), Mol()); };
     FLoopTimer = new QTimer(this);
     FLoopTimer->setInterval(0);
     connect(FLoopTimer, &QTimer::timeout, this, [this] { Loop.DoExecute(); });
@@ -129,7 +129,7 @@ void TPictureInput::InstallLoopTargets() {
     t.MovingAtomPos = [this] { return Drag.Watchmovingatompos(); };
     t.MoveMovingAtom = [this](double dx, double dy, double dz) { Drag.MoveMovingAtom(dx, dy, dz); };
     t.AtomMoved = [this] {
-        GenerateScene(Pic(), Scene(), CurrentMolecule());
+        GenerateScene(Pic(), Scene(), Mol());
         DrawOnImage();
         WatchSelectedVari();
     };
@@ -240,7 +240,7 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
     }
     int num = FClickedFigureNum;
     bool isbond = FBondClicked;
-    const bool hit = FindAFigure(Scene(), CurrentMolecule(), x, ry, num, isbond);
+    const bool hit = FindAFigure(Scene(), Mol(), x, ry, num, isbond);
     if (hit) {
         FClickedFigureNum = num;
         FBondClicked = isbond;
@@ -306,7 +306,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
         }
         int num = -1;
         bool isbond = false;
-        const bool there = FClickedFigureNum >= 0 && FindAFigure(Scene(), CurrentMolecule(), x, Pic().ImageHeight - y - 1, num, isbond);
+        const bool there = FClickedFigureNum >= 0 && FindAFigure(Scene(), Mol(), x, Pic().ImageHeight - y - 1, num, isbond);
         if (there && num == FClickedFigureNum && isbond == FBondClicked && Clicks.RightDoubleClick(num, now) &&
             !FNoDeselection && EditFigureStyle)
             EditFigureStyle(num, isbond);
@@ -327,7 +327,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
 void TPictureInput::AfterSelectionChanged() {
     Mol().UpdateAtomsSelectionProps(true);
     if (WatchSelected) WatchSelected();
-    GenerateScene(Pic(), Scene(), CurrentMolecule());
+    GenerateScene(Pic(), Scene(), Mol());
     DrawOnImage();
 }
 
@@ -337,7 +337,7 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
     if (Clicks.NoteQuickClick(now, FClickedFigureNum != -1)) FAtomSeqNumberClickMode = false;
     int num = -1;
     bool isbond = false;
-    if (quick && FClickedFigureNum != -1 && FindAFigure(Scene(), CurrentMolecule(), x, Pic().ImageHeight - y - 1, num, isbond) &&
+    if (quick && FClickedFigureNum != -1 && FindAFigure(Scene(), Mol(), x, Pic().ImageHeight - y - 1, num, isbond) &&
         num == FClickedFigureNum && isbond == FBondClicked) {
         const bool dbl = Clicks.FigureClicked(num, isbond, now);
         if (MoleculeWindowHooks.PictureClick) {

@@ -102,7 +102,7 @@ void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, i
         MultiSelectAtomsByFrame(Mol(), Pic(), BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
         Mol().UpdateAtomsSelectionProps(true);
         if (WatchSelected) WatchSelected();
-        GenerateScene(Pic(), Scene(), CurrentMolecule());
+        GenerateScene(Pic(), Scene(), Mol());
     }
     FFrameSelecting = false;
     FFrameSelectButton->setChecked(false);

@@ -54,11 +54,11 @@ public:
         connect(&FServer, &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket* s = FServer.nextPendingConnection()) {
                 connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QLocalSocket::readyRead, s, [s] {
+                connect(s, &QLocalSocket::readyRead, s, [this, s] {
                     while (s->canReadLine()) {
                         const QList<QByteArray> p = s->readLine().trimmed().split(' ');
                         std::int64_t a = 0;
-                        if (p.size() == 3) a = AnswerCopyMessage(CurrentMolecule(), p[0].toInt(), p[1].toLongLong(), p[2].toLongLong());
+                        if (p.size() == 3 && Molecule) a = AnswerCopyMessage(*Molecule, p[0].toInt(), p[1].toLongLong(), p[2].toLongLong());
                         s->write(QByteArray::number(qlonglong(a)) + '\n');
                     }
                     s->flush();
@@ -84,6 +84,8 @@ public:
         return link;
     }
     const QString& Address() const { return FAddress; }
+    // The molecule the other copies are answered about (none: every answer is 0).
+    const TMolecule* Molecule = nullptr;
 
 private:
     QLocalServer FServer;
@@ -94,10 +96,14 @@ std::unique_ptr<TSocketCopies> Copies;
 
 } // namespace runningcopiesui_detail
 
-void InstallRunningCopies() {
+void InstallRunningCopies(const TMolecule& mol) {
     using namespace runningcopiesui_detail;
-    if (Copies) return;
+    if (Copies) {
+        Copies->Molecule = &mol;
+        return;
+    }
     Copies = std::make_unique<TSocketCopies>();
+    Copies->Molecule = &mol;
     if (!Copies->Start()) {
         Copies.reset();
         return;
@@ -107,6 +113,11 @@ void InstallRunningCopies() {
         SetCopiesTransport(nullptr);
         Copies.reset();
     });
+}
+
+void StopAnsweringAbout(const TMolecule& mol) {
+    using namespace runningcopiesui_detail;
+    if (Copies && Copies->Molecule == &mol) Copies->Molecule = nullptr;
 }
 
 std::string OwnCopyAddress() {

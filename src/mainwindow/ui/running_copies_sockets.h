@@ -4,8 +4,13 @@
 // listing that folder. One request per line ("1726 0 3"), one answer per line.
 #include <string>
 
-// Starts this copy's socket and installs the transport; later calls do nothing.
-void InstallRunningCopies();
+class TMolecule;
+
+// Starts this copy's socket and installs the transport; the other copies are answered about mol.
+// Later calls only change the molecule answered about.
+void InstallRunningCopies(const TMolecule& mol);
+// Nothing is answered about mol any more (its window goes).
+void StopAnsweringAbout(const TMolecule& mol);
 // The address of this copy's socket (empty before InstallRunningCopies).
 std::string OwnCopyAddress();
 // The folder of the sockets and the start of their names ("quorvanta-copy-UID-").

@@ -60,7 +60,7 @@ bool TSaveXYZForm::SaveClick(TMolecule& mol, const TResultData& results) {
     name = AddExt(name, "xyz");
     if (!ConfirmOverwriteFiles({name})) return false;
     std::string error;
-    if (!Savemoleculetofile(CurrentMolecule(), name, kind == 0, kind == 2, CaptionsCheck->isChecked(), BondsCheck->isChecked(), &error))
+    if (!Savemoleculetofile(mol, name, kind == 0, kind == 2, CaptionsCheck->isChecked(), BondsCheck->isChecked(), &error))
         qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
     return true;
 }

@@ -110,7 +110,7 @@ void BuildStructEditItems(TMainForm* form, QMenu* edit, QMenu* coords, QMenu* fl
     Item(form, translate, "MoveXYZaxesto3selectedatoms1", "Move XYZ axes to 3 selected atoms",
          [form] { MoveXYZaxesto3selectedatoms1Click(form->Core); });
     Item(form, translate, "Customcoordinatestransformation1", "Custom coordinates transformation",
-         [] { TranslateCoordsForm().Proceed(CurrentMolecule()); });
+         [form] { TranslateCoordsForm().Proceed(form->Core.Doc.Molecule); });
 
     QMenu* vp = SubMenu(edit, "Operationswithvectorsandplanes1", "Operations with vectors and planes");
     QMenu* add = SubMenu(vp, "Addvectorsorplanes1", "Add vectors or planes");

@@ -355,8 +355,8 @@ void InstallStructuresCombinerServices() {
 }
 
 void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
-    InstallRunningCopies();
     TMolecule& mol = form->Core.Doc.Molecule;
+    InstallRunningCopies(mol);
     TPicture& pic = form->Core.Picture;
     TScene& scene = form->Core.Scene;
     InstallStructuresCombinerServices();

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     CurrentMolecule().AddSelected(2, true, false);
     const int quitafter = argc > 1 ? std::atoi(argv[1]) : 0;
     if (quitafter <= 0) {
-        InstallRunningCopies();
+        InstallRunningCopies(CurrentMolecule());
         std::printf("ready\n");
         std::fflush(stdout);
         return app.exec();

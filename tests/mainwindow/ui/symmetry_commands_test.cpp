@@ -88,7 +88,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         qputenv("QV_COPIES_DIR", dir.path().toLocal8Bit());
-        InstallRunningCopies();
+        InstallRunningCopies(CurrentMolecule());
         ASSERT_FALSE(OwnCopyAddress().empty());
     }
     void TearDown() override {
