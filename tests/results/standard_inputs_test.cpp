@@ -2,6 +2,7 @@
 
 #include "results_test_helpers.h"
 #include "test_data.h"
+#include "molecule/current_molecule.h"
 #include "readers/reader_registry.h"
 
 TEST(StandInpTest, LinkStepsGiveNumberedJobs) {
