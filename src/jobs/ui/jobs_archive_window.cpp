@@ -371,7 +371,7 @@ void Tjobsbaseform::UpdateComponents() {
             const int ow = pic.ImageWidth, oh = pic.ImageHeight;
             pic.ImageWidth = std::max(MolImg->width(), 1);
             pic.ImageHeight = std::max(MolImg->height(), 1);
-            UpdateShownKoordinates(pic, CurrentMolecule());
+            UpdateShownKoordinates(pic, FMolecule);
             pic.ImageWidth = ow;
             pic.ImageHeight = oh;
         }
@@ -477,7 +477,7 @@ void Tjobsbaseform::EditProperties() {
 
 void Tjobsbaseform::PreparePreview() {
     if (FPreviewEnabled || !isVisible()) return;
-    BeginScenePreview(CurrentMolecule(), this, [this] { EndPreview(); });
+    BeginScenePreview(FMolecule, this, [this] { EndPreview(); });
     FPreviewEnabled = true;
     if (CurViewState == vsViewMol) UpdateComponents();
 }
@@ -486,7 +486,7 @@ void Tjobsbaseform::EndPreview() {
     if (!FPreviewEnabled) return;
     FPreviewEnabled = false;
     FDragging = false;
-    FinishScenePreview(CurrentMolecule(), this);
+    FinishScenePreview(FMolecule, this);
 }
 
 void Tjobsbaseform::DrawPreview() {
@@ -498,7 +498,7 @@ void Tjobsbaseform::DrawPreview() {
 
 void Tjobsbaseform::TurnPreview(int dx, int dy) {
     if (!FPreviewEnabled) return;
-    TurnScenePreview(CurrentMolecule(), dx, dy, MolImg->height());
+    TurnScenePreview(FMolecule, dx, dy, MolImg->height());
     DrawPreview();
 }
 
