@@ -1,7 +1,7 @@
 #pragma once
-// Z-matrices laid over the atoms of a molecule (a fixed record or a live molecule): lines naming up to three reference atoms and three parameters, named parameters with
-// values in internal units (angstrom, radians), and the input texts for Gaussian, GAMESS,
-// Molpro and KCED.
+// Z-matrices laid over the atoms of a molecule (a fixed record or a live molecule): lines naming
+// up to three reference atoms and three parameters, named parameters with values in internal
+// units (angstrom, radians), and the input texts for Gaussian, GAMESS, Molpro and KCED.
 #include <array>
 #include <string>
 #include <vector>
