@@ -66,7 +66,7 @@ void TZmatBuilder::Start(TMolecule& mol, int format) {
     FCurItemFinished = true;
     FLastParamFinished = true;
     FFormat = std::clamp(format, 0, 3);
-    FZmat.SetMolecule(nullptr);
+    FZmat.SetLiveMolecule(&mol);
     FZmat.Clear();
     FZmat.FFormat = static_cast<TZmatFormat>(FFormat);
     FAllowAtomClick = true;

@@ -10,11 +10,6 @@
 #include "platform/notifier.h"
 
 namespace zmat_detail {
-TZmatMoleculeSource& CurrentSource() {
-    static TZmatMoleculeSource source;
-    return source;
-}
-
 std::array<TStandardZmatRow, 3> MakeStandardZmatParams() {
     std::array<TStandardZmatRow, 3> params{};
     constexpr double rad = std::numbers::pi / 180;
@@ -56,12 +51,10 @@ bool CleanZmatParam(double& value, TParamCode code) {
     return false;
 }
 
-void SetZmatCurrentMoleculeSource(TZmatMoleculeSource source) { zmat_detail::CurrentSource() = std::move(source); }
-
 TMolData TZmat::GetMolecule() const {
     if (FMolecule) return *FMolecule;
-    if (zmat_detail::CurrentSource()) return zmat_detail::CurrentSource()();
-    return *CurrentMolecule().GetCurMolData();
+    if (FLiveMolecule) return *FLiveMolecule->GetCurMolData();
+    return {};
 }
 
 void TZmat::SetItemsCount(int value) {
@@ -115,6 +108,7 @@ void TZmat::Assign(const TZmat& zmat) {
     FFormat = zmat.FFormat;
     FAutoClean = zmat.FAutoClean;
     FMolecule = zmat.FMolecule;
+    FLiveMolecule = zmat.FLiveMolecule;
 }
 
 int TZmat::GetZmatLineNum(int atomnum) const {
@@ -204,6 +198,8 @@ TTranslation TZmat::GetCartToZmatTranslation() const {
     t.rotmatrix = BlankMatrix();
     if (FItemsCount < 3) return t; // the builder asks for three complete lines first
     TMolData mol = GetMolecule();
+    for (int i = 0; i < 3; ++i)
+        if (fItems[i].AtomNum < 0 || fItems[i].AtomNum >= mol.FAtomsCount) return t;
     t.pos = MinVect(mol.FAtoms[fItems[0].AtomNum].Pos);
     TVect p1 = SumVects(mol.FAtoms[fItems[1].AtomNum].Pos, t.pos);
     TVect p2 = SumVects(mol.FAtoms[fItems[2].AtomNum].Pos, t.pos);

@@ -1,15 +1,15 @@
 #pragma once
-// Z-matrices laid over the atoms of a molecule (the current molecule unless another record is
-// given): lines naming up to three reference atoms and three parameters, named parameters with
-// values in internal units (angstrom, radians), and the input texts for Gaussian, GAMESS,
-// Molpro and KCED.
+// Z-matrices laid over the atoms of a molecule (a fixed record or a live molecule): lines naming
+// up to three reference atoms and three parameters, named parameters with values in internal
+// units (angstrom, radians), and the input texts for Gaussian, GAMESS, Molpro and KCED.
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "molecule/mol_data.h"
 #include "molecule/geometric_parameters.h"
+
+class TMolecule;
 
 enum TParamCode { pcrange = 0, pcangle = 1, pcangle2 = 2 };
 
@@ -43,11 +43,6 @@ struct TStandardZmatRow {
 const std::array<TStandardZmatRow, 3>& StandardZmatParams();
 bool CleanZmatParam(double& value, TParamCode code);
 
-// Where a Z-matrix finds its atoms when none is given: by default a copy of the current molecule
-// (GetCurMolData); another source may be installed, an empty one restores the default.
-using TZmatMoleculeSource = std::function<TMolData()>;
-void SetZmatCurrentMoleculeSource(TZmatMoleculeSource source);
-
 class TZmat {
 public:
     // Lines and parameters grow as needed (no fixed bound).
@@ -60,9 +55,17 @@ public:
     TZmatFormat FFormat = zfGaussian;
     bool FAutoClean = false;
 
-    // Lays the Z-matrix over mol (not owned) instead of the current molecule; nullptr goes back.
-    void SetMolecule(const TMolData* mol) { FMolecule = mol; }
-    // A copy of the molecule the Z-matrix lies over.
+    // Lays the Z-matrix over the record mol (not owned); nullptr lays it over none.
+    void SetMolecule(const TMolData* mol) {
+        FMolecule = mol;
+        FLiveMolecule = nullptr;
+    }
+    // Lays the Z-matrix over the atoms mol has when asked (not owned).
+    void SetLiveMolecule(const TMolecule* mol) {
+        FLiveMolecule = mol;
+        FMolecule = nullptr;
+    }
+    // A copy of the molecule the Z-matrix lies over; empty when it lies over none.
     TMolData GetMolecule() const;
 
     void AddItem(const TZmatItem& newitem);
@@ -98,4 +101,5 @@ public:
 
 private:
     const TMolData* FMolecule = nullptr;
+    const TMolecule* FLiveMolecule = nullptr;
 };

@@ -434,14 +434,28 @@ TEST(GEDTermsInfo, TermTypesOfFormulas) {
     EXPECT_EQ(info.FAtomic.size(), 0u);
 }
 
-TEST(ZmatOverCurrentMolecule, ReadsTheCurrentMoleculeByDefault) {
+TEST(ZmatOverMolecule, ReadsTheLiveMoleculeWhenAskedAndNothingWithoutOne) {
     curmoltest::LoadCurrent(Methane(), false);
     TMolData copy = Methane();
     TZmat z = MethaneZmat(copy);
-    z.SetMolecule(nullptr);
+    z.SetLiveMolecule(&CurrentMolecule());
     z.FinishAll();
     EXPECT_EQ(z.GetBrutto(), "CH4");
     EXPECT_NEAR(z.GetStParamValue(0), 1.09, 1e-9);
+    TMolData moved = Methane();
+    moved.FAtoms[1].Pos.x += 1;
+    CurrentMolecule().ApplyMolDataCoords(moved);
+    EXPECT_DOUBLE_EQ(z.GetMolecule().FAtoms[1].Pos.x, moved.FAtoms[1].Pos.x);
+    TZmat shown;
+    shown.Assign(z);
+    EXPECT_EQ(shown.GetMolecule().FAtomsCount, 5);
+
+    // Without a molecule the texts are still written, with no element on any line.
+    z.SetMolecule(nullptr);
+    EXPECT_EQ(z.GetMolecule().FAtomsCount, 0);
+    EXPECT_FALSE(z.GetText().empty());
+    const TTranslation t = z.GetCartToZmatTranslation();
+    EXPECT_EQ(t.pos.x, 0);
     InitCurrentMolecule();
 }
 
