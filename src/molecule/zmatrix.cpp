@@ -61,7 +61,7 @@ void SetZmatCurrentMoleculeSource(TZmatMoleculeSource source) { zmat_detail::Cur
 TMolData TZmat::GetMolecule() const {
     if (FMolecule) return *FMolecule;
     if (zmat_detail::CurrentSource()) return zmat_detail::CurrentSource()();
-    return *CurrentMolecule().GetCurMolData();
+    return TMolData{};
 }
 
 void TZmat::SetItemsCount(int value) {
