@@ -14,8 +14,6 @@ void BuildChain(TMolecule& mol, int n) {
 void BM_RememberCurMolecule(benchmark::State& state) {
     const int n = int(state.range(0));
     TMolecule mol;
-    // Installed, as the code under test reaches the shown molecule.
-    TMoleculeInstall shown{mol};
     BuildChain(mol, n);
     int k = 0;
     for (auto _ : state) {
@@ -33,8 +31,6 @@ BENCHMARK(BM_RememberCurMolecule)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMi
 void BM_SetDihedralByBranches(benchmark::State& state) {
     const int n = int(state.range(0));
     TMolecule mol;
-    // Installed, as the code under test reaches the shown molecule.
-    TMoleculeInstall shown{mol};
     BuildChain(mol, n);
     mol.SetSelectedFromArray({n / 2 - 1, n / 2, n / 2 + 1, n / 2 + 2});
     double angle = 0.5;

@@ -44,8 +44,6 @@ std::vector<std::string> CellLines() {
 struct TBenchCrystal {
     // Shown as the main window shows it: into a molecule, a scene and a picture of its own.
     TMolecule molecule;
-    // Installed, as the crystal tools reach the shown molecule.
-    TMoleculeInstall shown{molecule};
     TScene scene;
     TPicture picture;
     TResultData data;
@@ -57,7 +55,7 @@ struct TBenchCrystal {
         TParserList l;
         for (const auto& s : CellLines()) l.Add(s);
         data.AddFromList(l, jftCIF, 0, l.Count() - 1);
-        tree = std::make_unique<TResultDataTree>(data, CurrentMolecule(), picture, scene);
+        tree = std::make_unique<TResultDataTree>(data, molecule, picture, scene);
         tree->UpdateWithData(0);
         for (TTreeNode* n : tree->Nodes())
             if (n->Data && n->Data->Kind() == TNodeKind::Main) {

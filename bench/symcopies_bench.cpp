@@ -38,8 +38,6 @@ void BM_RotationCopiesC6(benchmark::State& state) {
     TScene scene;
     TPicture picture;
     TMolecule mol;
-    // Installed, as the code under test reaches the shown molecule.
-    TMoleculeInstall shown{mol};
     const auto pts = C6Structure();
     for (auto _ : state) {
         state.PauseTiming();

@@ -50,11 +50,9 @@ int main(int argc, char** argv) {
     const std::string path = argv[1];
     RegisterAllReaders();
     TMolecule mol;
-    // Installed, as the results tree reaches the shown molecule.
-    TMoleculeInstall shown{mol};
     TPicture picture;
     TScene scene;
-    InstallShownVectors(picture, scene, CurrentMolecule());
+    InstallShownVectors(picture, scene, mol);
     qv::FakeClock clock{100000};
     qv::ScopedClock scoped{clock};
     TResultData data;
@@ -66,7 +64,7 @@ int main(int argc, char** argv) {
     }
     const TJobData& job = *data.Job(0);
     const int frames = argc > 2 && std::string(argv[2]) != "all" ? std::atoi(argv[2]) : job.fGeometriesCount;
-    TResultDataTree tree(data, CurrentMolecule(), picture, scene);
+    TResultDataTree tree(data, mol, picture, scene);
     TResultAnimation anim(tree);
     std::function<void()> specproc;
     tree.Animation = &anim;

@@ -21,14 +21,12 @@ void MakeChain(TMolecule& mol, int n) {
 
 void BM_AutoZmatGaussianText(benchmark::State& state) {
     TMolecule mol;
-    // Installed, as the code under test reaches the shown molecule.
-    TMoleculeInstall shown{mol};
     MakeChain(mol, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TZmatBuilder b;
         TZmat shown;
         b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
-        b.Start(CurrentMolecule(), zfGaussian);
+        b.Start(mol, zfGaussian);
         b.AutoComplete();
         benchmark::DoNotOptimize(shown.GetTextZmatGauss());
     }
@@ -37,8 +35,6 @@ BENCHMARK(BM_AutoZmatGaussianText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisec
 
 void BM_DistanceTerms(benchmark::State& state) {
     TMolecule mol;
-    // Installed, as the code under test reaches the shown molecule.
-    TMoleculeInstall shown{mol};
     MakeChain(mol, static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(GetDistanceTermsLines(mol, 0.001, false, true));
 }

@@ -18,26 +18,6 @@ TBondList StartBonds() {
 
 TMolecule::TMolecule() : atoms(molecules_detail::kStartLength), bonds(molecules_detail::StartBonds()) {}
 
-namespace {
-TMolecule*& InstalledMolecule() {
-    static TMolecule own;
-    static TMolecule* installed = &own;
-    return installed;
-}
-} // namespace
-
-TMolecule& CurrentMolecule() { return *InstalledMolecule(); }
-
-TMoleculeInstall::TMoleculeInstall(TMolecule& molecule) : FPrevious(InstalledMolecule()), FMine(&molecule) {
-    InstalledMolecule() = &molecule;
-}
-
-TMoleculeInstall::~TMoleculeInstall() {
-    if (InstalledMolecule() == FMine) InstalledMolecule() = FPrevious;
-}
-
-void InitCurrentMolecule() { CurrentMolecule().Reset(); }
-
 void TMolecule::GrowAtomsFor(int needed) {
     if (int(atoms.size()) >= needed) return;
     int len = int(atoms.size());

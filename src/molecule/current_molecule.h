@@ -470,23 +470,3 @@ TBruttoArrayBig GetBruttoArrayFromString(const std::string& bruttostr);
 TFullVari GetFullVariFromVariInfo(const TMolData& mol, const TVariInfo& vari, bool skiphbonds, bool& cycled);
 // Sets a parameter of a molecule record by moving its branches.
 void SetVariValue(TMolData& mol, const TVariInfo& vari, double newval, bool symmetric);
-
-// The molecule the program shows: the one installed last, or the program's own when none is.
-// Callers that are not handed a molecule reach it here.
-TMolecule& CurrentMolecule();
-
-// Makes a molecule the one CurrentMolecule() gives while the guard lives; the one before comes
-// back after.
-class TMoleculeInstall {
-public:
-    explicit TMoleculeInstall(TMolecule& molecule);
-    ~TMoleculeInstall();
-    TMoleculeInstall(const TMoleculeInstall&) = delete;
-    TMoleculeInstall& operator=(const TMoleculeInstall&) = delete;
-
-private:
-    TMolecule* FPrevious;
-    TMolecule* FMine;
-};
-// Resets the shown molecule (tests call it between cases).
-void InitCurrentMolecule();

@@ -7,8 +7,6 @@
 struct TDocument {
     // The molecule the picture shows and the editing commands change.
     TMolecule Molecule;
-    // While the document lives, its molecule is the one CurrentMolecule() gives.
-    TMoleculeInstall MoleculeInstall{Molecule};
     // The jobs read from the open file(s).
     TResultData Results;
 };

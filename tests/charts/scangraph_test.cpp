@@ -17,6 +17,7 @@
 #include "render/camera_lighting.h"
 #include "scene/molecule_view.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <gtest/gtest.h>
 

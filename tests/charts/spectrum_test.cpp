@@ -20,6 +20,7 @@
 
 #include "test_data.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <gtest/gtest.h>
 

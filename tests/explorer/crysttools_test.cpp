@@ -26,6 +26,7 @@
 #include "results/result_records.h"
 #include "results/step_geometry.h"
 #include "scene/shown_vectors.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "scene/shown_vectors.h"
 #include "test_data.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 namespace crystviewtest {
 

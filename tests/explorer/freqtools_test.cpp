@@ -22,6 +22,7 @@
 #include "results/hessian_frequencies.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "installed_molecule.h"
 
 namespace {
 

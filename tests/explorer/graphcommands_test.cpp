@@ -25,6 +25,7 @@
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "scene/shown_vectors.h"
 #include "results/step_constructions.h"
 #include "test_data.h"
+#include "installed_molecule.h"
 
 namespace {
 TJobData* AddWater(TResultData& data, double turn) {

@@ -18,6 +18,7 @@
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "results/result_data.h"
 #include "results/results_replaced.h"
 #include "scene/shown_vectors.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/point_group.h"
 #include "molecule/chem_data.h"
+#include "installed_molecule.h"
 
 namespace {
 

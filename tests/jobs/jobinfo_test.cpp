@@ -2,6 +2,7 @@
 #include "foundation/streams.h"
 #include "jobs/archived_job.h"
 #include "molecule/current_molecule.h"
+#include "installed_molecule.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "molecule/atom_bond_objects.h"
 #include "molecule/chem_data.h"
 #include "platform/notifier.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "scene/molecule_view.h"
+#include "installed_molecule.h"
 
 #include <cmath>
 #include <fstream>
@@ -110,6 +111,7 @@ protected:
     }
     mwtest::UserDirScope scope{"animation_user"};
     TMainWindowCore core;
+    const TMoleculeInstall installed{core.Doc.Molecule};
     int shown = 0;
 };
 

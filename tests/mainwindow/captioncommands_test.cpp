@@ -148,6 +148,7 @@ TEST(CaptionCommands, PropertyCommandsNeedTheirSelection) {
 #include "scene/shown_vectors.h"
 #include "scene/molecule_view.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <algorithm>
 #include <cmath>

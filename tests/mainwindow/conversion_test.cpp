@@ -14,6 +14,7 @@
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
 #include "test_data.h"
+#include "installed_molecule.h"
 
 #include <fstream>
 
@@ -55,6 +56,7 @@ protected:
     int Convert(const std::vector<std::string>& args) { return RunConversion(core, ParseCommandLine(args)); }
     mwtest::UserDirScope scope{"conversion_user"};
     TMainWindowCore core;
+    const TMoleculeInstall installed{core.Doc.Molecule};
 };
 
 TEST_F(ConversionTest, MissingInputWritesNothingAndFails) {

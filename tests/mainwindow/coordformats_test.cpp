@@ -2,6 +2,7 @@
 
 #include "main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
+#include "installed_molecule.h"
 
 namespace {
 

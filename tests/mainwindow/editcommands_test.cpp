@@ -16,6 +16,7 @@
 #include "molecule/fragment_library.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
+#include "installed_molecule.h"
 
 #include <cmath>
 

@@ -11,6 +11,7 @@
 #include "platform/notifier.h"
 #include "platform/ui/qt_process_runner.h"
 #include "results/result_data.h"
+#include "installed_molecule.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -74,6 +75,7 @@ protected:
     }
     mwtest::UserDirScope scope{"formchk_user"};
     TMainWindowCore core;
+    const TMoleculeInstall installed{core.Doc.Molecule};
     qv::QtProcessRunner runner;
     StopPump pump;
     std::vector<std::string> messages, status;

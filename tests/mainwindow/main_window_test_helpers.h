@@ -9,6 +9,7 @@
 #include "molecule/bond_table.h"
 #include "platform/paths.h"
 #include "readers/molecule_text.h"
+#include "installed_molecule.h"
 
 #include <sstream>
 

@@ -34,6 +34,7 @@ protected:
     }
     mwtest::UserDirScope scope{"openroads_user"};
     TMainWindowCore core;
+    const TMoleculeInstall installed{core.Doc.Molecule};
     std::vector<std::string> messages, status;
 };
 
@@ -477,6 +478,7 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
 
 #include "test_data.h"
 #include "readers/reader_registry.h"
+#include "installed_molecule.h"
 
 namespace {
 

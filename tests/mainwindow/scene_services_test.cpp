@@ -8,15 +8,17 @@
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "scene/scheme_list_state.h"
+#include "installed_molecule.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 // Which of the molecule's scene and view hooks are set.
-std::vector<bool> HooksSet() {
-    const TMoleculeSceneHooks& s = CurrentMolecule().MoleculeScene;
-    const TMoleculeViewHooks& v = CurrentMolecule().MoleculeView;
+std::vector<bool> HooksSet(const TMolecule& mol) {
+    const TMoleculeSceneHooks& s = mol.MoleculeScene;
+    const TMoleculeViewHooks& v = mol.MoleculeView;
     return {bool(s.clearvectors), bool(s.surfacecentre), bool(s.labelstyle), bool(s.autolabels), bool(v.shownanew),
             bool(v.fit), bool(v.insertion), bool(v.save), bool(v.turn), bool(v.clearfigures),
             ResultHooks.ShowStepConstructions != nullptr};
@@ -25,8 +27,10 @@ std::vector<bool> HooksSet() {
 TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
     mwtest::UserDirScope scope{"sceneservices_user"};
     auto core = std::make_unique<TMainWindowCore>();
+    std::optional<TMoleculeInstall> installed{core->Doc.Molecule};
+    EXPECT_EQ(HooksSet(core->Doc.Molecule), std::vector<bool>(11, false)) << "none before the start-up";
     core->LoadStartupData();
-    EXPECT_EQ(HooksSet(), std::vector<bool>(HooksSet().size(), true));
+    EXPECT_EQ(HooksSet(core->Doc.Molecule), std::vector<bool>(11, true));
     mwtest::LoadCurrent(mwtest::kWater);
 
     {
@@ -53,9 +57,11 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         EXPECT_FALSE(other.Picture.DrawShadowsRule);
     }
 
+    // The molecule's hooks go with the core's molecule; the results core's hook is emptied.
+    installed.reset();
     core.reset();
-    EXPECT_EQ(HooksSet(), std::vector<bool>(HooksSet().size(), false));
-    // Changes of the molecule after the core went reach nothing of it (the sanitizer build checks).
+    EXPECT_FALSE(ResultHooks.ShowStepConstructions);
+    // Changes of another molecule after the core went reach nothing of it (the sanitizer build checks).
     CurrentMolecule().AddAtom(TVect{2, 0, 0}, 6);
     CurrentMolecule().AtomsChanged(true, "Add atom");
     CurrentMolecule().RemoveAtom(0);

@@ -20,6 +20,7 @@
 #include "installed_scene.h"
 #include "installed_core_objects.h"
 #include "scene/shown_vectors.h"
+#include "installed_molecule.h"
 
 #include <cmath>
 #include <fstream>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cur_mol_test_helpers.h"
+#include "installed_molecule.h"
 
 using namespace curmoltest;
 

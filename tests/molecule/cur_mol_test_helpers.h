@@ -6,6 +6,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
+#include "installed_molecule.h"
 
 namespace curmoltest {
 

@@ -8,6 +8,7 @@
 #include "cur_mol_test_helpers.h"
 #include "test_data.h"
 #include "molecule/bond_table.h"
+#include "installed_molecule.h"
 
 using namespace curmoltest;
 

@@ -3,6 +3,7 @@
 
 #include "cur_mol_test_helpers.h"
 #include "molecule/mol_fragment.h"
+#include "installed_molecule.h"
 
 using namespace curmoltest;
 

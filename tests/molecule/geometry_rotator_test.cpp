@@ -5,6 +5,7 @@
 #include "molecule/work_molecule.h"
 #include "molecule/geometry_rotator.h"
 #include "molecule/bond_rotation.h"
+#include "installed_molecule.h"
 
 using namespace curmoltest;
 

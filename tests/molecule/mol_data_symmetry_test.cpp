@@ -7,6 +7,7 @@
 #include "mol_test_helpers.h"
 #include "molecule/mol_data.h"
 #include "platform/clock.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "molecule/fragment_library_source.h"
 #include "molecule/fragment_library.h"
 #include "platform/paths.h"
+#include "installed_molecule.h"
 
 using namespace curmoltest;
 

@@ -8,6 +8,7 @@
 #include "molecule/ged_structure.h"
 #include "molecule/zmatrix.h"
 #include "platform/notifier.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "cur_mol_test_helpers.h"
 #include "molecule/geometric_parameters.h"
+#include "installed_molecule.h"
 
 namespace {
 TVariVectsArray shapePoints(std::initializer_list<TVect> pts) {

@@ -11,6 +11,7 @@
 #include "orbitals/volume_grid.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "installed_molecule.h"
 
 namespace {
 

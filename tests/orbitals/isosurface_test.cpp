@@ -24,6 +24,7 @@
 #include "results/result_data.h"
 #include "scene/grid_surfaces.h"
 #include "scene/isosurface_figures.h"
+#include "installed_molecule.h"
 
 namespace isotest {
 

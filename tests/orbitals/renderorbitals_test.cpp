@@ -10,6 +10,7 @@
 #include "orbitals/cube_files.h"
 #include "molecule/current_molecule.h"
 #include "orbitals/render_orbitals.h"
+#include "installed_molecule.h"
 
 namespace rendertest {
 

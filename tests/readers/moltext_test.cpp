@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
+#include "installed_molecule.h"
 
 #include <sstream>
 

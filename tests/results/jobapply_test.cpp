@@ -16,6 +16,7 @@
 #include "render/camera_lighting.h"
 #include "scene/molecule_view.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 namespace {
 // Reads a test-data file into data, with a fresh current molecule and the scene's vectors.

@@ -5,6 +5,7 @@
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <gtest/gtest.h>
 

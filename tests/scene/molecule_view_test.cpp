@@ -10,6 +10,7 @@
 #include "installed_scene.h"
 #include "scene/molecule_view.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 using namespace curmoltest;
 

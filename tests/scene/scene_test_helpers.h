@@ -14,6 +14,7 @@
 #include "scene/sphere_maps.h"
 #include "scene/molecule_view.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "scene/scheme_source.h"
 #include "installed_picture.h"
 #include "installed_scene.h"
+#include "installed_molecule.h"
 
 #include <cstring>
 #include <fstream>

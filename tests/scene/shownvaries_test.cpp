@@ -9,6 +9,7 @@
 #include "scene/shown_vectors.h"
 #include "scene/molecule_display.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <gtest/gtest.h>
 

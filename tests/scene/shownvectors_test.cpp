@@ -5,6 +5,7 @@
 #include "installed_scene.h"
 #include "scene/shown_vectors.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <gtest/gtest.h>
 

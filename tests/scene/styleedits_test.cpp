@@ -18,6 +18,7 @@
 #include "test_data.h"
 #include "installed_picture.h"
 #include "installed_scene.h"
+#include "installed_molecule.h"
 
 namespace styleedits_test {
 

@@ -6,6 +6,7 @@
 #include "installed_scene.h"
 #include "scene/tool_spheres.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <gtest/gtest.h>
 

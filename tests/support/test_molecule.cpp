@@ -1,8 +1,14 @@
-// Each test starts with an empty current molecule, as a fresh program does. The tests of an
-// executable run in one process, so none sees the atoms, selection or undo log of the one before.
-#include "molecule/current_molecule.h"
+// Each test starts with an empty molecule, as a fresh program does. The tests of an executable run
+// in one process, so none sees the atoms, selection or undo log of the one before.
+#include "installed_molecule.h"
 
 #include <gtest/gtest.h>
+
+TMolecule*& testmolecule::Installed() {
+    static TMolecule own;
+    static TMolecule* installed = &own;
+    return installed;
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "molecule/ged_structure.h"
 #include "molecule/atom_bond_objects.h"
 #include "tools/ged_listings.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "molecule/current_molecule.h"
 #include "tools/molecule_parameters.h"
+#include "installed_molecule.h"
 
 namespace molpropstest {
 void Water() {

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include "real_display.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 class SpectrumWindow : public ::testing::Test {
 protected:

@@ -27,6 +27,7 @@
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
+#include "installed_molecule.h"
 
 namespace cubepaneltest {
 void AddSphereGrid(TResultData& data, const char* name) {

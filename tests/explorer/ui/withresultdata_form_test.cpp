@@ -27,6 +27,7 @@
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "scene/shown_vectors.h"
+#include "installed_molecule.h"
 
 namespace {
 

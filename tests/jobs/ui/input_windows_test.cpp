@@ -26,6 +26,7 @@
 #include "molecule/chem_data.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
+#include "installed_molecule.h"
 
 namespace {
 

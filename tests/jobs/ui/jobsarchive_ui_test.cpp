@@ -16,6 +16,7 @@
 #include "render/picture.h"
 #include "installed_picture.h"
 #include "results/ui/source_view.h"
+#include "installed_molecule.h"
 
 #include <QApplication>
 #include <QCheckBox>

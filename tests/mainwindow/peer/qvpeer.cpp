@@ -15,15 +15,16 @@
 int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InitCurrentMolecule();
-    CurrentMolecule().AddAtom(TVect{0, 0, 0.1173}, 8);
-    CurrentMolecule().AddAtom(TVect{0, 0.7572, -0.4692}, 1);
-    CurrentMolecule().AddAtom(TVect{-1.5, -0.7572, -0.4692}, 1);
-    CurrentMolecule().AddSelected(0, true, false);
-    CurrentMolecule().AddSelected(2, true, false);
+    TMolecule mol;
+    mol.Reset();
+    mol.AddAtom(TVect{0, 0, 0.1173}, 8);
+    mol.AddAtom(TVect{0, 0.7572, -0.4692}, 1);
+    mol.AddAtom(TVect{-1.5, -0.7572, -0.4692}, 1);
+    mol.AddSelected(0, true, false);
+    mol.AddSelected(2, true, false);
     const int quitafter = argc > 1 ? std::atoi(argv[1]) : 0;
     if (quitafter <= 0) {
-        InstallRunningCopies(CurrentMolecule());
+        InstallRunningCopies(mol);
         std::printf("ready\n");
         std::fflush(stdout);
         return app.exec();
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
                         server.close();
                         std::_Exit(0); // gone without an answer
                     }
-                    std::int64_t a = AnswerCopyMessage(CurrentMolecule(), p[0].toInt(), p[1].toLongLong(), p[2].toLongLong());
+                    std::int64_t a = AnswerCopyMessage(mol, p[0].toInt(), p[1].toLongLong(), p[2].toLongLong());
                     s->write(QByteArray::number(qlonglong(a)) + '\n');
                 }
                 s->flush();

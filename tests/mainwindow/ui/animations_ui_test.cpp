@@ -19,6 +19,7 @@
 #include "platform/notifier.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
+#include "installed_molecule.h"
 
 #include <QApplication>
 #include <QComboBox>

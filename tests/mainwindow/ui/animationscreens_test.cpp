@@ -2,6 +2,7 @@
 // description of the animated GIF saved from it. Runs only when QV_SCREENSHOT_DIR names the
 // folder to write into (tools/animation-screens runs it under Xvfb); skipped otherwise.
 #include "mainwindow/ui/main_form.h"
+#include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
 #include "explorer/results_animation.h"
@@ -30,6 +31,7 @@
 #include <fstream>
 #include "real_display.h"
 #include "scene/molecule_view.h"
+#include "installed_molecule.h"
 
 namespace animationscreens_test {
 
@@ -98,6 +100,7 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     RegisterAllReaders();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
+    mwtest::InstallFormMolecule(form);
     form.FinishCreate(TCommandLine{});
     mwtest::UseShippedBondTable();
     form.resize(1100, 720);

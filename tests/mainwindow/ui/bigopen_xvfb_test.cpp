@@ -38,6 +38,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "real_display.h"
+#include "installed_molecule.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "tools/ui/mass_forms.h"
 #include "tools/ui/occupancies_table_forms.h"
 #include "tools/ui/reaction_energy_form.h"
+#include "installed_molecule.h"
 
 #include <QAction>
 #include <QLineEdit>

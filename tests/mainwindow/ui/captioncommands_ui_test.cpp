@@ -17,6 +17,7 @@
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <QAction>
 #include <QApplication>

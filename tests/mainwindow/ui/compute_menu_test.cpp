@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include "test_data.h"
+#include "installed_molecule.h"
 
 namespace computemenu_test {
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include "test_data.h"
+#include "installed_molecule.h"
 
 TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     QV_REQUIRE_PROGRAM(!ProgComputator().ExeFile().empty(), "xtb (Debian package xtb)");

@@ -12,6 +12,7 @@
 #include "results/result_data.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
+#include "installed_molecule.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 // on the shown crystal, and (when QV_SCREENSHOT_DIR names a folder) screenshots of a 3x3x3
 // block and a floating box for the documentation (tools/crystal-screenshots).
 #include "mainwindow/ui/main_form.h"
+#include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
 #include "explorer/ui/crystal_tools_forms.h"
@@ -10,6 +11,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
+#include "installed_molecule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,6 +37,7 @@ TEST(CrystalWindows, SubcellsAndFloatingBoxOnPyrite) {
     InitCurrentMolecule();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
+    mwtest::InstallFormMolecule(form);
     form.FinishCreate(TCommandLine{});
     mwtest::UseShippedBondTable();
     form.resize(1300, 850);

@@ -17,6 +17,7 @@
 #include "results/step_geometry.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
+#include "installed_molecule.h"
 
 #include <QAction>
 #include <QApplication>

@@ -93,6 +93,7 @@
 #include "installed_picture.h"
 #include "installed_scene.h"
 #include "test_data.h"
+#include "installed_molecule.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -40,6 +40,7 @@
 #include "real_display.h"
 #include "installed_picture.h"
 #include "test_data.h"
+#include "installed_molecule.h"
 
 namespace {
 

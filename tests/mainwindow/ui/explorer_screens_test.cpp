@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTreeWidget>
 #include "real_display.h"
+#include "installed_molecule.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ TEST(ExplorerScreens, JobStepModeAndCharges) {
     InitCurrentMolecule();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
+    mwtest::InstallFormMolecule(form);
     form.FinishCreate(TCommandLine{});
     mwtest::UseShippedBondTable();
     form.resize(1300, 850);

@@ -26,6 +26,7 @@
 #include "scene/scheme_files.h"
 #include "scene/molecule_view.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <QImage>
 #include <QLineEdit>

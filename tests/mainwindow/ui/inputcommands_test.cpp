@@ -15,6 +15,7 @@
 #include "scene/overlay_objects.h"
 #include "scene/scene.h"
 #include "tools/ui/ged_windows.h"
+#include "installed_molecule.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,7 @@
 // Screenshots of the picture's interaction for the documentation. Runs only when QV_SCREENSHOT_DIR
 // names the folder to write into (tools/interaction-screens runs it under Xvfb); skipped otherwise.
 #include "mainwindow/ui/main_form.h"
+#include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
 #include "mainwindow/ui/picture_input.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include "real_display.h"
+#include "installed_molecule.h"
 
 namespace interactionscreens_test {
 
@@ -39,6 +41,7 @@ TEST(InteractionScreens, RotateSelectMeasure) {
     InitCurrentMolecule();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
+    mwtest::InstallFormMolecule(form);
     form.FinishCreate(TCommandLine{});
     form.resize(1000, 720);
     form.show();

@@ -35,6 +35,7 @@
 #include <sstream>
 #include <QTreeWidget>
 #include "real_display.h"
+#include "installed_molecule.h"
 
 namespace jobsarchive_mainwindow_test {
 

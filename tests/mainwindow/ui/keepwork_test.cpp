@@ -10,6 +10,7 @@
 #include "platform/notifier.h"
 #include "results/result_data.h"
 #include "results/ui/source_view.h"
+#include "installed_molecule.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "../main_window_test_helpers.h"
 #include "mainwindow/ui/main_form.h"
 #include "platform/notifier.h"
+#include "installed_molecule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,11 +14,22 @@
 
 namespace mwtest {
 
+// The form's molecule is the one CurrentMolecule() gives until the form goes.
+inline void InstallFormMolecule(TMainForm& form) {
+    TMolecule* mine = &form.Core.Doc.Molecule;
+    TMolecule* before = testmolecule::Installed();
+    testmolecule::Installed() = mine;
+    QObject::connect(&form, &QObject::destroyed, [mine, before] {
+        if (testmolecule::Installed() == mine) testmolecule::Installed() = before;
+    });
+}
+
 inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
     InitCurrentMolecule();
     qv::GetHeadlessNotifier().quiet = true;
     qv::GetHeadlessNotifier().Clear();
     auto form = std::make_unique<TMainForm>();
+    InstallFormMolecule(*form);
     form->FinishCreate(TCommandLine{});
     UseShippedBondTable();
     if (size.isValid()) form->resize(size);

@@ -191,6 +191,7 @@ TEST_F(MainFormTest, WhileALoopPumpsEventsMenusPictureAndOpeningAreRefused) {
 
 #include "mainwindow/ui/save_picture_dialog.h"
 #include "render/picture_files.h"
+#include "installed_molecule.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

@@ -40,6 +40,7 @@
 
 #include <fstream>
 #include "test_data.h"
+#include "installed_molecule.h"
 
 namespace {
 

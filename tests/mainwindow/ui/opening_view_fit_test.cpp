@@ -9,6 +9,7 @@
 #include "render/camera_lighting.h"
 #include "scene/molecule_display.h"
 #include "results/result_data.h"
+#include "installed_molecule.h"
 
 #include <QAction>
 #include <QApplication>

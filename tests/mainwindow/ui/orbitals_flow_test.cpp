@@ -18,6 +18,7 @@
 #include "scene/overlay_objects.h"
 #include "render/draw_frame.h"
 #include "scene/scene.h"
+#include "installed_molecule.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -19,6 +19,7 @@
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
 #include "results/result_data.h"
+#include "installed_molecule.h"
 
 #include <QAction>
 #include <QApplication>

@@ -126,6 +126,7 @@ TEST_F(ResultsDockTest, CavityAtomsFileIsChosenInTheOpenDialog) {
 
 #include "foundation/progress_windows.h"
 #include "platform/event_pump.h"
+#include "installed_molecule.h"
 
 #include <QKeyEvent>
 #include <QMenu>

@@ -5,6 +5,7 @@
 #include "mainwindow/options.h"
 #include "mainwindow/ui/image_capture_form.h"
 #include "mainwindow/ui/main_form.h"
+#include "main_form_fixture.h"
 #include "mainwindow/ui/save_picture_dialog.h"
 #include "mainwindow/ui/save_xyz_form.h"
 #include "readers/molecule_text.h"
@@ -60,6 +61,7 @@ protected:
     void SetUp() override {
         qv::GetHeadlessNotifier().quiet = true;
         form = std::make_unique<TMainForm>();
+        mwtest::InstallFormMolecule(*form);
         form->FinishCreate(TCommandLine{});
         mwtest::LoadCurrent(mwtest::kWater);
         form->Core.Doc.Results.Clear();

@@ -15,6 +15,7 @@
 #include "scene/shown_vectors.h"
 #include "tools/ui/selection_windows.h"
 #include "tools/ui/text_windows.h"
+#include "installed_molecule.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,6 +53,7 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
     InitCurrentMolecule();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
+    mwtest::InstallFormMolecule(form);
     form.FinishCreate(TCommandLine{});
     mwtest::LoadCurrent("C 0 0 0\nC 1.4 0 0\nC 2.1 1.212 0\nH 0 0 2\n");
     for (const char* name :

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include "real_display.h"
+#include "installed_molecule.h"
 
 namespace stylescreens_test {
 
@@ -32,6 +33,7 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
     InitCurrentMolecule();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
+    mwtest::InstallFormMolecule(form);
     form.FinishCreate(TCommandLine{});
     mwtest::UseShippedBondTable();
     form.resize(1300, 850);

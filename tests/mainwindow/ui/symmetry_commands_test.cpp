@@ -41,6 +41,7 @@
 #include "tools/ui/structures_comparer_window.h"
 #include "tools/ui/orientation_choice_form.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 namespace symmetrycmds_test {
 

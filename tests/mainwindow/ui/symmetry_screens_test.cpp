@@ -1,6 +1,7 @@
 // Screenshot of the groups window with the symmetry elements of D6h drawn over benzene, for
 // docs/. Runs only when QV_SCREENSHOT_DIR names a folder (tools/symmetry-screenshot).
 #include "mainwindow/ui/main_form.h"
+#include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
 #include "scene/scene.h"
@@ -21,6 +22,7 @@
 #include <QThread>
 #include <QTimer>
 #include "real_display.h"
+#include "installed_molecule.h"
 
 namespace symmetryscreens_test {
 void SettleScreen() {
@@ -40,6 +42,7 @@ TEST(SymmetryScreens, GroupsWindowOverBenzene) {
     InitCurrentMolecule();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
+    mwtest::InstallFormMolecule(form);
     form.FinishCreate(TCommandLine{});
     mwtest::UseShippedBondTable();
     form.resize(1100, 800);

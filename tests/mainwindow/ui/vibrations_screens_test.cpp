@@ -2,6 +2,7 @@
 // checkpoint's Hessian, the thermodynamic-functions window and the isotope window. Runs
 // only when QV_SCREENSHOT_DIR names a folder (tools/vibrations-screenshots, under Xvfb).
 #include "mainwindow/ui/main_form.h"
+#include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
 #include "explorer/ui/thermochemistry_form.h"
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include "real_display.h"
+#include "installed_molecule.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ TEST(VibrationsScreens, FrequenciesThermochemistryAndIsotopes) {
     InitCurrentMolecule();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
+    mwtest::InstallFormMolecule(form);
     form.FinishCreate(TCommandLine{});
     mwtest::UseShippedBondTable();
     form.resize(1300, 850);

@@ -3,6 +3,7 @@
 // they must run after the menu has closed, never inside its mouse handler. This test is built
 // in the sanitizer tree too, where freeing the menu under its own handler is reported.
 #include "mainwindow/ui/main_form.h"
+#include "../ui/main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
 #include "explorer/ui/crystal_tools_forms.h"
@@ -11,6 +12,7 @@
 #include "platform/notifier.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "installed_molecule.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -103,6 +105,7 @@ void WalkCrystalTools(const std::string& file) {
     InitCurrentMolecule();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
+    mwtest::InstallFormMolecule(form);
     form.FinishCreate(TCommandLine{});
     mwtest::UseShippedBondTable();
     form.resize(1100, 800);

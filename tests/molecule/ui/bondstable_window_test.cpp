@@ -83,6 +83,7 @@ TEST(BondsTableWindow, ChooseGivesNewTypesTheLargestMax) {
 
 #include "foundation/ui/table_grid.h"
 #include "molecule/ui/bonds_confirm_form.h"
+#include "installed_molecule.h"
 
 namespace bondstable_window_test {
 

@@ -2,6 +2,7 @@
 #include "molecule/fragment_library.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/fragments_editor.h"
+#include "installed_molecule.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

@@ -2,6 +2,7 @@
 #include "molecule/ui/shake_amplitude_form.h"
 #include "molecule/ui/rotator_form.h"
 #include "molecule/ui/translate_form.h"
+#include "installed_molecule.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,6 +4,7 @@
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/select_atom_form.h"
 #include "molecule/ui/fragments_editor.h"
+#include "installed_molecule.h"
 
 #include <QPushButton>
 

@@ -1,5 +1,6 @@
 #include "../cur_mol_test_helpers.h"
 #include "molecule/ui/console_editor.h"
+#include "installed_molecule.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

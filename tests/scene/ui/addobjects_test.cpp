@@ -6,6 +6,7 @@
 #include "scene/shown_vectors.h"
 #include "scene/ui/custom_vectors_form.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

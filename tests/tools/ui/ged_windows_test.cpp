@@ -9,6 +9,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/chem_data.h"
 #include "tools/ui/ged_windows.h"
+#include "installed_molecule.h"
 
 TEST(GedWindows, ListingsOfWaterAndABadConvergence) {
     EnsureChemDataReady();

@@ -27,6 +27,7 @@
 #include "tools/ui/size_area_forms.h"
 #include "tools/ui/mass_forms.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 namespace {
 // Water and a user's own vector in the current molecule.

@@ -33,6 +33,7 @@
 #include "tools/ui/style_pickers.h"
 #include "tools/ui/text_windows.h"
 #include "installed_picture.h"
+#include "installed_molecule.h"
 
 namespace {
 
