@@ -16,12 +16,8 @@ namespace mwtest {
 
 // The form's molecule is the one CurrentMolecule() gives until the form goes.
 inline void InstallFormMolecule(TMainForm& form) {
-    TMolecule* mine = &form.Core.Doc.Molecule;
-    TMolecule* before = testmolecule::Installed();
-    testmolecule::Installed() = mine;
-    QObject::connect(&form, &QObject::destroyed, [mine, before] {
-        if (testmolecule::Installed() == mine) testmolecule::Installed() = before;
-    });
+    auto* install = new TMoleculeInstall(form.Core.Doc.Molecule);
+    QObject::connect(&form, &QObject::destroyed, [install] { delete install; });
 }
 
 inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
