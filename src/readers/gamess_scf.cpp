@@ -77,7 +77,7 @@ bool JobAsksForExcitedStates(const TJobData* job) {
 }
 
 void MarkJobError(TStepGeometry& step) {
-    if (TJobData* job = step.FParentJob) InStepOrder([job] { job->FSignificantReadError = true; });
+    if (TJobData* job = step.FParentJob) InStepOrder(step, [job] { job->FSignificantReadError = true; });
 }
 
 // The table from `first` on while column `col` holds '.'; returns the last line (first - 1 when none).

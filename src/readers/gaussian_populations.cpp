@@ -23,7 +23,7 @@ struct TPopReader {
     int n = 0;
 
     void MarkError() {
-        if (TJobData* job = step.FParentJob) InStepOrder([job] { job->FSignificantReadError = true; });
+        if (TJobData* job = step.FParentJob) InStepOrder(step, [job] { job->FSignificantReadError = true; });
     }
 
     // One value per atom from the third word of each row; returns the line

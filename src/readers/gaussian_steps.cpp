@@ -58,7 +58,7 @@ void ReadVariableBlock(TStepGeometry& step, const TParserList& list, int orientl
         for (int l = r0; l <= r1; ++l) AddDescrLine(step, list, l);
         // The first step with a variable block names the job's scan parameters.
         if (TJobData* job = step.FParentJob)
-            InStepOrder([job, count = r1 - r0 + 1] {
+            InStepOrder(step, [job, count = r1 - r0 + 1] {
                 if (job->FScanParams.FParamsCount != 0) return;
                 for (int k = 1; k <= count; ++k) job->FScanParams.AddParam("V" + std::to_string(k));
             });
@@ -123,7 +123,7 @@ void ReadCoordsFromGaussList(TStepGeometry& step, const TParserList& list, int o
     if (!allread) {
         // A corrupted coordinate marks its step and the job; the rest is read on.
         step.FCoordsReadError = true;
-        InStepOrder([&job] { job.FSignificantReadError = true; });
+        InStepOrder(step, [&job] { job.FSignificantReadError = true; });
     }
     step.AddSourceLineStrip(list, first, first + n - 1);
 

@@ -25,6 +25,7 @@ class TMolDataSource;
 class TFrameStore;
 class TMolecule;
 class TJobData;
+struct TStepWorkBatch;
 
 enum tjobtype : int {
     jtsingle = 0,
@@ -157,6 +158,9 @@ public:
     static constexpr int MaxFreqSections = 10;
 
     TResultData* FParentData = nullptr; // not owned
+    // The steps read on threads now and what each left to do in step order (ReadNewSteps);
+    // none outside that read.
+    TStepWorkBatch* FStepWork = nullptr;
     int fsourcebeg = -1;
     int fsourcelast = -1;
     std::optional<TChargeMultRec> FChargeMult;

@@ -326,7 +326,7 @@ void TStepGeometry::CheckBadExcitationsWithDeexShowWarning() {
     const std::string head = "Warning: the spectrum has big de-excitations (" + resnum::FloatToStrG15(v) + "). This can mean";
     Description.Add("[" + head);
     Description.Add("that your TDDFT calculation is improper]");
-    InStepOrder([job = FParentJob, v] {
+    InStepOrder(*this, [job = FParentJob, v] {
         // The warning names the file: it may come during a scan of many files.
         TResultData* data = job ? job->FParentData : nullptr;
         if (!data) return;

@@ -11,9 +11,30 @@
 #include "results/gaussian_keywords.h"
 #include "results/result_hooks.h"
 
+// The steps of a job read on threads: the batch read now, and what the read of each step of
+// the whole read left to do in step order, or the exception it ended with.
+struct TStepWorkBatch {
+    struct TOutcome {
+        std::vector<std::function<void()>> work;
+        std::exception_ptr error;
+    };
+    std::vector<TOutcome> outcomes; // one for each step of the read
+    std::vector<TStepGeometry*> steps; // the batch's steps
+    int from = 0;                      // the read's index of the batch's first step
+};
+
 namespace {
-// What the step read on this thread left to do in step order, or none.
-thread_local constinit std::vector<std::function<void()>>* CurStepWork = nullptr;
+// Points the job at the batch while its steps are read on threads.
+class TStepWorkGuard {
+public:
+    TStepWorkGuard(TJobData& job, TStepWorkBatch& batch) : fjob(job) { fjob.FStepWork = &batch; }
+    ~TStepWorkGuard() { fjob.FStepWork = nullptr; }
+    TStepWorkGuard(const TStepWorkGuard&) = delete;
+    TStepWorkGuard& operator=(const TStepWorkGuard&) = delete;
+
+private:
+    TJobData& fjob;
+};
 
 // Drops the steps from `from` on (they were added for a read that ended before them).
 void DropStepsFrom(TJobData& job, int from) {
@@ -24,11 +45,16 @@ void DropStepsFrom(TJobData& job, int from) {
 bool StepsReadOrbitals(const TJobData& job) { return job.FBasisData && job.FBasisData->BasisExists(); }
 } // namespace
 
-void InStepOrder(std::function<void()> work) {
-    if (CurStepWork)
-        CurStepWork->push_back(std::move(work));
-    else
-        work();
+void InStepOrder(const TStepGeometry& step, std::function<void()> work) {
+    if (TStepWorkBatch* batch = step.FParentJob ? step.FParentJob->FStepWork : nullptr) {
+        const auto it = std::find(batch->steps.begin(), batch->steps.end(), &step);
+        if (it != batch->steps.end()) {
+            const auto i = static_cast<std::size_t>(batch->from + (it - batch->steps.begin()));
+            batch->outcomes[i].work.push_back(std::move(work));
+            return;
+        }
+    }
+    work();
 }
 
 void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeometry&, int)>& read,
@@ -56,11 +82,8 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
         }
         return;
     }
-    struct TStepOutcome {
-        std::vector<std::function<void()>> work;
-        std::exception_ptr error;
-    };
-    std::vector<TStepOutcome> outcomes(static_cast<std::size_t>(count));
+    TStepWorkBatch batch;
+    batch.outcomes.resize(static_cast<std::size_t>(count));
     std::atomic<bool> stopped{false};
     std::atomic<int> firstfailed{count};
     const std::thread::id caller = std::this_thread::get_id();
@@ -77,26 +100,26 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
                     throw;
                 }
             }
-            TStepOutcome& out = outcomes[static_cast<std::size_t>(i)];
-            CurStepWork = &out.work;
             try {
-                read(*job.Step(first + i), i);
+                read(*batch.steps[static_cast<std::size_t>(i - batch.from)], i);
             } catch (...) {
-                out.error = std::current_exception();
+                batch.outcomes[static_cast<std::size_t>(i)].error = std::current_exception();
                 for (int f = firstfailed.load(); i < f && !firstfailed.compare_exchange_weak(f, i);) {
                 }
             }
-            CurStepWork = nullptr;
         }
     };
     try {
         // The steps go in small batches, so that the text of the batches before is given
         // back while the rest is read (a batch's text stays in memory until the next one
         // begins); a batch's steps are made when it begins.
-        const int batch = ReadThreads() * 8;
-        for (int from = 0; from < count && firstfailed.load() == count; from += batch) {
-            const int n = std::min(batch, count - from);
-            for (int i = 0; i < n; ++i) job.AddStep();
+        const TStepWorkGuard guard(job, batch);
+        const int batchsize = ReadThreads() * 8;
+        for (int from = 0; from < count && firstfailed.load() == count; from += batchsize) {
+            const int n = std::min(batchsize, count - from);
+            batch.from = from;
+            batch.steps.clear();
+            for (int i = 0; i < n; ++i) batch.steps.push_back(job.AddStep());
             // Once a batch, so that Stop is heard even when the other threads take every step.
             PollReadingStop();
             // The text before the batch is given back by the calling thread while the others
@@ -122,7 +145,7 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
         return;
     }
     for (int i = 0; i < count; ++i) {
-        TStepOutcome& out = outcomes[static_cast<std::size_t>(i)];
+        TStepWorkBatch::TOutcome& out = batch.outcomes[static_cast<std::size_t>(i)];
         for (auto& work : out.work) work();
         if (out.error) {
             DropStepsFrom(job, first + i + 1);

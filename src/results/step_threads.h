@@ -33,9 +33,9 @@ class TStepGeometry;
 void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeometry&, int)>& read,
                   const std::function<void(int)>& passed = {});
 
-// Runs what a step read does to its job or the window: at once on the calling
-// thread, after the reading in step order on the reading threads.
-void InStepOrder(std::function<void()> work);
+// Runs what the read of a step does to its job or the window: at once on the
+// calling thread, after the reading in step order when the step is read on threads.
+void InStepOrder(const TStepGeometry& step, std::function<void()> work);
 
 #include "foundation/big_read_heap.h"
 #include "foundation/task_pool.h"

@@ -136,7 +136,7 @@ struct TFakeRead {
     void operator()(TJobData& job, int count) {
         ReadNewSteps(job, count, [this](TStepGeometry& step, int i) {
             step.Add(TVect{static_cast<double>(i), 0, 0});
-            InStepOrder([this, i] { order.push_back(i); });
+            InStepOrder(step, [this, i] { order.push_back(i); });
             for (int f : failat)
                 if (f == i) throw std::runtime_error("step " + std::to_string(i));
         });
