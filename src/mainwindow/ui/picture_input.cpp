@@ -294,9 +294,7 @@ void TPictureInput::ClearSelectionByRightClick() {
 void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
     const std::int64_t now = PictureNowMs();
     if (Clicks.IsClick(now) && b == Qt::RightButton) {
-        if (FPastingFragment || (CancelPaste && CancelPaste())) {
-            if (FPastingFragment) MoleculeWindowHooks.PictureClick = nullptr;
-            FPastingFragment = false;
+        if (CancelPaste && CancelPaste()) {
             SetStatus("");
             OnMouseDown = &TPictureInput::WatchMousePressed;
             OnMouseMove = nullptr;

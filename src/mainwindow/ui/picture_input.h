@@ -52,7 +52,6 @@ public:
     bool FAtomSeqNumberClickMode = false;
     int FAtomLastSeqNumber = 0;
     bool FNoDeselection = false;
-    bool FPastingFragment = false;
     TRectSelMode FRectSelMode = rsmAddSel;
     bool FImageActive = false;
     int FPopupMenuActivated = -1; // the menu opened last: -1 none, 0 File ... 5 Help or Compute
