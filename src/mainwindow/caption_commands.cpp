@@ -140,7 +140,7 @@ void ReleaseAtomCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
         TAtom& a = *mol.atoms[i];
         const int from = pic.numberoffigures;
         GenerateAtomToScene(pic, scene, mol, i);
-        if (!a.Visible) continue;
+        if (!MoleculeFigures(scene).Atom(i).visible) continue;
         // The caption the atom has just drawn, if any: the atom's own rules decide whether it
         // shows (atom size, labels on selected atoms only); one painted on the sphere is no
         // figure of its own.

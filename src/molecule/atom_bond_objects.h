@@ -25,11 +25,9 @@ public:
     std::unique_ptr<TAtomTypeInfo> FIndividStyle;
     bool Selected = false;
     bool GraySelection = false;
-    bool Visible = true;
     bool FHide = false;
     bool FSpecHide = false;
     int FSchemeApplied = 0;
-    bool FShowAsDummy = false;
 
     // Not selected, with the default label; a new atom of the current molecule takes the label
     // style of the display scheme in force, and the scene works out its style in force.

@@ -117,6 +117,8 @@ struct TExtractModeData {
     void GrowSelectionsCount(); // raises "Too big number of extractions!"
     TExtrMDSelection& Current() { return Selections[SelectionsCount]; }
     std::vector<int> GetExtrAtomsAsIntArray() const;
+    // In extraction mode, atom `atom` of the shown extraction is drawn as a dummy.
+    bool ShownAsDummy(int atom) const;
     std::vector<int> GetExtrAndNotDummyAtomsAsIntArray() const;
     std::vector<bool> GetExtrAtomsBigList() const;
     std::vector<int> GetExtrAtomsBigListAsIntArray() const;

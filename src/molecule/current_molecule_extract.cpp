@@ -34,6 +34,13 @@ void TExtractModeData::GrowSelectionsCount() {
     Selections[SelectionsCount].Finalize();
 }
 
+bool TExtractModeData::ShownAsDummy(int atom) const {
+    if (!ExtractionMode || SelectionsCount < 1 || SelectionsCount >= static_cast<int>(Selections.size())) return false;
+    const TExtrMDSelection& sel = Selections[static_cast<std::size_t>(SelectionsCount)];
+    const int n = std::min(sel.atomscount, static_cast<int>(sel.atoms.size()));
+    return atom >= 0 && atom < n && sel.atoms[static_cast<std::size_t>(atom)].shownasdummyme;
+}
+
 std::vector<int> TExtractModeData::GetExtrAtomsAsIntArray() const {
     std::vector<int> res;
     if (SelectionsCount < 1) return res;

@@ -140,13 +140,12 @@ void GenerateAtomFigures(TPicture& pic, TScene& scene, TMolecule& mol, int atomn
     MoleculeFigures(scene).ForgetIfRenumbered(mol);
     TSphere*& fsphere = MoleculeFigures(scene).Atom(atomnum).sphere;
     fsphere = nullptr;
-    if (!a.Visible) return;
     const TAtomTypeInfo inforce = StyleInForce(pic, a);
     const TCaptionData& caption = a.caption;
     const TVect& pos = a.pos;
     const TScheme& info = DrawScheme(pic);
     TAtomTypeInfo style;
-    style.Assign(a.FShowAsDummy ? info.atomsinfo[0] : inforce);
+    style.Assign(mol.ExtractModeData.ShownAsDummy(atomnum) ? info.atomsinfo[0] : inforce);
     if (mol.SceneParams.SmallAtoms) style.Radius *= mol.SceneParams.AtomSizeCoef;
     bool drawcaption = !caption.IsNil();
     if (std::abs(info.bondsinfo[btSingle].Radius - style.Radius) <= 0.03) drawcaption = false;
@@ -243,7 +242,7 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, TMolecule& mol, int bondn
         if (CountLineCoordsToAvoidSphereIntersection(a1, a2, p1, r1, r2, 0.1, p2)) AddSimpleLineToFigures(pic, p1, p2);
         return;
     }
-    if (!mol.SceneParams.ShowBonds || !at1->Visible || !at2->Visible) return;
+    if (!mol.SceneParams.ShowBonds || !fig1->visible || !fig2->visible) return;
     const TBondTypeInfo& st = GetBondStyle(pic, mol, b);
     const double rad = st.Radius;
     const int foundnum = mol.FindBond(Atom1, Atom2);

@@ -29,6 +29,7 @@ struct TAtomFigures {
     std::unique_ptr<TSphereMap> map;
     std::unique_ptr<TSphereMap> shmap;
     std::uint64_t mapstamp = 0; // style stamp of the atom the maps were rendered for
+    bool visible = true;        // the atom was shown when last drawn (its bonds are drawn then)
 };
 
 struct TBondFigures {

@@ -25,24 +25,13 @@ std::vector<TArCycleData> GetArCyclesDataArray(const TMolecule& mol) {
 
 void GenerateAtomToScene(TPicture& pic, TScene& scene, TMolecule& mol, int atomnum) {
     if (atomnum < 0 || atomnum >= mol.AtomsCount || !mol.atoms[atomnum]) return;
-    TAtom& a = *mol.atoms[atomnum];
-    a.Visible = mol.AtomIsVisible(atomnum);
-    if (a.Visible) GenerateAtomFigures(pic, scene, mol, atomnum);
+    const bool visible = mol.AtomIsVisible(atomnum);
+    MoleculeFigures(scene).Atom(atomnum).visible = visible;
+    if (visible) GenerateAtomFigures(pic, scene, mol, atomnum);
     else MoleculeFigures(scene).Atom(atomnum).sphere = nullptr;
 }
 
 namespace scenebuildimpl {
-void SetExtractionDummies(TMolecule& mol) {
-    if (!mol.ExtractModeData.ExtractionMode) return;
-    for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[i]->FShowAsDummy = false;
-    const int step = mol.ExtractModeData.SelectionsCount;
-    if (step < 1 || step >= static_cast<int>(mol.ExtractModeData.Selections.size())) return;
-    const TExtrMDSelection& sel = mol.ExtractModeData.Selections[step];
-    const int n = std::min({sel.atomscount, static_cast<int>(sel.atoms.size()), mol.AtomsCount});
-    for (int i = 0; i < n; ++i)
-        if (sel.atoms[i].shownasdummyme) mol.atoms[i]->FShowAsDummy = true;
-}
-
 // The ring data gives a direction in the ring plane; the circle figure wants the plane's normal
 // (else a ring seen face-on would get a circle of radius 0). The ring atoms are the atoms
 // nearest to the centre; the one most across the given direction fixes the plane.
@@ -88,7 +77,6 @@ void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     MoleculeFigures(scene).Trim(mol.AtomsCount, mol.BondsCount);
     pic.SelectedObject = nullptr;
     pic.maxid = 0;
-    scenebuildimpl::SetExtractionDummies(mol);
     for (int i = 0; i < mol.AtomsCount; ++i) GenerateAtomToScene(pic, scene, mol, i);
     for (int i = 0; i < mol.BondsCount; ++i)
         if (mol.bonds[i]) GenerateBondFigures(pic, scene, mol, i);

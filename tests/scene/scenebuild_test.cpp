@@ -227,7 +227,8 @@ TEST(SceneBuild, StructuralFormulaDrawsRingCirclesAndLines) {
     EXPECT_EQ(circles, 1);
     // Hydrogens are counted into the labels and hidden, so only the carbon skeleton has lines.
     EXPECT_EQ(lines, 10);
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_EQ(CurrentMolecule().atoms[i]->Visible, CurrentMolecule().atoms[i]->typ == 6) << i;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+        EXPECT_EQ(MoleculeFigures(CurScene()).AtomSphere(CurrentMolecule(), i) != nullptr, CurrentMolecule().atoms[i]->typ == 6) << i;
     // Without aromatic rings no circle and no flag.
     scenetest::LoadCurrent("C 0 0 0\nC 1.53 0 0\nH -0.4 1 0\nH 1.9 1 0\n");
     scenetest::RenderCurrent(160, 120);
