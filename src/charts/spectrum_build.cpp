@@ -14,7 +14,6 @@
 #include "results/normal_mode.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
-#include "results/result_hooks.h"
 #include "results/step_geometry.h"
 #include "render/draw_frame.h"
 
@@ -175,7 +174,7 @@ void TSpectrumCore::UpdateMinMaxSourceValues() {
     }
     if (FMinSourceValueY < 0 && !FShownNegFreqsMess) {
         FShownNegFreqsMess = true;
-        if (ResultHooks.ShowReadNotes) ResultHooks.ShowReadNotes({TReadNote{true, 1, spectrumbuild_detail::NegValuesWarning, {}}});
+        if (ShowNotes) ShowNotes({TReadNote{true, 1, spectrumbuild_detail::NegValuesWarning, {}}});
     }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/arrays.h"
 #include "foundation/control_state.h"
 #include "render/colors_materials.h"
+#include "results/result_data_hooks.h"
 
 #include <functional>
 #include <memory>
@@ -101,6 +102,8 @@ public:
     TOriginGridCells* ValueTable;
     TChartPrefs FSpectrumStyle;
     std::string Caption = "Vibrational spectrum";
+    // Shows the core's special warnings (negative heights); set by its window, dropped without.
+    TShowReadNotesFunc ShowNotes;
 
     // Window state.
     int FMainMarksStyle = 0;

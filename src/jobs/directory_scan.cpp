@@ -1,4 +1,5 @@
 #include "jobs/directory_scan.h"
+#include "jobs/tool_read_notes.h"
 
 #include "foundation/simple_helpers.h"
 #include "jobs/jobs_catalogue.h"
@@ -102,6 +103,7 @@ bool ScanDirectoryIntoBase(const std::string& dir, TJobsDataBase& target, TScanL
     qv::BusyGuard busy;
     const int first = target.FCount;
     TResultData data;
+    data.Hooks.ShowReadNotes = ToolReadNotes();
     const std::vector<std::string> files = GetFilesInDir(dir, "*", true);
     log.Prepare();
     bool stopped = false;

@@ -1,4 +1,5 @@
 #include "jobs/input_changer.h"
+#include "jobs/tool_read_notes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,7 +18,6 @@
 #include "results/file_kind.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
-#include "results/result_hooks.h"
 #include "results/step_geometry.h"
 
 namespace inputchanger {
@@ -102,6 +102,7 @@ std::string LowerAscii(std::string s) {
 // The atom lines of the geometry the action takes from an output; false when there is none.
 bool GeometryLinesFromOutput(const std::string& outfile, int action, std::vector<std::string>& atomlines) {
     TResultData data;
+    data.Hooks.ShowReadNotes = ToolReadNotes();
     data.ReadFromFile(outfile, WatchFileType(outfile));
     // The readers' warnings stay silent while a run reads many outputs; their hints are shown.
     std::erase_if(data.FReadNotes, [](const TReadNote& n) { return n.Warning; });

@@ -1,4 +1,5 @@
 #include "jobs/property_extraction.h"
+#include "jobs/tool_read_notes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -226,6 +227,7 @@ TExtractPropsResult ExtractPropsFromFiles(const std::vector<std::string>& list, 
             continue;
         }
         TResultData data;
+        data.Hooks.ShowReadNotes = ToolReadNotes();
         try {
             data.ReadFromFile(name, WatchFileType(name));
         } catch (const std::exception&) {

@@ -80,7 +80,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     if (!MwReadSchemes(Picture, Scene, Doc.Molecule)) warnings.push_back("The display schemes could not be read; the built-in scheme is used.");
     // The molecule's hooks on this scene and picture, after the schemes (setting one installs hooks).
     FServices.reset();
-    FServices = std::make_unique<TSceneServices>(Doc.Molecule, Scene, Picture);
+    FServices = std::make_unique<TSceneServices>(Doc.Molecule, Doc.Results, Scene, Picture);
     try {
         if (!LoadAndPrepareBondsData()) warnings.push_back("The bond table could not be read; built-in values are used.");
     } catch (const std::exception& e) {

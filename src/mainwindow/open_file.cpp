@@ -34,9 +34,6 @@
 
 namespace openfile {
 
-// The thread whose window polls the Stop of the reading.
-std::thread::id ReadingWindowThread;
-
 double FileDateTime(const std::string& name) {
     struct stat st {};
     if (stat(name.c_str(), &st) != 0) return 0;
@@ -156,6 +153,7 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     // and a step cut short would be shown as an empty structure.
     if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
     TResultData fresh;
+    fresh.Hooks = Doc.Results.Hooks; // its notes go to this window
     fresh.fType = kind;
     fresh.fFileName = name; // known while the file is read: its warnings name it
     if (size > ProgressThreshold) {
@@ -163,17 +161,17 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
         TOutProcNoPercentForm& form = OutProcNoPercentForm();
         form.Prepare("Analysing the data from file", cbcStop);
         const TFinishGuard<TOutProcNoPercentForm> finish(form);
-        struct TStopHook {
-            TReadingStoppedFunc old = ResultHooks.ReadingStopped;
-            TStopHook() {
-                openfile::ReadingWindowThread = std::this_thread::get_id();
-                // Searches on the reading threads poll it too: only the window's thread answers.
-                ResultHooks.ReadingStopped = [] {
-                    return std::this_thread::get_id() == openfile::ReadingWindowThread && OutProcNoPercentForm().OutProc();
-                };
-            }
-            ~TStopHook() { ResultHooks.ReadingStopped = old; }
-        } hook;
+        // Searches on the reading threads poll it too: only the window's thread answers.
+        const TReadingStop stop([window = std::this_thread::get_id()] {
+            return std::this_thread::get_id() == window && OutProcNoPercentForm().OutProc();
+        });
+        lines->SetReadingStop(stop);
+        fresh.Hooks.ReadingStop = stop;
+        // The lines may stay for the Source view: no later search polls a finished window.
+        struct TUnsetStop {
+            TParserList& lines;
+            ~TUnsetStop() { lines.SetReadingStop({}); }
+        } unset{*lines};
         try {
             // The window is painted, and a Stop pressed meanwhile is seen, before the readers start.
             qv::GetEventPump().ProcessMessages();
@@ -372,6 +370,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     try {
         if (ownroad) {
             TResultData fresh;
+            fresh.Hooks = Doc.Results.Hooks; // its notes go to this window
             fresh.fType = kind;
             fresh.FSourceFileSize = size; // the readers choose whole or streamed reading by it
             bool showsource = false;
@@ -471,6 +470,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     }
     // The files are read apart: what is shown stays when none of them gives a structure.
     TResultData fresh;
+    fresh.Hooks = Doc.Results.Hooks; // its notes go to this window
     bool stopped = false;
     for (const auto& n : names) {
         try {

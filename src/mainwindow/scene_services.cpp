@@ -1,7 +1,7 @@
 #include "mainwindow/scene_services.h"
 
 #include "molecule/current_molecule.h"
-#include "results/result_hooks.h"
+#include "results/result_data.h"
 
 #include "render/draw_frame.h"
 #include "render/picture.h"
@@ -19,10 +19,12 @@
 
 bool MwReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol) { return ReadSchemes(pic, scene, mol) > 0; }
 
-TSceneServices::TSceneServices(TMolecule& mol, TScene& scene, TPicture& pic) : FMol(mol) {
+TSceneServices::TSceneServices(TMolecule& mol, TResultData& results, TScene& scene, TPicture& pic)
+    : FMol(mol), FResults(results) {
     // The molecule's hooks act on this scene and picture.
     InstallMoleculeDisplay(pic, mol);
     InstallShownVectors(pic, scene, mol);
+    InstallStepConstructions(pic, scene, results);
     InstallIsoData(scene, mol);
     InstallMoleculeView(scene, pic, mol);
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
@@ -33,5 +35,5 @@ TSceneServices::TSceneServices(TMolecule& mol, TScene& scene, TPicture& pic) : F
 TSceneServices::~TSceneServices() {
     FMol.MoleculeScene = {};
     FMol.MoleculeView = {};
-    ResultHooks.ShowStepConstructions = {};
+    FResults.Hooks.ShowStepConstructions = {};
 }

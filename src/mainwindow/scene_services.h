@@ -1,6 +1,7 @@
 #pragma once
 // The scene services the main window calls, in one place.
 class TMolecule;
+class TResultData;
 struct TPicture;
 struct TScene;
 
@@ -8,14 +9,16 @@ struct TScene;
 bool MwReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol);
 
 // Connects the display scheme, the user vectors, the isosurface data and the view to the
-// molecule: its hooks act on this scene and picture while it lives, and are empty after.
+// molecule, and the constructions of applied steps to the results: their hooks act on this
+// scene and picture while it lives, and are empty after.
 class TSceneServices {
 public:
-    TSceneServices(TMolecule& mol, TScene& scene, TPicture& pic);
+    TSceneServices(TMolecule& mol, TResultData& results, TScene& scene, TPicture& pic);
     ~TSceneServices();
     TSceneServices(const TSceneServices&) = delete;
     TSceneServices& operator=(const TSceneServices&) = delete;
 
 private:
     TMolecule& FMol;
+    TResultData& FResults;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orbitals/ao_components.h"
-#include "results/result_hooks.h"
+#include "results/upper_objects.h"
 
 class TJobData;
 class TParserList;

@@ -4,7 +4,7 @@
 
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
-#include "orbitals/orbital_hooks.h"
+#include "orbitals/orbital_services.h"
 #include "orbitals/volume_grid.h"
 #include "results/job_data.h"
 

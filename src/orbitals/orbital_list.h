@@ -9,7 +9,7 @@
 #include "foundation/arrays.h"
 #include "orbitals/basis_set.h"
 #include "orbitals/orbital_matrix.h"
-#include "results/result_hooks.h"
+#include "results/upper_objects.h"
 
 class TParserList;
 class TFCHReader;

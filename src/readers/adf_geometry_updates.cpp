@@ -152,7 +152,7 @@ bool TADFJobReader::FindReadOptGeom_Prop(TStepGeometry& g, int first, int last, 
 
 bool TADFJobReader::ReadLaterStructure(TStepGeometry& g, int first, int last, bool clearsources, bool inputorient,
                                        bool energy) {
-    PollReadingStop();
+    list.PollReadingStop();
     try {
         return FindReadOptGeom_Prop(g, first, last, clearsources, inputorient, energy);
     } catch (const std::bad_alloc&) {

@@ -233,7 +233,7 @@ void TADFJobReader::ReadModes(int cur) {
         for (int k = 0; k < lines.fcount; ++k) {
             const int l = lines[k];
             if (k == 0) newer = LineHoldsAt(Line(l), "Frequency (cm-1):", 19);
-            PollReadingStop();
+            list.PollReadingStop();
             TFreqGeometry* m = job.AddMode();
             const std::string_view s = Line(l);
             const std::string text(CuttenStringView(newer ? Chars(s, 36, 50) : Chars(s, 34, 48)));
@@ -256,7 +256,7 @@ void TADFJobReader::ReadModes(int cur) {
     } else {
         const TIntArray dashes = list.FindAllCopiesFromTo("------------------------", 15, blockstart, blockend);
         for (int d : dashes) {
-            PollReadingStop();
+            list.PollReadingStop();
             const std::vector<std::string> freqs = SeekStrings(Line(d - 1));
             for (int k = 0; k < static_cast<int>(freqs.size()); ++k) {
                 TFreqGeometry* m = job.AddMode();
@@ -309,7 +309,7 @@ void TADFJobReader::Read() {
     }
     if (h >= 0) {
         TMainGeometry& g = steps ? *job.fStartGeometry : *job.fMainGeometry;
-        PollReadingStop();
+        list.PollReadingStop();
         ReadMainGeomAndAtoms(g, h);
         g.Name = steps ? "Initial geometry" : "Single point geometry";
         if (!steps && job.ftype != jtfreq) FindReadPropFromADFList(g, list, h, lastline);

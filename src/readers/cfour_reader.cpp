@@ -65,7 +65,7 @@ void TCfourJobReader::ReadModes(int from) {
     int modenum = 0;
     bool capped = false;
     while (true) {
-        PollReadingStop();
+        list.PollReadingStop();
         const int b = Find(".", 10, prevend + 2, prevend + 10);
         if (b < 0) break;
         const int absent = list.FindCharAbsense('.', 10, b, lastline);

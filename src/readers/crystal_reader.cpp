@@ -349,7 +349,7 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
         TIntArray nums;
         const TIntArray steps = list.FindAllCopiesFromTo(stepmarks, stepcols, 2, opt, count - 1, nums);
         for (int i = 0; i < steps.fcount; ++i) {
-            PollReadingStop();
+            list.PollReadingStop();
             int which = -1;
             const int t = list.FindCopiesFromTo({{"ATOM              X/A                 Y/B                 Z/C", 6},
                                                  {"ATOM              X/A                 Y/B             Z(ANGSTROM)", 6},

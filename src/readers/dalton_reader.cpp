@@ -44,7 +44,7 @@ struct TDaltonJobReader {
     // One structure through the step reader; a number that does not convert
     // drops what it read and marks the job.
     bool ReadStep(TStepGeometry& g, int from, int to, bool optgeom) {
-        PollReadingStop();
+        list.PollReadingStop();
         try {
             FindReadFromDaltonList(g, list, from, to, optgeom);
         } catch (const std::bad_alloc&) {
@@ -147,7 +147,7 @@ void TDaltonJobReader::ReadModes(int from) {
     const int nc = Find("Normal Coordinates (bohrs", 3, v);
     int row = nc >= 0 ? list.FindCopyFromTo(".", 18, nc, std::min(nc + 10, lastline)) : -1;
     while (row >= 0 && N > 0) {
-        PollReadingStop();
+        list.PollReadingStop();
         const std::string_view first = Line(row);
         const int modes = static_cast<int>(std::count(first.begin(), first.end(), '.'));
         for (int q = 0; q < modes; ++q) {

@@ -161,7 +161,7 @@ void TJaguarJobReader::ReadFreqs(int from) {
     }
     int c = f0;
     while (true) {
-        PollReadingStop();
+        list.PollReadingStop();
         const int b = Find("frequencies", 3, c, lastline);
         if (b < 0) break;
         const int modes = CharsCountInString(Line(b), '.');

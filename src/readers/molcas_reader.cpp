@@ -129,7 +129,7 @@ void TMolcasJobReader::ReadFreqs(int from) {
 void TMolcasJobReader::ReadNormalModes(int f0) {
     int c = f0 - 1;
     while (true) {
-        PollReadingStop();
+        list.PollReadingStop();
         const int f = Find("Frequency:", 6, c, c + 10);
         if (f < 0) break;
         const int row = Find(".", 23, f, f + 10);
@@ -148,7 +148,7 @@ void TMolcasJobReader::ReadHarmonicFreqs(int from) {
     if (hf < 0) return;
     int c = hf;
     while (true) {
-        PollReadingStop();
+        list.PollReadingStop();
         const int f = Find("Frequency:", 6, c, c + 10);
         if (f < 0) break;
         int row = -1;

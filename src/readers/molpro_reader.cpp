@@ -50,7 +50,7 @@ struct TMolproJobReader {
     // One structure through the step reader; a coordinate that does not
     // convert drops what it read and marks the job.
     bool ReadStep(TStepGeometry& g, int from, int to) {
-        PollReadingStop();
+        list.PollReadingStop();
         try {
             FindReadFromMolproList(g, list, from, to);
         } catch (const std::bad_alloc&) {
@@ -225,7 +225,7 @@ bool TMolproJobReader::ReadVariableTable(int from, int to, int column) {
     } else if (!ZmatStructure(r + 1, last, column, positions)) {
         return false;
     }
-    PollReadingStop();
+    list.PollReadingStop();
     TStepGeometry* g = job.AddStep();
     g->SetCapacity(N);
     for (const TVect& p : positions) g->Add(p);
@@ -330,7 +330,7 @@ void TMolproJobReader::ReadModes(int A) {
         const int inten = list.FindCopyFromTo("Intensities", 2, w, std::min(w + 5, lastline));
         const std::string_view first = Line(t);
         const int modes = static_cast<int>(std::count(first.begin(), first.end(), '.'));
-        PollReadingStop();
+        list.PollReadingStop();
         for (int q = 0; q < modes; ++q) {
             const int col = 24 + 12 * q;
             TFreqGeometry* m = job.AddMode();

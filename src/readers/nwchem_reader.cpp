@@ -185,7 +185,7 @@ bool TNWChemJobReader::FindReadGeom(TStepGeometry* geometry, int beg, int last, 
                                                                {"ENERGY GRADIENTS", 32},
                                                                {"initial position of ions:", 2},
                                                                {"ATOMIC COORDINATES (A.U.)", 13}});
-    PollReadingStop();
+    list.PollReadingStop();
     last = std::min(last, lastline);
     int num = -1;
     const int h = list.FindCopiesFromTo(headers, coordbeg >= 0 ? coordbeg : beg, last, num);

@@ -128,7 +128,7 @@ void TOrcaJobReader::ReadIrcPath() {
     job.FScanParams.AddParam("IRC point");
     job.FOneStepPerScanPoint = true;
     for (int k = 0; k < n; ++k) {
-        PollReadingStop();
+        list.PollReadingStop();
         TStepGeometry* g = job.AddStep();
         if (!frames.empty()) {
             g->SetCapacity(job.fatoms.fcount);

@@ -36,7 +36,7 @@ struct TOrcaJobReader {
 
     // One structure through the step reader; a bad number drops what it read.
     bool ReadStep(TStepGeometry& step, int from, int to) {
-        PollReadingStop();
+        list.PollReadingStop();
         try {
             FindReadFromOrcaList(step, list, from, to, coordtype);
         } catch (const std::bad_alloc&) {

@@ -80,7 +80,7 @@ bool TOrcaJobReader::WatchBanner() {
 // The banner box of the molecular-dynamics module: a line framed by "*" that names it.
 int TOrcaJobReader::FindDynamicsBanner() const {
     for (int l = begline; l <= lastline; ++l) {
-        if ((l & 0xFFFF) == 0) PollReadingStop();
+        if ((l & 0xFFFF) == 0) list.PollReadingStop();
         const std::string_view t = CuttenStringView(Line(l));
         if (t.size() < 3 || t.front() != '*' || t.back() != '*') continue;
         std::string lower(t);

@@ -171,7 +171,7 @@ void TPrirodaReader::ReadFreqs(int modesline) {
     if (n <= 0) return;
     int c = modesline;
     while (true) {
-        PollReadingStop();
+        list.PollReadingStop();
         const int t = Find(" mode", 1, c + 1, c + 3 * n + 10);
         if (t < 0 || t + 3 * n + 5 > lastline + 1) break;
         const int modes = static_cast<int>(SeekStrings(Line(t)).size()) - 1;

@@ -135,7 +135,7 @@ void TQChemJobReader::ReadFreqs() {
     job.ftype = job.ftype == jtopt ? jtoptfreq : jtfreq;
     int c = vf;
     for (int window = 15;; window = 10) {
-        PollReadingStop();
+        list.PollReadingStop();
         const int f = Find("Frequency:", 2, c, c + window);
         if (f < 0) break;
         // No more modes than the frequency line has fields for.

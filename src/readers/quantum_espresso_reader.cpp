@@ -336,7 +336,7 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
                 if (blocks.GetItem(i) > run && blocks.GetItem(i) < runend) steps.Add(blocks.GetItem(i));
         int laststep = -1;
         for (int i = 0; i < steps.fcount; ++i) {
-            PollReadingStop();
+            list.PollReadingStop();
             const int b = steps.GetItem(i), e = i + 1 < steps.fcount ? steps.GetItem(i + 1) : runend;
             TStepGeometry* st = job.AddStep();
             r.ReadGeom(*st, b, e);

@@ -3,7 +3,7 @@
 #include "readers/reader_registry.h"
 
 #include "orbitals/cube_files.h"
-#include "orbitals/orbital_hooks.h"
+#include "orbitals/orbital_services.h"
 #include "readers/cfour_reader.h"
 #include "readers/adf_reader.h"
 #include "readers/dalton_reader.h"
@@ -52,6 +52,7 @@
 #include "readers/gaussian_reader.h"
 #include "readers/gromacs_trajectory.h"
 #include "results/result_data.h"
+#include "results/result_services.h"
 
 // The registry lines: one for each file kind (or family of kinds) the program reads. Each
 // entry comes from its reader file (XxxFileKind) and holds how files of the kind are recognised
@@ -60,9 +61,9 @@ void RegisterAllReaders() {
     static bool done = false;
     if (done) return;
     done = true;
-    InstallOrbitalsHooks();
-    ResultHooks.StringsToMolArray = StringsToMolArrayForResults;
-    ResultHooks.StringsToMolData = StringsToMolDataForResults;
+    InstallOrbitalServices();
+    ResultServices().StringsToMolArray = StringsToMolArrayForResults;
+    ResultServices().StringsToMolData = StringsToMolDataForResults;
 
     // Program outputs.
     RegisterGaussianReaders();

@@ -14,7 +14,6 @@
 #include "results/job_data.h"
 #include "results/gaussian_columns.h"
 #include "results/parser_list.h"
-#include "results/result_hooks.h"
 #include "results/step_geometry.h"
 
 namespace readertext {
@@ -56,7 +55,7 @@ inline void FinishProgramJob(TJobData& job) {
 // structure has coordinates (its own or those of its standard orientation).
 template <class F>
 bool ReadStepGuarded(TJobData& job, TStepGeometry& step, F&& read) {
-    PollReadingStop();
+    job.PollReadingStop();
     try {
         read();
     } catch (const std::bad_alloc&) {

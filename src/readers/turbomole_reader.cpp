@@ -67,7 +67,7 @@ int TTurbomoleJobReader::ReadAtoms() {
 void TTurbomoleJobReader::ReadModes(int nm) {
     int b = Find("mode", 8, nm, nm + 20);
     while (b >= 0) {
-        PollReadingStop();
+        list.PollReadingStop();
         const int f = Find("frequency", 6, b, b + 5);
         const int t = Find(".", 24, f, f + 20);
         if (f < 0 || t < 0 || t + 3 * N - 1 > lastline) break;

@@ -192,7 +192,7 @@ void ReadFromVaspOutList(TJobData& job, const TParserList& list, int /*begline*/
     } else {
         job.ftype = modes >= 0 ? jtoptfreq : jtopt;
         for (int i = 0; i < steps.fcount; ++i) {
-            PollReadingStop();
+            list.PollReadingStop();
             TStepGeometry* st = job.AddStep();
             ReadFractCoords(job, *st, i, steps.GetItem(i), list);
         }

@@ -127,7 +127,7 @@ void ReadFromVaspXMLList(TJobData& job, const TParserList& list, int /*begline*/
     if (job.ftype == jtsingle && steps.fcount > 1) job.ftype = jtopt;
     if (job.ftype == jtopt) {
         for (int i = 0; i < steps.fcount; ++i) {
-            PollReadingStop();
+            list.PollReadingStop();
             const int last = i + 1 < steps.fcount ? steps.GetItem(i + 1) : count - 1;
             ReadGeom(job, *job.AddStep(), steps.GetItem(i), last, list);
         }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/arrays.h"
-#include "results/result_hooks.h"
+#include "results/upper_objects.h"
 
 class TFCHReader;
 class TSqMatrix;

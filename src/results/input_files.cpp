@@ -13,6 +13,7 @@
 #include "results/load_messages.h"
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
+#include "results/result_services.h"
 
 
 namespace standinp {
@@ -184,7 +185,8 @@ TJobData* TResultData::AddSimpleCoordsJobFromList(const TParserList& list, int f
     }
     TIntArray atoms;
     TVectsArray coords;
-    (ResultHooks.StringsToMolArray ? ResultHooks.StringsToMolArray : SimpleStringsToMolArray)(lines, atoms, coords);
+    const TStringsToMolArrayFunc read = ResultServices().StringsToMolArray;
+    (read ? read : SimpleStringsToMolArray)(lines, atoms, coords);
     TJobData* job = AddSimpleGeomJob(atoms, coords, jobname, inbohr);
     MarkDamagedJob(*job, list, damaged);
     if (alwaysexisting) {

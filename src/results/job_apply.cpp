@@ -95,7 +95,8 @@ TViewRequest TJobData::ApplyGeometry(TMolecule& mol, TStepGeometry* geometry, in
         view.kind = ftype == jtcube ? TViewRequest::vrReset : TViewRequest::vrStepBack;
         view.hascenter = ftype == jtcube && fMainGeometry->GridCenter(view.center);
     }
-    if (ResultHooks.ShowStepConstructions) ResultHooks.ShowStepConstructions(a == 0 ? geometry->FConstructions.get() : nullptr);
+    if (FParentData && FParentData->Hooks.ShowStepConstructions)
+        FParentData->Hooks.ShowStepConstructions(a == 0 ? geometry->FConstructions.get() : nullptr);
     mol.AtomsChanged(false, ApplyGeometryName);
     mol.CurMolState.FLastAppliedPointGroup = FPointGroupName.has_value();
     if (FPointGroupName) mol.CurMolState.FLastPointGroupName = *FPointGroupName;

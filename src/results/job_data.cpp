@@ -1,6 +1,6 @@
 #include "results/job_data.h"
 #include "results/frame_store.h"
-#include "results/result_hooks.h"
+#include "results/result_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +29,13 @@ TJobData::TJobData(TResultData* parentdata) : FParentData(parentdata) {
     fjobnum = parentdata ? parentdata->fjobscount - 1 : 0;
     fStartGeometry = std::make_unique<TMainGeometry>(this);
     fMainGeometry = std::make_unique<TMainGeometry>(this);
-    if (ResultHooks.CreateJobBasis) FBasisData = ResultHooks.CreateJobBasis(this);
+    if (const TCreateJobBasisFunc create = ResultServices().CreateJobBasis) FBasisData = create(this);
     FOrientsCount = 2;
     // Step and mode slots are made as steps and modes come (GrowSlots).
+}
+
+void TJobData::PollReadingStop() const {
+    if (FParentData) FParentData->Hooks.ReadingStop.Poll();
 }
 
 TJobData::~TJobData() { Clear(); }

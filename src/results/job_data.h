@@ -15,7 +15,7 @@
 #include "results/normal_mode.h"
 #include "results/hessian.h"
 #include "molecule/thermochemistry.h"
-#include "results/result_hooks.h"
+#include "results/upper_objects.h"
 #include "results/result_records.h"
 #include "results/step_geometry.h"
 
@@ -251,6 +251,8 @@ public:
     ~TJobData();
 
     void Clear();
+    // The Stop of the reading of the results holding the job (their Hooks.ReadingStop).
+    void PollReadingStop() const;
 
     TSourceAtomsRec& SourceAtoms(int orient) { return FSourceAtoms[OrientIndex(orient)]; }
     const TSourceAtomsRec& SourceAtoms(int orient) const { return FSourceAtoms[OrientIndex(orient)]; }

@@ -12,7 +12,6 @@
 #include "results/step_threads.h"
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
-#include "results/result_hooks.h"
 
 int TJobData::ElementOrDummy(int atomicnumber) {
     if (IsTableElement(atomicnumber)) return atomicnumber;

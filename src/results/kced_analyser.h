@@ -9,7 +9,7 @@
 #include "foundation/geometry.h"
 #include "molecule/ged_structure.h"
 #include "results/parser_list.h"
-#include "results/result_hooks.h"
+#include "results/upper_objects.h"
 
 struct TKCEDTermType {
     std::string Name; // 4 characters as read

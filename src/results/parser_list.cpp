@@ -1,6 +1,5 @@
 // Searches of the line list.
 #include "results/parser_list.h"
-#include "results/result_hooks.h"
 #include "results/parser_list_detail.h"
 
 #include "foundation/number_format.h"
@@ -44,7 +43,7 @@ public:
             if (release_) list_.ReleaseLines(from_, i - 1);
             from_ = i;
             next_ = After(i);
-            PollReadingStop();
+            list_.PollReadingStop();
         }
     }
     // The same for a search upward from `from` (its constructor's line).
@@ -52,7 +51,7 @@ public:
         if (i <= from_ - kPart) [[unlikely]] {
             if (release_) list_.ReleaseLines(i + 1, from_);
             from_ = i;
-            PollReadingStop();
+            list_.PollReadingStop();
         }
     }
 
@@ -109,13 +108,13 @@ void ForEachPartOnThreads(const TParserList& list, int parts, const Range& range
     const std::thread::id caller = std::this_thread::get_id();
     const bool release = list.HasReleasablePages();
     std::atomic<bool> stopped{false};
-    PollReadingStop();
+    list.PollReadingStop();
     RunParallelTasks(parts, ReadThreads(), [&](int p) {
         const auto [first, last] = range(p);
         if (stopped.load(std::memory_order_relaxed) || skip(first, last)) return;
         if (std::this_thread::get_id() == caller) {
             try {
-                PollReadingStop();
+                list.PollReadingStop();
             } catch (...) {
                 stopped = true;
                 throw;
@@ -124,7 +123,7 @@ void ForEachPartOnThreads(const TParserList& list, int parts, const Range& range
         part(first, last);
         if (release) list.ReleaseLines(first, last);
     });
-    PollReadingStop();  // the other threads may have taken every part
+    list.PollReadingStop();  // the other threads may have taken every part
 }
 
 // First line of from..to (inside the list) that satisfies test, or -1.

@@ -13,12 +13,14 @@
 #include "foundation/line_list.h"
 #include "foundation/arrays.h"
 #include "results/line_match.h"
+#include "results/reading_stop.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TParserList : public TEAnsiStringList {
@@ -172,7 +174,13 @@ public:
     void VerifySearchBorders(int& begline, int& lastline) const;
     void VerifySearchBordersUD(int& begline, int& lastline) const;
 
+    // The Stop of the reading of these lines: long searches poll it, and so do the
+    // readers once per step. Given by the opening road for big files; empty otherwise.
+    void SetReadingStop(TReadingStop stop) { FReadingStop = std::move(stop); }
+    void PollReadingStop() const { FReadingStop.Poll(); }
+
 private:
+    TReadingStop FReadingStop;
     int SearchMarkers(const TMarkerSet& markers, int begline, int lastline, int& foundnum,
                       bool eitherdirection) const;
 };

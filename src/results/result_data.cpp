@@ -84,6 +84,7 @@ void TResultData::Swap(TResultData& other) {
     std::swap(FLoadMessage, other.FLoadMessage);
     std::swap(FReadNotes, other.FReadNotes);
     std::swap(FNothingReadReason, other.FNothingReadReason);
+    // Hooks stay: they belong to the window that owns each container.
     for (int i = 0; i < fjobscount; ++i) Job(i)->FParentData = this;
     for (int i = 0; i < other.fjobscount; ++i) other.Job(i)->FParentData = &other;
 }
@@ -130,7 +131,7 @@ void TResultData::HandOverReadNotes() {
     for (const TReadNote& n : FReadNotes)
         if (n.Message) qv::GetNotifier().ShowMessage(n.Text, *n.Message);
     std::erase_if(FReadNotes, [](const TReadNote& n) { return n.Message.has_value(); });
-    if (ResultHooks.ShowReadNotes && !FReadNotes.empty()) ResultHooks.ShowReadNotes(FReadNotes);
+    if (Hooks.ShowReadNotes && !FReadNotes.empty()) Hooks.ShowReadNotes(FReadNotes);
     FReadNotes.clear();
 }
 
@@ -152,6 +153,7 @@ void TResultData::AddFromFile(const std::string& filename, TJobFileType kind) {
     const auto filesize = std::filesystem::file_size(filename, sizeerror);
     const TBigReadHeap heap(sizeerror ? 0 : static_cast<std::int64_t>(filesize));
     TParserList list;
+    list.SetReadingStop(Hooks.ReadingStop); // its long searches hear the Stop as well
     list.LoadFromFileStand(filename, FSourceFileSize); // raises when the file cannot be read
     AddFromLoadedFile(list, filename, kind);
 }

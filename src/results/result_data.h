@@ -10,6 +10,7 @@
 #include "results/file_kind.h"
 #include "results/file_kind_registry.h"
 #include "results/job_data.h"
+#include "results/result_data_hooks.h"
 
 class TMolData;
 class TMolecule;
@@ -22,10 +23,10 @@ struct TJobInfoFields;
 // Whether the dispatch can read this kind from its lines (a reader is registered).
 bool JobFileTypeIsReadable(TJobFileType kind);
 
-// The plain "symbol x y z" reader that stands in for ResultHooks.StringsToMolArray.
+// The plain "symbol x y z" reader that stands in for ResultServices().StringsToMolArray.
 void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
 
-// ResultHooks.StringsToMolData, or the plain reader with bonds computed.
+// ResultServices().StringsToMolData, or the plain reader with bonds computed.
 std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>& lines);
 
 // Suffix of a job that a reader could not read properly.
@@ -54,6 +55,8 @@ public:
     // The hints and warnings the readers noted, in the order they came; the reading's
     // owner hands them to the window (HandOverReadNotes) once the file is read.
     std::vector<TReadNote> FReadNotes;
+    // What this container hands up to the window that owns it; kept by Clear and Swap.
+    TResultDataHooks Hooks;
 
     TResultData();
     TResultData(const TResultData&) = delete;
@@ -79,7 +82,7 @@ public:
     void NoteWarning(int num, const std::string& text) { FReadNotes.push_back({true, num, text, {}}); }
     void NoteMessage(const std::string& text, qv::MessageKind kind) { FReadNotes.push_back({false, 0, text, kind}); }
     // Shows the messages through the notifier, in the order they came, then gives the special
-    // hints and warnings to ResultHooks.ShowReadNotes, and forgets them all.
+    // hints and warnings to Hooks.ShowReadNotes, and forgets them all.
     void HandOverReadNotes();
 
     void ReadFromFile(const std::string& filename, TJobFileType kind);

@@ -13,7 +13,6 @@
 #include "foundation/shared_list.h"
 #include "foundation/surface_mesh.h"
 #include "results/result_geometry.h"
-#include "results/result_hooks.h"
 #include "results/result_records.h"
 #include "results/step_orbitals_slot.h"
 

@@ -9,7 +9,6 @@
 
 #include "results/job_data.h"
 #include "results/gaussian_keywords.h"
-#include "results/result_hooks.h"
 
 // The steps of a job read on threads: the batch read now, and what the read of each step of
 // the whole read left to do in step order, or the exception it ended with.
@@ -66,7 +65,7 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
         // Each step is made when its read begins, once the text before it was given back.
         for (int i = 0; i < count; ++i) {
             try {
-                PollReadingStop();
+                job.PollReadingStop();
             } catch (...) {
                 DropStepsFrom(job, first + i);
                 throw;
@@ -94,7 +93,7 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
             if (stopped.load(std::memory_order_relaxed) || i > firstfailed.load(std::memory_order_relaxed)) return;
             if (oncaller) {
                 try {
-                    PollReadingStop();
+                    job.PollReadingStop();
                 } catch (...) {
                     stopped = true;
                     throw;
@@ -121,7 +120,7 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
             batch.steps.clear();
             for (int i = 0; i < n; ++i) batch.steps.push_back(job.AddStep());
             // Once a batch, so that Stop is heard even when the other threads take every step.
-            PollReadingStop();
+            job.PollReadingStop();
             // The text before the batch is given back by the calling thread while the others
             // begin to read it.
             bool release = static_cast<bool>(passed); // the calling thread's alone

@@ -1,5 +1,5 @@
 #include "scene/shown_vectors.h"
-#include "results/result_hooks.h"
+#include "results/result_data.h"
 
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
@@ -341,7 +341,10 @@ void InstallShownVectors(TPicture& pic, TScene& scene, TMolecule& mol) {
         scene.ShownVectors.Clear();
         if (constanttoo) scene.ConstantShownVectors.Clear();
     };
-    ResultHooks.ShowStepConstructions = [&pic, &scene](const TStepConstructions* constructions) {
+}
+
+void InstallStepConstructions(TPicture& pic, TScene& scene, TResultData& results) {
+    results.Hooks.ShowStepConstructions = [&pic, &scene](const TStepConstructions* constructions) {
         scene.ShownVectors.Clear();
         if (constructions) scene.ShownVectors.AssignConstructions(pic, *constructions);
     };

@@ -14,6 +14,7 @@
 struct TPicture;
 struct TScene;
 class TMolecule;
+class TResultData;
 
 enum TVectEndType : std::uint8_t { vetNoArrows = 0, vetOneArrow = 1, vetBothArrows = 2 };
 
@@ -129,9 +130,10 @@ private:
     TShownPlane& NewPlane();
 };
 
-// Connects the molecule's clearing of vectors and the showing of an applied step's
-// constructions to the scene's vectors.
+// Connects the molecule's clearing of vectors to the scene's vectors.
 void InstallShownVectors(TPicture& pic, TScene& scene, TMolecule& mol);
+// Shows the constructions of each step applied from these results in the scene's vectors.
+void InstallStepConstructions(TPicture& pic, TScene& scene, TResultData& results);
 // The text form of the scene's vectors: those that survive a change of structure, then the others.
 std::vector<std::string> ShownVectorsText(TPicture& pic, const TScene& scene);
 // The text form of an example: five arrows, a plane and a label.

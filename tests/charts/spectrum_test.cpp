@@ -12,7 +12,7 @@
 #include "results/normal_mode.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
-#include "results/result_hooks.h"
+#include "results/result_data_hooks.h"
 #include "results/step_geometry.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
@@ -50,7 +50,6 @@ protected:
         qv::SetNotifier(prev);
         qv::Paths::SetUserDataDir({});
         qv::Paths::SetDataDir({});
-        ResultHooks.ShowReadNotes = nullptr;
     }
     // Given lines, broadened.
     void Given(std::initializer_list<double> x, std::initializer_list<double> y) {
@@ -167,7 +166,7 @@ TEST_F(SpectrumCore, ZeroAndNegativeHeights) {
     ASSERT_FALSE(s.FInterpValues.empty());
     EXPECT_TRUE(std::all_of(s.FInterpValues.begin(), s.FInterpValues.end(), [](auto& v) { return v.val == 0; }));
     // Only negative heights: no visible line, no range, no grid and no curve (the warning once).
-    ResultHooks.ShowReadNotes = [](const std::vector<TReadNote>& notes) {
+    s.ShowNotes = [](const std::vector<TReadNote>& notes) {
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_TRUE(notes[0].Warning);
         EXPECT_EQ(notes[0].Num, 1);

@@ -4,7 +4,7 @@
 #include "molecule/current_molecule.h"
 #include "render/picture.h"
 #include "installed_picture.h"
-#include "results/result_hooks.h"
+#include "results/result_data.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "scene/scheme_list_state.h"
@@ -15,22 +15,23 @@
 
 namespace {
 
-// Which of the molecule's scene and view hooks are set.
-std::vector<bool> HooksSet(const TMolecule& mol) {
+// Which of the molecule's scene and view hooks, and of the results' constructions hook, are set.
+std::vector<bool> HooksSet(const TDocument& doc) {
+    const TMolecule& mol = doc.Molecule;
     const TMoleculeSceneHooks& s = mol.MoleculeScene;
     const TMoleculeViewHooks& v = mol.MoleculeView;
     return {bool(s.clearvectors), bool(s.surfacecentre), bool(s.labelstyle), bool(s.autolabels), bool(v.shownanew),
             bool(v.fit), bool(v.insertion), bool(v.save), bool(v.turn), bool(v.clearfigures),
-            ResultHooks.ShowStepConstructions != nullptr};
+            bool(doc.Results.Hooks.ShowStepConstructions)};
 }
 
 TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
     mwtest::UserDirScope scope{"sceneservices_user"};
     auto core = std::make_unique<TMainWindowCore>();
     std::optional<TMoleculeInstall> installed{core->Doc.Molecule};
-    EXPECT_EQ(HooksSet(core->Doc.Molecule), std::vector<bool>(11, false)) << "none before the start-up";
+    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(11, false)) << "none before the start-up";
     core->LoadStartupData();
-    EXPECT_EQ(HooksSet(core->Doc.Molecule), std::vector<bool>(11, true));
+    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(11, true));
     mwtest::LoadCurrent(mwtest::kWater);
 
     {
@@ -49,7 +50,7 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
         // An applied step's constructions replace what the core's scene shows.
         core->Scene.ShownVectors.AddVector(core->Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
-        ResultHooks.ShowStepConstructions(nullptr);
+        core->Doc.Results.Hooks.ShowStepConstructions(nullptr);
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
         // The shadows rule of the scheme list is the core's picture's alone.
@@ -57,10 +58,9 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         EXPECT_FALSE(other.Picture.DrawShadowsRule);
     }
 
-    // The molecule's hooks go with the core's molecule; the results core's hook is emptied.
+    // The molecule's hooks go with the core's molecule.
     installed.reset();
     core.reset();
-    EXPECT_FALSE(ResultHooks.ShowStepConstructions);
     // Changes of another molecule after the core went reach nothing of it (the sanitizer build checks).
     CurrentMolecule().AddAtom(TVect{2, 0, 0}, 6);
     CurrentMolecule().AtomsChanged(true, "Add atom");

@@ -417,10 +417,12 @@ TEST(OrcaReaderTest, StopPolledPerStepEndsTheReading) {
     TParserList l;
     l.LoadFromFile(qvtest::TestDataFile(f).string());
     StopAfter = 3;
-    ResultHooks.ReadingStopped = [] { return --StopAfter < 0; };
+    const TReadingStop stop([] { return --StopAfter < 0; });
+    l.SetReadingStop(stop);
     TResultData data;
+    data.Hooks.ReadingStop = stop;
     EXPECT_THROW(data.AddFromList(l, jftOrca, 0, l.Count() - 1), EReadingStopped);
-    ResultHooks.ReadingStopped = nullptr;
+    l.SetReadingStop({});
     // Without a Stop the same list reads whole.
     TResultData again;
     again.AddFromList(l, jftOrca, 0, l.Count() - 1);

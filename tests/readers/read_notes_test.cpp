@@ -34,23 +34,21 @@ TEST(ReadNotes, ReadersNoteTheirHintOrWarningOncePerJobAndShowNothing) {
     };
     RegisterAllReaders();
     // Nothing is shown while reading: without the window's side the notes are only data.
-    ASSERT_EQ(ResultHooks.ShowReadNotes, nullptr);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
         QV_REQUIRE_TESTDATA(c.file);
         const std::string path = qvtest::TestDataFile(c.file).string();
         TResultData data;
         data.ReadFromFile(path, WatchFileType(path));
+        ASSERT_FALSE(data.Hooks.ShowReadNotes);
         ASSERT_GT(data.fjobscount, 0);
         const std::vector<std::string> expected =
             c.note ? std::vector<std::string>(static_cast<size_t>(data.fjobscount), c.note) : std::vector<std::string>{};
         EXPECT_EQ(NotesOf(data), expected);
         // Handed over, they are gone; a window that is installed gets them in order.
-        static std::vector<TReadNote> shown;
-        shown.clear();
-        ResultHooks.ShowReadNotes = [](const std::vector<TReadNote>& notes) { shown = notes; };
+        std::vector<TReadNote> shown;
+        data.Hooks.ShowReadNotes = [&shown](const std::vector<TReadNote>& notes) { shown = notes; };
         data.HandOverReadNotes();
-        ResultHooks.ShowReadNotes = nullptr;
         EXPECT_TRUE(data.FReadNotes.empty());
         EXPECT_EQ(shown.size(), expected.size());
     }
@@ -85,11 +83,11 @@ TEST(ReadNotes, HandedOverMessagesGoToTheNotifierBeforeTheSpecialNotes) {
     data.NoteMessage("The space group", qv::MessageKind::Warning);
     data.NoteWarning(0, "Warning: the spectrum");
     data.NoteMessage("Inconsistent", qv::MessageKind::Information);
-    ResultHooks.ShowReadNotes = [](const std::vector<TReadNote>& notes) {
+    data.Hooks.ShowReadNotes = [](const std::vector<TReadNote>& notes) {
         for (const TReadNote& n : notes) shown.push_back((n.Warning ? "w" : "h") + std::to_string(n.Num));
     };
     data.HandOverReadNotes();
-    ResultHooks.ShowReadNotes = nullptr;
+    data.Hooks.ShowReadNotes = nullptr;
     EXPECT_EQ(shown, (std::vector<std::string>{"warning: The space group", "information: Inconsistent", "h2", "w0"}));
     EXPECT_TRUE(data.FReadNotes.empty());
 

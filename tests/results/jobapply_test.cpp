@@ -19,11 +19,13 @@
 #include "installed_molecule.h"
 
 namespace {
-// Reads a test-data file into data, with a fresh current molecule and the scene's vectors.
+// Reads a test-data file into data, with a fresh current molecule and the scene's vectors, where
+// the steps applied from data show their constructions.
 void ReadShown(TResultData& data, const char* file) {
     RegisterGaussianReaders();
     InitCurrentMolecule();
     InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
+    InstallStepConstructions(CurPicture(), CurScene(), data);
     const std::string path = qvtest::TestDataFile(file).string();
     data.ReadFromFile(path, WatchFileType(path));
 }

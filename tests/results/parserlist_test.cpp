@@ -1,5 +1,5 @@
 #include "results/parser_list.h"
-#include "results/result_hooks.h"
+#include "results/reading_stop.h"
 
 #include "foundation/read_threads.h"
 #include "foundation/simple_helpers.h"
@@ -269,12 +269,8 @@ TEST(ParserList, BorderClamping) {
 TEST(ParserList, LongSearchesHearTheStopOfTheReading) {
     TParserList l;
     for (int i = 0; i < 140000; ++i) l.Add(i == 139000 ? " mark" : " other");
-    struct THook {
-        TReadingStoppedFunc before = ResultHooks.ReadingStopped;
-        ~THook() { ResultHooks.ReadingStopped = before; }
-    } restore;
-    static int polls = 0;
-    ResultHooks.ReadingStopped = [] { return ++polls > 1; };
+    int polls = 0;
+    l.SetReadingStop(TReadingStop([&polls] { return ++polls > 1; }));
     EXPECT_THROW(l.FindCopyFromTo("mark", 2, 0, l.Count() - 1), EReadingStopped);
     polls = 0;
     EXPECT_THROW(l.FindAllCopiesFromTo("mark", 2, 0, l.Count() - 1), EReadingStopped);
@@ -283,7 +279,7 @@ TEST(ParserList, LongSearchesHearTheStopOfTheReading) {
     polls = 0;
     EXPECT_EQ(l.FindCopyFromTo("mark", 2, 100000, l.Count() - 1), 139000);
     EXPECT_EQ(polls, 0);
-    ResultHooks.ReadingStopped = [] { return false; };
+    l.SetReadingStop(TReadingStop([] { return false; }));
     EXPECT_EQ(l.FindCopyFromTo("mark", 2, 0, l.Count() - 1), 139000);
     EXPECT_EQ(Items(l.FindAllCopiesFromTo("mark", 2, 0, l.Count() - 1)), std::vector<int>{139000});
 }

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "test_data.h"
-#include "orbitals/orbital_hooks.h"
+#include "orbitals/orbital_services.h"
 #include "qvdumptext.h"
 #include "readers/gamess_reader.h"
 #include "readers/gaussian_reader.h"
 #include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/step_threads.h"
-#include "results/result_hooks.h"
+#include "results/result_data.h"
 #include "results/result_data.h"
 
 
@@ -32,12 +32,6 @@ struct TThreadsScope {
     ~TThreadsScope() { SetReadThreads(before); }
 };
 
-// Installs a Stop of the reading for one scope.
-struct TStopHookScope {
-    TReadingStoppedFunc before = ResultHooks.ReadingStopped;
-    explicit TStopHookScope(TReadingStoppedFunc f) { ResultHooks.ReadingStopped = f; }
-    ~TStopHookScope() { ResultHooks.ReadingStopped = before; }
-};
 
 // Everything a read keeps that tells one thread count from another.
 std::string KeptText(const TResultData& data, const std::string& path) {
@@ -63,7 +57,7 @@ std::string KeptText(const TResultData& data, const std::string& path) {
 std::string ReadOn(int threads, const std::string& path, TJobFileType kind) {
     RegisterGaussianReaders();
     RegisterGamessReaders();
-    InstallOrbitalsHooks();
+    InstallOrbitalServices();
     TThreadsScope scope(threads);
     TResultData data;
     data.ReadFromFile(path, kind);
@@ -120,8 +114,8 @@ TEST(ReadStepsOnThreadsTest, GeneratedOptimisationLogsReadAsOnOneThread) {
             Caller = std::this_thread::get_id();
             PollsLeft = 0;
             PolledOffCaller = false;
-            TStopHookScope hook(StopAfterPolls);
             TResultData data;
+            data.Hooks.ReadingStop = TReadingStop(StopAfterPolls);
             EXPECT_THROW(data.ReadFromFile(log, kind), EReadingStopped) << log << " " << threads;
             EXPECT_FALSE(PolledOffCaller);
         }
@@ -185,8 +179,9 @@ TEST(ReadStepsOnThreadsTest, StopPolledOnTheCallingThreadEndsEveryThread) {
         Caller = std::this_thread::get_id();
         PollsLeft = 20;
         PolledOffCaller = false;
-        TStopHookScope hook(StopAfterPolls);
-        TJobData job(nullptr);
+        TResultData data;
+        data.Hooks.ReadingStop = TReadingStop(StopAfterPolls);
+        TJobData& job = *data.NewJob();
         std::atomic<int> reads{0};
         bool threw = false;
         try {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "results/result_services.h"
 #include "results_test_helpers.h"
 
 namespace {
@@ -317,14 +318,14 @@ public:
 // The orbital sets are made by the installed factory when first asked for, once, for their
 // step; without a factory the step has none.
 TEST(StepRecordsTest, OrbitalSetsMadeOnFirstUse) {
-    const TCreateStepOrbitalsFunc saved = ResultHooks.CreateStepOrbitals;
-    ResultHooks.CreateStepOrbitals = nullptr;
+    const TCreateStepOrbitalsFunc saved = ResultServices().CreateStepOrbitals;
+    ResultServices().CreateStepOrbitals = nullptr;
     {
         TStepGeometry g(nullptr);
         EXPECT_FALSE(g.forbitals);
         EXPECT_EQ(g.forbitals.get(), nullptr);
     }
-    ResultHooks.CreateStepOrbitals = [](TStepGeometry* parent) -> std::unique_ptr<TStepOrbitalsBase> {
+    ResultServices().CreateStepOrbitals = [](TStepGeometry* parent) -> std::unique_ptr<TStepOrbitalsBase> {
         return std::make_unique<TStubOrbitals>(parent);
     };
     TStubOrbitals::Made = TStubOrbitals::Cleared = 0;
@@ -342,5 +343,5 @@ TEST(StepRecordsTest, OrbitalSetsMadeOnFirstUse) {
         g.Clear();
         EXPECT_EQ(TStubOrbitals::Cleared, 1);
     }
-    ResultHooks.CreateStepOrbitals = saved;
+    ResultServices().CreateStepOrbitals = saved;
 }

@@ -67,6 +67,10 @@ TSpectrumForm::TSpectrumForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
     using namespace spectrumform_detail;
     setWindowTitle("Vibrational spectrum");
     resize(1092, 550);
+    Core.ShowNotes = [](const std::vector<TReadNote>& notes) {
+        const TSpectrumWarningWindow& w = SpectrumWarningWindow();
+        if (w.Show) w.Show(notes);
+    };
     auto* main = new QVBoxLayout(this);
     GraphTypesCombo = new QComboBox(this);
     main->addWidget(GraphTypesCombo);

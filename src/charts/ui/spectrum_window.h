@@ -113,5 +113,6 @@ TSpectrumForm& SpectrumForm();
 struct TSpectrumWarningWindow {
     std::function<bool()> Visible;
     std::function<void()> BringToFront;
+    TShowReadNotesFunc Show; // shows the spectrum's special warnings
 };
 TSpectrumWarningWindow& SpectrumWarningWindow();

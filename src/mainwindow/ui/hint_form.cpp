@@ -6,7 +6,7 @@
 #include "mainwindow/options.h"
 #include "platform/notifier.h"
 #include "platform/random.h"
-#include "results/result_hooks.h"
+#include "results/result_data_hooks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

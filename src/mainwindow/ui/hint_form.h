@@ -65,5 +65,5 @@ TShowWarningForm* ShowWarningForm();
 void ShowSpecialWarning(int num, const std::string& text);
 // The notes of a read file, in order: a hint is shown by the hint window one time in five
 // (a random draw), a warning by ShowSpecialWarning. The main window installs it as
-// ResultHooks.ShowReadNotes.
+// the ShowReadNotes hook of its results and of the spectrum window.
 void ShowReadNotes(const std::vector<TReadNote>& notes);

@@ -30,6 +30,7 @@
 #include "mainwindow/ui/shell_menus.h"
 #include "mainwindow/ui/edit_menu.h"
 #include "jobs/jobs_catalogue.h"
+#include "jobs/tool_read_notes.h"
 #include "jobs/ui/jobs_archive_menu.h"
 #include "jobs/ui/scripts_menu.h"
 #include "molecule/ui/molecule_window_hooks.h"
@@ -63,7 +64,6 @@
 #include "render/picture_files.h"
 #include "results/result_geometry.h"
 #include "results/parser_list.h"
-#include "results/result_hooks.h"
 #include "results/step_geometry.h"
 #include "results/result_data.h"
 #include "tools/ui/calculators_menu.h"
@@ -217,11 +217,15 @@ void TMainForm::InstallMoleculeHooks() {
     molhooks.UpdatePic = [this] { Core.DrawOnImage(false); };
 }
 
-void TMainForm::InstallReadNoteHooks() { ResultHooks.ShowReadNotes = ShowReadNotes; }
+void TMainForm::InstallReadNoteHooks() {
+    Core.Doc.Results.Hooks.ShowReadNotes = ShowReadNotes;
+    ToolReadNotes() = ShowReadNotes;
+}
 
 void TMainForm::InstallSpectrumWarningHooks() {
     SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
     SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
+    SpectrumWarningWindow().Show = ShowReadNotes;
 }
 
 void TMainForm::InstallPictureInputHooks() { FPictureInput->InstallHooks(); }
@@ -266,7 +270,8 @@ TMainForm::~TMainForm() {
     FResultsForm = nullptr;
     qApp->removeEventFilter(this);
     StopAnsweringAbout(Core.Doc.Molecule);
-    ResultHooks.ShowReadNotes = nullptr;
+    Core.Doc.Results.Hooks.ShowReadNotes = nullptr;
+    ToolReadNotes() = nullptr;
     TMoleculeHooks& molhooks = Core.Doc.Molecule.MoleculeHooks;
     molhooks.UpdateMolCaption = nullptr;
     molhooks.UpdatePic = nullptr;

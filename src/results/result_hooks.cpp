@@ -1,3 +1,0 @@
-#include "results/result_hooks.h"
-
-TResultHooks ResultHooks;

@@ -1,0 +1,6 @@
+#include "results/result_services.h"
+
+TResultServices& ResultServices() {
+    static TResultServices services;
+    return services;
+}
