@@ -60,7 +60,8 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
             return;
         }
         const int k = type - gtIrAnh1;
-        const TAnharmSpectraRec& a = job.FAnharmSpectraData;
+        if (!job.FAnharmSpectra) return;
+        const TAnharmSpectraRec& a = *job.FAnharmSpectra;
         if (k >= a.FSpectrumsCount || k >= static_cast<int>(a.FSpectrums.size())) return;
         const TAnharmSpectrumSlot& s = a.FSpectrums[static_cast<size_t>(k)];
         for (int i = 0; i < s.xvals.Count() && i < s.yvals.Count(); ++i) {

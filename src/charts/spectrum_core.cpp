@@ -122,8 +122,8 @@ void TSpectrumCore::ViewAnharmSpectrum(const TResultData& results, int jobnum, i
     FJobNum = jobnum;
     SetCanShowColors(false);
     C.GraphTypesCombo.Clear();
-    if (jobnum >= 0 && jobnum < results.fjobscount && results.Job(jobnum)) {
-        const TAnharmSpectraRec& a = results.Job(jobnum)->FAnharmSpectraData;
+    if (jobnum >= 0 && jobnum < results.fjobscount && results.Job(jobnum) && results.Job(jobnum)->FAnharmSpectra) {
+        const TAnharmSpectraRec& a = *results.Job(jobnum)->FAnharmSpectra;
         for (int k = 0; k < a.FSpectrumsCount && k < static_cast<int>(a.FSpectrums.size()) && k <= gtIrAnh10 - gtIrAnh1; ++k)
             C.GraphTypesCombo.Add(a.FSpectrums[static_cast<size_t>(k)].Name, gtIrAnh1 + k);
     }

@@ -22,12 +22,12 @@ void TResultDataTree::ShowSpectrumPopupPopup() {
     m.Find("Dipolestrengths1")->Enabled = first && first->FDipStr;
     m.Find("Rotstrengths1")->Enabled = first && first->FRotStr;
     TMenuItemState* anh = m.Find("AnharmonicIRspectrum1");
-    anh->Enabled = job && job->FHasAnharmSpectra;
+    anh->Enabled = job && job->FAnharmSpectra;
     if (!anh->Enabled) {
         anh->Caption = "Anharmonic spectrum";
         return;
     }
-    const TAnharmSpectraRec& a = job->FAnharmSpectraData;
+    const TAnharmSpectraRec& a = *job->FAnharmSpectra;
     anh->Caption = a.SpecName;
     for (int i = 0; i < 6; ++i) {
         TMenuItemState& item = anh->Items[static_cast<size_t>(i)];
@@ -53,7 +53,7 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
         return true;
     }
     if (name.size() == 4 && name.compare(0, 3, "anh") == 0 && name[3] >= '1' && name[3] <= '6') {
-        if (job && job->FHasAnharmSpectra) OpenWindow(TAnharmSpectrumRequest{jobnum, name[3] - '1'});
+        if (job && job->FAnharmSpectra) OpenWindow(TAnharmSpectrumRequest{jobnum, name[3] - '1'});
         return true;
     }
     if (name == "Ramanintensities1") {

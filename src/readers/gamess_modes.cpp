@@ -124,10 +124,13 @@ void TGamessJobReader::ReadAnharm(int head) {
         for (int r = ih + rows; r > ih; --r) inten.Add(gamtext::StrictFloat(list.LineView(r), 22, 12));
         job.AddSourceLineStrip(list, ih, ih + rows);
     }
-    job.FAnharmSpectraData.SpecName = "VSCF output";
-    job.FAnharmSpectraData.FSpectrumsCount = 0;
-    for (int s = 0; s < 6; ++s) job.AddAnharmSpectrum(freqs[s], ih >= 0 ? inten : TDoubleArray(), names[s]);
-    job.FHasAnharmSpectra = ih >= 0;
+    // Without the intensities the job offers no spectrum.
+    if (ih < 0) {
+        job.FAnharmSpectra.reset();
+        return;
+    }
+    job.FAnharmSpectra.emplace().SpecName = "VSCF output";
+    for (int s = 0; s < 6; ++s) job.AddAnharmSpectrum(freqs[s], inten, names[s]);
 }
 
 } // namespace gamjob

@@ -76,12 +76,7 @@ void TJobData::Clear() {
     FFrequenciesCount = 0;
     fScanCount = 0;
     FUsedObject.reset();
-    FHasAnharmSpectra = false;
-    FAnharmSpectraData.FSpectrumsCount = 0;
-    for (auto& s : FAnharmSpectraData.FSpectrums) {
-        s.xvals.Clear();
-        s.yvals.Clear();
-    }
+    FAnharmSpectra.reset();
     FPointGroupName.reset();
     fatoms.Clear();
     SourceAtoms(0).atoms.Clear();
@@ -163,14 +158,13 @@ void TJobData::SetStandScanBorders() {
 }
 
 bool TJobData::AddAnharmSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& specname) {
-    TAnharmSpectraRec& r = FAnharmSpectraData;
+    TAnharmSpectraRec& r = FAnharmSpectra ? *FAnharmSpectra : FAnharmSpectra.emplace();
     if (static_cast<int>(r.FSpectrums.size()) < r.FSpectrumsCount + 1)
         r.FSpectrums.resize(static_cast<size_t>(r.FSpectrumsCount + 1));
     TAnharmSpectrumSlot& s = r.FSpectrums[static_cast<size_t>(r.FSpectrumsCount++)];
     s.Name = specname;
     s.xvals.Assign(xvals);
     s.yvals.Assign(yvals);
-    FHasAnharmSpectra = true;
     return true;
 }
 

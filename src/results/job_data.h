@@ -196,8 +196,8 @@ public:
     std::unique_ptr<TFrameStore> FFrames;
     int FFrequenciesCount = 0;
     std::vector<std::unique_ptr<TFreqGeometry>> FFrequencies; // grows with FFrequenciesCount, never below it
-    bool FHasAnharmSpectra = false;
-    TAnharmSpectraRec FAnharmSpectraData;
+    // The anharmonic spectra the output printed (none: the menu offers none).
+    std::optional<TAnharmSpectraRec> FAnharmSpectra;
     bool FHasFreqSections = false;
     int FFreqSectionsCount = 0;
     TFreqSectionRec FFreqSections[MaxFreqSections];

@@ -140,12 +140,12 @@ TEST(Launchers, RamanItemsFollowTheFirstModeOnly) {
     EXPECT_FALSE(m.Find("Ramanintensities1")->Enabled);
     EXPECT_FALSE(m.Find("Dipolestrengths1")->Enabled);
     // Two anharmonic spectra: the data's name and only the first two items, named after them.
-    job->FHasAnharmSpectra = true;
-    job->FAnharmSpectraData.SpecName = "VSCF output";
-    job->FAnharmSpectraData.FSpectrumsCount = 2;
-    job->FAnharmSpectraData.FSpectrums.resize(2);
-    job->FAnharmSpectraData.FSpectrums[0].Name = "HARMONIC";
-    job->FAnharmSpectraData.FSpectrums[1].Name = "VSCF";
+    TAnharmSpectraRec& spectra = job->FAnharmSpectra.emplace();
+    spectra.SpecName = "VSCF output";
+    spectra.FSpectrumsCount = 2;
+    spectra.FSpectrums.resize(2);
+    spectra.FSpectrums[0].Name = "HARMONIC";
+    spectra.FSpectrums[1].Name = "VSCF";
     t.tree->ShowSpectrumPopupPopup();
     const TMenuItemState* anh = m.Find("AnharmonicIRspectrum1");
     EXPECT_TRUE(anh->Enabled);
