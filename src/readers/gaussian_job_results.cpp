@@ -163,7 +163,7 @@ void TGaussJobReader::ReadAnharmFreqData(int beg, int last) {
     int end1 = 0, end2 = 0;
     if (!readpairs("Overtones", r1, oe, oi, end1)) return;
     if (!readpairs("Combination Bands", end1, ce, ci, end2)) return;
-    (job.FAnharmSpectra ? *job.FAnharmSpectra : job.FAnharmSpectra.emplace()).SpecName = "Anharmonic spectrum";
+    job.AnharmSpectra().SpecName = "Anharmonic spectrum";
     job.AddAnharmSpectrum(eh, ih, "Fund. bands (Eharm-Iharm)");
     job.AddAnharmSpectrum(ea, ia, "Fund. bands (Eanharm-Ianharm)");
     job.AddAnharmSpectrum(oe, oi, "Overtones (anharm)");

@@ -281,6 +281,8 @@ public:
     void GrowScanSteps();
     void SetScanCount(int newcount);
     void SetStandScanBorders();
+    // The anharmonic spectra, made empty when the job has none yet.
+    TAnharmSpectraRec& AnharmSpectra() { return FAnharmSpectra ? *FAnharmSpectra : FAnharmSpectra.emplace(); }
     bool AddAnharmSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& specname);
 
     // Questions.
