@@ -74,7 +74,11 @@ TEST_F(JobsScan, GaussianFolderRecordsEqualTheReadJobs) {
     ASSERT_TRUE(ScanDirectoryIntoBase(dir.string(), base, log));
     std::set<std::string> files;
     for (int i = 0; i < base.FCount; ++i) files.insert(base.Item(i)->SourceFile);
-    EXPECT_EQ(files.size(), 19u); // the output without a banner is no Gaussian output
+    // Every file of the folder but the output without a banner, which is no Gaussian output.
+    size_t outputs = 0;
+    for (const auto& e : fs::directory_iterator(dir)) outputs += e.is_regular_file();
+    --outputs;
+    EXPECT_EQ(files.size(), outputs);
     EXPECT_EQ(files.count((dir / "obabel__gauss-truncated-orientation.g09").string()), 0u);
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
@@ -125,9 +129,9 @@ TEST_F(JobsScan, GaussianFolderRecordsEqualTheReadJobs) {
     for (int c = jtcStandard; c <= jtcCustom; ++c)
         EXPECT_EQ(leaves(BuildJobsTree(base, static_cast<TJobsTreeCategory>(c), DefaultSortParams())), base.FCount) << c;
     // The log: one line per Gaussian output, a final count.
-    EXPECT_EQ(log.HeadlessView().lines.size(), 19u);
-    EXPECT_EQ(log.HeadlessView().caption,
-              std::to_string(base.FCount) + " jobs from 19 files added to archive");
+    EXPECT_EQ(log.HeadlessView().lines.size(), outputs);
+    EXPECT_EQ(log.HeadlessView().caption, std::to_string(base.FCount) + " jobs from " +
+                                              std::to_string(outputs) + " files added to archive");
 }
 
 TEST_F(JobsScan, ASecondScanAddsNothingAndSaysSo) {
