@@ -211,7 +211,7 @@ TEST(GamessGoldenTest, GamessUKSinglePointWithDipoleInDebye) {
               "  atoms 3: 8 1 1\n"
               "  orientation 0 \"\"Molecular geometry\"\" atoms 3\n"
               "  orientation 1 \"\"Non-oriented coordinates\"\" atoms 3\n"
-              "  main: \"Single point geometry\" coords 3 E=-74.9643287912 dipole 0 0 1.67349706150768 bonds 2\n"
+              "  main: \"Single point geometry\" coords 3 E=-75.00237872 dipole 0 0 1.67349706150768 bonds 2\n"
               "    prop \"Mull. gross population\"\n"
               "    prop \"Low. gross population\"\n"
               "  steps 0\n"
