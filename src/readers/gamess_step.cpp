@@ -215,13 +215,29 @@ int LastOfRepeatedFinalLines(const TParserList& list, int begline, int lastline)
     return count > 1 ? last : -1;
 }
 
-// Totals of correlated methods, the lowest level first; equal levels share a rank.
+// Totals of correlated methods at the start of a line, with the sign the number follows;
+// higher ranks are higher levels. A coupled-cluster run closes with the line
+// "COUPLED-CLUSTER ENERGY E(CCSD) =" naming the level it takes as its result (CCD, CCSD(T),
+// CR-CC(2,3) and so on), after its summary with the MBPT(2) total; PC GAMESS prints its
+// perturbation series as "E(MP2)=" to "E(MP4-SDTQ)=".
 struct TCorrelatedTotal {
     std::string_view marker;
+    std::string_view sign;
     int rank;
 };
 constexpr TCorrelatedTotal CorrelatedTotals[] = {
-    {"E(MP2)=", 0}, {"MBPT(2) ENERGY:", 0}, {"CCSD ENERGY:", 1}, {"CCSD[T] ENERGY:", 2}, {"CCSD(T) ENERGY:", 3}};
+    {"E(MP2)", "=", 2},     {"MBPT(2) ENERGY", ":", 2}, {"E(MP3)", "=", 3},
+    {"E(MP4-SDQ)", "=", 4}, {"E(MP4-SDTQ)", "=", 5},     {"COUPLED-CLUSTER ENERGY E(", "=", 10}};
+
+// The total of a line starting (after blanks) with one of the markers, and its rank; -1 without.
+int CorrelatedTotalOfLine(std::string_view line, double& energy) {
+    const std::string_view s = CuttenStringView(line);
+    if (s.size() < 7 || (s[0] != 'E' && s[0] != 'M' && s[0] != 'C')) return -1;
+    for (const TCorrelatedTotal& t : CorrelatedTotals)
+        if (s.starts_with(t.marker) && readertext::NumberAfter(s.substr(t.marker.size()), t.sign, energy))
+            return t.rank;
+    return -1;
+}
 
 // A correlated run's energy: the total of the highest level printed in the range.
 void ReadCorrelatedEnergy(TStepGeometry& step, const TParserList& list, int begline, int lastline) {
@@ -375,18 +391,16 @@ void FindReadFromGamessListBohr(TStepGeometry& step, const TParserList& list, in
 
 int FindGamessCorrelatedTotal(const TParserList& list, int begline, int lastline, double& energy) {
     using namespace gamstep;
-    const TCorrelatedTotal* best = nullptr;
-    int bestline = -1;
+    int bestrank = -1, bestline = -1;
     for (int l = std::max(begline, 0); l <= lastline && l < list.Count(); ++l) {
-        const std::string_view s = CuttenStringView(list.LineView(l));
-        if (s.size() < 7 || (s[0] != 'E' && s[0] != 'M' && s[0] != 'C')) continue;
-        for (const TCorrelatedTotal& t : CorrelatedTotals)
-            if (s.starts_with(t.marker) && (!best || t.rank > best->rank)) {
-                best = &t;
-                bestline = l;
-            }
+        double v = 0;
+        const int rank = CorrelatedTotalOfLine(list.LineView(l), v);
+        if (rank > bestrank) {
+            bestrank = rank;
+            bestline = l;
+            energy = v;
+        }
     }
-    if (!best || !readertext::NumberAfter(list.LineView(bestline), best->marker, energy)) return -1;
     return bestline;
 }
 

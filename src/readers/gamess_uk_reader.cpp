@@ -76,6 +76,29 @@ TVectsArray ReadUKTable(TStepGeometry& step, const TParserList& list, int first,
     return list.ExtractCoordsColumn(first, last, xc, w, yc, w, zc, w);
 }
 
+// A correlated run prints its total after the SCF one, as "total energy (mp2)" or
+// "total energy (mp3)": the first line of the highest order in the range, -1 without one.
+int FindUKCorrelatedTotal(const TParserList& list, int begline, int lastline, double& energy) {
+    static constexpr std::string_view marker = "total energy (mp";
+    int bestorder = -1, bestline = -1;
+    for (int l = std::max(begline, 0); l <= lastline && l < list.Count(); ++l) {
+        const std::string_view s = CuttenStringView(list.LineView(l));
+        if (!s.starts_with(marker)) continue;
+        const size_t close = s.find(')', marker.size());
+        int order = 0;
+        double v = 0;
+        if (close == std::string_view::npos || !TryStrToInt(s.substr(marker.size(), close - marker.size()), order) ||
+            !TryStrToFloat(CuttenStringView(s.substr(close + 1)), v))
+            continue;
+        if (order > bestorder) {
+            bestorder = order;
+            bestline = l;
+            energy = v;
+        }
+    }
+    return bestline;
+}
+
 } // namespace gamuk
 
 bool FindReadCoordsFromGamessUKList(TStepGeometry& step, const TParserList& list, int tablekind, int& begline,
@@ -128,6 +151,13 @@ bool FindReadPopFromGamessUKList(TStepGeometry& step, const TParserList& list, i
         double v = 0;
         step.FHasEnergy = num == 0 ? gamtext::Float(d.LineView(te), 37, 21, v) : gamtext::Float(d.LineView(te), 41, 21, v);
         if (step.FHasEnergy) step.FEnergy = v;
+    }
+    double corr = 0;
+    if (const int cl = FindUKCorrelatedTotal(list, begline, lastline, corr); cl >= 0) {
+        step.FHasEnergy = true;
+        step.FEnergy = corr;
+        step.Description.Add(std::string(list.LineView(cl)));
+        step.AddSourceLine(cl, list);
     }
     int xline = -1;
     const int dm = list.FindCopyFromTo("dipole moments", 18, p + 1, lastline);

@@ -105,9 +105,10 @@ const TRefProgram Programs[] = {
           "table after projection (0.1 to 0.5 cm-1 apart)",
           1.5},
          {"gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out", C::Energy,
-          "we have -74.96432879, the reference -2039.921266",
-          "the reference adds the MP2 correlation energy in hartree to the SCF energy in eV; its SCF energy is "
-          "ours (-74.9643287912: we read the SCF total, not 'total energy (mp2)')"},
+          "we have -75.00237872, the reference -2039.921266",
+          "the reference adds the MP2 correlation energy in hartree to the SCF energy in eV; we take the printed "
+          "'total energy (mp2)' -75.00237872, the SCF total -74.9643287912 plus the correlation energy "
+          "-0.03804993"},
      }},
     {"Orca",
      {"orca", "nbo"},

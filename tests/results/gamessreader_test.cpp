@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "gamess_test_helpers.h"
 #include "source_lines.h"
 #include "test_data.h"
 #include "qvdumptext.h"
@@ -210,7 +211,7 @@ TEST(GamessGoldenTest, GamessUKSinglePointWithDipoleInDebye) {
               "  atoms 3: 8 1 1\n"
               "  orientation 0 \"\"Molecular geometry\"\" atoms 3\n"
               "  orientation 1 \"\"Non-oriented coordinates\"\" atoms 3\n"
-              "  main: \"Single point geometry\" coords 3 E=-74.9643287912 dipole 0 0 1.67349706150768 bonds 2\n"
+              "  main: \"Single point geometry\" coords 3 E=-75.00237872 dipole 0 0 1.67349706150768 bonds 2\n"
               "    prop \"Mull. gross population\"\n"
               "    prop \"Low. gross population\"\n"
               "  steps 0\n"
@@ -592,7 +593,8 @@ TEST(GamessReaderTest, BondOrdersBecomeBondsOnlyWhenTheOptionSaysSo) {
 }
 
 // A single point's energy is the highest level the run completed, as printed: the
-// correlated total over the SCF energy, the SCF repeated in the solvent over the gas-phase one.
+// correlated total over the SCF energy (also over an SCF total printed after it), the SCF
+// repeated in the solvent over the gas-phase one.
 TEST(GamessReaderTest, SinglePointTakesTheHighestLevelItCompleted) {
     struct TCase {
         const char* file;
@@ -600,7 +602,8 @@ TEST(GamessReaderTest, SinglePointTakesTheHighestLevelItCompleted) {
         const char* line;  // the text of the line the energy comes from (its last occurrence)
     } cases[] = {
         {"gamess/water_mp2.out", -76.2056023993, "E(MP2)="},
-        {"gamess/water_ccsdt.out", -76.2144018972, "CCSD(T) ENERGY:"},
+        {"gamess/water_ccsdt.out", -76.2144018972, "COUPLED-CLUSTER ENERGY E(CCSD(T)) ="},
+        {"gamess/water_mp4_pcgamess.out", -76.2180467201, "E(MP4-SDTQ)="},
         {"gamess/water_pcm.out", -76.0419538327, "FINAL U-PBE0 ENERGY IS"},
     };
     RegisterAllReaders();
@@ -614,6 +617,56 @@ TEST(GamessReaderTest, SinglePointTakesTheHighestLevelItCompleted) {
         EXPECT_DOUBLE_EQ(g.FEnergy, c.energy) << c.file;
         EXPECT_TRUE(qvtest::HasSourceLine(g, qvtest::LastLineHolding(path, c.line))) << c.file;
         EXPECT_TRUE(qvtest::DescriptionHolds(g, c.line)) << c.file;
+    }
+}
+
+// Every real job's energy is the total of the highest level it completed for its final
+// structure, as printed, with that line among the structure's sources and in its description.
+// Frequency runs print later totals for displaced structures: the first one is the job's.
+TEST(GamessReaderTest, EveryRealJobTakesTheTotalOfItsHighestLevel) {
+    QV_REQUIRE_TESTDATA("gamess");
+    struct TCase {
+        const char* file;
+        double energy;
+        const char* line;  // the text of the line the energy comes from; none: no energy
+        bool first;        // that text's first line in the file, else its last
+    } cases[] = {
+        {"avo1__f-only.gamess", -11.3966494396, "TOTAL ENERGY =", false},
+        {"cclib__basicFirefly8.0--dvb_gopt_a.out", -379.7779552139, "TOTAL ENERGY =", false},
+        {"cclib__basicFirefly8.0--dvb_sp.out", -379.7779550077, "TOTAL ENERGY =", false},
+        {"cclib__basicGAMESS-US2018--C_bigbasis.out", -37.6045782752, "TOTAL ENERGY =", false},
+        {"cclib__basicGAMESS-US2018--dvb_gopt_a.out", -382.0506677654, "TOTAL ENERGY =", false},
+        {"cclib__basicGAMESS-US2018--dvb_ir.out", -382.0506353313, "TOTAL ENERGY =", false},
+        {"cclib__basicGAMESS-US2018--dvb_sp.out", -382.0506353326, "TOTAL ENERGY =", false},
+        // TD-DFT: the ground state's total; the excitations are not totals of the system.
+        {"cclib__basicGAMESS-US2018--dvb_td.out", -384.6644423987, "TOTAL ENERGY =", false},
+        {"cclib__basicGAMESS-US2018--nh3_ts_ir.out", -9.1286961082, "FINAL R-AM1 ENERGY IS", true},
+        {"cclib__basicGAMESS-US2018--water_ccsd.out", -76.2269967803, "COUPLED-CLUSTER ENERGY E(CCSD) =", false},
+        {"cclib__dvb_raman.out", -379.7779550078, "TOTAL ENERGY =", false},
+        // The search stopped: the structure printed after it has no energy ("UNKNOWN").
+        {"mda__c1opt.gms", 0, nullptr, false},
+        // A rigid surface scan whose points are not read: its start structure's energy.
+        {"mda__surf2wat.gms", -23.8764007937, "FINAL ENERGY IS", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string rel = std::string("gamess/") + c.file;
+        TResultData data;
+        ReadGamessFile(data, rel);
+        ASSERT_EQ(data.fjobscount, 1);
+        const TJobData& job = *data.Job(0);
+        double e = 0;
+        if (!c.line) {
+            EXPECT_FALSE(job.GetEnergy(e));
+            continue;
+        }
+        ASSERT_TRUE(job.GetEnergy(e));
+        EXPECT_DOUBLE_EQ(e, c.energy);
+        const TStepGeometry& g = *job.GetMainGeometry();
+        const std::string path = qvtest::TestDataFile(rel).string();
+        const int line = c.first ? gamtest::FirstLineHolding(path, c.line) : qvtest::LastLineHolding(path, c.line);
+        EXPECT_TRUE(qvtest::HasSourceLine(g, line)) << line;
+        EXPECT_TRUE(qvtest::DescriptionHolds(g, c.line));
     }
 }
 

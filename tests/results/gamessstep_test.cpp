@@ -139,10 +139,32 @@ TEST(GamessStepTest, FinalEnergyFollowsAnyMethodName) {
     }
 }
 
-// A step of a correlated run: the total of the highest level of its structure, not the SCF energy.
+// A step of a correlated run: the total of the highest level of its structure, not the SCF
+// energy. A coupled-cluster run names its result after a summary of lower levels.
 TEST(GamessStepTest, CorrelatedStepTakesItsCorrelatedTotal) {
-    for (const bool cc : {false, true}) {
-        SCOPED_TRACE(cc ? "CCSD(T)" : "MP2");
+    const std::string mbpt2 = "        MBPT(2) ENERGY:      -38.1000000000   CORR.E=  -0.1000000000";
+    const std::string named = " THE FOLLOWING METHOD AND ENERGY WILL BE CONSIDERED THE HIGHEST LEVEL RESULT:";
+    struct TCase {
+        const char* name;
+        std::vector<std::string> lines;  // printed after the final SCF energy
+        double energy;
+        const char* line;  // the text of the line the energy comes from
+    } cases[] = {
+        // The second total is that of a displaced structure (a numerical Hessian).
+        {"MP2", {"           E(MP2)=       -38.1000000000", "           E(MP2)=       -38.0990000000"}, -38.1, "E(MP2)="},
+        {"CCSD(T)",
+         {mbpt2, "        CCSD    ENERGY:      -38.1200000000   CORR.E=  -0.1200000000",
+          "        CCSD[T] ENERGY:      -38.1260000000   CORR.E=  -0.1260000000",
+          "        CCSD(T) ENERGY:      -38.1250000000   CORR.E=  -0.1250000000", "", named,
+          " COUPLED-CLUSTER ENERGY E(CCSD(T)) =      -38.1250000000"},
+         -38.125, "E(CCSD(T)) ="},
+        {"CR-CC(2,3)", {mbpt2, named, " COUPLED-CLUSTER ENERGY E(CR-CC(2,3),D) =      -38.1310000000"}, -38.131,
+         "E(CR-CC(2,3),D) ="},
+        // A run that stops before naming its result keeps the last level it printed.
+        {"MBPT(2) only", {mbpt2}, -38.1, "MBPT(2) ENERGY:"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
         TGamStepJob f;
         std::vector<std::string> lines{
             Line({{2, "COORDINATES OF ALL ATOMS ARE (ANGS)"}}), "", "",
@@ -150,24 +172,15 @@ TEST(GamessStepTest, CorrelatedStepTakesItsCorrelatedTotal) {
             Line({{2, "H           1.0"}, Num(20, "0.0000000000"), Num(35, "0.0000000000"), Num(50, "1.0900000000")}),
             "", Line({{11, "DENSITY CONVERGED"}}), "", Line({{2, "FINAL RHF ENERGY IS      -38.0000000000 AFTER  10 ITERATIONS"}}),
             ""};
-        if (cc) {
-            lines.push_back("                    MBPT(2) ENERGY:      -38.1000000000   CORR.E=   -0.1000000000");
-            lines.push_back("                       CCSD ENERGY:      -38.1200000000   CORR.E=   -0.1200000000");
-            lines.push_back("                    CCSD(T) ENERGY:      -38.1250000000   CORR.E=   -0.1250000000");
-            lines.push_back("                    CCSD[T] ENERGY:      -38.1260000000   CORR.E=   -0.1260000000");
-        } else {
-            // The second total is that of a displaced structure (a numerical Hessian).
-            lines.push_back("           E(MP2)=       -38.1000000000");
-            lines.push_back("           E(MP2)=       -38.0990000000");
-        }
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         TParserList l = List(lines);
         FindReadFromGamessListAngs(*f.step, l, 0, 0, l.Count() - 1);
         ASSERT_TRUE(f.step->FHasEnergy);
-        EXPECT_DOUBLE_EQ(f.step->FEnergy, cc ? -38.125 : -38.1);
+        EXPECT_DOUBLE_EQ(f.step->FEnergy, c.energy);
         // The final SCF line stays in the description, with the correlated total after it.
         const TParserList& d = f.step->Description;
         ASSERT_GE(d.Count(), 2);
         EXPECT_NE(d.GetLine(d.Count() - 2).find("FINAL RHF ENERGY IS"), std::string_view::npos);
-        EXPECT_NE(d.GetLine(d.Count() - 1).find(cc ? "CCSD(T) ENERGY:" : "E(MP2)="), std::string_view::npos);
+        EXPECT_NE(d.GetLine(d.Count() - 1).find(c.line), std::string_view::npos);
     }
 }

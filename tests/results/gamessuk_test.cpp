@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gamess_test_helpers.h"
+#include "source_lines.h"
 #include "test_data.h"
 #include "readers/gamess_reader.h"
 #include "results/result_data.h"
@@ -106,3 +107,40 @@ TEST(GamessUKTest, RealFrequencyRunsTakeTheirIRIntensities) {
     }
 }
 
+
+// Every real job's energy is the total of the highest level it completed for its final
+// structure, as printed, with that line among the structure's sources and in its description:
+// a correlated run's "total energy (mp2)" or "(mp3)" over the SCF total printed before it.
+TEST(GamessUKTest, EveryRealJobTakesTheTotalOfItsHighestLevel) {
+    QV_REQUIRE_TESTDATA("gamess-uk");
+    struct TCase {
+        const char* file;
+        double energy;
+        const char* line;  // the text of the line the energy comes from
+        bool first;        // that text's first line in the file, else its last
+    } cases[] = {
+        {"cclib__basicGAMESS-UK7.0--dvb_ir.out", -382.308177844, "total energy", true},
+        {"cclib__basicGAMESS-UK7.0--water_mp2.out", -75.00237872, "total energy (mp2)", true},
+        {"cclib__basicGAMESS-UK8.0--dvb_raman.out", -379.7779259726, "total energy", true},
+        {"cclib__basicGAMESS-UK8.0--water_mp3.out", -75.01287925, "total energy (mp3)", true},
+        // The optimised structure's summary after the search.
+        {"cclib__dvb_gopt_ks.out", -382.308187073486, "total energy      =", false},
+        {"cclib__dvb_sp_hf.out", -379.7687236088, "total energy", true},
+        {"cclib__dvb_un_sp_b.out", -382.0812624016, "total energy", true},
+    };
+    RegisterGamessReaders();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = qvtest::TestDataFile(std::string("gamess-uk/") + c.file).string();
+        TResultData data;
+        data.ReadFromFile(path, WatchFileType(path));
+        ASSERT_EQ(data.fjobscount, 1);
+        double e = 0;
+        ASSERT_TRUE(data.Job(0)->GetEnergy(e));
+        EXPECT_DOUBLE_EQ(e, c.energy);
+        const TStepGeometry& g = *data.Job(0)->GetMainGeometry();
+        const int line = c.first ? gamtest::FirstLineHolding(path, c.line) : qvtest::LastLineHolding(path, c.line);
+        EXPECT_TRUE(qvtest::HasSourceLine(g, line)) << line;
+        EXPECT_TRUE(qvtest::DescriptionHolds(g, c.line));
+    }
+}
