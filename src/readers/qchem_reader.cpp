@@ -45,10 +45,10 @@ bool TQChemJobReader::ComputedAt(int from, int to) const {
            FindOutsideFragmentRuns(list, runs, "Cycle       Energy", 3, from, to) >= 0;
 }
 
-// The structures of the optimisation step from..to, each with its lines. Mostly one; the
-// optimiser that prints no convergence table for the start structure (libopt3) leaves the
-// start and the first new structure in one step, after a copy of the input structure that
-// nothing is computed for.
+// The structures before the first convergence table (from..to), each with its lines. Mostly
+// one; the optimiser that prints no convergence table for the start structure (libopt3)
+// prints the start and the first new structure there, after a copy of the input structure
+// that nothing is computed for.
 std::vector<std::pair<int, int>> TQChemJobReader::StructureRanges(int from, int to) const {
     const std::vector<int> heads = AllQChemAtomHeaders(list, runs, from, to);
     if (heads.size() <= 1) return {{from, to}};
@@ -71,11 +71,15 @@ void TQChemJobReader::ReadOpt() {
         ends.Add(lastline);
     else if (FindAtomHeader(ends[ends.fcount - 1]) >= 0)
         ends.Add(lastline);
-    for (int k = 0; k < ends.fcount; ++k)
-        for (const auto& [from, to] : StructureRanges(k == 0 ? begline : ends[k - 1] + 1, ends[k])) {
+    for (int k = 0; k < ends.fcount; ++k) {
+        // Only the first convergence table may close more than one structure.
+        const auto ranges = k == 0 ? StructureRanges(begline, ends[0])
+                                   : std::vector<std::pair<int, int>>{{ends[k - 1] + 1, ends[k]}};
+        for (const auto& [from, to] : ranges) {
             TStepGeometry* g = job.AddStep();
             if (!ReadStep(*g, from, to)) readertext::DropLastStep(job);
         }
+    }
     if (job.fGeometriesCount > 0)
         job.SetStandScanBorders();
     else
