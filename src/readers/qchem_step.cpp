@@ -169,10 +169,13 @@ void TQChemStepReader::ReadFinalBasisEnergy(const std::vector<int>& finals) {
 }
 
 // The total of the highest correlated level computed for the structure after its SCF
-// (outside the fragment runs): it replaces the SCF or MP2 energy.
+// (outside the fragment runs), before any later SCF (a displaced structure, another
+// computation): it replaces the SCF or MP2 energy.
 void TQChemStepReader::ReadLevelTotal() {
+    const int end = StructureEnd();
+    const int nextscf = FindOwn(CycleTableMarker, 3, cur + 1, end);
     TQChemLevelTotal total;
-    const int l = FindQChemLevelTotal(list, runs, cur, StructureEnd(), total);
+    const int l = FindQChemLevelTotal(list, runs, cur, nextscf >= 0 ? nextscf - 1 : end, total);
     if (l < 0) return;
     step.FHasEnergy = true;
     step.FEnergy = total.energy;

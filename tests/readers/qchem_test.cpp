@@ -268,6 +268,15 @@ TEST(QChemReaderTest, LevelTotalsOfTheirLines) {
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     EXPECT_NEAR(g.FEnergy, -76.2, 1e-12);
     EXPECT_TRUE(DescriptionHolds(g, "CCSD(T) total energy"));
+    // The totals of a later SCF's computation (a displaced structure) are not this structure's.
+    const auto displaced = outtest::ReadLines(
+        Join(Join(Join(Atoms(), Scf("-76.0036856006")), {" Total energy in the final basis set =      -76.0036856006",
+                                                         L({{21, "Orbital Energies (a.u.)"}}),
+                                                         " CCSD(T) total energy       = -76.20000000"}),
+             Join(Scf("-76.0030000000"), {" Total energy in the final basis set =      -76.0030000000",
+                                          " CCSD(T) total energy       = -76.19900000"})),
+        jftQChem);
+    EXPECT_NEAR(displaced->Job(0)->fMainGeometry->FEnergy, -76.2, 1e-12);
 }
 
 // A coupled-cluster job of a complex with its fragments' runs printed (print_frgm): each
