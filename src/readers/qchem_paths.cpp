@@ -41,8 +41,8 @@ void SetPathSections(TJobData& job, const char* param, const std::vector<double>
 
 namespace qchempath {
 
-// One accepted point of a reaction path: " Step   2 E=    -230.067389 |G|=  0.022866 S_lin= 0.1499 S_tot= 0.1499"
-// under the "Reaction path following." line, after the point's structure and SCF.
+// One accepted point of a reaction path: its "Reaction path following." line, after the
+// point's structure and SCF, and under it " Step   2 E=    -92.810002 |G|=  0.001200 S_lin= 0.1500 S_tot= 0.1500".
 struct TPathPoint {
     int box = -1;     // the "Reaction path following." line
     int header = -1;  // the point's structure table
@@ -93,7 +93,7 @@ TStringNodes ReadStringNodes(const TParserList& list, int head, int lastline) {
     return n;
 }
 
-// One image of the printed string: "image # 3 Energy = -56.183785" and its atom lines.
+// One image of the printed string: "image # 3 Energy = -56.173910" and its atom lines.
 struct TStringImage {
     int line = -1;
     double energy = 0;

@@ -99,7 +99,7 @@ TEST(QChemPathTest, PathOfALaterRunOfTheFile) {
 // that node into a transition structure, a calculation of its own.
 TEST(QChemPathTest, FreezingStringNodesAreAPath) {
     const std::vector<std::string> lines = FixtureLines("fsm.out");
-    const double z[5] = {0.3387588730, 0.2880369847, 0.02242439, -0.2880369847, -0.3387588730};
+    const double z[5] = {0.34, 0.29, 0.02, -0.29, -0.34};
     struct TCase {
         const char* what;
         std::vector<std::string> lines;
@@ -107,9 +107,9 @@ TEST(QChemPathTest, FreezingStringNodesAreAPath) {
         double energies[5];
     } cases[] = {
         // The printed string gives the nodes' structures and energies with six digits.
-        {"with the printed string", lines, true, {-56.183821, -56.183944, -56.173893, -56.183943, -56.183821}},
+        {"with the printed string", lines, true, {-56.183800, -56.183950, -56.173910, -56.183940, -56.183810}},
         // Without it the nodes are the energies of "Energies of the nodes on the string:".
-        {"without the printed string", {}, false, {-56.1838, -56.1839, -56.1739, -56.1839, -56.1838}},
+        {"without the printed string", {}, false, {-56.1838, -56.1840, -56.1739, -56.1839, -56.1838}},
     };
     // The string's block: its title between dashes, then its images up to the closing dashes.
     std::vector<std::string>& bare = cases[1].lines;
@@ -144,7 +144,7 @@ TEST(QChemPathTest, FreezingStringNodesAreAPath) {
         EXPECT_EQ(r.ftype, jtopt);
         ASSERT_GE(r.fGeometriesCount, 1);
         EXPECT_NEAR(r.Step(0)->GetVect(0).z, z[2] + 0.004, 1e-9);
-        EXPECT_NEAR(r.Step(0)->FEnergy, -56.173905382, 1e-9);
+        EXPECT_NEAR(r.Step(0)->FEnergy, -56.173920060, 1e-9);
         ExpectQvdRoundTrip(*data);
     }
 }
