@@ -40,9 +40,4 @@ struct TQChemJobReader : readertext::TLinesView {
     void Read();
 };
 
-// A path's points as steps, each one scan section of one structure, in path order:
-// the parameter `param` takes `values`, and the energies are the steps'.
-void SetPathSections(TJobData& job, const char* param, const std::vector<double>& values,
-                     const std::vector<std::string>& names);
-
 } // namespace qchemjob

@@ -16,6 +16,8 @@ namespace qchemjob {
 constexpr std::string_view PathBoxMarker = "Reaction path following.";
 constexpr std::string_view NodeEnergiesMarker = "Energies of the nodes on the string:";
 
+// A path's points as the job's steps, each one scan section of one structure, in path
+// order: the parameter `param` takes `values`, and the energies are the steps'.
 void SetPathSections(TJobData& job, const char* param, const std::vector<double>& values,
                      const std::vector<std::string>& names) {
     const int n = job.fGeometriesCount;
@@ -136,8 +138,6 @@ std::vector<TStringImage> ReadStringImages(const TJobData& job, const TParserLis
 
 } // namespace qchempath
 
-using namespace qchempath;
-
 // A reaction path: every point the path accepted ("Reaction path following." and its
 // "Step k" line) with the structure printed last before it; the corrector's trial
 // structures are no points. The first direction starts at the transition structure
@@ -147,11 +147,11 @@ bool TQChemJobReader::ReadReactionPath() {
     const TIntArray boxes = list.FindAllCopiesFromTo(PathBoxMarker, 2, begline, lastline);
     if (boxes.fcount == 0) return false;
     const std::vector<int> heads = AllQChemAtomHeaders(list, runs, begline, lastline);
-    std::vector<TPathPoint> first, second;
+    std::vector<qchempath::TPathPoint> first, second;
     for (int b : boxes) {
-        TPathPoint p;
+        qchempath::TPathPoint p;
         p.box = b;
-        if (b + 1 > lastline || !ReadPathStepLine(Line(b + 1), p)) continue;
+        if (b + 1 > lastline || !qchempath::ReadPathStepLine(Line(b + 1), p)) continue;
         const auto h = std::lower_bound(heads.begin(), heads.end(), b);
         if (h == heads.begin()) continue;
         p.header = *(h - 1);
@@ -162,12 +162,12 @@ bool TQChemJobReader::ReadReactionPath() {
     // The second direction's start is the transition structure of the first.
     if (!first.empty() && first.front().number == 1 && !second.empty() && second.front().number == 1)
         second.erase(second.begin());
-    std::vector<TPathPoint> path(second.rbegin(), second.rend());
+    std::vector<qchempath::TPathPoint> path(second.rbegin(), second.rend());
     path.insert(path.end(), first.begin(), first.end());
     std::vector<double> values;
     std::vector<std::string> names;
     int ts = -1;
-    for (const TPathPoint& p : path) {
+    for (const qchempath::TPathPoint& p : path) {
         TStepGeometry* g = job.AddStep();
         if (!ReadStep(*g, p.header, p.box)) {
             readertext::DropLastStep(job);
@@ -209,8 +209,8 @@ bool TQChemJobReader::ReadReactionPath() {
 bool TQChemJobReader::ReadFreezingString() {
     const int head = Find(NodeEnergiesMarker, 2, begline, lastline);
     if (head < 0) return false;
-    const TStringNodes nodes = ReadStringNodes(list, head, lastline);
-    std::vector<TStringImage> images = ReadStringImages(job, list, begline, head);
+    const qchempath::TStringNodes nodes = qchempath::ReadStringNodes(list, head, lastline);
+    std::vector<qchempath::TStringImage> images = qchempath::ReadStringImages(job, list, begline, head);
     if (images.size() != nodes.lines.size()) images.clear();
     std::vector<double> values;
     std::vector<std::string> names;
@@ -221,7 +221,7 @@ bool TQChemJobReader::ReadFreezingString() {
         g->FHasEnergy = true;
         g->FEnergy = nodes.energies[k];
         if (!images.empty()) {
-            const TStringImage& im = images[k];
+            const qchempath::TStringImage& im = images[k];
             g->SetCapacity(N);
             for (const TVect& p : im.coords) g->Add(p);
             g->Description.Add(std::string(Line(im.line)));
