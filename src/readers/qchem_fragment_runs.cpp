@@ -1,8 +1,31 @@
 // The isolated-fragment runs inside a Q-Chem job.
+#include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 #include "readers/qchem_fragment_runs.h"
 #include "results/parser_list.h"
+
+namespace qchemfrag {
+
+// The first line of from..to whose text after its leading blanks begins with one of
+// `starts`, -1 when none; `which` := the index of that start.
+int FirstStartingWith(const TParserList& list, std::initializer_list<std::string_view> starts, int from, int to,
+                      int& which) {
+    int best = -1, k = 0;
+    which = -1;
+    for (const std::string_view s : starts) {
+        const int l = list.FindCuttenFirst(s, from, best >= 0 ? best : to);
+        if (l >= 0 && (best < 0 || l < best)) {
+            best = l;
+            which = k;
+        }
+        ++k;
+    }
+    return best;
+}
+
+} // namespace qchemfrag
 
 int TQChemFragmentRuns::RunEndAt(int line) const {
     for (const auto& [first, last] : spans)
@@ -11,15 +34,16 @@ int TQChemFragmentRuns::RunEndAt(int line) const {
 }
 
 TQChemFragmentRuns FindQChemFragmentRuns(const TParserList& list, int from, int to) {
+    using qchemfrag::FirstStartingWith;
     TQChemFragmentRuns runs;
-    int num = -1;
     for (int l = from; l <= to;) {
-        const int b =
-            list.FindCopiesFromTo({{"SCF on fragment ", 2}, {"SCF CP correction for fragment ", 2}}, l, to, num);
+        int kind = -1, endkind = -1;
+        const int b = FirstStartingWith(list, {"SCF on fragment ", "SCF CP correction for fragment "}, l, to, kind);
         if (b < 0) break;
-        const int e = list.FindCopiesFromTo(
-            {{"Done with SCF on isolated fragments", 2}, {"Done with counterpoise correction on fragments", 2}}, b + 1,
-            to, num);
+        const int e = kind == 0 ? FirstStartingWith(list, {"Copy Fragment Subsystem from", "Done with SCF on isolated fragments"},
+                                                    b + 1, to, endkind)
+                                : FirstStartingWith(list, {"Done with counterpoise correction on fragments"}, b + 1, to,
+                                                    endkind);
         runs.spans.emplace_back(b, e >= 0 ? e : to);
         if (e < 0) break;
         l = e + 1;
@@ -44,4 +68,14 @@ int FindQChemAtomHeader(const TParserList& list, const TQChemFragmentRuns& runs,
     const int b = FindOutsideFragmentRuns(list, runs, "Atom           X                Y                Z", 11, from,
                                           a >= 0 ? a : to);
     return b >= 0 ? b : a;
+}
+
+std::vector<int> AllQChemAtomHeaders(const TParserList& list, const TQChemFragmentRuns& runs, int from, int to) {
+    std::vector<int> heads;
+    for (const std::string_view marker :
+         {"Atom         X            Y            Z", "Atom           X                Y                Z"})
+        for (const int h : list.FindAllCopiesFromTo(marker, 11, from, to))
+            if (!runs.Holds(h)) heads.push_back(h);
+    std::sort(heads.begin(), heads.end());
+    return heads;
 }

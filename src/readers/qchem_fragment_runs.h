@@ -1,9 +1,10 @@
 #pragma once
 // The isolated-fragment runs of a Q-Chem fragment or counterpoise job. With their
-// output printed, each run shows its own banner, structure, SCF and energy between
-// "SCF on fragment i out of n" (or "SCF CP correction for fragment ...") and
-// "Done with SCF on isolated fragments" (or "... counterpoise correction ..."):
-// none of it belongs to the job's own structure.
+// output printed, each run shows its own banner, structure, SCF and energies: a
+// fragment's from "SCF on fragment k out of n" to "Copy Fragment Subsystem from"
+// (older layouts close the last one with "Done with SCF on isolated fragments"),
+// a counterpoise correction from "SCF CP correction for fragment ..." to "Done with
+// counterpoise correction on fragments". None of it belongs to the job's own structure.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,3 +30,6 @@ int FindOutsideFragmentRuns(const TParserList& list, const TQChemFragmentRuns& r
 // The header of the next table of the job's atoms ("Atom  X  Y  Z" at column 11)
 // within from..to outside every run, -1 when none.
 int FindQChemAtomHeader(const TParserList& list, const TQChemFragmentRuns& runs, int from, int to);
+
+// Every such header within from..to outside the runs, ascending.
+std::vector<int> AllQChemAtomHeaders(const TParserList& list, const TQChemFragmentRuns& runs, int from, int to);

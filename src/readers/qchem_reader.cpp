@@ -6,9 +6,8 @@
 
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
-#include "readers/qchem_fragment_runs.h"
-#include "readers/qchem_reader.h"
-#include "readers/reader_text.h"
+#include "readers/qchem_job_reader.h"
+#include "readers/qchem_paths.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -20,29 +19,6 @@ namespace qchemjob {
 using gamtext::At;
 using gamtext::Ch;
 using gamtext::Cols;
-
-struct TQChemJobReader : readertext::TLinesView {
-    TJobData& job;
-    int begline;
-    int cur;
-    int N = 0;
-    TQChemFragmentRuns runs;
-
-    TQChemJobReader(TJobData& j, const TParserList& l, int b, int e)
-        : TLinesView(l, e), job(j), begline(std::max(0, b)), cur(begline),
-          runs(FindQChemFragmentRuns(l, begline, lastline)) {}
-
-    bool ReadStep(TStepGeometry& g, int from, int to) {
-        return readertext::ReadStepGuarded(job, g, [&] { FindReadFromQChemList(g, list, from, to, cur); });
-    }
-
-    int FindAtomHeader(int from) const;
-    bool FindReadAtoms();
-    void ReadOpt();
-    bool ReadDynamics();
-    void ReadFreqs();
-    void Read();
-};
 
 // The header of the next table of the job's atoms from line `from`, -1 when none
 // (the structures of fragment runs are not the job's).
@@ -63,8 +39,28 @@ bool TQChemJobReader::FindReadAtoms() {
     return N > 0;
 }
 
+// Whether an SCF ran for a structure printed on from..to (outside the fragment runs).
+bool TQChemJobReader::ComputedAt(int from, int to) const {
+    return FindOutsideFragmentRuns(list, runs, "Total energy in the final basis set", 2, from, to) >= 0 ||
+           FindOutsideFragmentRuns(list, runs, "Cycle       Energy", 3, from, to) >= 0;
+}
+
+// The structures before the first convergence table (from..to), each with its lines. Mostly
+// one; the optimiser that prints no convergence table for the start structure (libopt3)
+// prints the start and the first new structure there, after a copy of the input structure
+// that nothing is computed for.
+std::vector<std::pair<int, int>> TQChemJobReader::StructureRanges(int from, int to) const {
+    const std::vector<int> heads = AllQChemAtomHeaders(list, runs, from, to);
+    if (heads.size() <= 1) return {{from, to}};
+    std::vector<std::pair<int, int>> ranges;
+    for (size_t i = 0; i < heads.size(); ++i) {
+        const int end = i + 1 < heads.size() ? heads[i + 1] - 1 : to;
+        if (i + 1 == heads.size() || ComputedAt(heads[i], end)) ranges.emplace_back(i == 0 ? from : heads[i], end);
+    }
+    return ranges;
+}
+
 void TQChemJobReader::ReadOpt() {
-    int num = -1;
     TIntArray nums;
     static const TColumnMarker marks[2] = {{"Maximum     Tolerance    Cnvgd?", 30},
                                            {"Maximum         Tolerance       Converged?", 29}};
@@ -75,11 +71,14 @@ void TQChemJobReader::ReadOpt() {
         ends.Add(lastline);
     else if (FindAtomHeader(ends[ends.fcount - 1]) >= 0)
         ends.Add(lastline);
-    (void)num;
     for (int k = 0; k < ends.fcount; ++k) {
-        const int from = k == 0 ? begline : ends[k - 1] + 1;
-        TStepGeometry* g = job.AddStep();
-        if (!ReadStep(*g, from, ends[k])) readertext::DropLastStep(job);
+        // Only the first convergence table may close more than one structure.
+        const auto ranges = k == 0 ? StructureRanges(begline, ends[0])
+                                   : std::vector<std::pair<int, int>>{{ends[k - 1] + 1, ends[k]}};
+        for (const auto& [from, to] : ranges) {
+            TStepGeometry* g = job.AddStep();
+            if (!ReadStep(*g, from, to)) readertext::DropLastStep(job);
+        }
     }
     if (job.fGeometriesCount > 0)
         job.SetStandScanBorders();
@@ -92,8 +91,7 @@ void TQChemJobReader::ReadOpt() {
 bool TQChemJobReader::ReadDynamics() {
     if (Find("TIME STEP #", 1, begline, lastline) < 0) return false;
     job.ftype = jtBOMD;
-    std::vector<int> heads;
-    for (int h = FindAtomHeader(begline); h >= 0; h = FindAtomHeader(h + 1)) heads.push_back(h);
+    const std::vector<int> heads = AllQChemAtomHeaders(list, runs, begline, lastline);
     for (size_t k = 0; k < heads.size(); ++k) {
         const int to = k + 1 < heads.size() ? heads[k + 1] - 1 : lastline;
         TStepGeometry* g = job.AddStep();
@@ -187,6 +185,7 @@ void TQChemJobReader::Read() {
     if (list.FindCopiesFromTo({{"GEOMETRY OPTIMIZATION", 4}, {"STARTING GEOMETRY OPTIMIZER", 17}}, begline, lastline, num) >= 0)
         job.ftype = jtopt;
     if (!FindReadAtoms()) return;
+    if (ReadReactionPath() || ReadFreezingString()) return;
     const bool dynamics = ReadDynamics();
     if (!dynamics && job.ftype == jtsingle) {
         ReadStep(*job.fMainGeometry, begline, lastline);
@@ -219,8 +218,13 @@ TFileKind QChemFileKind() {
         auto starts = AllLinesWithAny(list, {{"Q-Chem begins on", 2}, {"Q-chem begins on", 2}}, 0, listlast);
         std::erase_if(starts, [&](int l) { return runs.Holds(l); });
         if (starts.empty()) starts.push_back(0);
-        for (size_t i = 0; i < starts.size(); ++i)
-            data.ReadNewJob(reader, list, starts[i], i + 1 < starts.size() ? starts[i + 1] : listlast);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const int last = i + 1 < starts.size() ? starts[i + 1] : listlast;
+            // The refinement of a string's highest node is a calculation of its own.
+            const int refinement = QChemRefinementAfterString(list, starts[i], last);
+            data.ReadNewJob(reader, list, starts[i], refinement >= 0 ? refinement - 1 : last);
+            if (refinement >= 0) data.ReadNewJob(reader, list, refinement, last);
+        }
     };
     return {.kind = jftQChem,
             .signature = FileIsQChemOutput,

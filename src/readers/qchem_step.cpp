@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/text_basic.h"
+#include "readers/qchem_energies.h"
 #include "readers/qchem_fragment_runs.h"
 #include "readers/qchem_reader.h"
 #include "readers/reader_text.h"
@@ -20,12 +21,16 @@ using gamtext::Cols;
 
 constexpr std::string_view FinalBasisMarker = "Total energy in the final basis set";
 constexpr std::string_view CycleTableMarker = "Cycle       Energy";
+constexpr std::string_view ConvergedCycle = "Convergence criterion met";
 
 struct TQChemStepReader : readertext::TLinesView {
     TStepGeometry& step;
     int begline;
     int N = 0;
     int cur = 0;
+    int totalline = -1;      // the MP2 or total energy line after the SCF
+    int lastcycle = -1;      // the last line of the SCF cycles
+    bool converged = false;  // that line says the SCF converged
     TQChemFragmentRuns runs;
 
     TQChemStepReader(TStepGeometry& s, const TParserList& l, int b, int e)
@@ -43,6 +48,8 @@ struct TQChemStepReader : readertext::TLinesView {
     bool ReadCoords();
     void ReadPointGroup();
     int ReadSCFTable(int h, TDoubleArray& e);
+    void ReadLevelTotal();
+    void ReadConvergedCycleEnergy();
     int StructureEnd() const;
     std::vector<int> FinalBasisLines(int to) const;
     bool ReadSCF();
@@ -91,7 +98,9 @@ int TQChemStepReader::ReadSCFTable(int h, TDoubleArray& e) {
             e.Add(SafeStrToFloat(Cols(Line(l), 6, 19), 0));
             step.AddSourceLine(l, 6, 24);
             cur = l;
+            lastcycle = l;
         }
+    converged = lastcycle >= 0 && Line(lastcycle).find(ConvergedCycle) != std::string_view::npos;
     return close;
 }
 
@@ -117,9 +126,11 @@ std::vector<int> TQChemStepReader::FinalBasisLines(int to) const {
 }
 
 // The SCF cycles. A solvent model repeats the SCF of a structure in the solvent, and
-// a short table (a first Roothaan step) may come before the table that converges:
-// the cycles are those of every table of the last SCF, the one that ends at the last
-// "Total energy in the final basis set" of the structure, which is its energy.
+// a short table (a first Roothaan step) may come before the tables that converge (GDM,
+// then DIIS): the cycles are those of every table of the last SCF, the one that ends at
+// the last "Total energy in the final basis set" of the structure, which is its energy.
+// Without that line (older versions, an SCF that never ends) the SCF is its first table
+// and those that follow it at once.
 bool TQChemStepReader::ReadSCF() {
     const std::vector<int> finals = FinalBasisLines(StructureEnd());
     const int from = finals.size() >= 2 ? finals[finals.size() - 2] + 1 : cur;
@@ -128,10 +139,10 @@ bool TQChemStepReader::ReadSCF() {
     bool table = false;
     for (int h = FindOwn(CycleTableMarker, 3, from, to), close = -1; h >= 0;
          h = FindOwn(CycleTableMarker, 3, close, to)) {
+        if (finals.empty() && close >= 0 && h > close + 3) break;
         close = ReadSCFTable(h, e);
         if (close < 0) break;
         table = true;
-        if (finals.empty()) break;
     }
     if (table) step.SetSCFCycles(&e);
     ReadFinalBasisEnergy(finals);
@@ -142,6 +153,7 @@ bool TQChemStepReader::ReadSCF() {
 // cycles leave out (the cavity-dispersion term of a solvent model). Each one printed for
 // the structure is a source line; the last one is the energy.
 void TQChemStepReader::ReadFinalBasisEnergy(const std::vector<int>& finals) {
+    int energyline = -1;
     for (const int l : finals) {
         double v = 0;
         const std::string_view s = Line(l);
@@ -151,7 +163,34 @@ void TQChemStepReader::ReadFinalBasisEnergy(const std::vector<int>& finals) {
         step.FEnergy = v;
         step.AddSourceLine(l, list);
         cur = l;
+        energyline = l;
     }
+    if (energyline >= 0) step.Description.Add(std::string(Line(energyline)));
+}
+
+// The total of the highest correlated level computed for the structure after its SCF
+// (outside the fragment runs), before any later SCF (a displaced structure, another
+// computation): it replaces the SCF or MP2 energy.
+void TQChemStepReader::ReadLevelTotal() {
+    const int end = StructureEnd();
+    const int nextscf = FindOwn(CycleTableMarker, 3, cur + 1, end);
+    TQChemLevelTotal total;
+    const int l = FindQChemLevelTotal(list, runs, cur, nextscf >= 0 ? nextscf - 1 : end, total);
+    if (l < 0) return;
+    step.FHasEnergy = true;
+    step.FEnergy = total.energy;
+    if (l != totalline) Describe(l);
+}
+
+// An SCF printed without its final line: its last cycle stands for the energy once
+// the SCF says it converged; an SCF that never ends gives none.
+void TQChemStepReader::ReadConvergedCycleEnergy() {
+    if (!converged || !step.FHasSCFCycles || step.FSCFCycles->CyclesCount <= 0 ||
+        !step.FSCFCycles->Cycles.back().Energy)
+        return;
+    step.FHasEnergy = true;
+    step.FEnergy = *step.FSCFCycles->Cycles.back().Energy;
+    step.Description.Add(std::string(Line(lastcycle)));
 }
 
 void TQChemStepReader::ReadTotalEnergy() {
@@ -164,6 +203,7 @@ void TQChemStepReader::ReadTotalEnergy() {
         step.FHasEnergy = true;
         step.FEnergy = v;
         Describe(l);
+        totalline = l;
     }
     cur = l;
 }
@@ -224,7 +264,9 @@ void TQChemStepReader::ReadNMR() {
 
 void TQChemStepReader::ReadConvergence() {
     const int from = std::max(lastline - 5, 0);
-    const int c = Find("Maximum     Tolerance    Cnvgd?", 30, from, lastline);
+    int num = -1;
+    const int c = list.FindCopiesFromTo(
+        {{"Maximum     Tolerance    Cnvgd?", 30}, {"Maximum         Tolerance       Converged?", 29}}, from, lastline, num);
     if (c < 0) return;
     for (int l = c; l <= std::min(c + 3, lastline); ++l) Describe(l);
 }
@@ -236,18 +278,16 @@ void FindReadFromQChemList(TStepGeometry& step, const TParserList& list, int beg
     r.N = step.FParentJob ? step.FParentJob->fatoms.fcount : 0;
     if (!r.ReadCoords()) return;
     r.ReadPointGroup();
-    if (r.ReadSCF()) r.ReadTotalEnergy();
+    if (r.ReadSCF()) {
+        r.ReadTotalEnergy();
+        r.ReadLevelTotal();
+    }
     curlast = r.cur;
     const bool hadenergy = step.FHasEnergy;
     r.ReadCharges();
     r.ReadDipole();
     r.ReadFinalEnergy();
-    // Single points print their energy only in the SCF table: its last cycle stands for it.
-    if (!hadenergy && !step.FHasEnergy && step.FHasSCFCycles && step.FSCFCycles->CyclesCount > 0 &&
-        step.FSCFCycles->Cycles.back().Energy) {
-        step.FHasEnergy = true;
-        step.FEnergy = *step.FSCFCycles->Cycles.back().Energy;
-    }
+    if (!hadenergy && !step.FHasEnergy) r.ReadConvergedCycleEnergy();
     r.ReadNMR();
     int b = r.cur, e = r.lastline;
     FindReadTDDFTFromQChemList(step, list, b, e);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program_outputs_test_helpers.h"
+#include "readers/qchem_energies.h"
 #include "readers/qchem_reader.h"
 #include "readers/gaussian_reader.h"
 #include "source_lines.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using outtest::Join;
+using qvtest::DescriptionHolds;
 using qvtest::HasSourceLine;
 using outtest::L;
 
@@ -27,12 +29,14 @@ std::vector<std::string> Atoms(const char* hy = "0.7572000000") {
             L({{2, "----------------------------------------------------------------"}})};
 }
 
-std::vector<std::string> Scf(const char* last, bool closed = true) {
+// An SCF table of two cycles ending at `last`; `converged`: its last cycle says so.
+std::vector<std::string> Scf(const char* last, bool closed = true, bool converged = true) {
     std::vector<std::string> s = {L({{3, "Cycle       Energy         DIIS error"}}),
                                   L({{2, "---------------------------------------"}}),
                                   L({{5, "1"}, {11, "-75.9237708745"}, {31, "1.39e-01"}}),
                                   // Right-aligned: the decimal point at column 14.
-                                  L({{5, "2"}, {14 - static_cast<int>(std::string(last).find('.')), last}, {31, "3.10e-03"}})};
+                                  L({{5, "2"}, {14 - static_cast<int>(std::string(last).find('.')), last}, {31, "3.10e-03"},
+                                     {43, converged ? "Convergence criterion met" : ""}})};
     if (closed) s.push_back(L({{2, "---------------------------------------"}}));
     return s;
 }
@@ -70,7 +74,7 @@ TEST(QChemReaderTest, EnergyLinesAndTables) {
         {"'Energy is' at column 9 reads from column 18", {L({{9, "Energy is   -76.223456789"}})}, true, -76.223456789},
         {"MP2 total energy after the SCF table", {L({{9, "RIMP2         total energy =      -76.32345678 au"}})}, true,
          -76.32345678},
-        {"without 'Energy is' the last SCF cycle stands for the energy", {}, true, -76.0036856006},
+        {"without 'Energy is' the last converged SCF cycle stands for the energy", {}, true, -76.0036856006},
     };
     for (const TCase& c : cases) {
         const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-76.0036856006")), c.tail), jftQChem);
@@ -87,6 +91,11 @@ TEST(QChemReaderTest, EnergyLinesAndTables) {
     const TStepGeometry& g = *open->Job(0)->fMainGeometry;
     EXPECT_FALSE(g.FHasSCFCycles);
     EXPECT_FALSE(g.FHasEnergy);
+    // An SCF that never converges gives its cycles but no energy.
+    const auto unconverged = outtest::ReadLines(Join(Atoms(), Scf("-76.0036856006", true, false)), jftQChem);
+    const TStepGeometry& u = *unconverged->Job(0)->fMainGeometry;
+    EXPECT_EQ(u.FSCFCycles->CyclesCount, 2);
+    EXPECT_FALSE(u.FHasEnergy);
 }
 
 // Q-Chem 5 and later print "Total energy in the final basis set" after the SCF; a short
@@ -101,11 +110,13 @@ TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
         const char* what;
         std::vector<std::string> lines;
         int cycles;
-        double energy;
+        double energy;  // 0: none
     } cases[] = {
         {"final basis energy over the last cycle", Join(Scf("-76.0036856006"), {fb}), 2, -76.0040001234},
         {"Roothaan step then the converged table", Join(Join(roothaan, Scf("-76.0036856006")), {fb}), 3, -76.0040001234},
-        {"Roothaan step then GDM without the final line", Join(roothaan, Scf("-76.0036856006")), 1, -75.9237708745},
+        // Without the final line the SCF goes on in the table that follows at once.
+        {"Roothaan step then GDM without the final line", Join(roothaan, Scf("-76.0036856006")), 3, -76.0036856006},
+        {"Roothaan step then a GDM that never converges", Join(roothaan, Scf("-76.0036856006", true, false)), 3, 0},
         {"a second SCF after the final line is not this one's", Join(Join(Scf("-76.0036856006"), {fb}), Scf("-77.5")), 2,
          -76.0040001234},
         // A solvent model repeats the SCF in the solvent after the gas-phase one: the last counts.
@@ -126,8 +137,8 @@ TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
         ASSERT_EQ(data->fjobscount, 1) << c.what;
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
         EXPECT_EQ(g.FSCFCycles->CyclesCount, c.cycles) << c.what;
-        ASSERT_TRUE(g.FHasEnergy) << c.what;
-        EXPECT_NEAR(g.FEnergy, c.energy, 1e-10) << c.what;
+        EXPECT_EQ(g.FHasEnergy, c.energy != 0) << c.what;
+        if (c.energy != 0) EXPECT_NEAR(g.FEnergy, c.energy, 1e-10) << c.what;
     }
 }
 
@@ -152,6 +163,140 @@ TEST(QChemReaderTest, RealSolventRunsTakeTheSolvatedEnergy) {
     // The cycles are those of the solvated SCF: a Roothaan step and 19 cycles.
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 20);
     EXPECT_NEAR(g.FSCFCycles->Cycles.back().Energy.value_or(0), -766.8478743569, 1e-10);
+}
+
+// The job's energy is the highest level it completed for the whole system at its final
+// structure, as the program printed its total; excited-state totals (TDDFT) are no level.
+TEST(QChemReaderTest, RealFilesGiveTheTotalOfTheirHighestLevel) {
+    const struct {
+        const char* file;
+        double energy;
+        int line;  // 1-based line the energy is read from
+    } files[] = {
+        {"qchem/avo1__ch3oh-nmr.qcout", -115.7241073533, 399},  // the converged cycle: no final line
+        {"qchem/cclib__basicQChem5.1--dvb_bomd.out", -382.29121822, 3575},
+        {"qchem/cclib__basicQChem5.1--dvb_gopt.out", -382.308295518, 1391},  // the optimiser's "Energy is"
+        {"qchem/cclib__basicQChem5.1--dvb_ir.out", -382.3082745769, 210},
+        {"qchem/cclib__basicQChem5.1--dvb_raman.out", -382.3003620948, 211},
+        {"qchem/cclib__basicQChem5.1--dvb_td.out", -382.3003620829, 215},
+        {"qchem/cclib__basicQChem5.1--water_ccsd(t).out", -75.01776030, 308},
+        {"qchem/cclib__basicQChem5.1--water_ir_anharm.out", -75.3178467153, 184},
+        {"qchem/cclib__basicQChem5.1--water_mp4.out", -75.016143404, 452},
+        {"qchem/cclib__basicQChem5.4--dvb_sp.out", -382.3003975729, 1665},
+        {"qchem/cclib__water_hf_solvent_smd.out", -74.9672988069, 226},
+        {"qchem/custodian__error.3--mol.qout", -1254.8501098356, 13518},
+        {"qchem/custodian__lebdevpts.qout", -766.8478743569, 361},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        QV_REQUIRE_TESTDATA(f.file);
+        const auto data = outtest::ReadTestData(f.file);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TStepGeometry& g = *data->Job(0)->GetMainGeometry();
+        ASSERT_TRUE(g.FHasEnergy);
+        EXPECT_NEAR(g.FEnergy, f.energy, 1e-10);
+        EXPECT_TRUE(HasSourceLine(g, f.line - 1));
+        std::ifstream in(qvtest::TestDataFile(f.file));
+        std::string line;
+        for (int n = 0; n < f.line && std::getline(in, line);) ++n;
+        EXPECT_TRUE(DescriptionHolds(g, line)) << line;
+    }
+}
+
+// A first Roothaan step and GDM before the SCF converges (custodian error.3): each
+// structure's energy is its converged total, the start structure and the first new one
+// (which the optimiser prints before its first convergence table) are both steps, and
+// the copy of the input structure that nothing is computed for is none.
+TEST(QChemReaderTest, RealTwoStageSCFOptimisationKeepsEveryStep) {
+    const char* file = "qchem/custodian__error.3--mol.qout";
+    QV_REQUIRE_TESTDATA(file);
+    const auto data = outtest::ReadTestData(file);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 18);
+    const std::pair<double, int> firsts[3] = {{-1254.8482914810, 469}, {-1254.8485973609, 1252}, {-1254.8478929774, 2019}};
+    for (int k = 0; k < 3; ++k) {
+        const TStepGeometry& g = *j.Step(k);
+        EXPECT_NEAR(g.FEnergy, firsts[k].first, 1e-10) << k;
+        EXPECT_TRUE(HasSourceLine(g, firsts[k].second - 1)) << k;
+    }
+    // The Roothaan step, ten GDM cycles and four DIIS cycles.
+    EXPECT_EQ(j.Step(0)->FSCFCycles->CyclesCount, 15);
+    // The first step's atoms are those of the table after "STARTING GEOMETRY OPTIMIZER" (file
+    // line 315 on), not of the input's copy (line 220 on).
+    EXPECT_TRUE(HasSourceLine(*j.Step(0), 315 - 1));
+    EXPECT_FALSE(HasSourceLine(*j.Step(0), 220 - 1));
+}
+
+TEST(QChemReaderTest, LevelTotalsOfTheirLines) {
+    const struct {
+        const char* line;
+        int rank;  // 0: no level
+        double energy;
+    } lines[] = {
+        {" CCSD(T) total energy       = -75.01776030", 6, -75.01776030},
+        {" CCSD total energy           = -75.01768352", 5, -75.01768352},
+        {" CCD total energy            = -75.01700000", 4, -75.017},
+        {" MP2 energy                 = -75.00228210", 1, -75.00228210},
+        {"EMP2                   =   -75.002378705", 1, -75.002378705},
+        {"EMP3                   =   -75.012879231", 2, -75.012879231},
+        {"EMP4SDQ                =   -75.016089019", 3, -75.016089019},
+        {"EMP4                   =   -75.016143404", 4, -75.016143404},
+        {" MP3 total energy = -75.0128", 2, -75.0128},
+        {" MP4(SDQ) total energy = -75.0160", 3, -75.016},
+        {"        MP2         total energy =      -76.32345678 au", 1, -76.32345678},
+        {"        RIMP2         total energy =      -76.32345678 au", 1, -76.32345678},
+        // No level: the SCF, correlation energies, excited states, a missing number.
+        {" SCF energy                 = -74.96432877", 0, 0},
+        {" CCSD correlation energy     =  -0.05335475", 0, 0},
+        {" CCSD(T) correlation energy =  -0.00007679", 0, 0},
+        {"    Total energy for state   1:        -76.12345 au", 0, 0},
+        {" EOMEE-CCSD total energy = -74.5", 0, 0},
+        {" CCSD(T) total energy       = ", 0, 0},
+        {" (T) energy is -0.0000767863", 0, 0},
+    };
+    for (const auto& c : lines) {
+        const TQChemLevelTotal t = QChemLevelTotalOfLine(c.line);
+        EXPECT_EQ(t.rank, c.rank) << c.line;
+        if (c.rank > 0) EXPECT_NEAR(t.energy, c.energy, 1e-12) << c.line;
+    }
+    // The highest level counts wherever it is printed.
+    const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-76.0036856006")),
+                                              {" Total energy in the final basis set =      -76.0036856006",
+                                               " CCSD(T) total energy       = -76.20000000",
+                                               " CCSD total energy           = -76.19000000"}),
+                                         jftQChem);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    EXPECT_NEAR(g.FEnergy, -76.2, 1e-12);
+    EXPECT_TRUE(DescriptionHolds(g, "CCSD(T) total energy"));
+    // The totals of a later SCF's computation (a displaced structure) are not this structure's.
+    const auto displaced = outtest::ReadLines(
+        Join(Join(Join(Atoms(), Scf("-76.0036856006")), {" Total energy in the final basis set =      -76.0036856006",
+                                                         L({{21, "Orbital Energies (a.u.)"}}),
+                                                         " CCSD(T) total energy       = -76.20000000"}),
+             Join(Scf("-76.0030000000"), {" Total energy in the final basis set =      -76.0030000000",
+                                          " CCSD(T) total energy       = -76.19900000"})),
+        jftQChem);
+    EXPECT_NEAR(displaced->Job(0)->fMainGeometry->FEnergy, -76.2, 1e-12);
+}
+
+// A coupled-cluster job of a complex with its fragments' runs printed (print_frgm): each
+// fragment runs a full program between "SCF on fragment k out of n" and "Copy Fragment
+// Subsystem from", with its own SCF and CCSD(T); after "Done with SCF on isolated
+// fragments" come the complex's SCF and CCSD(T), the job's energy.
+TEST(QChemReaderTest, FragmentRunsLeaveTheComplexCorrelatedTotal) {
+    const auto data = outtest::ReadPath(qvtest::FixtureFile("qchem/fragments-ccsd_t.out").string());
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fatoms.fcount, 4);
+    EXPECT_EQ(j.fatoms[3], 10);
+    const TStepGeometry& g = *j.fMainGeometry;
+    ASSERT_TRUE(g.FHasEnergy);
+    EXPECT_NEAR(g.FEnergy, -201.6225, 1e-10);
+    EXPECT_TRUE(HasSourceLine(g, 134 - 1));
+    EXPECT_TRUE(DescriptionHolds(g, "CCSD(T) total energy       = -201.62250000"));
+    EXPECT_NEAR(g.GetVect(3).z, 3.2, 1e-9);
+    ASSERT_EQ(g.FPropsCount, 1);
+    EXPECT_EQ(g.FProps[0].values.size(), 4u);
 }
 
 std::vector<std::string> Table(const std::vector<std::pair<const char*, const char*>>& atoms) {

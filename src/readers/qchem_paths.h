@@ -1,0 +1,10 @@
+#pragma once
+// The paths of Q-Chem runs: the reaction path of a "jobtype = rpath" run (its points
+// in both directions from the transition structure) and the nodes of the string of a
+// freezing-string run ("JOBTYPE fsm").
+class TParserList;
+
+// A freezing-string run may go on to refine the string's highest node into a transition
+// structure: the first line of that refinement within from..to, a calculation of its own;
+// -1 when the run holds none.
+int QChemRefinementAfterString(const TParserList& list, int from, int to);
