@@ -194,18 +194,31 @@ TEST(MolcasReaderTest, HarmonicFrequenciesWithIntensities) {
     EXPECT_NEAR(j.Mode(1)->GetVect(2).x, 0.1, 1e-12);
 }
 
-TEST(MolcasReaderTest, Molcas8OutputIsRecognised) {
-    // The logo of Molcas 8 stands after its licence lines, at another column than
-    // OpenMolcas's driver line.
+// Molcas 8 outputs open with a banner, of letters or with the logo after the licence lines;
+// their modules are read as OpenMolcas's are, with or without the "::" of the summary lines.
+TEST(MolcasReaderTest, Molcas8OutputsAreRecognisedAndRead) {
     RegisterAllReaders();
-    const std::string p = std::string(qvtest::SourceDir()) + "/tests/fixtures/molcas/molcas8_water_scf.out";
-    EXPECT_EQ(WatchFileType(p), jftMolcas);
-    const auto data = outtest::ReadPath(p);
-    ASSERT_EQ(data->fjobscount, 1);
-    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.fcount, 3);
-    EXPECT_EQ(g.FSCFCycles->CyclesCount, 2);
-    EXPECT_NEAR(g.FEnergy, -76.0104345643, 1e-12);
+    const struct {
+        const char* fixture;
+        int cycles;
+        const char* line;
+        double energy;
+    } cases[] = {
+        {"molcas/molcas8_banner_water_b3lyp.out", 3, "      Total KS-DFT energy                             -75.3125452131",
+         -75.3125452131},
+        {"molcas/molcas8_water_scf.out", 2, "::    Total SCF energy                         -76.0104345643", -76.0104345643},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string p = qvtest::FixtureFile(c.fixture).string();
+        EXPECT_EQ(WatchFileType(p), jftMolcas);
+        const auto data = outtest::ReadPath(p);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_EQ(g.fcount, 3);
+        EXPECT_EQ(g.FSCFCycles->CyclesCount, c.cycles);
+        outtest::ExpectEnergyFromLastLine(g, p, c.line, c.energy);
+    }
 }
 
 TEST(MolcasReaderTest, RealOutputs) {
@@ -271,6 +284,30 @@ TEST(MolcasReaderTest, EachMoleculeIsAJobWithItsOwnEnergy) {
         ASSERT_EQ(g.fcount, cases[k].atoms) << k;
         EXPECT_DOUBLE_EQ(g.FEnergy, cases[k].energy) << k;
         EXPECT_TRUE(qvtest::HasSourceLine(g, qvtest::LastLineHolding(path, cases[k].line))) << k;
+    }
+}
+
+// Every real output: the final structure has the energy of the highest level the job
+// completed there, from the line OpenMolcas printed it on.
+TEST(MolcasReaderTest, EveryRealOutputTakesItsHighestLevel) {
+    QV_REQUIRE_TESTDATA("molcas/cclib__water_ccsd.out");
+    const struct {
+        const char* file;
+        const char* line;
+        double energy;
+    } cases[] = {
+        {"molcas/cclib__MoOCl4_sp.out", "::    Total KS-DFT energy                            -202.8111607997", -202.8111607997},
+        {"molcas/cclib__dvb_gopt.out", "::    Total KS-DFT energy                            -382.3082310051", -382.3082310051},
+        {"molcas/cclib__dvb_ir.out", "::    Total KS-DFT energy                            -382.3002322193", -382.3002322193},
+        {"molcas/cclib__dvb_sp.out", "::    Total KS-DFT energy                            -382.3002322193", -382.3002322193},
+        {"molcas/cclib__water_ccsd.out", "Total energy (diff) :     -75.01515936", -75.01515936},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto data = outtest::ReadTestData(c.file);
+        ASSERT_EQ(data->fjobscount, 1);
+        outtest::ExpectEnergyFromLastLine(outtest::FinalStructure(*data->Job(0)), qvtest::TestDataFile(c.file).string(),
+                                          c.line, c.energy);
     }
 }
 
