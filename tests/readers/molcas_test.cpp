@@ -94,6 +94,33 @@ TEST(MolcasReaderTest, CasscfIterationsChargesAndBonds) {
     EXPECT_NEAR(g.FBondProps[0].values[1], 0.94, 1e-12);
 }
 
+// The "N-E" charges stand at column 12, or at 14 below OpenMolcas 18's table by basis
+// function type; values that run together are read in their fields of 8.
+TEST(MolcasReaderTest, ChargesOfTheNeLinesInEitherLayout) {
+    const struct {
+        const char* ne;
+        bool read;
+        double third;
+    } cases[] = {
+        {"N-E   -0.8000  0.4000  0.4000", true, 0.4},
+        {"N-E     -0.8000  0.4000  0.3900", true, 0.39},
+        {"N-E  -10.8000-10.4000 21.2000", true, 21.2},
+        {"N-E   -0.8000  0.4x00  0.4000", false, 0},
+    };
+    for (const auto& c : cases) {
+        const auto data = outtest::ReadLines(
+            Join(Angstrom(), {L({{7, "Mulliken charges per centre and basis function type"}}), "",
+                              L({{17, "O1      H2      H3"}}), L({{7, "1s       1.9907  0.9212  0.9212"}}), "",
+                              L({{7, c.ne}}), ""}),
+            jftMolcas);
+        const TJobData& j = *data->Job(0);
+        const TStepGeometry& g = *j.fMainGeometry;
+        ASSERT_EQ(g.FPropsCount, c.read ? 1 : 0) << c.ne;
+        EXPECT_EQ(j.FNonSignificantReadError, !c.read) << c.ne;
+        if (c.read) { EXPECT_NEAR(g.FProps[0].values[2], c.third, 1e-12) << c.ne; }
+    }
+}
+
 TEST(MolcasReaderTest, SeveralConvergedOptimisationsAreAScan) {
     std::vector<std::string> lines = Angstrom();
     for (int p = 0; p < 3; ++p) {
@@ -287,8 +314,8 @@ TEST(MolcasReaderTest, EachMoleculeIsAJobWithItsOwnEnergy) {
     }
 }
 
-// Every real output: the final structure has the energy of the highest level the job
-// completed there, from the line OpenMolcas printed it on.
+// Every real output reads without a read error, and its final structure has the energy of
+// the highest level the job completed there, from the line OpenMolcas printed it on.
 TEST(MolcasReaderTest, EveryRealOutputTakesItsHighestLevel) {
     QV_REQUIRE_TESTDATA("molcas/cclib__water_ccsd.out");
     const struct {
@@ -306,8 +333,10 @@ TEST(MolcasReaderTest, EveryRealOutputTakesItsHighestLevel) {
         SCOPED_TRACE(c.file);
         const auto data = outtest::ReadTestData(c.file);
         ASSERT_EQ(data->fjobscount, 1);
-        outtest::ExpectEnergyFromLastLine(outtest::FinalStructure(*data->Job(0)), qvtest::TestDataFile(c.file).string(),
-                                          c.line, c.energy);
+        const TJobData& j = *data->Job(0);
+        EXPECT_FALSE(j.FSignificantReadError || j.FNonSignificantReadError);
+        outtest::ExpectEnergyFromLastLine(outtest::FinalStructure(j), qvtest::TestDataFile(c.file).string(), c.line,
+                                          c.energy);
     }
 }
 
