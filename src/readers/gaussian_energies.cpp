@@ -34,6 +34,7 @@ enum : int {
     mkE4,
     mkE5a,
     mkE5b,
+    mkDEMP5,
     mkQcisdT,
     mkReactionField,
     mkTomasi,
@@ -61,6 +62,7 @@ const std::array<TColumnMarker, mkCount> Markers = {{
     {"E4(", 2},
     {"E5=", 2},
     {"E5 =", 2},
+    {"DEMP5 =", 2},
     {"QCISD(T)=", 2},
     {"Reaction Field", 2},
     {"Tomasi Approximation", 2},
@@ -107,7 +109,8 @@ bool CorrTotal(std::string_view line, double& value) {
 bool IsArchiveLine(std::string_view line) { return gausstext::Contains(line, "\\") || gausstext::Contains(line, "|"); }
 
 // The rank of an MPn line in the series: MP2, MP3, MP4(D), MP4(DQ), MP4(SDQ),
-// MP4(SDTQ), MP5; 0 for a line of none.
+// MP4(SDTQ), MP5; 0 for a line of none. MP5 prints its total after the MP4 block
+// as "DEMP5 =  -0.11048815907D-02 MP5 =  -0.75017172935D+02".
 int MpOrder(std::string_view line, int marker) {
     switch (marker) {
     case mkE2a:
@@ -115,7 +118,8 @@ int MpOrder(std::string_view line, int marker) {
     case mkE3a:
     case mkE3b: return 2;
     case mkE5a:
-    case mkE5b: return 7;
+    case mkE5b:
+    case mkDEMP5: return 7;
     case mkE4: {
         const std::string_view s = CuttenStringView(line);
         const size_t close = s.find(')');
@@ -226,7 +230,8 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
         }
         case mkE4:
         case mkE5a:
-        case mkE5b: {
+        case mkE5b:
+        case mkDEMP5: {
             // Described only when it gives the energy.
             const size_t order = static_cast<size_t>(MpOrder(s, nums[k]));
             double v = 0;

@@ -1,5 +1,6 @@
 // One structure of a Jaguar output: coordinates in one or two orientations,
-// SCF iterations, energy, forces, dipole and atomic charges.
+// SCF iterations, energy (the LMP2 total after the SCF's), forces, dipole and
+// atomic charges.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ struct TJaguarStepReader : readertext::TLinesView {
     bool ReadCoords();
     void ReadSCF();
     void ReadEnergy();
+    void ReadCorrelatedEnergy();
     void ReadForces();
     void ReadDipole();
     void ReadCharges();
@@ -128,6 +130,20 @@ void TJaguarStepReader::ReadEnergy() {
     if (step.FHasEnergy) step.FEnergy = v;
 }
 
+// The LMP2 total after the SCF: "Total LMP2 Energy.......     -76.11256280977", with the
+// "Hartree-Fock energy" and "LMP2 Energy Correction" lines above it.
+void TJaguarStepReader::ReadCorrelatedEnergy() {
+    const int t = Find("Total LMP2 Energy", 2, cur, lastline);
+    if (t < 0) return;
+    const std::vector<std::string_view> w = SeekStringViews(Line(t));
+    double v = 0;
+    if (w.empty() || !TryStrToFloat(w.back(), v)) return;
+    const int hf = Find("Hartree-Fock energy", 2, std::max(t - 2, cur), t);
+    Copy(hf >= 0 ? hf : t, t);
+    step.FHasEnergy = true;
+    step.FEnergy = v;
+}
+
 void TJaguarStepReader::ReadForces() {
     const int h = Find("forces (", 3, cur, lastline);
     if (h < 0) return;
@@ -201,6 +217,7 @@ void FindReadFromJaguarList(TStepGeometry& step, const TParserList& list, int be
     if (!r.ReadCoords()) return;
     r.ReadSCF();
     r.ReadEnergy();
+    r.ReadCorrelatedEnergy();
     r.ReadForces();
     r.ReadDipole();
     r.ReadCharges();

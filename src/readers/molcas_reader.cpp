@@ -278,12 +278,49 @@ void SplitMolecules(TResultData& data, const TParserList& list, int begline, int
 
 } // namespace molcasjob
 
+namespace molcasjob {
+
+// A line of the banner drawn with the letters of the program's name ("MOL",
+// "MOLCA  SM  OL", OpenMolcas's "OPENM  OL CA"): nothing but those letters and
+// blanks, two letters side by side somewhere.
+bool IsNameArtLine(std::string_view line) {
+    constexpr std::string_view letters = "OPENMLCAS";
+    bool pair = false;
+    bool afterletter = false;
+    for (char c : line) {
+        if (c == ' ' || c == '\t' || c == '\r') {
+            afterletter = false;
+            continue;
+        }
+        if (letters.find(c) == std::string_view::npos) return false;
+        pair = pair || afterletter;
+        afterletter = true;
+    }
+    return pair;
+}
+
+// The banner of the letters, as Molcas 8 opens its output with it: at least five
+// such lines among the first 40 of the head, one of them holding "MOL".
+bool HeadHoldsNameArt(const TFileHead& head) {
+    int count = 0;
+    bool mol = false;
+    for (int l = 0; l < std::min(head.Count(), 40); ++l) {
+        const std::string_view s = head.Line(l);
+        if (!IsNameArtLine(s)) continue;
+        ++count;
+        mol = mol || s.find("MOL") != std::string_view::npos;
+    }
+    return count >= 5 && mol;
+}
+
+} // namespace molcasjob
+
 bool FileIsMolcasOutput(const TFileHead& head) {
-    // OpenMolcas starts with the line of its driver; Molcas 8 prints its logo
-    // after the licence lines, at a column of its own.
+    // OpenMolcas starts with the line of its driver; Molcas 8 with its banner of
+    // letters, or with a logo after the licence lines at a column of its own.
     return filetype_detail::HeadHoldsAt(head, {{"M O L C A S", 64}, {"MOLCA", 17}}, 0, 10) ||
            filetype_detail::HeadHoldsAt(head, {{"This run of MOLCAS is using the pymolcas driver", 4}}, 0, 10) ||
-           filetype_detail::HeadFindAnywhere(head, "M O L C A S") >= 0;
+           filetype_detail::HeadFindAnywhere(head, "M O L C A S") >= 0 || molcasjob::HeadHoldsNameArt(head);
 }
 
 TFileKind MolcasFileKind() {

@@ -186,6 +186,23 @@ void TMolcasStepReader::ReadTotalSCFBlocks() {
     }
 }
 
+// The charges of an "N-E" line, one for each point: the words after "N-E", or, where
+// they run together, fields of 8 from column 12. OpenMolcas 18 starts them at column 12
+// or 14 by the table they close.
+bool AddNeCharges(std::string_view line, TDoubleArray& q) {
+    const int count = CharsCountInString(line, '.');
+    const std::vector<std::string_view> w = SeekStringViews(line.substr(std::min(line.size(), size_t(9))));
+    std::vector<double> v(static_cast<size_t>(count), 0.0);
+    bool ok = static_cast<int>(w.size()) == count;
+    for (int r = 0; ok && r < count; ++r) ok = TryStrToFloat(w[static_cast<size_t>(r)], v[static_cast<size_t>(r)]);
+    if (!ok) {
+        ok = true;
+        for (int r = 0; r < count; ++r) ok = gamtext::Float(line, 12 + 8 * r, 8, v[static_cast<size_t>(r)]) && ok;
+    }
+    for (double c : v) q.Add(c);
+    return ok;
+}
+
 void TMolcasStepReader::ReadCharges() {
     const int h = Find("Mulliken charges", 7, cur, lastline);
     if (h < 0) return;
@@ -200,12 +217,7 @@ void TMolcasStepReader::ReadCharges() {
     while (true) {
         const int ne = Find("N-E", 7, cur + 1, cur + L + 5);
         if (ne < 0) break;
-        const int count = CharsCountInString(Line(ne), '.');
-        for (int r = 0; r < count; ++r) {
-            double v = 0;
-            ok = ok && gamtext::Float(Line(ne), 12 + 8 * r, 8, v);
-            q.Add(v);
-        }
+        ok = AddNeCharges(Line(ne), q) && ok;
         step.AddSourceLine(ne, list);
         cur = ne;
     }

@@ -88,7 +88,8 @@ void TTurbomoleStepReader::ReadEnergyAndDipole() {
 // The energy of the structure, from the last of its lines: the SCF's "total
 // energy = ...", the optimiser's "ENERGY = ... a.u.; # of cycle" or "(ENERGY
 // is ... a.u.; cycle index ...)", escf's "Total energy:" of the "Ground state",
-// or "Final MP2 energy : ..." and "Final CC2 energy : ..." of ricc2.
+// or the "Final MP2 energy : ...", "Final CC2 energy : ...", "Final CCSD energy : ..."
+// and "Final CCSD(T) energy : ..." of ricc2 and ccsdf12.
 void TTurbomoleStepReader::ReadEnergy() {
     static const TColumnMarker markers[] = {{"total energy", 21}, {"ENERGY =", 3}, {"(ENERGY is", 6}};
     static const std::string_view marks[] = {"=", "=", "is"};
@@ -105,7 +106,7 @@ void TTurbomoleStepReader::ReadEnergy() {
     if (lines.fcount > 0) consider(lines[lines.fcount - 1], marks[nums[nums.fcount - 1]]);
     const int ground = list.FindCutten("Ground state", cur, lastline);
     if (ground >= 0) consider(Find("Total energy:", 2, ground, ground + 4), ":");
-    for (std::string_view cc : {"Final MP2 energy", "Final CC2 energy"})
+    for (std::string_view cc : {"Final MP2 energy", "Final CC2 energy", "Final CCSD energy", "Final CCSD(T) energy"})
         consider(list.FindCopyFromToInAnyPosition(cc, cur, lastline), ":");
     double e = 0;
     if (best < 0 || !NumberAfter(Line(best), mark, e)) return;

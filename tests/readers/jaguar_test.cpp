@@ -203,4 +203,34 @@ TEST(JaguarReaderTest, RealOutputs) {
     EXPECT_TRUE(o.Step(0)->HasGrad());
 }
 
+// Every real output: the final structure has the energy of the highest level the job
+// completed there (the LMP2 total after the SCF), from the line Jaguar printed it on.
+// CIS and TDDFT excitations leave the ground state's SCF energy.
+TEST(JaguarReaderTest, EveryRealOutputTakesItsHighestLevel) {
+    QV_REQUIRE_TESTDATA("jaguar/cclib__basicJaguar8.3--water_lmp2.out");
+    const struct {
+        const char* file;
+        const char* line;
+        double energy;
+    } cases[] = {
+        {"jaguar/cclib__basicJaguar13.3--water_cis.out", "SCFE: SCF energy: HF       -75.98196659880", -75.9819665988},
+        {"jaguar/cclib__basicJaguar8.3--dvb_gopt_ks.out", "SCFE: SCF energy: DFT(b3lyp)      -382.30825733242",
+         -382.30825733242},
+        {"jaguar/cclib__basicJaguar8.3--dvb_ir.out", "SCFE: SCF energy: DFT(b3lyp)      -382.30825874596", -382.30825874596},
+        {"jaguar/cclib__basicJaguar8.3--dvb_scan_relaxed.out", "SCFE: SCF energy: DFT(b3lyp)      -382.30826154312",
+         -382.30826154312},
+        {"jaguar/cclib__basicJaguar8.3--dvb_sp_ks.out", "SCFE: SCF energy: DFT(b3lyp)      -382.30825829250", -382.3082582925},
+        {"jaguar/cclib__basicJaguar8.3--dvb_td.out", "SCFE: SCF energy: DFT(b3lyp)      -382.30825829695", -382.30825829695},
+        {"jaguar/cclib__basicJaguar8.3--water_lmp2.out", "Total LMP2 Energy.......     -76.11256280977", -76.11256280977},
+        {"jaguar/cclib__dvb_sp.out", "SCFE: SCF energy: DFT      -382.30825870594", -382.30825870594},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto data = outtest::ReadTestData(c.file);
+        ASSERT_EQ(data->fjobscount, 1);
+        outtest::ExpectEnergyFromLastLine(outtest::FinalStructure(*data->Job(0)), qvtest::TestDataFile(c.file).string(),
+                                          c.line, c.energy);
+    }
+}
+
 } // namespace

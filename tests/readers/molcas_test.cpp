@@ -94,6 +94,33 @@ TEST(MolcasReaderTest, CasscfIterationsChargesAndBonds) {
     EXPECT_NEAR(g.FBondProps[0].values[1], 0.94, 1e-12);
 }
 
+// The "N-E" charges stand at column 12, or at 14 below OpenMolcas 18's table by basis
+// function type; values that run together are read in their fields of 8.
+TEST(MolcasReaderTest, ChargesOfTheNeLinesInEitherLayout) {
+    const struct {
+        const char* ne;
+        bool read;
+        double third;
+    } cases[] = {
+        {"N-E   -0.8000  0.4000  0.4000", true, 0.4},
+        {"N-E     -0.8000  0.4000  0.3900", true, 0.39},
+        {"N-E  -10.8000-10.4000 21.2000", true, 21.2},
+        {"N-E   -0.8000  0.4x00  0.4000", false, 0},
+    };
+    for (const auto& c : cases) {
+        const auto data = outtest::ReadLines(
+            Join(Angstrom(), {L({{7, "Mulliken charges per centre and basis function type"}}), "",
+                              L({{17, "O1      H2      H3"}}), L({{7, "1s       1.9907  0.9212  0.9212"}}), "",
+                              L({{7, c.ne}}), ""}),
+            jftMolcas);
+        const TJobData& j = *data->Job(0);
+        const TStepGeometry& g = *j.fMainGeometry;
+        ASSERT_EQ(g.FPropsCount, c.read ? 1 : 0) << c.ne;
+        EXPECT_EQ(j.FNonSignificantReadError, !c.read) << c.ne;
+        if (c.read) { EXPECT_NEAR(g.FProps[0].values[2], c.third, 1e-12) << c.ne; }
+    }
+}
+
 TEST(MolcasReaderTest, SeveralConvergedOptimisationsAreAScan) {
     std::vector<std::string> lines = Angstrom();
     for (int p = 0; p < 3; ++p) {
@@ -194,18 +221,31 @@ TEST(MolcasReaderTest, HarmonicFrequenciesWithIntensities) {
     EXPECT_NEAR(j.Mode(1)->GetVect(2).x, 0.1, 1e-12);
 }
 
-TEST(MolcasReaderTest, Molcas8OutputIsRecognised) {
-    // The logo of Molcas 8 stands after its licence lines, at another column than
-    // OpenMolcas's driver line.
+// Molcas 8 outputs open with a banner, of letters or with the logo after the licence lines;
+// their modules are read as OpenMolcas's are, with or without the "::" of the summary lines.
+TEST(MolcasReaderTest, Molcas8OutputsAreRecognisedAndRead) {
     RegisterAllReaders();
-    const std::string p = std::string(qvtest::SourceDir()) + "/tests/fixtures/molcas/molcas8_water_scf.out";
-    EXPECT_EQ(WatchFileType(p), jftMolcas);
-    const auto data = outtest::ReadPath(p);
-    ASSERT_EQ(data->fjobscount, 1);
-    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.fcount, 3);
-    EXPECT_EQ(g.FSCFCycles->CyclesCount, 2);
-    EXPECT_NEAR(g.FEnergy, -76.0104345643, 1e-12);
+    const struct {
+        const char* fixture;
+        int cycles;
+        const char* line;
+        double energy;
+    } cases[] = {
+        {"molcas/molcas8_banner_water_b3lyp.out", 3, "      Total KS-DFT energy                             -75.3125452131",
+         -75.3125452131},
+        {"molcas/molcas8_water_scf.out", 2, "::    Total SCF energy                         -76.0104345643", -76.0104345643},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string p = qvtest::FixtureFile(c.fixture).string();
+        EXPECT_EQ(WatchFileType(p), jftMolcas);
+        const auto data = outtest::ReadPath(p);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_EQ(g.fcount, 3);
+        EXPECT_EQ(g.FSCFCycles->CyclesCount, c.cycles);
+        outtest::ExpectEnergyFromLastLine(g, p, c.line, c.energy);
+    }
 }
 
 TEST(MolcasReaderTest, RealOutputs) {
@@ -271,6 +311,32 @@ TEST(MolcasReaderTest, EachMoleculeIsAJobWithItsOwnEnergy) {
         ASSERT_EQ(g.fcount, cases[k].atoms) << k;
         EXPECT_DOUBLE_EQ(g.FEnergy, cases[k].energy) << k;
         EXPECT_TRUE(qvtest::HasSourceLine(g, qvtest::LastLineHolding(path, cases[k].line))) << k;
+    }
+}
+
+// Every real output reads without a read error, and its final structure has the energy of
+// the highest level the job completed there, from the line OpenMolcas printed it on.
+TEST(MolcasReaderTest, EveryRealOutputTakesItsHighestLevel) {
+    QV_REQUIRE_TESTDATA("molcas/cclib__water_ccsd.out");
+    const struct {
+        const char* file;
+        const char* line;
+        double energy;
+    } cases[] = {
+        {"molcas/cclib__MoOCl4_sp.out", "::    Total KS-DFT energy                            -202.8111607997", -202.8111607997},
+        {"molcas/cclib__dvb_gopt.out", "::    Total KS-DFT energy                            -382.3082310051", -382.3082310051},
+        {"molcas/cclib__dvb_ir.out", "::    Total KS-DFT energy                            -382.3002322193", -382.3002322193},
+        {"molcas/cclib__dvb_sp.out", "::    Total KS-DFT energy                            -382.3002322193", -382.3002322193},
+        {"molcas/cclib__water_ccsd.out", "Total energy (diff) :     -75.01515936", -75.01515936},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto data = outtest::ReadTestData(c.file);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TJobData& j = *data->Job(0);
+        EXPECT_FALSE(j.FSignificantReadError || j.FNonSignificantReadError);
+        outtest::ExpectEnergyFromLastLine(outtest::FinalStructure(j), qvtest::TestDataFile(c.file).string(), c.line,
+                                          c.energy);
     }
 }
 

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "source_lines.h"
 #include "struct_files_test_helpers.h"
 
 namespace outtest {
@@ -33,6 +36,27 @@ using structtest::ReadPath;
 // A file below the shared test data read through its recognised kind.
 inline std::unique_ptr<TResultData> ReadTestData(const std::string& relative) {
     return ReadPath(qvtest::TestDataFile(relative).string());
+}
+
+// The job's final structure: its main geometry when that has an energy, else its last
+// step with one.
+inline const TStepGeometry& FinalStructure(const TJobData& job) {
+    const TStepGeometry* g = job.GetMainGeometry();
+    for (int k = job.fGeometriesCount - 1; k >= 0 && !g->FHasEnergy; --k)
+        if (job.Step(k)->FHasEnergy) g = job.Step(k);
+    return *g;
+}
+
+// The structure's energy comes from the last line of the file holding `text`: the value,
+// the line in its description and a source reference on it.
+inline void ExpectEnergyFromLastLine(const TStepGeometry& g, const std::string& path, const std::string& text,
+                                     double energy) {
+    ASSERT_TRUE(g.FHasEnergy) << text;
+    EXPECT_NEAR(g.FEnergy, energy, 1e-9) << text;
+    const int line = qvtest::LastLineHolding(path, text);
+    ASSERT_GE(line, 0) << text;
+    EXPECT_TRUE(qvtest::HasSourceLine(g, line)) << text;
+    EXPECT_TRUE(qvtest::DescriptionHolds(g, text)) << text;
 }
 
 } // namespace outtest

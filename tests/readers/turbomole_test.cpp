@@ -102,6 +102,10 @@ TEST(TurbomoleReaderTest, EnergyOfEachStructureGoesIntoIt) {
         {{L({{15, "*   Final MP2 energy      :   -76.1097579216       *"}}),
           L({{6, "*   Final CC2 energy                        :   -76.1170819475      *"}})},
          -76.1170819475},
+        {{L({{6, "*   Final MP2 energy                        :    -75.0013062881      *"}}),
+          L({{6, "*   Final CCSD energy                       :    -75.0156394725      *"}}),
+          L({{6, "*   Final CCSD(T) energy                    :    -75.0157912345      *"}})},
+         -75.0157912345},
     };
     for (const Case& c : cases) {
         const auto data = outtest::ReadLines(Join(AtomicCoordinates(), c.lines), jftTurbomole);
@@ -179,6 +183,34 @@ TEST(TurbomoleReaderTest, RealOutputs) {
     EXPECT_EQ(gj.fatoms.fcount, 20);
     const auto cc2 = outtest::ReadTestData("turbomole/CO_cc2_TD/ricc2.out");
     EXPECT_NEAR(cc2->Job(0)->fMainGeometry->FEnergy, -113.1170819475, 1e-10);
+}
+
+// Every real output with an energy: the final structure has the energy of the highest
+// level the job completed there, from the line Turbomole printed it on. escf's and ricc2's
+// excited states leave the ground state's; aoforce and mpshift print no energy.
+TEST(TurbomoleReaderTest, EveryRealOutputTakesItsHighestLevel) {
+    QV_REQUIRE_TESTDATA("turbomole/cclib__basicTurbomole7.4--water_ccsd--ccsdf12.out");
+    const char* const TotalEnergyLine = "|  total energy      =   ";
+    const struct {
+        const char* file;
+        std::string line;
+        double energy;
+    } cases[] = {
+        {"turbomole/CO_TD/escf.out", "Total energy:                           -113.2171540515000", -113.2171540515},
+        {"turbomole/CO_cc2_TD/ricc2.out", "*   Final CC2 energy                        :   -113.1170819475", -113.1170819475},
+        {"turbomole/cclib__basicTurbomole7.4--water_ccsd--ccsdf12.out",
+         "*   Final CCSD energy                       :    -75.0156394725", -75.0156394725},
+        {"turbomole/dvb_gopt/job.last", std::string(TotalEnergyLine) + "-382.05072962755", -382.05072962755},
+        {"turbomole/dvb_gopt_5.9/job.last", std::string(TotalEnergyLine) + "-382.34575354152", -382.34575354152},
+        {"turbomole/dvb_sp/dscf.out", std::string(TotalEnergyLine) + "-379.76225629614", -379.76225629614},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto data = outtest::ReadTestData(c.file);
+        ASSERT_EQ(data->fjobscount, 1);
+        outtest::ExpectEnergyFromLastLine(outtest::FinalStructure(*data->Job(0)), qvtest::TestDataFile(c.file).string(),
+                                          c.line, c.energy);
+    }
 }
 
 } // namespace

@@ -467,6 +467,25 @@ TEST_F(FileType, EveryRealFileGetsAKind) {
         for (const auto& [rel, name] : kinds) std::cout << name << "\t" << rel << "\n";
 }
 
+// Molcas 8 opens with its name drawn in letters; words of those letters, or a banner too
+// short, are no Molcas output.
+TEST_F(FileType, Molcas8BannerOfLetters) {
+    const std::string banner = "\n\n                 MOL\n                MOLCA\n         MOL   CASMOLC\n        MOLCAS MOL   CAS\n"
+                               "       MO    LC  AS   MO\n       M  O  LCA   S  MO\n        MOL   CA   SMOLCAS\n"
+                               "            MOLCASMOL       version 8.0\n\n&GATEWAY\n";
+    const std::vector<TKindCase> cases = {
+        {"m8.out", banner, jftMolcas},
+        {"m8.log", "License is going to expire in 20 days\n" + banner, jftMolcas},
+        {"short.out", "   MOL\n  MOLCA\n MOLCAS\n", jftUnknown},
+        {"words.out", "CASE\nALL\nNONE\nOPEN\nCLOSE\nSCALE\nLOSS\n", jftUnknown},
+        {"mixed.out", "   MOL\n  MOLCA\n MOLCAS\n MOLCAS\n MOLCAS 1\n MOLCAS x\n", jftUnknown},
+    };
+    for (const TKindCase& c : cases) {
+        const std::string path = WriteFixture("molcas8/" + std::string(c.name), c.text);
+        EXPECT_EQ(std::string(JobFileTypeName(WatchFileType(path))), JobFileTypeName(c.kind)) << c.name;
+    }
+}
+
 TEST_F(FileType, GamessUKBannerAfterParallelRunNoise) {
     QV_REQUIRE_TESTDATA("gamess-uk/cclib__basicGAMESS-UK7.0--water_mp2.out");
     // More than a head of lines from the processes of a parallel run, some of them with

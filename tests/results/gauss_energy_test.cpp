@@ -28,11 +28,19 @@ void ExpectEnergyFromLine(const TStepGeometry& g, const TParserList& list, int l
     EXPECT_TRUE(sourced) << "no source reference: " << list.GetLine(line);
 }
 
-// The first line of `list` holding `text`.
-int LineHolding(const TParserList& list, const std::string& text) {
-    for (int i = 0; i < list.Count(); ++i)
+// The last line of `list` holding `text`.
+int LastLineHolding(const TParserList& list, const std::string& text) {
+    for (int i = list.Count() - 1; i >= 0; --i)
         if (list.GetLine(i).find(text) != std::string_view::npos) return i;
     return -1;
+}
+
+// The job's final structure: its main geometry, or the last step with an energy.
+const TStepGeometry& FinalStructure(const TJobData& job) {
+    const TStepGeometry* g = job.GetMainGeometry();
+    for (int k = job.fGeometriesCount - 1; k >= 0 && !g->FHasEnergy; --k)
+        if (job.Step(k)->FHasEnergy) g = job.Step(k);
+    return *g;
 }
 
 const char* const ScfLine = " SCF Done:  E(RHF) =  -74.9643287914     A.U. after    7 cycles";
@@ -57,6 +65,10 @@ TEST(GaussEnergyRuleTest, HighestLevelOfTheoryOfTheStructure) {
         {"MP4(SDQ) job", {ScfLine, Mp2Line, Mp3Line, Mp4DqLine, Mp4SdqLine}, 4, -75.016013656},
         {"MP4(DQ) job", {ScfLine, Mp2Line, Mp3Line, Mp4DqLine}, 3, -75.015901147},
         {"MP5 after MP4",
+         {ScfLine, Mp2Line, Mp3Line, Mp4DqLine, Mp4SdqLine, Mp4SdtqLine, " E5TT     =  -0.15604492D-04",
+          " EMP5DD         =  -0.12245548992D-02", " DEMP5 =  -0.11048815907D-02 MP5 =  -0.75017172935D+02"},
+         8, -75.017172935},
+        {"MP5 printed as the MP4 orders are",
          {ScfLine, Mp2Line, Mp3Line, Mp4DqLine, Mp4SdqLine, Mp4SdtqLine,
           " E5=       -0.41234567D-03        UMP5=      -0.75016480399D+02"},
          6, -75.016480399},
@@ -119,20 +131,46 @@ TEST(GaussEnergyRuleTest, LowerOrdersAreDescribedAsBefore) {
         EXPECT_EQ(g.step->Description.LineView(i).find("E4("), std::string_view::npos);
 }
 
-TEST(GaussEnergyRuleTest, RealCorrelatedAndSolvatedJobs) {
-    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--water_ccsdt.log");
-    QV_REQUIRE_TESTDATA("gaussian/cclib__water_hf_solvent_ipcm.log");
-    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+// Every real output: the final structure of each job has the energy of the highest level
+// the job completed there, from the line the program printed it on. Excited-state totals
+// (TD, EOM-CCSD) stay the structure's energy as before.
+TEST(GaussEnergyRuleTest, EveryRealJobTakesItsHighestLevel) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian09--water_mp5.log");
     RegisterGaussianReaders();
     struct Case {
         const char* file;
         int job;
         const char* line; // the text of the line that gives the energy
         double energy;
+        bool single = true; // the job states one energy (an optimisation's is its steps')
     };
+    const char* const B3lypGopt = " SCF Done:  E(RB3LYP) =  -382.308266602";
     const Case cases[] = {
+        {"gaussian/avo1__methane.g03", 0, " SCF Done:  E(RHF) =  -40.1721595326", -40.1721595326},
+        {"gaussian/cclib__basicGaussian09--C_bigbasis.out", 0, " SCF Done:  E(RHF) =  -37.6045424575", -37.6045424575},
+        {"gaussian/cclib__basicGaussian09--Mo4OCl4-sp.log", 0, " SCF Done:  E(RB3LYP) =  -202.713622575", -202.713622575},
+        {"gaussian/cclib__basicGaussian09--dvb_un_sp.log", 0, " SCF Done:  E(UB3LYP) =  -382.081395204", -382.081395204},
+        {"gaussian/cclib__basicGaussian09--water_mp5.log", 0, " DEMP5 =  -0.11048815907D-02 MP5 =  -0.75017172935D+02",
+         -75.017172935},
+        {"gaussian/cclib__basicGaussian16--dvb_gopt.out", 0, B3lypGopt, -382.308266602, false},
+        {"gaussian/cclib__basicGaussian16--dvb_ir.out", 0, B3lypGopt, -382.308266602},
+        {"gaussian/cclib__basicGaussian16--dvb_nmr.log", 0, " SCF Done:  E(RB3LYP) =  -382.308241783", -382.308241783},
+        {"gaussian/cclib__basicGaussian16--dvb_raman.out", 0, " SCF Done:  E(RB3LYP) =  -382.308266561", -382.308266561},
+        {"gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log", 0, " SCF Done:  E(RB3LYP) =  -382.308266289",
+         -382.308266289, false},
+        {"gaussian/cclib__basicGaussian16--dvb_sp.out", 0, B3lypGopt, -382.308266602},
+        {"gaussian/cclib__basicGaussian16--dvb_td.out", 0, " Total Energy, E(TD-HF/TD-DFT) =  -382.112205281", -382.112205281},
         {"gaussian/cclib__basicGaussian16--water_ccsdt.log", 0, " CCSD(T)= -0.75017760422D+02", -75.017760422},
+        {"gaussian/cclib__dvb_bomd.out", 0, " SCF Done:  E(RB3LYP) =  -382.218765208", -382.218765208, false},
+        {"gaussian/cclib__dvb_eomccsd.log", 0, " Total Energy, E(EOM-CCSD) =  -380.388940686", -380.388940686},
+        {"gaussian/cclib__dvb_scan_unrelaxed.log", 0, " SCF Done:  E(RB3LYP) =  -382.294279146", -382.294279146},
         {"gaussian/cclib__water_hf_solvent_ipcm.log", 0, " SCF Done:  E(RHF) =  -74.9913922715", -74.9913922715},
+        {"gaussian/cclib__water_hf_solvent_pcm.log", 0, " SCF Done:  E(RHF) =  -74.9663496977", -74.9663496977},
+        {"gaussian/custodian__linear_bend.out", 0, " SCF Done:  E(RB3LYP) =  -917.244126751", -917.244126751},
+        {"gaussian/obabel__methane-pointgroup.g09", 0, " SCF Done:  E(RB3LYP) =  -40.5337482518     A.U. after    9",
+         -40.5337482518, false},
+        {"gaussian/obabel__methane-pointgroup.g09", 1, " SCF Done:  E(RB3LYP) =  -40.5337482518     A.U. after    1",
+         -40.5337482518},
         {"gaussian/obabel__methane-pointgroup.g09", 2, " CCSD(T)= -0.40359749253D+02", -40.359749253},
         {"gaussian/obabel__methane-pointgroup.g09", 3,
          " E4(SDQ)=  -0.26760144D-02        UMP4(SDQ)=  -0.40389655695D+02", -40.389655695},
@@ -148,11 +186,12 @@ TEST(GaussEnergyRuleTest, RealCorrelatedAndSolvatedJobs) {
         const TJobData& job = *data.Job(c.job);
         TParserList l;
         l.LoadFromFile(path);
-        const int line = LineHolding(l, c.line);
+        const int line = LastLineHolding(l, c.line);
         ASSERT_GE(line, 0);
-        ExpectEnergyFromLine(*job.GetMainGeometry(), l, line, c.energy);
+        ExpectEnergyFromLine(FinalStructure(job), l, line, c.energy);
         // The job's energy agrees, whether it comes from the archive entry (7 decimals) or the structure.
         double e = 0;
+        if (!c.single) continue;
         ASSERT_TRUE(job.GetEnergy(e));
         EXPECT_NEAR(e, c.energy, 5e-8);
     }
