@@ -1,9 +1,10 @@
-// Dalton outputs: the coordinate layouts and labels, the basis summary, the
-// frequency table, the step's SCF table, dipole blocks, coupled-cluster
-// summaries and shieldings, a later step with a bad coordinate (the job stays
-// with the steps before it), and golden dumps of real outputs.
+// Dalton outputs: the coordinate layouts and labels, the basis summary and the
+// atom types, the frequency table, the step's SCF table, dipole blocks,
+// coupled-cluster summaries and shieldings, the job's energy and its line, a
+// later step with a bad coordinate (the job stays with the steps before it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
+#include "results/result_geometry.h"
 
 namespace {
 
@@ -91,6 +93,42 @@ std::vector<std::string> WithBasisSummary(int count1, int count2) {
 TEST(DaltonReaderTest, BasisSummaryReplacesElementsOnlyWhenItAddsUp) {
     EXPECT_EQ(ReadDaltonLines(WithBasisSummary(1, 1))->Job(0)->fatoms.GetItem(0), 7);
     EXPECT_EQ(ReadDaltonLines(WithBasisSummary(2, 1))->Job(0)->fatoms.GetItem(0), 8);
+}
+
+// Labels such as "H1" name no element: the atom types' nuclear charges do, from the basis
+// summary ("prim   cont", charges "1.0000") or, without it, from "Atomic type no." blocks.
+TEST(DaltonReaderTest, AtomTypesNameLabelledAtoms) {
+    const std::string path = qvtest::FixtureFile("dalton/water_h1_h2.out").string();
+    TParserList file;
+    file.LoadFromFile(path);
+    std::vector<std::string> all, nosummary, notypes;
+    bool insummary = false;
+    for (int i = 0; i < file.Count(); ++i) {
+        const std::string s(file.LineView(i));
+        all.push_back(s);
+        if (s.find("label    atoms") != std::string::npos) insummary = true;
+        if (s.find("total:") != std::string::npos) insummary = false;
+        if (!insummary) nosummary.push_back(s);
+        if (s.find("Nuclear charge:") == std::string::npos) notypes.push_back(s);
+    }
+    std::vector<std::string> neither = nosummary;
+    neither.erase(std::remove_if(neither.begin(), neither.end(),
+                                 [](const std::string& s) { return s.find("Nuclear charge:") != std::string::npos; }),
+                  neither.end());
+    struct TCase {
+        const char* what;
+        const std::vector<std::string>& lines;
+        int hydrogen;
+    } cases[] = {{"both", all, 1}, {"basis summary", notypes, 1}, {"atom types", nosummary, 1}, {"neither", neither, 0}};
+    for (const TCase& c : cases) {
+        const auto data = ReadDaltonLines(c.lines);
+        ASSERT_EQ(data->fjobscount, 1) << c.what;
+        const TJobData& j = *data->Job(0);
+        ASSERT_EQ(j.fatoms.fcount, 3) << c.what;
+        EXPECT_EQ(j.fatoms.GetItem(0), 8) << c.what;
+        EXPECT_EQ(j.fatoms.GetItem(1), c.hydrogen) << c.what;
+        EXPECT_EQ(j.fatoms.GetItem(2), c.hydrogen) << c.what;
+    }
 }
 
 std::vector<std::string> FrequencyOutput(bool tablelast) {
@@ -225,6 +263,22 @@ TEST(DaltonStepTest, FinalEnergyFromTheDescription) {
     EXPECT_DOUBLE_EQ(f.step->FEnergy, -382.050716652386);
 }
 
+// MP2 after the SCF gives the energy; a final MCSCF energy (MP2 only started it) stays.
+TEST(DaltonStepTest, Mp2TotalFollowsTheScf) {
+    const std::string mp2 = DalLine({{1, "@"}, {5, "= MP2 second order energy   :"}, {39, "-76.2345678901"}});
+    struct TCase {
+        const char* final;
+        double energy;
+    } cases[] = {{"Final HF energy:", -76.2345678901}, {"Final MCSCF energy:", -76.05}};
+    for (const TCase& c : cases) {
+        TDaltonPropsFixture f(2, {mp2, "", DalLine({{1, "@"}, {6, c.final}, {29, "      -76.050000000000"}})});
+        f.Read();
+        EXPECT_TRUE(f.step->FHasEnergy) << c.final;
+        EXPECT_DOUBLE_EQ(f.step->FEnergy, c.energy) << c.final;
+        EXPECT_NE(f.step->Description.GetText().find("= MP2 second order energy"), std::string::npos) << c.final;
+    }
+}
+
 TEST(DaltonStepTest, NmrBlocksMustCoverEveryAtom) {
     auto nmr = [](int blocks) {
         std::vector<std::string> l = {DalLine({{37, "CHEMICAL SHIELDINGS"}}), ""};
@@ -288,6 +342,52 @@ TEST(DaltonReaderTest, BadLaterCoordinateKeepsTheJob) {
     EXPECT_TRUE(j.fStartGeometry->existing);
     EXPECT_FALSE(j.fCorrect);
     EXPECT_NE(j.fname.find(" (can't read properly)"), std::string::npos);
+}
+
+// The structure whose energy is the job's: the main geometry when it has one, else the last step.
+const TStepGeometry& EnergyStructure(const TJobData& j) {
+    if (j.fMainGeometry->existing && j.fMainGeometry->FHasEnergy) return *j.fMainGeometry;
+    return j.fGeometriesCount > 0 ? *j.Step(j.fGeometriesCount - 1) : *j.fMainGeometry;
+}
+
+// Every real output: the job's energy is the highest level printed for the whole system at
+// its final structure, and the line it comes from is in the structure's description and
+// among its source lines.
+TEST(DaltonReaderTest, JobEnergyIsTheHighestTotalWithItsLine) {
+    struct TCase {
+        const char* file;
+        double energy;
+        const char* line;  // the text that line starts with
+    } cases[] = {
+        {"dalton/cclib__Trp_polar_abalnr.out", -673.590571119518, "@    Final HF energy:"},
+        {"dalton/cclib__basicDALTON-2013--water_mp2.out", -73.4463732669, "@   = MP2 second order energy"},
+        {"dalton/cclib__basicDALTON-2015--dvb_gopt_ks.out", -382.050740793859, "@    Final DFT energy:"},
+        {"dalton/cclib__basicDALTON-2015--dvb_ir.out", -382.050713049459, "@    Final DFT energy:"},
+        {"dalton/cclib__basicDALTON-2015--dvb_sp_hf.out", -379.768962931196, "@    Final HF energy:"},
+        {"dalton/cclib__basicDALTON-2015--dvb_td.out", -382.050716652386, "@    Final DFT energy:"},
+        {"dalton/cclib__dvb_dispersion_bp86_d3zero.out", -382.328034251356, "@    Final DFT energy:"},
+    };
+    for (const TCase& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        RegisterAllReaders();
+        const std::string path = qvtest::TestDataFile(c.file).string();
+        TResultData data;
+        data.ReadFromFile(path, WatchFileType(path));
+        ASSERT_EQ(data.fjobscount, 1) << c.file;
+        const TStepGeometry& g = EnergyStructure(*data.Job(0));
+        ASSERT_TRUE(g.FHasEnergy) << c.file;
+        EXPECT_DOUBLE_EQ(g.FEnergy, c.energy) << c.file;
+        const std::string text = g.Description.GetText();
+        const size_t at = text.rfind(c.line);
+        ASSERT_NE(at, std::string::npos) << c.file;
+        const std::string described = text.substr(at, text.find('\n', at) - at);
+        TParserList file;
+        file.LoadFromFile(path);
+        bool sourced = false;
+        for (int k = 0; k < g.sourcelines.fcount && !sourced; ++k)
+            sourced = file.LineView(GetTextLine(g.sourcelines, k).linenum) == CuttenStringOf(described, "\r");
+        EXPECT_TRUE(sourced) << c.file << ": " << described;
+    }
 }
 
 // Dalton 2013 and later print the dipole as rows "x  au  Debye  C m" under a header at
