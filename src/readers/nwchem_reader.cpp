@@ -49,6 +49,23 @@ void TNWChemJobReader::ReadTitle() {
     }
 }
 
+int TNWChemJobReader::CounterpoiseEnd(int line) const {
+    int num = -1;
+    const int banner = list.FindCopiesFromToUD({{"BSSE Energy Correction", 31}, {"BSSE Hessian Correction", 31}}, line,
+                                               begline, num);
+    if (banner < 0) return -1;
+    const int corrected = Find("Corrected energy =", 8, banner);
+    const int end = corrected < 0 ? lastline : corrected;
+    return line <= end ? end : -1;
+}
+
+int TNWChemJobReader::FindStructureHeader(const TMarkerSet& headers, int from, int to, int& num) const {
+    int h = list.FindCopiesFromTo(headers, from, to, num);
+    for (int end = h >= 0 ? CounterpoiseEnd(h) : -1; end >= 0; end = h >= 0 ? CounterpoiseEnd(h) : -1)
+        h = list.FindCopiesFromTo(headers, end + 1, to, num);
+    return h;
+}
+
 bool TNWChemJobReader::ReadAtoms() {
     static const TMarkerSet headers(std::vector<TColumnMarker>{{"Output coordinates in", 2},
                                                                {"initial QMMM geometry", 28},
@@ -57,7 +74,7 @@ bool TNWChemJobReader::ReadAtoms() {
                                                                {"ENERGY GRADIENTS", 32},
                                                                {"initial position of ions:", 2},
                                                                {"ATOMIC COORDINATES (A.U.)", 13}});
-    header = list.FindCopiesFromTo(headers, begline, lastline, kind);
+    header = FindStructureHeader(headers, begline, lastline, kind);
     if (header < 0) return false;
     if (kind == 3 || kind == 4) {
         const int ai = Find("Atom information", 31, header + 2);
@@ -188,7 +205,7 @@ bool TNWChemJobReader::FindReadGeom(TStepGeometry* geometry, int beg, int last, 
     list.PollReadingStop();
     last = std::min(last, lastline);
     int num = -1;
-    const int h = list.FindCopiesFromTo(headers, coordbeg >= 0 ? coordbeg : beg, last, num);
+    const int h = FindStructureHeader(headers, coordbeg >= 0 ? coordbeg : beg, last, num);
     if (h < 0) return false;
     bool stored = false;
     try {

@@ -66,6 +66,12 @@ struct TNWChemJobReader {
         return {};
     }
 
+    // A counterpoise correction ("BSSE Energy Correction", "BSSE Hessian Correction") prints
+    // the coordinates of each fragment up to its "Corrected energy =" line: not the task's
+    // structure. The header found from `from` that lies outside such a correction.
+    int FindStructureHeader(const TMarkerSet& headers, int from, int to, int& num) const;
+    int CounterpoiseEnd(int line) const;
+
     void ReadTitle();
     bool ReadAtoms();
     bool TakePreviousGeometry();

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "source_lines.h"
 #include "test_data.h"
 #include "readers/dalton_reader.h"
 #include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
-#include "results/result_geometry.h"
 
 namespace {
 
@@ -344,28 +344,22 @@ TEST(DaltonReaderTest, BadLaterCoordinateKeepsTheJob) {
     EXPECT_NE(j.fname.find(" (can't read properly)"), std::string::npos);
 }
 
-// The structure whose energy is the job's: the main geometry when it has one, else the last step.
-const TStepGeometry& EnergyStructure(const TJobData& j) {
-    if (j.fMainGeometry->existing && j.fMainGeometry->FHasEnergy) return *j.fMainGeometry;
-    return j.fGeometriesCount > 0 ? *j.Step(j.fGeometriesCount - 1) : *j.fMainGeometry;
-}
-
 // Every real output: the job's energy is the highest level printed for the whole system at
 // its final structure, and the line it comes from is in the structure's description and
 // among its source lines.
 TEST(DaltonReaderTest, JobEnergyIsTheHighestTotalWithItsLine) {
     struct TCase {
         const char* file;
-        double energy;
-        const char* line;  // the text that line starts with
+        const char* marker;
+        const char* printed;  // the energy as the line prints it
     } cases[] = {
-        {"dalton/cclib__Trp_polar_abalnr.out", -673.590571119518, "@    Final HF energy:"},
-        {"dalton/cclib__basicDALTON-2013--water_mp2.out", -73.4463732669, "@   = MP2 second order energy"},
-        {"dalton/cclib__basicDALTON-2015--dvb_gopt_ks.out", -382.050740793859, "@    Final DFT energy:"},
-        {"dalton/cclib__basicDALTON-2015--dvb_ir.out", -382.050713049459, "@    Final DFT energy:"},
-        {"dalton/cclib__basicDALTON-2015--dvb_sp_hf.out", -379.768962931196, "@    Final HF energy:"},
-        {"dalton/cclib__basicDALTON-2015--dvb_td.out", -382.050716652386, "@    Final DFT energy:"},
-        {"dalton/cclib__dvb_dispersion_bp86_d3zero.out", -382.328034251356, "@    Final DFT energy:"},
+        {"dalton/cclib__Trp_polar_abalnr.out", "Final HF energy:", "-673.590571119518"},
+        {"dalton/cclib__basicDALTON-2013--water_mp2.out", "= MP2 second order energy", "-73.4463732669"},
+        {"dalton/cclib__basicDALTON-2015--dvb_gopt_ks.out", "Final DFT energy:", "-382.050740793859"},
+        {"dalton/cclib__basicDALTON-2015--dvb_ir.out", "Final DFT energy:", "-382.050713049459"},
+        {"dalton/cclib__basicDALTON-2015--dvb_sp_hf.out", "Final HF energy:", "-379.768962931196"},
+        {"dalton/cclib__basicDALTON-2015--dvb_td.out", "Final DFT energy:", "-382.050716652386"},
+        {"dalton/cclib__dvb_dispersion_bp86_d3zero.out", "Final DFT energy:", "-382.328034251356"},
     };
     for (const TCase& c : cases) {
         QV_REQUIRE_TESTDATA(c.file);
@@ -374,19 +368,10 @@ TEST(DaltonReaderTest, JobEnergyIsTheHighestTotalWithItsLine) {
         TResultData data;
         data.ReadFromFile(path, WatchFileType(path));
         ASSERT_EQ(data.fjobscount, 1) << c.file;
-        const TStepGeometry& g = EnergyStructure(*data.Job(0));
+        const TStepGeometry& g = qvtest::JobEnergyStructure(*data.Job(0));
         ASSERT_TRUE(g.FHasEnergy) << c.file;
-        EXPECT_DOUBLE_EQ(g.FEnergy, c.energy) << c.file;
-        const std::string text = g.Description.GetText();
-        const size_t at = text.rfind(c.line);
-        ASSERT_NE(at, std::string::npos) << c.file;
-        const std::string described = text.substr(at, text.find('\n', at) - at);
-        TParserList file;
-        file.LoadFromFile(path);
-        bool sourced = false;
-        for (int k = 0; k < g.sourcelines.fcount && !sourced; ++k)
-            sourced = file.LineView(GetTextLine(g.sourcelines, k).linenum) == CuttenStringOf(described, "\r");
-        EXPECT_TRUE(sourced) << c.file << ": " << described;
+        EXPECT_DOUBLE_EQ(g.FEnergy, std::stod(c.printed)) << c.file;
+        EXPECT_TRUE(qvtest::ShowsLineHolding(g, path, c.marker, c.printed)) << c.file;
     }
 }
 
