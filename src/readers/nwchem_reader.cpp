@@ -49,20 +49,21 @@ void TNWChemJobReader::ReadTitle() {
     }
 }
 
-int TNWChemJobReader::CounterpoiseEnd(int line) const {
-    int num = -1;
-    const int banner = list.FindCopiesFromToUD({{"BSSE Energy Correction", 31}, {"BSSE Hessian Correction", 31}}, line,
-                                               begline, num);
-    if (banner < 0) return -1;
-    const int corrected = Find("Corrected energy =", 8, banner);
-    const int end = corrected < 0 ? lastline : corrected;
-    return line <= end ? end : -1;
+void TNWChemJobReader::FindCounterpoiseCorrections() {
+    TIntArray nums;
+    const TIntArray banners = list.FindAllCopiesFromTo(
+        TMarkerSet(std::vector<TColumnMarker>{{"BSSE Energy Correction", 31}, {"BSSE Hessian Correction", 31}}), begline,
+        lastline, nums);
+    for (int b : banners) {
+        const int corrected = Find("Corrected energy =", 8, b);
+        counterpoise.emplace_back(b, corrected < 0 ? lastline : corrected);
+    }
 }
 
 int TNWChemJobReader::FindStructureHeader(const TMarkerSet& headers, int from, int to, int& num) const {
     int h = list.FindCopiesFromTo(headers, from, to, num);
-    for (int end = h >= 0 ? CounterpoiseEnd(h) : -1; end >= 0; end = h >= 0 ? CounterpoiseEnd(h) : -1)
-        h = list.FindCopiesFromTo(headers, end + 1, to, num);
+    for (const auto& [first, last] : counterpoise)
+        if (h >= first && h <= last) h = list.FindCopiesFromTo(headers, last + 1, to, num);
     return h;
 }
 
@@ -421,6 +422,7 @@ void TNWChemJobReader::Read() {
         Describe(tt);
     }
     job.ftype = jtsingle;
+    FindCounterpoiseCorrections();
     if (!ReadAtoms()) {
         if (header < 0) TakePreviousGeometry();
         return;
