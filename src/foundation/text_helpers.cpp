@@ -62,9 +62,11 @@ std::string StringWithoutBrackets(std::string_view Source) {
 
 // ---- Numbers written as text
 
-std::string InsertDigitToStr(std::string_view dest, std::string_view add, int pointpos) {
-    long len = static_cast<long>(add.size());
-    size_t dot = add.find('.');
+namespace texthelpers_detail {
+// The 1-based column a number text placed by its point starts on (InsertDigitToStr).
+long DigitStartColumn(std::string_view add, int pointpos) {
+    const long len = static_cast<long>(add.size());
+    const size_t dot = add.find('.');
     long start;
     if (pointpos >= 0) {
         start = dot != std::string_view::npos ? pointpos - static_cast<long>(dot) : pointpos - len;
@@ -72,11 +74,27 @@ std::string InsertDigitToStr(std::string_view dest, std::string_view add, int po
         long c = -static_cast<long>(pointpos);
         start = dot != std::string_view::npos ? c - static_cast<long>(dot) : c + 1;
     }
-    if (start < 1) start = 1;
+    return start < 1 ? 1 : start;
+}
+} // namespace texthelpers_detail
+
+std::string InsertDigitToStr(std::string_view dest, std::string_view add, int pointpos) {
+    const long start = texthelpers_detail::DigitStartColumn(add, pointpos);
     std::string r(dest);
-    size_t end = static_cast<size_t>(start - 1 + len);
+    size_t end = static_cast<size_t>(start - 1) + add.size();
     if (r.size() < end) r.resize(end, ' ');
     std::copy(add.begin(), add.end(), r.begin() + (start - 1));
+    return r;
+}
+
+std::string InsertDigitApart(std::string_view dest, std::string_view add, int pointpos) {
+    const size_t last = dest.find_last_not_of(' ');
+    const long used = last == std::string_view::npos ? 0 : static_cast<long>(last) + 1;
+    if (used == 0 || texthelpers_detail::DigitStartColumn(add, pointpos) > used + 1)
+        return InsertDigitToStr(dest, add, pointpos);
+    std::string r(dest.substr(0, static_cast<size_t>(used)));
+    r += ' ';
+    r += add;
     return r;
 }
 

@@ -24,6 +24,10 @@ std::string StringWithoutBrackets(std::string_view Source);
 // starts on c + 1. The line is extended with blanks as needed; a number that
 // would start left of column 1 starts on column 1.
 std::string InsertDigitToStr(std::string_view dest, std::string_view add, int pointpos);
+// The same for the next field of a table: a number whose place is taken by the text before
+// it (or would touch it) follows that text after one blank, so that no field is overwritten
+// and every field stays a word of its own.
+std::string InsertDigitApart(std::string_view dest, std::string_view add, int pointpos);
 // Decimal text with "0" put in front up to `minstrlen` characters.
 std::string IntToStrWithFixedStrSize(int val, int minstrlen);
 // FloatToStr text with blanks in front up to `minstrlen` characters.

@@ -45,7 +45,8 @@ std::string GetFormatDigitString(int DigitsCount, const std::vector<int>& digpos
             t = std::to_string(ii < Integers.size() ? Integers[ii++] : 0);
         else
             t = FixedToStr(fi < Floats.size() ? Floats[fi++] : 0.0, FloatDigCounts[k]);
-        line = InsertDigitToStr(line, t, digpositions[k]);
+        // A number too wide for its column must not overwrite the one before it.
+        line = InsertDigitApart(line, t, digpositions[k]);
     }
     return line;
 }
@@ -78,6 +79,9 @@ std::string GetFormatStrings(int strcount, const std::vector<std::string>& strin
         // A negative column other than -1 starts the text on column -p + 1, as numbers do,
         // so that a number and a symbol never run together.
         if (p < -1 && int(line.size()) < -p) line.append(-p - line.size(), ' ');
+        // A text too long for its column follows the one before it after a blank: the
+        // fields stay words of their own (a coordinate of a million angstrom and more).
+        if (k > 0 && !line.empty() && line.back() != ' ') line += ' ';
         line += t;
     }
     return line;

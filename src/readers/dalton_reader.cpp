@@ -58,7 +58,9 @@ struct TDaltonJobReader {
     }
 
     void ReadAtoms();
-    void CorrectFromBasisSummary();
+    TIntArray BasisSummaryCharges() const;
+    TIntArray AtomTypeCharges() const;
+    void CorrectFromAtomTypes();
     bool ReadD2Atoms();
     void ReadDescription();
     void ReadModes(int from);
@@ -78,17 +80,50 @@ void TDaltonJobReader::ReadAtoms() {
     }
 }
 
-void TDaltonJobReader::CorrectFromBasisSummary() {
-    const int b = list.FindCopyFromTo("label    atoms   charge   prim    cont     basis", 3, begline, header);
-    if (b < 0) return;
+// The basis summary: a row per atom type with its atom count (columns 10-15) and its
+// nuclear charge, the first word after the count ("8.0000", in earlier versions "8").
+TIntArray TDaltonJobReader::BasisSummaryCharges() const {
     TIntArray charges;
+    int num = -1;
+    const int b = list.FindCopiesFromTo({{"label    atoms   charge   prim    cont     basis", 3},
+                                         {"label    atoms   charge   prim   cont     basis", 3}},
+                                        begline, header, num);
+    if (b < 0) return charges;
     for (int l = b + 2; l <= lastline; ++l) {
-        int charge = 0;
-        if (!gamtext::Int(Line(l), 21, 3, charge)) break;
+        const std::string_view s = Line(l);
+        const std::vector<std::string> after = SeekStrings(s.size() > 15 ? s.substr(15) : std::string_view());
+        double charge = 0;
+        if (after.empty() || !TryStrToFloat(after[0], charge) || !(std::fabs(charge) < 1000)) break;
         int count = 0;
-        if (!gamtext::Int(Line(l), 10, 6, count)) count = 0;
-        for (int k = 0; k < count && charges.fcount <= job.fatoms.fcount; ++k) charges.Add(charge);
+        if (!gamtext::Int(s, 10, 6, count)) count = 0;
+        for (int k = 0; k < count && charges.fcount <= job.fatoms.fcount; ++k)
+            charges.Add(static_cast<int>(std::lround(charge)));
     }
+    return charges;
+}
+
+// The atomic types of the molecule input: "Nuclear charge:" and the number of centres of each.
+TIntArray TDaltonJobReader::AtomTypeCharges() const {
+    TIntArray charges;
+    const TIntArray types = list.FindAllCopiesFromTo("Atomic type no.", 3, begline, header);
+    for (int t : types) {
+        const int c = list.FindCopyFromTo("Nuclear charge:", 3, t + 1, std::min(t + 4, header));
+        const int n = c >= 0 ? list.FindCopyFromTo("Number of symmetry independent centers:", 3, c + 1, c + 2) : -1;
+        double charge = 0, count = 0;
+        if (n < 0 || !readertext::NumberAfter(Line(c), ":", charge) || !readertext::NumberAfter(Line(n), ":", count) ||
+            !(std::fabs(charge) < 1000) || !(count >= 0 && count <= job.fatoms.fcount))
+            return {};
+        if (charges.fcount + static_cast<int>(count) > job.fatoms.fcount) return {};
+        for (int k = 0; k < static_cast<int>(count); ++k) charges.Add(static_cast<int>(std::lround(charge)));
+    }
+    return charges;
+}
+
+// The elements are the nuclear charges of the atom types when these cover every atom: a
+// label ("H1", "C2") need not name its element.
+void TDaltonJobReader::CorrectFromAtomTypes() {
+    TIntArray charges = BasisSummaryCharges();
+    if (charges.fcount != job.fatoms.fcount) charges = AtomTypeCharges();
     if (charges.fcount != job.fatoms.fcount) return;
     for (int i = 0; i < charges.fcount; ++i) job.fatoms.SetItem(i, job.ElementOrDummy(charges[i]));
 }
@@ -198,7 +233,7 @@ void TDaltonJobReader::Read() {
     header = Find("Cartesian Coordinates", 3, begline);
     if (header >= 0) {
         ReadAtoms();
-        CorrectFromBasisSummary();
+        CorrectFromAtomTypes();
     } else if (!ReadD2Atoms()) {
         job.FNothingReadReason = "No atoms were found in this Dalton output.";
         return;

@@ -224,6 +224,12 @@ void FindReadPropFromDaltonList(TStepGeometry& step, const TParserList& list, in
             cursor = e;
         }
     }
+    // The MP2 total of SIRIUS ("@   = MP2 second order energy   :  -73.4463732669"), printed
+    // before the final SCF line.
+    {
+        const int m = list.FindCopyFromToUD("= MP2 second order energy", 5, lastline, begline);
+        if (m >= 0) Copy(step, list, m);
+    }
     // The last dipole block of the step.
     {
         int num = -1;
@@ -336,6 +342,13 @@ void UpdateDataFromConspectDalton(TStepGeometry& step) {
     if (f >= 0 && lowercontains(d.LineView(f), "energy")) {
         step.FHasEnergy = gamtext::Float(d.LineView(f), 29, 22, v);
         if (step.FHasEnergy) step.FEnergy = v;
+    }
+    // MP2 on top of the SCF: its total is the step's energy; a final MCSCF or CI energy stays.
+    const int mp2 = d.FindCopyFromToUD("= MP2 second order energy", 5, d.Count() - 1, 0);
+    if (mp2 >= 0 && (f < 0 || LineHoldsAt(d.LineView(f), "Final HF energy", 6)) &&
+        readertext::NumberAfter(d.LineView(mp2), ":", v)) {
+        step.FHasEnergy = true;
+        step.FEnergy = v;
     }
     int t = d.FindCopyFromToUD("Total", 13, d.Count() - 1, 0);
     if (t >= 0 && d.LineView(t).find("MCCSD") != std::string_view::npos)

@@ -68,9 +68,10 @@ std::string Formula(const std::vector<int>& atoms) {
 } // namespace mfjfile
 
 std::string MFJAtomLine(int element, const TVect& pos, bool withprop, double prop) {
+    // Coordinates of more than seven characters before the point follow the field before.
     std::string s = InsertDigitToStr("", FixedToStr(pos.x, 7), 8);
-    s = InsertDigitToStr(s, FixedToStr(pos.y, 7), 21);
-    s = InsertDigitToStr(s, FixedToStr(pos.z, 7), 34);
+    s = InsertDigitApart(s, FixedToStr(pos.y, 7), 21);
+    s = InsertDigitApart(s, FixedToStr(pos.z, 7), 34);
     std::string m = std::to_string(mfjfile::MassOf(element));
     int start = 53 - static_cast<int>(m.size());
     if (static_cast<int>(s.size()) < start) s.append(static_cast<size_t>(start - static_cast<int>(s.size())), ' ');

@@ -49,6 +49,24 @@ void TNWChemJobReader::ReadTitle() {
     }
 }
 
+void TNWChemJobReader::FindCounterpoiseCorrections() {
+    TIntArray nums;
+    const TIntArray banners = list.FindAllCopiesFromTo(
+        TMarkerSet(std::vector<TColumnMarker>{{"BSSE Energy Correction", 31}, {"BSSE Hessian Correction", 31}}), begline,
+        lastline, nums);
+    for (int b : banners) {
+        const int corrected = Find("Corrected energy =", 8, b);
+        counterpoise.emplace_back(b, corrected < 0 ? lastline : corrected);
+    }
+}
+
+int TNWChemJobReader::FindStructureHeader(const TMarkerSet& headers, int from, int to, int& num) const {
+    int h = list.FindCopiesFromTo(headers, from, to, num);
+    for (const auto& [first, last] : counterpoise)
+        if (h >= first && h <= last) h = list.FindCopiesFromTo(headers, last + 1, to, num);
+    return h;
+}
+
 bool TNWChemJobReader::ReadAtoms() {
     static const TMarkerSet headers(std::vector<TColumnMarker>{{"Output coordinates in", 2},
                                                                {"initial QMMM geometry", 28},
@@ -57,7 +75,7 @@ bool TNWChemJobReader::ReadAtoms() {
                                                                {"ENERGY GRADIENTS", 32},
                                                                {"initial position of ions:", 2},
                                                                {"ATOMIC COORDINATES (A.U.)", 13}});
-    header = list.FindCopiesFromTo(headers, begline, lastline, kind);
+    header = FindStructureHeader(headers, begline, lastline, kind);
     if (header < 0) return false;
     if (kind == 3 || kind == 4) {
         const int ai = Find("Atom information", 31, header + 2);
@@ -188,7 +206,7 @@ bool TNWChemJobReader::FindReadGeom(TStepGeometry* geometry, int beg, int last, 
     list.PollReadingStop();
     last = std::min(last, lastline);
     int num = -1;
-    const int h = list.FindCopiesFromTo(headers, coordbeg >= 0 ? coordbeg : beg, last, num);
+    const int h = FindStructureHeader(headers, coordbeg >= 0 ? coordbeg : beg, last, num);
     if (h < 0) return false;
     bool stored = false;
     try {
@@ -404,6 +422,7 @@ void TNWChemJobReader::Read() {
         Describe(tt);
     }
     job.ftype = jtsingle;
+    FindCounterpoiseCorrections();
     if (!ReadAtoms()) {
         if (header < 0) TakePreviousGeometry();
         return;

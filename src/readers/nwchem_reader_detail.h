@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "molecule/chem_data.h"
@@ -65,6 +66,14 @@ struct TNWChemJobReader {
                 return w;
         return {};
     }
+
+    // A counterpoise correction ("BSSE Energy Correction", "BSSE Hessian Correction") prints
+    // the coordinates of each fragment up to its "Corrected energy =" line: not the task's
+    // structure. The corrections of the task (first and last line), found once; the header
+    // found from `from` that lies outside them.
+    std::vector<std::pair<int, int>> counterpoise;
+    void FindCounterpoiseCorrections();
+    int FindStructureHeader(const TMarkerSet& headers, int from, int to, int& num) const;
 
     void ReadTitle();
     bool ReadAtoms();

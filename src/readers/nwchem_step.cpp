@@ -41,6 +41,11 @@ const TLayout Layouts[2] = {
     {"convergence    iter        energy       DeltaE   RMS-Dens  Diis-err    time", 4, 31, 45, 20, 23, 23, 24, 41,
      21, 41}};
 
+// The totals of an SCF: Hartree-Fock, DFT, MCSCF and spin-orbit DFT
+// ("      Total SO-DFT energy =      -37.645686151185").
+constexpr TColumnMarker EnergyNames[4] = {
+    {"Total SCF energy", 10}, {"Total DFT energy", 10}, {"Total MCSCF energy", 8}, {"Total SO-DFT energy", 7}};
+
 bool RowTest(std::string_view s, const TLayout& t) { return Ch(s, t.test1) == '.' && Ch(s, t.test2) == '.'; }
 
 void ReadCycles(TStepGeometry& step, const TParserList& list, const TLayout& t, int header, int energyline,
@@ -111,9 +116,10 @@ bool FindReadEnergyFromNWChemList(TStepGeometry& step, const TParserList& list, 
     int num = -1;
     const int first = list.FindCopiesFromTo({{Layouts[0].header, 15},
                                              {Layouts[1].header, 4},
-                                             {"Total SCF energy", 10},
-                                             {"Total DFT energy", 10},
-                                             {"Total MCSCF energy", 8}},
+                                             {EnergyNames[0].text, EnergyNames[0].firstchar},
+                                             {EnergyNames[1].text, EnergyNames[1].firstchar},
+                                             {EnergyNames[2].text, EnergyNames[2].firstchar},
+                                             {EnergyNames[3].text, EnergyNames[3].firstchar}},
                                             begline, lastline, num);
     if (first < 0) return false;
     int energyline = -1, kind = -1;
@@ -122,28 +128,31 @@ bool FindReadEnergyFromNWChemList(TStepGeometry& step, const TParserList& list, 
         kind = num - 2;
     } else {
         int k = -1;
-        energyline = list.FindCopiesFromTo({{"Total SCF energy", 10}, {"Total DFT energy", 10}}, first, lastline, k);
-        if (energyline >= 0) kind = k;
-        // The table's layout goes with the energy that follows it.
-        if (kind >= 0) ReadCycles(step, list, Layouts[kind], first, energyline, lastline);
+        energyline = list.FindCopiesFromTo({{EnergyNames[0].text, EnergyNames[0].firstchar},
+                                            {EnergyNames[1].text, EnergyNames[1].firstchar},
+                                            {EnergyNames[3].text, EnergyNames[3].firstchar}},
+                                           first, lastline, k);
+        if (energyline >= 0) kind = k == 2 ? 3 : k;
+        // The table's layout goes with the energy that follows it (the spin-orbit DFT's is the DFT one).
+        if (kind >= 0) ReadCycles(step, list, Layouts[kind == 0 ? 0 : 1], first, energyline, lastline);
     }
     int pos = first;
     if (energyline >= 0) {
-        static const char* const names[3] = {"Total SCF energy", "Total DFT energy", "Total MCSCF energy"};
-        static const int namecols[3] = {10, 10, 8};
         int end = -1;
         if (kind == 0) end = list.FindCopyFromTo("Time for solution", 9, energyline + 3, energyline + 15);
-        if (kind == 1) end = list.FindCopyFromTo("Total iterative time", 6, energyline + 3, energyline + 15);
+        if (kind == 1 || kind == 3)
+            end = list.FindCopyFromTo("Total iterative time", 6, energyline + 3, energyline + 15);
         if (kind == 2) end = list.FindCopyFromTo("Wall time for solution", 4, energyline + 1, energyline + 15);
         const int blockend = std::min(end >= 0 ? end + 1 : energyline + 1, list.Count() - 1);
         step.Description.Add("");
         const int firstdescr = step.Description.Count();
         for (int l = energyline; l <= blockend; ++l) CopyLine(step, list, l);
         step.Description.Add("");
-        const int el = step.Description.FindCopyFromTo(names[kind], namecols[kind], firstdescr,
+        const int el = step.Description.FindCopyFromTo(EnergyNames[kind].text, EnergyNames[kind].firstchar, firstdescr,
                                                        step.Description.Count() - 1);
+        // The number after "=": later versions print it past character 47 ("     -115.714405820726").
         double v = 0;
-        step.FHasEnergy = el >= 0 && Number(step.Description.LineView(el), 28, 47, v);
+        step.FHasEnergy = el >= 0 && readertext::NumberAfter(step.Description.LineView(el), "=", v);
         if (step.FHasEnergy) step.FEnergy = v;
         pos = blockend;
         // A later energy replaces it: MP2, coupled cluster, or another method's total.

@@ -97,6 +97,11 @@ bool IsModelEnd(std::string_view s) {
     return s.rfind("ENDMDL", 0) == 0 || s == "END" || s.rfind("END ", 0) == 0;
 }
 
+// A MODEL record starts a model and so closes one still open (its ENDMDL missing).
+bool IsModelStart(std::string_view s) { return s.rfind("MODEL ", 0) == 0 || s == "MODEL"; }
+
+bool ClosesModel(std::string_view s) { return IsModelEnd(s) || IsModelStart(s); }
+
 bool IsAtomLine(std::string_view s) { return s.rfind("ATOM  ", 0) == 0 || s.rfind("HETATM", 0) == 0; }
 
 // Models (MODEL/ENDMDL, or END between frames) of one atom count each are steps (the
@@ -105,7 +110,7 @@ bool ModelsAreSteps(const TParserList& list, int begline, int lastline) {
     std::vector<int> counts{0};
     for (int l = begline; l <= lastline; ++l) {
         const std::string_view s = list.LineView(l);
-        if (IsModelEnd(s) && counts.back() > 0) counts.push_back(0);
+        if (ClosesModel(s) && counts.back() > 0) counts.push_back(0);
         else if (IsAtomLine(s)) ++counts.back();
     }
     if (counts.back() == 0) counts.pop_back();
@@ -166,9 +171,10 @@ private:
     bool fopen = false;
 };
 
-// The atoms of each model, in order; a model ends at ENDMDL or END after its atoms.
+// The atoms of each model, in order; a model ends at ENDMDL or END after its atoms, or
+// before the MODEL record of the next one.
 struct TPdbModel {
-    int last = 0; // the line that closes it
+    int last = 0; // its last line
     std::vector<int> atoms;
 };
 
@@ -178,8 +184,8 @@ std::vector<TPdbModel> PdbModels(const TParserList& list, int begline, int lastl
         const std::string_view s = list.LineView(l);
         if (IsAtomLine(s)) {
             models.back().atoms.push_back(PDBElement(s, babelformat));
-        } else if (IsModelEnd(s) && !models.back().atoms.empty()) {
-            models.back().last = l;
+        } else if (ClosesModel(s) && !models.back().atoms.empty()) {
+            models.back().last = IsModelStart(s) ? l - 1 : l;
             models.emplace_back();
         }
     }
@@ -221,8 +227,8 @@ void ReadPDB(TJobData& job, const TParserList& list, int begline, int lastline) 
     const bool steps = ModelsAreSteps(list, begline, lastline);
     for (int l = begline; l <= lastline; ++l) {
         const std::string_view s = list.LineView(l);
-        if (s.rfind("MODEL ", 0) == 0) hasmodel = true;
-        if (steps && IsModelEnd(s)) {
+        if (IsModelStart(s)) hasmodel = true;
+        if (steps && ClosesModel(s)) {
             models.EndModel(job.fatoms.fcount);
             continue;
         }

@@ -19,7 +19,7 @@ TEST(AtomLines, Layouts) {
     EXPECT_EQ(l2, "C        0.000000000      0.000000000      0.000000000");
     EXPECT_EQ(GetFormat3AtomCoord(6, TVect{0, 0, 0}).size(), 60u);
     EXPECT_EQ(GetFormat3AtomCoord(6, TVect{0, 0, 0}).substr(0, 20), "C     0.000000000000");
-    EXPECT_EQ(GetFormat2AtomCoord(6, TVect{1e12, 0, 0}).substr(0, 23), "C1000000000000.00000000");
+    EXPECT_EQ(GetFormat2AtomCoord(6, TVect{1e12, 0, 0}).substr(0, 25), "C 1000000000000.000000000");
     std::string n2 = GetFormat2AtomCoord(6, TVect{0, 0, 0}, 5);
     EXPECT_EQ(n2.substr(0, 9), "5       C") << "the symbol starts on column 9, apart from the number";
     EXPECT_EQ(n2.size(), 70u);

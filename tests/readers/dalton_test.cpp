@@ -1,13 +1,15 @@
-// Dalton outputs: the coordinate layouts and labels, the basis summary, the
-// frequency table, the step's SCF table, dipole blocks, coupled-cluster
-// summaries and shieldings, a later step with a bad coordinate (the job stays
-// with the steps before it), and golden dumps of real outputs.
+// Dalton outputs: the coordinate layouts and labels, the basis summary and the
+// atom types, the frequency table, the step's SCF table, dipole blocks,
+// coupled-cluster summaries and shieldings, the job's energy and its line, a
+// later step with a bad coordinate (the job stays with the steps before it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "source_lines.h"
 #include "test_data.h"
 #include "readers/dalton_reader.h"
 #include "readers/reader_registry.h"
@@ -91,6 +93,42 @@ std::vector<std::string> WithBasisSummary(int count1, int count2) {
 TEST(DaltonReaderTest, BasisSummaryReplacesElementsOnlyWhenItAddsUp) {
     EXPECT_EQ(ReadDaltonLines(WithBasisSummary(1, 1))->Job(0)->fatoms.GetItem(0), 7);
     EXPECT_EQ(ReadDaltonLines(WithBasisSummary(2, 1))->Job(0)->fatoms.GetItem(0), 8);
+}
+
+// Labels such as "H1" name no element: the atom types' nuclear charges do, from the basis
+// summary ("prim   cont", charges "1.0000") or, without it, from "Atomic type no." blocks.
+TEST(DaltonReaderTest, AtomTypesNameLabelledAtoms) {
+    const std::string path = qvtest::FixtureFile("dalton/water_h1_h2.out").string();
+    TParserList file;
+    file.LoadFromFile(path);
+    std::vector<std::string> all, nosummary, notypes;
+    bool insummary = false;
+    for (int i = 0; i < file.Count(); ++i) {
+        const std::string s(file.LineView(i));
+        all.push_back(s);
+        if (s.find("label    atoms") != std::string::npos) insummary = true;
+        if (s.find("total:") != std::string::npos) insummary = false;
+        if (!insummary) nosummary.push_back(s);
+        if (s.find("Nuclear charge:") == std::string::npos) notypes.push_back(s);
+    }
+    std::vector<std::string> neither = nosummary;
+    neither.erase(std::remove_if(neither.begin(), neither.end(),
+                                 [](const std::string& s) { return s.find("Nuclear charge:") != std::string::npos; }),
+                  neither.end());
+    struct TCase {
+        const char* what;
+        const std::vector<std::string>& lines;
+        int hydrogen;
+    } cases[] = {{"both", all, 1}, {"basis summary", notypes, 1}, {"atom types", nosummary, 1}, {"neither", neither, 0}};
+    for (const TCase& c : cases) {
+        const auto data = ReadDaltonLines(c.lines);
+        ASSERT_EQ(data->fjobscount, 1) << c.what;
+        const TJobData& j = *data->Job(0);
+        ASSERT_EQ(j.fatoms.fcount, 3) << c.what;
+        EXPECT_EQ(j.fatoms.GetItem(0), 8) << c.what;
+        EXPECT_EQ(j.fatoms.GetItem(1), c.hydrogen) << c.what;
+        EXPECT_EQ(j.fatoms.GetItem(2), c.hydrogen) << c.what;
+    }
 }
 
 std::vector<std::string> FrequencyOutput(bool tablelast) {
@@ -225,6 +263,22 @@ TEST(DaltonStepTest, FinalEnergyFromTheDescription) {
     EXPECT_DOUBLE_EQ(f.step->FEnergy, -382.050716652386);
 }
 
+// MP2 after the SCF gives the energy; a final MCSCF energy (MP2 only started it) stays.
+TEST(DaltonStepTest, Mp2TotalFollowsTheScf) {
+    const std::string mp2 = DalLine({{1, "@"}, {5, "= MP2 second order energy   :"}, {39, "-76.2345678901"}});
+    struct TCase {
+        const char* final;
+        double energy;
+    } cases[] = {{"Final HF energy:", -76.2345678901}, {"Final MCSCF energy:", -76.05}};
+    for (const TCase& c : cases) {
+        TDaltonPropsFixture f(2, {mp2, "", DalLine({{1, "@"}, {6, c.final}, {29, "      -76.050000000000"}})});
+        f.Read();
+        EXPECT_TRUE(f.step->FHasEnergy) << c.final;
+        EXPECT_DOUBLE_EQ(f.step->FEnergy, c.energy) << c.final;
+        EXPECT_NE(f.step->Description.GetText().find("= MP2 second order energy"), std::string::npos) << c.final;
+    }
+}
+
 TEST(DaltonStepTest, NmrBlocksMustCoverEveryAtom) {
     auto nmr = [](int blocks) {
         std::vector<std::string> l = {DalLine({{37, "CHEMICAL SHIELDINGS"}}), ""};
@@ -288,6 +342,37 @@ TEST(DaltonReaderTest, BadLaterCoordinateKeepsTheJob) {
     EXPECT_TRUE(j.fStartGeometry->existing);
     EXPECT_FALSE(j.fCorrect);
     EXPECT_NE(j.fname.find(" (can't read properly)"), std::string::npos);
+}
+
+// Every real output: the job's energy is the highest level printed for the whole system at
+// its final structure, and the line it comes from is in the structure's description and
+// among its source lines.
+TEST(DaltonReaderTest, JobEnergyIsTheHighestTotalWithItsLine) {
+    struct TCase {
+        const char* file;
+        const char* marker;
+        const char* printed;  // the energy as the line prints it
+    } cases[] = {
+        {"dalton/cclib__Trp_polar_abalnr.out", "Final HF energy:", "-673.590571119518"},
+        {"dalton/cclib__basicDALTON-2013--water_mp2.out", "= MP2 second order energy", "-73.4463732669"},
+        {"dalton/cclib__basicDALTON-2015--dvb_gopt_ks.out", "Final DFT energy:", "-382.050740793859"},
+        {"dalton/cclib__basicDALTON-2015--dvb_ir.out", "Final DFT energy:", "-382.050713049459"},
+        {"dalton/cclib__basicDALTON-2015--dvb_sp_hf.out", "Final HF energy:", "-379.768962931196"},
+        {"dalton/cclib__basicDALTON-2015--dvb_td.out", "Final DFT energy:", "-382.050716652386"},
+        {"dalton/cclib__dvb_dispersion_bp86_d3zero.out", "Final DFT energy:", "-382.328034251356"},
+    };
+    for (const TCase& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        RegisterAllReaders();
+        const std::string path = qvtest::TestDataFile(c.file).string();
+        TResultData data;
+        data.ReadFromFile(path, WatchFileType(path));
+        ASSERT_EQ(data.fjobscount, 1) << c.file;
+        const TStepGeometry& g = qvtest::JobEnergyStructure(*data.Job(0));
+        ASSERT_TRUE(g.FHasEnergy) << c.file;
+        EXPECT_DOUBLE_EQ(g.FEnergy, std::stod(c.printed)) << c.file;
+        EXPECT_TRUE(qvtest::ShowsLineHolding(g, path, c.marker, c.printed)) << c.file;
+    }
 }
 
 // Dalton 2013 and later print the dipole as rows "x  au  Debye  C m" under a header at

@@ -102,4 +102,23 @@ TEST(MFJ, ElementsThatMassesDoNotTellComeBack) {
     EXPECT_EQ(back[0].charges, (std::vector<double>{1.0, -1.0}));
 }
 
+// A coordinate with more than seven characters before its point follows the field before it
+// after a blank, where the fixed columns would overwrite it; ordinary ones keep their columns.
+TEST(MFJ, WideCoordinatesStayApartAndReadBack) {
+    TMFJStructure s;
+    s.atoms = {1, 1};
+    s.coords = {TVect{0, 0, 0}, TVect{-999999.5, 12345678.25, -0.5}};
+    const auto lines = MFJLines({s}, false);
+    ASSERT_EQ(lines.size(), 6u + 3);
+    EXPECT_EQ(lines[6].substr(0, 41), "      0.0000000    0.0000000    0.0000000");
+    EXPECT_EQ(lines[7].substr(0, 32), "-999999.5000000 12345678.2500000");
+    const auto back = ReadMFJStructures(lines);
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back[0].coords.size(), 2u);
+    EXPECT_DOUBLE_EQ(back[0].coords[1].x, -999999.5);
+    EXPECT_DOUBLE_EQ(back[0].coords[1].y, 12345678.25);
+    EXPECT_DOUBLE_EQ(back[0].coords[1].z, -0.5);
+    EXPECT_EQ(back[0].atoms, (std::vector<int>{1, 1}));
+}
+
 } // namespace

@@ -3,10 +3,15 @@
 #include "readers/pdb_file.h"
 #include "readers/xtb_file.h"
 
+#include "struct_files_test_helpers.h"
 #include "test_data.h"
+#include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -72,6 +77,34 @@ TEST(MolWriters, PdbTurbomoleAndXtbLayouts) {
     auto dir = qvtest::TempDir("molwriters");
     EXPECT_THROW(SaveToPDBFile(m, (dir / "no" / "x.pdb").string()), std::exception);
     EXPECT_NO_THROW(SaveToMDLFile(m, (dir / "x.mol").string()));
+}
+
+// The atom lines of .xyz files (element symbols, and element numbers) keep every field a word
+// of its own when a coordinate is too wide for its column (a million angstrom and more), and
+// the file reads back with all its atoms where they were.
+TEST(MolWriters, WideCoordinatesStayApartAndReadBack) {
+    const TVect cases[] = {{-999999.5, -999999.5, -999999.5},
+                           {5879747210.523136139, 587974.662313639, 587974.133136390},
+                           {1e12, -1e12, 0.25}};
+    for (const TVect& p : cases) {
+        SCOPED_TRACE(p.x);
+        const TMolData m({1, 1}, {TVect{0, 0, 0}, p});
+        for (bool withnums : {false, true}) {
+            std::vector<std::string> lines;
+            SaveToXYZStrings(m, lines, withnums, false);
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(SeekStrings(lines[1]).size(), 4u) << lines[1];
+            lines.insert(lines.begin(), {"2", "wide"});
+            const auto data = structtest::ReadLines(lines, jftxyz);
+            ASSERT_EQ(data->fjobscount, 1) << withnums;
+            const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+            ASSERT_EQ(g.fcount, 2) << withnums;
+            const TVect q = g.GetVect(1);
+            EXPECT_NEAR(q.x, p.x, 1e-9 * std::fabs(p.x)) << withnums;
+            EXPECT_NEAR(q.y, p.y, 1e-9 * std::max(1.0, std::fabs(p.y))) << withnums;
+            EXPECT_NEAR(q.z, p.z, 1e-9 * std::max(1.0, std::fabs(p.z))) << withnums;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // NWChem outputs: tasks, optimisation steps, projected frequencies, TDDFT
-// roots (with triplets), the step readers' energies and bond indices.
+// roots (with triplets), the step readers' energies and bond indices, the
+// job's energy and its line, counterpoise tasks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -253,6 +254,69 @@ TEST(NWChemRealFilesTest, DynamicsGivesOneStepPerMDStep) {
     // The start: the input structure with the energy of its gradient run.
     ASSERT_TRUE(j.fStartGeometry->existing);
     EXPECT_NEAR(j.fStartGeometry->FEnergy, -382.300234495670, 1e-9);
+}
+
+// Every real output: the job's energy is the highest level printed for the whole system at
+// its final structure (the spin-orbit DFT total of an "sodft" task too), as printed (all
+// its digits), with its line in the structure's description and source lines.
+TEST(NWChemRealFilesTest, JobEnergyIsTheHighestTotalWithItsLine) {
+    struct TCase {
+        const char* file;
+        int job;
+        const char* marker;
+        const char* printed;
+    } cases[] = {
+        {"nwchem/avo1__methanol.nwo", 1, "Total DFT energy =", "-115.714405820726"},
+        {"nwchem/cclib__basicNWChem6.5--dvb_gopt_ks.out", 0, "Total DFT energy =", "-382.308261640529"},
+        {"nwchem/cclib__basicNWChem7.0--dvb_bomd_ks.out", 0, "Pot. energy (a.u.):", "-382.284591"},
+        {"nwchem/cclib__basicNWChem7.0--dvb_gopt_hf.out", 0, "Total SCF energy =", "-379.777955110136"},
+        {"nwchem/cclib__basicNWChem7.0--dvb_sp_ks.out", 0, "Total DFT energy =", "-382.308242007863"},
+        {"nwchem/cclib__basicNWChem7.0--water_ccsd(t).out", 0, "CCSD(T) total energy / hartree", "-75.017834858913247"},
+        {"nwchem/nwchem__benzene_nics.out", 0, "Total DFT energy =", "-230.702588499957"},
+        {"nwchem/nwchem__carbon_fon.out", 2, "Total SO-DFT energy =", "-37.645686151185"},
+        {"nwchem/nwchem__h2co_zts_par.out", 0, "Total SCF energy =", "-113.866331219572"},
+        {"nwchem/nwchem__h2o-td.out", 0, "Total DFT energy =", "-76.318598622347"},
+        {"nwchem/nwchem__mep-test.out", 1, "Total DFT energy =", "-92.627296100325"},
+        {"nwchem/nwchem__sadsmall.out", 0, "Total SCF energy =", "-113.693648635339"},
+        {"generated/nwchem/water_dft_cubes/water_dft.out", 0, "Total DFT energy =", "-76.408731344414"},
+        {"generated/nwchem/water_scf_opt_freq/water_opt.out", 1, "Total SCF energy =", "-76.010746508416"},
+    };
+    for (const TCase& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        const std::string path = qvtest::TestDataFile(c.file).string();
+        const auto data = ReadNw(path);
+        ASSERT_GT(data->fjobscount, c.job) << c.file;
+        const TStepGeometry& g = qvtest::JobEnergyStructure(*data->Job(c.job));
+        ASSERT_TRUE(g.FHasEnergy) << c.file;
+        EXPECT_DOUBLE_EQ(g.FEnergy, std::stod(c.printed)) << c.file;
+        EXPECT_TRUE(qvtest::ShowsLineHolding(g, path, c.marker, c.printed)) << c.file;
+    }
+}
+
+// A counterpoise correction prints the coordinates of every fragment (here three HF
+// molecules of a trimer): they are not the task's structure. The frequency task, which
+// prints no coordinates of its own before them, shows the trimer of its "Atom information"
+// table with the trimer's energy and its 18 modes.
+TEST(NWChemReaderTest, CounterpoiseFragmentsAreNotTheTasksStructure) {
+    const auto data = ReadNw(qvtest::FixtureFile("nwchem/hf_trimer_counterpoise.out").string());
+    ASSERT_EQ(data->fjobscount, 2);
+    struct TCase {
+        int job;
+        double energy;
+        int modes;
+    } cases[] = {{0, -297.781234567891, 0}, {1, -297.781240000002, 18}};
+    for (const TCase& c : cases) {
+        const TJobData& j = *data->Job(c.job);
+        ASSERT_EQ(j.fatoms.fcount, 6) << c.job;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(j.fatoms[i], i % 2 ? 1 : 9) << c.job;
+        const TStepGeometry& g = *j.fMainGeometry;
+        ASSERT_EQ(g.fcount, 6) << c.job;
+        EXPECT_NEAR(g.GetVect(0).y, 1.45, 1e-6) << c.job;  // the first fluorine, 1.45 A up the y axis
+        EXPECT_NEAR(g.GetVect(4).x, 1.45 * std::cos(M_PI / 6), 1e-6) << c.job;
+        EXPECT_DOUBLE_EQ(g.FEnergy, c.energy) << c.job;
+        EXPECT_EQ(j.FFrequenciesCount, c.modes) << c.job;
+    }
+    EXPECT_EQ(data->Job(1)->Mode(0)->fcount, 6);
 }
 
 } // namespace

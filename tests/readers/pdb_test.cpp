@@ -108,6 +108,28 @@ TEST(PDBReaderTest, ModelsWithOtherAtomsStartANewJob) {
     EXPECT_NEAR((*data->Job(2)->fMainGeometry)[0].z, 0.2, 1e-9);
 }
 
+// A MODEL record closes a model left open (no ENDMDL): three models of the same two atoms are
+// the steps of one job, not a model of two atoms and one of four. The models of different
+// sizes of a real file still start new jobs.
+TEST(PDBReaderTest, ModelRecordClosesAnOpenModel) {
+    const auto data = ReadPath(qvtest::FixtureFile("pdb/models_second_open.pdb").string());
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.fatoms.fcount, 2);
+    EXPECT_TRUE(j.fCorrect);
+    ASSERT_EQ(j.fGeometriesCount, 3);
+    for (int m = 0; m < 3; ++m) {
+        ASSERT_EQ(j.Step(m)->fcount, 2) << m;
+        EXPECT_NEAR((*j.Step(m))[0].x, 0.1 * m, 1e-9) << m;
+    }
+    const char* ase = "pdb/chemfiles__ase.pdb";
+    QV_REQUIRE_TESTDATA(ase);
+    const auto sizes = ReadPath(qvtest::TestDataFile(ase).string());
+    ASSERT_EQ(sizes->fjobscount, 118);
+    EXPECT_EQ(sizes->Job(0)->fatoms.fcount, 120);
+    EXPECT_EQ(sizes->Job(1)->fatoms.fcount, 60);
+}
+
 struct TRealPDB {
     const char* file;
     int atoms;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "results/job_data.h"
 #include "results/result_geometry.h"
 
 namespace qvtest {
@@ -23,6 +24,28 @@ inline bool HasSourceLine(const TGeometry& g, int line) {
     for (int k = 0; k < g.sourcelines.fcount; ++k)
         if (GetTextLine(g.sourcelines, k).linenum == line) return true;
     return false;
+}
+
+// Whether a line of the file holding both texts is in the structure's description and
+// among its source lines: where a value shown with the structure was read.
+inline bool ShowsLineHolding(const TGeometry& g, const std::string& path, const std::string& a, const std::string& b) {
+    std::ifstream f(path, std::ios::binary);
+    std::string line;
+    for (int n = 0; std::getline(f, line); ++n) {
+        if (line.find(a) == std::string::npos || line.find(b) == std::string::npos) continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        bool described = false;
+        for (int k = 0; k < g.Description.Count() && !described; ++k) described = g.Description.LineView(k) == line;
+        if (described && HasSourceLine(g, n)) return true;
+    }
+    return false;
+}
+
+// The structure whose energy is the job's: the main geometry when it has one, else the
+// last step (an optimised structure repeats the last step without an energy of its own).
+inline const TStepGeometry& JobEnergyStructure(const TJobData& j) {
+    if (j.fMainGeometry->existing && j.fMainGeometry->FHasEnergy) return *j.fMainGeometry;
+    return j.fGeometriesCount > 0 ? *j.Step(j.fGeometriesCount - 1) : *j.fMainGeometry;
 }
 
 // Whether the structure's description holds the text.
