@@ -76,7 +76,8 @@ std::optional<TEnergyLine> CorrelatedTotal(const TParserList& list, int first, i
 }
 
 std::optional<TEnergyLine> CbsTotal(const TParserList& list, int first, int last) {
-    for (int l = std::min(last, list.Count() - 1); l >= std::max(0, first); --l) {
+    last = std::min(last, list.Count() - 1);
+    for (int l = std::max(0, first); l <= last; ++l) {
         double v = 0;
         if (CbsTotalLine(list.LineView(l), v)) return TEnergyLine{v, l};
     }

@@ -18,7 +18,8 @@ struct TEnergyLine {
 // the "Total Energy = ... [Eh]" of a DF-MP2 section, "@Total DLPNO-CCSD(T) Energy: ...".
 // Spin-component-scaled variants (SCS, SOS) are no level of their own.
 std::optional<TEnergyLine> CorrelatedTotal(const TParserList& list, int first, int last);
-// The last "total CBS" of the tables of cbs() among first..last.
+// The first "total CBS" of the tables of cbs() among first..last (cbs() prints it after
+// all its stages).
 std::optional<TEnergyLine> CbsTotal(const TParserList& list, int first, int last);
 // The first "Energy without displacement:" among first..last.
 std::optional<TEnergyLine> UndisplacedEnergy(const TParserList& list, int first, int last);

@@ -508,7 +508,7 @@ void TPsiReader::ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, con
         const size_t from = r;
         while (r < runs.size() && runs[r].table < until) before.push_back(runs[r++]);
         if (before.empty()) continue;
-        const int m = psi4out::MainRun(list, before, before.front().begin, until - 1);
+        const int m = psi4out::MainRun(list, before, k > 0 ? opts[k - 1] + 1 : begline, until - 1);
         const size_t chosen = from + static_cast<size_t>(m);
         TStepGeometry* g = job.AddStep();
         if (!ReadStructure(*g, runs[chosen].begin, window(chosen))) readertext::DropLastStep(job);

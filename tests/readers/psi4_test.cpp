@@ -298,6 +298,34 @@ TEST(Psi4ReaderTest, SpinScaledTotalsAreNoLevelOfTheirOwn) {
     EXPECT_NEAR(data->Job(0)->fMainGeometry->FEnergy, -76.2, 1e-12);
 }
 
+// An optimisation whose gradients come from finite differences of energies: each step is the
+// structure without displacement of its series (these versions compute it last), with its energy.
+TEST(Psi4ReaderTest, OptimisationByFiniteDifferencesStepsFromTheUndisplacedStructures) {
+    auto point = [](int k, const char* z, const char* e) {
+        std::vector<std::string> t = Water();
+        t[4] = L({{12, "O"}, {23, "0.000000000000"}, {42, "0.000000000000"}, {60, z}});
+        return Join(Join({L({{3, "//    Loading displacement " + std::to_string(k) + " of 3    //"}})}, t),
+                    {L({{3, "@RHF Final Energy:"}, {22, e}}), ""});
+    };
+    const std::string banner = "\t\t\t OPTKING 2.0: for geometry optimizations ";
+    std::vector<std::string> lines;
+    for (int step = 0; step < 2; ++step) {
+        const char* z[][3] = {{"-0.058000000000", "-0.078000000000", "-0.068000000000"},
+                              {"-0.061000000000", "-0.081000000000", "-0.071000000000"}};
+        const char* e[][3] = {{"-76.0101", "-76.0102", "-76.0100"}, {"-76.0201", "-76.0202", "-76.0200"}};
+        for (int k = 0; k < 3; ++k) lines = Join(lines, point(k + 1, z[step][k], e[step][k]));
+        lines.push_back(banner);
+    }
+    const auto data = outtest::ReadLines(lines, jftPSI);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(0)->GetVect(0).z, -0.068, 1e-12);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -76.01, 1e-12);
+    EXPECT_NEAR(j.Step(1)->GetVect(0).z, -0.071, 1e-12);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -76.02, 1e-12);
+}
+
 // Every calculation of a real output is a job of its own, in file order. Its structure is
 // the one the calculation stands for (of finite differences the structure without
 // displacement, of an n-body calculation the whole complex, of an optimisation its final
