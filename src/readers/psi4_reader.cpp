@@ -1,5 +1,5 @@
-// One PSI4 output as one job: atoms, the start or single structure, optimisation
-// steps, and the modes of finite-difference frequencies.
+// One calculation of a PSI4 output as one job: atoms, the structure that stands for it
+// with its highest-level total, optimisation steps, and the modes of its frequencies.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -7,13 +7,15 @@
 
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
+#include "readers/psi4_calculations.h"
+#include "readers/psi4_energies.h"
 #include "readers/psi4_reader.h"
+#include "readers/psi4_runs.h"
 #include "readers/reader_text.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
 #include "results/file_kind_head.h"
-#include "results/job_splitting.h"
-#include "results/result_data.h"
+#include "results/load_messages.h"
 
 namespace psi4job {
 
@@ -23,31 +25,6 @@ using gamtext::Cols;
 constexpr double BohrToAngstrom = 0.529177249;
 // Debye per e a0, for a dipole printed without its own factor.
 constexpr double DebyePerAu = 2.541746473;
-
-// A line of dashes only: the line between two fragments of an atom table.
-bool FragmentSeparator(std::string_view line) {
-    const std::string_view t = CuttenStringView(line);
-    return !t.empty() && t.find_first_not_of("- ") == std::string_view::npos;
-}
-
-// "@DF-RKS iter   3:  -382.3103779591 ...": the energy of one SCF iteration
-// (not the guess lines "iter   0:" and "iter SAD:").
-bool ScfIterationEnergy(std::string_view line, double& e) {
-    if (line.find("iter") == std::string_view::npos) return false;
-    const std::vector<std::string_view> w = SeekStringViews(line);
-    if (w.size() < 4 || w[0].size() < 2 || w[0][0] != '@' || w[1] != "iter" || w[2].back() != ':') return false;
-    int n = 0;
-    return TryStrToInt(w[2].substr(0, w[2].size() - 1), n) && n >= 1 && TryStrToFloat(w[3], e);
-}
-
-// "@RKS Final Energy:  -382.3082243932" (also "@DF-RHF", "@MCSCF" ...).
-bool FinalEnergyLine(std::string_view line, double& e) {
-    const std::string_view t = CuttenStringView(line);
-    const size_t k = t.find(" Final Energy:");
-    if (t.empty() || t[0] != '@' || k == std::string_view::npos) return false;
-    const std::vector<std::string_view> w = SeekStringViews(t.substr(k + 14));
-    return !w.empty() && TryStrToFloat(w[0], e);
-}
 
 // The words of a line after its first `skip` words.
 std::vector<std::string_view> WordsAfter(std::string_view line, size_t skip) {
@@ -72,80 +49,56 @@ struct TPsiReader : readertext::TLinesView {
 
     TPsiReader(TJobData& j, const TParserList& l, int b, int e) : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
 
-
-    bool WatchAtoms();
+    bool WatchAtoms(int table, int last);
+    bool ReadStructure(TStepGeometry& g, int first, int last);
     void ReadGeom(TStepGeometry& g, int first, int last);
+    int ReadCoordinates(TStepGeometry& g, int first, int last);
     int ReadScfIterations(TStepGeometry& g, int cur, int last);
-    bool ReadFinalEnergy(TStepGeometry& g, int cur, int last);
+    int ReadFinalEnergy(TStepGeometry& g, int cur, int last);
+    void ReadCoupledCluster(TStepGeometry& g, int& cur, int last, int finalenergy);
     void ReadNewerDipole(TStepGeometry& g, int first, int last);
     void AddDescriptionLines(TStepGeometry& g, int from, int to);
+    void TakeEnergy(TStepGeometry& g, const psi4out::TEnergyLine& e);
+    bool ReadMainStructure(int first, int last, const std::vector<psi4out::TScfRun>& runs);
+    void ReadAnalysedStructure();
+    void ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, const TIntArray& opts);
     void ReadFreqs(int from);
     void ReadVibrationTable(int from);
     TIntArray OptimisationStarts() const;
-    int MainGeometryEnd() const;
     bool ReadCartesianRows(TStepGeometry& g, int from, int to);
     void ReadOptimisedGeometry(int laststart);
     void Read();
 };
 
-bool TPsiReader::WatchAtoms() {
-    const int h = Find("Center              X", 8, begline, lastline);
-    if (h < 0) {
-        job.FNothingReadReason = "No atom table was found in this PSI4 output.";
-        return false;
-    }
-    const int blank = list.FindFreeString(h + 2, lastline);
-    for (int l = h + 2; l < std::min(blank, lastline + 1); ++l) {
-        if (FragmentSeparator(Line(l))) continue;
-        const std::vector<std::string> w = SeekStrings(Line(l));
+// The atoms of the structure table at `table`. A ghost atom ("C(Gh)", "Gh(C)") of a
+// counterpoise computation stands as a dummy atom.
+bool TPsiReader::WatchAtoms(int table, int last) {
+    const std::vector<psi4out::TTableAtom> rows = psi4out::TableAtoms(list, table, last);
+    std::vector<std::string> ghosts;
+    for (const psi4out::TTableAtom& a : rows) {
         int element = 0;
-        if (w.empty() || !TryGetAtomCharge(w.front(), element)) {
-            // A label that names no element (a ghost) stands as a dummy atom.
-            element = 0;
-            job.FSignificantReadError = true;
+        if (a.ghost) {
+            ghosts.push_back(a.symbol + "(Gh)");
+            job.fatoms.Add(atDummy);
+        } else {
+            if (!TryGetAtomCharge(a.symbol, element)) element = 0;
+            job.fatoms.Add(job.ElementOrDummy(element));
         }
-        job.fatoms.Add(job.ElementOrDummy(element));
     }
     N = job.fatoms.fcount;
+    if (N == 0) job.FNothingReadReason = "No atom table was found in this PSI4 output.";
+    NoteDummyAtoms(job, ghosts);
     return N > 0;
+}
+
+bool TPsiReader::ReadStructure(TStepGeometry& g, int first, int last) {
+    return readertext::ReadStepGuarded(job, g, [&] { ReadGeom(g, first, last); });
 }
 
 void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
     last = std::min(last, lastline);
-    int cur = first;
-    const int gg = Find("Geometry and Gradient", 16, first, last);
-    if (gg >= 0) {
-        const int row = Find(".", 16, gg, gg + 5);
-        if (row < 0 || row + 2 * N - 1 > last) return;
-        const TVectsArray c = list.ExtractCoordsColumn(row, row + N - 1, 7, 20, 27, 20, 47, 20);
-        const TVectsArray d = list.ExtractCoordsColumn(row + N, row + 2 * N - 1, 7, 20, 27, 20, 47, 20);
-        for (int i = 0; i < N; ++i) g.Add(c.GetVect(i).GetMultVect(BohrToAngstrom));
-        g.SetUsualGradient();
-        TVectsArray& grad = g.FGradients.Grads[0];
-        grad.Clear();
-        for (int i = 0; i < N; ++i) grad.Add(d.GetVect(i).GetMultVect(-BohrToAngstrom));
-        g.AddSourceLineStrip(list, row, row + 2 * N - 1);
-        cur = row + 2 * N - 1;
-    } else {
-        const int h = Find("Center              X", 8, first, last);
-        const int row = h >= 0 ? Find(".", 24, h, h + 5) : -1;
-        if (row < 0) return;
-        // Newer versions may print the table in bohr and say so in its title.
-        const double unit =
-            h >= 2 && Line(h - 2).find("Geometry (in Bohr)") != std::string_view::npos ? BohrToAngstrom : 1.0;
-        // The fragments of a molecule are separated by a line of dashes.
-        int l = row;
-        for (int i = 0; i < N; ++l) {
-            if (l > last) return;
-            if (FragmentSeparator(Line(l))) continue;
-            const std::vector<std::string> w = SeekStrings(Line(l));
-            if (w.size() < 4) throw EQuorvantaError("A PSI4 coordinate line has fewer than four words.");
-            g.Add(TVect{StrToFloat(w[1]), StrToFloat(w[2]), StrToFloat(w[3])}.GetMultVect(unit));
-            g.AddSourceLine(l, list);
-            ++i;
-        }
-        cur = l - 1;
-    }
+    int cur = ReadCoordinates(g, first, last);
+    if (cur < 0) return;
     // Point group and dipole lines.
     int lastdipole = -1;
     for (int l = first; l <= last; ++l) {
@@ -160,7 +113,7 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
         l += 2;
     }
     cur = ReadScfIterations(g, cur, last);
-    ReadFinalEnergy(g, cur, last);
+    const int finalenergy = ReadFinalEnergy(g, cur, last);
     // Dipole from the last "Dipole Moment: (Debye)" line of the description.
     if (lastdipole >= 0 && lastdipole + 1 < g.Description.Count()) {
         const std::string_view s = g.Description.LineView(lastdipole + 1);
@@ -170,7 +123,61 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
     } else {
         ReadNewerDipole(g, first, last);
     }
-    // Coupled-cluster iterations, as total energies once the correlation energy is known.
+    ReadCoupledCluster(g, cur, last, finalenergy);
+    // Correlated methods print their totals after the SCF, the highest level last.
+    if (const auto total = psi4out::CorrelatedTotal(list, std::max(cur, finalenergy + 1), last)) TakeEnergy(g, *total);
+}
+
+// The coordinates of the structure: its table, in ångström or, as some versions print it,
+// in bohr; without a table the optimiser's "Geometry and Gradient" rows (bohr). The gradient
+// is that of the optimiser's rows when they follow. The last line read; -1 without coordinates.
+int TPsiReader::ReadCoordinates(TStepGeometry& g, int first, int last) {
+    int cur = -1;
+    const int h = Find("Center              X", 8, first, last);
+    const int row = h >= 0 ? Find(".", 24, h, h + 5) : -1;
+    const int gg = Find("Geometry and Gradient", 16, first, last);
+    const int ggrow = gg >= 0 ? Find(".", 16, gg, gg + 5) : -1;
+    const bool ggrows = ggrow >= 0 && ggrow + 2 * N - 1 <= last;
+    if (row >= 0) {
+        // Newer versions may print the table in bohr and say so in its title.
+        const double unit =
+            h >= 2 && Line(h - 2).find("Geometry (in Bohr)") != std::string_view::npos ? BohrToAngstrom : 1.0;
+        // The fragments of a molecule are separated by a line of dashes.
+        int l = row;
+        for (int i = 0; i < N; ++l) {
+            if (l > last) return -1;
+            const std::string_view t = CuttenStringView(Line(l));
+            if (!t.empty() && t.find_first_not_of("- ") == std::string_view::npos) continue;
+            const std::vector<std::string> w = SeekStrings(Line(l));
+            if (w.size() < 4) throw EQuorvantaError("A PSI4 coordinate line has fewer than four words.");
+            g.Add(TVect{StrToFloat(w[1]), StrToFloat(w[2]), StrToFloat(w[3])}.GetMultVect(unit));
+            g.AddSourceLine(l, list);
+            ++i;
+        }
+        cur = l - 1;
+    } else if (ggrows) {
+        const TVectsArray c = list.ExtractCoordsColumn(ggrow, ggrow + N - 1, 7, 20, 27, 20, 47, 20);
+        for (int i = 0; i < N; ++i) g.Add(c.GetVect(i).GetMultVect(BohrToAngstrom));
+        g.AddSourceLineStrip(list, ggrow, ggrow + N - 1);
+        cur = ggrow + N - 1;
+    } else {
+        return -1;
+    }
+    // The optimiser's rows after the table are those of this structure.
+    if (ggrows && (row < 0 || ggrow > cur)) {
+        const TVectsArray d = list.ExtractCoordsColumn(ggrow + N, ggrow + 2 * N - 1, 7, 20, 27, 20, 47, 20);
+        g.SetUsualGradient();
+        TVectsArray& grad = g.FGradients.Grads[0];
+        grad.Clear();
+        for (int i = 0; i < N; ++i) grad.Add(d.GetVect(i).GetMultVect(-BohrToAngstrom));
+        g.AddSourceLineStrip(list, ggrow + N, ggrow + 2 * N - 1);
+    }
+    return cur;
+}
+
+// Coupled-cluster iterations print correlation energies: with the reference energy they
+// become total energies in the SCF-cycle list.
+void TPsiReader::ReadCoupledCluster(TStepGeometry& g, int& cur, int last, int finalenergy) {
     int ccount = 0;
     const int ci = Find("Iter             Energy", 3, cur, last);
     const int crow = ci >= 0 ? Find(".", 17, ci, ci + 4) : -1;
@@ -192,9 +199,11 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
         cur = cend;
     }
     // Energy blocks of the coupled-cluster module; their energies replace the SCF one.
-    auto copyblock = [&](std::string_view start, int scol, std::string_view stop, int ecol, int window, int missing) {
+    const double scf = g.FEnergy;
+    const bool hasscf = finalenergy >= 0;
+    auto copyblock = [&](std::string_view start, std::string_view stop, int ecol, int window, int missing) {
         const int b = Find(start, 2, cur, last);
-        if (b < 0 || scol != 2) return false;
+        if (b < 0) return false;
         const int e = Find(stop, ecol, b + 1, b + window);
         const int bend = std::min(e >= 0 ? e : b + missing, last);
         g.Description.Add("");
@@ -205,25 +214,27 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
         cur = bend;
         return true;
     };
-    if (copyblock("SCF energy", 2, "* CC", 7, 14, 13)) copyblock("Nuclear Rep. energy", 2, "* CCSD(T) total energy", 7, 20, 7);
+    if (copyblock("SCF energy", "* CC", 7, 14, 13)) copyblock("Nuclear Rep. energy", "* CCSD(T) total energy", 7, 20, 7);
     bool ccenergy = false;
     ccenergy |= g.ExtractEnergyFromConspect("SCF energy", 2, 21, 33);
     ccenergy |= g.ExtractEnergyFromConspect("Total CC2 energy", 2, 21, 33);
     ccenergy |= g.ExtractEnergyFromConspect("Total CCSD energy", 2, 21, 33);
     ccenergy |= g.ExtractEnergyFromConspect("CCSD(T) total energy", 9, 21, 40);
-    if (ccenergy && ccount > 0) {
-        double corr = 0;
-        bool found = false;
-        for (int l = g.Description.Count() - 1; l >= 0 && !found; --l)
-            if (LineHoldsAt(g.Description.LineView(l), "CCSD correlation energy", 2))
-                found = gamtext::Float(g.Description.LineView(l), 41, 21, corr);
-        for (int l = g.Description.Count() - 1; l >= 0 && !found; --l)
-            if (LineHoldsAt(g.Description.LineView(l), "CC2 correlation energy", 2))
-                found = gamtext::Float(g.Description.LineView(l), 30, 21, corr);
-        if (found)
-            for (int i = g.FSCFCycles->CyclesCount - ccount; i < g.FSCFCycles->CyclesCount; ++i)
-                if (std::optional<double>& e = g.FSCFCycles->Cycles[static_cast<size_t>(i)].Energy) *e += g.FEnergy - corr;
-    }
+    if (ccount == 0) return;
+    // The reference energy: the SCF's own, else the total less the correlation energy.
+    double reference = scf;
+    bool found = hasscf;
+    for (int l = g.Description.Count() - 1; l >= 0 && !found && ccenergy; --l)
+        if (LineHoldsAt(g.Description.LineView(l), "CCSD correlation energy", 2) &&
+            gamtext::Float(g.Description.LineView(l), 41, 21, reference))
+            found = true, reference = g.FEnergy - reference;
+    for (int l = g.Description.Count() - 1; l >= 0 && !found && ccenergy; --l)
+        if (LineHoldsAt(g.Description.LineView(l), "CC2 correlation energy", 2) &&
+            gamtext::Float(g.Description.LineView(l), 30, 21, reference))
+            found = true, reference = g.FEnergy - reference;
+    if (found)
+        for (int i = g.FSCFCycles->CyclesCount - ccount; i < g.FSCFCycles->CyclesCount; ++i)
+            if (std::optional<double>& e = g.FSCFCycles->Cycles[static_cast<size_t>(i)].Energy) *e += reference;
 }
 
 // The energies of every "@... iter N:" line from cur on, in whichever column
@@ -233,7 +244,7 @@ int TPsiReader::ReadScfIterations(TStepGeometry& g, int cur, int last) {
     int lastread = -1;
     for (int l = cur; l <= last; ++l) {
         double v = 0;
-        if (!ScfIterationEnergy(Line(l), v)) continue;
+        if (!psi4out::ScfIterationEnergy(Line(l), v)) continue;
         e.Add(v);
         const size_t colon = Line(l).find(':');
         g.AddSourceLine(l, static_cast<int>(colon) + 2, static_cast<int>(Line(l).size()));
@@ -243,17 +254,17 @@ int TPsiReader::ReadScfIterations(TStepGeometry& g, int cur, int last) {
     return lastread >= 0 ? lastread + 1 : cur;
 }
 
-// The last "@... Final Energy:" of the structure is its energy.
-bool TPsiReader::ReadFinalEnergy(TStepGeometry& g, int cur, int last) {
+// The last "@... Final Energy:" of the structure is its energy; its line, -1 without one.
+int TPsiReader::ReadFinalEnergy(TStepGeometry& g, int cur, int last) {
     for (int l = last; l >= cur; --l) {
         double v = 0;
-        if (!FinalEnergyLine(Line(l), v)) continue;
+        if (!psi4out::FinalEnergyLine(Line(l), v)) continue;
         g.FHasEnergy = true;
         g.FEnergy = v;
         AddDescriptionLines(g, l, l);
-        return true;
+        return l;
     }
-    return false;
+    return -1;
 }
 
 void TPsiReader::AddDescriptionLines(TStepGeometry& g, int from, int to) {
@@ -261,6 +272,16 @@ void TPsiReader::AddDescriptionLines(TStepGeometry& g, int from, int to) {
         g.Description.Add(std::string(Line(l)));
         g.AddSourceLine(l, list);
     }
+}
+
+// A total that stands for the structure: its energy, its line in the description (once).
+void TPsiReader::TakeEnergy(TStepGeometry& g, const psi4out::TEnergyLine& e) {
+    g.FHasEnergy = true;
+    g.FEnergy = e.value;
+    const std::string_view line = Line(e.line);
+    for (int l = 0; l < g.Description.Count(); ++l)
+        if (g.Description.LineView(l) == line) return;
+    AddDescriptionLines(g, e.line, e.line);
 }
 
 // The dipole as later versions print it: "Dipole Moment: [D]" with an
@@ -370,19 +391,6 @@ TIntArray TPsiReader::OptimisationStarts() const {
     return opts;
 }
 
-// Finite differences compute displaced structures after the job's own one:
-// they start at "Loading displacement 2 of", or, where every computation
-// prints its own banner, at the second banner after "FiniteDifference Computations".
-int TPsiReader::MainGeometryEnd() const {
-    const int disp = Find("Loading displacement 2 of", 9, begline, lastline);
-    if (disp >= 0) return disp;
-    const int fd = list.FindCopyFromToInAnyPosition("FiniteDifference Computations", begline, lastline);
-    if (fd < 0) return lastline;
-    const int first = list.FindCopyFromToInAnyPosition("Psi4: An Open-Source", fd, lastline);
-    const int second = first >= 0 ? list.FindCopyFromToInAnyPosition("Psi4: An Open-Source", first + 1, lastline) : -1;
-    return second >= 0 ? second : lastline;
-}
-
 // N rows "symbol x y z" (Å) from the first such row within from..to, skipping blank
 // lines; false when the rows are not there (a Z-matrix).
 bool TPsiReader::ReadCartesianRows(TStepGeometry& g, int from, int to) {
@@ -452,30 +460,79 @@ void TPsiReader::ReadOptimisedGeometry(int laststart) {
     }
 }
 
+// The structure that stands for the calculation first..last (of finite differences the
+// one without displacement, of cbs() its first stage, of an n-body calculation the whole
+// complex) with the highest-level total printed for it.
+bool TPsiReader::ReadMainStructure(int first, int last, const std::vector<psi4out::TScfRun>& runs) {
+    const int r = psi4out::MainRun(list, runs, first, last);
+    if (r < 0) return false;
+    const psi4out::TScfRun& run = runs[static_cast<size_t>(r)];
+    if (!WatchAtoms(run.table, last)) return false;
+    TStepGeometry& g = *job.fMainGeometry;
+    const size_t next = static_cast<size_t>(r) + 1;
+    ReadStructure(g, run.begin, next < runs.size() ? runs[next].begin - 1 : last);
+    g.Name = "Single point geometry";
+    if (const auto cbs = psi4out::CbsTotal(list, run.table, last)) TakeEnergy(g, *cbs);
+    if (const auto fd = psi4out::UndisplacedEnergy(list, run.table, last)) TakeEnergy(g, *fd);
+    return true;
+}
+
+// A vibrational analysis without a structure of its own analyses the structure of the
+// calculation before it (the same Hessian with other masses).
+void TPsiReader::ReadAnalysedStructure() {
+    if (begline == 0) return;
+    const std::vector<int> starts = psi4out::CalculationStarts(list, 0, begline - 1);
+    for (size_t k = starts.size(); k-- > 0;) {
+        const int to = k + 1 < starts.size() ? starts[k + 1] - 1 : begline - 1;
+        const std::vector<psi4out::TScfRun> runs = psi4out::StructureRuns(list, starts[k], to);
+        if (!runs.empty()) {
+            ReadMainStructure(starts[k], to, runs);
+            return;
+        }
+    }
+}
+
+// The optimiser takes each step from the structure computed last: the first structure is
+// the initial one, each step one structure with its own energy and gradient, and a
+// converged optimisation ends with its final structure.
+void TPsiReader::ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, const TIntArray& opts) {
+    if (!WatchAtoms(runs[0].table, lastline)) return;
+    auto window = [&](size_t r) { return r + 1 < runs.size() ? runs[r + 1].begin - 1 : lastline; };
+    ReadStructure(*job.fStartGeometry, begline, window(0));
+    job.fStartGeometry->Name = "Initial geometry";
+    size_t r = 0;
+    for (int k = 0; k <= opts.fcount; ++k) {
+        // The structures computed before this step of the optimiser.
+        const int until = k < opts.fcount ? opts[k] : lastline + 1;
+        std::vector<psi4out::TScfRun> before;
+        const size_t from = r;
+        while (r < runs.size() && runs[r].table < until) before.push_back(runs[r++]);
+        if (before.empty()) continue;
+        const int m = psi4out::MainRun(list, before, k > 0 ? opts[k - 1] + 1 : begline, until - 1);
+        const size_t chosen = from + static_cast<size_t>(m);
+        TStepGeometry* g = job.AddStep();
+        if (!ReadStructure(*g, runs[chosen].begin, window(chosen))) readertext::DropLastStep(job);
+    }
+    ReadOptimisedGeometry(opts[opts.fcount - 1]);
+}
+
 void TPsiReader::Read() {
     job.ftype = jtsingle;
-    if (!WatchAtoms()) return;
+    const std::vector<psi4out::TScfRun> runs = psi4out::StructureRuns(list, begline, lastline);
     const TIntArray opts = OptimisationStarts();
     if (opts.fcount > 0) job.ftype = jtopt;
     const int hf = Find("Harmonic Frequency", 15, begline, lastline);
     const int hva = list.FindCopyFromToInAnyPosition("==> Harmonic Vibrational Analysis <==", begline, lastline);
     if (hf >= 0 || hva >= 0) job.ftype = opts.fcount > 0 ? jtoptfreq : jtfreq;
-    const int mainend = MainGeometryEnd();
-    const int startend = opts.fcount > 0 ? opts[0] : lastline;
-    auto read = [&](TStepGeometry& g, int from, int to) {
-        return readertext::ReadStepGuarded(job, g, [&] { ReadGeom(g, from, to); });
-    };
-    if (opts.fcount > 0) {
-        read(*job.fStartGeometry, begline, startend);
-        job.fStartGeometry->Name = "Initial geometry";
-        for (int k = 0; k < opts.fcount; ++k) {
-            TStepGeometry* g = job.AddStep();
-            if (!read(*g, opts[k], k + 1 < opts.fcount ? opts[k + 1] : mainend)) readertext::DropLastStep(job);
-        }
-        ReadOptimisedGeometry(opts[opts.fcount - 1]);
-    } else {
-        read(*job.fMainGeometry, begline, mainend);
-        job.fMainGeometry->Name = "Single point geometry";
+    if (runs.empty() && (hf >= 0 || hva >= 0))
+        ReadAnalysedStructure();
+    else if (opts.fcount > 0 && !runs.empty())
+        ReadOptimisation(runs, opts);
+    else
+        ReadMainStructure(begline, lastline, runs);
+    if (N == 0) {
+        if (job.FNothingReadReason.empty()) job.FNothingReadReason = "No atom table was found in this PSI4 output.";
+        return;
     }
     if (hf >= 0) ReadFreqs(hf);
     if (job.FFrequenciesCount == 0 && hva >= 0) {
@@ -498,39 +555,10 @@ bool FileIsPSIOutput(const TFileHead& head) {
            filetype_detail::HeadHoldsAt(head, {{"An Open-Source Ab Initio Electronic Structure Package", 17}}, 0, 6);
 }
 
-namespace psi4job {
-
-// The header of every frequency calculation's results, in line order.
-std::vector<int> FrequencyBlocks(const TParserList& list, int from, int to) {
-    std::vector<int> blocks = AllLinesWith(list, "Harmonic Frequency", 15, from, to);
-    for (int l = list.FindCopyFromToInAnyPosition("==> Harmonic Vibrational Analysis <==", from, to); l >= 0;
-         l = list.FindCopyFromToInAnyPosition("==> Harmonic Vibrational Analysis <==", l + 1, to))
-        blocks.push_back(l);
-    std::sort(blocks.begin(), blocks.end());
-    return blocks;
-}
-
-// An output that computes frequencies several times gives one job for each
-// computation: the next one starts at the first structure after the previous results.
-void SplitAtFrequencyCalculations(TResultData& data, const TParserList& list, int begline, int lastline,
-                                  TJobListReader reader) {
-    const int start = data.fjobscount;
-    const std::vector<int> blocks = FrequencyBlocks(list, begline, lastline);
-    std::vector<int> starts = {begline};
-    for (size_t k = 0; k + 1 < blocks.size(); ++k) {
-        const int next = list.FindCopyFromTo("Center              X", 8, blocks[k] + 1, blocks[k + 1]);
-        if (next >= 0) starts.push_back(next);
-    }
-    SplitByStarts(data, list, starts, lastline, reader);
-    DropOnlyEmptyJob(data, start);
-}
-
-} // namespace psi4job
-
 TFileKind PsiFileKind() {
     return {.kind = jftPSI,
             .signature = FileIsPSIOutput,
             .rank = 4960,
             .jobReader = ReadFromPsiList,
-            .split = psi4job::SplitAtFrequencyCalculations};
+            .split = psi4out::SplitAtCalculations};
 }

@@ -244,9 +244,7 @@ TEST_F(ExtractProps, EveryOptimisationOutputGivesTheEnergyOfItsFinalGeometry) {
     EXPECT_GT(optjobs, 10);
     // Outputs whose last geometry is rightly without energy ("-").
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"gamess/mda__c1opt.gms", "FAILURE TO LOCATE STATIONARY POINT: the next, not optimised geometry has no energy"},
-        {"psi4/psi4__tests--opt1--output.ref",
-         "Could not converge geometry optimization in 2 iterations: the structure for the next step has no energy"}};
+        {"gamess/mda__c1opt.gms", "FAILURE TO LOCATE STATIONARY POINT: the next, not optimised geometry has no energy"}};
     for (const auto& [file, why] : expected) {
         const auto it = std::find_if(missing.begin(), missing.end(), [&](const TOptJobRef& m) { return m.file == file; });
         EXPECT_NE(it, missing.end()) << file << " now gives an energy; remove it from the exceptions (" << why << ")";

@@ -1,12 +1,15 @@
-// PSI4 outputs: atoms, SCF and coupled-cluster energies, dipoles, optimisation
-// steps, finite-difference frequencies and real outputs of PSI4 1.1 to 1.7.
+// PSI4 outputs: every calculation of an output its own job, atoms, SCF, correlated and
+// composite energies, dipoles, optimisation steps, finite-difference frequencies and real
+// outputs of PSI4 1.1 to 1.11.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "program_outputs_test_helpers.h"
 #include "readers/psi4_reader.h"
+#include "source_lines.h"
 
 namespace {
 
@@ -38,6 +41,16 @@ TEST(Psi4ReaderTest, CoupledClusterIterationsBecomeTotalEnergies) {
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
     EXPECT_NEAR(g.FSCFCycles->Cycles[0].Energy.value_or(0), -76.2, 1e-12);
     EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.21, 1e-12);
+
+    // A CCSD(T) run: its total is the (T) one, the CCSD iterations become totals with the
+    // SCF energy (not with the (T) total).
+    QV_REQUIRE_TESTDATA("psi4/cclib__basicPsi4-1.7--water_ccsd(t).out");
+    const auto real = outtest::ReadTestData("psi4/cclib__basicPsi4-1.7--water_ccsd(t).out");
+    const TStepGeometry& r = *real->Job(0)->fMainGeometry;
+    EXPECT_NEAR(r.FEnergy, -75.017834880709472, 1e-12);
+    ASSERT_EQ(r.FSCFCycles->CyclesCount, 17);
+    EXPECT_NEAR(r.FSCFCycles->Cycles[7].Energy.value_or(0), -74.96432876674535 - 0.038049938400397, 1e-12);
+    EXPECT_NEAR(r.FSCFCycles->Cycles[16].Energy.value_or(0), -74.96432876674535 - 0.053429410911122, 1e-12);
 }
 
 TEST(Psi4ReaderTest, BohrTablesAreConverted) {
@@ -49,26 +62,30 @@ TEST(Psi4ReaderTest, BohrTablesAreConverted) {
     }
 }
 
-TEST(Psi4ReaderTest, RealFiniteDifferenceFrequenciesAndIrc) {
-    QV_REQUIRE_TESTDATA("psi4/psi4__tests--fd-freq-energy--output.ref");
-    const auto fd = outtest::ReadTestData("psi4/psi4__tests--fd-freq-energy--output.ref");
-    const TJobData& f = *fd->Job(0);
-    EXPECT_EQ(f.ftype, jtfreq);
-    // The structure of the job, not a displaced one (they follow "Loading displacement 2 of").
-    EXPECT_NEAR(f.fMainGeometry->GetVect(0).z, -0.071155726193, 1e-12);
-    ASSERT_EQ(f.FFrequenciesCount, 3);
-    EXPECT_NEAR(f.Mode(0)->Freq(), 2169.97, 1e-9);
-    EXPECT_NEAR(f.Mode(0)->GetVect(0).z, 0.066, 1e-9);
-
+// frequencies() and then optimize() (an IRC) are two jobs; each structure the optimiser
+// computed is a step with its own energy and the gradient it printed for it.
+TEST(Psi4ReaderTest, RealIrcAfterFrequencies) {
     QV_REQUIRE_TESTDATA("psi4/psi4__tests--opt-irc-1--output.ref");
     const auto irc = outtest::ReadTestData("psi4/psi4__tests--opt-irc-1--output.ref");
-    const TJobData& i = *irc->Job(0);
-    EXPECT_EQ(i.ftype, jtoptfreq);
-    EXPECT_GT(i.fGeometriesCount, 10);
-    EXPECT_TRUE(i.Step(0)->HasGrad());
+    ASSERT_EQ(irc->fjobscount, 2);
+    const TJobData& f = *irc->Job(0);
+    EXPECT_EQ(f.ftype, jtfreq);
     // "651.43i" is an imaginary mode.
-    ASSERT_GT(i.FFrequenciesCount, 0);
-    EXPECT_NEAR(i.Mode(0)->Freq(), -651.43, 1e-9);
+    ASSERT_EQ(f.FFrequenciesCount, 6);
+    EXPECT_NEAR(f.Mode(0)->Freq(), -651.43, 1e-9);
+    const TJobData& i = *irc->Job(1);
+    EXPECT_EQ(i.ftype, jtopt);
+    ASSERT_EQ(i.fGeometriesCount, 43);
+    EXPECT_NEAR(i.Step(0)->FEnergy, -150.80654620973291, 1e-10);
+    EXPECT_NEAR(i.Step(1)->FEnergy, -150.80685978503186, 1e-10);
+    for (int k = 0; k < 2; ++k) {
+        // The optimiser's rows after the step's own table: its structure (in bohr) and gradient.
+        const TStepGeometry& g = *i.Step(k);
+        ASSERT_TRUE(g.HasGrad()) << k;
+        EXPECT_EQ(g.FGradients.Grads[0].fcount, 4) << k;
+    }
+    EXPECT_NEAR(i.Step(0)->GetVect(0).y, 0.980353033500, 1e-9);
+    EXPECT_NEAR(i.Step(1)->GetVect(0).x, 0.026729009, 1e-9);
 }
 
 // Each frequency calculation of one output (all modes, the A1 ones, the B2 one, all by a
@@ -88,8 +105,7 @@ TEST(Psi4ReaderTest, RealFrequencyCalculationsAreJobsOfTheirOwn) {
     }
 }
 
-// The optimiser ends with the energy of the final structure and prints that structure;
-// the last step is the structure it was handed last, with no SCF after it.
+// The optimiser ends with the energy of the final structure and prints that structure.
 TEST(Psi4ReaderTest, ConvergedOptimisationEndsWithItsFinalGeometry) {
     const std::string banner = "\t\t\t OPTKING 2.0: for geometry optimizations ";
     // The optimiser's "Geometry and Gradient" rows (bohr): the structure, then its gradient.
@@ -118,10 +134,15 @@ TEST(Psi4ReaderTest, ConvergedOptimisationEndsWithItsFinalGeometry) {
     const auto data = outtest::ReadLines(lines, jftPSI);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
+    // One step for each structure the optimiser took a step from, with that structure's
+    // energy; the optimiser's own rows give the gradient of the structure before them.
     ASSERT_EQ(j.fGeometriesCount, 2);
-    EXPECT_NEAR(j.Step(0)->FEnergy, -76.02, 1e-12);
-    ASSERT_TRUE(j.Step(1)->FHasEnergy);
-    EXPECT_NEAR(j.Step(1)->FEnergy, -76.0212345678, 1e-12);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -76.01, 1e-12);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -76.02, 1e-12);
+    EXPECT_NEAR(j.Step(1)->GetVect(0).z, -0.068516219320, 1e-12);
+    EXPECT_FALSE(j.Step(0)->HasGrad());
+    ASSERT_TRUE(j.Step(1)->HasGrad());
+    EXPECT_NEAR(j.Step(1)->FGradients.Grads[0].GetVect(0).z, 0.002 * 0.529177249, 1e-12);
     const TStepGeometry& m = *j.fMainGeometry;
     ASSERT_TRUE(m.existing);
     ASSERT_TRUE(m.FHasEnergy);
@@ -233,9 +254,10 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     const TJobData& o = *opt->Job(0);
     EXPECT_EQ(o.ftype, jtopt);
     EXPECT_NEAR(o.fStartGeometry->FEnergy, -382.30822439326533, 1e-10);
-    ASSERT_EQ(o.fGeometriesCount, 2);
-    EXPECT_NEAR(o.Step(0)->FEnergy, -382.30824776651332, 1e-10);
-    EXPECT_NEAR(o.Step(1)->FEnergy, -382.30824881959580, 1e-10);
+    ASSERT_EQ(o.fGeometriesCount, 3);
+    EXPECT_NEAR(o.Step(0)->FEnergy, -382.30822439326533, 1e-10);
+    EXPECT_NEAR(o.Step(1)->FEnergy, -382.30824776651332, 1e-10);
+    EXPECT_NEAR(o.Step(2)->FEnergy, -382.30824881959580, 1e-10);
 
     // Frequencies by finite differences, every computation with its own banner:
     // the job's structure and energy are those of the first computation.
@@ -247,16 +269,199 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     EXPECT_NEAR(f.Mode(0)->Freq(), 137.2531, 1e-9);
     EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 0.0544, 1e-12);
 
+    // optimize() and then frequency(): two jobs, the frequencies at the optimised structure.
     QV_REQUIRE_TESTDATA("generated/psi4/water_b3lyp_optfreq/water_optfreq.out");
     const auto wf = outtest::ReadTestData("generated/psi4/water_b3lyp_optfreq/water_optfreq.out");
+    ASSERT_EQ(wf->fjobscount, 2);
     const TJobData& w = *wf->Job(0);
-    EXPECT_EQ(w.ftype, jtoptfreq);
+    EXPECT_EQ(w.ftype, jtopt);
     ASSERT_EQ(w.fGeometriesCount, 3);
-    EXPECT_NEAR(w.Step(2)->FEnergy, -76.40895382290482, 1e-10);
-    ASSERT_EQ(w.FFrequenciesCount, 3);
-    EXPECT_NEAR(w.Mode(2)->Freq(), 3849.7953, 1e-9);
-    EXPECT_NEAR(w.Mode(2)->GetVect(2).z, 0.44, 1e-12);
+    EXPECT_NEAR(w.Step(2)->FEnergy, -76.40895382290476, 1e-10);
     EXPECT_NEAR(w.Step(2)->FDipole.z, -2.096, 1e-12);
+    const TJobData& wfreq = *wf->Job(1);
+    EXPECT_EQ(wfreq.ftype, jtfreq);
+    ASSERT_EQ(wfreq.FFrequenciesCount, 3);
+    EXPECT_NEAR(wfreq.Mode(2)->Freq(), 3849.7953, 1e-9);
+    EXPECT_NEAR(wfreq.Mode(2)->GetVect(2).z, 0.44, 1e-12);
+    EXPECT_NEAR(wfreq.fMainGeometry->GetVect(1).y, 0.761309114745, 1e-12);
+}
+
+// Spin-component-scaled totals printed after the method's own are no level of their own.
+TEST(Psi4ReaderTest, SpinScaledTotalsAreNoLevelOfTheirOwn) {
+    const auto data = outtest::ReadLines(
+        Join(Water(), {L({{3, "@RHF Final Energy:"}, {22, "-76.00000000000000"}}), "",
+                       L({{7, "* MP2 total energy                      =  -76.200000000000000"}}),
+                       L({{7, "* SCS-MP2 total energy                  =  -76.190000000000000"}}),
+                       L({{2, "SOS-MP2 Total Energy (a.u.)        :   -76.18000000000000"}}),
+                       L({{2, "@Total SCS-DLPNO-MP2 Energy: -76.170000000000"}})}),
+        jftPSI);
+    EXPECT_NEAR(data->Job(0)->fMainGeometry->FEnergy, -76.2, 1e-12);
+}
+
+// An optimisation whose gradients come from finite differences of energies: each step is the
+// structure without displacement of its series (these versions compute it last), with its energy.
+TEST(Psi4ReaderTest, OptimisationByFiniteDifferencesStepsFromTheUndisplacedStructures) {
+    auto point = [](int k, const char* z, const char* e) {
+        std::vector<std::string> t = Water();
+        t[4] = L({{12, "O"}, {23, "0.000000000000"}, {42, "0.000000000000"}, {60, z}});
+        return Join(Join({L({{3, "//    Loading displacement " + std::to_string(k) + " of 3    //"}})}, t),
+                    {L({{3, "@RHF Final Energy:"}, {22, e}}), ""});
+    };
+    const std::string banner = "\t\t\t OPTKING 2.0: for geometry optimizations ";
+    std::vector<std::string> lines;
+    for (int step = 0; step < 2; ++step) {
+        const char* z[][3] = {{"-0.058000000000", "-0.078000000000", "-0.068000000000"},
+                              {"-0.061000000000", "-0.081000000000", "-0.071000000000"}};
+        const char* e[][3] = {{"-76.0101", "-76.0102", "-76.0100"}, {"-76.0201", "-76.0202", "-76.0200"}};
+        for (int k = 0; k < 3; ++k) lines = Join(lines, point(k + 1, z[step][k], e[step][k]));
+        lines.push_back(banner);
+    }
+    const auto data = outtest::ReadLines(lines, jftPSI);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TJobData& j = *data->Job(0);
+    ASSERT_EQ(j.fGeometriesCount, 2);
+    EXPECT_NEAR(j.Step(0)->GetVect(0).z, -0.068, 1e-12);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -76.01, 1e-12);
+    EXPECT_NEAR(j.Step(1)->GetVect(0).z, -0.071, 1e-12);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -76.02, 1e-12);
+}
+
+// Every calculation of a real output is a job of its own, in file order. Its structure is
+// the one the calculation stands for (of finite differences the structure without
+// displacement, of an n-body calculation the whole complex, of an optimisation its final
+// one) and its energy the highest level it completed there, as the program printed its
+// total: the line that prints it is in the structure's description and source references.
+// The 0-based line n of a file.
+std::string FileLine(const std::string& path, int n) {
+    std::ifstream f(path, std::ios::binary);
+    std::string line;
+    for (int k = 0; k <= n && std::getline(f, line); ++k) {}
+    return line;
+}
+
+struct TCalculationCase {
+    const char* file;
+    int jobs;         // jobs of the file
+    int job;          // 1-based
+    bool laststep;    // the job's last step is checked, else its structure
+    double energy;
+    int energyline;   // 1-based
+    int rowline;      // 1-based line of the structure's first atom
+    int modes;
+    const char* name = nullptr;  // nullptr: the name of the job's kind
+};
+
+TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
+    const std::string iso = "psi4/psi4__tests--freq-isotope2--output.ref";
+    const TCalculationCase cases[] = {
+        // Correlated totals: CCSD(T), OMP2 (not its SCS/SOS variants), DLPNO-CCSD(T).
+        {"psi4/cclib__basicPsi4-1.7--water_ccsd(t).out", 1, 1, false, -75.017834880709472, 482, 90, 0},
+        {"psi4/psi4__tests--omp2-1--output.ref", 1, 1, false, -76.23167597922692, 491, 89, 0},
+        {"psi4/psi4__tests--dlpnocc-1--output.ref", 1, 1, false, -76.241120282554, 832, 138, 0},
+        // Counterpoise MP2: the complex with every atom real and its unscaled DF-MP2 total.
+        {"psi4/psi4__tests--mp2-def2--output.ref", 1, 1, false, -398.2078403562492213, 1228, 894, 0},
+        // Seven energy() calls, four of them cbs(): SCF, the total CBS of each, DF-MP2.
+        {"psi4/psi4__tests--cbs-xtpl-energy--output.ref", 7, 1, false, -76.02139746463145, 263, 134, 0},
+        {"psi4/psi4__tests--cbs-xtpl-energy--output.ref", 7, 3, false, -76.05912472, 991, 557, 0},
+        {"psi4/psi4__tests--cbs-xtpl-energy--output.ref", 7, 5, false, -76.2612167023710015, 1746, 1521, 0},
+        {"psi4/psi4__tests--cbs-xtpl-energy--output.ref", 7, 7, false, -76.36677786, 2726, 2120, 0},
+        // The twelve points of a scan, each with its own structure.
+        {"psi4/psi4__tests--scf4--output.ref", 12, 1, false, -76.02132544789563, 256, 134, 0},
+        {"psi4/psi4__tests--scf4--output.ref", 12, 12, false, -75.98979578551820, 2441, 2318, 0},
+        {"psi4/psi4__tests--scf1--output.ref", 2, 2, false, -25.10354689697802, 420, 301, 0},
+        // Two optimisations; the second gives up after two steps.
+        {"psi4/psi4__tests--opt1--output.ref", 2, 1, false, -74.9659011686752, 1452, 1455, 0},
+        {"psi4/psi4__tests--opt1--output.ref", 2, 2, true, -76.02701292145494, 2023, 1877, 0},
+        {"psi4/psi4__tests--opt2--output.ref", 2, 1, false, -115.8302823572751, 1694, 1715, 0},
+        {"psi4/psi4__tests--opt2--output.ref", 2, 2, false, -115.8302821713515, 4915, 4936, 0},
+        {"psi4/cclib__basicPsi4-1.7--dvb_gopt_rks.out", 1, 1, true, -382.30824881959580, 1816, 1592, 0},
+        // An analytic gradient, then gradients by finite differences of energies (3 and 5
+        // points): the undisplaced structure and its energy, for RHF, ROHF and UHF.
+        {"psi4/psi4__tests--scf6--output.ref", 9, 1, false, -76.02139746388085, 277, 147, 0},
+        {"psi4/psi4__tests--scf6--output.ref", 9, 2, false, -76.0213974639, 1431, 1255, 0},
+        // Frequencies by finite differences: the structure without displacement, the last
+        // one of these versions, the first one of later ones.
+        {"psi4/psi4__tests--fd-freq-energy--output.ref", 1, 1, false, -74.9659011923, 2651, 2491, 3},
+        {"psi4/psi4__tests--fd-freq-gradient--output.ref", 4, 1, false, -74.96590119230017, 1544, 1429, 3},
+        {"psi4/psi4__tests--fd-freq-gradient--output.ref", 4, 3, false, -74.96590119230018, 3557, 3442, 1},
+        {"psi4/psi4__tests--opt-irc-1--output.ref", 2, 1, false, -150.80654620960209, 2873, 2736, 6},
+        {"psi4/psi4__tests--opt-irc-1--output.ref", 2, 2, false, -150.8199861867830, 19675, 19772, 0},
+        {"psi4/cclib__basicPsi4-1.7--dvb_ir_rhf.out", 1, 1, false, -379.77011152016200, 401, 237, 54},
+        {"generated/psi4/water_b3lyp_optfreq/water_optfreq.out", 2, 2, false, -76.40895382290481, 1962, 1794, 3},
+        // An optimisation, frequencies and five analyses of the same Hessian with other masses.
+        {iso.c_str(), 7, 1, false, -74.9659011923000, 2764, 2767, 0},
+        {iso.c_str(), 7, 2, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 18.0106 u)"},
+        {iso.c_str(), 7, 3, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 18.0106 u)"},
+        {iso.c_str(), 7, 4, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 20.0231 u)"},
+        {iso.c_str(), 7, 7, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 21.0251 u)"},
+        // A CASSCF after a CISD or an SCF: the last method's energy; excited states keep the SCF.
+        {"psi4/psi4__tests--casscf-sp--output.ref", 1, 1, false, -76.073864997231439, 553, 92, 0},
+        {"psi4/psi4__tests--molden1--output.ref", 1, 1, false, -76.032009923053323, 440, 140, 0},
+        {"psi4/psi4__tests--tdscf-1--output.ref", 1, 1, false, -38.91737871350432, 257, 112, 0},
+        {"psi4/cclib__basicPsi4-1.7--dvb_sp_rks.out", 1, 1, false, -382.31091156274687, 471, 110, 0},
+        {"generated/psi4/water_scf_cubes/water_scf.out", 1, 1, false, -76.02677205333877, 212, 89, 0},
+    };
+    for (const TCalculationCase& c : cases) {
+        const std::string what = std::string(c.file) + " job " + std::to_string(c.job);
+        QV_REQUIRE_TESTDATA(c.file);
+        const auto data = outtest::ReadTestData(c.file);
+        ASSERT_EQ(data->fjobscount, c.jobs) << what;
+        const TJobData& job = *data->Job(c.job - 1);
+        EXPECT_TRUE(job.fCorrect) << what;
+        const TStepGeometry* g = c.laststep ? job.Step(job.fGeometriesCount - 1) : job.GetMainGeometry();
+        ASSERT_NE(g, nullptr) << what;
+        ASSERT_TRUE(g->FHasEnergy) << what;
+        EXPECT_NEAR(g->FEnergy, c.energy, 1e-10) << what;
+        EXPECT_TRUE(qvtest::HasSourceLine(*g, c.energyline - 1)) << what;
+        const std::string line = FileLine(qvtest::TestDataFile(c.file).string(), c.energyline - 1);
+        EXPECT_TRUE(qvtest::DescriptionHolds(*g, line)) << what << ": " << line;
+        EXPECT_TRUE(qvtest::HasSourceLine(*g, c.rowline - 1)) << what;
+        EXPECT_EQ(job.FFrequenciesCount, c.modes) << what;
+        EXPECT_EQ(job.fname, c.name ? c.name : JobTypeNames[job.ftype]) << what;
+        for (int a = 0; a < job.fatoms.fcount; ++a) EXPECT_GT(job.fatoms[a], 0) << what << " atom " << a + 1;
+    }
+}
+
+// Two counterpoise calculations in a row (as a scan over distances gives): each is a job
+// whose structure is its complex, every atom real, with the complex's total. The monomers
+// are computed in the basis of the complex, the other monomer's atoms marked as ghosts.
+TEST(Psi4ReaderTest, CounterpoiseCalculationsInARowAreJobsOfTheirComplexes) {
+    auto table = [](const char* first, const char* second, const char* z) {
+        return std::vector<std::string>{
+            L({{5, "Geometry (in Angstrom), charge = 0, multiplicity = 1:"}}), "",
+            L({{8, "Center              X                  Y                   Z               Mass"}}),
+            L({{5, "------------   -----------------  -----------------  -----------------  -----------------"}}),
+            L({{12, first}, {23, "0.000000000000"}, {42, "0.000000000000"}, {60, "0.000000000000"}}),
+            L({{12, second}, {23, "0.000000000000"}, {42, "0.000000000000"}, {60, z}}), ""};
+    };
+    auto run = [&](const char* first, const char* second, const char* z, const char* scf, const char* mp2) {
+        return Join(Join({"*** tstart() called on host"}, table(first, second, z)),
+                    {L({{3, "@DF-RHF Final Energy:"}, {25, scf}}), "",
+                     std::string("\t Total Energy              =    ") + mp2 + " [Eh]",
+                     std::string("\t SCS Total Energy          =    ") + mp2 + "9 [Eh]", ""});
+    };
+    auto nbody = [&](const char* z, const char* dimer) {
+        return Join(Join(Join({L({{4, "===> N-Body Interaction Abacus <==="}})},
+                              run("Gh(Ne)", "Ne", z, "-128.4887", "-128.7000000000000000")),
+                         run("Ne", "Gh(Ne)", z, "-128.4887", "-128.7000000000000000")),
+                    Join(run("Ne", "Ne", z, "-256.9774", dimer),
+                         {L({{4, "==> N-Body: Counterpoise Corrected (CP)  energies <=="}}), ""}));
+    };
+    const auto data =
+        outtest::ReadLines(Join(nbody("3.000000000000", "-257.4001000000000000"), nbody("3.500000000000", "-257.4002000000000000")), jftPSI);
+    ASSERT_EQ(data->fjobscount, 2);
+    const double totals[] = {-257.4001, -257.4002};
+    const double z[] = {3.0, 3.5};
+    for (int k = 0; k < 2; ++k) {
+        const TJobData& j = *data->Job(k);
+        ASSERT_EQ(j.fatoms.fcount, 2) << k;
+        EXPECT_EQ(j.fatoms[0], 10) << k;
+        EXPECT_EQ(j.fatoms[1], 10) << k;
+        EXPECT_FALSE(j.FSignificantReadError) << k;
+        const TStepGeometry& g = *j.fMainGeometry;
+        EXPECT_NEAR(g.GetVect(1).z, z[k], 1e-12) << k;
+        EXPECT_NEAR(g.FEnergy, totals[k], 1e-12) << k;
+    }
 }
 
 } // namespace

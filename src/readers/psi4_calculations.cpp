@@ -1,0 +1,168 @@
+// Cutting a PSI4 output into its calculations.
+#include "readers/psi4_calculations.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "foundation/text_basic.h"
+#include "readers/psi4_runs.h"
+#include "results/job_data.h"
+#include "results/job_splitting.h"
+#include "results/line_match.h"
+#include "results/parser_list.h"
+#include "results/result_data.h"
+
+namespace psi4out {
+
+namespace {
+
+// "gradient() will perform analytic gradient computation.": the driver says what it does next.
+bool DriverMessage(std::string_view line) {
+    const size_t at = line.find("() will perform");
+    if (at == std::string_view::npos || at == 0) return false;
+    for (size_t i = 0; i < at; ++i)
+        if (!(std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_')) return false;
+    return true;
+}
+
+// A line that opens a module, a driver's work or a composite calculation.
+bool Opener(std::string_view line) {
+    if (LineHoldsAt(line, "*** tstart() called", 1) || LineHoldsAt(line, "Setting geometry variable", 1) ||
+        DriverMessage(line))
+        return true;
+    const std::string_view t = CuttenStringView(line);
+    return t.starts_with("//>>>") || t == "FINDIF" || t.find("Psi4: An Open-Source") != std::string_view::npos;
+}
+
+// Follows the lines in order and notes where each calculation starts.
+class TCalculationScan {
+public:
+    explicit TCalculationScan(int begline) : FStarts{begline}, FContent(begline - 1) {}
+
+    void Line(int l, std::string_view s, bool runtable) {
+        int k = 0, n = 0;
+        double e = 0;
+        if (runtable) {
+            if (!Composite() && FDisplacement == 0) Start(l);
+            FDisplacement = 0;
+            FProjection = false;
+            FAnalysed = false;
+        } else if (DisplacementLine(s, k, n)) {
+            if (k == 1 && !Composite()) Start(l);
+            FDisplacement = k;
+        } else if (OptimiserBanner(s)) {
+            FOpt = true;
+        } else if (OptimisationEnd(s)) {
+            FOpt = false;
+        } else if (CbsSetup(s)) {
+            if (!Composite()) Start(l);
+            FCbs = true;
+        } else if (CbsTotalLine(s, e)) {
+            FCbs = false;
+        } else if (NBodyStart(s)) {
+            if (!Composite()) Start(l);
+            FNBody = true;
+        } else if (NBodyEnd(s)) {
+            FNBody = false;
+        } else if (FindifComputations(s)) {
+            if (!Composite()) Start(l);
+            FFindif = true;
+        } else if (FindifResults(s)) {
+            FFindif = false;
+        } else if (VibrationalAnalysis(s)) {
+            // The same Hessian analysed again (with other masses) is a calculation of its own.
+            if (FAnalysed) Start(l);
+            FAnalysed = true;
+        } else if (ProjectionCheck(s)) {
+            FProjection = true;
+        } else if (!LineHoldsAt(s, "*** tstop() called", 1)) {
+            if (FOpener < 0 && Opener(s)) FOpener = l;
+            return;
+        }
+        FContent = l;
+        FOpener = -1;
+    }
+
+    const std::vector<int>& Starts() const { return FStarts; }
+
+private:
+    // A run now belongs to the calculation going on.
+    bool Composite() const { return FOpt || FCbs || FNBody || FFindif || FProjection; }
+
+    // The calculation of the event at line l starts at the first line that opens
+    // something after the last line of the one before.
+    void Start(int l) {
+        if (FStarted) FStarts.push_back(FOpener > FContent ? FOpener : l);
+        FStarted = true;
+    }
+
+    std::vector<int> FStarts;
+    int FContent;
+    int FOpener = -1;
+    bool FStarted = false;
+    bool FOpt = false, FCbs = false, FNBody = false, FFindif = false, FProjection = false, FAnalysed = false;
+    int FDisplacement = 0;
+};
+
+// The molecular weight the thermochemistry of lines first..last prints.
+std::string MolecularWeight(const TParserList& list, int first, int last) {
+    last = std::min(last, list.Count() - 1);
+    for (int l = std::max(0, first); l <= last; ++l) {
+        const std::string_view s = list.LineView(l);
+        const size_t at = s.find("mol. weight =");
+        if (at != std::string_view::npos) return std::string(GetSubStringViewByNumInString(s.substr(at + 13), 0));
+    }
+    return {};
+}
+
+void NameWithWeight(TJobData& job, const TParserList& list) {
+    if (job.fname != JobTypeNames[job.ftype]) return;
+    const std::string w = MolecularWeight(list, job.fsourcebeg, job.fsourcelast);
+    if (!w.empty()) job.fname += " (mol. weight " + w + " u)";
+}
+
+// A job that analyses the structure of an earlier one with other masses, and that
+// earlier one, are named with their molecular weights.
+void NameAnalysesOfOtherMasses(TResultData& data, const TParserList& list, int start) {
+    int source = -1;
+    bool named = false;
+    for (int j = start; j < data.fjobscount; ++j) {
+        TJobData& job = *data.Job(j);
+        if (!StructureRuns(list, job.fsourcebeg, job.fsourcelast).empty()) {
+            source = j;
+            named = false;
+            continue;
+        }
+        if (job.FFrequenciesCount == 0 || source < 0) continue;
+        if (!named) NameWithWeight(*data.Job(source), list);
+        named = true;
+        NameWithWeight(job, list);
+    }
+}
+
+} // namespace
+
+std::vector<int> CalculationStarts(const TParserList& list, int begline, int lastline) {
+    lastline = std::min(lastline, list.Count() - 1);
+    const std::vector<TScfRun> runs = ScfRuns(list, begline, lastline);
+    TCalculationScan scan(begline);
+    size_t next = 0;
+    for (int l = begline; l <= lastline; ++l) {
+        const bool runtable = next < runs.size() && runs[next].table == l;
+        if (runtable) ++next;
+        scan.Line(l, list.LineView(l), runtable);
+    }
+    return scan.Starts();
+}
+
+void SplitAtCalculations(TResultData& data, const TParserList& list, int begline, int lastline,
+                         TJobListReader reader) {
+    const int start = data.fjobscount;
+    SplitByStarts(data, list, CalculationStarts(list, begline, lastline), lastline, reader);
+    NameAnalysesOfOtherMasses(data, list, start);
+    DropOnlyEmptyJob(data, start);
+}
+
+} // namespace psi4out

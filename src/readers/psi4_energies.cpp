@@ -1,0 +1,100 @@
+// Totals of correlated methods, of cbs() and of finite differences in PSI4 outputs.
+#include "readers/psi4_energies.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
+#include "readers/psi4_runs.h"
+#include "results/parser_list.h"
+
+namespace psi4out {
+
+namespace {
+
+// "SCS-MP2", "SOS-PI-MP2", "SCSN-OMP2", "SCS-OMP2-VDW": scaled variants of a method.
+bool SpinScaled(std::string_view method) {
+    return method.starts_with("SCS") || method.starts_with("SOS") || method.find("-SCS") != std::string_view::npos ||
+           method.find("-SOS") != std::string_view::npos;
+}
+
+// The number that is the first word of `rest` after its leading `sign` ("=" or ":").
+bool ValueAfter(std::string_view rest, char sign, double& v) {
+    rest = CuttenStringView(rest);
+    if (rest.empty() || rest.front() != sign) return false;
+    const std::string_view word = GetSubStringViewByNumInString(rest.substr(1), 0);
+    return !word.empty() && TryStrToFloat(word, v);
+}
+
+// "* CCSD(T) total energy                  =  -75.017834880709472" (ccenergy, cctriples).
+bool StarredTotal(std::string_view t, double& v) {
+    if (!t.starts_with("* ")) return false;
+    const size_t k = t.find(" total energy");
+    if (k == std::string_view::npos || k <= 2) return false;
+    const std::string_view method = CuttenStringView(t.substr(2, k - 2));
+    return !method.empty() && !SpinScaled(method) && ValueAfter(t.substr(k + 13), '=', v);
+}
+
+// "OMP2 Total Energy (a.u.)           :   -76.23167597922692" (the occ modules).
+bool AuTotal(std::string_view t, double& v) {
+    const size_t k = t.find(" Total Energy (a.u.)");
+    if (k == std::string_view::npos || k == 0) return false;
+    const std::string_view method = t.substr(0, k);
+    return method.find(' ') == std::string_view::npos && !SpinScaled(method) && ValueAfter(t.substr(k + 20), ':', v);
+}
+
+// "Total Energy              =     -76.2612167023710015 [Eh]" of a DF-MP2 section (its
+// "SCS Total Energy" follows; the SCF prints its total without the unit).
+bool EhTotal(std::string_view t, double& v) {
+    return t.starts_with("Total Energy") && t.ends_with("[Eh]") && ValueAfter(t.substr(12), '=', v);
+}
+
+// "@Total DLPNO-CCSD(T) Energy: -76.241120282554".
+bool AtTotal(std::string_view t, double& v) {
+    if (!t.starts_with("@Total ")) return false;
+    const size_t k = t.rfind(" Energy:");
+    if (k == std::string_view::npos || k <= 7) return false;
+    return !SpinScaled(t.substr(7, k - 7)) && ValueAfter(t.substr(k + 7), ':', v);
+}
+
+bool CorrelatedTotalLine(std::string_view line, double& v) {
+    const std::string_view t = CuttenStringView(line);
+    if (t.find("otal") == std::string_view::npos) return false;
+    return StarredTotal(t, v) || AuTotal(t, v) || EhTotal(t, v) || AtTotal(t, v);
+}
+
+} // namespace
+
+std::optional<TEnergyLine> CorrelatedTotal(const TParserList& list, int first, int last) {
+    for (int l = std::min(last, list.Count() - 1); l >= std::max(0, first); --l) {
+        double v = 0;
+        if (CorrelatedTotalLine(list.LineView(l), v)) return TEnergyLine{v, l};
+    }
+    return std::nullopt;
+}
+
+std::optional<TEnergyLine> CbsTotal(const TParserList& list, int first, int last) {
+    last = std::min(last, list.Count() - 1);
+    for (int l = std::max(0, first); l <= last; ++l) {
+        double v = 0;
+        if (CbsTotalLine(list.LineView(l), v)) return TEnergyLine{v, l};
+    }
+    return std::nullopt;
+}
+
+std::optional<TEnergyLine> UndisplacedEnergy(const TParserList& list, int first, int last) {
+    last = std::min(last, list.Count() - 1);
+    for (int l = std::max(0, first); l <= last; ++l) {
+        const std::string_view s = list.LineView(l);
+        const size_t at = s.find("Energy without displacement:");
+        if (at == std::string_view::npos) continue;
+        double v = 0;
+        const std::string_view word = GetSubStringViewByNumInString(s.substr(at + 28), 0);
+        if (!word.empty() && TryStrToFloat(word, v)) return TEnergyLine{v, l};
+    }
+    return std::nullopt;
+}
+
+} // namespace psi4out
