@@ -41,6 +41,12 @@ bool Inside(const TVect& p, double bx, double lx, double by, double ly, double b
 // Atoms closer than this (angstrom) stand on one position, as the overlap cut-off has it.
 constexpr double SamePositionDistance = 0.01;
 
+// A joined caption longer than a few characters is drawn smaller, so that it keeps to about
+// the width of the atom's other captions.
+double JoinedCaptionScale(const std::string& text) {
+    return std::clamp(4.0 / static_cast<double>(std::max<size_t>(text.size(), 1)), 0.45, 1.0);
+}
+
 // Captioned atoms that stand on one position (symmetry copies of an atom on a special position)
 // show one caption, their texts joined in atom order ("1,5,9") on the first of them, instead of
 // captions printed over one another.
@@ -71,6 +77,7 @@ void JoinCoincidentCaptions(TMolecule& mol) {
             grouped[static_cast<size_t>(j)] = true;
         }
         text(group.front()) = joined;
+        mol.atoms[static_cast<size_t>(group.front())]->caption.fSizeKoef *= JoinedCaptionScale(joined);
     }
 }
 } // namespace crystview
@@ -319,7 +326,12 @@ void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
     mol.CountBonds(false, false, false);
     curmol.ApplyMolData(mol);
     if (n > 0 && curmol.AtomsCount % n == 0) {
-        for (int i = 0; i < curmol.AtomsCount; ++i) curmol.atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i / n + 1);
+        const double size = curmol.CurLabelStyle().fSizeKoef;
+        for (int i = 0; i < curmol.AtomsCount; ++i) {
+            TCaptionData& c = curmol.atoms[static_cast<size_t>(i)]->caption;
+            c.ftext = std::to_string(i / n + 1);
+            c.fSizeKoef = size;
+        }
         crystview::JoinCoincidentCaptions(curmol);
         for (int i = 0; i < curmol.AtomsCount; ++i) curmol.atoms[static_cast<size_t>(i)]->StyleChanged();
     }
