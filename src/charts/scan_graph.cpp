@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace scangraph_detail {
 
@@ -102,26 +103,29 @@ void TScanGraphCore::UpdateMinSourceValuesY() {
     FMinSourceValuesY = m > 88888888888.0 ? 0 : m;
 }
 
+std::string TScanGraphCore::YTitle() const {
+    if (FRecountE) {
+        static const char* const head[] = {"Energy, A.U", "Energy, kcal/mol", "Energy, kJoule/mol", "Energy, eV",
+                                           "Energy, A.U"};
+        return head[std::clamp(C.StandERecountTypeCombo.ItemIndex, 0, 4)];
+    }
+    // Energies not recounted are hartree; another quantity keeps its own name.
+    return FEnergyGraph || FYName.empty() ? "Energy, A.U" : FYName;
+}
+
 void TScanGraphCore::UpdateRecountFactors() {
-    std::string header = "Energy, A.U";
     if (!FRecountE) {
         FSubstrE = 0;
         FMultE = 1;
     } else {
         static const double mult[] = {1, KcalPerHartree, KJoulePerHartree, EvPerHartree, 1};
-        static const char* const head[] = {"Energy, A.U", "Energy, kcal/mol", "Energy, kJoule/mol", "Energy, eV",
-                                           "Energy, A.U"};
         const int item = std::clamp(C.StandERecountTypeCombo.ItemIndex, 0, 4);
         FSubstrE = item == 0 ? 0 : FMinSourceValuesY;
         FMultE = mult[item];
-        header = head[item];
         C.MultECoefEdit.Text = FloatToStr(FMultE);
         C.SubstrECoefEdit.Text = FloatToStr(FSubstrE);
     }
-    if (Grid.empty()) Grid = {{"", ""}};
-    Grid[0].resize(2);
-    Grid[0][1] = header;
-    Chart1.LeftAxis().TitleCaption = header;
+    SetHeaderY(YTitle());
 }
 
 void TScanGraphCore::UpdateChart() {
@@ -165,14 +169,16 @@ void TScanGraphCore::EnableRecountEComps(bool enable) {
     }
 }
 
-void TScanGraphCore::SetHeaderY(const std::string& yname) {
-    Grid[0][1] = yname;
-    Chart1.LeftAxis().TitleCaption = yname;
+void TScanGraphCore::SetHeaderY(const std::string& title) {
+    if (Grid.empty()) Grid = {{"", ""}};
+    Grid[0].resize(2);
+    Grid[0][1] = title;
+    Chart1.LeftAxis().TitleCaption = title;
 }
 
-void TScanGraphCore::EndRecountOff(const std::string& yname) {
+void TScanGraphCore::EndRecountOff() {
     EnableRecountEComps(false);
-    SetHeaderY(yname);
+    SetHeaderY(YTitle());
 }
 
 void TScanGraphCore::RecountECheckClick() {
@@ -205,6 +211,10 @@ void TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleA
     FXQuantity = xquantity;
     FYQuantity = yquantity;
     FEnergyGraph = recounttype > 0;
+    FYName = yname;
+    // Only the view that asked for it breaks the line where an angle wraps, and it keeps doing so
+    // whatever the recount redraws.
+    FBreakAtWrap = std::exchange(FBreakNextViewAtWrap, false);
     SetSourceValuesCount(XValues.Count());
     FSourceSteps.assign(static_cast<size_t>(FSourceValuesCount), -1);
     for (int i = 0; i < FSourceValuesCount; ++i) {
@@ -224,11 +234,10 @@ void TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleA
     Caption = chartname;
     Series1->Title = yname;
     Grid[0][0] = xname;
-    Grid[0][1] = yname;
     Chart1.BottomAxis().TitleCaption = xname;
-    Chart1.LeftAxis().TitleCaption = yname;
+    // The y title names the units the values are shown in, as every later recount names them.
+    SetHeaderY(YTitle());
     ScaleToSeries();
-    FBreakAtWrap = false;
 }
 
 void TScanGraphCore::SetScanPointSteps(const TJobData& job) {
@@ -266,7 +275,7 @@ bool TScanGraphCore::ViewCustomDataGraph(const TDoubleArray& xvals, const TDoubl
     }
     ViewCustomGraph(xvals, yvals, fx, fy, chartname, xname, yname, enrecountenabled ? 1 : 0);
     if (enrecountenabled) EnableRecountEComps(true);
-    else EndRecountOff(yname);
+    else EndRecountOff();
     return true;
 }
 
@@ -293,13 +302,13 @@ bool TScanGraphCore::ViewScanGraph(TResultData& results, int jobnum, int graphty
         l.Add(true, 0, true, job->fStartGeometry->FEnergy);
     static const char* const ynames[] = {"Energy", "RMS grad", "Max grad"};
     const std::string xname = job->FScanParams.FParams.empty() ? std::string() : job->FScanParams.FParams[0].ParamName;
-    FBreakAtWrap = true;
+    FBreakNextViewAtWrap = true;
     // Gradients in atomic units, as energies in hartree.
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", xname, ynames[graphtype], graphtype == 0 ? 1 : 0, {},
                     TShownQuantity::Hartree);
     SetScanPointSteps(*job);
     if (graphtype == 0) EnableRecountEComps(true);
-    else EndRecountOff(ynames[graphtype]);
+    else EndRecountOff();
     return true;
 }
 
@@ -321,7 +330,7 @@ bool TScanGraphCore::ViewScanFromParamGraph(TResultData& results, int jobnum, co
     if (job->ftype == jtirc && job->fStartGeometry && job->fStartGeometry->existing && job->fStartGeometry->FHasEnergy)
         l.Add(true, MeasureOnCopy(*job->fStartGeometry, job->FCurOrient, paramvari, true), true,
               job->fStartGeometry->FEnergy);
-    FBreakAtWrap = true;
+    FBreakNextViewAtWrap = true;
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", VariName(paramvari), "Energy", 1, VariQuantity(paramvari));
     SetScanPointSteps(*job);
     EnableRecountEComps(true);
@@ -343,7 +352,7 @@ bool TScanGraphCore::ViewScanParamFromStepGraph(TResultData& results, int jobnum
     const std::string name = VariName(paramvari);
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Scan results", "N", name, 0, {}, VariQuantity(paramvari));
     SetScanPointSteps(*job);
-    EndRecountOff(name);
+    EndRecountOff();
     return true;
 }
 
@@ -386,7 +395,7 @@ bool TScanGraphCore::ViewOptGraph(TResultData& results, int jobnum, int scannum,
                     graphtype == 0 ? 1 : 0, {}, TShownQuantity::Hartree);
     SetSectionSteps(sec, job->fGeometriesCount);
     if (graphtype == 0) EnableRecountEComps(true);
-    else EndRecountOff(ynames[graphtype]);
+    else EndRecountOff();
     return true;
 }
 
@@ -441,7 +450,7 @@ bool TScanGraphCore::ViewBOMD1GeomParamGraph(TResultData& results, int jobnum, i
     const std::string name = VariName(vari);
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Geometrical parameter", "Time, fs", name, 0, {}, VariQuantity(vari));
     SetSectionSteps(sec, job->fGeometriesCount);
-    EndRecountOff(name);
+    EndRecountOff();
     return true;
 }
 

@@ -128,11 +128,16 @@ public:
     // The source point of each series point (points without both values are not drawn).
     std::vector<int> FSeriesSource;
     // Scanned angles: where the parameter wraps (180 to -150) the line breaks instead of
-    // crossing the plot.
+    // crossing the plot. A view of a scan asks for it before it calls the core; the shown graph
+    // keeps it through every recount.
     bool FBreakAtWrap = false;
+    bool FBreakNextViewAtWrap = false;
     // What the axes show where the view knows it; an energy graph's values go by the recount.
     std::optional<TShownQuantity> FXQuantity, FYQuantity;
     bool FEnergyGraph = false;
+    std::string FYName;
+    // The y axis title and table header: an energy's units by the recount, else the y name.
+    std::string YTitle() const;
 
     // Reads the scan-graph style file into the chart (when it is there).
     void LoadStyle();
@@ -141,6 +146,6 @@ private:
     // The scan points' last geometries, and the geometries of a section from its first.
     void SetScanPointSteps(const TJobData& job);
     void SetSectionSteps(const TScanSectionRec& sec, int geometries);
-    void SetHeaderY(const std::string& yname);
-    void EndRecountOff(const std::string& yname);
+    void SetHeaderY(const std::string& title);
+    void EndRecountOff();
 };

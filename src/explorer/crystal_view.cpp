@@ -37,6 +37,49 @@ TVect LatVect(const TLatticeVects& v, int i) { return v.vects[static_cast<size_t
 bool Inside(const TVect& p, double bx, double lx, double by, double ly, double bz, double lz) {
     return p.x >= bx && p.x < lx && p.y >= by && p.y < ly && p.z >= bz && p.z < lz;
 }
+
+// Atoms closer than this (angstrom) stand on one position, as the overlap cut-off has it.
+constexpr double SamePositionDistance = 0.01;
+
+// A joined caption longer than a few characters is drawn smaller, so that it keeps to about
+// the width of the atom's other captions.
+double JoinedCaptionScale(const std::string& text) {
+    return std::clamp(4.0 / static_cast<double>(std::max<size_t>(text.size(), 1)), 0.45, 1.0);
+}
+
+// Captioned atoms that stand on one position (symmetry copies of an atom on a special position)
+// show one caption, their texts joined in atom order ("1,5,9") on the first of them, instead of
+// captions printed over one another.
+void JoinCoincidentCaptions(TMolecule& mol) {
+    const int n = mol.AtomsCount;
+    auto pos = [&mol](int i) -> const TVect& { return mol.atoms[static_cast<size_t>(i)]->pos; };
+    auto text = [&mol](int i) -> std::string& { return mol.atoms[static_cast<size_t>(i)]->caption.ftext; };
+    std::vector<int> byx(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) byx[static_cast<size_t>(i)] = i;
+    std::sort(byx.begin(), byx.end(), [&pos](int a, int b) { return pos(a).x < pos(b).x; });
+    std::vector<bool> grouped(static_cast<size_t>(n), false);
+    std::vector<int> group;
+    for (size_t k = 0; k < byx.size(); ++k) {
+        const int i = byx[k];
+        if (grouped[static_cast<size_t>(i)] || text(i).empty()) continue;
+        group.assign(1, i);
+        for (size_t m = k + 1; m < byx.size() && pos(byx[m]).x - pos(i).x < SamePositionDistance; ++m) {
+            const int j = byx[m];
+            if (!grouped[static_cast<size_t>(j)] && !text(j).empty() && CoordsDist(pos(i), pos(j)) < SamePositionDistance)
+                group.push_back(j);
+        }
+        if (group.size() < 2) continue;
+        std::sort(group.begin(), group.end());
+        std::string joined;
+        for (int j : group) {
+            joined += (joined.empty() ? "" : ",") + text(j);
+            text(j).clear();
+            grouped[static_cast<size_t>(j)] = true;
+        }
+        text(group.front()) = joined;
+        mol.atoms[static_cast<size_t>(group.front())]->caption.fSizeKoef *= JoinedCaptionScale(joined);
+    }
+}
 } // namespace crystview
 
 // ---- the saved block ---------------------------------------------------------------
@@ -243,6 +286,8 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
         Redraw(false);
     } else if (mode == cvmSymEq) {
         ShowSymEqPos(node, SymEqTranslVect);
+        // The copies reach beyond the cell the view was fitted to.
+        if (autoupdatekamera && ftree.Hooks.OpenWindow) ftree.OpenWindow(TFitToWindowRequest{});
     } else if (mode == cvmDupl2 || mode == cvmDupl3 || mode == cvmDupl5 || mode == cvmCustom) {
         ShowDuplCell(duplnormcoords, autoupdatekamera);
     } else if (mode == cvmFloat) {
@@ -280,12 +325,16 @@ void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
     mol.RecountFractionalToCartesian(node.FGeom->FCrystalData->fcellabc);
     mol.CountBonds(false, false, false);
     curmol.ApplyMolData(mol);
-    if (n > 0 && curmol.AtomsCount % n == 0)
+    if (n > 0 && curmol.AtomsCount % n == 0) {
+        const double size = curmol.CurLabelStyle().fSizeKoef;
         for (int i = 0; i < curmol.AtomsCount; ++i) {
-            TAtom& a = *curmol.atoms[static_cast<size_t>(i)];
-            a.caption.ftext = std::to_string(i / n + 1);
-            a.StyleChanged();
+            TCaptionData& c = curmol.atoms[static_cast<size_t>(i)]->caption;
+            c.ftext = std::to_string(i / n + 1);
+            c.fSizeKoef = size;
         }
+        crystview::JoinCoincidentCaptions(curmol);
+        for (int i = 0; i < curmol.AtomsCount; ++i) curmol.atoms[static_cast<size_t>(i)]->StyleChanged();
+    }
     Redraw();
     char buf[96];
     std::snprintf(buf, sizeof buf, "Transl. vector: [%d;%d;%d]", static_cast<int>(std::lround(translvect.x)),

@@ -54,6 +54,15 @@ std::string F(LD v) { return FloatToStr(static_cast<double>(v)); }
 
 // A number of the report to the decimals of its quantity.
 std::string Shown(LD v, TShownQuantity q) { return ShownValueText(static_cast<double>(v), q); }
+// An averaged atomic mass (amu) to at most the 6 decimals of the isotope table it comes from.
+std::string MassText(double amu) {
+    std::string s = FloatToStrF(amu, ffFixed, 18, 6);
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+    }
+    return s;
+}
 // A value of an SI constant's size (kg, kg m2) to 6 significant digits.
 std::string Significant(LD v) { return FloatToStrF(static_cast<double>(v), ffGeneral, 6, 0); }
 
@@ -163,7 +172,7 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
         EnsureIsotopesDataLoaded();
         for (size_t i = 0; i < FAtomTypes.size(); ++i) {
             const int e = FAtomTypes[i];
-            std::string line = F(e >= 0 && e < kElementsCount ? IsotopesData[static_cast<size_t>(e)].AverMass() : 0.0);
+            std::string line = MassText(e >= 0 && e < kElementsCount ? IsotopesData[static_cast<size_t>(e)].AverMass() : 0.0);
             const TVect c = i < FCoords.size() ? FCoords[i] : TVect{};
             line = InsertDigitToStr(line, Shown(c.x, TShownQuantity::Angstrom), 20);
             line = InsertDigitToStr(line, Shown(c.y, TShownQuantity::Angstrom), 40);
@@ -207,7 +216,8 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
         }
         out.push_back("");
         out.push_back(AddSpacesToString(AddSpacesToString("             E (Thermal), " + u.e, 49) + cpart, 79) + spart);
-        out.push_back(At(InsertDigitToStr(InsertDigitToStr("Electronic", "0.0", 20), "0.0", 50), sel * u.sf, fq, 80));
+        // No electronic energy or heat capacity: zeros in the form of the other rows' numbers.
+        out.push_back(At(At(At("Electronic", 0, eq, 20), 0, fq, 50), sel * u.sf, fq, 80));
         auto row = [&](const std::string& label, LD e, LD c, LD s) {
             out.push_back(At(At(At(label, e * u.ef, eq, 20), c * u.sf, fq, 50), s * u.sf, fq, 80));
         };

@@ -309,7 +309,8 @@ void Assemble(TResultData& data, TMultXYZScanner& scan, bool onejob, const TPars
     } else {
         AssembleSeparateJobs(data, scan, list);
     }
-    data.fName = "Multiple XYZ files";
+    // The container keeps no name of its own: the file read names it (and the results window),
+    // as it names a GROMACS trajectory.
 }
 
 } // namespace multxyz

@@ -250,10 +250,27 @@ TEST_F(ScanGraph, AWrappingDihedralBreaksTheLineAndPointsNameTheirSteps) {
     job->FScanParams.AddParam("D(1,2,3,4)");
     ASSERT_TRUE(g.ViewScanGraph(results, 0, 0));
     ASSERT_EQ(g.Series1->Count(), 6);
-    std::vector<int> breaks;
-    for (int i = 0; i < 6; ++i)
-        if (g.Series1->Points[static_cast<size_t>(i)].BreakBefore) breaks.push_back(i);
-    EXPECT_EQ(breaks, (std::vector<int>{3, 5}));
+    auto breaks = [this] {
+        std::vector<int> at;
+        for (int i = 0; i < g.Series1->Count(); ++i)
+            if (g.Series1->Points[static_cast<size_t>(i)].BreakBefore) at.push_back(i);
+        return at;
+    };
+    EXPECT_EQ(breaks(), (std::vector<int>{3, 5}));
+    EXPECT_EQ(g.Chart1.LeftAxis().TitleCaption, "Energy, kcal/mol");
+    // Other units and back, or the recount off and on: the same breaks and the same title.
+    for (int item : {4, 1}) {
+        g.C.StandERecountTypeCombo.ItemIndex = item;
+        g.StandERecountTypeComboChange();
+        EXPECT_EQ(breaks(), (std::vector<int>{3, 5})) << item;
+    }
+    g.C.RecountECheck.Checked = false;
+    g.RecountECheckClick();
+    g.C.RecountECheck.Checked = true;
+    g.RecountECheckClick();
+    EXPECT_EQ(breaks(), (std::vector<int>{3, 5}));
+    EXPECT_EQ(g.Chart1.LeftAxis().TitleCaption, "Energy, kcal/mol");
+    EXPECT_EQ(g.Grid[0][1], "Energy, kcal/mol");
     // The last point is the last row and the last step of its scan point, not the first.
     EXPECT_EQ(g.GetSourceValNumByPoint(5), 5);
     EXPECT_EQ(g.StepOfPoint(5), 11);

@@ -150,6 +150,21 @@ TEST_F(TCrystFixture, SymmetryCopiesAreNumberedAndTheCellContentTakesTheNumbersB
     EXPECT_EQ(CurrentMolecule().AtomsCount, 4);
 }
 
+// Copies that the symmetry puts on one position show one caption with their numbers joined, so
+// that none prints over another; the view is fitted to the copies.
+TEST_F(TCrystFixture, SymmetryCopiesOnOnePositionShareOneCaptionAndTheViewIsFitted) {
+    // Fe on the z axis: copies 1 and 2 at z, 3 and 4 at -z; S in a general position.
+    Load(CifBlock({"x,y,z", "-x,-y,z", "-x,y,-z", "x,-y,-z"}, {"Fe1 0 0 0.3", "S1 0.1 0.2 0.3"}));
+    int fits = 0;
+    qvtest::OnRequest<TFitToWindowRequest>(tree->Hooks, [&fits](const TFitToWindowRequest&) { ++fits; });
+    Click("Shownonnormalizedcoordinates1");
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 8);
+    std::vector<std::string> captions;
+    for (int i = 0; i < 8; ++i) captions.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->caption.ftext);
+    EXPECT_EQ(captions, (std::vector<std::string>{"1,2", "1", "", "2", "3,4", "3", "", "4"}));
+    EXPECT_EQ(fits, 1);
+}
+
 TEST_F(TCrystFixture, LatticeVectorsAndCellEdgesFollowTheSwitchesAndTheBlock) {
     Load(CifBlock({"x,y,z"}, {"C1 0.1 0.2 0.3"}));
     Click("Showlatticevectors1");

@@ -82,5 +82,11 @@ TEST(TrajectoryCaption, TheWindowNamesTheFileAndStepsShowTheStoredTime) {
     ASSERT_TRUE(core.OpenFile(trr));
     EXPECT_EQ(core.CaptionText(), trr + " - Quorvanta");
     EXPECT_EQ(core.Doc.Results.fName, "chemfiles__cell_shapes_d.trr");
+
+    // So is a trajectory of a multi-structure XYZ file.
+    QV_REQUIRE_TESTDATA("xyz/chemfiles__trajectory.xyz");
+    ASSERT_TRUE(core.OpenFile(qvtest::TestDataFile("xyz/chemfiles__trajectory.xyz").string()));
+    ASSERT_GT(core.Doc.Results.Job(0)->fGeometriesCount, 1);
+    EXPECT_EQ(core.Doc.Results.fName, "chemfiles__trajectory.xyz");
     qv::GetHeadlessNotifier().quiet = false;
 }

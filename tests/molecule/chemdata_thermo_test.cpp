@@ -270,6 +270,22 @@ TEST(ThermCalculator, ReportShowsEachNumberToTheDecimalsOfItsQuantity) {
             }
         }
         EXPECT_TRUE(vibrations);
+        // Masses to the 6 decimals of the isotope table at most (C 12.0107358967645 from its
+        // isotopes), coordinates to 4.
+        const auto masses = std::find(lines.begin(), lines.end(), "Atomic masses and coordinates:");
+        ASSERT_NE(masses, lines.end());
+        for (auto l = masses + 1; l != lines.end() && !l->empty(); ++l) {
+            const std::vector<std::string> w = SeekStrings(*l);
+            ASSERT_EQ(w.size(), 4u) << *l;
+            EXPECT_GE(decimals(w[0]), 3) << *l;
+            EXPECT_LE(decimals(w[0]), 6) << *l;
+            for (size_t i = 1; i < 4; ++i) EXPECT_LE(decimals(w[i]), 4) << *l;
+        }
+        EXPECT_EQ(SeekStrings(masses[1])[0], "15.999405");
+        // The electronic row of a singlet: three zeros of one form.
+        const auto el = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Electronic", 0) == 0; });
+        ASSERT_NE(el, lines.end());
+        EXPECT_EQ(SeekStrings(el->substr(10)), (std::vector<std::string>{"0", "0", "0"})) << *el;
         if (u == truau) {
             EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                                    [](const std::string& l) {

@@ -80,7 +80,8 @@ TEST(MultXYZ, SameAtomsGiveOneJobWithStepsOtherOrderGivesJobsUnderAnUpperNode) {
     AddMultXYZFromList(other, ListOf(std::string(OneWater) + WaterOtherOrder), true);
     ASSERT_EQ(other.fjobscount, 2);
     EXPECT_TRUE(other.FShowAsUpNode);
-    EXPECT_EQ(other.fName, "Multiple XYZ files");
+    // The file read names the container, not the reader.
+    EXPECT_EQ(other.fName, "");
     EXPECT_DOUBLE_EQ(other.Job(1)->GetMainGeometry()->FEnergy, -76.5);
 
     // One structure: a job of its own, or one step with the choice off.

@@ -6,6 +6,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace recountpanel {
+
+// A line edit at least as wide as its whole text (a line edit keeps two pixels either side of
+// the text and one for the cursor).
+void FitWidthToText(QLineEdit* e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QMargins m = e->textMargins();
+    const int text = e->fontMetrics().horizontalAdvance(e->text()) + m.left() + m.right() + 2 * 2 + 1;
+    const QSize fit = e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text, e->sizeHint().height()), e);
+    e->setMinimumWidth(fit.width());
+}
+
+} // namespace recountpanel
 
 TEnergyRecountPanel::TEnergyRecountPanel(const std::vector<std::string>& units, QWidget* parent) : QWidget(parent) {
     auto* rec = new QGridLayout(this);
@@ -53,6 +71,7 @@ void TEnergyRecountPanel::Mirror(const TScanGraphControls& c) {
     auto text = [](QLineEdit* e, const TLineEditState& s) {
         if (e->text().toStdString() != s.Text) e->setText(QString::fromStdString(s.Text));
         e->setEnabled(s.Enabled);
+        recountpanel::FitWidthToText(e);
     };
     RecountECheck->setChecked(c.RecountECheck.Checked);
     RecountECheck->setEnabled(c.RecountECheck.Enabled);

@@ -34,8 +34,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include "real_display.h"
 
@@ -217,6 +221,113 @@ TEST_F(GraphWindows, ClickingAPointOrRowOfAStepsGraphShowsThatStepAndNothingStay
     w.ViewCustomDataGraph(Vals({1, 2}), Vals({3, 4}), "c", "x", "y", false);
     emit w.StringGrid1->clicked(w.StringGrid1->model()->index(1, 0));
     EXPECT_EQ(shown.size(), 2u);
+    w.close();
+}
+
+namespace {
+
+// The dark pixels (a 3x3 neighbourhood darker than mid-grey) among points sampled on the
+// straight segment from a to b, leaving 12 pixels at either end.
+double DarkShareOnSegment(const QImage& img, QPoint a, QPoint b) {
+    const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+    int dark = 0, samples = 0;
+    for (double t = 12 / len; t < 1 - 12 / len; t += 2 / len, ++samples) {
+        const int x = static_cast<int>(std::lround(a.x() + t * (b.x() - a.x())));
+        const int y = static_cast<int>(std::lround(a.y() + t * (b.y() - a.y())));
+        int darkest = 255;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (img.valid(x + dx, y + dy)) darkest = std::min(darkest, qGray(img.pixel(x + dx, y + dy)));
+        dark += darkest < 128;
+    }
+    return samples ? static_cast<double>(dark) / samples : 0;
+}
+
+// The pixels a line edit has for its text: the style's contents rectangle less the text
+// margins and the two pixels a line edit keeps on either side.
+int TextRoom(const QLineEdit& e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(&e);
+    opt.lineWidth = e.hasFrame() ? e.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &e) : 0;
+    const QMargins m = e.textMargins();
+    return e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e).width() - m.left() - m.right() - 4;
+}
+
+void ReadRelaxedDihedralScan(TResultData& results) {
+    RegisterAllReaders();
+    const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string();
+    results.ReadFromFile(path, WatchFileType(path));
+}
+
+} // namespace
+
+// The dvb relaxed scan of D25 from 180 back to 180: the step from 180 to -150 is where the
+// dihedral wraps. The graph and its y title are the same in the first view and after the units
+// go to hartree and back, and no line crosses the plot from the first point to the second.
+TEST_F(GraphWindows, WrappingScanKeepsItsShapeAndTitleThroughARoundTripOfUnits) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
+    ReadRelaxedDihedralScan(results);
+    ASSERT_GE(results.fjobscount, 1);
+    TScanGraphForm w;
+    w.resize(1000, 560);
+    w.ViewScanGraph(results, 0, 0);
+    charttest::ShowAndSettle(&w);
+    ASSERT_EQ(w.Core.Series1->Count(), 13);
+    ASSERT_DOUBLE_EQ(w.Core.Series1->XValue(0), 180);
+    struct TShape {
+        std::string title, header;
+        std::vector<double> y;
+        std::vector<int> breaks;
+        double wrapline;
+    };
+    auto shape = [&w] {
+        TShape s{w.Core.Chart1.LeftAxis().TitleCaption, w.StringGrid1->Cells(1, 0), {}, {}, 0};
+        for (int i = 0; i < w.Core.Series1->Count(); ++i) {
+            s.y.push_back(w.Core.Series1->YValue(i));
+            if (w.Core.Series1->Points[static_cast<size_t>(i)].BreakBefore) s.breaks.push_back(i);
+        }
+        w.Chart1->EnsureLayout();
+        const TChartAxis &bottom = w.Core.Chart1.BottomAxis(), &left = w.Core.Chart1.LeftAxis();
+        auto at = [&](int i) {
+            return QPoint(bottom.CalcPosValue(w.Core.Series1->XValue(i)), left.CalcPosValue(w.Core.Series1->YValue(i)));
+        };
+        s.wrapline = DarkShareOnSegment(w.Chart1->grab().toImage(), at(0), at(1));
+        return s;
+    };
+    const TShape first = shape();
+    EXPECT_EQ(first.title, "Energy, kcal/mol");
+    EXPECT_EQ(first.header, first.title);
+    EXPECT_EQ(first.breaks, std::vector<int>{1});
+    EXPECT_LT(first.wrapline, 0.3);
+    w.Recount->StandERecountTypeCombo->setCurrentIndex(4);
+    EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "Energy, A.U");
+    EXPECT_EQ(w.Core.Series1->Points[1].BreakBefore, true);
+    w.Recount->StandERecountTypeCombo->setCurrentIndex(1);
+    const TShape back = shape();
+    EXPECT_EQ(back.title, first.title);
+    EXPECT_EQ(back.header, first.header);
+    EXPECT_EQ(back.breaks, first.breaks);
+    EXPECT_EQ(back.y, first.y);
+    EXPECT_LT(back.wrapline, 0.3) << "a line joins 180 to -150";
+    w.close();
+}
+
+// The recount fields show their whole numbers: the dvb scan's lowest energy and the kcal/mol
+// factor, in the scan graph and in the surface window's panel alike.
+TEST_F(GraphWindows, RecountFieldsShowTheirWholeNumbers) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
+    ReadRelaxedDihedralScan(results);
+    TScanGraphForm w;
+    w.resize(1000, 560);
+    w.ViewScanGraph(results, 0, 0);
+    charttest::ShowAndSettle(&w);
+    const TEnergyRecountPanel& p = *w.Recount;
+    EXPECT_EQ(p.SubstrECoefEdit->text().toStdString(), FloatToStr(w.Core.FMinSourceValuesY));
+    EXPECT_EQ(p.MultECoefEdit->text(), "627.5095");
+    for (QLineEdit* e : {p.SubstrECoefEdit, p.MultECoefEdit}) {
+        SCOPED_TRACE(e->text().toStdString());
+        EXPECT_GE(TextRoom(*e), e->fontMetrics().horizontalAdvance(e->text()));
+    }
     w.close();
 }
 

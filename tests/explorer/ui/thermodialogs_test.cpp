@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -102,6 +103,16 @@ TEST(ThermoDialog, ProceedTicksComputesAndRefusesStaleJobs) {
     EXPECT_TRUE(report.startsWith("Thermochemistry computation at T=298.15 K, P=101325 Pa"));
     EXPECT_TRUE(report.contains("Total Gibbs energy G (H-T*S), KJoule/Mol"));
     EXPECT_TRUE(report.contains("Vibrational components of energy, heat capacity and entropy:"));
+    // Masses to the decimals of the isotope table, and the electronic row's zeros in one form.
+    const QStringList lines = report.split('\n');
+    const qsizetype masses = lines.indexOf("Atomic masses and coordinates:");
+    ASSERT_GE(masses, 0);
+    ASSERT_GT(lines.size(), masses + 3);
+    EXPECT_EQ(lines[masses + 1].section(QChar(0x20), 0, 0).toStdString(), "15.999405");
+    EXPECT_EQ(lines[masses + 2].section(QChar(0x20), 0, 0).toStdString(), "1.007941");
+    const QStringList electronic = lines.filter(QRegularExpression("^Electronic "));
+    ASSERT_EQ(electronic.size(), 1);
+    EXPECT_EQ(electronic[0].simplified().toStdString(), "Electronic 0 0 0");
 
     // A temperature that is no number, and one that is zero: said, nothing computed.
     f.TemperEdit->setText("warm");

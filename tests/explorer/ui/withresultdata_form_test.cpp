@@ -206,3 +206,15 @@ TEST_F(ResultsWindowTest, DockingOutAndBackKeepsTheSelectedNode) {
     dock->close();
     EXPECT_FALSE(form->Panel("chargespanel")->isVisible());
 }
+
+// A trajectory read from a multi-structure XYZ file: the window is captioned with the file's
+// name, as a GROMACS trajectory's is, and so is its upper node.
+TEST_F(ResultsWindowTest, MultiStructureXyzTrajectoryIsCaptionedWithItsFileName) {
+    QV_REQUIRE_TESTDATA("xyz/chemfiles__trajectory.xyz");
+    ASSERT_TRUE(Read("xyz/chemfiles__trajectory.xyz"));
+    ASSERT_EQ(data.fjobscount, 1);
+    ASSERT_GT(data.Job(0)->fGeometriesCount, 1);
+    form->UpdateWithDataCheckingWindows(0);
+    EXPECT_EQ(form->windowTitle().toStdString(), "chemfiles__trajectory.xyz");
+    EXPECT_EQ(dock->windowTitle().toStdString(), "chemfiles__trajectory.xyz");
+}

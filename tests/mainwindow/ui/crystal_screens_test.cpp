@@ -8,6 +8,7 @@
 #include "explorer/ui/crystal_tools_forms.h"
 #include "explorer/ui/results_tree_window.h"
 #include "results_nodes.h"
+#include "atoms_in_picture.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
@@ -19,6 +20,11 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QThread>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,3 +93,44 @@ TEST(CrystalWindows, SubcellsAndFloatingBoxOnPyrite) {
 }
 
 } // namespace
+
+// Pyrite's symmetry-equivalent positions: the iron copies stand six on a position and the
+// sulfur copies three. Each position shows one caption with its copy numbers, so that no two
+// print over each other, and the view is fitted to the copies even after the user came closer.
+// With QV_SCREENSHOT_DIR set it saves the view (crystal-symmetry-positions.png).
+TEST(CrystalWindows, SymmetryEquivalentPositionsShowReadableCaptionsInAFittedView) {
+    QV_REQUIRE_TESTDATA("cif/aiidacry17__pyrite.cif");
+    mwtest::UserDirScope scope{"crystal_symmetry_user"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("cif/aiidacry17__pyrite.cif").string()));
+    SettleCryst();
+    Tresultdataform* w = mwtest::ClickLastMainGeometry();
+    ASSERT_NE(w, nullptr);
+    SettleCryst();
+    MoveKamera(form->Core.Picture, 0, 0, 6);
+    w->Tree.MenuItemClick("Shownonnormalizedcoordinates1", 0);
+    SettleCryst();
+    const TMolecule& mol = CurrentMolecule();
+    ASSERT_EQ(mol.AtomsCount, 48);
+    // Every copy number of each of the two unique atoms, once, in the captions; no two captions
+    // on one position.
+    std::map<int, int> copies;
+    int overprinted = 0;
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        const TAtom& a = *mol.atoms[static_cast<size_t>(i)];
+        std::stringstream numbers(a.caption.ftext);
+        for (std::string k; std::getline(numbers, k, ',');) ++copies[std::stoi(k)];
+        for (int j = i + 1; j < mol.AtomsCount; ++j) {
+            const TAtom& b = *mol.atoms[static_cast<size_t>(j)];
+            overprinted += !a.caption.ftext.empty() && !b.caption.ftext.empty() && CoordsDist(a.pos, b.pos) < 0.01;
+        }
+    }
+    EXPECT_EQ(overprinted, 0);
+    ASSERT_EQ(copies.size(), 24u);
+    for (const auto& [copy, count] : copies) EXPECT_EQ(count, 2) << copy;
+    EXPECT_EQ(mol.atoms[0]->caption.ftext, "1,5,9,13,17,21");
+    EXPECT_EQ(mwtest::AtomsOutsideThePicture(*form), 0);
+    if (const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR"); !dir.isEmpty())
+        form->grab().save(QString::fromUtf8(dir) + "/crystal-symmetry-positions.png");
+    qv::GetHeadlessNotifier().quiet = false;
+}

@@ -4,6 +4,7 @@
 #include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
+#include "atoms_in_picture.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "molecule/current_molecule.h"
 #include "render/camera_lighting.h"
@@ -18,22 +19,7 @@
 
 namespace {
 
-// Atoms (with their drawn radius) that reach beyond the picture widget.
-int AtomsOutsideThePicture(TMainForm& form) {
-    TPicture& pic = form.Core.Picture;
-    const int w = form.Picture()->width(), h = form.Picture()->height();
-    int n = 0;
-    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
-        const TVPos v = CountVPos(pic, CurrentMolecule().atoms[i]->pos);
-        if (v.z < 1) {
-            ++n;
-            continue;
-        }
-        const double r = StyleInForce(pic, *CurrentMolecule().atoms[i]).Radius * std::fabs(pic.kamzx) / v.z;
-        if (v.vx - r < 0 || v.vx + r > w || v.vy - r < 0 || v.vy + r > h) ++n;
-    }
-    return n;
-}
+using mwtest::AtomsOutsideThePicture;
 
 void OpenThroughMenu(TMainForm& form, const std::string& file) {
     form.ChooseOpenFileName = [file] { return QString::fromStdString(qvtest::TestDataFile(file).string()); };

@@ -1,6 +1,7 @@
 // The part-read window of huge trajectories and the companion-files window, offscreen,
 // and the main window reading a huge multi-structure file by parts.
 #include "../main_window_test_helpers.h"
+#include "explorer/ui/results_tree_window.h"
 #include "main_form_fixture.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
@@ -187,3 +188,29 @@ TEST(TrajectoryPartReadWindow, MainWindowKeepsEveryFifthStructureOfAHugeFile) {
 }
 
 } // namespace
+
+// Trajectories opened in the main window: the results window is captioned with the file's
+// name, an XTC trajectory's as a multi-structure XYZ file's, and an XTC step shows its time
+// (single precision: 0.2 ps is 0.200000002980232 as a double) to 3 decimals.
+TEST(TrajectoryWindows, ResultsWindowNamesTheFileAndXtcStepsShowTheirTimeTo3Decimals) {
+    QV_REQUIRE_TESTDATA("xyz/chemfiles__trajectory.xyz");
+    mwtest::UserDirScope scope{"trajectory_windows_user"};
+    auto form = mwtest::ShowFreshMainForm({1000, 700});
+    // The .gro beside the trajectory is proposed; "Ok" takes it.
+    TSupplemFilesForm& gro = SupplemFilesForm();
+    WhenShown(&gro, [&gro] { gro.OkButton->click(); });
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::FixtureFile("gromacs/water-fractional-times.xtc").string()));
+    QApplication::processEvents();
+    Tresultdataform* w = resultdataform();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "water-fractional-times.xtc");
+    std::vector<std::string> steps;
+    for (TTreeNode* n : w->Tree.Nodes())
+        if (n->Text.find(": Time ") != std::string::npos) steps.push_back(n->Text);
+    EXPECT_EQ(steps, (std::vector<std::string>{"1: Time 0", "2: Time 0.2", "3: Time 0.4"}));
+
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("xyz/chemfiles__trajectory.xyz").string()));
+    QApplication::processEvents();
+    EXPECT_EQ(w->windowTitle().toStdString(), "chemfiles__trajectory.xyz");
+    qv::GetHeadlessNotifier().quiet = false;
+}
