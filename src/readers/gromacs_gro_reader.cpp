@@ -151,8 +151,8 @@ void AddMultXYZFromGromacsList(TResultData& data, const TParserList& list, int, 
         }
         title = box + 1;
     }
-    // Titles carry times ("t= 1.0"), not energies: no caption energies here.
-    data.fName = "Multiple XYZ files";
+    // Titles carry times ("t= 1.0"), not energies: no caption energies here. The container keeps no
+    // name of its own: the file read names it and the results window.
     if (data.fjobscount > 1) data.FShowAsUpNode = true;
 }
 

@@ -1,5 +1,6 @@
 // The results window offscreen: the tree mirrors the model, clicks focus nodes,
 // panels and controls follow, and docking keeps the selected node.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -209,12 +210,17 @@ TEST_F(ResultsWindowTest, DockingOutAndBackKeepsTheSelectedNode) {
 
 // A trajectory read from a multi-structure XYZ file: the window is captioned with the file's
 // name, as a GROMACS trajectory's is, and so is its upper node.
-TEST_F(ResultsWindowTest, MultiStructureXyzTrajectoryIsCaptionedWithItsFileName) {
-    QV_REQUIRE_TESTDATA("xyz/chemfiles__trajectory.xyz");
-    ASSERT_TRUE(Read("xyz/chemfiles__trajectory.xyz"));
-    ASSERT_EQ(data.fjobscount, 1);
-    ASSERT_GT(data.Job(0)->fGeometriesCount, 1);
-    form->UpdateWithDataCheckingWindows(0);
-    EXPECT_EQ(form->windowTitle().toStdString(), "chemfiles__trajectory.xyz");
-    EXPECT_EQ(dock->windowTitle().toStdString(), "chemfiles__trajectory.xyz");
+TEST_F(ResultsWindowTest, MultiStructureFilesAreCaptionedWithTheirFileName) {
+    // A multi-structure XYZ trajectory (one job of many steps) and a GROMACS file of two frames
+    // (a job each, under one upper node).
+    for (const char* rel : {"xyz/chemfiles__trajectory.xyz", "gromacs-gro/iodata__water2.gro"}) {
+        SCOPED_TRACE(rel);
+        QV_REQUIRE_TESTDATA(rel);
+        ASSERT_TRUE(Read(rel));
+        ASSERT_TRUE(data.fjobscount > 1 || data.Job(0)->fGeometriesCount > 1);
+        form->UpdateWithDataCheckingWindows(0);
+        const std::string name = std::filesystem::path(rel).filename().string();
+        EXPECT_EQ(form->windowTitle().toStdString(), name);
+        EXPECT_EQ(dock->windowTitle().toStdString(), name);
+    }
 }
