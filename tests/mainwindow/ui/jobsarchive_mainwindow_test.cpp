@@ -310,6 +310,49 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanAreInFrontOfTheArchiveWindow) 
     qv::GetHeadlessNotifier().quiet = false;
 }
 
+// "Scan directories" while the archive window is open (it stays on top): the folder chooser is
+// a window of the archive window, in front of it with its buttons in reach; without the archive
+// window it is one of the main window.
+TEST(JobsArchiveInMainWindow, TheFolderChooserOpensInFrontOfTheOpenArchiveWindow) {
+    mwtest::UserDirScope scope{"jobsarchive_chooser_user"};
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    TJobsDataBase& base = MainJobsBase();
+    base.Clear();
+    int already = 0;
+    base.AddList({Benzene()}, already);
+    base.Finish();
+    base.FLoaded = true;
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "archive window open" : "archive window closed");
+        if (open) {
+            form->findChild<QAction*>("Viewcontentsofthejobsarchive1")->trigger();
+            ASSERT_TRUE(w.isVisible());
+        } else {
+            w.close();
+        }
+        TChooseScanDirForm& choose = ChooseScanDirForm();
+        QWidget* parent = nullptr;
+        bool shown = false, infront = false;
+        QTimer::singleShot(0, [&] {
+            parent = choose.parentWidget();
+            shown = choose.isVisible();
+            // Under a real display the whole chooser is what the screen shows, over the archive.
+            infront = !open || QGuiApplication::platformName() != "xcb" || InFrontOnScreen(&choose);
+            choose.CancelButton->click();
+        });
+        form->findChild<QAction*>("Scandirectoriesandshowfoundjobs1")->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(parent, open ? static_cast<QWidget*>(&w) : static_cast<QWidget*>(form.get()));
+        EXPECT_TRUE(infront);
+        EXPECT_TRUE(choose.isWindow());
+    }
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
 // tools/jobsarchive-screenshots runs it under Xvfb.
 TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
