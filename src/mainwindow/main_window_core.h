@@ -89,7 +89,7 @@ public:
     std::string FCurFile, FTempSourceFile, FMemoSourceFile;
     bool FHasBeenOpenedFile = false;
     // Results a computation opened from its scratch folder are named after the structure it was
-    // computed for: the file that came from (empty: none, its formula names it) and what was
+    // computed for: the file it came from (empty: none, its formula names it) and what was
     // computed. Empty What: the caption names the file opened. Opening or clearing ends it.
     struct TComputedName {
         std::string File;
@@ -128,12 +128,12 @@ public:
     bool OpenFileNotAddingLast(const std::string& name) { return OpenFile(name, jftUnknown, 0, true, false); }
     void OpenFiles(const std::vector<std::string>& names);
     void ClearAll();
+    void ClearCommand(); // File menu "Clear"
     // The file the shown structure came from, as the caption names it; empty when none.
     std::string StructureFile() const;
     // After a computation opened its output, a scratch file: the caption and the results name
     // the structure it was computed for (structurefile, empty: its formula) with what was computed.
     void NameComputedResults(const std::string& structurefile, const std::string& what);
-    void ClearCommand(); // File menu "Clear"
     bool ReOpenLastOpenedFile(int tag, bool hastag);
     // False when the user stopped the loading (the line list is then empty).
     bool ReadTempFile(const std::string& name);

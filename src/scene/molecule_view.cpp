@@ -132,7 +132,7 @@ void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result
 
 void BestViewTarget(TPicture& pic, const TMolecule& mol, TPosition& result) {
     NewKamPosForBestView(pic, mol, result);
-    if (mol.AtomsCount == 0) return;
+    if (molview_detail::AtomsOfInterest(mol).empty()) return;
     const TPosition saved = pic.Kamera;
     pic.Kamera = result;
     TVect fit;
