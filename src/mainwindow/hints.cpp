@@ -105,6 +105,11 @@ bool THintState::Close(bool alwaysshow) {
     return true;
 }
 
+std::string SpecialWarningText(int num, const std::string& own) {
+    if (!own.empty() || num < 0 || num >= static_cast<int>(SpecialWarningTexts.size())) return own;
+    return SpecialWarningTexts[static_cast<size_t>(num)];
+}
+
 bool TWarningState::TryShowWarning(int n, std::string& text) {
     FOptionsNotShowNumber = n;
     if (n < 0 || n >= SpecialWarningsCount || !Options.ShowSpecialWarnings[static_cast<size_t>(n)]) return false;

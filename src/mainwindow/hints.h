@@ -42,6 +42,10 @@ public:
     bool Hide(bool donotshownexttime);
 };
 
+// The text of warning num: the note's own text, else the window's text of that number; empty
+// when there is neither (then there is nothing to show).
+std::string SpecialWarningText(int num, const std::string& own);
+
 // Hint and warning windows appear only in the interactive program: the
 // conversion mode and tests never show them.
 extern bool HintWindowsAllowed;

@@ -57,3 +57,7 @@ std::string MainWindowCaption(bool hasbeenopenedfile, const std::string& tempsou
     if (hasbeenopenedfile) return tempsourcefile.empty() ? "Quorvanta" : tempsourcefile + " - Quorvanta";
     return "[" + molname + "] - Quorvanta";
 }
+
+std::string ComputedResultsName(const std::string& file, const std::string& molname, const std::string& what) {
+    return (file.empty() ? "[" + molname + "]" : file) + ": " + what;
+}

@@ -28,3 +28,6 @@ bool BasicModeEnabled(int viewmode, int mode);
 
 // The window caption.
 std::string MainWindowCaption(bool hasbeenopenedfile, const std::string& tempsourcefile, const std::string& molname);
+// Results computed for a structure: the structure's file (its formula in brackets without one)
+// and what was computed, e.g. "water.xyz: XTB frequencies".
+std::string ComputedResultsName(const std::string& file, const std::string& molname, const std::string& what);

@@ -133,6 +133,7 @@ void TMainWindowCore::ClearAll() {
     FHasBeenOpenedFile = false;
     FTempSourceFile.clear();
     FMemoSourceFile.clear();
+    FComputed = {};
     OrderDrawing(true);
     watchselected(*this); // the value bar names no atom that is gone
 }
@@ -200,11 +201,26 @@ void TMainWindowCore::DrawOnImage(bool recount2d) {
     FNeedImageRepaint = false;
 }
 
-std::string TMainWindowCore::CaptionText() const {
+std::string TMainWindowCore::StructureFile() const {
+    if (!FComputed.What.empty()) return FComputed.File;
     // A file read without its text (a trajectory) is named by the file its results came from.
     const bool onefile = Doc.Results.fjobscount > 0 && !Doc.Results.FMultipleFiles;
-    const std::string file = !FTempSourceFile.empty() ? FTempSourceFile : onefile ? Doc.Results.fFileName : "";
-    return MainWindowCaption(FHasBeenOpenedFile || !file.empty(), file, Doc.Molecule.GetCurMolName());
+    return !FTempSourceFile.empty() ? FTempSourceFile : onefile ? Doc.Results.fFileName : "";
+}
+
+std::string TMainWindowCore::CaptionText() const {
+    const std::string formula = Doc.Molecule.GetCurMolName();
+    if (!FComputed.What.empty())
+        return ComputedResultsName(FComputed.File, formula, FComputed.What) + " - " + qv::kProgramCaption;
+    const std::string file = StructureFile();
+    return MainWindowCaption(FHasBeenOpenedFile || !file.empty(), file, formula);
+}
+
+void TMainWindowCore::NameComputedResults(const std::string& structurefile, const std::string& what) {
+    FComputed = {structurefile, what};
+    const std::string name = structurefile.empty() ? structurefile : std::filesystem::path(structurefile).filename().string();
+    Doc.Results.fName = ComputedResultsName(name, Doc.Molecule.GetCurMolName(), what);
+    Show(TCaptionNote{});
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {

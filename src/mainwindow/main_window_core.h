@@ -88,6 +88,14 @@ public:
     std::vector<bool> FTempSourceListSelLines;
     std::string FCurFile, FTempSourceFile, FMemoSourceFile;
     bool FHasBeenOpenedFile = false;
+    // Results a computation opened from its scratch folder are named after the structure it was
+    // computed for: the file it came from (empty: none, its formula names it) and what was
+    // computed. Empty What: the caption names the file opened. Opening or clearing ends it.
+    struct TComputedName {
+        std::string File;
+        std::string What;
+    };
+    TComputedName FComputed;
 
     TLastOpenedFiles LastOpened;
     TSearchStrings SearchStrings;
@@ -121,6 +129,11 @@ public:
     void OpenFiles(const std::vector<std::string>& names);
     void ClearAll();
     void ClearCommand(); // File menu "Clear"
+    // The file the shown structure came from, as the caption names it; empty when none.
+    std::string StructureFile() const;
+    // After a computation opened its output, a scratch file: the caption and the results name
+    // the structure it was computed for (structurefile, empty: its formula) with what was computed.
+    void NameComputedResults(const std::string& structurefile, const std::string& what);
     bool ReOpenLastOpenedFile(int tag, bool hastag);
     // False when the user stopped the loading (the line list is then empty).
     bool ReadTempFile(const std::string& name);

@@ -440,6 +440,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     }
     Doc.Results.FMultipleFiles = false;
     Doc.Results.fFileName = name;
+    FComputed = {};
     if (Doc.Results.fjobscount == 0) {
         Show(THideResultsNote{});
     } else {

@@ -130,6 +130,19 @@ void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result
     pic.Kamera = saved;
 }
 
+void BestViewTarget(TPicture& pic, const TMolecule& mol, TPosition& result) {
+    NewKamPosForBestView(pic, mol, result);
+    if (molview_detail::AtomsOfInterest(mol).empty()) return;
+    const TPosition saved = pic.Kamera;
+    pic.Kamera = result;
+    TVect fit;
+    MoveToScale(pic, mol, fit);
+    // The turned structure would stand out of the picture at the depth kept: step back.
+    if (fit.z < 0) MoveKamera(pic, 0, 0, fit.z);
+    result = pic.Kamera;
+    pic.Kamera = saved;
+}
+
 void SetBetterView(TPicture& pic, const TMolecule& mol) {
     if (mol.AtomsCount < 3) return;
     TPosition p;

@@ -16,6 +16,9 @@ void InitKamera(TPicture& pic);
 void SetAngleOfView(TPicture& pic, double viewangle);
 void MoveToScale(TPicture& pic, const TMolecule& mol, TVect& result);
 void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result);
+// The camera "Best view" flies to: NewKamPosForBestView, which keeps the depth of the centre,
+// stepped back where the turned structure would not fit into the picture at that depth.
+void BestViewTarget(TPicture& pic, const TMolecule& mol, TPosition& result);
 void SetBetterView(TPicture& pic, const TMolecule& mol);
 void UpdateShownKoordinates(TPicture& pic, TMolecule& mol);
 // The picture took a new size: a camera that is still where the fit of the molecule put it

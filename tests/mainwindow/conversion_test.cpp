@@ -206,6 +206,34 @@ TEST_F(ConversionTest, OpeningRoadSetsViewModesAndRecentFiles) {
     EXPECT_EQ(core.CaptionText(), "[] - Quorvanta");
 }
 
+// Results a computation opened from its scratch folder are named after the structure computed:
+// the caption, the results' name and the next run's structure file; opening or clearing ends it.
+TEST_F(ConversionTest, ComputedResultsAreNamedAfterTheStructureComputed) {
+    QV_REQUIRE_TESTDATA("generated/xtb/water_ohess/g98.out");
+    auto in = scope.dir() / "w.xyz";
+    std::ofstream(in) << mwtest::kWater;
+    ASSERT_TRUE(core.OpenFile(in.string()));
+    EXPECT_EQ(core.StructureFile(), in.string());
+    const std::string scratch = qvtest::TestDataFile("generated/xtb/water_ohess/g98.out").string();
+    ASSERT_TRUE(core.OpenFile(scratch, jftGauss, 0, false, false));
+    EXPECT_EQ(core.CaptionText(), scratch + " - Quorvanta");
+    core.NameComputedResults(in.string(), "XTB frequencies");
+    EXPECT_EQ(core.CaptionText(), in.string() + ": XTB frequencies - Quorvanta");
+    EXPECT_EQ(core.Doc.Results.fName, "w.xyz: XTB frequencies");
+    EXPECT_EQ(core.StructureFile(), in.string());
+    EXPECT_EQ(core.FTempSourceFile, scratch); // the Source view shows what xtb wrote
+    // A structure of no file: its formula.
+    core.NameComputedResults("", "xtb orbitals");
+    EXPECT_EQ(core.CaptionText(), "[H2O]: xtb orbitals - Quorvanta");
+    EXPECT_EQ(core.Doc.Results.fName, "[H2O]: xtb orbitals");
+    ASSERT_TRUE(core.OpenFile(in.string()));
+    EXPECT_EQ(core.CaptionText(), in.string() + " - Quorvanta");
+    core.NameComputedResults(in.string(), "XTB frequencies");
+    core.ClearCommand();
+    EXPECT_EQ(core.CaptionText(), "[] - Quorvanta");
+    EXPECT_EQ(core.StructureFile(), "");
+}
+
 TEST_F(ConversionTest, RequestsWhileNoPictureIsShownWaitForTheImageView) {
     int renders = 0;
     core.Hooks.RenderAndShow = [&](bool) { ++renders; };

@@ -209,3 +209,51 @@ TEST(ViewFit, InsertionAtAPixelPlacesRecordsAndRefits) {
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add fragment");
 }
+
+// "Best view" turns a long chain seen end-on (close, as the fit of that view put the camera) to
+// its side: the camera backs off as far as the side view needs. A view from farther away than
+// the fit needs keeps its depth.
+TEST(ViewFit, BestViewKeepsTheDepthOnlyWhereTheTurnedStructureFits) {
+    ViewPictureSize size;
+    TPicture& pic = CurPicture();
+    const TMolecule& mol = CurrentMolecule();
+    // The model axis the fresh camera looks along.
+    InitKamera(pic);
+    const TVect axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    auto inview = [&pic](const TVect& a) { return SubstrVects(MoveRotate(pic, a), MoveRotate(pic, TVect{})); };
+    int k = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(inview(axes[i]).z) > std::fabs(inview(axes[k]).z)) k = i;
+    const TVect along = axes[k], zig = axes[(k + 1) % 3];
+    TMolData chain;
+    for (int i = 0; i < 8; ++i) chain.AddAtom(atC, SumVects(MultVect(along, 1.25 * i), MultVect(zig, 0.4 * (i % 2))));
+    LoadCurrent(chain, true);
+    // The camera looks along the chain, fitted to that view.
+    InitKamera(pic);
+    ASSERT_NEAR(std::fabs(inview(along).z), 1, 1e-9);
+    FitViewToMolecule(pic, mol);
+    const double fitted = MoveRotate(pic, mol.MidOfAll()).z;
+    for (const double back : {0.0, 60.0}) {
+        SCOPED_TRACE(back);
+        const TPosition start = pic.Kamera;
+        MoveKamera(pic, 0, 0, -back);
+        const double depth = MoveRotate(pic, mol.MidOfAll()).z;
+        TPosition best;
+        BestViewTarget(pic, mol, best);
+        pic.Kamera = best;
+        // Side-on now: the chain lies across the picture.
+        EXPECT_LT(std::fabs(inview(along).z), 1e-6);
+        EXPECT_FALSE(HasAtomsOutOfImage(pic, mol));
+        for (int i = 0; i < mol.AtomsCount; ++i) {
+            const TVPos v = CountVPos(pic, mol.atoms[i]->pos);
+            const double r = StyleInForce(pic, *mol.atoms[i]).Radius * pic.kamzx / v.z;
+            EXPECT_TRUE(v.vx - r >= 0 && v.vx + r < 800 && v.vy - r >= 0 && v.vy + r < 600) << "atom " << i;
+        }
+        const double now = MoveRotate(pic, mol.MidOfAll()).z;
+        if (back > 0)
+            EXPECT_NEAR(now, depth, 1e-9);
+        else
+            EXPECT_GT(now, fitted + 1);
+        pic.Kamera = start;
+    }
+}

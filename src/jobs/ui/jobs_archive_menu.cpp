@@ -17,7 +17,12 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol, TPicture& p
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     std::string dir;
     bool addtobase = false;
-    if (!ChooseScanDirForm().GetScanDirectory(dir, addtobase)) return;
+    {
+        // The chooser opens in front of the archive window when that is open (it stays on top).
+        Tjobsbaseform* archive = ExistingJobsBaseForm(owner);
+        const TOpenedFrom chooser(&ChooseScanDirForm(), archive && archive->isVisible() ? archive : &owner);
+        if (!ChooseScanDirForm().GetScanDirectory(dir, addtobase)) return;
+    }
     // The scan's log, warnings and hints of the readers open over the archive window that shows
     // the jobs.
     Tjobsbaseform& window = JobsBaseForm(owner, mol, pic);

@@ -223,11 +223,15 @@ Tjobsbaseform::Tjobsbaseform(QWidget* parent, TMolecule& mol, TPicture& pic) : Q
 
     // Keyboard: Enter views the job, Delete deletes, F2 edits the names (on the tree), Ctrl+F finds.
     jobstree->installEventFilter(this);
+    // Activation may go from a dialog of its own to another window, which this window hears nothing of.
+    FActivationWatch = connect(qApp, &QApplication::focusChanged, this, [this] { FollowActiveWindow(); });
     resize(820, 520);
     AlignForm(this);
 }
 
 Tjobsbaseform::~Tjobsbaseform() {
+    // The widgets that go after this destructor move the focus: nothing of this window hears it.
+    disconnect(FActivationWatch);
     EndPreview();
     jobstree->clear();
 }
@@ -359,7 +363,7 @@ void Tjobsbaseform::UpdateComponents() {
     switch (CurViewState) {
     case vsViewMol:
         if (!FPreviewEnabled) {
-            if (isActiveWindow()) PreparePreview();
+            if (OwnsActiveWindow()) PreparePreview();
             return;
         }
         if (job)
@@ -504,13 +508,22 @@ void Tjobsbaseform::TurnPreview(int dx, int dy) {
 
 // ---- Events
 
+bool Tjobsbaseform::OwnsActiveWindow() const {
+    for (const QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+        if (w == this) return true;
+    return false;
+}
+
+void Tjobsbaseform::FollowActiveWindow() {
+    // A dialog of its own (a warning of its scan, a filter) leaves the preview drawing.
+    if (OwnsActiveWindow())
+        PreparePreview();
+    else
+        EndPreview();
+}
+
 void Tjobsbaseform::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            PreparePreview();
-        else
-            EndPreview();
-    }
+    if (e->type() == QEvent::ActivationChange) FollowActiveWindow();
     QDialog::changeEvent(e);
 }
 

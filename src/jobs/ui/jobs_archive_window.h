@@ -102,6 +102,10 @@ private:
     void BuildTreeItems(QTreeWidgetItem* parent, const TJobsTreeNode& node);
     void UpdateFilterChecks();
     void SaveIfMainArchive();
+    // This window or a window of its own (a dialog opened over it) is the active window.
+    bool OwnsActiveWindow() const;
+    // The preview is drawn while this window or one of its own is active, and ends otherwise.
+    void FollowActiveWindow();
     void ShowSource(const TJobInfo* job);
     void ReleaseTemporaryBase();
 
@@ -111,6 +115,7 @@ private:
     TViewState CurViewState = vsViewMol;
     bool FPreviewEnabled = false;
     bool FDragging = false;
+    QMetaObject::Connection FActivationWatch;
     int lastx = 0, lasty = 0;
     TParserList FSourceList;
     std::string FSourceFile;

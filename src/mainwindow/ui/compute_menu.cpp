@@ -90,12 +90,21 @@ void LoadXtbHessian(TJobData& job, const std::string& filename) {
     if (h->LoadFromxtbHessFile(filename)) job.FHessian = std::move(h);
 }
 
+// Opens a file xtb left in its scratch folder as new jobs, its last job returned (nullptr when
+// nothing was added). The caption and the results name the structure computed (the file it
+// came from, taken before the run) with what was computed, not the scratch file.
+TJobData* OpenScratchOutput(TMainForm* form, const std::string& name, TJobFileType kind,
+                            const std::string& structurefile, const std::string& what) {
+    TResultData& results = form->Core.Doc.Results;
+    const int before = results.fjobscount;
+    if (!form->Core.OpenFile(ProgComputator().ScratchFile(name), kind, 0, false, false)) return nullptr;
+    form->Core.NameComputedResults(structurefile, what);
+    return results.fjobscount > before ? results.Job(results.fjobscount - 1) : nullptr;
+}
+
 // Opens xtb's Gaussian-style frequency output as a new job; nullptr when nothing was added.
-TJobData* OpenFreqOutput(TMainForm* form) {
-    const int before = form->Core.Doc.Results.fjobscount;
-    const std::string g98 = ProgComputator().ScratchFile("g98.out");
-    if (!form->Core.OpenFile(g98, jftGauss, 0, false, false) || form->Core.Doc.Results.fjobscount <= before) return nullptr;
-    return form->Core.Doc.Results.Job(form->Core.Doc.Results.fjobscount - 1);
+TJobData* OpenFreqOutput(TMainForm* form, const std::string& structurefile) {
+    return OpenScratchOutput(form, "g98.out", jftGauss, structurefile, "XTB frequencies");
 }
 
 // "saddle point: N imaginary frequencies" when the job has negative frequencies, else empty.
@@ -212,15 +221,13 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
 void Molecularorbitals1Click(TMainForm* form) {
     using namespace computecmds;
     if (form->Core.Doc.Molecule.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
+    const std::string structurefile = form->Core.StructureFile();
     // A stopped run has not written its orbitals yet: nothing is opened.
     if (!Comp().DoSPComputation(form->Core.Doc.Molecule, Charge(), Mult(), false, true)) return;
-    const int before = form->Core.Doc.Results.fjobscount;
-    if (!form->Core.OpenFile(ProgComputator().ScratchFile("molden.input"), jftMolden, 0, false, false)) return;
-    if (form->Core.Doc.Results.fjobscount > before) {
-        TJobData* job = form->Core.Doc.Results.Job(form->Core.Doc.Results.fjobscount - 1);
-        MarkChargeMult(*job);
-        job->fname = "xtb orbitals";
-    }
+    TJobData* job = OpenScratchOutput(form, "molden.input", jftMolden, structurefile, "xtb orbitals");
+    if (!job) return;
+    MarkChargeMult(*job);
+    job->fname = "xtb orbitals";
     Finish(form);
 }
 
@@ -243,6 +250,7 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
+    const std::string structurefile = form->Core.StructureFile();
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*moldata, Charge(), Mult(), OptCrit());
     if (!traj || traj->FCount() == 0) return;
@@ -256,7 +264,7 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     mol.ApplyMolData(optimised);
     qv::GetEventPump().ProcessMessages();
     if (Comp().DoFreqComputation(optimised, Charge(), Mult())) {
-        if (TJobData* job = OpenFreqOutput(form)) {
+        if (TJobData* job = OpenFreqOutput(form, structurefile)) {
             if (hase && job->fMainGeometry) {
                 job->fMainGeometry->FHasEnergy = true;
                 job->fMainGeometry->FEnergy = e;
@@ -275,9 +283,10 @@ void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
     if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
+    const std::string structurefile = form->Core.StructureFile();
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     if (!Comp().DoFreqComputation(*moldata, Charge(), Mult())) return;
-    TJobData* job = OpenFreqOutput(form);
+    TJobData* job = OpenFreqOutput(form, structurefile);
     if (!job) return;
     FinishFreqJob(*job);
     ShowJob(form, form->Core.Doc.Results.fjobscount - 1);

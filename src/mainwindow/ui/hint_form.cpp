@@ -152,8 +152,10 @@ TShowWarningForm* ShowWarningForm() {
 }
 
 void ShowSpecialWarning(int num, const std::string& text) {
-    if (num >= 0 && num < SpecialWarningsCount && Options.ShowSpecialWarnings[static_cast<size_t>(num)])
-        ShowWarningForm()->DoShowWarning(text, num);
+    if (num < 0 || num >= SpecialWarningsCount || !Options.ShowSpecialWarnings[static_cast<size_t>(num)]) return;
+    // A note without a text of its own (the Molden reader's) shows the window's text.
+    const std::string shown = SpecialWarningText(num, text);
+    if (!shown.empty()) ShowWarningForm()->DoShowWarning(shown, num);
 }
 
 void ShowReadNotes(const std::vector<TReadNote>& notes) {

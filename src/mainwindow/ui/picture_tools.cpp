@@ -158,7 +158,7 @@ void TPictureInput::BestView() {
     if (Mol().AtomsCount <= 0) return;
     try {
         TPosition target;
-        NewKamPosForBestView(Pic(), Mol(), target);
+        BestViewTarget(Pic(), Mol(), target);
         const double time = BestViewFlightTime(Pic().Kamera, target);
         Loop.AnimateMoveRotation(Pic().Kamera, target, Mol().MidOfAll(), time, [this] {
             DrawOnImage();

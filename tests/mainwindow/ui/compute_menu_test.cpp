@@ -5,6 +5,7 @@
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
 #include "mainwindow/options.h"
+#include "explorer/ui/results_tree_window.h"
 #include "mainwindow/ui/developer_panel.h"
 #include "molecule/atom_bond_objects.h"
 #include "platform/clipboard.h"
@@ -342,6 +343,38 @@ TEST_F(ComputeMenu, MolecularOrbitalsOpenAsAJob) {
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->forbitals.get() != nullptr);
     EXPECT_TRUE(job->FBasisData != nullptr);
+}
+
+// After an xtb run that opens what xtb wrote, the window caption and the results window name the
+// structure computed (the file it came from, else its formula) with what was computed, not the
+// scratch file; opening a file names that file again.
+TEST_F(ComputeMenu, CaptionsNameTheComputedStructureNotTheScratchFile) {
+    REQUIRE_XTB();
+    QV_REQUIRE_TESTDATA("generated/xtb/water.xyz");
+    const std::string water = qvtest::TestDataFile("generated/xtb/water.xyz").string();
+    auto captions = [this] {
+        const Tresultdataform* results = resultdataform();
+        return form->windowTitle().toStdString() + " | " + (results ? results->windowTitle().toStdString() : "");
+    };
+    ASSERT_TRUE(form->Core.OpenFile(water));
+    Trigger("Computefrequencieswithoutoptimizing1");
+    ASSERT_EQ(Results().fjobscount, 1);
+    EXPECT_EQ(captions(), water + ": XTB frequencies - Quorvanta | water.xyz: XTB frequencies");
+    // A second run is of the same structure.
+    Trigger("Molecularorbitals1");
+    ASSERT_EQ(Results().fjobscount, 2);
+    EXPECT_EQ(captions(), water + ": xtb orbitals - Quorvanta | water.xyz: xtb orbitals");
+    EXPECT_EQ(captions().find(".cache"), std::string::npos);
+
+    // A structure of no file is named by its formula.
+    form->Core.ClearCommand();
+    Water();
+    Trigger("Molecularorbitals1");
+    ASSERT_EQ(Results().fjobscount, 1);
+    EXPECT_EQ(captions(), "[H2O]: xtb orbitals - Quorvanta | [H2O]: xtb orbitals");
+
+    ASSERT_TRUE(form->Core.OpenFile(water));
+    EXPECT_EQ(form->windowTitle().toStdString(), water + " - Quorvanta");
 }
 
 TEST_F(ComputeMenu, BuiltInOptimiserStoppedIsNotOptimised) {

@@ -310,6 +310,125 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanAreInFrontOfTheArchiveWindow) 
     qv::GetHeadlessNotifier().quiet = false;
 }
 
+// "Scan directories" while the archive window is open (it stays on top): the folder chooser is
+// a window of the archive window, in front of it with its buttons in reach; without the archive
+// window it is one of the main window.
+TEST(JobsArchiveInMainWindow, TheFolderChooserOpensInFrontOfTheOpenArchiveWindow) {
+    mwtest::UserDirScope scope{"jobsarchive_chooser_user"};
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    TJobsDataBase& base = MainJobsBase();
+    base.Clear();
+    int already = 0;
+    base.AddList({Benzene()}, already);
+    base.Finish();
+    base.FLoaded = true;
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "archive window open" : "archive window closed");
+        if (open) {
+            form->findChild<QAction*>("Viewcontentsofthejobsarchive1")->trigger();
+            ASSERT_TRUE(w.isVisible());
+        } else {
+            w.close();
+        }
+        TChooseScanDirForm& choose = ChooseScanDirForm();
+        QWidget* parent = nullptr;
+        bool shown = false, infront = false;
+        QTimer::singleShot(0, [&] {
+            parent = choose.parentWidget();
+            shown = choose.isVisible();
+            // Under a real display the whole chooser is what the screen shows, over the archive.
+            infront = !open || QGuiApplication::platformName() != "xcb" || InFrontOnScreen(&choose);
+            choose.CancelButton->click();
+        });
+        form->findChild<QAction*>("Scandirectoriesandshowfoundjobs1")->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(parent, open ? static_cast<QWidget*>(&w) : static_cast<QWidget*>(form.get()));
+        EXPECT_TRUE(infront);
+        EXPECT_TRUE(choose.isWindow());
+    }
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+// Activates the window and handles events until it is the active one (or two seconds went by).
+bool MakeActive(QWidget* w) {
+    QElapsedTimer t;
+    t.start();
+    while (QApplication::activeWindow() != w && t.elapsed() < 2000) {
+        w->activateWindow();
+        QTest::qWait(50);
+    }
+    return QApplication::activeWindow() == w;
+}
+
+// The archive window that shows the jobs of a scan keeps painting its picture while its own
+// warning (the de-excitations met in the scan) is the active window: choosing another job draws
+// that job. The preview ends when a window that is not its own becomes active.
+TEST(JobsArchiveInMainWindow, TheArchivePaintsWhileItsOwnWarningIsActive) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--water_ccsdt.log");
+    mwtest::UserDirScope scope{"jobsarchive_paint_user"};
+    RegisterAllReaders();
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    mwtest::LoadCurrent(kWater);
+    const fs::path dir = scope.dir() / "scanned";
+    ASSERT_FALSE(TdOutputWithBigDeexcitation(dir).empty());
+    fs::copy_file(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--water_ccsdt.log"), dir / "water.log");
+    const bool allowed = HintWindowsAllowed;
+    HintWindowsAllowed = true;
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    w.SetTreeCategory(jtcName); // the jobs are the tree's top level
+    ScanInto(*form, dir);
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(w.jobstree->topLevelItemCount(), 2);
+    TShowWarningForm* warning = ShowWarningForm();
+    ASSERT_TRUE(warning->isVisible());
+    ASSERT_EQ(warning->parentWidget(), &w);
+    ASSERT_TRUE(MakeActive(warning));
+    EXPECT_TRUE(w.PreviewEnabled());
+    for (int i : {1, 0}) {
+        const QImage before = w.MolImg->pixmap().toImage();
+        w.jobstree->setCurrentItem(w.jobstree->topLevelItem(i));
+        ASSERT_NE(w.CurJob(), nullptr);
+        EXPECT_EQ(CurrentMolecule().AtomsCount, static_cast<int>(w.CurJob()->Atoms.size()));
+        const QImage now = w.MolImg->pixmap().toImage();
+        EXPECT_GT(NonBackground(now), 1000) << i;
+        EXPECT_FALSE(now == before) << i;
+    }
+    // Under a real display the archive window is what the screen shows where the warning leaves it.
+    if (QGuiApplication::platformName() == "xcb") {
+        warning->move(w.geometry().right() - warning->width() / 2, w.geometry().top() + 40);
+        QTest::qWait(300);
+        const QRect r = w.geometry();
+        const QImage screen = QGuiApplication::primaryScreen()
+                                  ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage own = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(screen.size(), own.size());
+        const QRect covered = warning->frameGeometry().translated(-r.topLeft());
+        int same = 0, seen = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x) {
+                if (covered.contains(x, y)) continue;
+                ++seen;
+                same += screen.pixel(x, y) == own.pixel(x, y);
+            }
+        EXPECT_GT(same, seen * 9 / 10);
+    }
+    // The main window active: the preview ends and the main molecule comes back.
+    ASSERT_TRUE(MakeActive(form.get()));
+    EXPECT_FALSE(w.PreviewEnabled());
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
+    warning->hide();
+    HintWindowsAllowed = allowed;
+    w.close();
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
 // tools/jobsarchive-screenshots runs it under Xvfb.
 TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");

@@ -39,6 +39,7 @@
 #include <QPushButton>
 
 #include <fstream>
+#include <functional>
 #include "test_data.h"
 #include "installed_molecule.h"
 
@@ -159,10 +160,76 @@ TEST_F(MainShellTest, TheNotesOfAnOpenedFileShowItsHintAndWarningUnlessSwitchedO
     for (const bool on : {true, false}) {
         Options.ShowSpecialWarnings[2] = on;
         warning->State.FOptionsNotShowNumber = -1;
+        warning->Memo1->clear();
         ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(orcamolden).string()));
         EXPECT_EQ(warning->State.FOptionsNotShowNumber, on ? 2 : -1);
+        // The reader notes the number alone: the window shows its own text of it.
+        EXPECT_EQ(warning->Memo1->toPlainText().toStdString(), on ? SpecialWarningTexts[2] : "");
     }
     Options.ShowSpecialWarnings.fill(true);
+}
+
+// Every kind and number of note the readers (and the results they fill) record reaches the
+// user with a text: a hint in the hint window, a warning in the warning window (its own text,
+// or the window's text of its number), a message in a message box.
+TEST_F(MainShellTest, EveryNoteAReaderRecordsReachesItsWindowWithItsText) {
+    Options.FDoNotShowSpecHints = false;
+    Options.ShowSpecialHints.fill(true);
+    Options.ShowSpecialWarnings.fill(true);
+    THintForm* hint = HintForm();
+    TShowWarningForm* warning = ShowWarningForm();
+    const std::string td = "Warning: the spectrum in td.log has big de-excitations (-0.12). This can mean that your "
+                           "TDDFT calculation is improper.";
+    struct TCase {
+        const char* who;
+        std::function<void(TResultData&)> note;
+        const char* window; // "hint", "warning" or "message"
+        std::string text;
+    };
+    const TCase cases[] = {
+        {"Gaussian reader", [](TResultData& d) { d.NoteHint(2); }, "hint", SpecialHintTexts[2]},
+        {"ORCA reader", [](TResultData& d) { d.NoteHint(3); }, "hint", SpecialHintTexts[3]},
+        {"Molden reader (orca_2mkl)", [](TResultData& d) { d.NoteWarning(2, ""); }, "warning", SpecialWarningTexts[2]},
+        {"TD-DFT step", [td](TResultData& d) { d.NoteWarning(0, td); }, "warning", td},
+        {"messages of the CIF, symmetry and GROMACS readers",
+         [](TResultData& d) { d.NoteMessage("Inconsistent numbers of atoms in two files.", qv::MessageKind::Warning); },
+         "message", "Inconsistent numbers of atoms in two files."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.who);
+        hint->Memo1->clear();
+        warning->Memo1->clear();
+        qv::GetHeadlessNotifier().Clear();
+        SeedForDraw(true, 0.2); // the hint's draw comes out
+        TResultData data;
+        data.Hooks = form->Core.Doc.Results.Hooks;
+        c.note(data);
+        data.HandOverReadNotes();
+        const std::string window = c.window;
+        const std::string hinttext = hint->Memo1->toPlainText().toStdString();
+        const std::string warningtext = warning->Memo1->toPlainText().toStdString();
+        const auto& told = qv::GetHeadlessNotifier().messages;
+        const std::string message = told.empty() ? std::string() : told.back().text;
+        const std::string shown = window == "hint" ? hinttext : window == "warning" ? warningtext : message;
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(shown, c.text);
+        EXPECT_EQ(hinttext.empty(), window != "hint");
+        EXPECT_EQ(warningtext.empty(), window != "warning");
+        EXPECT_EQ(told.size(), window == "message" ? 1u : 0u);
+    }
+    // Every special hint and warning the windows know has a text; a warning without one shows nothing.
+    for (int n = 0; n < SpecialHintsCount; ++n) {
+        hint->Memo1->clear();
+        hint->ShowSpecialHint(n);
+        EXPECT_FALSE(hint->Memo1->toPlainText().isEmpty()) << "hint " << n;
+    }
+    for (int n = 1; n < SpecialWarningsCount; ++n) EXPECT_FALSE(SpecialWarningText(n, "").empty()) << "warning " << n;
+    warning->Memo1->setPlainText("shown before");
+    warning->State.FOptionsNotShowNumber = -1;
+    ShowSpecialWarning(0, "");
+    EXPECT_EQ(warning->State.FOptionsNotShowNumber, -1);
+    EXPECT_EQ(warning->Memo1->toPlainText().toStdString(), "shown before");
+    qv::GetHeadlessNotifier().Clear();
 }
 
 TEST(WarningState, DoNotShowNextTimeSwitchesTheWarningOffAndSaves) {
