@@ -23,7 +23,8 @@ struct TCfourJobReader : readertext::TLinesView {
     int N = 0;
     TCfourRunLevel level;
 
-    TCfourJobReader(TJobData& j, const TParserList& l, int b, int e) : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
+    TCfourJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
 
     bool ReadStep(TStepGeometry& g, int from, int to) {
         return readertext::ReadStepGuarded(job, g, [&] { FindReadFromCfourList(g, list, from, to, level); });
