@@ -51,6 +51,7 @@ struct TADFJobReader {
     void ReadMainGeomAndAtoms(TStepGeometry& g, int h);
     bool FindReadOptGeom_Prop(TStepGeometry& g, int first, int last, bool clearsources, bool inputorient, bool energy);
     void FindReadEnergy(TStepGeometry& g, int first, int last);
+    void ReadReferenceEnergy(TStepGeometry& g, int from);
     // FindReadOptGeom_Prop that drops a structure whose coordinates do not convert.
     bool ReadLaterStructure(TStepGeometry& g, int first, int last, bool clearsources, bool inputorient, bool energy);
     void ReadSteps(int& cur);

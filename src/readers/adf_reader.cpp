@@ -291,6 +291,22 @@ void TADFJobReader::ReadModes(int cur) {
     }
 }
 
+// Numerical frequencies evaluate the undisplaced structure first: the energy printed with
+// the first gradients of the force constants, before the first displaced structure
+// ("G E O M E T R Y   U P D A T E"), is the structure's.
+void TADFJobReader::ReadReferenceEnergy(TStepGeometry& g, int from) {
+    const int fc = Find("F O R C E   C O N S T A N T S", 2, from);
+    if (fc < 0) return;
+    const int update = Find("G E O M E T R Y   U P D A T E", 2, fc);
+    const int e = FindIn("Energy:", 2, fc, update < 0 ? lastline : update);
+    double v = 0;
+    if (e < 0 || !readertext::NumberAfter(Line(e), "Energy:", v)) return;
+    g.FEnergy = v;
+    g.FHasEnergy = true;
+    g.Description.Add(std::string(Line(e)));
+    g.AddSourceLine(e, list);
+}
+
 void TADFJobReader::Read() {
     if (!FindHeader()) {
         job.FNothingReadReason = "No ADF run header was found in this part of the file.";
@@ -318,6 +334,9 @@ void TADFJobReader::Read() {
     }
     if (steps && N > 0) ReadSteps(cur);
     if (N > 0) ReadModes(cur);
+    // After the modes: they may take the structure again from its reprint.
+    if (h >= 0 && job.ftype == jtfreq && !steps && !job.fMainGeometry->FHasEnergy)
+        ReadReferenceEnergy(*job.fMainGeometry, h);
     if (job.FHasOrients) {
         job.SourceAtoms(0).orientname = "Standard orientation";
         job.SourceAtoms(1).orientname = "Input orientation";

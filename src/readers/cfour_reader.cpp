@@ -1,5 +1,5 @@
-// One CFOUR output as one job: atoms, the single or start structure,
-// optimisation cycles and normal modes.
+// CFOUR outputs, each run of the program one job: atoms, the single or start
+// structure, optimisation cycles and normal modes.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -19,18 +19,39 @@ using gamtext::Cols;
 
 struct TCfourJobReader : readertext::TLinesView {
     TJobData& job;
+    int begline;
     int N = 0;
+    TCfourRunLevel level;
 
-    TCfourJobReader(TJobData& j, const TParserList& l, int e) : TLinesView(l, e), job(j) {}
+    TCfourJobReader(TJobData& j, const TParserList& l, int b, int e)
+        : TLinesView(l, e), job(j), begline(std::max(0, b)) {}
 
     bool ReadStep(TStepGeometry& g, int from, int to) {
-        return readertext::ReadStepGuarded(job, g, [&] { FindReadFromCfourList(g, list, from, to); });
+        return readertext::ReadStepGuarded(job, g, [&] { FindReadFromCfourList(g, list, from, to, level); });
     }
 
+    std::string Parameter(std::string_view name, std::string_view internal, int to) const;
+    void ReadLevel(int to);
     void ReadAtoms(int header);
     void ReadModes(int from);
     void Read();
 };
+
+// The value of a control parameter ("CALCLEVEL  ICLLVL  CCSD  [ 10]  ***"), its name at
+// column 8, searched from the run's start to `to`; empty when it is not printed.
+std::string TCfourJobReader::Parameter(std::string_view name, std::string_view internal, int to) const {
+    for (int l = Find(name, 8, begline, to); l >= 0; l = Find(name, 8, l + 1, to)) {
+        const auto w = SeekStringViews(Line(l));
+        if (w.size() >= 3 && w[0] == name && w[1] == internal) return std::string(w[2]);
+    }
+    return {};
+}
+
+void TCfourJobReader::ReadLevel(int to) {
+    level.scfOnly = Parameter("CALCLEVEL", "ICLLVL", to) == "SCF";
+    const std::string excite = Parameter("EXCITE", "IEXCIT", to);
+    level.excitedStates = !excite.empty() && excite != "NONE";
+}
 
 void TCfourJobReader::ReadAtoms(int header) {
     const int first = Find(".", 27, header, header + 10);
@@ -113,13 +134,14 @@ void TCfourJobReader::ReadModes(int from) {
 
 void TCfourJobReader::Read() {
     job.ftype = jtsingle;
-    const int h = Find("Coordinates (in bohr)", 31, 0, lastline);
+    const int h = Find("Coordinates (in bohr)", 31, begline, lastline);
     if (h < 0) {
         job.FNothingReadReason = "No coordinates were found in this CFOUR output.";
         return;
     }
+    ReadLevel(h);
     ReadAtoms(h);
-    const TIntArray cycles = list.FindAllCopiesFromTo("optimization cycle #", 19, 0, lastline);
+    const TIntArray cycles = list.FindAllCopiesFromTo("optimization cycle #", 19, begline, lastline);
     if (cycles.fcount > 0) {
         job.ftype = jtopt;
         ReadStep(*job.fStartGeometry, h, cycles[0]);
@@ -141,9 +163,25 @@ void TCfourJobReader::Read() {
 } // namespace cfourjob
 
 void ReadFromCFourList(TJobData& job, const TParserList& list, int begline, int lastline) {
-    (void)begline;
-    cfourjob::TCfourJobReader(job, list, lastline).Read();
+    cfourjob::TCfourJobReader(job, list, begline, lastline).Read();
 }
+
+namespace {
+
+constexpr std::string_view CfourBanner = "CFOUR Coupled-Cluster techniques";
+
+// Each run of CFOUR opens with its banner (a driver such as PSI4 may run it several times
+// in one output); the first job takes the lines before its banner too.
+void SplitCfourRuns(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
+    const int start = data.fjobscount;
+    std::vector<int> starts = AllLinesWith(list, std::string(CfourBanner), 8, begline, lastline);
+    if (starts.empty()) starts.push_back(begline);
+    starts.front() = begline;
+    SplitByStarts(data, list, starts, lastline, reader);
+    DropOnlyEmptyJob(data, start);
+}
+
+} // namespace
 
 bool FileIsCfourOutput(const TFileHead& head) { return filetype_detail::HeadHoldsAt(head, {{"CFOUR", 8}}); }
 
@@ -151,5 +189,6 @@ TFileKind CfourFileKind() {
     return {.kind = jftCfour,
             .signature = FileIsCfourOutput,
             .rank = 4920,
-            .jobReader = ReadFromCFourList};
+            .jobReader = ReadFromCFourList,
+            .split = SplitCfourRuns};
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "program_outputs_test_helpers.h"
 #include "test_data.h"
 #include "readers/adf_reader.h"
 #include "readers/reader_registry.h"
@@ -335,6 +336,36 @@ TEST(ADFReaderTest, OptimisedStructureWritesToXyz) {
     // The Hirshfeld table of the last step lies in the fragment order.
     ASSERT_EQ(j.FTmpNums.fcount, 20);
     EXPECT_EQ(j.FTmpNums.GetItem(5), 8);
+}
+
+// Every real output: the final structure has the energy ADF printed for it, shown with its
+// line. A run of numerical frequencies takes the energy of its undisplaced structure, the
+// first of the force constants.
+TEST(ADFReaderTest, EveryRealOutputTakesItsEnergy) {
+    QV_REQUIRE_TESTDATA("adf/cclib__basicADF2013.01--dvb_ir.adfout");
+    const char* const Bonding = "Total Bonding Energy:";
+    const struct {
+        const char* file;
+        const char* marker;
+        const char* value;
+        double energy;
+    } cases[] = {
+        {"adf/cclib__basicADF2007.01--MoOCl4-sp.adfout", Bonding, "-0.915349243602394", -0.915349243602394},
+        {"adf/cclib__basicADF2007.01--dvb_un_sp.adfout", Bonding, "-4.946330950755867", -4.946330950755867},
+        {"adf/cclib__basicADF2013.01--dvb_gopt.adfout", "current energy", "-5.16285186", -5.16285186},
+        {"adf/cclib__basicADF2013.01--dvb_ir.adfout", " Energy:", "-5.16285105", -5.16285105},
+        {"adf/cclib__basicADF2013.01--dvb_sp.adfout", Bonding, "-5.162850967929650", -5.162850967929650},
+        {"adf/cclib__basicADF2013.01--dvb_td.adfout", Bonding, "-5.162850969303699", -5.162850969303699},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto data = outtest::ReadTestData(c.file);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TStepGeometry& g = outtest::FinalStructure(*data->Job(0));
+        ASSERT_TRUE(g.FHasEnergy);
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-12);
+        EXPECT_TRUE(qvtest::ShowsLineHolding(g, qvtest::TestDataFile(c.file).string(), c.marker, c.value));
+    }
 }
 
 } // namespace

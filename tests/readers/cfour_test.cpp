@@ -1,7 +1,8 @@
 // CFOUR outputs: coordinates, energy priority, dipoles, mode blocks, and
-// real outputs of CFOUR 2.1.
+// real outputs of CFOUR 2.1 and of CFOUR runs driven by PSI4.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,31 @@ TEST(CfourReaderTest, LastEnergyWinsAndCcIterationsFollowScf) {
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 4);
     EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.0, 1e-12);
     EXPECT_NEAR(g.FSCFCycles->Cycles[3].Energy.value_or(0), -0.22, 1e-12);
+}
+
+// The MP2 total that the integral step prints on the way is the result of a correlated run
+// only: an SCF run keeps its SCF energy.
+TEST(CfourReaderTest, Mp2TotalCountsOnlyInACorrelatedRun) {
+    auto level = [](const char* value) {
+        return L({{8, "CALCLEVEL"}, {29, "ICLLVL"}, {46, value}, {58, "[  0]"}, {66, "***"}});
+    };
+    const std::vector<std::string> energies = {
+        L({{6, "E(SCF)="}, {14, "-76.000000000000"}}),
+        L({{13, "E(SCF)                  ="}, {42, "-76.000000000000 a.u."}}),
+        L({{13, "Total MP2 energy        ="}, {42, "-76.200000000000 a.u."}})};
+    const struct {
+        const char* level;
+        double energy;
+    } cases[] = {{"SCF", -76.0}, {"MP2", -76.2}, {"CCSD", -76.2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const auto data = outtest::ReadLines(Join(Join({level(c.level)}, Coords()), energies), jftCfour);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_TRUE(g.FHasEnergy);
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-12);
+        EXPECT_EQ(qvtest::DescriptionHolds(g, "Total MP2 energy"), std::string(c.level) != "SCF");
+    }
 }
 
 TEST(CfourReaderTest, DipoleWithoutReadableZ) {
@@ -102,6 +128,80 @@ TEST(CfourReaderTest, RealOutputs) {
     EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 0.0016, 1e-9);
     EXPECT_EQ(f.Mode(0)->FSym, "Au");
     EXPECT_NEAR(f.Mode(0)->GetVect(0).z, 0.1452, 1e-9);
+}
+
+// The values of the `"CURRENT ENERGY" =>` lines of a PSI4 variable map, in file order.
+std::vector<double> CurrentEnergiesOfMaps(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<double> v;
+    for (std::string line; std::getline(f, line);) {
+        const size_t at = line.find("\"CURRENT ENERGY\"");
+        if (at != std::string::npos) v.push_back(std::stod(line.substr(line.find("=>") + 2)));
+    }
+    return v;
+}
+
+// Every real output: each run of CFOUR is a job whose final structure has the total of the
+// highest level the run completed, from the line CFOUR printed it on. An SCF run passes over
+// the MP2 total its integral step prints; an EOM run keeps its ground state's CC total, not
+// the last state's final total. A PSI4 variable map agrees with its run's total.
+TEST(CfourReaderTest, EveryRealOutputTakesItsHighestLevel) {
+    QV_REQUIRE_TESTDATA("cfour/cclib__water_ccsdpt.c4");
+    const char* const Final = "The final electronic energy is      ";
+    const struct {
+        const char* file;
+        int job;
+        std::string line;
+        double energy;
+    } cases[] = {
+        {"cfour/cclib__MoOCl4_sp.c4", 0, std::string(Final) + "-198.516559733368155", -198.516559733368155},
+        {"cfour/cclib__dvb_eomccsd.c4", 0, "The total energy is          -380.50434305098565", -380.50434305098565},
+        {"cfour/cclib__dvb_gopt.c4", 0, "E(SCF)=      -379.777955471862811", -379.777955471862811},
+        {"cfour/cclib__dvb_ir.c4", 0, std::string(Final) + "-379.777955473628651", -379.777955473628651},
+        {"cfour/cclib__dvb_sp.c4", 0, std::string(Final) + "-379.769106957917415", -379.769106957917415},
+        {"cfour/cclib__water_ccsdpt.c4", 0, "The final electronic energy is       -75.017834877377283",
+         -75.017834877377283},
+        {"psi4/psi4__cfour--sp-rhf-ccsd--output.ref", 0, "The total energy is     -76.33845395253880",
+         -76.33845395253880},
+        {"psi4/psi4__cfour--sp-rhf-ccsd--output.ref", 1, "The total energy is     -76.33845395253869",
+         -76.33845395253869},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" job ") + std::to_string(c.job));
+        const std::string path = qvtest::TestDataFile(c.file).string();
+        const auto data = outtest::ReadTestData(c.file);
+        const std::vector<double> maps = CurrentEnergiesOfMaps(path);
+        ASSERT_EQ(data->fjobscount, maps.empty() ? 1 : static_cast<int>(maps.size()));
+        const TStepGeometry& g = outtest::FinalStructure(*data->Job(c.job));
+        outtest::ExpectEnergyFromLastLine(g, path, c.line, c.energy);
+        if (!maps.empty()) EXPECT_NEAR(g.FEnergy, maps[static_cast<size_t>(c.job)], 1e-9);
+    }
+}
+
+// CCSD(T): the shown lines name every level on the way, the CC totals follow the SCF
+// energies, and the two runs of a PSI4 output each read their own structure and iterations.
+TEST(CfourReaderTest, CorrelatedRunsShowTheirLevelsAndIterations) {
+    QV_REQUIRE_TESTDATA("cfour/cclib__water_ccsdpt.c4");
+    const auto water = outtest::ReadTestData("cfour/cclib__water_ccsdpt.c4");
+    const TStepGeometry& w = *water->Job(0)->fMainGeometry;
+    for (const char* text : {"E(SCF)=", "Total MP2 energy", "E(CCSD)  ", "E(CCSD(T))"})
+        EXPECT_TRUE(qvtest::DescriptionHolds(w, text)) << text;
+    // 9 SCF iterations, then the 10 rows of the CC summary with their totals.
+    ASSERT_EQ(w.FSCFCycles->CyclesCount, 19);
+    EXPECT_NEAR(w.FSCFCycles->Cycles[9].Energy.value_or(0), -75.002378696372, 1e-12);
+    EXPECT_NEAR(w.FSCFCycles->Cycles[18].Energy.value_or(0), -75.017758174296, 1e-12);
+
+    const auto psi = outtest::ReadTestData("psi4/psi4__cfour--sp-rhf-ccsd--output.ref");
+    ASSERT_EQ(psi->fjobscount, 2);
+    const std::string path = qvtest::TestDataFile("psi4/psi4__cfour--sp-rhf-ccsd--output.ref").string();
+    // The SCF tables of the runs: the second run's iterations are its own.
+    const int secondScf = qvtest::LastLineHolding(path, "Iteration         Total Energy");
+    for (int j = 0; j < 2; ++j) {
+        const TStepGeometry& g = *psi->Job(j)->fMainGeometry;
+        EXPECT_EQ(g.fcount, 3);
+        EXPECT_TRUE(qvtest::DescriptionHolds(g, "Total MP2 energy      =  -76.332940127935"));
+        EXPECT_EQ(qvtest::HasSourceLine(g, secondScf + 2), j == 1) << j;
+    }
 }
 
 } // namespace

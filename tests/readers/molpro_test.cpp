@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "program_outputs_test_helpers.h"
 #include "test_data.h"
 #include "readers/molpro_reader.h"
 #include "readers/molpro_zmatrix.h"
@@ -478,6 +479,41 @@ TEST(MolproZmatrixTest, DihedralFollowsTheCoordinateConvention) {
     TMolproZmatrix unset = z;
     unset.inputs.clear();
     EXPECT_FALSE(BuildMolproZmatrix(unset, {}, p, e));
+}
+
+// Every real output: each job's final structure has the energy of the highest level it
+// completed, from the line Molpro printed it on. The frequency job of dvb_ir prints no energy
+// of its own (its reference energy goes to the log file); the .log companion is no output.
+TEST(MolproReaderTest, EveryRealOutputTakesItsHighestLevel) {
+    QV_REQUIRE_TESTDATA("molpro/cclib__basicMolpro2018--h2o_ccsdt.out");
+    const struct {
+        const char* file;
+        int job;
+        const char* marker;
+        const char* value;
+        double energy;
+    } cases[] = {
+        {"molpro/cclib__basicMolpro2006--dvb_gopt.out", 0, "   7  -382.04425103", "-382.04424555", -382.04424555},
+        {"molpro/cclib__basicMolpro2006--dvb_sphf_un.out", 0, "!UHF STATE 1.1 ENERGY", "-379.584591585836",
+         -379.584591585836},
+        {"molpro/cclib__basicMolpro2012--dvb_gopt.out", 0, "!RKS STATE 1.1 Energy", "-382.048356257733",
+         -382.048356257733},
+        {"molpro/cclib__basicMolpro2012--dvb_ir.out", 0, "!RKS STATE 1.1 Energy", "-382.050711195855",
+         -382.050711195855},
+        {"molpro/cclib__basicMolpro2018--dvb_sphf.out", 0, "!RHF STATE  1.1 Energy", "-379.746610025206",
+         -379.746610025206},
+        {"molpro/cclib__basicMolpro2018--h2o_ccsdt.out", 0, "!CCSD(T) total energy", "-76.240838058396",
+         -76.240838058396},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto data = outtest::ReadTestData(c.file);
+        ASSERT_GT(data->fjobscount, c.job);
+        const TStepGeometry& g = outtest::FinalStructure(*data->Job(c.job));
+        ASSERT_TRUE(g.FHasEnergy);
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-12);
+        EXPECT_TRUE(qvtest::ShowsLineHolding(g, qvtest::TestDataFile(c.file).string(), c.marker, c.value));
+    }
 }
 
 } // namespace

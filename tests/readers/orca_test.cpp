@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "program_outputs_test_helpers.h"
 #include "test_data.h"
 #include "readers/orca_reader.h"
 #include "readers/reader_registry.h"
@@ -461,6 +462,41 @@ TEST(OrcaReaderTest, RelaxedScanPointsBecomeScanSections) {
     EXPECT_DOUBLE_EQ(j.fScanData[1].Energy.value_or(0), -76.25);
     ASSERT_EQ(j.FScanParams.FParamsCount, 1);
     EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "Bond ( 0, 1)");
+}
+
+// Every real output: the final structure has the energy of its job, from the line ORCA
+// printed it on: FINAL SINGLE POINT ENERGY (with the correction of a ROCIS or TD-DFT root, as
+// ORCA gives it); a scan's last point has its own.
+TEST(OrcaRealFilesTest, EveryRealOutputTakesItsFinalEnergy) {
+    QV_REQUIRE_TESTDATA("orca/iodata__water_orca.out");
+    const char* const Final = "FINAL SINGLE POINT ENERGY";
+    const struct {
+        const char* file;
+        const char* value;
+        double energy;
+    } cases[] = {
+        {"orca/avo1__koffein_orca.out", "-679.916863753249", -679.916863753249},
+        {"orca/cclib__basicORCA5.0--dvb_gopt.out", "-382.055133372796", -382.055133372796},
+        {"orca/cclib__basicORCA5.0--dvb_rocis.out", "-379.736044285855", -379.736044285855},
+        {"orca/cclib__basicORCA6.0--dvb_ir.out", "-382.055107107616", -382.055107107616},
+        {"orca/cclib__basicORCA6.0--dvb_nmr.out", "-382.056221599749", -382.056221599749},
+        {"orca/cclib__basicORCA6.0--dvb_raman.out", "-382.055108617935", -382.055108617935},
+        {"orca/cclib__basicORCA6.0--dvb_scan_unrelaxed.out", "-378.123383430228", -378.123383430228},
+        {"orca/cclib__basicORCA6.0--dvb_td.out", "-381.858419046289", -381.858419046289},
+        {"orca/cclib__basicORCA6.1--dvb_coupling_nmr.out", "-382.055109258623", -382.055109258623},
+        {"orca/cclib__dvb_sp_dft.out", "-382.055108392562", -382.055108392562},
+        {"orca/cclib__dvb_sp_un.out", "-381.831981252254", -381.831981252254},
+        {"orca/iodata__water_orca.out", "-76.347791524303", -76.347791524303},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto data = outtest::ReadTestData(c.file);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TStepGeometry& g = outtest::FinalStructure(*data->Job(0));
+        ASSERT_TRUE(g.FHasEnergy);
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-12);
+        EXPECT_TRUE(qvtest::ShowsLineHolding(g, qvtest::TestDataFile(c.file).string(), Final, c.value));
+    }
 }
 
 } // namespace

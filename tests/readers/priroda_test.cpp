@@ -100,4 +100,29 @@ TEST(PrirodaReaderTest, RealSinglePoints) {
     EXPECT_NEAR(j.fMainGeometry->FEnergy, -231.6169599704, 1e-10);
 }
 
+// Every real output: the structure has the energy of the "eng> E=" line Priroda printed.
+TEST(PrirodaReaderTest, EveryRealOutputTakesItsEnergy) {
+    QV_REQUIRE_TESTDATA("priroda/brilingqm__O2_m3.p11.out");
+    const struct {
+        const char* file;
+        const char* value;
+        double energy;
+    } cases[] = {
+        {"priroda/brilingqm__CH2_m3.p11.out", "-3.907647341213e+01", -39.07647341213},
+        {"priroda/brilingqm__H3COH.field.p17.out", "-1.1550659050717e+02", -115.50659050717},
+        {"priroda/brilingqm__H3COH.grad.p11.out", "-1.154516944641e+02", -115.4516944641},
+        {"priroda/brilingqm__H6C6.p11.out", "-2.316169599704e+02", -231.6169599704},
+        {"priroda/brilingqm__O2_m3.p11.out", "-1.500341254472e+02", -150.0341254472},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto data = outtest::ReadTestData(c.file);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TStepGeometry& g = outtest::FinalStructure(*data->Job(0));
+        ASSERT_TRUE(g.FHasEnergy);
+        EXPECT_NEAR(g.FEnergy, c.energy, 1e-9);
+        EXPECT_TRUE(qvtest::ShowsLineHolding(g, qvtest::TestDataFile(c.file).string(), "eng> E=", c.value));
+    }
+}
+
 } // namespace

@@ -427,9 +427,8 @@ const TRefProgram Programs[] = {
           "the reference counts the 61 displaced structures of the numerical frequencies; we keep the structure of "
           "the run"},
          {"adf/cclib__basicADF2013.01--dvb_ir.adfout", C::Energy, "the reference has no \"scfenergies_hartree\"",
-          "a frequency run prints no bonding-energy summary: neither side has a final energy"},
-         {"adf/cclib__basicADF2013.01--dvb_ir.adfout", C::Energy, "our last structure has no energy",
-          "a frequency run prints no bonding-energy summary"},
+          "a frequency run prints no bonding-energy summary; we take the energy of its undisplaced structure, the "
+          "first of the force constants ('Energy: -5.16285105')"},
          {"adf/cclib__basicADF2013.01--dvb_ir.adfout", C::StepEnergies, "the reference has no \"scfenergies_hartree\"",
           "a frequency run has no steps and the reference no energies"},
          {"adf/cclib__basicADF2013.01--dvb_ir.adfout", C::Dipole, "we read no dipole",
