@@ -1,6 +1,7 @@
 // Paths of the real outputs whose every point is one structure with its energy: an
-// NWChem string and minimum energy path, a GAMESS surface map and a Gaussian rigid scan.
-// Each point is a step and a scan section of its own, with its parameter value.
+// NWChem string and minimum energy path, a GAMESS surface map, a Gaussian rigid scan and
+// the images of a NEB path file. Each point is a step and a scan section of its own, with
+// its parameter value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "program_outputs_test_helpers.h"
+#include "readers/neb_crd_reader.h"
 
 namespace pathpointstest {
 
@@ -193,6 +195,31 @@ TEST(PathPointsRealFilesTest, ForwardPathLengthsArePositive) {
     EXPECT_NEAR(ParamValue(j, 0), 0.14267, 1e-9);
     EXPECT_NEAR(ParamValue(j, 10), 2.90081, 1e-9);
     EXPECT_EQ(j.fScanBorders[10].name, "react. coord=2.901");
+}
+
+// The images of a NEB path file (bohr) are its points; the energies of the run's output,
+// added later, are the points' energies too.
+TEST(PathPointsRealFilesTest, NebImagesAreAPath) {
+    const std::string f = "qe-neb-crd/qe__Al001+H_bc3.crd";
+    QV_REQUIRE_TESTDATA(f);
+    const auto data = outtest::ReadTestData(f);
+    ASSERT_EQ(data->fjobscount, 1);
+    TJobData& j = *data->Job(0);
+    EXPECT_EQ(j.ftype, jtirc);
+    EXPECT_EQ(j.fname, "NEB CRD file");
+    ASSERT_EQ(j.fGeometriesCount, 5);
+    ASSERT_EQ(j.fScanCount, 5);
+    EXPECT_TRUE(j.FOneStepPerScanPoint);
+    EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "image");
+    EXPECT_NEAR(ParamValue(j, 4), 5, 1e-12);
+    // "    H      2.7054430076      2.7054430076      1.4294003706" of the third image.
+    EXPECT_NEAR(j.Step(2)->GetVect(4).z, 1.4294003706 * 0.529177249, 1e-9);
+    std::vector<std::string> out = {"     image        energy (eV)        error (eV/A)        frozen", ""};
+    for (int k = 1; k <= 5; ++k)
+        out.push_back("         " + std::to_string(k) + "        -27.2114214632            0.1            F");
+    AddDataFromNEBOutList(j, structtest::Lines(out));
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(j.fScanData[static_cast<size_t>(k)].Energy.value_or(0), -1.0, 1e-9) << k;
+    outtest::ExpectQvdRoundTrip(*data, "path-points-neb");
 }
 
 } // namespace pathpointstest
