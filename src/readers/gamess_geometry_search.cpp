@@ -8,6 +8,8 @@
 #include "foundation/number_format.h"
 #include "molecule/chem_data.h"
 #include "readers/gamess_job_state.h"
+#include "readers/path_points.h"
+#include "readers/reader_text.h"
 #include "results/gamess_columns.h"
 #include "results/result_data.h"
 #include "results/step_threads.h"
@@ -117,6 +119,98 @@ void TGamessJobReader::ReadOptOrScan() {
     if (job.ftype == jtscan && job.fGeometriesCount == 0) job.FSignificantReadError = true;
 }
 
+namespace gamsurface {
+
+// The scanned coordinates of a surface map: "COORD 1 LYING ALONG ATOM PAIR    1    4" and
+// so on in its input block (lines from..to); at least the first.
+std::vector<std::string> MapCoordNames(const TParserList& list, int from, int to) {
+    std::vector<std::string> names;
+    for (int l : list.FindAllCopiesFromTo("COORD ", 2, from, to)) {
+        int k = 0;
+        const std::string_view w = GetSubStringViewByNumInString(list.LineView(l), 1);
+        if (TryStrToInt(w, k) && k == static_cast<int>(names.size()) + 1) names.push_back("COORD " + std::to_string(k));
+    }
+    if (names.empty()) names.emplace_back("COORD 1");
+    return names;
+}
+
+} // namespace gamsurface
+
+// A surface map whose points are not optimised (a rigid scan): each point's calculation
+// ends with its block "---- SURFACE MAPPING GEOMETRY ----", the values of the scanned
+// coordinates ("COORD 1=   0.10000  COORD 2=   0.00000"), "HAS ENERGY VALUE" and one line
+// per atom (symbol, x, y, z in angstrom). False when the job holds no such point.
+bool TGamessJobReader::ReadSurfaceMap() {
+    if (list.FindCopyFromTo("STATIONARY POINT LOCATION RUN", 11, begline, lastline) >= 0) return false;
+    const TIntArray blocks = list.FindAllCopiesFromTo("---- SURFACE MAPPING GEOMETRY ----", 2, begline, lastline);
+    if (blocks.fcount == 0) return false;
+    const int input = list.FindCopyFromTo("POTENTIAL SURFACE MAP INPUT", 6, begline, blocks[0]);
+    const std::vector<std::string> params = gamsurface::MapCoordNames(list, input >= 0 ? input : begline, blocks[0]);
+    FindReadFromGamessListBohr(*job.fStartGeometry, list, begline, input >= 0 ? input : blocks[0]);
+    job.fStartGeometry->Name = "Starting geometry (bohr)";
+    const int n = N();
+    std::vector<std::vector<double>> values;
+    std::vector<std::string> names;
+    int from = input >= 0 ? input : begline;
+    for (int b : blocks) {
+        list.PollReadingStop();
+        const int calcfrom = from;
+        from = b + 3 + n;
+        double energy = 0;
+        TVectsArray coords;
+        if (n > 0 && b + 2 + n <= lastline && LineHoldsAt(list.LineView(b + 2), "HAS ENERGY VALUE", 2) &&
+            TryStrToFloat(LastString(list.LineView(b + 2)), energy)) {
+            coords.SetCapacity(n);
+            for (int i = 0; i < n; ++i) {
+                const std::vector<std::string> w = SeekStrings(list.LineView(b + 3 + i));
+                TVect p{};
+                if (w.size() < 4 || !TryStrToFloat(w[1], p.x) || !TryStrToFloat(w[2], p.y) ||
+                    !TryStrToFloat(w[3], p.z))
+                    break;
+                coords.Add(p);
+            }
+        }
+        if (n <= 0 || coords.fcount != n) {
+            // A point whose block does not read is left out and marks the job.
+            job.FSignificantReadError = true;
+            continue;
+        }
+        list.ReleaseLinesBefore(calcfrom);
+        TStepGeometry& g = *job.AddStep();
+        g.SetSourceCoords(0, coords);
+        g.AddSourceLineStrip(list, b + 3, b + 2 + n);
+        int cb = calcfrom, cl = b;
+        FindReadSCFCyclesFromGamessList(g, list, cb, cl);
+        cb = calcfrom;
+        cl = b;
+        FindReadPopFromGamessList(g, list, cb, cl);
+        g.FHasEnergy = true;
+        g.FEnergy = energy;
+        g.Description.Add("");
+        for (int l = b; l <= b + 2; ++l) {
+            g.Description.Add(std::string(list.LineView(l)));
+            g.AddSourceLine(l, list);
+        }
+        g.sourcebeg = calcfrom;
+        g.sourcelast = b + 2 + n;
+        // A value that does not read is the scan's mark of a missing one.
+        std::vector<double> v;
+        std::string name;
+        for (size_t k = 0; k < params.size(); ++k) {
+            double x = 0;
+            const bool read = readertext::NumberAfter(list.LineView(b + 1), params[k] + "=", x);
+            v.push_back(read ? x : -111111.0);
+            name += (k ? ", " : "") + params[k] + "=" + (read ? Format("%.5f", {x}) : std::string("?"));
+        }
+        values.push_back(std::move(v));
+        names.push_back(name);
+        searchend = b + 2 + n;
+    }
+    if (job.fGeometriesCount == 0) return false;
+    readerpaths::SetPointSections(job, jtnonrelscan, params, values, names);
+    return true;
+}
+
 void TGamessJobReader::ReadIrc() {
     bool newest = false;
     for (int l = 0; l <= std::min(20, lastline); ++l) {
@@ -219,7 +313,7 @@ void TGamessJobReader::ReadGeometries() {
             ReadOptOrScan();
         break;
     case jtscan:
-        ReadOptOrScan();
+        if (!ReadSurfaceMap()) ReadOptOrScan();
         break;
     case jtirc:
         ReadIrc();

@@ -33,6 +33,7 @@ struct TGamessJobReader {
     void GetABElCountFromDescription();
     void ReadGeometries();
     void ReadOptOrScan();
+    bool ReadSurfaceMap();
     void TakeLastStepCorrelatedTotal(int last, int end);
     void ReadTrudge();
     void ReadIrc();

@@ -349,6 +349,8 @@ bool TGaussJobReader::ReadScanData() {
 void TGaussJobReader::ConvertToRigidScan() {
     using namespace gaussfreq;
     job.ftype = jtnonrelscan;
+    // Named by its kind: the job was named as an optimisation before its steps were read.
+    job.fname = JobTypeNames[jtnonrelscan];
     job.FOneStepPerScanPoint = true;
     const int count = job.fGeometriesCount;
     job.SetScanCount(count);
@@ -372,9 +374,10 @@ void TGaussJobReader::ConvertToRigidScan() {
             double v = NoScanValue;
             if (oldlayout) {
                 if (w.size() >= 2 && TryStrToFloat(w[1], v)) {
-                    // The unit follows the scanned coordinate: a bond length or an angle.
+                    // The unit follows the scanned coordinate: a bond length or an angle (a
+                    // negative dihedral too, so the size decides when the Z-matrix is not printed).
                     const int kind = ZMatrixVariableKind(list, begline, lastline, w[0]);
-                    const bool isangle = kind >= 0 ? kind == 1 : v > 15;
+                    const bool isangle = kind >= 0 ? kind == 1 : std::fabs(v) > 15;
                     v = isangle ? v * M_PI / 180 : v / BohrAngs;
                 } else {
                     v = NoScanValue;

@@ -1,11 +1,13 @@
 #include "readers/neb_crd_reader.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
 #include "molecule/chem_data.h"
+#include "readers/path_points.h"
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/job_splitting.h"
@@ -50,8 +52,14 @@ void ReadFromNEBCRDList(TJobData& job, const TParserList& list, int /*begline*/,
         // An image with another atom count than the first cannot be shown with its atoms.
         if (mol.FAtomsCount != job.fatoms.fcount) job.FSignificantReadError = true;
     }
-    job.ftype = jtopt;
-    job.SetStandScanBorders();
+    // The images are the points of the path, from the first image to the last.
+    std::vector<double> values;
+    std::vector<std::string> names;
+    for (int i = 1; i <= job.fGeometriesCount; ++i) {
+        values.push_back(i);
+        names.push_back("image " + std::to_string(i));
+    }
+    readerpaths::SetPointSections(job, jtirc, "image", values, names);
     job.UpdateOptGeometriesNames();
     job.WatchCorrect();
     job.UnderAssignCoords();
@@ -84,6 +92,7 @@ void AddDataFromNEBOutList(TJobData& job, const TParserList& list) {
         job.Step(i)->FEnergy = energies.GetItem(i);
         job.Step(i)->FHasEnergy = true;
     }
+    job.UpdateScanLastGeometriesHavingEnergies();
     job.UpdateOptGeometriesNames();
 }
 

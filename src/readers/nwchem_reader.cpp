@@ -414,19 +414,8 @@ bool TNWChemJobReader::ReadDynamics() {
     return true;
 }
 
-void TNWChemJobReader::Read() {
-    ReadTitle();
-    const int tt = list.FindCopyFromToUD("Task  times  cpu:", 2, lastline, begline);
-    if (tt >= 0) {
-        job.fdescription.Add("");
-        Describe(tt);
-    }
-    job.ftype = jtsingle;
-    FindCounterpoiseCorrections();
-    if (!ReadAtoms()) {
-        if (header < 0) TakePreviousGeometry();
-        return;
-    }
+// The steps of an optimisation, its start, or the single structure of the task.
+void TNWChemJobReader::ReadStructures() {
     std::vector<int> starts;
     ReadSteps(starts);
     if (kind != 1) {
@@ -444,9 +433,26 @@ void TNWChemJobReader::Read() {
                FindReadQMMMGeom(*job.fMainGeometry, begline, lastline)) {
         job.fMainGeometry->Name = "Single point geometry";
     }
+}
+
+void TNWChemJobReader::Read() {
+    ReadTitle();
+    const int tt = list.FindCopyFromToUD("Task  times  cpu:", 2, lastline, begline);
+    if (tt >= 0) {
+        job.fdescription.Add("");
+        Describe(tt);
+    }
+    job.ftype = jtsingle;
+    FindCounterpoiseCorrections();
+    if (!ReadAtoms()) {
+        if (header < 0) TakePreviousGeometry();
+        return;
+    }
+    // A string or a minimum energy path reads its own points (and start).
+    if (kind == 1 || !(ReadStringPath() || ReadMinimumEnergyPath())) ReadStructures();
     if (job.ftype == jtsingle || job.ftype == jtopt) ReadModes();
     if (job.ftype == jtsingle) ReadTDDFT();
-    job.fname = JobTypeNames[job.ftype];
+    job.fname = pathname.empty() ? JobTypeNames[job.ftype] : pathname;
     job.fStartGeometry->WatchExisting();
     job.fMainGeometry->WatchExisting();
     job.FHasOrients = N2 > 0;

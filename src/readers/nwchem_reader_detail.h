@@ -31,6 +31,7 @@ struct TNWChemJobReader {
     int N2 = 0;
     int header = -1;  // the first geometry header
     int kind = -1;
+    std::string pathname;  // the job's name when a path names it otherwise than its type
 
     TNWChemJobReader(TJobData& j, const TParserList& l, int b, int e)
         : job(j), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}
@@ -87,7 +88,10 @@ struct TNWChemJobReader {
     bool StoreCoords(TStepGeometry*& geometry, int orient, const TVectsArray& coords, int first, int count);
     bool FindReadQMMMGeom(TStepGeometry& geometry, int beg, int last);
     void ReadSteps(std::vector<int>& starts);
+    void ReadStructures();
     bool ReadDynamics();
+    bool ReadStringPath();
+    bool ReadMinimumEnergyPath();
     void ReadDynamicsBlock(TStepGeometry& g, int block);
     void ReadModes();
     void ReadTDDFT();

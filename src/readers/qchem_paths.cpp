@@ -9,37 +9,13 @@
 #include "foundation/text_numbers.h"
 #include "molecule/chem_data.h"
 #include "readers/qchem_job_reader.h"
+#include "readers/path_points.h"
 #include "readers/qchem_paths.h"
 
 namespace qchemjob {
 
 constexpr std::string_view PathBoxMarker = "Reaction path following.";
 constexpr std::string_view NodeEnergiesMarker = "Energies of the nodes on the string:";
-
-// A path's points as the job's steps, each one scan section of one structure, in path
-// order: the parameter `param` takes `values`, and the energies are the steps'.
-void SetPathSections(TJobData& job, const char* param, const std::vector<double>& values,
-                     const std::vector<std::string>& names) {
-    const int n = job.fGeometriesCount;
-    job.ftype = jtirc;
-    job.FScanParams.Clear();
-    job.FScanParams.AddParam(param);
-    job.FOneStepPerScanPoint = true;
-    job.SetScanCount(n);
-    for (int k = 0; k < n; ++k) {
-        const TStepGeometry* g = job.Step(k);
-        TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(k)];
-        sec = TScanSectionRec();
-        sec.firstgeometry = sec.lastgeometry = k;
-        sec.lastgeomhavingenergy = g->FHasEnergy ? k : -1;
-        sec.name = names[static_cast<size_t>(k)];
-        TScanDataRec& data = job.fScanData[static_cast<size_t>(k)];
-        data = TScanDataRec();
-        if (g->FHasEnergy) data.Energy = g->FEnergy;
-        data.paramsvalues = std::make_unique<TDoubleArray>();
-        data.paramsvalues->Add(values[static_cast<size_t>(k)]);
-    }
-}
 
 namespace qchempath {
 
@@ -196,7 +172,7 @@ bool TQChemJobReader::ReadReactionPath() {
         job.FNothingReadReason = "No point of the reaction path of this Q-Chem job could be read.";
         return true;
     }
-    SetPathSections(job, "react. coord", values, names);
+    readerpaths::SetPointSections(job, jtirc, "react. coord", values, names);
     job.UpdateOptGeometriesNames();
     if (ts >= 0) job.Step(ts)->Name += " (TS)";
     readertext::FinishProgramJob(job);
@@ -248,7 +224,7 @@ bool TQChemJobReader::ReadFreezingString() {
         job.FNothingReadReason = "The string of this Q-Chem job has no nodes.";
         return true;
     }
-    SetPathSections(job, "node", values, names);
+    readerpaths::SetPointSections(job, jtirc, "node", values, names);
     job.UpdateOptGeometriesNames();
     if (highest >= 0) job.Step(highest)->Name += " (max)";
     readertext::FinishProgramJob(job);

@@ -274,7 +274,8 @@ TEST(NWChemRealFilesTest, JobEnergyIsTheHighestTotalWithItsLine) {
         {"nwchem/cclib__basicNWChem7.0--water_ccsd(t).out", 0, "CCSD(T) total energy / hartree", "-75.017834858913247"},
         {"nwchem/nwchem__benzene_nics.out", 0, "Total DFT energy =", "-230.702588499957"},
         {"nwchem/nwchem__carbon_fon.out", 2, "Total SO-DFT energy =", "-37.645686151185"},
-        {"nwchem/nwchem__h2co_zts_par.out", 0, "Total SCF energy =", "-113.866331219572"},
+        // A string: the energy of its last bead.
+        {"nwchem/nwchem__h2co_zts_par.out", 0, "Potential Energy =", "-113.783516085452"},
         {"nwchem/nwchem__h2o-td.out", 0, "Total DFT energy =", "-76.318598622347"},
         {"nwchem/nwchem__mep-test.out", 1, "Total DFT energy =", "-92.627296100325"},
         {"nwchem/nwchem__sadsmall.out", 0, "Total SCF energy =", "-113.693648635339"},

@@ -59,4 +59,14 @@ inline void ExpectEnergyFromLastLine(const TStepGeometry& g, const std::string& 
     EXPECT_TRUE(qvtest::DescriptionHolds(g, text)) << text;
 }
 
+// Saved as a .qvd file and read back, the results save the same text again.
+inline void ExpectQvdRoundTrip(const TResultData& data, const std::string& folder) {
+    const std::string path = (qvtest::TempDir(folder) / "results.qvd").string();
+    data.SaveAllToQvdFile(path, 816);
+    TResultData back;
+    back.ReadFromFile(path, jftQuorvantaData);
+    ASSERT_EQ(back.fjobscount, data.fjobscount);
+    EXPECT_EQ(back.QvdText(816), data.QvdText(816));
+}
+
 } // namespace outtest

@@ -25,16 +25,6 @@ std::vector<std::string> FixtureLines(const std::string& name) {
     return lines;
 }
 
-// Saved as a .qvd file and read back, the results save the same text again.
-void ExpectQvdRoundTrip(const TResultData& data) {
-    const std::string path = (qvtest::TempDir("qchem-paths") / "paths.qvd").string();
-    data.SaveAllToQvdFile(path, 816);
-    TResultData back;
-    back.ReadFromFile(path, jftQuorvantaData);
-    ASSERT_EQ(back.fjobscount, data.fjobscount);
-    EXPECT_EQ(back.QvdText(816), data.QvdText(816));
-}
-
 double ParamValue(const TJobData& job, int section) {
     return (*job.fScanData[static_cast<size_t>(section)].paramsvalues)[0];
 }
@@ -81,7 +71,7 @@ TEST(QChemPathTest, ReactionPathRunsThroughTheTransitionStructure) {
     // Each direction's end.
     ASSERT_EQ(j.fdescription.Count(), 2);
     EXPECT_EQ(j.fdescription.LineView(1), "  IRC -- convergence criterion reached.");
-    ExpectQvdRoundTrip(*data);
+    outtest::ExpectQvdRoundTrip(*data, "qchem-paths");
 }
 
 // A run of a multi-job file reads its path as a file of its own does.
@@ -145,7 +135,7 @@ TEST(QChemPathTest, FreezingStringNodesAreAPath) {
         ASSERT_GE(r.fGeometriesCount, 1);
         EXPECT_NEAR(r.Step(0)->GetVect(0).z, z[2] + 0.004, 1e-9);
         EXPECT_NEAR(r.Step(0)->FEnergy, -56.173920060, 1e-9);
-        ExpectQvdRoundTrip(*data);
+        outtest::ExpectQvdRoundTrip(*data, "qchem-paths");
     }
 }
 

@@ -645,8 +645,8 @@ TEST(GamessReaderTest, EveryRealJobTakesTheTotalOfItsHighestLevel) {
         {"cclib__dvb_raman.out", -379.7779550078, "TOTAL ENERGY =", false},
         // The search stopped: the structure printed after it has no energy ("UNKNOWN").
         {"mda__c1opt.gms", 0, nullptr, false},
-        // A rigid surface scan whose points are not read: its start structure's energy.
-        {"mda__surf2wat.gms", -23.8764007937, "FINAL ENERGY IS", true},
+        // A rigid surface scan: the energy of its last point.
+        {"mda__surf2wat.gms", -23.8790180122, "HAS ENERGY VALUE", false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
