@@ -368,7 +368,7 @@ TEST(DaltonReaderTest, JobEnergyIsTheHighestTotalWithItsLine) {
         TResultData data;
         data.ReadFromFile(path, WatchFileType(path));
         ASSERT_EQ(data.fjobscount, 1) << c.file;
-        const TStepGeometry& g = qvtest::JobEnergyStructure(*data.Job(0));
+        const TStepGeometry& g = qvtest::FinalStructure(*data.Job(0));
         ASSERT_TRUE(g.FHasEnergy) << c.file;
         EXPECT_DOUBLE_EQ(g.FEnergy, std::stod(c.printed)) << c.file;
         EXPECT_TRUE(qvtest::ShowsLineHolding(g, path, c.marker, c.printed)) << c.file;

@@ -287,7 +287,7 @@ TEST(NWChemRealFilesTest, JobEnergyIsTheHighestTotalWithItsLine) {
         const std::string path = qvtest::TestDataFile(c.file).string();
         const auto data = ReadNw(path);
         ASSERT_GT(data->fjobscount, c.job) << c.file;
-        const TStepGeometry& g = qvtest::JobEnergyStructure(*data->Job(c.job));
+        const TStepGeometry& g = qvtest::FinalStructure(*data->Job(c.job));
         ASSERT_TRUE(g.FHasEnergy) << c.file;
         EXPECT_DOUBLE_EQ(g.FEnergy, std::stod(c.printed)) << c.file;
         EXPECT_TRUE(qvtest::ShowsLineHolding(g, path, c.marker, c.printed)) << c.file;

@@ -38,14 +38,7 @@ inline std::unique_ptr<TResultData> ReadTestData(const std::string& relative) {
     return ReadPath(qvtest::TestDataFile(relative).string());
 }
 
-// The job's final structure: its main geometry when that has an energy, else its last
-// step with one.
-inline const TStepGeometry& FinalStructure(const TJobData& job) {
-    const TStepGeometry* g = job.GetMainGeometry();
-    for (int k = job.fGeometriesCount - 1; k >= 0 && !g->FHasEnergy; --k)
-        if (job.Step(k)->FHasEnergy) g = job.Step(k);
-    return *g;
-}
+using qvtest::FinalStructure;
 
 // The structure's energy comes from the last line of the file holding `text`: the value,
 // the line in its description and a source reference on it.

@@ -1,7 +1,6 @@
 #pragma once
 // Builders of small GAMESS-family excerpts (texts at fixed columns), and where a text
 // stands in a real output.
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -31,15 +30,6 @@ inline TParserList List(const std::vector<std::string>& lines) {
     TParserList l;
     for (const auto& s : lines) l.Add(s);
     return l;
-}
-
-// 0-based number of the first line of the file holding `text`, -1 when none.
-inline int FirstLineHolding(const std::string& path, const std::string& text) {
-    std::ifstream f(path, std::ios::binary);
-    std::string line;
-    for (int n = 0; std::getline(f, line); ++n)
-        if (line.find(text) != std::string::npos) return n;
-    return -1;
 }
 
 } // namespace gamtest

@@ -664,7 +664,7 @@ TEST(GamessReaderTest, EveryRealJobTakesTheTotalOfItsHighestLevel) {
         EXPECT_DOUBLE_EQ(e, c.energy);
         const TStepGeometry& g = *job.GetMainGeometry();
         const std::string path = qvtest::TestDataFile(rel).string();
-        const int line = c.first ? gamtest::FirstLineHolding(path, c.line) : qvtest::LastLineHolding(path, c.line);
+        const int line = c.first ? qvtest::FirstLineHolding(path, c.line) : qvtest::LastLineHolding(path, c.line);
         EXPECT_TRUE(qvtest::HasSourceLine(g, line)) << line;
         EXPECT_TRUE(qvtest::DescriptionHolds(g, c.line));
     }

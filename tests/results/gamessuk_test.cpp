@@ -139,7 +139,7 @@ TEST(GamessUKTest, EveryRealJobTakesTheTotalOfItsHighestLevel) {
         ASSERT_TRUE(data.Job(0)->GetEnergy(e));
         EXPECT_DOUBLE_EQ(e, c.energy);
         const TStepGeometry& g = *data.Job(0)->GetMainGeometry();
-        const int line = c.first ? gamtest::FirstLineHolding(path, c.line) : qvtest::LastLineHolding(path, c.line);
+        const int line = c.first ? qvtest::FirstLineHolding(path, c.line) : qvtest::LastLineHolding(path, c.line);
         EXPECT_TRUE(qvtest::HasSourceLine(g, line)) << line;
         EXPECT_TRUE(qvtest::DescriptionHolds(g, c.line));
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "source_lines.h"
 #include "test_data.h"
 #include "readers/gaussian_reader.h"
 #include "readers/reader_registry.h"
@@ -35,13 +36,7 @@ int LastLineHolding(const TParserList& list, const std::string& text) {
     return -1;
 }
 
-// The job's final structure: its main geometry, or the last step with an energy.
-const TStepGeometry& FinalStructure(const TJobData& job) {
-    const TStepGeometry* g = job.GetMainGeometry();
-    for (int k = job.fGeometriesCount - 1; k >= 0 && !g->FHasEnergy; --k)
-        if (job.Step(k)->FHasEnergy) g = job.Step(k);
-    return *g;
-}
+using qvtest::FinalStructure;
 
 const char* const ScfLine = " SCF Done:  E(RHF) =  -74.9643287914     A.U. after    7 cycles";
 const char* const Mp2Line = " E2 =    -0.3795333610D-01 EUMP2 =    -0.75002282127453D+02";

@@ -9,15 +9,20 @@
 
 namespace qvtest {
 
-// 0-based number of the last line of the file holding `text`, -1 when none.
-inline int LastLineHolding(const std::string& path, const std::string& text) {
+// 0-based number of the first (last) line of the file holding `text`, -1 when none.
+inline int LineHolding(const std::string& path, const std::string& text, bool last) {
     std::ifstream f(path, std::ios::binary);
     std::string line;
     int found = -1;
-    for (int n = 0; std::getline(f, line); ++n)
-        if (line.find(text) != std::string::npos) found = n;
+    for (int n = 0; std::getline(f, line); ++n) {
+        if (line.find(text) == std::string::npos) continue;
+        found = n;
+        if (!last) break;
+    }
     return found;
 }
+inline int FirstLineHolding(const std::string& path, const std::string& text) { return LineHolding(path, text, false); }
+inline int LastLineHolding(const std::string& path, const std::string& text) { return LineHolding(path, text, true); }
 
 // Whether the structure records a source reference on 0-based line `line`.
 inline bool HasSourceLine(const TGeometry& g, int line) {
@@ -41,11 +46,13 @@ inline bool ShowsLineHolding(const TGeometry& g, const std::string& path, const 
     return false;
 }
 
-// The structure whose energy is the job's: the main geometry when it has one, else the
-// last step (an optimised structure repeats the last step without an energy of its own).
-inline const TStepGeometry& JobEnergyStructure(const TJobData& j) {
-    if (j.fMainGeometry->existing && j.fMainGeometry->FHasEnergy) return *j.fMainGeometry;
-    return j.fGeometriesCount > 0 ? *j.Step(j.fGeometriesCount - 1) : *j.fMainGeometry;
+// The structure whose energy is the job's: its main geometry when that has an energy, else
+// its last step with one (an optimised structure repeats the last step without an energy).
+inline const TStepGeometry& FinalStructure(const TJobData& job) {
+    const TStepGeometry* g = job.GetMainGeometry();
+    for (int k = job.fGeometriesCount - 1; k >= 0 && !g->FHasEnergy; --k)
+        if (job.Step(k)->FHasEnergy) g = job.Step(k);
+    return *g;
 }
 
 // Whether the structure's description holds the text.
