@@ -130,21 +130,20 @@ struct TCrystalReader {
         return TryStrToFloat(line.substr(b, e - b), energy);
     }
 
-    // The energy is looked for up to 31 lines after the rows, or up to energylast when given
-    // (a step of an optimisation prints it further down, before the next step).
-    void ReadGeometry(TStepGeometry& g, int h, bool zangs, int energylast = -1) {
+    // The structure of the table at h with its cell; returns the line of its last row, -1
+    // when it does not read. A slab prints z in angstrom ("Z(ANGSTROM)").
+    int ReadGeometry(TStepGeometry& g, int h) {
         int p = 19, first = FirstPointLine(list, h, h + 10, 19);
         if (first < 0) p = 22, first = FirstPointLine(list, h, h + 10, 22);
-        if (first < 0) return;
+        if (first < 0) return -1;
         const std::string_view head = list.LineView(h);
-        if (head.find("X(ANGSTROM)") != std::string_view::npos || head.find("Y(ANGSTROM)") != std::string_view::npos) {
-            ReadLowDimGeometry(g, h, first, energylast);
-            return;
-        }
+        if (head.find("X(ANGSTROM)") != std::string_view::npos || head.find("Y(ANGSTROM)") != std::string_view::npos)
+            return ReadLowDimGeometry(g, h, first);
+        const bool zangs = head.find("Z(ANGSTROM)") != std::string_view::npos;
         const int pc = list.FindCopyFromTo("PRIMITIVE CELL", 2, std::max(0, h - 20), h);
-        if (pc < 0) return;
+        if (pc < 0) return -1;
         const int cl = FirstPointLine(list, pc, pc + 4, 7);
-        if (cl < 0) return;
+        if (cl < 0) return -1;
         const std::string_view c = list.LineView(cl);
         const TCrystABCParams cell{StrToFloat(CuttenStringView(Cols(c, 1, 15))),
                                    StrToFloat(CuttenStringView(Cols(c, 16, 30))),
@@ -170,25 +169,48 @@ struct TCrystalReader {
         g.SetSourceCoords(0, coords);
         g.FOrientNotApplied = true;
         SetCell(g, cell);
-        ReadEnergyAfter(g, last, energylast);
+        return last;
     }
 
-    // The energy printed after a structure's rows (see ReadGeometry).
-    void ReadEnergyAfter(TStepGeometry& g, int last, int energylast) {
-        const int e = list.FindCopyFromTo("TOTAL ENERGY", 2, last, std::max(last + 31, energylast));
+    // The total printed after a structure's last row: up to 31 lines after it, or up to
+    // energylast when given (a step of an optimisation prints it further down, before the
+    // next step). -1 when none.
+    int EnergyLineAfter(int last, int energylast = -1) const {
+        return list.FindCopyFromTo("TOTAL ENERGY", 2, last, std::max(last + 31, energylast));
+    }
+
+    // The total of the first SCF to end after line `from` and not after `to`, when it
+    // converged; -1 otherwise. A structure's own SCF is the first after its table: later
+    // ones are of other structures (the displaced ones of the frequencies).
+    int ConvergedScfTotal(int from, int to) const {
+        const int end = list.FindCopyFromTo("== SCF ENDED - ", 2, from, to);
+        if (end < 0 || list.LineView(end).find("CONVERGENCE") == std::string_view::npos) return -1;
+        return list.FindCopyFromTo("TOTAL ENERGY", 2, end + 1, std::min(end + 10, list.Count() - 1));
+    }
+
+    // The energy of line e, shown with the structure.
+    void SetEnergy(TStepGeometry& g, int e) {
         double en = 0;
-        if (e >= 0 && ExtractEnergy(list.LineView(e), en)) {
-            g.FHasEnergy = true;
-            g.FEnergy = en;
-            g.AddSourceLine(e, list);
-        }
+        if (e < 0 || !ExtractEnergy(list.LineView(e), en)) return;
+        g.FHasEnergy = true;
+        g.FEnergy = en;
+        g.Description.Add(list.LineView(e));
+        g.AddSourceLine(e, list);
+    }
+
+    // A structure the SCF was run on: the total after its rows, else that of its own SCF,
+    // looked for up to line scflast.
+    void ReadScfStructureEnergy(TStepGeometry& g, int last, int scflast) {
+        if (last < 0) return;
+        const int e = EnergyLineAfter(last);
+        SetEnergy(g, e >= 0 ? e : ConvergedScfTotal(last + 1, scflast));
     }
 
     // A molecule ("X(ANGSTROM) Y(ANGSTROM) Z(ANGSTROM)", no cell) or a polymer or nanotube
     // ("X/A Y(ANGSTROM) Z(ANGSTROM)", periodic along a only): Cartesian angstrom but for a
     // fractional x, which the primitive cell above the table scales. Rows end in the three
     // coordinates, then the distance from the axis ("R(ANGS)") when the header names it.
-    void ReadLowDimGeometry(TStepGeometry& g, int h, int first, int energylast) {
+    int ReadLowDimGeometry(TStepGeometry& g, int h, int first) {
         const std::string_view head = list.LineView(h);
         const bool fracx = head.find("X/A") != std::string_view::npos;
         const bool radius = head.find("R(ANGS)") != std::string_view::npos;
@@ -197,9 +219,9 @@ struct TCrystalReader {
         if (fracx) {
             const int pc = list.FindCopyFromTo("PRIMITIVE CELL", 2, std::max(0, h - 20), h);
             const int cl = pc < 0 ? -1 : FirstPointLine(list, pc, pc + 4, 7);
-            if (cl < 0) return;
+            if (cl < 0) return -1;
             const std::vector<std::string> w = SeekStrings(list.LineView(cl));
-            if (w.size() < 6) return;
+            if (w.size() < 6) return -1;
             cell = TCrystABCParams{GetDigit(w[0]), GetDigit(w[1]), GetDigit(w[2]), GetDigit(w[3]) * CrystalDegToRad,
                                    GetDigit(w[4]) * CrystalDegToRad, GetDigit(w[5]) * CrystalDegToRad};
             a = cell.a;
@@ -217,11 +239,11 @@ struct TCrystalReader {
             g.AddSourceLine(cursor.Line(), list);
             last = cursor.Line();
         }
-        if (coords.fcount != natoms) return;
+        if (coords.fcount != natoms) return -1;
         g.SetSourceCoords(0, coords);
         g.FOrientNotApplied = true;
         if (fracx) SetCell(g, cell);
-        ReadEnergyAfter(g, last, energylast);
+        return last;
     }
 
     void ReadInpGeometry(TStepGeometry& g, int e) {
@@ -310,6 +332,39 @@ struct TCrystalReader {
     }
 };
 
+// A step of an optimisation: its marker, the table of its structure and the last line
+// before the next marker.
+struct TCrystalStep {
+    int marker = -1;
+    int table = -1;
+    int last = -1;
+    bool zangs = false; // the table gives z in angstrom
+};
+
+// The steps from the optimisation's marker on that print their structure (the first point,
+// the start, prints none).
+std::vector<TCrystalStep> FindSteps(const TParserList& list, int opt) {
+    static constexpr std::string_view stepmarks[2] = {"COORDINATE AND CELL OPTIMIZATION", "COORDINATE OPTIMIZATION"};
+    static constexpr int stepcols[2] = {2, 2};
+    TIntArray nums;
+    const TIntArray markers = list.FindAllCopiesFromTo(stepmarks, stepcols, 2, opt, list.Count() - 1, nums);
+    std::vector<TCrystalStep> steps;
+    for (int i = 0; i < markers.fcount; ++i) {
+        list.PollReadingStop();
+        int which = -1;
+        const int m = markers.GetItem(i);
+        const int t = list.FindCopiesFromTo({{"ATOM              X/A                 Y/B                 Z/C", 6},
+                                             {"ATOM              X/A                 Y/B             Z(ANGSTROM)", 6},
+                                             {"ATOM                 X/A                 Y/B                 Z/C", 6},
+                                             {"ATOM             X(ANGSTROM)         Y(ANGSTROM)", 6},
+                                             {"ATOM              X/A             Y(ANGSTROM)", 6}},
+                                            m, m + 10, which);
+        const int last = i + 1 < markers.fcount ? markers.GetItem(i + 1) - 1 : list.Count() - 1;
+        if (t >= 0) steps.push_back({m, t, last, which == 1});
+    }
+    return steps;
+}
+
 } // namespace crystalread
 
 void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/, int /*lastline*/) {
@@ -339,32 +394,23 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
         modes < 0 ? -1 : list.FindCopyFromToUD("MODES         EIGV          FREQUENCIES     IRREP  IR   INTENS", 5, modes, 0);
 
     if (opt >= 0) {
+        const std::vector<TCrystalStep> steps = FindSteps(list, opt);
         TMainGeometry& sg = *job.fStartGeometry;
-        r.ReadGeometry(sg, table, false);
+        // The start's own SCF ends before the first step printed with its structure.
+        r.ReadScfStructureEnergy(sg, r.ReadGeometry(sg, table), steps.empty() ? count - 1 : steps.front().marker - 1);
         if (echo >= 0) r.ReadInpGeometry(sg, echo);
         sg.WatchExisting();
         sg.Name = "Starting geometry";
-        static constexpr std::string_view stepmarks[2] = {"COORDINATE AND CELL OPTIMIZATION", "COORDINATE OPTIMIZATION"};
-        static constexpr int stepcols[2] = {2, 2};
-        TIntArray nums;
-        const TIntArray steps = list.FindAllCopiesFromTo(stepmarks, stepcols, 2, opt, count - 1, nums);
-        for (int i = 0; i < steps.fcount; ++i) {
+        for (const TCrystalStep& s : steps) {
             list.PollReadingStop();
-            int which = -1;
-            const int t = list.FindCopiesFromTo({{"ATOM              X/A                 Y/B                 Z/C", 6},
-                                                 {"ATOM              X/A                 Y/B             Z(ANGSTROM)", 6},
-                                                 {"ATOM                 X/A                 Y/B                 Z/C", 6},
-                                                 {"ATOM             X(ANGSTROM)         Y(ANGSTROM)", 6},
-                                                 {"ATOM              X/A             Y(ANGSTROM)", 6}},
-                                                steps.GetItem(i), steps.GetItem(i) + 10, which);
-            if (t < 0) continue;
-            if (which == 1) job.FSignificantReadError = true;
-            const int next = i + 1 < steps.fcount ? steps.GetItem(i + 1) - 1 : count - 1;
-            r.ReadGeometry(*job.AddStep(), t, which == 1, next);
+            if (s.zangs) job.FSignificantReadError = true;
+            TStepGeometry& g = *job.AddStep();
+            const int last = r.ReadGeometry(g, s.table);
+            if (last >= 0) r.SetEnergy(g, r.EnergyLineAfter(last, s.last));
         }
     } else {
         TMainGeometry& mg = *job.fMainGeometry;
-        r.ReadGeometry(mg, table, false);
+        r.ReadScfStructureEnergy(mg, r.ReadGeometry(mg, table), count - 1);
         if (echo >= 0) r.ReadInpGeometry(mg, echo);
         mg.WatchExisting();
     }
