@@ -143,12 +143,12 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
         upper = jobnode;
     }
     fJobsNodes[static_cast<size_t>(q)] = jobnode;
-    const bool sections = job.JobHasFreq() && job.FHasFreqSections;
+    const bool sections = job.JobHasFreq() && job.FFreqSections;
     if (job.fStartGeometry && job.fStartGeometry->existing) {
         TTreeNode* n = AddNode(upper, job.fStartGeometry->Name, niStructure);
         AddPayload<TMainNodeData>(n, q, job.fStartGeometry.get());
-        if (sections && job.FFreqSectionsCount > 0)
-            CreateModesNodes(q, upper, job.FFreqSections[0].firstmode, job.FFreqSections[0].lastmode);
+        if (sections && !job.FFreqSections->empty())
+            CreateModesNodes(q, upper, job.FFreqSections->front().firstmode, job.FFreqSections->front().lastmode);
     }
     // The models of a PDB file are steps too.
     if ((job.JobTypeHasOpt() || job.ftype == jtpdb) && job.fGeometriesCount > 0) CreateStepsNodes(q, upper);
@@ -199,9 +199,9 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
         if (!fJobsNodes[static_cast<size_t>(q)]) fJobsNodes[static_cast<size_t>(q)] = n;
     }
     if (job.JobHasFreq()) {
-        if (job.FHasFreqSections) {
-            if (job.FFreqSectionsCount > 1)
-                CreateModesNodes(q, upper, job.FFreqSections[1].firstmode, job.FFreqSections[1].lastmode);
+        if (job.FFreqSections) {
+            if (job.FFreqSections->size() > 1)
+                CreateModesNodes(q, upper, (*job.FFreqSections)[1].firstmode, (*job.FFreqSections)[1].lastmode);
         } else {
             CreateModesNodes(q, upper, 0, job.FFrequenciesCount - 1);
         }

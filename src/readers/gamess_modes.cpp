@@ -26,15 +26,9 @@ void TGamessJobReader::ReadFreqs() {
     while (true) {
         const int fl = list.FindCopyFromToInAnyPosition("FREQUENCY: ", from, lastline);
         if (fl < 0) break;
-        if (prev >= 0 && fl - prev > 3 * n + 200 && job.FFreqSectionsCount < 2) {
-            if (!job.FHasFreqSections) {
-                job.FHasFreqSections = true;
-                job.FFreqSections[0].firstmode = 0;
-                job.FFreqSections[0].lastmode = job.FFrequenciesCount - 1;
-                job.FFreqSections[1].firstmode = job.FFrequenciesCount;
-                job.FFreqSectionsCount = 2;
-                sectionopen = true;
-            }
+        if (prev >= 0 && fl - prev > 3 * n + 200 && !job.FFreqSections) {
+            job.FFreqSections = {{0, job.FFrequenciesCount - 1}, {job.FFrequenciesCount, -1}};
+            sectionopen = true;
         }
         prev = fl;
         from = fl + 1;
@@ -96,13 +90,15 @@ void TGamessJobReader::ReadFreqs() {
             }
         }
     }
-    if (sectionopen) job.FFreqSections[1].lastmode = job.FFrequenciesCount - 1;
+    if (sectionopen) (*job.FFreqSections)[1].lastmode = job.FFrequenciesCount - 1;
     job.UpdateFreqsNames();
-    if (job.FHasFreqSections) {
+    if (sectionopen) {
+        const TFreqSectionRec& start = (*job.FFreqSections)[0];
+        const TFreqSectionRec& last = (*job.FFreqSections)[1];
         for (int i = 0; i < job.FFrequenciesCount; ++i) {
-            if (i <= job.FFreqSections[0].lastmode)
+            if (i <= start.lastmode)
                 job.Mode(i)->FParentGeometry = job.fStartGeometry.get();
-            else if (i >= job.FFreqSections[1].firstmode && i <= job.FFreqSections[1].lastmode)
+            else if (i >= last.firstmode && i <= last.lastmode)
                 job.Mode(i)->FParentGeometry = job.GetMainGeometry();
         }
     }

@@ -158,9 +158,8 @@ void TOrcaJobReader::ReadFrequencyData(int freqline) {
             }
         }
     }
-    if (job.FHasFreqSections) {
-        job.FFreqSectionsCount = 1;
-        job.FFreqSections[0] = {0, modes - 1};
+    if (job.FFreqSections) {
+        *job.FFreqSections = {{0, modes - 1}};
         for (int i = 0; i < modes; ++i) job.Mode(i)->FParentGeometry = job.GetMainGeometry();
     }
     ReadThermo(freqline);

@@ -197,7 +197,7 @@ void TOrcaJobReader::ReadOpt(int geomlimit, int freqline, bool freqfirst) {
         ReadStep(s, banner, freqline);
         s.Name = "Initial geometry";
         if (s.FHasEnergy) s.Name += " (E=" + FloatToStr(s.FEnergy) + ")";
-        job.FHasFreqSections = true;
+        job.FFreqSections.emplace();
     }
     const TIntArray cycles = list.FindAllCopiesFromTo("GEOMETRY OPTIMIZATION CYCLE", 27, banner, optend);
     for (int i = 0; i < cycles.fcount; ++i) NewStep(cycles[i], i + 1 < cycles.fcount ? cycles[i + 1] : optend, false);

@@ -143,7 +143,7 @@ TViewRequest TJobData::ApplyFrequency(TMolecule& mol, int freqnum, double kscale
     if (freqnum < 0 || freqnum >= FFrequenciesCount) return {};
     TFreqGeometry* mode = Mode(freqnum);
     TStepGeometry* ref = GetMainGeometry();
-    if (FHasFreqSections && mode->FParentGeometry) ref = mode->FParentGeometry;
+    if (FFreqSections && mode->FParentGeometry) ref = mode->FParentGeometry;
     if (!ref) return {};
     bool switched = false;
     if (!FSeveralOrientsForFrequencies) {

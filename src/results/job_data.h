@@ -155,8 +155,6 @@ private:
 
 class TJobData {
 public:
-    static constexpr int MaxFreqSections = 10;
-
     TResultData* FParentData = nullptr; // not owned
     // The steps read on threads now and what each left to do in step order (ReadNewSteps);
     // none outside that read.
@@ -198,9 +196,9 @@ public:
     std::vector<std::unique_ptr<TFreqGeometry>> FFrequencies; // grows with FFrequenciesCount, never below it
     // The anharmonic spectra the output printed (none: the menu offers none).
     std::optional<TAnharmSpectraRec> FAnharmSpectra;
-    bool FHasFreqSections = false;
-    int FFreqSectionsCount = 0;
-    TFreqSectionRec FFreqSections[MaxFreqSections];
+    // The modes by the structure they belong to: the first section the start structure's,
+    // the second the final one's (none: every mode is the final structure's).
+    std::optional<std::vector<TFreqSectionRec>> FFreqSections;
     int fScanCount = 0;
     std::vector<TScanSectionRec> fScanBorders; // grows with fScanCount, never below it
     std::vector<TScanDataRec> fScanData;

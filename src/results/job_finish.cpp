@@ -285,8 +285,8 @@ void TJobData::UpdateFreqsNames() {
     for (int i = 0; i < FFrequenciesCount; ++i) {
         TFreqGeometry* m = Mode(i);
         int num = i + 1;
-        if (FHasFreqSections && FFreqSectionsCount > 1 && i > FFreqSections[0].lastmode)
-            num = i - FFreqSections[1].firstmode + 1;
+        if (FFreqSections && FFreqSections->size() > 1 && i > FFreqSections->front().lastmode)
+            num = i - (*FFreqSections)[1].firstmode + 1;
         std::string name = std::to_string(num) + ": Frequency " + resnum::FloatToStrG15(m->Freq());
         if (!m->FSym.empty()) name += " (" + m->FSym + ")";
         if (i < FZeroFrequenciesCount) name += " (non-vibr.)";

@@ -462,10 +462,7 @@ TEST(ResultDataTree, TwoFrequencySectionsFollowStartAndFinalStructures) {
             m->Add(TVect{0, 0, 0.1});
             m->Add(TVect{0, 0, -0.1});
         }
-        job->FHasFreqSections = true;
-        job->FFreqSectionsCount = 2;
-        job->FFreqSections[0] = {0, 1};
-        job->FFreqSections[1] = {2, 4};
+        job->FFreqSections = {{0, 1}, {2, 4}};
         TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
         tree.UpdateWithData();
         std::vector<std::string> want = {"job Freq"};
