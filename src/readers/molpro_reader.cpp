@@ -83,7 +83,7 @@ struct TMolproJobReader {
 };
 
 void TMolproJobReader::ReadAtoms(int format) {
-    job.FTmpAtomNamesNeeded = false;
+    job.FAtomLabels.reset();
     int first = -1;
     for (int l = header; l <= std::min(header + 10, lastline) && first < 0; ++l) {
         const std::string_view s = Line(l);
@@ -92,6 +92,8 @@ void TMolproJobReader::ReadAtoms(int format) {
     if (first < 0) return;
     const int blank = list.FindFreeString(first, lastline);
     const int end = (blank < 0 ? lastline + 1 : std::min(blank, lastline + 1)) - 1;
+    std::vector<std::string> labels;
+    bool digits = false;
     for (int l = first; l <= end; ++l) {
         const std::vector<std::string> w = SeekStrings(Line(l));
         const std::string label = format == 2 ? (w.empty() ? "" : w[0]) : (w.size() > 1 ? w[1] : "");
@@ -103,9 +105,10 @@ void TMolproJobReader::ReadAtoms(int format) {
             if (std::fabs(charge) < 0.5) e = 0;
         }
         job.fatoms.Add(job.ElementOrDummy(e));
-        job.FTmpAtomNames.push_back(label);
-        if (label.find_first_of("0123456789") != std::string::npos) job.FTmpAtomNamesNeeded = true;
+        if (label.find_first_of("0123456789") != std::string::npos) digits = true;
+        labels.push_back(label);
     }
+    if (digits) job.FAtomLabels = std::move(labels);
     N = job.fatoms.fcount;
 }
 
@@ -119,8 +122,7 @@ bool TMolproJobReader::TakePreviousGeometry() {
     const TStepGeometry* pg = prev.GetMainGeometry();
     if (!pg || pg->fcount == 0 || pg->fcount != prev.fatoms.fcount) return false;
     job.fatoms.Assign(prev.fatoms);
-    job.FTmpAtomNames = prev.FTmpAtomNames;
-    job.FTmpAtomNamesNeeded = prev.FTmpAtomNamesNeeded;
+    job.FAtomLabels = prev.FAtomLabels;
     for (int i = 0; i < pg->fcount; ++i) job.fMainGeometry->Add(pg->GetVect(i));
     job.fMainGeometry->fhide = true;
     N = job.fatoms.fcount;

@@ -210,16 +210,16 @@ void TMolproStepReader::ReadPopulations() {
         props.push_back(static_cast<size_t>(step.FPropsCount - 1));
     }
     const TJobData* job = step.FParentJob;
-    const bool bylabel = job && job->FTmpAtomNamesNeeded;
+    const std::vector<std::string>* labels = job && job->FAtomLabels ? &*job->FAtomLabels : nullptr;
     for (int l = start; l <= end; ++l) {
         const std::string_view s = Line(l);
         int atom = l - start;
-        if (bylabel) {
+        if (labels) {
             const std::vector<std::string> w = SeekStrings(s);
             if (w.size() < 2) continue;
-            const auto it = std::find(job->FTmpAtomNames.begin(), job->FTmpAtomNames.end(), w[1]);
-            if (it == job->FTmpAtomNames.end()) continue;
-            atom = static_cast<int>(it - job->FTmpAtomNames.begin());
+            const auto it = std::find(labels->begin(), labels->end(), w[1]);
+            if (it == labels->end()) continue;
+            atom = static_cast<int>(it - labels->begin());
         }
         if (atom < 0 || atom >= N) continue;
         static const int cols[6] = {13, 22, 31, 40, 49, 58};

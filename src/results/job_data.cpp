@@ -50,7 +50,7 @@ void TJobData::Clear() {
             SourceAtoms(o).existing = false;
         }
         FTmpNums.Clear();
-        FTmpAtomNames.clear();
+        FAtomLabels.reset();
         UpdateStandOrientNumsCount();
         FGradOrient = 0;
         FOneStepPerScanPoint = false;

@@ -216,8 +216,9 @@ public:
     TSourceAtomsRec FSourceAtoms[OrientSlots]; // index OrientIndex(orient)
     bool FCustomOrientSet = false;
     TIntArray FTmpNums;
-    std::vector<std::string> FTmpAtomNames;
-    bool FTmpAtomNamesNeeded = false;
+    // The atom labels the output gave, when some hold a digit: later tables name their atoms
+    // by them (Molpro). On the job, as a later job that prints no atoms takes them over.
+    std::optional<std::vector<std::string>> FAtomLabels;
     bool FHasOrients = false;
     int FOrientsCount = 2;
     // The layout of the QM/MM (or EFP) coordinate tables, when the job has them.

@@ -53,9 +53,8 @@ struct TMolproStepFixture {
     TMolproStepFixture(const std::vector<std::string>& lines, std::vector<std::string> labels = {"O", "H", "H"}) {
         job = data.NewJob();
         for (int e : {8, 1, 1}) job->fatoms.Add(e);
-        job->FTmpAtomNames = labels;
         for (const std::string& l : labels)
-            if (l.find_first_of("0123456789") != std::string::npos) job->FTmpAtomNamesNeeded = true;
+            if (l.find_first_of("0123456789") != std::string::npos) job->FAtomLabels = labels;
         step = job->AddStep();
         for (const std::string& s : lines) list.Add(s);
     }
@@ -251,12 +250,22 @@ TEST(MolproReaderTest, LabelsWithDigitsAreNeeded) {
     std::vector<std::string> rows = WaterBohrRows;
     rows[1] = "   2  H1      1.00    1.000000000    0.000000000    0.000000000";
     rows[2] = "   3  Q       1.00    0.000000000    2.000000000    0.000000000";
-    const auto data = ReadMolproLines(WithHeader("ATOMIC COORDINATES", rows));
+    std::vector<std::string> l = WithHeader("ATOMIC COORDINATES", rows);
+    const auto data = ReadMolproLines(l);
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
-    EXPECT_TRUE(j.FTmpAtomNamesNeeded);
+    EXPECT_EQ(j.FAtomLabels, std::optional(std::vector<std::string>{"O", "H1", "Q"}));
     EXPECT_EQ(j.fatoms.GetItem(1), 1);
     EXPECT_EQ(j.fatoms.GetItem(2), 0);  // "Q" names no element
+    // Labels without digits are not kept; a later job without atoms takes the labels over.
+    EXPECT_FALSE(ReadMolproLines(WithHeader("ATOMIC COORDINATES", WaterBohrRows))->Job(0)->FAtomLabels);
+    l.push_back(DataSets);
+    l.push_back(" PROGRAM * OPT (Geometry optimization)");
+    for (int i = 0; i < 55; ++i) l.push_back("");
+    l.push_back(DataSets);
+    const auto two = ReadMolproLines(l);
+    ASSERT_EQ(two->fjobscount, 2);
+    EXPECT_EQ(two->Job(1)->FAtomLabels, two->Job(0)->FAtomLabels);
 }
 
 // One optimiser table: the energy row and 3 coordinate rows per atom, two columns.
