@@ -89,7 +89,7 @@ bool TADFJobReader::FindReadOptGeom_Prop(TStepGeometry& g, int first, int last, 
         }
     }
     g.FOrientNotApplied = true;
-    FindReadPropFromADFList(g, list, rowsend + 1, last);
+    FindReadPropFromADFList(g, list, rowsend + 1, last, atomorder);
     if (energy) {
         int en = -1;
         const int e = list.FindCopiesFromTo({{"Energy  old :", 2}, {"current energy", 1}, {"Quild Bonding Energy", 3}, {"Energy:", 2}},
@@ -218,7 +218,7 @@ void TADFJobReader::ReadSteps(int& cur) {
     const TIntArray updates = list.FindAllCopiesFromTo(UpdateMarkers(), cur, stepsend, nums);
     if (updates.fcount > 0) {
         if (job.fStartGeometry->fcount > 0) {
-            FindReadPropFromADFList(*job.fStartGeometry, list, cur, updates[0]);
+            FindReadPropFromADFList(*job.fStartGeometry, list, cur, updates[0], atomorder);
             FindReadEnergy(*job.fStartGeometry, cur, updates[0]);
         }
         for (int i = 0; i < updates.fcount; ++i) {
@@ -245,7 +245,7 @@ void TADFJobReader::ReadSteps(int& cur) {
         } else if (job.fGeometriesCount > 0 && updates.fcount > 0 &&
                    list.FindCopyFromTo("Final Geometry", 52, updates[updates.fcount - 1], lastline) >= 0) {
             TStepGeometry& lastg = *job.Step(job.fGeometriesCount - 1);
-            FindReadPropFromADFList(lastg, list, results, lastline);
+            FindReadPropFromADFList(lastg, list, results, lastline, atomorder);
             FindReadEnergy(lastg, results, lastline);
         }
     }

@@ -31,6 +31,9 @@ struct TADFJobReader {
     bool band = false;
     bool tssearch = false;
     int N = 0;
+    // The fragment list's order: its row k is atom atomorder[k] (the Hirshfeld table follows
+    // it); empty when the list is not printed for every atom.
+    TIntArray atomorder;
 
     TADFJobReader(TJobData& j, const TParserList& l, int b, int e)
         : job(j), list(l), begline(std::max(0, b)), lastline(std::min(e, l.Count() - 1)) {}

@@ -178,11 +178,11 @@ void TADFJobReader::ReadMainGeomAndAtoms(TStepGeometry& g, int h) {
             const int blank = list.FindFreeString(fs, lastline);
             const int fe = (blank < 0 ? lastline + 1 : std::min(blank, lastline + 1)) - 1;
             if (fe - fs + 1 == N) {
-                job.FTmpNums.Clear();
+                atomorder.Clear();
                 for (int l = fs; l <= fe; ++l) {
                     int v = 0;
                     if (!gamtext::Int(Line(l), wide ? 53 : 23, 6, v)) break;
-                    job.FTmpNums.Add(v - 1);
+                    atomorder.Add(v - 1);
                     job.AddSourceLine(l, wide ? 53 : 23, wide ? 58 : 28);
                 }
             }
@@ -328,7 +328,7 @@ void TADFJobReader::Read() {
         list.PollReadingStop();
         ReadMainGeomAndAtoms(g, h);
         g.Name = steps ? "Initial geometry" : "Single point geometry";
-        if (!steps && job.ftype != jtfreq) FindReadPropFromADFList(g, list, h, lastline);
+        if (!steps && job.ftype != jtfreq) FindReadPropFromADFList(g, list, h, lastline, atomorder);
         if (job.ftype == jtsingle) FindReadEnergy(g, h, lastline);
         cur = h + N + 2;
     }

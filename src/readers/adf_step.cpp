@@ -27,6 +27,7 @@ struct TColumnRange {
 struct TADFPropReader {
     TStepGeometry& step;
     const TParserList& list;
+    const TIntArray& atomorder;
     int begline;
     int lastline;
     int N = 0;
@@ -103,11 +104,10 @@ void TADFPropReader::Mulliken(int m) {
 }
 
 void TADFPropReader::Hirshfeld(int m) {
-    const TIntArray* map = step.FParentJob ? &step.FParentJob->FTmpNums : nullptr;
-    if (!map || map->fcount != N) return;
+    if (atomorder.fcount != N) return;
     int first = -1, count = 0;
     if (!Table(35, m + 1, m + 12, first, count) || count != N) return;
-    AddColumns({{"Hirshfeld charges", 30, 39}}, first, 1, 0, map);
+    AddColumns({{"Hirshfeld charges", 30, 39}}, first, 1, 0, &atomorder);
     Sources(first, count);
 }
 
@@ -258,8 +258,9 @@ void TADFPropReader::TDDFT(int m) {
 
 } // namespace adfstep
 
-bool FindReadPropFromADFList(TStepGeometry& step, const TParserList& list, int begline, int lastline) {
-    adfstep::TADFPropReader r{step, list, std::max(0, begline), std::min(lastline, list.Count() - 1)};
+bool FindReadPropFromADFList(TStepGeometry& step, const TParserList& list, int begline, int lastline,
+                             const TIntArray& atomorder) {
+    adfstep::TADFPropReader r{step, list, atomorder, std::max(0, begline), std::min(lastline, list.Count() - 1)};
     r.N = step.FParentJob ? step.FParentJob->SourceAtoms(0).atoms.fcount : 0;
     if (r.N == 0 || r.begline > r.lastline) return false;
     static const TMarkerSet markers(std::vector<TColumnMarker>{

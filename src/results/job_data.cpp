@@ -49,7 +49,6 @@ void TJobData::Clear() {
             SourceAtoms(o).atoms.Clear();
             SourceAtoms(o).existing = false;
         }
-        FTmpNums.Clear();
         FAtomLabels.reset();
         UpdateStandOrientNumsCount();
         FGradOrient = 0;

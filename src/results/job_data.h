@@ -215,7 +215,6 @@ public:
     int FCurOrient = 0;
     TSourceAtomsRec FSourceAtoms[OrientSlots]; // index OrientIndex(orient)
     bool FCustomOrientSet = false;
-    TIntArray FTmpNums;
     // The atom labels the output gave, when some hold a digit: later tables name their atoms
     // by them (Molpro). On the job, as a later job that prints no atoms takes them over.
     std::optional<std::vector<std::string>> FAtomLabels;

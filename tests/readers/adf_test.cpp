@@ -136,6 +136,7 @@ struct TAdfPropsFixture {
     TJobData* job;
     TStepGeometry* step;
     TParserList list;
+    TIntArray atomorder;
     TAdfPropsFixture(int n, const std::vector<std::string>& lines) {
         job = data.NewJob();
         for (int i = 0; i < n; ++i) job->SourceAtoms(0).atoms.Add(i == 0 ? 6 : 1);
@@ -144,7 +145,7 @@ struct TAdfPropsFixture {
         step = job->AddStep();
         for (const std::string& s : lines) list.Add(s);
     }
-    void Read() { FindReadPropFromADFList(*step, list, 0, list.Count() - 1); }
+    void Read() { FindReadPropFromADFList(*step, list, 0, list.Count() - 1, atomorder); }
 };
 
 std::vector<std::string> Mulliken(bool spin, int words = 0) {
@@ -201,8 +202,8 @@ std::vector<std::string> Hirshfeld() {
 
 TEST(ADFPropsTest, HirshfeldGoesThroughTheFragmentOrder) {
     TAdfPropsFixture mapped(2, Hirshfeld());
-    mapped.job->FTmpNums.Add(1);
-    mapped.job->FTmpNums.Add(0);
+    mapped.atomorder.Add(1);
+    mapped.atomorder.Add(0);
     mapped.Read();
     ASSERT_EQ(mapped.step->FPropsCount, 1);
     EXPECT_DOUBLE_EQ(mapped.step->FProps[0].values[1], -0.3);
@@ -310,15 +311,20 @@ TEST(ADFReaderTest, FragmentListOfAnotherLengthGivesNoOrder) {
     const auto full = l;
     l.push_back(AdfLine({{5, "1"}, {58, "2"}, {61, "H"}, AdfAt(75, 0.0, 4)}));
     l.push_back("");
-    EXPECT_EQ(ReadAdfLines(l)->Job(0)->FTmpNums.fcount, 0);
+    // The Hirshfeld table is printed in the fragment order: read only with that order.
+    const std::vector<std::string> hirshfeld = Hirshfeld();
+    l.insert(l.end(), hirshfeld.begin(), hirshfeld.end());
+    EXPECT_EQ(ReadAdfLines(l)->Job(0)->GetMainGeometry()->FPropsCount, 0);
     std::vector<std::string> both = full;
     both.push_back(AdfLine({{5, "1"}, {58, "2"}, {61, "H"}, AdfAt(75, 0.0, 4)}));
     both.push_back(AdfLine({{5, "2"}, {58, "1"}, {61, "H"}, AdfAt(75, 0.0, 4)}));
     both.push_back("");
+    both.insert(both.end(), hirshfeld.begin(), hirshfeld.end());
     const auto data = ReadAdfLines(both);
-    const TIntArray& nums = data->Job(0)->FTmpNums;
-    ASSERT_EQ(nums.fcount, 2);
-    EXPECT_EQ(nums.GetItem(0), 1);
+    const TStepGeometry& g = *data->Job(0)->GetMainGeometry();
+    ASSERT_EQ(g.FPropsCount, 1);
+    EXPECT_EQ(g.FProps[0].name, "Hirshfeld charges");
+    EXPECT_DOUBLE_EQ(g.FProps[0].values[1], -0.3); // the first row is the second atom
 }
 
 TEST(ADFReaderTest, OptimisedStructureWritesToXyz) {
@@ -333,9 +339,13 @@ TEST(ADFReaderTest, OptimisedStructureWritesToXyz) {
     ASSERT_EQ(j.fGeometriesCount, 5);
     EXPECT_DOUBLE_EQ(j.Step(4)->FEnergy, -5.16285186);
     EXPECT_DOUBLE_EQ(j.Step(4)->GetVect(0).x, j.GetMainGeometry()->GetVect(0).x);
-    // The Hirshfeld table of the last step lies in the fragment order.
-    ASSERT_EQ(j.FTmpNums.fcount, 20);
-    EXPECT_EQ(j.FTmpNums.GetItem(5), 8);
+    // The Hirshfeld table of the last step lies in the fragment order: its sixth row is
+    // the ninth atom.
+    const TStepGeometry& last = *j.Step(4);
+    int p = 0;
+    while (p < last.FPropsCount && last.FProps[static_cast<size_t>(p)].name != "Hirshfeld charges") ++p;
+    ASSERT_LT(p, last.FPropsCount);
+    EXPECT_DOUBLE_EQ(last.FProps[static_cast<size_t>(p)].values[8], -0.025);
 }
 
 // Every real output: the final structure has the energy ADF printed for it, shown with its
