@@ -258,8 +258,8 @@ bool TGaussJobReader::ReadScanData() {
             TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(i)];
             TScanDataRec& sd = job.fScanData[static_cast<size_t>(i)];
             sd.paramsvalues = std::make_unique<TDoubleArray>();
-            if (sec.lastgeomhavingenergy < 0) continue;
-            TStepGeometry* g = job.Step(sec.lastgeomhavingenergy);
+            if (!sec.lastgeomhavingenergy) continue;
+            TStepGeometry* g = job.Step(*sec.lastgeomhavingenergy);
             const int l = list.FindCopyFromTo("NET REACTION COORDINATE", 4, g->sourcebeg, sec.sourcelast);
             double v = NoScanValue;
             if (l < 0) {
@@ -313,8 +313,8 @@ bool TGaussJobReader::ReadScanData() {
         sd.paramsvalues = std::make_unique<TDoubleArray>();
         int b = -1;
         TStepGeometry* g = nullptr;
-        if (sec.lastgeomhavingenergy >= 0) {
-            g = job.Step(sec.lastgeomhavingenergy);
+        if (sec.lastgeomhavingenergy) {
+            g = job.Step(*sec.lastgeomhavingenergy);
             static const std::string_view optpar[2] = {"!   Optimized Parameters   !", "! Non-Optimized Parameters !"};
             int which = -1;
             b = list.FindCuttenStrings(optpar, 2, g->sourcebeg, sec.sourcelast, which);
@@ -361,7 +361,7 @@ void TGaussJobReader::ConvertToRigidScan() {
         sec = TScanSectionRec();
         sec.firstgeometry = r;
         sec.lastgeometry = r;
-        sec.lastgeomhavingenergy = g->FHasEnergy ? r : -1;
+        sec.lastgeomhavingenergy = g->FHasEnergy ? std::optional(r) : std::nullopt;
         sec.sourcebeg = g->sourcebeg;
         sec.sourcelast = g->sourcelast;
         TScanDataRec& sd = job.fScanData[static_cast<size_t>(r)];

@@ -215,7 +215,6 @@ void TGaussJobReader::WatchArc() {
     else if (gausstext::Contains(list.GetLine(hash), "|"))
         beg = hash;
     if (beg < 0) return;
-    job.FArcBegLine = beg;
     std::string field;
     int fline = beg, fpos = 2;
     int line = beg;

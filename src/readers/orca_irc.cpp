@@ -146,7 +146,8 @@ void TOrcaJobReader::ReadIrcPath() {
     for (int k = 0; k < n; ++k) {
         TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(k)];
         sec = TScanSectionRec();
-        sec.firstgeometry = sec.lastgeometry = sec.lastgeomhavingenergy = k;
+        sec.firstgeometry = sec.lastgeometry = k;
+        sec.lastgeomhavingenergy = k;
         sec.name = "Point " + std::to_string(k + 1);
         TScanDataRec& data = job.fScanData[static_cast<size_t>(k)];
         data = TScanDataRec();

@@ -19,7 +19,7 @@ void SetPointSections(TJobData& job, tjobtype type, const std::vector<std::strin
         TScanSectionRec& sec = job.fScanBorders[i];
         sec = TScanSectionRec();
         sec.firstgeometry = sec.lastgeometry = k;
-        sec.lastgeomhavingenergy = g->FHasEnergy ? k : -1;
+        sec.lastgeomhavingenergy = g->FHasEnergy ? std::optional(k) : std::nullopt;
         if (i < names.size()) sec.name = names[i];
         TScanDataRec& data = job.fScanData[i];
         data = TScanDataRec();

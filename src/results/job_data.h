@@ -64,7 +64,8 @@ struct TScanSectionRec {
     std::string name;
     int firstgeometry = 0;
     int lastgeometry = -1;
-    int lastgeomhavingenergy = -1;
+    // The last step of the section with an energy (its last step when none has one).
+    std::optional<int> lastgeomhavingenergy;
     int sourcebeg = -1;
     int sourcelast = -1;
 };
@@ -205,9 +206,9 @@ public:
     TThermochemRec FThermochemData;
     std::unique_ptr<THessian> FHessian;
     TScanParamsData FScanParams;
-    int FBestGeometry = -1;
+    // The step of the lowest energy of an optimisation or a scan (the last when none has one).
+    std::optional<int> FBestGeometry;
     bool FOptComplete = false;
-    int FArcBegLine = -1;
     TArcLines FArcLines;
     TDoubleArray fSourceLines;
     std::unique_ptr<TJobAttachment> FUsedObject;

@@ -146,8 +146,8 @@ void TJobData::SupplyBonds(bool showpercent) {
 }
 
 void TJobData::UpdateBestGeometry() {
-    FBestGeometry = -1;
-    if (ftype != jtopt && ftype != jtscan) return;
+    FBestGeometry.reset();
+    if ((ftype != jtopt && ftype != jtscan) || fGeometriesCount == 0) return;
     FBestGeometry = fGeometriesCount - 1;
     double best = 99999999.0;
     for (int i = 0; i < fGeometriesCount; ++i) {
@@ -264,8 +264,9 @@ void TJobData::UpdateScanLastGeometriesHavingEnergies() {
                 found = i;
                 break;
             }
-        s.lastgeomhavingenergy = found >= 0 ? found : s.lastgeometry;
         d.Energy = found >= 0 ? std::optional(Step(found)->FEnergy) : std::nullopt;
+        if (found < 0) found = s.lastgeometry;
+        s.lastgeomhavingenergy = found >= 0 ? std::optional(found) : std::nullopt;
     }
 }
 

@@ -86,7 +86,7 @@ TEST(JobFrames, FinishingLeavesFramesInTheFileAndTheyDecodeFinished) {
     job.MarkUnreadStepsNames();
     EXPECT_EQ(f.decoded, std::vector<int>{0});
     EXPECT_TRUE(job.fCorrect);
-    EXPECT_EQ(job.FBestGeometry, 1);
+    EXPECT_EQ(job.FBestGeometry, std::optional(1));
     // A later step has orientation 0 and the bonds of the first, as SupplyBonds gives them.
     TStepGeometry& s = *job.Step(3);
     EXPECT_TRUE(s.HasOrient(0));
