@@ -54,7 +54,7 @@ void Finish(TJobData& job, const char* name) {
     job.SetStandScanBorders();
     job.fScanBorders[0].name = "Trajectory steps";
     job.SupplyBonds(true);
-    if (job.FDamagedLinesCount > 0) {
+    if (job.FDamagedLines) {
         job.AddReadErrorStringToName();
         if (job.FParentData && job.FParentData->FLoadMessage.empty())
             job.FParentData->FLoadMessage = DamagedLinesMessage(job);

@@ -110,13 +110,13 @@ void FinishMolfileJob(TJobData& job, const TMolData& mol, const std::string& job
 }
 
 void NoteMolfileDamage(TJobData& job, const TParserList& list, const TMolfileBonds& bonds) {
-    if (job.FDamagedLinesCount > 0) return;
+    if (job.FDamagedLines) return;
     for (int l : bonds.FDamagedLines) NoteDamagedLine(job, list, l);
 }
 
 std::string NoMolfileAtomsReason(const TJobData& job, const std::string& kindname) {
-    if (job.FDamagedLinesCount == 0) return "No atoms were found in this " + kindname + ".";
-    return job.FDamagedLineNote + "; no atom of this " + kindname + " could be read.";
+    if (!job.FDamagedLines) return "No atoms were found in this " + kindname + ".";
+    return job.FDamagedLines->FirstNote + "; no atom of this " + kindname + " could be read.";
 }
 
 void AddAtomTableBond(TJobData& job, const TParserList& list, int line, int atom1, int atom2) {

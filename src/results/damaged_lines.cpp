@@ -28,8 +28,11 @@ std::string_view LineText(const TParserList& list, int line) {
 
 void NoteDamagedLine(TJobData& job, int line, std::string_view text) {
     job.FSignificantReadError = true;
-    if (job.FDamagedLinesCount++ > 0) return;
-    job.FDamagedLineNote = damaged::LineNote(line, text);
+    if (job.FDamagedLines) {
+        ++job.FDamagedLines->Count;
+        return;
+    }
+    job.FDamagedLines = TDamagedLinesRec{damaged::LineNote(line, text), 1};
 }
 
 void NoteDamagedLine(TJobData& job, const TParserList& list, int line) {
@@ -44,8 +47,8 @@ void MarkDamagedJob(TJobData& job, const TParserList& list, const std::vector<in
 }
 
 std::string DamagedLinesMessage(const TJobData& job) {
-    if (job.FDamagedLinesCount == 0) return {};
-    return damaged::Message(job.FDamagedLineNote, job.FDamagedLinesCount);
+    if (!job.FDamagedLines) return {};
+    return damaged::Message(job.FDamagedLines->FirstNote, job.FDamagedLines->Count);
 }
 
 std::string DamagedLinesMessage(const TParserList& list, const std::vector<int>& lines) {
@@ -55,7 +58,8 @@ std::string DamagedLinesMessage(const TParserList& list, const std::vector<int>&
 }
 
 std::string UnreadCellMessage(const TJobData& job) {
-    return job.FDamagedLineNote + ": a number of the cell does not convert, so the atoms cannot be placed.";
+    const std::string note = job.FDamagedLines ? job.FDamagedLines->FirstNote : std::string();
+    return note + ": a number of the cell does not convert, so the atoms cannot be placed.";
 }
 
 bool TryFloatWords(std::string_view a, std::string_view b, std::string_view c, double& x, double& y, double& z) {

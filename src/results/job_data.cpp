@@ -56,8 +56,7 @@ void TJobData::Clear() {
         FRole = TJobRole::Calculation;
     }
     FSignificantReadError = false;
-    FDamagedLineNote.clear();
-    FDamagedLinesCount = 0;
+    FDamagedLines.reset();
     FReadNote.clear();
     fdescription.Clear();
     fname.clear();

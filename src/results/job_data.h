@@ -117,6 +117,13 @@ struct TElectronsCountRec {
     int Beta = 0;
 };
 
+// Lines of a file that could not be read while the rest was: the first named in words, and
+// how many.
+struct TDamagedLinesRec {
+    std::string FirstNote;
+    int Count = 0;
+};
+
 // Lines of the source file, first to last.
 struct TSourceSpanRec {
     int Beg = -1;
@@ -173,10 +180,9 @@ public:
     // Set by a reader that found no structure, saying why in words for the user; shown when
     // the container is left without jobs.
     std::string FNothingReadReason;
-    // The first line of the file that could not be read while the rest was (see
-    // results/damaged_lines.h); it becomes the load message.
-    std::string FDamagedLineNote;
-    int FDamagedLinesCount = 0;
+    // The lines of the file that could not be read while the rest was (see
+    // results/damaged_lines.h); they become the load message.
+    std::optional<TDamagedLinesRec> FDamagedLines;
     // What the user should know of atoms that were read (elements the file does not name);
     // it becomes the load message when no line was damaged.
     std::string FReadNote;

@@ -23,7 +23,7 @@ std::string DamagedJobsMessage(const TResultData& data, int firstjob) {
     int damaged = 0;
     for (int i = std::max(firstjob, 0); i < data.fjobscount; ++i) {
         const TJobData& job = *data.Job(i);
-        if (job.FDamagedLinesCount == 0) continue;
+        if (!job.FDamagedLines) continue;
         if (damaged++ == 0) first = DamagedLinesMessage(job);
     }
     if (damaged > 1) first += " " + std::to_string(damaged) + " structures have damaged lines.";
