@@ -225,7 +225,10 @@ public:
     // The atom labels the output gave, when some hold a digit: later tables name their atoms
     // by them (Molpro). On the job, as a later job that prints no atoms takes them over.
     std::optional<std::vector<std::string>> FAtomLabels;
+    // The user chooses among the orientations read (the results tree offers them).
     bool FHasOrients = false;
+    // The orientation slots in use, 0 .. FOrientsCount - 1 (more for QM/MM parts). It holds
+    // with or without FHasOrients (a job that stopped reading has its slots but no choice).
     int FOrientsCount = 2;
     // The layout of the QM/MM (or EFP) coordinate tables, when the job has them.
     std::optional<int> FQMMMCoordType;
