@@ -74,7 +74,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     for (int p = 0; p < g.FPropsCount; ++p)
         o << "    prop \"" << g.FProps[p].name << "\"" << (g.FProps[p].isNMR ? " NMR" : "") << "\n";
     for (int p = 0; p < g.FBondPropsCount; ++p) o << "    bondprop \"" << g.FBondProps[p].name << "\"\n";
-    for (int s = 0; s < g.FSpectrum->FSpectrumsCount; ++s)
+    for (int s = 0; s < g.FSpectrum->SpectrumsCount(); ++s)
         o << "    spectrum \"" << g.FSpectrum->FSpectrums[s].Name << "\" bands " << g.FSpectrum->FBandsCount << "\n";
     if (g.FHasMOEnergies) {
         o << "    MO energies alpha " << g.FMOEnergies->AlphaMOsCount << " beta " << g.FMOEnergies->BetaMOsCount << "\n";

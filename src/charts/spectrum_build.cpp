@@ -62,7 +62,7 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
         const int k = type - gtIrAnh1;
         if (!job.FAnharmSpectra) return;
         const TAnharmSpectraRec& a = *job.FAnharmSpectra;
-        if (k >= a.FSpectrumsCount || k >= static_cast<int>(a.FSpectrums.size())) return;
+        if (k >= a.SpectrumsCount()) return;
         const TAnharmSpectrumSlot& s = a.FSpectrums[static_cast<size_t>(k)];
         for (int i = 0; i < s.xvals.Count() && i < s.yvals.Count(); ++i) {
             x.push_back(s.xvals.GetItem(i));
@@ -74,7 +74,7 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
     if (!FResults || JobOfGeometry(*FResults, FGeometry) < 0) return;
     const TSpectrumData& sp = FGeometry->FSpectrum.Read();
     const int k = type - gtTd1;
-    if (k >= sp.FSpectrumsCount || k >= static_cast<int>(sp.FSpectrums.size())) return;
+    if (k >= sp.SpectrumsCount()) return;
     const std::vector<TTransDataRec>& bands = sp.FSpectrums[static_cast<size_t>(k)].Bands;
     const int n = std::min({sp.FBandsCount, static_cast<int>(bands.size()), static_cast<int>(sp.Energies.size())});
     for (int i = 0; i < n; ++i) {

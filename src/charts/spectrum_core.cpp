@@ -124,7 +124,7 @@ void TSpectrumCore::ViewAnharmSpectrum(const TResultData& results, int jobnum, i
     C.GraphTypesCombo.Clear();
     if (jobnum >= 0 && jobnum < results.fjobscount && results.Job(jobnum) && results.Job(jobnum)->FAnharmSpectra) {
         const TAnharmSpectraRec& a = *results.Job(jobnum)->FAnharmSpectra;
-        for (int k = 0; k < a.FSpectrumsCount && k < static_cast<int>(a.FSpectrums.size()) && k <= gtIrAnh10 - gtIrAnh1; ++k)
+        for (int k = 0; k < a.SpectrumsCount() && k <= gtIrAnh10 - gtIrAnh1; ++k)
             C.GraphTypesCombo.Add(a.FSpectrums[static_cast<size_t>(k)].Name, gtIrAnh1 + k);
     }
     sptype = std::clamp(sptype, 0, gtIrAnh10 - gtIrAnh1);
@@ -151,8 +151,7 @@ void TSpectrumCore::ViewTDDFTSpectrum(const TResultData& results, TStepGeometry*
     C.GraphTypesCombo.ItemIndex = 1;
     FCurTdSpecType = 1;
     std::string caption;
-    if (geometry && tdgraphtype < geometry->FSpectrum->FSpectrumsCount &&
-        tdgraphtype < static_cast<int>(geometry->FSpectrum->FSpectrums.size()))
+    if (geometry && tdgraphtype < geometry->FSpectrum->SpectrumsCount())
         caption = geometry->FSpectrum->FSpectrums[static_cast<size_t>(tdgraphtype)].Name;
     StartView(1);
     FinishView(caption);

@@ -31,7 +31,7 @@ void TResultDataTree::ShowSpectrumPopupPopup() {
     anh->Caption = a.SpecName;
     for (int i = 0; i < 6; ++i) {
         TMenuItemState& item = anh->Items[static_cast<size_t>(i)];
-        item.Visible = a.FSpectrumsCount >= i + 1;
+        item.Visible = a.SpectrumsCount() >= i + 1;
         if (i < static_cast<int>(a.FSpectrums.size())) item.Caption = a.FSpectrums[static_cast<size_t>(i)].Name;
     }
 }

@@ -248,7 +248,7 @@ void TMainNodeData::ShowHideTDMVect() {
     if (!ftree->FShowTDMVect || !FGeom) return;
     const TSpectrumData& sp = FGeom->FSpectrum.Read();
     const int s = ftree->FTDMVectToShowSpecNum;
-    if (s < 0 || s >= sp.FSpectrumsCount || s >= static_cast<int>(sp.FSpectrums.size())) return;
+    if (s < 0 || s >= sp.SpectrumsCount()) return;
     const std::vector<TTransDataRec>& bands = sp.FSpectrums[static_cast<size_t>(s)].Bands;
     const int count = std::min(sp.FBandsCount, static_cast<int>(bands.size()));
     const TVect c = mol.MidOfAll();
@@ -304,7 +304,7 @@ void TMainNodeData::UpdateToolsMenu() {
     m.Find("AnaliseTDSpectrumitem")->Enabled = false;
     if (sp.HasSpectrum()) {
         td->Items.clear();
-        for (int i = 0; i < sp.FSpectrumsCount && i < static_cast<int>(sp.FSpectrums.size()); ++i)
+        for (int i = 0; i < sp.SpectrumsCount(); ++i)
             if (sp.FSpectrums[static_cast<size_t>(i)].HasFVals) {
                 TMenuItemState p{"ShowTDSpectrum", sp.FSpectrums[static_cast<size_t>(i)].Name};
                 p.Tag = i;
@@ -315,7 +315,7 @@ void TMainNodeData::UpdateToolsMenu() {
     TMenuItemState* tdm = m.Find("ShowTransDipMomVectMenu");
     tdm->Enabled = false;
     tdm->Items.clear();
-    for (int i = 0; i < sp.FSpectrumsCount && i < static_cast<int>(sp.FSpectrums.size()); ++i) {
+    for (int i = 0; i < sp.SpectrumsCount(); ++i) {
         const TSpectrumRec& s = sp.FSpectrums[static_cast<size_t>(i)];
         if (!s.HasVects) continue;
         tdm->Enabled = true;

@@ -226,10 +226,10 @@ void TADFPropReader::TDDFT(int m) {
     int bands = 0;
     for (const auto& t : tables) bands += t.second;
     const int old = sd.FBandsCount;
-    if (sd.FSpectrumsCount > 0 && old != bands) return;
+    if (sd.SpectrumsCount() > 0 && old != bands) return;
     sd.SetBandsCount(bands);
     sd.AddSpectrum("TDDFT spectrum");
-    TSpectrumRec& spec = sd.FSpectrums[static_cast<size_t>(sd.FSpectrumsCount - 1)];
+    TSpectrumRec& spec = sd.FSpectrums.back();
     spec.HasFVals = true;
     int b = 0;
     for (const auto& [first, count] : tables) {

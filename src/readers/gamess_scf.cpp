@@ -157,7 +157,7 @@ void ReadQdpt2(TStepGeometry& step, const TParserList& list, int begline, int la
     TSpectrumData& sp = *step.FSpectrum;
     const int n = static_cast<int>(trans.size());
     sp.SetBandsCount(n);
-    const int s0 = sp.FSpectrumsCount;
+    const int s0 = sp.SpectrumsCount();
     if (!sp.AddSpectrum("MCQDPT2 absorption spectrum") || !sp.AddSpectrum("MCQDPT2 dipole velocities")) return;
     TSpectrumRec& abs = sp.FSpectrums[s0];
     TSpectrumRec& vel = sp.FSpectrums[s0 + 1];
@@ -194,7 +194,7 @@ void ReadKind0(TStepGeometry& step, const TParserList& list, int begline, int he
     const int bands = last - first + 1;
     TSpectrumData& sp = *step.FSpectrum;
     sp.SetBandsCount(bands);
-    const int s = sp.FSpectrumsCount;
+    const int s = sp.SpectrumsCount();
     if (!sp.AddSpectrum(name)) return;
     TSpectrumRec& spec = sp.FSpectrums[s];
     spec.HasFVals = true;
@@ -278,7 +278,7 @@ void ReadKind1(TStepGeometry& step, const TParserList& list, int begline, int he
     if (bands <= 0) return;
     TSpectrumData& sp = *step.FSpectrum;
     sp.SetBandsCount(bands);
-    const int s = sp.FSpectrumsCount;
+    const int s = sp.SpectrumsCount();
     if (!sp.AddSpectrum("TDDFT spectrum")) return;
     TSpectrumRec& spec = sp.FSpectrums[s];
     spec.HasVects = true;

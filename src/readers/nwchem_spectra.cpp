@@ -66,10 +66,10 @@ void TNWChemJobReader::ReadTDDFT() {
     if (roots.fcount == 0) return;
     TMainGeometry& main = *job.fMainGeometry;
     TSpectrumData& sd = *main.FSpectrum;
-    if (sd.FSpectrumsCount >= 7) return;
+    if (sd.SpectrumsCount() >= 7) return;
     sd.SetBandsCount(roots.fcount);
     sd.AddSpectrum("TD spectrum");
-    TSpectrumRec& spec = sd.FSpectrums[static_cast<size_t>(sd.FSpectrumsCount - 1)];
+    TSpectrumRec& spec = sd.FSpectrums.back();
     spec.HasVects = true;
     for (int i = 0; i < roots.fcount; ++i) {
         const int r = roots[i];

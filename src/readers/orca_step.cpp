@@ -317,13 +317,13 @@ void TOrcaStepReader::ReadSpectra() {
         if (absent < 0) return;
         const int re = absent - 1;
         const int rows = re - rs + 1;
-        const bool stored = sd.FSpectrumsCount < 7;
+        const bool stored = sd.SpectrumsCount() < 7;
         const bool combined = tb.kind == 2;
         if (stored) {
             sd.SetBandsCount(rows);
             sd.AddSpectrum(tb.name);
         }
-        TSpectrumRec* spec = stored ? &sd.FSpectrums[static_cast<size_t>(sd.FSpectrumsCount - 1)] : nullptr;
+        TSpectrumRec* spec = stored ? &sd.FSpectrums.back() : nullptr;
         bool hasvects = !combined;
         bool readerror = false;
         for (int i = 0; i < rows && stored; ++i) {

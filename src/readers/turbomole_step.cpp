@@ -136,9 +136,9 @@ void TTurbomoleStepReader::ReadExcitations() {
     if (ir < 0) return;
     const TIntArray ex = list.FindAllCopiesFromTo("excitation", 38, ir, lastline);
     TSpectrumData& sp = *step.FSpectrum;
-    if (sp.FSpectrumsCount >= 7 || !sp.AddSpectrum("TD spectrum")) return;
+    if (sp.SpectrumsCount() >= 7 || !sp.AddSpectrum("TD spectrum")) return;
     sp.SetBandsCount(ex.fcount);
-    TSpectrumRec& rec = sp.FSpectrums[static_cast<size_t>(sp.FSpectrumsCount - 1)];
+    TSpectrumRec& rec = sp.FSpectrums.back();
     for (int q = 0; q < ex.fcount; ++q) {
         const int e = Find("Excitation energy / eV:", 2, ex[q], ex[q] + 15);
         if (e < 0) continue;

@@ -63,7 +63,7 @@ void ReadVectTable(TStepGeometry& step, const TParserList& list, int header, con
     const int end = list.FindCharAbsenseSafe('.', 21, r0, list.Count() - 1);
     if (end - r0 != sp.FBandsCount) return;
     if (!sp.AddSpectrum(h.spectrum)) return;
-    TSpectrumRec& s = sp.FSpectrums[sp.FSpectrumsCount - 1];
+    TSpectrumRec& s = sp.FSpectrums.back();
     s.Bands.resize(static_cast<size_t>(sp.FBandsCount));
     s.HasVects = true;
     for (int k = 0; k < sp.FBandsCount; ++k) {
@@ -195,7 +195,7 @@ bool FindReadTDDFTFromQChemList(TStepGeometry& step, const TParserList& list, in
         if (states.fcount == 0) continue;
         sp.SetBandsCount(states.fcount);
         if (!sp.AddSpectrum(CuttenString(list.GetLine(h)))) break;
-        const int si = sp.FSpectrumsCount - 1;
+        const int si = sp.SpectrumsCount() - 1;
         TSpectrumRec& s = sp.FSpectrums[si];
         s.Bands.resize(static_cast<size_t>(states.fcount));
         s.HasVects = true;

@@ -157,9 +157,7 @@ void TJobData::SetStandScanBorders() {
 
 bool TJobData::AddAnharmSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& specname) {
     TAnharmSpectraRec& r = AnharmSpectra();
-    if (static_cast<int>(r.FSpectrums.size()) < r.FSpectrumsCount + 1)
-        r.FSpectrums.resize(static_cast<size_t>(r.FSpectrumsCount + 1));
-    TAnharmSpectrumSlot& s = r.FSpectrums[static_cast<size_t>(r.FSpectrumsCount++)];
+    TAnharmSpectrumSlot& s = r.FSpectrums.emplace_back();
     s.Name = specname;
     s.xvals.Assign(xvals);
     s.yvals.Assign(yvals);

@@ -94,8 +94,8 @@ struct TAnharmSpectrumSlot {
 
 struct TAnharmSpectraRec {
     std::string SpecName;
-    int FSpectrumsCount = 0;
-    std::vector<TAnharmSpectrumSlot> FSpectrums; // FSpectrumsCount used, grows as spectra are added
+    std::vector<TAnharmSpectrumSlot> FSpectrums;
+    int SpectrumsCount() const { return static_cast<int>(FSpectrums.size()); }
 };
 
 struct TFreqSectionRec {

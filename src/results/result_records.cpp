@@ -41,13 +41,11 @@ void TSpectrumData::SetBandsCount(int newbandscount) {
     if (newbandscount < 0) newbandscount = 0;
     FBandsCount = newbandscount;
     Energies.resize(static_cast<size_t>(newbandscount));
-    for (int s = 0; s < FSpectrumsCount; ++s) FSpectrums[s].Bands.resize(static_cast<size_t>(newbandscount));
+    for (TSpectrumRec& s : FSpectrums) s.Bands.resize(static_cast<size_t>(newbandscount));
 }
 
 bool TSpectrumData::AddSpectrum(const std::string& spectrumname) {
-    if (static_cast<int>(FSpectrums.size()) < FSpectrumsCount + 1) FSpectrums.resize(static_cast<size_t>(FSpectrumsCount + 1));
-    TSpectrumRec& s = FSpectrums[static_cast<size_t>(FSpectrumsCount++)];
-    s = TSpectrumRec();
+    TSpectrumRec& s = FSpectrums.emplace_back();
     s.Name = spectrumname;
     s.Bands.resize(static_cast<size_t>(FBandsCount));
     s.HasFVals = true;
@@ -55,17 +53,16 @@ bool TSpectrumData::AddSpectrum(const std::string& spectrumname) {
 }
 
 bool TSpectrumData::HasTransitions() const {
-    if (FSpectrumsCount <= 0 || FBandsCount <= 0) return false;
+    if (FSpectrums.empty() || FBandsCount <= 0) return false;
     int n = NumOfSpectrumWithTransitions;
-    if (n < 0 || n >= FSpectrumsCount) return false;
+    if (n < 0 || n >= SpectrumsCount()) return false;
     const auto& bands = FSpectrums[n].Bands;
     return !bands.empty() && bands[0].GetTransitionsCount() > 0;
 }
 
 bool TSpectrumData::CheckIfHasBadDeescitations(double& maxabddeex) const {
-    if (FSpectrumsCount <= 0) return false;
     int n = NumOfSpectrumWithTransitions;
-    if (n < 0 || n >= FSpectrumsCount) return false;
+    if (n < 0 || n >= SpectrumsCount()) return false;
     double m = -1e50;
     for (const auto& band : FSpectrums[n].Bands) {
         if (!band.Transitions) continue;
@@ -82,7 +79,6 @@ void TSpectrumData::Clear() {
     Energies.clear();
     Energies.shrink_to_fit();
     FBandsCount = 0;
-    FSpectrumsCount = 0;
 }
 
 void TCrystalData::Assign(const TCrystalData& other) {

@@ -75,15 +75,15 @@ struct TBandEnergyRec {
 
 struct TSpectrumData {
     int FBandsCount = 0;
-    int FSpectrumsCount = 0;
-    std::vector<TSpectrumRec> FSpectrums; // FSpectrumsCount used, grows as spectra are added
+    std::vector<TSpectrumRec> FSpectrums;
     std::vector<TBandEnergyRec> Energies;
     int NumOfSpectrumWithTransitions = 0;
 
     void SetBandsCount(int newbandscount);
     // Adds a spectrum (always true).
     bool AddSpectrum(const std::string& spectrumname);
-    bool HasSpectrum() const { return FSpectrumsCount > 0; }
+    int SpectrumsCount() const { return static_cast<int>(FSpectrums.size()); }
+    bool HasSpectrum() const { return !FSpectrums.empty(); }
     bool HasTransitions() const;
     bool CheckIfHasBadDeescitations(double& maxabddeex) const;
     void Clear();

@@ -407,7 +407,7 @@ TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
     ReadInto(results, "gaussian/cclib__basicGaussian16--dvb_td.out");
     TStepGeometry* g = results.Job(0)->GetMainGeometry();
-    ASSERT_TRUE(g && g->FSpectrum->FSpectrumsCount >= 7);
+    ASSERT_TRUE(g && g->FSpectrum->SpectrumsCount() >= 7);
     s.ViewTDDFTSpectrum(results, g, 0);
     EXPECT_EQ(s.Caption, g->FSpectrum->FSpectrums[0].Name);
     EXPECT_EQ(s.FCurTdSpecType, 1);

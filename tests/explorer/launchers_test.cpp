@@ -142,7 +142,6 @@ TEST(Launchers, RamanItemsFollowTheFirstModeOnly) {
     // Two anharmonic spectra: the data's name and only the first two items, named after them.
     TAnharmSpectraRec& spectra = job->FAnharmSpectra.emplace();
     spectra.SpecName = "VSCF output";
-    spectra.FSpectrumsCount = 2;
     spectra.FSpectrums.resize(2);
     spectra.FSpectrums[0].Name = "HARMONIC";
     spectra.FSpectrums[1].Name = "VSCF";

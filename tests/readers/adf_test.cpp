@@ -233,7 +233,7 @@ TEST(ADFPropsTest, TddftSectionsMakeOneSpectrum) {
     TAdfPropsFixture f(2, Tddft());
     f.Read();
     const TSpectrumData& s = f.step->FSpectrum.Read();
-    ASSERT_EQ(s.FSpectrumsCount, 1);
+    ASSERT_EQ(s.SpectrumsCount(), 1);
     EXPECT_EQ(s.FSpectrums[0].Name, "TDDFT spectrum");
     ASSERT_EQ(s.FBandsCount, 3);
     const double cm = 7.8784 / 27.2114214632408 * 219474.6111925611962;

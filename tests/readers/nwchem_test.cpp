@@ -56,7 +56,7 @@ TEST(NWChemReaderTest, TDDFTTripletRootsAreSpinForbidden) {
     EXPECT_EQ(j.fname, "Single point");
     EXPECT_TRUE(j.fCorrect);
     const TSpectrumData& s = j.fMainGeometry->FSpectrum.Read();
-    ASSERT_EQ(s.FSpectrumsCount, 1);
+    ASSERT_EQ(s.SpectrumsCount(), 1);
     ASSERT_EQ(s.FBandsCount, 6);
     EXPECT_NEAR(s.Energies[0].ev, 7.8213, 1e-4);
     EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[0].val, 0.0115328169);

@@ -148,7 +148,7 @@ TEST(OrcaReaderTest, SpectraCrossCheckTheirWavelengths) {
     const auto data = ReadOrcaLines(JoinLines(JoinLines(head, el), vel));
     const TJobData& j = *data->Job(0);
     const TSpectrumData& s = j.fMainGeometry->FSpectrum.Read();
-    ASSERT_EQ(s.FSpectrumsCount, 2);
+    ASSERT_EQ(s.SpectrumsCount(), 2);
     EXPECT_EQ(s.FSpectrums[0].Name, "Abs. spectrum via trans. el. dip. mom.");
     EXPECT_FALSE(s.FSpectrums[0].ReadError);
     EXPECT_TRUE(s.FSpectrums[0].HasVects);
@@ -338,8 +338,8 @@ TEST(OrcaRealFilesTest, RocisSpectrumHasTheBandsOfItsTable) {
     const TJobData& j = *data->Job(0);
     const TSpectrumData& sp = j.fMainGeometry->FSpectrum.Read();
     ASSERT_EQ(sp.FBandsCount, 4);
-    ASSERT_EQ(sp.FSpectrumsCount, 2);
-    for (int s = 0; s < sp.FSpectrumsCount; ++s) EXPECT_FALSE(sp.FSpectrums[s].ReadError) << s;
+    ASSERT_EQ(sp.SpectrumsCount(), 2);
+    for (int s = 0; s < sp.SpectrumsCount(); ++s) EXPECT_FALSE(sp.FSpectrums[s].ReadError) << s;
     EXPECT_DOUBLE_EQ(sp.Energies[0].cmm1, 2317164.2);
     EXPECT_DOUBLE_EQ(sp.Energies[3].nm, 4.1);
     EXPECT_DOUBLE_EQ(sp.FSpectrums[0].Bands[0].val, 0.030671364);

@@ -508,7 +508,7 @@ TEST(QChemReaderTest, RealTDDFTOutputGivesItsSpectra) {
     const auto data = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_td.out");
     ASSERT_EQ(data->fjobscount, 1);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_GE(g.FSpectrum->FSpectrumsCount, 1);
+    ASSERT_GE(g.FSpectrum->SpectrumsCount(), 1);
     ASSERT_GT(g.FSpectrum->FBandsCount, 0);
     // The first excited state of the file: 4.1208 eV... read as the first band.
     EXPECT_GT(g.FSpectrum->Energies[0].ev, 3.0);

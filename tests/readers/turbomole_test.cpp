@@ -69,7 +69,7 @@ TEST(TurbomoleReaderTest, ExcitationWithoutEnergyLineStaysZero) {
     t.push_back(L({{26, "2 singlet a excitation"}}));
     const auto data = outtest::ReadLines(t, jftTurbomole);
     const TSpectrumData& sp = data->Job(0)->fMainGeometry->FSpectrum.Read();
-    ASSERT_EQ(sp.FSpectrumsCount, 1);
+    ASSERT_EQ(sp.SpectrumsCount(), 1);
     ASSERT_EQ(sp.FBandsCount, 2);
     EXPECT_NEAR(sp.Energies[0].ev, 8.466699968968847, 1e-12);
     EXPECT_NEAR(sp.Energies[0].cmm1, 68288.51549285055, 1e-9);

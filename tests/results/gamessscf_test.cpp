@@ -114,7 +114,7 @@ TEST(GamessExcitedStatesTest, Mcqdpt2StatesGiveAbsorptionAndVelocitySpectra) {
     int b = 0, e = l.Count() - 1;
     FindReadTDDFTFromGamessList(*f.step, l, b, e);
     const TSpectrumData& sp = f.step->FSpectrum.Read();
-    ASSERT_EQ(sp.FSpectrumsCount, 2);
+    ASSERT_EQ(sp.SpectrumsCount(), 2);
     ASSERT_EQ(sp.FBandsCount, 1);
     EXPECT_EQ(sp.FSpectrums[0].Name, "MCQDPT2 absorption spectrum");
     EXPECT_EQ(sp.FSpectrums[1].Name, "MCQDPT2 dipole velocities");
@@ -145,7 +145,7 @@ TEST(GamessExcitedStatesTest, TddftSummaryNeedsTheKeywordAndSkipsGroundState) {
         EXPECT_EQ(FindReadTDDFTFromGamessList(*f.step, l, b, e), keyword);
         const TSpectrumData& sp = f.step->FSpectrum.Read();
         if (!keyword) {
-            EXPECT_EQ(sp.FSpectrumsCount, 0);
+            EXPECT_EQ(sp.SpectrumsCount(), 0);
             continue;
         }
         ASSERT_EQ(sp.FBandsCount, 2);

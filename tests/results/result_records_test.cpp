@@ -31,9 +31,9 @@ TEST(SpectrumDataTest, DeExcitationsAndBands) {
     t->push_back({1, false, 2, false, 0.07, true});
     EXPECT_FALSE(s.CheckIfHasBadDeescitations(v));
     for (int i = 0; i < 5; ++i) s.AddSpectrum("more");
-    EXPECT_EQ(s.FSpectrumsCount, 7);
+    EXPECT_EQ(s.SpectrumsCount(), 7);
     s.Clear();
-    EXPECT_EQ(s.FSpectrumsCount, 0);
+    EXPECT_EQ(s.SpectrumsCount(), 0);
     EXPECT_EQ(s.FBandsCount, 0);
 }
 
@@ -64,7 +64,7 @@ TEST(ScanParamsTest, GrowsPastElevenParameters) {
     TSpectrumData sp;
     sp.SetBandsCount(2);
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(sp.AddSpectrum("S" + std::to_string(i)));
-    EXPECT_EQ(sp.FSpectrumsCount, 9);
+    EXPECT_EQ(sp.SpectrumsCount(), 9);
     EXPECT_EQ(sp.FSpectrums[8].Bands.size(), 2u);
     TAddCrystalData a, empty;
     a.symops.resize(2);
