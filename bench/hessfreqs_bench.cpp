@@ -54,7 +54,7 @@ void DumpForComparison(TResultData& data, const std::string& dir) {
     std::fclose(f);
     const TJobData& res = *data.Job(data.fjobscount - 1);
     FILE* w = std::fopen((dir + "/qv_wavenumbers.txt").c_str(), "w");
-    for (int i = 0; i < res.FFrequenciesCount; ++i) std::fprintf(w, "%.12g\n", res.Mode(i)->FFreq);
+    for (int i = 0; i < res.FrequenciesCount(); ++i) std::fprintf(w, "%.12g\n", res.Mode(i)->FFreq);
     std::fclose(w);
 }
 
@@ -69,7 +69,7 @@ void BM_ComputeFrequenciesByHessian(benchmark::State& state) {
         qv::GetRandom().Seed(816);
         if (ComputeFrequenciesByHessian(data, 0, true) != THessFreqsOutcome::Done) state.SkipWithError("not computed");
     }
-    state.counters["modes"] = data.Job(data.fjobscount - 1)->FFrequenciesCount;
+    state.counters["modes"] = data.Job(data.fjobscount - 1)->FrequenciesCount();
     DumpForComparison(data, dir);
 }
 BENCHMARK(BM_ComputeFrequenciesByHessian)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -79,7 +79,7 @@ std::string QvdCarriedText(const TResultData& data) {
         for (int i = 0; i < j.fGeometriesCount; ++i) geom("step", j, *j.Step(i));
         if (j.fMainGeometry->existing && j.fMainGeometry->fcount > 0) geom("main", j, *j.fMainGeometry);
         if (!j.JobHasFreq()) continue;
-        for (int i = 0; i < j.FFrequenciesCount; ++i) {
+        for (int i = 0; i < j.FrequenciesCount(); ++i) {
             const TFreqGeometry& m = *j.Mode(i);
             o << "  mode \"" << m.Name << "\"";
             if (m.FFreq) o << " freq " << m.Freq();
@@ -169,7 +169,7 @@ std::string DigestText(const TResultData& data) {
         geom(j.fStartGeometry.get());
         for (int i = 0; i < j.fGeometriesCount; ++i) geom(j.Step(i));
         geom(j.fMainGeometry.get());
-        for (int i = 0; i < j.FFrequenciesCount; ++i) {
+        for (int i = 0; i < j.FrequenciesCount(); ++i) {
             const TFreqGeometry& m = *j.Mode(i);
             coords.Vects(m.begin(), m.fcount);
         }

@@ -168,8 +168,8 @@ void DumpJob(std::ostream& o, const TJobData& j) {
             const TScanSectionRec& r = j.fScanBorders[static_cast<size_t>(s)];
             o << "  scan section \"" << r.name << "\" steps " << r.firstgeometry + 1 << ".." << r.lastgeometry + 1 << "\n";
         }
-    o << "  modes " << j.FFrequenciesCount << "\n";
-    for (int i = 0; i < j.FFrequenciesCount; ++i) {
+    o << "  modes " << j.FrequenciesCount() << "\n";
+    for (int i = 0; i < j.FrequenciesCount(); ++i) {
         const TFreqGeometry& m = *j.Mode(i);
         o << "  mode " << i + 1 << ": freq " << (m.FFreq ? F(m.Freq()) : "-") << " IR "
           << (m.FIRInten ? F(*m.FIRInten) : "-") << " Raman " << (m.FRamAct ? F(*m.FRamAct) : "-") << " sym \""

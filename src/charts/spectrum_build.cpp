@@ -50,7 +50,7 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
         if (type == gtIRSpec || type == gtRamSpec) {
             withcolors = true;
             const TScheme* scheme = FModesPicture ? &DrawScheme(*FModesPicture) : nullptr;
-            for (int i = 0; i < job.FFrequenciesCount; ++i) {
+            for (int i = 0; i < job.FrequenciesCount(); ++i) {
                 const TFreqGeometry* m = job.Mode(i);
                 if (!m) continue;
                 x.push_back(m->Freq());

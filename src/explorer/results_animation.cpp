@@ -63,7 +63,7 @@ void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
     TJobData* job = node.Job();
     StopFreqCaption = "Freeze";
     ffrozen = false;
-    if (job && node.ffreqnum >= 0 && node.ffreqnum < job->FFrequenciesCount) {
+    if (job && node.ffreqnum >= 0 && node.ffreqnum < job->FrequenciesCount()) {
         const TFreqGeometry* mode = job->Mode(node.ffreqnum);
         ftree.Views.Description.clear();
         for (int i = 0; i < mode->Description.Count(); ++i) ftree.Views.Description.emplace_back(mode->Description.LineView(i));
@@ -94,7 +94,7 @@ void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool sc
     shown.Clear();
     if (!show) return;
     TJobData* job = node.Job();
-    if (!job || node.ffreqnum < 0 || node.ffreqnum >= job->FFrequenciesCount) return;
+    if (!job || node.ffreqnum < 0 || node.ffreqnum >= job->FrequenciesCount()) return;
     const TFreqGeometry* mode = job->Mode(node.ffreqnum);
     const TStepGeometry* ref = job->GetMainGeometry();
     const int n = std::min(mol.AtomsCount, mode->Count());

@@ -116,7 +116,7 @@ void TJobNodeData::GotFocus() {
                    job->FScanParams.FParams[0].HasVari);
     SetEnabled(m, "Showinternalparametersusedinoptimization1", job->FOptParams.has_value());
     SetEnabled(m, "Clearallbondsreadfromthefile1", job->JobHasExtractedBonds());
-    SetEnabled(m, "SearchFreqsItem", job->FFrequenciesCount > 0);
+    SetEnabled(m, "SearchFreqsItem", job->FrequenciesCount() > 0);
     SetEnabled(m, "ComputeenthropyandGibbsenergywithoutlowfrequencies1", job->JobHasFreq());
     SetEnabled(m, "FrequenciescalculatorItem", job->FHessian != nullptr);
     if (ftree->RemoveTrRotOption) m.Find("PerfTrRotModesElimCheck")->Checked = *ftree->RemoveTrRotOption;
@@ -406,7 +406,7 @@ void TFreqNodeData::GotFocus() {
     TComboState& o2 = ftree->FreqCtl.OrientsCombo2;
     o2.Enabled = job && job->FHasOrients && job->FSeveralOrientsForFrequencies;
     ftree->Panels.FreqPanel = true;
-    if (job && ffreqnum >= 0 && ffreqnum < job->FFrequenciesCount) {
+    if (job && ffreqnum >= 0 && ffreqnum < job->FrequenciesCount()) {
         const TFreqGeometry* mode = job->Mode(ffreqnum);
         ftree->Views.Description = withresultdataimpl::ListLines(mode->Description);
         ftree->Views.CurFile = job->FFileName.value_or("");

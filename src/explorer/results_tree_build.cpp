@@ -203,7 +203,7 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
             if (job.FFreqSections->size() > 1)
                 CreateModesNodes(q, upper, (*job.FFreqSections)[1].firstmode, (*job.FFreqSections)[1].lastmode);
         } else {
-            CreateModesNodes(q, upper, 0, job.FFrequenciesCount - 1);
+            CreateModesNodes(q, upper, 0, job.FrequenciesCount() - 1);
         }
     }
     // Cubes read along with the job follow its main structure (frames not decoded yet are none).
@@ -218,7 +218,7 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
 void TResultDataTree::CreateModesNodes(int q, TTreeNode* upper, int first, int last) {
     TJobData& job = *fdata->Job(q);
     first = std::max(first, 0);
-    last = std::min(last, job.FFrequenciesCount - 1);
+    last = std::min(last, job.FrequenciesCount() - 1);
     for (int k = first; k <= last; ++k) {
         TTreeNode* n = AddNode(upper, job.Mode(k)->Name, niMode);
         AddPayload<TFreqNodeData>(n, q)->ffreqnum = k;

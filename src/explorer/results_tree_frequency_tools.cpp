@@ -19,7 +19,7 @@
 void GetVibrSpectrumData(const TJobData& job, bool irintens, std::vector<double>& x, std::vector<double>& y) {
     x.clear();
     y.clear();
-    for (int i = 0; i < job.FFrequenciesCount; ++i) {
+    for (int i = 0; i < job.FrequenciesCount(); ++i) {
         x.push_back(job.Mode(i)->Freq());
         y.push_back(job.Mode(i)->Intensity(irintens));
     }
@@ -43,9 +43,9 @@ void GetRamanIntensitiesData(const TJobData& job, double temperature, double las
 
 std::vector<std::string> FreqsWithAtomsLines(const TJobData& job, const std::vector<int>& atoms) {
     std::vector<std::string> lines;
-    if (atoms.empty() || job.FFrequenciesCount == 0) return lines;
-    std::vector<double> w(static_cast<size_t>(job.FFrequenciesCount), 0.0);
-    for (int i = 0; i < job.FFrequenciesCount; ++i) {
+    if (atoms.empty() || job.FrequenciesCount() == 0) return lines;
+    std::vector<double> w(static_cast<size_t>(job.FrequenciesCount()), 0.0);
+    for (int i = 0; i < job.FrequenciesCount(); ++i) {
         const TFreqGeometry& m = *job.Mode(i);
         double s = 0;
         for (int a : atoms)

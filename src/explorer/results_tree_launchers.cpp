@@ -15,7 +15,7 @@
 void TResultDataTree::ShowSpectrumPopupPopup() {
     TMenuItemState& m = ShowSpectrumPopup;
     const TJobData* job = selectednode ? selectednode->Job() : nullptr;
-    const TFreqGeometry* first = job && job->FFrequenciesCount > 0 ? job->Mode(0) : nullptr;
+    const TFreqGeometry* first = job && job->FrequenciesCount() > 0 ? job->Mode(0) : nullptr;
     m.Find("IRintensities1")->Enabled = first != nullptr;
     m.Find("Ramanactivities1")->Enabled = first && first->FRamAct;
     m.Find("Ramanintensities1")->Enabled = first && first->FRamAct;
@@ -49,7 +49,7 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
     TJobData* job = selectednode ? selectednode->Job() : nullptr;
     const int jobnum = selectednode ? selectednode->fjobnum : -1;
     if (name == "IRintensities1" || name == "Ramanactivities1") {
-        if (job && job->FFrequenciesCount > 0) OpenWindow(TVibrSpectrumRequest{jobnum, name == "IRintensities1"});
+        if (job && job->FrequenciesCount() > 0) OpenWindow(TVibrSpectrumRequest{jobnum, name == "IRintensities1"});
         return true;
     }
     if (name.size() == 4 && name.compare(0, 3, "anh") == 0 && name[3] >= '1' && name[3] <= '6') {
@@ -57,7 +57,7 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
         return true;
     }
     if (name == "Ramanintensities1") {
-        if (!job || job->FFrequenciesCount < 1 || !Hooks.Ask || !Hooks.OpenWindow) return true;
+        if (!job || job->FrequenciesCount() < 1 || !Hooks.Ask || !Hooks.OpenWindow) return true;
         TTextQuestion t{"Temperature, K", "298.15", "298.15"};
         if (!Ask(t)) return true;
         TTextQuestion l{"Incident laser frequency, cm^-1", "10000", "10000"};
@@ -80,7 +80,7 @@ bool TResultDataTree::LauncherMenuItemClick(const std::string& name, int tag) {
         if (!job || !Hooks.OpenWindow) return true;
         const bool rot = name == "Rotstrengths1";
         std::vector<double> x, y;
-        for (int i = 0; i < job->FFrequenciesCount; ++i) {
+        for (int i = 0; i < job->FrequenciesCount(); ++i) {
             const TFreqGeometry* mode = job->Mode(i);
             x.push_back(mode->Freq());
             y.push_back((rot ? mode->FRotStr : mode->FDipStr).value_or(0));

@@ -114,7 +114,7 @@ bool FreqValue(TResultData& d, const TExtractPropsSettings& s, double& value, in
     jobnum = f;
     TJobData& j = *d.Job(f);
     if (s.Property == 16) return j.TryCalculateGibbsEnergyByMolData(s.IncreaseFreqs, s.FreqsThreshold, value);
-    const int n = j.FFrequenciesCount;
+    const int n = j.FrequenciesCount();
     if (n <= 0) return false;
     const TFreqGeometry& last = *j.Mode(n - 1);
     switch (s.Property) {

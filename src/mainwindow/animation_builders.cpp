@@ -145,7 +145,7 @@ TAnimationDialogs& AnimationDialogs() {
 
 bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, double defaultscale) {
     TJobData* job = animbuildersimpl::JobOrNull(core.Doc.Results, jobnum);
-    if (!job || !job->JobHasFreq() || freqnum < 0 || freqnum >= job->FFrequenciesCount) return false;
+    if (!job || !job->JobHasFreq() || freqnum < 0 || freqnum >= job->FrequenciesCount()) return false;
     TFreqAnimParams p;
     p.scale = defaultscale;
     if (!AnimationDialogs().GetFreqAnimParams || !AnimationDialogs().GetFreqAnimParams(p)) return false;

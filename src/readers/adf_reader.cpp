@@ -281,7 +281,7 @@ void TADFJobReader::ReadModes(int cur) {
     if (r >= 0) {
         const int absent = list.FindCharAbsense('.', 18, r, lastline);
         const int rows = (absent < 0 ? lastline + 1 : absent) - r;
-        if (rows == job.FFrequenciesCount && Ch(Line(r), 58) == '.')
+        if (rows == job.FrequenciesCount() && Ch(Line(r), 58) == '.')
             for (int i = 0; i < rows; ++i) {
                 TFreqGeometry* m = job.Mode(i);
                 double v = 0;

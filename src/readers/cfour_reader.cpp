@@ -126,7 +126,7 @@ void TCfourJobReader::ReadModes(int from) {
         prevend = bend;
     }
     if (capped) job.FNonSignificantReadError = true;
-    if (job.FFrequenciesCount > 0) {
+    if (job.FrequenciesCount() > 0) {
         job.ftype = job.ftype == jtopt ? jtoptfreq : jtfreq;
         job.UpdateFreqsNames();
     }

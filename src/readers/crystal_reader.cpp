@@ -321,7 +321,7 @@ struct TCrystalReader {
             const bool hasinten = TryStrToFloat(CuttenStringView(Cols(row, 60, 68)), inten);
             const std::string sym = CuttenString(Cols(row, 50, 52));
             // Rows that name modes beyond those read are passed over.
-            for (int i = std::max(a, 1); i <= b && i <= job.FFrequenciesCount; ++i) {
+            for (int i = std::max(a, 1); i <= b && i <= job.FrequenciesCount(); ++i) {
                 TFreqGeometry* m = job.Mode(i - 1);
                 m->FFreq = hasfreq ? std::optional(freq) : std::nullopt;
                 m->FSym = sym;

@@ -209,7 +209,7 @@ void TDaltonJobReader::ReadModes(int from) {
         const std::string_view s = Line(l);
         if (Ch(s, 22) != '.') continue;
         const int number = StrToInt(CuttenString(std::string(Cols(s, 1, 4))));
-        if (number < 1 || number > job.FFrequenciesCount) continue;
+        if (number < 1 || number > job.FrequenciesCount()) continue;
         const int index = number - 1;
         TFreqGeometry* m = job.Mode(index);
         m->AddSourceLine(l, list);

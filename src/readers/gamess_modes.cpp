@@ -27,7 +27,7 @@ void TGamessJobReader::ReadFreqs() {
         const int fl = list.FindCopyFromToInAnyPosition("FREQUENCY: ", from, lastline);
         if (fl < 0) break;
         if (prev >= 0 && fl - prev > 3 * n + 200 && !job.FFreqSections) {
-            job.FFreqSections = {{0, job.FFrequenciesCount - 1}, {job.FFrequenciesCount, -1}};
+            job.FFreqSections = {{0, job.FrequenciesCount() - 1}, {job.FrequenciesCount(), -1}};
             sectionopen = true;
         }
         prev = fl;
@@ -90,12 +90,12 @@ void TGamessJobReader::ReadFreqs() {
             }
         }
     }
-    if (sectionopen) (*job.FFreqSections)[1].lastmode = job.FFrequenciesCount - 1;
+    if (sectionopen) (*job.FFreqSections)[1].lastmode = job.FrequenciesCount() - 1;
     job.UpdateFreqsNames();
     if (sectionopen) {
         const TFreqSectionRec& start = (*job.FFreqSections)[0];
         const TFreqSectionRec& last = (*job.FFreqSections)[1];
-        for (int i = 0; i < job.FFrequenciesCount; ++i) {
+        for (int i = 0; i < job.FrequenciesCount(); ++i) {
             if (i <= start.lastmode)
                 job.Mode(i)->FParentGeometry = job.fStartGeometry.get();
             else if (i >= last.firstmode && i <= last.lastmode)

@@ -229,12 +229,12 @@ static void ReadUKIRIntensities(TJobData& job, const TParserList& list, int from
     }
     std::vector<size_t> match;
     size_t j = 0;
-    for (int m = 0; m < job.FFrequenciesCount; ++m, ++j) {
+    for (int m = 0; m < job.FrequenciesCount(); ++m, ++j) {
         while (j < rows.size() && std::fabs(rows[j].freq - job.Mode(m)->Freq()) > 2.0) ++j;
         if (j == rows.size()) return;
         match.push_back(j);
     }
-    for (int m = 0; m < job.FFrequenciesCount; ++m) {
+    for (int m = 0; m < job.FrequenciesCount(); ++m) {
         const TRow& r = rows[match[static_cast<size_t>(m)]];
         TFreqGeometry* mode = job.Mode(m);
         mode->FIRInten = r.inten;

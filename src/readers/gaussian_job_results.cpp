@@ -233,7 +233,7 @@ void TGaussJobReader::ReadThermochemistry() {
         const std::string_view s = list.GetLine(r);
         if (!At(s, "Vibration ", 2)) continue;
         int num = 0;
-        if (!gausstext::ColsInt(s, 11, 16, num) || num < 1 || num > job.FFrequenciesCount) continue;
+        if (!gausstext::ColsInt(s, 11, 16, num) || num < 1 || num > job.FrequenciesCount()) continue;
         TFreqGeometry* m = job.Mode(num - 1);
         double v = 0;
         if (gausstext::ColsFloat(s, 54, 69, v)) {

@@ -240,7 +240,7 @@ void TJaguarJobReader::Read() {
     }
     ReadFreqs(freqfrom);
     std::string suffix;
-    if (job.FFrequenciesCount > 0) {
+    if (job.FrequenciesCount() > 0) {
         if (job.ftype == jtsingle) job.ftype = jtfreq;
         else suffix = "+frequencies";
     }

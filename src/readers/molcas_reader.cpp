@@ -120,7 +120,7 @@ void TMolcasJobReader::ReadFreqs(int from) {
         ReadNormalModes(f0);
     else
         ReadHarmonicFreqs(from);
-    if (job.FFrequenciesCount > 0) {
+    if (job.FrequenciesCount() > 0) {
         job.ftype = jtfreq;
         job.UpdateFreqsNames();
     }

@@ -231,7 +231,7 @@ void TMoldenReader::ReadModes() {
         if (s.find('[') != std::string::npos) break;
         if (s.find("vibration") == std::string::npos) continue;
         TFreqGeometry& m = *job.AddMode();
-        const int i = job.FFrequenciesCount - 1;
+        const int i = job.FrequenciesCount() - 1;
         for (int a = 0; a < atomcount && l + 1 + a <= last; ++a) {
             const std::vector<std::string_view> w = SeekStringViews(list.LineView(l + 1 + a));
             double x = 0, y = 0, z = 0;

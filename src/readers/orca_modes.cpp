@@ -99,7 +99,7 @@ void TOrcaJobReader::ReadThermo(int freqline) {
 }
 
 void TOrcaJobReader::ReadFrequencyData(int freqline) {
-    const int modes = job.FFrequenciesCount;
+    const int modes = job.FrequenciesCount();
     const int fl = FindIn(".", 16, freqline + 1, freqline + 20);
     const int fabsent = fl >= 0 ? list.FindCharAbsense('.', 16, fl, lastline) : -1;
     if (fl >= 0 && fabsent >= 0 && fabsent - fl == modes) {

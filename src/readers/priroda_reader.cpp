@@ -209,7 +209,7 @@ void TPrirodaReader::ReadFreqs(int modesline) {
     if (first < 0) return;
     const int absent = list.FindCharAbsense('.', 15, first, lastline);
     const int rows = (absent < 0 ? lastline + 1 : absent) - first;
-    if (rows != job.FFrequenciesCount) return;
+    if (rows != job.FrequenciesCount()) return;
     for (int i = 0; i < rows; ++i) {
         TFreqGeometry* m = job.Mode(i);
         const std::string_view row = Line(first + i);

@@ -135,7 +135,7 @@ void NameAnalysesOfOtherMasses(TResultData& data, const TParserList& list, int s
             named = false;
             continue;
         }
-        if (job.FFrequenciesCount == 0 || source < 0) continue;
+        if (job.FrequenciesCount() == 0 || source < 0) continue;
         if (!named) NameWithWeight(*data.Job(source), list);
         named = true;
         NameWithWeight(job, list);

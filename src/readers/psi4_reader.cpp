@@ -535,7 +535,7 @@ void TPsiReader::Read() {
         return;
     }
     if (hf >= 0) ReadFreqs(hf);
-    if (job.FFrequenciesCount == 0 && hva >= 0) {
+    if (job.FrequenciesCount() == 0 && hva >= 0) {
         ReadVibrationTable(hva);
         job.UpdateFreqsNames();
     }

@@ -144,7 +144,6 @@ TJobData* TResultData::AddSimpleGeomJob(const TIntArray& atoms, const TVectsArra
     job->fatoms.Assign(atoms);
     job->fMainGeometry->Assign(coords);
     if (inbohr) job->fMainGeometry->MultVects(0.529177249);
-    job->FFrequenciesCount = 0;
     job->FFrequencies.clear();
     SanitizeJobAtoms(*job);
     job->fMainGeometry->WatchExisting();
@@ -160,7 +159,6 @@ TJobData* TResultData::AddSimpleGeomJob(const TIntArray& atoms, const TVectsArra
 TJobData* TResultData::AddSimpleGeomJob(const TMolDataSource& mol, const std::string& jobname, bool withitsbonds,
                                         bool countbonds) {
     TJobData* job = NewJob();
-    job->FFrequenciesCount = 0;
     job->FFrequencies.clear();
     job->AssignMolDataJob(mol, jobname, withitsbonds, countbonds);
     SanitizeJobAtoms(*job);

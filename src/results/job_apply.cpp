@@ -140,7 +140,7 @@ void TJobData::ApplyMiddleGeometry(TMolecule& mol, TStepGeometry& g1, TStepGeome
 }
 
 TViewRequest TJobData::ApplyFrequency(TMolecule& mol, int freqnum, double kscale, double kpast) {
-    if (freqnum < 0 || freqnum >= FFrequenciesCount) return {};
+    if (freqnum < 0 || freqnum >= FrequenciesCount()) return {};
     TFreqGeometry* mode = Mode(freqnum);
     TStepGeometry* ref = GetMainGeometry();
     if (FFreqSections && mode->FParentGeometry) ref = mode->FParentGeometry;

@@ -70,8 +70,7 @@ void TJobData::Clear() {
     for (int i = 0; i < fGeometriesCount; ++i) fGeometries[static_cast<size_t>(i)].reset();
     fGeometriesCount = 0;
     FFrames.reset();
-    for (int i = 0; i < FFrequenciesCount; ++i) FFrequencies[static_cast<size_t>(i)].reset();
-    FFrequenciesCount = 0;
+    FFrequencies.clear();
     fScanCount = 0;
     FUsedObject.reset();
     FAnharmSpectra.reset();
@@ -116,16 +115,8 @@ TStepGeometry* TJobData::AddOptStepGeometry(const TMolDataSource& moldata, doubl
     return g;
 }
 
-void TJobData::GrowFrequencies() {
-    ++FFrequenciesCount;
-    GrowSlots(FFrequencies, FFrequenciesCount);
-}
-
 TFreqGeometry* TJobData::AddMode() {
-    GrowFrequencies();
-    auto& slot = FFrequencies[static_cast<size_t>(FFrequenciesCount - 1)];
-    slot = std::make_unique<TFreqGeometry>(this);
-    return slot.get();
+    return FFrequencies.emplace_back(std::make_unique<TFreqGeometry>(this)).get();
 }
 
 void TJobData::GrowScanSteps() { SetScanCount(fScanCount + 1); }
@@ -183,7 +174,7 @@ bool TJobData::JobTypeHasScan() const { return JobTypeHasOpt() && fScanCount > 1
 bool TJobData::JobScanHas2d() const { return JobTypeHasScan() && FScanParams.FParamsCount > 1; }
 
 bool TJobData::JobHasFreq() const {
-    return (ftype == jtfreq || ftype == jtoptfreq) && (FFrequenciesCount > 0 || fatoms.fcount < 2);
+    return (ftype == jtfreq || ftype == jtoptfreq) && (FrequenciesCount() > 0 || fatoms.fcount < 2);
 }
 
 bool TJobData::JobHasAnything() const {
@@ -243,7 +234,7 @@ bool TJobData::HasBomdData(int scannum) const {
 double TJobData::GetMaxFreqDisp2() {
     if (FComputedMaxFreqDisp2) return *FComputedMaxFreqDisp2;
     double m = 0;
-    for (int i = 0; i < FFrequenciesCount; ++i) m = std::max(m, Mode(i)->GetSumBondsDisplacement2());
+    for (int i = 0; i < FrequenciesCount(); ++i) m = std::max(m, Mode(i)->GetSumBondsDisplacement2());
     FComputedMaxFreqDisp2 = m;
     return m;
 }

@@ -199,8 +199,7 @@ public:
     // (FFrames): their slots are filled when each is first asked for.
     mutable std::vector<std::unique_ptr<TStepGeometry>> fGeometries;
     std::unique_ptr<TFrameStore> FFrames;
-    int FFrequenciesCount = 0;
-    std::vector<std::unique_ptr<TFreqGeometry>> FFrequencies; // grows with FFrequenciesCount, never below it
+    std::vector<std::unique_ptr<TFreqGeometry>> FFrequencies;
     // The anharmonic spectra the output printed (none: the menu offers none).
     std::optional<TAnharmSpectraRec> FAnharmSpectra;
     // The modes by the structure they belong to: the first section the start structure's,
@@ -283,9 +282,9 @@ public:
     // Step i for one look: the kept step, or a frame decoded and finished for the holder alone
     // (not kept by the job, so a walk over every frame holds one at a time).
     TPeekedStep PeekStep(int i) const;
-    void GrowFrequencies();
-    TFreqGeometry* AddMode(); // GrowFrequencies and a new mode in the new slot
+    TFreqGeometry* AddMode();
     TFreqGeometry* Mode(int i) const { return FFrequencies[static_cast<size_t>(i)].get(); }
+    int FrequenciesCount() const { return static_cast<int>(FFrequencies.size()); }
     void GrowScanSteps();
     void SetScanCount(int newcount);
     void SetStandScanBorders();

@@ -283,7 +283,7 @@ void TJobData::AddEnergyNamesToGeomDescriptions() {
 }
 
 void TJobData::UpdateFreqsNames() {
-    for (int i = 0; i < FFrequenciesCount; ++i) {
+    for (int i = 0; i < FrequenciesCount(); ++i) {
         TFreqGeometry* m = Mode(i);
         int num = i + 1;
         if (FFreqSections && FFreqSections->size() > 1 && i > FFreqSections->front().lastmode)

@@ -37,11 +37,11 @@ void TJobData::SetThermDataCalculator(TThermDataCalculator& calculator, const st
     c.FComputedData = {};
 
     if (freqschecked) {
-        const int n = std::min(FFrequenciesCount, static_cast<int>(freqschecked->size()));
+        const int n = std::min(FrequenciesCount(), static_cast<int>(freqschecked->size()));
         for (int i = 0; i < n; ++i)
             if ((*freqschecked)[static_cast<size_t>(i)]) c.AddFreq(i, Mode(i)->Freq());
     } else {
-        for (int i = std::max(0, FZeroFrequenciesCount); i < FFrequenciesCount; ++i) c.AddFreq(i, Mode(i)->Freq());
+        for (int i = std::max(0, FZeroFrequenciesCount); i < FrequenciesCount(); ++i) c.AddFreq(i, Mode(i)->Freq());
     }
 
     c.FTemterK = FThermochemData.Temper.value_or(jobthermo::DefaultTemperature);

@@ -286,8 +286,8 @@ std::string TResultData::QvdText(int buildnum) const {
         if (job.fMainGeometry->existing) qvdfile::WriteGeom(w, job, *job.fMainGeometry, "[Final geometry]");
         if (job.JobHasFreq()) {
             w.Line("[Frequencies]");
-            w.Line(std::to_string(job.FFrequenciesCount));
-            for (int i = 0; i < job.FFrequenciesCount; ++i) qvdfile::WriteMode(w, *job.Mode(i));
+            w.Line(std::to_string(job.FrequenciesCount()));
+            for (int i = 0; i < job.FrequenciesCount(); ++i) qvdfile::WriteMode(w, *job.Mode(i));
             w.Line("[/Frequencies]");
         }
         w.Line("[/Job]");

@@ -40,7 +40,7 @@ double TResultData::MaxFreqDispl() const {
     for (int i = 0; i < fjobscount; ++i) {
         const TJobData* j = Job(i);
         if (!j->JobHasFreq()) continue;
-        for (int k = 0; k < j->FFrequenciesCount; ++k) {
+        for (int k = 0; k < j->FrequenciesCount(); ++k) {
             const TFreqGeometry* f = j->Mode(k);
             for (int a = 0; a < f->fcount; ++a) m = std::max(m, f->GetVect(a).VectRad());
         }

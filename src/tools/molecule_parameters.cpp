@@ -80,7 +80,7 @@ std::vector<TMolPropsRow> BuildMolProps(const TMolecule& mol, const TMolPropsOpt
             rows.push_back({"A(" + AtomName(mol, oi) + "-" + AtomName(mol, shared) + "-" + AtomName(mol, oj) + ")", Fixed(deg, o.angdigits)});
         }
     if (freqjob && !o.selectedonly)
-        for (int m = 0; m < freqjob->FFrequenciesCount; ++m) {
+        for (int m = 0; m < freqjob->FrequenciesCount(); ++m) {
             const TFreqGeometry* f = freqjob->Mode(m);
             rows.push_back({"W" + std::to_string(m + 1) + "(" + f->FSym + ")", Fixed(f->Freq(), o.freqdigits)});
         }

@@ -89,7 +89,7 @@ TEST(FreqTools, ComputeFrequenciesFromTheJobMenu) {
 
     t.tree.MenuItemClick("Computefrequenciesbyhessian1", 0);
     ASSERT_EQ(t.data.fjobscount, 2);
-    EXPECT_EQ(t.data.Job(1)->FFrequenciesCount, 3);
+    EXPECT_EQ(t.data.Job(1)->FrequenciesCount(), 3);
     EXPECT_EQ(t.tree.GetCurJobNum(), 1); // the new job is focused
     // Its modes are in the tree and the job menu of the new job offers thermochemistry.
     int modes = 0;
@@ -103,7 +103,7 @@ TEST(FreqTools, ComputeFrequenciesFromTheJobMenu) {
     EXPECT_FALSE(t.project);
     t.tree.MenuItemClick("Computefrequenciesbyhessian1", 0);
     ASSERT_EQ(t.data.fjobscount, 3);
-    EXPECT_EQ(t.data.Job(2)->FFrequenciesCount, 9);
+    EXPECT_EQ(t.data.Job(2)->FrequenciesCount(), 9);
 
     // The Hessian table: 9 x 9, symmetric, mass-weighted values smaller.
     t.Focus(0);

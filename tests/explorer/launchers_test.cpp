@@ -120,7 +120,7 @@ TEST(Launchers, SpectrumPopupOnARamanJob) {
     EXPECT_EQ(t.calls[1], "vibr 0 raman");
     EXPECT_EQ(t.calls[2], "spectrum Vibrational spectrum");
     EXPECT_EQ(t.yname, "Raman intensity, 10^-38m^2/sr,");
-    EXPECT_EQ(t.x.size(), static_cast<size_t>(t.data.Job(0)->FFrequenciesCount));
+    EXPECT_EQ(t.x.size(), static_cast<size_t>(t.data.Job(0)->FrequenciesCount()));
     t.NothingNotAvailable();
 }
 
@@ -129,7 +129,7 @@ TEST(Launchers, RamanItemsFollowTheFirstModeOnly) {
     LauncherTree t("gaussian/cclib__basicGaussian16--dvb_raman.out");
     t.FocusJob();
     TJobData* job = t.data.Job(0);
-    ASSERT_GT(job->FFrequenciesCount, 1);
+    ASSERT_GT(job->FrequenciesCount(), 1);
     job->Mode(0)->FRamAct.reset();
     job->Mode(0)->FDipStr.reset();
     job->Mode(1)->FDipStr = 1.0;

@@ -124,10 +124,10 @@ TEST_F(ExtractProps, FrequencyJobIsSearchedFromTheLastJob) {
     d.ReadFromFile(f, WatchFileType(f));
     int freqjob = -1;
     for (int j = 0; j < d.fjobscount; ++j)
-        if (d.Job(j)->JobHasFreq() && d.Job(j)->FFrequenciesCount > 0) freqjob = j;
+        if (d.Job(j)->JobHasFreq() && d.Job(j)->FrequenciesCount() > 0) freqjob = j;
     ASSERT_GE(freqjob, 0);
     const TJobData& j = *d.Job(freqjob);
-    EXPECT_EQ(Run({f}, 9), std::vector<std::string>{FloatToStr(j.Mode(j.FFrequenciesCount - 1)->Freq())});
+    EXPECT_EQ(Run({f}, 9), std::vector<std::string>{FloatToStr(j.Mode(j.FrequenciesCount() - 1)->Freq())});
     // The lowest energy of the optimisation, not of a later single job.
     double e = 0;
     int job = -1;

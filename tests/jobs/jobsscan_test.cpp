@@ -367,7 +367,7 @@ TEST_F(JobsScan, FrequenciesFilterKeepsTheJobsWithModesOnly) {
         TResultData data;
         data.ReadFromFile(r.SourceFile, jftGauss);
         const TJobData* job = data.Job(r.JobNum);
-        if (job->JobHasFreq() && job->FFrequenciesCount > 0) withmodes.insert({r.SourceFile, r.JobNum});
+        if (job->JobHasFreq() && job->FrequenciesCount() > 0) withmodes.insert({r.SourceFile, r.JobNum});
     }
     EXPECT_EQ(shown, withmodes);
     EXPECT_EQ(shown.size(), 4u); // methane, IR, Raman and the frequencies of the compound method

@@ -290,7 +290,7 @@ TEST(ADFReaderTest, FrequencyRunKeepsItsReprintedStructure) {
     const auto data = ReadAdfLines(FrequencyRun(1));
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
-    ASSERT_EQ(j.FFrequenciesCount, 1);
+    ASSERT_EQ(j.FrequenciesCount(), 1);
     EXPECT_DOUBLE_EQ(j.Mode(0)->Freq(), 4400.5);
     EXPECT_DOUBLE_EQ(j.Mode(0)->GetVect(1).x, -0.7);
     EXPECT_TRUE(j.Mode(0)->FIRInten.has_value());

@@ -104,7 +104,7 @@ TEST(CfourReaderTest, ModeBlockHeaderOfMoreThanThreeModes) {
     const TJobData& j = *data->Job(0);
     // Every mode has its vectors: the fourth of the first header has none and is left out,
     // and the next block's mode keeps its own frequency line.
-    ASSERT_EQ(j.FFrequenciesCount, 4);
+    ASSERT_EQ(j.FrequenciesCount(), 4);
     for (int m = 0; m < 4; ++m) EXPECT_EQ(j.Mode(m)->fcount, 2) << m;
     EXPECT_NEAR(j.Mode(2)->Freq(), 3000.0, 1e-9);
     EXPECT_NEAR(j.Mode(3)->Freq(), 5000.0, 1e-9);
@@ -123,7 +123,7 @@ TEST(CfourReaderTest, RealOutputs) {
     EXPECT_NEAR(o.fStartGeometry->FEnergy, -379.772820775268883, 1e-9);
     const auto ir = outtest::ReadTestData("cfour/cclib__dvb_ir.c4");
     const TJobData& f = *ir->Job(0);
-    ASSERT_EQ(f.FFrequenciesCount, 54);
+    ASSERT_EQ(f.FrequenciesCount(), 54);
     EXPECT_NEAR(f.Mode(0)->Freq(), 39.6075, 1e-9);
     EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 0.0016, 1e-9);
     EXPECT_EQ(f.Mode(0)->FSym, "Au");

@@ -190,7 +190,7 @@ TEST(OutcarReader, StepsCellsEnergiesAndModes) {
         EXPECT_TRUE(j.Step(s)->FHasCrystalData);
     }
     EXPECT_NEAR(j.Step(1)->GetVect(1).x, 1.9, 1e-12);
-    ASSERT_EQ(j.FFrequenciesCount, 2);
+    ASSERT_EQ(j.FrequenciesCount(), 2);
     EXPECT_NEAR(j.Mode(0)->Freq(), 208.563008, 1e-9);
     EXPECT_NEAR(j.Mode(1)->Freq(), -0.951982, 1e-9); // imaginary: negative
     EXPECT_NEAR(j.Mode(0)->GetVect(1).z, 0.058635, 1e-12);
@@ -216,7 +216,7 @@ TEST(OutcarReader, DfptModesOfTheRealFileAreNegativeWhenImaginary) {
     const auto d = structtest::ReadPath(qvtest::TestDataFile("vasp-outcar/phonopy__NaCl-VASPdfpt--OUTCAR").string());
     ASSERT_EQ(d->fjobscount, 1);
     const TJobData& j = *d->Job(0);
-    ASSERT_EQ(j.FFrequenciesCount, 192);
+    ASSERT_EQ(j.FrequenciesCount(), 192);
     EXPECT_NEAR(j.Mode(0)->Freq(), 208.563008, 1e-9);
     EXPECT_NEAR(j.Mode(189)->Freq(), -0.951982, 1e-9);
 }
@@ -248,7 +248,7 @@ TEST(CrystalReader, BrokenRowsDummiesModesAndTheirTable) {
     // The row cut by a process message: (0.5, 0.5, -0.5) of a 5 A cube.
     EXPECT_LT(Dist(g.GetVect(1), TVect{2.5, 2.5, -2.5}), 1e-9);
     EXPECT_NEAR(g.FEnergy, -274.66419188883, 1e-9);
-    ASSERT_EQ(j.FFrequenciesCount, 9);
+    ASSERT_EQ(j.FrequenciesCount(), 9);
     EXPECT_NEAR(j.Mode(4)->Freq(), 485.0276, 1e-9);
     EXPECT_EQ(j.Mode(5)->FSym, "Fu");
     EXPECT_NEAR(j.Mode(3)->FIRInten.value(), 1045.07, 1e-9);

@@ -165,7 +165,7 @@ TEST(DaltonReaderTest, FrequencyTableWithImaginaryMode) {
     const auto data = ReadDaltonLines(FrequencyOutput(false));
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
-    ASSERT_EQ(j.FFrequenciesCount, 2);
+    ASSERT_EQ(j.FrequenciesCount(), 2);
     EXPECT_DOUBLE_EQ(j.Mode(0)->Freq(), 3500.25);
     EXPECT_DOUBLE_EQ(j.Mode(1)->Freq(), -310.5);
     EXPECT_EQ(j.Mode(1)->FSym, "B2");
@@ -177,7 +177,7 @@ TEST(DaltonReaderTest, FrequencyTableWithImaginaryMode) {
 TEST(DaltonReaderTest, FrequencyTableRunningToTheEndIsNotRead) {
     const auto data = ReadDaltonLines(FrequencyOutput(true));
     const TJobData& j = *data->Job(0);
-    ASSERT_EQ(j.FFrequenciesCount, 2);  // from the normal coordinates
+    ASSERT_EQ(j.FrequenciesCount(), 2);  // from the normal coordinates
     EXPECT_DOUBLE_EQ(j.Mode(0)->Freq(), 0);
     EXPECT_FALSE(j.Mode(0)->FIRInten.has_value());
 }

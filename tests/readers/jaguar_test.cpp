@@ -189,7 +189,7 @@ TEST(JaguarReaderTest, RealOutputs) {
     const auto ir = outtest::ReadTestData("jaguar/cclib__basicJaguar8.3--dvb_ir.out");
     const TJobData& f = *ir->Job(0);
     EXPECT_EQ(f.fname, "Frequencies");
-    ASSERT_EQ(f.FFrequenciesCount, 54);
+    ASSERT_EQ(f.FrequenciesCount(), 54);
     EXPECT_NEAR(f.Mode(0)->Freq(), 53.46, 1e-9);
     EXPECT_NEAR(f.Mode(2)->FIRInten.value(), 0.37, 1e-9);
     EXPECT_NEAR(f.Mode(3)->GetVect(0).x, -0.00811, 1e-9);

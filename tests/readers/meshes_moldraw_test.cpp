@@ -123,7 +123,7 @@ TEST(MoldrawReaderTest, ModesAndCharges) {
     EXPECT_EQ(j.fname, "Frequencies");
     ASSERT_EQ(j.fatoms.fcount, 3);
     EXPECT_EQ(j.fatoms[0], 8);
-    ASSERT_EQ(j.FFrequenciesCount, 3);
+    ASSERT_EQ(j.FrequenciesCount(), 3);
     EXPECT_DOUBLE_EQ(j.Mode(1)->Freq(), 3657.1);
     ASSERT_EQ(j.Mode(2)->fcount, 3);
     EXPECT_DOUBLE_EQ(j.Mode(2)->GetVect(1).z, 0.43);
@@ -134,7 +134,7 @@ TEST(MoldrawReaderTest, ModesAndCharges) {
     const auto plain = ReadPath(Fixture("water_plain.mol"));
     ASSERT_EQ(plain->fjobscount, 1) << plain->FLoadMessage;
     EXPECT_EQ(plain->Job(0)->fname, "Single point");
-    EXPECT_EQ(plain->Job(0)->FFrequenciesCount, 0);
+    EXPECT_EQ(plain->Job(0)->FrequenciesCount(), 0);
 }
 
 } // namespace

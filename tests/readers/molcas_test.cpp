@@ -212,7 +212,7 @@ TEST(MolcasReaderTest, HarmonicFrequenciesWithIntensities) {
     const auto data = outtest::ReadLines(t, jftMolcas);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
-    ASSERT_EQ(j.FFrequenciesCount, 2);
+    ASSERT_EQ(j.FrequenciesCount(), 2);
     EXPECT_NEAR(j.Mode(0)->Freq(), -60.14, 1e-12);
     EXPECT_NEAR(j.Mode(1)->Freq(), 1713.22, 1e-12);
     ASSERT_TRUE(j.Mode(0)->FIRInten.has_value());
@@ -268,7 +268,7 @@ TEST(MolcasReaderTest, RealOutputs) {
     const auto ir = outtest::ReadTestData("molcas/cclib__dvb_ir.out");
     const TJobData& f = *ir->Job(0);
     EXPECT_EQ(f.ftype, jtfreq);
-    ASSERT_EQ(f.FFrequenciesCount, 54);
+    ASSERT_EQ(f.FrequenciesCount(), 54);
     EXPECT_NEAR(f.Mode(0)->Freq(), -60.14, 1e-12);
     EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 3.177E-03, 1e-15);
     EXPECT_NEAR(f.fMainGeometry->FEnergy, -382.3002322193, 1e-10);

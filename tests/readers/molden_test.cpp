@@ -149,7 +149,7 @@ TEST(MoldenReaderTest, FrequencyFileWithIntensities) {
     EXPECT_EQ(j.fname, "Frequencies");
     EXPECT_EQ(j.fMainGeometry->Name, "FR-COORD");
     EXPECT_NEAR(j.fMainGeometry->GetVect(1).y, 1.4386657237 * 0.529177249, 1e-12);
-    ASSERT_EQ(j.FFrequenciesCount, 2);
+    ASSERT_EQ(j.FrequenciesCount(), 2);
     EXPECT_NEAR(j.Mode(0)->Freq(), 1713.22, 1e-9);
     ASSERT_TRUE(j.Mode(0)->FRamAct);
     EXPECT_NEAR(*j.Mode(0)->FRamAct, 2.25, 1e-12);
@@ -185,7 +185,7 @@ TEST(MoldenReaderTest, RealFrequencyFileOfPsi4) {
     data.ReadFromFile(path, WatchFileType(path));
     ASSERT_EQ(data.fjobscount, 1);
     EXPECT_EQ(data.Job(0)->fname, "Frequencies");
-    EXPECT_EQ(data.Job(0)->FFrequenciesCount, 3);
+    EXPECT_EQ(data.Job(0)->FrequenciesCount(), 3);
 }
 
 } // namespace

@@ -332,7 +332,7 @@ TEST(MolproReaderTest, ImaginaryModesStayNegativeInLaterBlocks) {
     const auto data = ReadMolproLines(l);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
-    ASSERT_EQ(j.FFrequenciesCount, 6);
+    ASSERT_EQ(j.FrequenciesCount(), 6);
     EXPECT_DOUBLE_EQ(j.Mode(0)->Freq(), -512);
     EXPECT_DOUBLE_EQ(j.Mode(3)->Freq(), -40);  // no header of its own
     EXPECT_DOUBLE_EQ(j.Mode(4)->Freq(), 1);

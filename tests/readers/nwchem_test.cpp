@@ -175,9 +175,9 @@ TEST(NWChemRealFilesTest, ProjectedFrequenciesReplaceTheFirstSet) {
     const auto data = ReadNw(qvtest::TestDataFile(f).string());
     const TJobData* freq = nullptr;
     for (int i = 0; i < data->fjobscount; ++i)
-        if (data->Job(i)->FFrequenciesCount > 0) freq = data->Job(i);
+        if (data->Job(i)->FrequenciesCount() > 0) freq = data->Job(i);
     ASSERT_NE(freq, nullptr);
-    ASSERT_EQ(freq->FFrequenciesCount, 18);
+    ASSERT_EQ(freq->FrequenciesCount(), 18);
     EXPECT_DOUBLE_EQ(freq->Mode(6)->Freq(), 345.63);
     EXPECT_EQ(freq->Mode(6)->Name, "P. Frequency 345.63");
     EXPECT_TRUE(freq->Mode(6)->FIRInten.has_value());
@@ -315,7 +315,7 @@ TEST(NWChemReaderTest, CounterpoiseFragmentsAreNotTheTasksStructure) {
         EXPECT_NEAR(g.GetVect(0).y, 1.45, 1e-6) << c.job;  // the first fluorine, 1.45 A up the y axis
         EXPECT_NEAR(g.GetVect(4).x, 1.45 * std::cos(M_PI / 6), 1e-6) << c.job;
         EXPECT_DOUBLE_EQ(g.FEnergy, c.energy) << c.job;
-        EXPECT_EQ(j.FFrequenciesCount, c.modes) << c.job;
+        EXPECT_EQ(j.FrequenciesCount(), c.modes) << c.job;
     }
     EXPECT_EQ(data->Job(1)->Mode(0)->fcount, 6);
 }

@@ -355,14 +355,14 @@ TEST(OrcaRealFilesTest, FrequenciesWithIRAndRaman) {
     const auto d1 = ReadOrcaFile(qvtest::TestDataFile(ir).string());
     const TJobData& j = *d1->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
-    ASSERT_EQ(j.FFrequenciesCount, 60);
+    ASSERT_EQ(j.FrequenciesCount(), 60);
     EXPECT_DOUBLE_EQ(j.Mode(6)->Freq(), 43.87);
     EXPECT_EQ(j.Mode(6)->FSym, "2-Au");  // the labelled layout
     EXPECT_DOUBLE_EQ(j.Mode(6)->FIRInten.value(), 0.03);  // km/mol, the third number of the newer layout
     EXPECT_TRUE(j.FThermochemData.TotalG);
     const auto d2 = ReadOrcaFile(qvtest::TestDataFile(raman).string());
     const TJobData& r = *d2->Job(0);
-    ASSERT_GT(r.FFrequenciesCount, 7);
+    ASSERT_GT(r.FrequenciesCount(), 7);
     ASSERT_TRUE(r.Mode(7)->FRamAct);
     EXPECT_DOUBLE_EQ(*r.Mode(7)->FRamAct, 2.788888);
 }

@@ -41,7 +41,7 @@ TEST(OrcaHessTest, HessianModesAndMasses) {
     EXPECT_DOUBLE_EQ(h->Value(8, 5), -0.125);
     EXPECT_EQ(h->FAtomsIsotopesData.fAtomMassesBaseType, ambExplicVals);
     EXPECT_DOUBLE_EQ(h->FAtomsIsotopesData.FExplicMasses[0], 15.999);
-    ASSERT_EQ(j.FFrequenciesCount, 9);
+    ASSERT_EQ(j.FrequenciesCount(), 9);
     EXPECT_DOUBLE_EQ(j.Mode(8)->Freq(), 3755.93);
     EXPECT_EQ(j.FZeroFrequenciesCount, 6);
     EXPECT_DOUBLE_EQ(j.Mode(6)->GetVect(1).x, std::round(std::sin(3 + 6) * 0.5 * 1e6) / 1e6);
@@ -63,7 +63,7 @@ TEST(OrcaHessTest, ConsistencyFaultsMarkTheJob) {
         ASSERT_EQ(data->fjobscount, 1) << c.file;
         const TJobData& j = *data->Job(0);
         EXPECT_EQ(j.fname, c.name) << c.file;
-        EXPECT_EQ(j.FFrequenciesCount, c.modes) << c.file;
+        EXPECT_EQ(j.FrequenciesCount(), c.modes) << c.file;
         // The values that fit the matrix are kept.
         const auto* h = dynamic_cast<const THessian*>(j.FHessian.get());
         ASSERT_NE(h, nullptr) << c.file;

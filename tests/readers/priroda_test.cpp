@@ -83,7 +83,7 @@ TEST(PrirodaReaderTest, ImaginaryModeIsNegative) {
     const auto data = outtest::ReadLines(lines, jftpriroda);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
-    ASSERT_EQ(j.FFrequenciesCount, 2);
+    ASSERT_EQ(j.FrequenciesCount(), 2);
     EXPECT_NEAR(j.Mode(0)->Freq(), -100.0, 1e-12);
     EXPECT_NEAR(j.Mode(1)->Freq(), 200.0, 1e-12);
     EXPECT_NEAR(j.Mode(1)->FIRInten.value(), 2.0, 1e-12);

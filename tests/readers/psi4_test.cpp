@@ -71,7 +71,7 @@ TEST(Psi4ReaderTest, RealIrcAfterFrequencies) {
     const TJobData& f = *irc->Job(0);
     EXPECT_EQ(f.ftype, jtfreq);
     // "651.43i" is an imaginary mode.
-    ASSERT_EQ(f.FFrequenciesCount, 6);
+    ASSERT_EQ(f.FrequenciesCount(), 6);
     EXPECT_NEAR(f.Mode(0)->Freq(), -651.43, 1e-9);
     const TJobData& i = *irc->Job(1);
     EXPECT_EQ(i.ftype, jtopt);
@@ -100,8 +100,8 @@ TEST(Psi4ReaderTest, RealFrequencyCalculationsAreJobsOfTheirOwn) {
         const TJobData& j = *data->Job(k);
         EXPECT_EQ(j.ftype, jtfreq) << k;
         EXPECT_EQ(j.fatoms.fcount, 3) << k;
-        ASSERT_EQ(j.FFrequenciesCount, static_cast<int>(freqs[k].size())) << k;
-        for (int m = 0; m < j.FFrequenciesCount; ++m) EXPECT_NEAR(j.Mode(m)->Freq(), freqs[k][m], 1e-9) << k;
+        ASSERT_EQ(j.FrequenciesCount(), static_cast<int>(freqs[k].size())) << k;
+        for (int m = 0; m < j.FrequenciesCount(); ++m) EXPECT_NEAR(j.Mode(m)->Freq(), freqs[k][m], 1e-9) << k;
     }
 }
 
@@ -232,7 +232,7 @@ TEST(Psi4ReaderTest, VibrationTableOfLaterVersions) {
         jftPSI);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
-    ASSERT_EQ(j.FFrequenciesCount, 2);
+    ASSERT_EQ(j.FrequenciesCount(), 2);
     EXPECT_NEAR(j.Mode(0)->Freq(), -651.4299, 1e-9);
     EXPECT_NEAR(j.Mode(1)->Freq(), 3727.9955, 1e-9);
     EXPECT_TRUE(j.Mode(1)->FIRInten.has_value());
@@ -265,7 +265,7 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     const TJobData& f = *ir->Job(0);
     EXPECT_EQ(f.ftype, jtfreq);
     EXPECT_NEAR(f.fMainGeometry->FEnergy, -379.77011152016200, 1e-10);
-    ASSERT_EQ(f.FFrequenciesCount, 54);
+    ASSERT_EQ(f.FrequenciesCount(), 54);
     EXPECT_NEAR(f.Mode(0)->Freq(), 137.2531, 1e-9);
     EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 0.0544, 1e-12);
 
@@ -280,7 +280,7 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     EXPECT_NEAR(w.Step(2)->FDipole.z, -2.096, 1e-12);
     const TJobData& wfreq = *wf->Job(1);
     EXPECT_EQ(wfreq.ftype, jtfreq);
-    ASSERT_EQ(wfreq.FFrequenciesCount, 3);
+    ASSERT_EQ(wfreq.FrequenciesCount(), 3);
     EXPECT_NEAR(wfreq.Mode(2)->Freq(), 3849.7953, 1e-9);
     EXPECT_NEAR(wfreq.Mode(2)->GetVect(2).z, 0.44, 1e-12);
     EXPECT_NEAR(wfreq.fMainGeometry->GetVect(1).y, 0.761309114745, 1e-12);
@@ -416,7 +416,7 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         const std::string line = FileLine(qvtest::TestDataFile(c.file).string(), c.energyline - 1);
         EXPECT_TRUE(qvtest::DescriptionHolds(*g, line)) << what << ": " << line;
         EXPECT_TRUE(qvtest::HasSourceLine(*g, c.rowline - 1)) << what;
-        EXPECT_EQ(job.FFrequenciesCount, c.modes) << what;
+        EXPECT_EQ(job.FrequenciesCount(), c.modes) << what;
         EXPECT_EQ(job.fname, c.name ? c.name : JobTypeNames[job.ftype]) << what;
         for (int a = 0; a < job.fatoms.fcount; ++a) EXPECT_GT(job.fatoms[a], 0) << what << " atom " << a + 1;
     }

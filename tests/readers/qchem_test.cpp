@@ -393,7 +393,7 @@ TEST(QChemReaderTest, VibrationalAnalysisWithItsModeRows) {
     const auto data = outtest::ReadLines(lines, jftQChem);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
-    ASSERT_EQ(j.FFrequenciesCount, 21);
+    ASSERT_EQ(j.FrequenciesCount(), 21);
     EXPECT_NEAR(j.Mode(0)->Freq(), 100.25, 1e-9);
     EXPECT_NEAR(j.Mode(20)->Freq(), 2100.25, 1e-9);
     EXPECT_NEAR(j.Mode(20)->FIRInten.value(), 1.5, 1e-9);
@@ -529,7 +529,7 @@ TEST(QChemReaderTest, RealOptimisationAndFrequencies) {
     const auto ir = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_ir.out");
     const TJobData& f = *ir->Job(0);
     EXPECT_EQ(f.ftype, jtfreq);
-    ASSERT_EQ(f.FFrequenciesCount, 54);
+    ASSERT_EQ(f.FrequenciesCount(), 54);
     EXPECT_NEAR(f.Mode(0)->Freq(), 47.24, 1e-9);
     EXPECT_NEAR(f.Mode(2)->FIRInten.value(), 0.343, 1e-9);
     EXPECT_NEAR(f.Mode(0)->GetVect(0).z, -0.079, 1e-9);

@@ -139,7 +139,7 @@ TEST(TurbomoleReaderTest, RealOutputs) {
     const auto ir = outtest::ReadTestData("turbomole/dvb_ir/aoforce.out");
     const TJobData& f = *ir->Job(0);
     EXPECT_EQ(f.ftype, jtfreq);
-    ASSERT_EQ(f.FFrequenciesCount, 60);
+    ASSERT_EQ(f.FrequenciesCount(), 60);
     EXPECT_EQ(f.FZeroFrequenciesCount, 6);
     EXPECT_NEAR(f.Mode(0)->GetVect(0).x, -0.01201, 1e-9);
     // The first vibration and its IR intensity.

@@ -545,7 +545,7 @@ TEST(GamessJobTest, SaddlePointOptimisationWithFrequenciesAfterIt) {
     EXPECT_EQ(job.ftype, jtoptfreq);
     EXPECT_EQ(job.fMainGeometry->Name, "Saddle point geometry (angs)");
     EXPECT_EQ(job.fGeometriesCount, 2);
-    ASSERT_EQ(job.FFrequenciesCount, 2);
+    ASSERT_EQ(job.FrequenciesCount(), 2);
     EXPECT_DOUBLE_EQ(job.Mode(0)->Freq(), -825.18);
     EXPECT_DOUBLE_EQ(job.Mode(0)->FIRInten.value(), 0.5);
     EXPECT_DOUBLE_EQ(job.Mode(1)->Freq(), 3600.0);

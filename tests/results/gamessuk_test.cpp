@@ -73,7 +73,7 @@ TEST(GamessUKTest, ModeWithoutReadableFrequencyIsStillAppended) {
     TResultData data;
     TJobData& job = *data.NewJob();
     ReadFromGamessUKList(job, l, 0, l.Count() - 1);
-    ASSERT_EQ(job.FFrequenciesCount, 2);
+    ASSERT_EQ(job.FrequenciesCount(), 2);
     EXPECT_EQ(job.Mode(0)->Name, "Frequency 1234.5");
     EXPECT_EQ(job.Mode(1)->Name, "Frequency ???");
     EXPECT_DOUBLE_EQ(job.Mode(1)->Freq(), 0);
@@ -100,8 +100,8 @@ TEST(GamessUKTest, RealFrequencyRunsTakeTheirIRIntensities) {
         data.ReadFromFile(path, WatchFileType(path));
         ASSERT_EQ(data.fjobscount, 1) << c.file;
         const TJobData& j = *data.Job(0);
-        ASSERT_EQ(j.FFrequenciesCount, 54) << c.file;
-        for (int m = 0; m < j.FFrequenciesCount; ++m) EXPECT_TRUE(j.Mode(m)->FIRInten.has_value()) << c.file << " " << m;
+        ASSERT_EQ(j.FrequenciesCount(), 54) << c.file;
+        for (int m = 0; m < j.FrequenciesCount(); ++m) EXPECT_TRUE(j.Mode(m)->FIRInten.has_value()) << c.file << " " << m;
         if (c.freq > 0) { EXPECT_NEAR(j.Mode(c.mode)->Freq(), c.freq, 0.5) << c.file; }
         EXPECT_DOUBLE_EQ(j.Mode(c.mode)->FIRInten.value(), c.ir) << c.file;
     }

@@ -197,7 +197,7 @@ TEST(GaussRealFilesTest, FrequenciesAndThermochemistry) {
     ASSERT_EQ(data.fjobscount, 1);
     const TJobData& j = *data.Job(0);
     EXPECT_EQ(j.ftype, jtfreq);
-    ASSERT_EQ(j.FFrequenciesCount, 54);
+    ASSERT_EQ(j.FrequenciesCount(), 54);
     // Values as printed in the output (and as the independent reading has them).
     EXPECT_NEAR(j.Mode(0)->Freq(), 53.1981, 1e-4);
     ASSERT_TRUE(j.FThermochemData.ZPE && j.FThermochemData.Temper);
@@ -497,7 +497,7 @@ TEST(GaussFreqChkTest, CoordinatesAndModesOfAFrequencyCheckText) {
     ASSERT_EQ(job->fatoms.fcount, 3);
     EXPECT_EQ(job->fatoms[0], 8);
     EXPECT_NEAR((*job->fMainGeometry)[1].y, 0.763239, 1e-12);
-    ASSERT_EQ(job->FFrequenciesCount, 3);
+    ASSERT_EQ(job->FrequenciesCount(), 3);
     EXPECT_NEAR(job->Mode(2)->Freq(), 4246.9932, 1e-9);
     EXPECT_NEAR(job->Mode(0)->FIRInten.value(), 68.9652, 1e-9);
     EXPECT_EQ(job->fname, "Gaussian formchk file");

@@ -52,7 +52,7 @@ std::vector<double> XtbWavenumbers(const std::string& file) {
 
 std::vector<double> Wavenumbers(const TJobData& job) {
     std::vector<double> res;
-    for (int i = 0; i < job.FFrequenciesCount; ++i) res.push_back(job.Mode(i)->Freq());
+    for (int i = 0; i < job.FrequenciesCount(); ++i) res.push_back(job.Mode(i)->Freq());
     return res;
 }
 
@@ -74,7 +74,7 @@ TEST(HessFreqs, WaterWithAndWithoutProjection) {
     source->FHasEnergy = true;
     source->FEnergy = -5.0705444406123;
     TJobData* proj = Computed(data, 0, true);
-    ASSERT_EQ(proj->FFrequenciesCount, 3);
+    ASSERT_EQ(proj->FrequenciesCount(), 3);
     EXPECT_EQ(proj->fname, "Frequencies computed by Hessian");
     EXPECT_EQ(proj->ftype, jtfreq);
     EXPECT_EQ(proj->FRole, TJobRole::Calculation);
@@ -89,7 +89,7 @@ TEST(HessFreqs, WaterWithAndWithoutProjection) {
     EXPECT_EQ(proj->Mode(0)->Name.rfind("Frequency 15", 0), 0u);
 
     TJobData* all = Computed(data, 0, false);
-    ASSERT_EQ(all->FFrequenciesCount, 9);
+    ASSERT_EQ(all->FrequenciesCount(), 9);
     const std::vector<double> a = Wavenumbers(*all);
     for (int i = 0; i < 6; ++i) EXPECT_LT(std::fabs(a[static_cast<size_t>(i)]), 60) << i;
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[static_cast<size_t>(6 + i)], p[static_cast<size_t>(i)], 1.0) << i;
@@ -149,7 +149,7 @@ TEST(HessFreqs, LinearNegativeAndMismatch) {
     EXPECT_EQ(ComputeFrequenciesByHessian(data, 0, true), THessFreqsOutcome::Linear);
     EXPECT_EQ(data.fjobscount, 1);
     TJobData* all = Computed(data, 0, false);
-    ASSERT_EQ(all->FFrequenciesCount, 9);
+    ASSERT_EQ(all->FrequenciesCount(), 9);
     EXPECT_LT(all->Mode(0)->Freq(), 0);  // the negative curvature is listed first
     EXPECT_GT(all->Mode(1)->Freq(), 0);
 
@@ -203,7 +203,7 @@ TEST(HessFreqs, GaussianCheckpointReproducesPrintedFrequenciesAndThermochemistry
     printed.ReadFromFile(out, WatchFileType(out));
     const TJobData* freqjob = nullptr;
     for (int i = 0; i < printed.fjobscount; ++i)
-        if (printed.Job(i)->FFrequenciesCount > 0) freqjob = printed.Job(i);
+        if (printed.Job(i)->FrequenciesCount() > 0) freqjob = printed.Job(i);
     ASSERT_NE(freqjob, nullptr);
     const std::vector<double> ours = Wavenumbers(*job), theirs = Wavenumbers(*freqjob);
     ASSERT_EQ(ours.size(), 54u);

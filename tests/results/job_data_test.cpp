@@ -30,7 +30,7 @@ TEST(JobDataTest, StepAndModeSlotsGrowWithTheirCountsAndKeepThem) {
         job.AddMode()->FFreq = 10.0 * i;
     }
     ASSERT_EQ(job.fGeometriesCount, 3000);
-    ASSERT_EQ(job.FFrequenciesCount, 3000);
+    ASSERT_EQ(job.FrequenciesCount(), 3000);
     ASSERT_GE(job.fGeometries.size(), 3000u);
     ASSERT_GE(job.FFrequencies.size(), 3000u);
     for (int i = 0; i < 3000; ++i) {
@@ -67,7 +67,7 @@ TEST(JobDataTest, StepCapacityReservesWithoutAddingSteps) {
     job.AddMode();
     job.Clear();
     EXPECT_EQ(job.fGeometriesCount, 0);
-    EXPECT_EQ(job.FFrequenciesCount, 0);
+    EXPECT_EQ(job.FrequenciesCount(), 0);
     job.AddStep()->FEnergy = 7;
     EXPECT_EQ(job.Step(0)->FEnergy, 7);
 }

@@ -52,7 +52,7 @@ TEST(JobApply, RealOptimisationStepsAndModes) {
     const TStepGeometry* main = job.GetMainGeometry();
     const int o = main->HasOrient(0) ? 0 : 1;
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[i]->pos, main->SourceCoords(o).Coords[i]), 0, 1e-12);
-    ASSERT_GT(job.FFrequenciesCount, 0);
+    ASSERT_GT(job.FrequenciesCount(), 0);
     const std::vector<TVect> ref = [] {
         std::vector<TVect> p;
         for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) p.push_back(CurrentMolecule().atoms[i]->pos);
@@ -132,7 +132,7 @@ TEST(JobApply, EachApplyAsksTheViewForWhatItNeeds) {
     while (other <= MaxOrient && !main->HasOrient(other)) ++other;
     ASSERT_LE(other, MaxOrient) << "the job prints a second orientation";
     ASSERT_FALSE(job.FSeveralOrientsForFrequencies);
-    ASSERT_GT(job.FFrequenciesCount, 0);
+    ASSERT_GT(job.FrequenciesCount(), 0);
     (void)job.ApplyMainGeometry(CurrentMolecule(), 0);
 
     using R = TViewRequest;
@@ -147,7 +147,7 @@ TEST(JobApply, EachApplyAsksTheViewForWhatItNeeds) {
         {"that orientation again", [&] { return job.ApplyMainGeometry(CurrentMolecule(), other); }, R::fitIfPending},
         {"a mode, turning back to the first orientation", [&] { return job.ApplyFrequency(CurrentMolecule(), 0, 1, 0.25); }, R::fitNew},
         {"the mode's next frame", [&] { return job.ApplyFrequency(CurrentMolecule(), 0, 1, 0.5); }, R::fitNone},
-        {"a mode out of range", [&] { return job.ApplyFrequency(CurrentMolecule(), job.FFrequenciesCount, 1, 0.5); }, R::fitNone},
+        {"a mode out of range", [&] { return job.ApplyFrequency(CurrentMolecule(), job.FrequenciesCount(), 1, 0.5); }, R::fitNone},
         {"a new molecule", [&] {
              InitCurrentMolecule();
              return job.ApplyMainGeometry(CurrentMolecule(), 0);

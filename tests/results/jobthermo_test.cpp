@@ -166,7 +166,7 @@ TEST(JobAssign, MoleculeFormsOfJob) {
     AddModes(*job, 2);
     // The plain form clears the job and computes bonds.
     job->AssignMolDataJob(Water(), "");
-    EXPECT_EQ(job->FFrequenciesCount, 0);
+    EXPECT_EQ(job->FrequenciesCount(), 0);
     EXPECT_EQ(job->fatoms.fcount, 3);
     EXPECT_EQ(job->FRole, TJobRole::Structure);
     EXPECT_GT(job->GetMainGeometry()->FBondsCount, 0);
@@ -175,7 +175,7 @@ TEST(JobAssign, MoleculeFormsOfJob) {
     TJobData* job2 = data2.NewJob();
     AddModes(*job2, 2);
     job2->AssignMolDataJobWithoutBonds(Water(), "nobonds");
-    EXPECT_EQ(job2->FFrequenciesCount, 2); // not cleared
+    EXPECT_EQ(job2->FrequenciesCount(), 2); // not cleared
     EXPECT_EQ(job2->fname, "nobonds");
     EXPECT_EQ(job2->GetMainGeometry()->FBondsCount, 0);
 
@@ -255,7 +255,7 @@ TEST(JobThermo, MethaneAgreesWithTheThermochemistryGaussianPrints) {
     data.ReadFromFile(path, WatchFileType(path));
     TJobData* freq = nullptr;
     for (int i = 0; i < data.fjobscount; ++i)
-        if (data.Job(i)->FFrequenciesCount > 0) freq = data.Job(i);
+        if (data.Job(i)->FrequenciesCount() > 0) freq = data.Job(i);
     ASSERT_NE(freq, nullptr);
     TThermDataCalculator calc;
     freq->SetThermDataCalculator(calc, nullptr, false, 0, false, 0);

@@ -83,7 +83,7 @@ TEST(QvdFileTest, SaveLoadSaveIsByteIdentical) {
     EXPECT_TRUE(job.fMainGeometry->FHasDipole); // so does a whole component
     EXPECT_DOUBLE_EQ(job.fMainGeometry->FDipole.y, 1.0);
     EXPECT_EQ(back.Job(1)->ftype, jtfreq);
-    ASSERT_EQ(back.Job(1)->FFrequenciesCount, 2);
+    ASSERT_EQ(back.Job(1)->FrequenciesCount(), 2);
     EXPECT_TRUE(back.Job(1)->Mode(1)->FFreq.has_value()); // read back with the flag on and frequency 0
     EXPECT_DOUBLE_EQ(back.Job(1)->Mode(1)->Freq(), 0);
     // The mode saved without a frequency now has one; apart from that the text is the same.
@@ -107,7 +107,7 @@ TEST(QvdFileTest, FrequencyJobWithoutModesAndHeaderOnly) {
     back.AddQVDFile(LinesOf(text));
     ASSERT_EQ(back.fjobscount, 1);
     EXPECT_EQ(back.Job(0)->ftype, jtfreq);
-    EXPECT_EQ(back.Job(0)->FFrequenciesCount, 0);
+    EXPECT_EQ(back.Job(0)->FrequenciesCount(), 0);
 
     TResultData header;
     header.AddQVDFile(LinesOf(TResultData().QvdText(816)));

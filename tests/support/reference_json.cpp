@@ -135,7 +135,7 @@ const TStepGeometry* LastStructure(const TJobData& job) {
 // Modes of the last job that has any.
 const TJobData* JobWithModes(const TResultData& data) {
     for (int j = data.fjobscount - 1; j >= 0; --j)
-        if (data.Job(j)->FFrequenciesCount > 0) return data.Job(j);
+        if (data.Job(j)->FrequenciesCount() > 0) return data.Job(j);
     return nullptr;
 }
 
@@ -240,7 +240,7 @@ void CheckGeometry(const TRefFile& f, TDiffs& d, double tol) {
 std::vector<const TFreqGeometry*> OurModes(const TRefFile& f, size_t refcount) {
     std::vector<const TFreqGeometry*> modes;
     if (const TJobData* job = JobWithModes(f.data))
-        for (int m = 0; m < job->FFrequenciesCount; ++m) modes.push_back(job->Mode(m));
+        for (int m = 0; m < job->FrequenciesCount(); ++m) modes.push_back(job->Mode(m));
     const size_t extra = modes.size() - std::min(modes.size(), refcount);
     if (f.program.keepsRigidModes && (extra == 5 || extra == 6)) {
         std::vector<const TFreqGeometry*> bysize = modes;

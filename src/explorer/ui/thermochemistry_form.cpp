@@ -139,7 +139,7 @@ void TComputeThermodFuncsForm::Proceed(TResultData& results, int jobnum) {
     FFileEnergyText = main && main->FHasEnergy ? thermform::QS(ShownValueText(FFileEnergy, TShownQuantity::Hartree)) : "";
     ElEnEdit->setText(FFileEnergyText);
     FreqsList->clear();
-    for (int i = 0; i < job.FFrequenciesCount; ++i) {
+    for (int i = 0; i < job.FrequenciesCount(); ++i) {
         const std::string freq = ShownValueText(job.Mode(i)->Freq(), TShownQuantity::Wavenumber);
         auto* item = new QListWidgetItem(thermform::QS(freq), FreqsList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -174,7 +174,7 @@ double TComputeThermodFuncsForm::ElectronicEnergy() const {
 bool TComputeThermodFuncsForm::Compute() {
     TResultData* data = FResultData;
     if (FJobGone || !data || FJobNum < 0 || FJobNum >= data->fjobscount ||
-        data->Job(FJobNum)->FFrequenciesCount != FreqsList->count()) {
+        data->Job(FJobNum)->FrequenciesCount() != FreqsList->count()) {
         qv::GetNotifier().ShowMessage("The job shown in this window is no longer loaded.", qv::MessageKind::Warning);
         return false;
     }

@@ -188,7 +188,7 @@ bool TGetFreqNumForm::GetFreq(const TResultData& results, int& jobnum, int& freq
     for (int j = 0; j < results.fjobscount; ++j) {
         const TJobData& job = *results.Job(j);
         if (!job.JobHasFreq()) continue;
-        for (int m = 0; m < job.FFrequenciesCount; ++m) {
+        for (int m = 0; m < job.FrequenciesCount(); ++m) {
             ListBox1->addItem(QString::fromStdString("Job " + std::to_string(j + 1) + ", frequency " + std::to_string(m + 1) +
                                                      " [" + FloatToStr(job.Mode(m)->Freq()) + "]"));
             refs.emplace_back(j, m);

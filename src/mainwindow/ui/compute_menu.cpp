@@ -110,7 +110,7 @@ TJobData* OpenFreqOutput(TMainForm* form, const std::string& structurefile) {
 // "saddle point: N imaginary frequencies" when the job has negative frequencies, else empty.
 std::string SaddlePointNote(const TJobData& job) {
     int n = 0;
-    for (int i = 0; i < job.FFrequenciesCount; ++i)
+    for (int i = 0; i < job.FrequenciesCount(); ++i)
         if (job.Mode(i) && job.Mode(i)->Freq() < 0) ++n;
     if (n == 0) return {};
     return "saddle point: " + std::to_string(n) + (n == 1 ? " imaginary frequency" : " imaginary frequencies");

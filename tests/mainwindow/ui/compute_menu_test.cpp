@@ -145,7 +145,7 @@ TEST_F(ComputeMenu, FrequenciesAndOptimisationJobs) {
     Trigger("Computefrequencieswithoutoptimizing1");
     ASSERT_EQ(Results().fjobscount, 1);
     EXPECT_EQ(Last()->fname, "XTB frequencies");
-    EXPECT_EQ(Last()->FFrequenciesCount, 3);
+    EXPECT_EQ(Last()->FrequenciesCount(), 3);
     EXPECT_TRUE(Last()->FChargeMult);
     const auto* hess = dynamic_cast<const THessian*>(Last()->FHessian.get());
     ASSERT_NE(hess, nullptr);

@@ -94,11 +94,11 @@ TEST(GaussianPictures, FrequencyModeWithDisplacementsAndDipole) {
     TJobData* job = ReadFirstJob(data, "gaussian/cclib__basicGaussian16--dvb_ir.out");
     ASSERT_NE(job, nullptr);
     Show(*job);
-    ASSERT_GT(job->FFrequenciesCount, 10);
+    ASSERT_GT(job->FrequenciesCount(), 10);
     ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
     // A mode in the middle of the list, scaled so that its largest displacement is 1 A (as the
     // results window shows modes).
-    const TFreqGeometry* mode = job->Mode(job->FFrequenciesCount / 2);
+    const TFreqGeometry* mode = job->Mode(job->FrequenciesCount() / 2);
     double maxlen = 1e-9;
     for (int i = 0; i < mode->Count(); ++i) maxlen = std::max(maxlen, mode->GetVect(i).VectRad());
     for (int i = 0; i < CurrentMolecule().AtomsCount && i < mode->Count(); ++i)
