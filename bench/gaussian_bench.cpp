@@ -87,7 +87,7 @@ void BM_GaussJobReader(benchmark::State& state) {
         TResultData data;
         TJobData* job = data.NewJob();
         ReadFromGaussList(*job, list, 0, list.Count() - 1);
-        steps = job->fGeometriesCount;
+        steps = job->GeometriesCount();
         benchmark::DoNotOptimize(job);
     }
     state.counters["steps"] = steps;

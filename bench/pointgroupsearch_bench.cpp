@@ -100,7 +100,7 @@ std::vector<TMolData> StepsOf(const std::string& file) {
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
     TJobData& job = *data.Job(0);
-    for (int i = 0; i < job.fGeometriesCount; ++i) {
+    for (int i = 0; i < job.GeometriesCount(); ++i) {
         std::unique_ptr<TMolData> m(job.Step(i)->GetMolData_WithoutBonds());
         steps.push_back(*m);
     }

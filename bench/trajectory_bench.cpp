@@ -35,7 +35,7 @@ void BM_MultXYZBigFile(benchmark::State& state) {
         d.FSourceFileSize = size;
         bool showsource = false;
         AddMultXYZFromBigFile(d, file, showsource, f);
-        steps = d.fjobscount ? d.Job(0)->fGeometriesCount : 0;
+        steps = d.fjobscount ? d.Job(0)->GeometriesCount() : 0;
     }
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["kept"] = steps;
@@ -53,7 +53,7 @@ void BM_XtcFile(benchmark::State& state) {
         TResultData d;
         TJobData& job = *d.NewJob();
         ReadFromGromacsxtcfile(job, file, gro, TTrajectoryFilter{});
-        steps = job.fGeometriesCount;
+        steps = job.GeometriesCount();
     }
     state.counters["frames/s"] = benchmark::Counter(double(steps) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["frames"] = steps;

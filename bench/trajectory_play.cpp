@@ -31,12 +31,12 @@ double PeakMB() {
 
 int DecodedSteps(const TJobData& job) {
     int n = 0;
-    for (int i = 0; i < job.fGeometriesCount; ++i) n += job.StepDecoded(i) ? 1 : 0;
+    for (int i = 0; i < job.GeometriesCount(); ++i) n += job.StepDecoded(i) ? 1 : 0;
     return n;
 }
 
 void Report(const char* phase, const TJobData& job) {
-    std::printf("%-22s frames %d, kept decoded %d, peak %.1f MB\n", phase, job.fGeometriesCount, DecodedSteps(job),
+    std::printf("%-22s frames %d, kept decoded %d, peak %.1f MB\n", phase, job.GeometriesCount(), DecodedSteps(job),
                 PeakMB());
 }
 
@@ -58,12 +58,12 @@ int main(int argc, char** argv) {
     TResultData data;
     if (!ReadOwnRoadKindWhole(data, path, WatchFileType(path), argc > 3 ? argv[3] : ""))
         data.ReadFromFile(path, WatchFileType(path));
-    if (data.fjobscount == 0 || data.Job(0)->fGeometriesCount < 2) {
+    if (data.fjobscount == 0 || data.Job(0)->GeometriesCount() < 2) {
         std::fprintf(stderr, "%s: no trajectory read\n", path.c_str());
         return 1;
     }
     const TJobData& job = *data.Job(0);
-    const int frames = argc > 2 && std::string(argv[2]) != "all" ? std::atoi(argv[2]) : job.fGeometriesCount;
+    const int frames = argc > 2 && std::string(argv[2]) != "all" ? std::atoi(argv[2]) : job.GeometriesCount();
     TResultDataTree tree(data, mol, picture, scene);
     TResultAnimation anim(tree);
     std::function<void()> specproc;

@@ -76,7 +76,7 @@ std::string QvdCarriedText(const TResultData& data) {
         // A start or final geometry exists by its coordinates once read back; a step is one
         // with or without them.
         if (j.fStartGeometry->existing && j.fStartGeometry->fcount > 0) geom("start", j, *j.fStartGeometry);
-        for (int i = 0; i < j.fGeometriesCount; ++i) geom("step", j, *j.Step(i));
+        for (int i = 0; i < j.GeometriesCount(); ++i) geom("step", j, *j.Step(i));
         if (j.fMainGeometry->existing && j.fMainGeometry->fcount > 0) geom("main", j, *j.fMainGeometry);
         if (!j.JobHasFreq()) continue;
         for (int i = 0; i < j.FrequenciesCount(); ++i) {
@@ -167,7 +167,7 @@ std::string DigestText(const TResultData& data) {
             if (g) DigestGeometry(coords, bonds, sources, descr, *g);
         };
         geom(j.fStartGeometry.get());
-        for (int i = 0; i < j.fGeometriesCount; ++i) geom(j.Step(i));
+        for (int i = 0; i < j.GeometriesCount(); ++i) geom(j.Step(i));
         geom(j.fMainGeometry.get());
         for (int i = 0; i < j.FrequenciesCount(); ++i) {
             const TFreqGeometry& m = *j.Mode(i);

@@ -161,8 +161,8 @@ void DumpJob(std::ostream& o, const TJobData& j) {
     }
     if (j.fStartGeometry->existing) DumpGeometry(o, "start", *j.fStartGeometry);
     if (j.fMainGeometry->existing) DumpGeometry(o, "main", *j.fMainGeometry);
-    o << "  steps " << j.fGeometriesCount << "\n";
-    for (int i = 0; i < j.fGeometriesCount; ++i) DumpGeometry(o, ("step " + std::to_string(i + 1)).c_str(), *j.Step(i));
+    o << "  steps " << j.GeometriesCount() << "\n";
+    for (int i = 0; i < j.GeometriesCount(); ++i) DumpGeometry(o, ("step " + std::to_string(i + 1)).c_str(), *j.Step(i));
     if (j.fScanCount > 1 || (j.fScanCount == 1 && j.fScanBorders[0].name != "Optimization steps"))
         for (int s = 0; s < j.fScanCount; ++s) {
             const TScanSectionRec& r = j.fScanBorders[static_cast<size_t>(s)];

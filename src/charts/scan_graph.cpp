@@ -243,7 +243,7 @@ void TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleA
 void TScanGraphCore::SetScanPointSteps(const TJobData& job) {
     for (int i = 0; i < FSourceValuesCount && i < job.fScanCount && i < static_cast<int>(job.fScanBorders.size()); ++i) {
         const int last = job.fScanBorders[static_cast<size_t>(i)].lastgeometry;
-        FSourceSteps[static_cast<size_t>(i)] = last >= 0 && last < job.fGeometriesCount ? last : -1;
+        FSourceSteps[static_cast<size_t>(i)] = last >= 0 && last < job.GeometriesCount() ? last : -1;
     }
 }
 
@@ -321,7 +321,7 @@ bool TScanGraphCore::ViewScanFromParamGraph(TResultData& results, int jobnum, co
     TPointLists l;
     for (int i = 0; i < job->fScanCount && i < static_cast<int>(job->fScanBorders.size()); ++i) {
         const int last = job->fScanBorders[static_cast<size_t>(i)].lastgeometry;
-        const bool hasx = last >= 0 && last < job->fGeometriesCount;
+        const bool hasx = last >= 0 && last < job->GeometriesCount();
         const double x = hasx ? MeasureOnCopy(*job->Step(last), job->FCurOrient, paramvari, true) : 0;
         const std::optional<double> e =
             i < static_cast<int>(job->fScanData.size()) ? job->fScanData[static_cast<size_t>(i)].Energy : std::nullopt;
@@ -346,7 +346,7 @@ bool TScanGraphCore::ViewScanParamFromStepGraph(TResultData& results, int jobnum
     TPointLists l;
     for (int i = 0; i < job->fScanCount && i < static_cast<int>(job->fScanBorders.size()); ++i) {
         const int last = job->fScanBorders[static_cast<size_t>(i)].lastgeometry;
-        const bool hasy = last >= 0 && last < job->fGeometriesCount;
+        const bool hasy = last >= 0 && last < job->GeometriesCount();
         l.Add(true, i, hasy, hasy ? MeasureOnCopy(*job->Step(last), job->FCurOrient, paramvari, true) : 0);
     }
     const std::string name = VariName(paramvari);
@@ -367,7 +367,7 @@ bool TScanGraphCore::ViewOptGraph(TResultData& results, int jobnum, int scannum,
     LoadStyle();
     fJobNum = jobnum;
     TPointLists l;
-    for (int g = sec.firstgeometry; g <= sec.lastgeometry && g < job->fGeometriesCount; ++g) {
+    for (int g = sec.firstgeometry; g <= sec.lastgeometry && g < job->GeometriesCount(); ++g) {
         double y = 0;
         // Energies are read without decoding the frames of a trajectory.
         if (graphtype == 0) {
@@ -393,7 +393,7 @@ bool TScanGraphCore::ViewOptGraph(TResultData& results, int jobnum, int scannum,
     // Forces, lambdas and energy changes in atomic units, as energies in hartree.
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Optimization convergence", "Step N", ynames[graphtype],
                     graphtype == 0 ? 1 : 0, {}, TShownQuantity::Hartree);
-    SetSectionSteps(sec, job->fGeometriesCount);
+    SetSectionSteps(sec, job->GeometriesCount());
     if (graphtype == 0) EnableRecountEComps(true);
     else EndRecountOff();
     return true;
@@ -423,14 +423,14 @@ bool TScanGraphCore::ViewBOMDGraph(TResultData& results, int jobnum, int scannum
     fJobNum = jobnum;
     const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
     TPointLists l;
-    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < job->fGeometriesCount; ++g) {
+    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < job->GeometriesCount(); ++g) {
         const TStepGeometry& s = *job->Step(g);
         const double y = graphtype == 0 ? s.FBOMDKinEnergy : graphtype == 1 ? s.FBOMDPotEnergy : s.FBOMDTotEnergy;
         l.Add(true, s.FHasBOMDTimeFS ? s.FBOMDTimeFS : g, true, y);
     }
     static const char* const names[] = {"Kinetic energy", "Potential energy", "Total energy"};
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, names[graphtype], "Time, fs", "Energy", 1);
-    SetSectionSteps(sec, job->fGeometriesCount);
+    SetSectionSteps(sec, job->GeometriesCount());
     EnableRecountEComps(true);
     return true;
 }
@@ -443,13 +443,13 @@ bool TScanGraphCore::ViewBOMD1GeomParamGraph(TResultData& results, int jobnum, i
     fJobNum = jobnum;
     const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
     TPointLists l;
-    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < job->fGeometriesCount; ++g) {
+    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < job->GeometriesCount(); ++g) {
         const TStepGeometry& s = *job->Step(g);
         l.Add(true, s.FHasBOMDTimeFS ? s.FBOMDTimeFS : g, true, MeasureOnCopy(s, job->FCurOrient, vari, false));
     }
     const std::string name = VariName(vari);
     ViewCustomGraph(l.x, l.y, l.fx, l.fy, "Geometrical parameter", "Time, fs", name, 0, {}, VariQuantity(vari));
-    SetSectionSteps(sec, job->fGeometriesCount);
+    SetSectionSteps(sec, job->GeometriesCount());
     EndRecountOff();
     return true;
 }

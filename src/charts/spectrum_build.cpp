@@ -24,7 +24,7 @@ int JobOfGeometry(const TResultData& results, const TStepGeometry* geometry) {
         if (!job) continue;
         if (geometry == job->fMainGeometry.get() || geometry == job->fStartGeometry.get()) return j;
         // A frame not decoded yet is no geometry anyone holds.
-        for (int i = 0; i < job->fGeometriesCount; ++i)
+        for (int i = 0; i < job->GeometriesCount(); ++i)
             if (job->StepDecoded(i) && geometry == job->Step(i)) return j;
     }
     return -1;

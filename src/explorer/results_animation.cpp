@@ -287,7 +287,7 @@ void TResultAnimation::ExecStepTimer() {
     // The wrap from the last step to the first is a jump, not a blend.
     const double k = next->first ? 0.0 : static_cast<double>(elapsed) / static_cast<double>(fStepTime);
     TJobData* job = sel->Job();
-    if (!job || curgeom < 0 || curgeom >= job->fGeometriesCount || next->fstepnum >= job->fGeometriesCount) return;
+    if (!job || curgeom < 0 || curgeom >= job->GeometriesCount() || next->fstepnum >= job->GeometriesCount()) return;
     TStepGeometry& from = ftree.LookedSteps->Look(*job, curgeom);
     job->ApplyMiddleGeometry(ftree.Molecule, from, ftree.LookedSteps->Look(*job, next->fstepnum), k, ftree.CurOrient());
     ftree.RebuildScene();

@@ -120,7 +120,7 @@ void TJobNodeData::GotFocus() {
     SetEnabled(m, "ComputeenthropyandGibbsenergywithoutlowfrequencies1", job->JobHasFreq());
     SetEnabled(m, "FrequenciescalculatorItem", job->FHessian != nullptr);
     if (ftree->RemoveTrRotOption) m.Find("PerfTrRotModesElimCheck")->Checked = *ftree->RemoveTrRotOption;
-    SetEnabled(m, "JobTrajAnalysisMenu", job->fGeometriesCount > 0);
+    SetEnabled(m, "JobTrajAnalysisMenu", job->GeometriesCount() > 0);
     ftree->JobCtl.JobToolsButton.Enabled = true;
     if (withresultdataimpl::AtomsShownByNumber(*job)) {
         // Each atom is labelled with its number.
@@ -313,7 +313,7 @@ void TMainNodeData::RestoreBondCaptions() {
 
 TStepGeometry* TStepNodeData::Geom() {
     if (!FGeom)
-        if (TJobData* job = Job(); job && fstepnum < job->fGeometriesCount) FGeom = job->Step(fstepnum);
+        if (TJobData* job = Job(); job && fstepnum < job->GeometriesCount()) FGeom = job->Step(fstepnum);
     return FGeom;
 }
 
@@ -335,7 +335,7 @@ void TStepNodeData::LostFocus() {
 
 void TStepNodeData::SafeGotFocus() {
     TJobData* shownjob = Job();
-    const bool look = !FGeom && shownjob && fstepnum < shownjob->fGeometriesCount && !shownjob->StepDecoded(fstepnum);
+    const bool look = !FGeom && shownjob && fstepnum < shownjob->GeometriesCount() && !shownjob->StepDecoded(fstepnum);
     if (look) FGeom = &ftree->LookedSteps->Look(*shownjob, fstepnum);
     else Geom();
     ftree->selectednode = this;
@@ -370,7 +370,7 @@ void TStepsCommonNodeData::GotFocus() {
     TJobData* job = Job();
     if (job) {
         ftree->Views.CurFile = job->FFileName.value_or("");
-        TStepGeometry* g = flastgeometry >= 0 && flastgeometry < job->fGeometriesCount ? job->Step(flastgeometry) : nullptr;
+        TStepGeometry* g = flastgeometry >= 0 && flastgeometry < job->GeometriesCount() ? job->Step(flastgeometry) : nullptr;
         if (g) {
             ftree->Views.SourceBeg = g->sourcebeg;
             ftree->Views.SourceLast = g->sourcelast;

@@ -151,7 +151,7 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
             CreateModesNodes(q, upper, job.FFreqSections->front().firstmode, job.FFreqSections->front().lastmode);
     }
     // The models of a PDB file are steps too.
-    if ((job.JobTypeHasOpt() || job.ftype == jtpdb) && job.fGeometriesCount > 0) CreateStepsNodes(q, upper);
+    if ((job.JobTypeHasOpt() || job.ftype == jtpdb) && job.GeometriesCount() > 0) CreateStepsNodes(q, upper);
     TMainGeometry* mg = job.fMainGeometry.get();
     if (mg && mg->existing && !mg->fhide) {
         TTreeNode* n = nullptr;
@@ -207,7 +207,7 @@ void TResultDataTree::BuildJob(int q, TTreeNode* filenode) {
         }
     }
     // Cubes read along with the job follow its main structure (frames not decoded yet are none).
-    for (int i = 0; i < job.fGeometriesCount; ++i) {
+    for (int i = 0; i < job.GeometriesCount(); ++i) {
         TStepGeometry* g = job.StepDecoded(i) ? job.Step(i) : nullptr;
         if (!g || !g->FJobGrid) continue;
         TTreeNode* n = AddNode(upper, g->Name, niStructure);
@@ -255,7 +255,7 @@ void TResultDataTree::CreateStepsNodes(int q, TTreeNode* upper) {
         TStepNodeData* firststep = nullptr;
         TStepNodeData* prev = nullptr;
         // Indices are kept inside the job's steps: a section border beyond them gives no node.
-        const int last = std::min(sec.lastgeometry, job.fGeometriesCount - 1);
+        const int last = std::min(sec.lastgeometry, job.GeometriesCount() - 1);
         for (int j = std::max(sec.firstgeometry, 0); j <= last; ++j) {
             // A frame left in its file is named without decoding it; its node takes the step
             // when it is shown.

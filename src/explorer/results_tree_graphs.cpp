@@ -193,7 +193,7 @@ void TResultDataTree::ProxPointGroupClick(int groupnum) {
     const TNumsGroup& nums = find.Nums;
     // One step's molecule at a time, in the orientation of the last.
     const std::unique_ptr<TAdvMolData> reference = job->CommonOrientReference();
-    const int n = reference ? job->fGeometriesCount : 0;
+    const int n = reference ? job->GeometriesCount() : 0;
     TDoubleArray x, y;
     {
         OutProcForm().Prepare("Computing");

@@ -283,7 +283,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
         if (!job) return;
         if (job->fStartGeometry && job->fStartGeometry->existing) job->fStartGeometry->CountBonds();
         if (job->fMainGeometry && job->fMainGeometry->existing) job->fMainGeometry->CountBonds();
-        for (int i = 0; i < job->fGeometriesCount; ++i) job->Step(i)->CountBonds();
+        for (int i = 0; i < job->GeometriesCount(); ++i) job->Step(i)->CountBonds();
         return UpdateWithData(q);
     }
     if (name == "ShowTransDM") {

@@ -18,7 +18,7 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() 
         const auto* sec = static_cast<const TStepsCommonNodeData*>(selectednode);
         TJobData* job = sec->Job();
         if (!job || !sec->ffirststep) return traj;
-        const int last = std::min(sec->flastgeometry, job->fGeometriesCount - 1);
+        const int last = std::min(sec->flastgeometry, job->GeometriesCount() - 1);
         for (int i = sec->ffirststep->fstepnum; i <= last; ++i) traj->AddStep(*job, i);
         return traj;
     }
@@ -31,7 +31,7 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() 
         if (!job) return traj;
         if (job->fStartGeometry->existing) traj->Add(job->fStartGeometry.get());
         if (job->fMainGeometry->existing) traj->Add(job->fMainGeometry.get());
-        for (int i = 0; i < job->fGeometriesCount; ++i) traj->AddStep(*job, i);
+        for (int i = 0; i < job->GeometriesCount(); ++i) traj->AddStep(*job, i);
         return traj;
     }
     default:

@@ -116,7 +116,7 @@ bool GeometryLinesFromOutput(const std::string& outfile, int action, std::vector
         if (!data.FindMinOptEnergy(energy, jobnum, stepnum)) return false;
         job = data.Job(jobnum);
         job->FinishLoad();
-        geom = stepnum >= 0 && stepnum < job->fGeometriesCount ? job->Step(stepnum) : job->GetMainGeometry();
+        geom = stepnum >= 0 && stepnum < job->GeometriesCount() ? job->Step(stepnum) : job->GetMainGeometry();
     } else {
         job = data.Job(data.fjobscount - 1);
         job->FinishLoad();

@@ -59,7 +59,7 @@ bool FinalGeometryEnergy(const TJobData& j, double& value) {
     }
     // Steps without an energy are passed over without decoding them; the others are looked at
     // one at a time, none kept by the job.
-    for (int i = j.fGeometriesCount - 1; i >= 0; --i) {
+    for (int i = j.GeometriesCount() - 1; i >= 0; --i) {
         double energy = 0;
         if (!j.StepEnergy(i, energy)) continue;
         const TPeekedStep step = j.PeekStep(i);

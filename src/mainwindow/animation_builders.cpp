@@ -59,7 +59,7 @@ template <class F>
 int BuildGeometryFrames(TMainWindowCore& core, TJobData& job, const std::vector<TAnimFrameItem>& plan, F geomof) {
     TAnimation& anim = core.AnimShots;
     const int orient = OrientForBuild(job);
-    const auto valid = [&job](int g) { return g >= 0 && g < job.fGeometriesCount; };
+    const auto valid = [&job](int g) { return g >= 0 && g < job.GeometriesCount(); };
     int made = 0;
     for (const TAnimFrameItem& it : plan) {
         const int g1 = geomof(it.a);
@@ -167,7 +167,7 @@ bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum) {
     if (!job || scannum < 0 || scannum >= job->fScanCount) return false;
     const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
     const int f = std::max(0, sec.firstgeometry);
-    const int l = std::min(sec.lastgeometry, job->fGeometriesCount - 1);
+    const int l = std::min(sec.lastgeometry, job->GeometriesCount() - 1);
     if (l < f) return false;
     TScanAnimParams p;
     if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;

@@ -40,7 +40,7 @@ void ReadGamessGridIntoJob(TJobData& job, const TParserList& list, int line, int
     g->FJobGrid = true;
     g->WatchExisting();
     job.GrowGeometries();
-    job.fGeometries[size_t(job.fGeometriesCount - 1)] = std::move(g);
+    job.fGeometries[size_t(job.GeometriesCount() - 1)] = std::move(g);
 }
 
 void TSurfGeometry::ReadFromGamPunchGrid(const TParserList& list, int begline, const TVectsArray& geomcoords,

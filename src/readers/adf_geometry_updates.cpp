@@ -226,11 +226,10 @@ void TADFJobReader::ReadSteps(int& cur) {
             const int to = i + 1 < updates.fcount ? updates[i + 1] : stepsend;
             TStepGeometry* g = job.AddStep();
             if (!ReadLaterStructure(*g, from, to, false, false, true)) {
-                job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
-                job.fGeometriesCount--;
+                readertext::DropLastStep(job);
                 continue;
             }
-            const int n = job.fGeometriesCount;
+            const int n = job.GeometriesCount();
             g->Name = g->FHasEnergy ? std::to_string(n) + ": E=" + FormatFloat("0.000000000", g->FEnergy)
                                     : "Step " + std::to_string(n);
             g->sourcebeg = from;
@@ -242,16 +241,16 @@ void TADFJobReader::ReadSteps(int& cur) {
         if (ReadLaterStructure(main, results, lastline, false, false, false)) {
             FindReadEnergy(main, results, lastline);
             main.Name = "Final geometry";
-        } else if (job.fGeometriesCount > 0 && updates.fcount > 0 &&
+        } else if (job.GeometriesCount() > 0 && updates.fcount > 0 &&
                    list.FindCopyFromTo("Final Geometry", 52, updates[updates.fcount - 1], lastline) >= 0) {
-            TStepGeometry& lastg = *job.Step(job.fGeometriesCount - 1);
+            TStepGeometry& lastg = *job.Step(job.GeometriesCount() - 1);
             FindReadPropFromADFList(lastg, list, results, lastline, atomorder);
             FindReadEnergy(lastg, results, lastline);
         }
     }
     if (job.ftype == jtscan || job.ftype == jtirc) {
         ReadScanSections();
-    } else if (job.fGeometriesCount > 0) {
+    } else if (job.GeometriesCount() > 0) {
         job.SetStandScanBorders();
     }
     job.UpdateOptGeometriesNames();
@@ -275,7 +274,7 @@ void TADFJobReader::ReadScanSections() {
         ++sections;
         firststep = laststep + 1;
     };
-    for (int i = 0; i < job.fGeometriesCount; ++i) {
+    for (int i = 0; i < job.GeometriesCount(); ++i) {
         const TStepGeometry* g = job.Step(i);
         int num = -1;
         const int b = list.FindCopiesFromTo({{"BOND ENERGY IN LINEAR TRANSIT", 37},

@@ -268,8 +268,7 @@ void TDaltonJobReader::Read() {
             TStepGeometry* g = job.AddStep();
             const int to = i + 1 < sections.fcount ? sections[i + 1] : lastline;
             if (!ReadStep(*g, sections[i], to, true)) {
-                job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
-                job.fGeometriesCount--;
+                readertext::DropLastStep(job);
                 continue;
             }
             g->sourcebeg = sections[i];

@@ -36,7 +36,7 @@ void SetVelocitySet(TStepGeometry& g, const TVectsArray& vel, const char* name) 
 }
 
 void NameByEnergy(TJobData& job, std::int64_t framenum) {
-    TStepGeometry* g = job.Step(job.fGeometriesCount - 1);
+    TStepGeometry* g = job.Step(job.GeometriesCount() - 1);
     if (g->FHasEnergy) g->Name = std::to_string(framenum + 1) + ": Energy = " + FloatToStr(g->FEnergy);
 }
 
@@ -45,7 +45,7 @@ void FinishJob(TJobData& job, const char* sectionname, const char* jobname, bool
     job.WatchCorrect();
     job.UnderAssignCoords();
     // Bonds are perceived once, on the first step, and handed to the others.
-    if (job.fGeometriesCount > 0) job.Step(0)->CountBonds();
+    if (job.GeometriesCount() > 0) job.Step(0)->CountBonds();
     job.SupplyBonds(true);
     job.SetStandScanBorders();
     job.fScanBorders[0].name = sectionname;

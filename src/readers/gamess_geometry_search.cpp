@@ -90,7 +90,7 @@ void TGamessJobReader::ReadOptOrScan() {
             if (names[endnum][0]) job.fMainGeometry->Name = names[endnum];
         }
         const TIntArray heads = list.FindAllCopiesFromTo(headmark, 2, start, end);
-        const int firststep = job.fGeometriesCount;
+        const int firststep = job.GeometriesCount();
         const auto stepend = [&](int h) { return h + 1 < heads.fcount ? heads.GetItem(h + 1) : end; };
         ReadNewSteps(
             job, heads.fcount,
@@ -101,10 +101,10 @@ void TGamessJobReader::ReadOptOrScan() {
         job.GrowScanSteps();
         TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
         sec.firstgeometry = firststep;
-        sec.lastgeometry = job.fGeometriesCount - 1;
+        sec.lastgeometry = job.GeometriesCount() - 1;
         sec.name = job.ftype == jtscan ? "Scan step " + std::to_string(s + 1) : "Optimization steps";
     }
-    if (job.fGeometriesCount == 0) job.fScanCount = 0;
+    if (job.GeometriesCount() == 0) job.fScanCount = 0;
     if (job.JobTypeHasScan()) {
         job.UpdateScanLastGeometriesHavingEnergies();
         job.FScanParams.AddParam("N");
@@ -116,7 +116,7 @@ void TGamessJobReader::ReadOptOrScan() {
     }
     FindReadFromGamessListBohr(*job.fStartGeometry, list, begline, firstsearch >= 0 ? firstsearch : lastline);
     job.fStartGeometry->Name = "Starting geometry (bohr)";
-    if (job.ftype == jtscan && job.fGeometriesCount == 0) job.FSignificantReadError = true;
+    if (job.ftype == jtscan && job.GeometriesCount() == 0) job.FSignificantReadError = true;
 }
 
 namespace gamsurface {
@@ -206,7 +206,7 @@ bool TGamessJobReader::ReadSurfaceMap() {
         names.push_back(name);
         searchend = b + 2 + n;
     }
-    if (job.fGeometriesCount == 0) return false;
+    if (job.GeometriesCount() == 0) return false;
     readerpaths::SetPointSections(job, jtnonrelscan, params, values, names);
     return true;
 }
@@ -243,7 +243,7 @@ void TGamessJobReader::ReadIrc() {
         static const TMarkerSet headset{std::span<const TColumnMarker>(headmarks)};
         TIntArray headnums;
         const TIntArray heads = list.FindAllCopiesFromTo(headset, pb, pend, headnums);
-        const int firststep = job.fGeometriesCount;
+        const int firststep = job.GeometriesCount();
         TStepGeometry* lastread = nullptr;
         if (newest) {
             for (int h = 0; h < heads.fcount; ++h) {
@@ -263,27 +263,26 @@ void TGamessJobReader::ReadIrc() {
         if (pend < pl) {
             TStepGeometry* tail = NewStep(pend + 1, 2, pl);
             if (!tail->HasOrient(0) && !tail->HasOrient(1)) {
-                job.fGeometriesCount--;
-                job.fGeometries[static_cast<size_t>(job.fGeometriesCount)].reset();
+                readertext::DropLastStep(job);
             } else {
                 lastread = tail;
             }
         }
-        if (job.fGeometriesCount - firststep > 1) multi = true;
+        if (job.GeometriesCount() - firststep > 1) multi = true;
         job.GrowScanSteps();
         const int si = job.fScanCount - 1;
         TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(si)];
         sec.firstgeometry = firststep;
-        sec.lastgeometry = job.fGeometriesCount - 1;
+        sec.lastgeometry = job.GeometriesCount() - 1;
         sec.sourcebeg = pb;
         sec.sourcelast = pl;
         bool hasval = false;
         double val = 0;
-        if (job.fGeometriesCount > 0) {
+        if (job.GeometriesCount() > 0) {
             if (lastread && lastread->Tag == 1) {
                 hasval = true;
                 val = lastread->TempVal;
-            } else if (firststep < job.fGeometriesCount && job.Step(firststep)->Tag == 1) {
+            } else if (firststep < job.GeometriesCount() && job.Step(firststep)->Tag == 1) {
                 hasval = true;
                 val = job.Step(firststep)->TempVal;
             }

@@ -15,12 +15,12 @@ namespace gamessirc {
 
 // Times missing after two steps with times are completed from their difference.
 void CompleteTimes(TJobData& job) {
-    if (job.fGeometriesCount < 3) return;
+    if (job.GeometriesCount() < 3) return;
     const TStepGeometry* s0 = job.Step(0);
     const TStepGeometry* s1 = job.Step(1);
     if (!s0->FHasBOMDTimeFS || !s1->FHasBOMDTimeFS) return;
     const double t0 = s0->FBOMDTimeFS, dt = s1->FBOMDTimeFS - t0;
-    for (int i = 2; i < job.fGeometriesCount; ++i) {
+    for (int i = 2; i < job.GeometriesCount(); ++i) {
         TStepGeometry* g = job.Step(i);
         const double expected = t0 + dt * i;
         if (g->FHasBOMDTimeFS) {
@@ -51,7 +51,7 @@ void ReadMultXYZFromBigGamessBomdIRCFile(TJobData& job, const std::string& filen
         while (true) {
             const std::int64_t start = parser.FindCopyFromTo(marker, 12, from, TBigFilesParser::ToEnd);
             if (start < 0) break;
-            if (job.fGeometriesCount % 10 == 0 && progress.OutProc()) break;
+            if (job.GeometriesCount() % 10 == 0 && progress.OutProc()) break;
             std::int64_t next = parser.FindCopyFromTo(marker, 12, start + 1, TBigFilesParser::ToEnd);
             const std::int64_t seclast = next < 0 ? TBigFilesParser::ToEnd : next - 1;
             from = start + 1;
@@ -73,7 +73,7 @@ void ReadMultXYZFromBigGamessBomdIRCFile(TJobData& job, const std::string& filen
                     TryNum(line, 65, 11, vz);
                     vel.Add(Vector(vx * 0.529177249, vy * 0.529177249, vz * 0.529177249));
                 }
-                if (job.fGeometriesCount == 0 && job.fatoms.fcount == 0)
+                if (job.GeometriesCount() == 0 && job.fatoms.fcount == 0)
                     for (int i = 0; i < atoms.fcount; ++i) job.fatoms.Add(job.ElementOrDummy(atoms[i]));
                 const std::int64_t num = frame++;
                 from = last + 1;

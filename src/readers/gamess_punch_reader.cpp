@@ -6,6 +6,7 @@
 
 #include "orbitals/volume_grid.h"
 #include "readers/gamess_reader.h"
+#include "readers/reader_text.h"
 #include "results/gamess_columns.h"
 #include "results/result_data.h"
 #include "results/job_splitting.h"
@@ -113,15 +114,14 @@ void TPunchReader::Read() {
             const int sl = s + 1 < sections.fcount ? sections.GetItem(s + 1) : lastline;
             TStepGeometry* st = job.AddStep();
             if (!FindReadStepGeom(*st, sb, sl)) {
-                job.fGeometriesCount--;
-                job.fGeometries[static_cast<size_t>(job.fGeometriesCount)].reset();
+                readertext::DropLastStep(job);
             }
         }
-        if (job.fGeometriesCount > 0) {
+        if (job.GeometriesCount() > 0) {
             job.SetScanCount(1);
             job.fScanBorders[0].name = "Optimization steps";
             job.fScanBorders[0].firstgeometry = 0;
-            job.fScanBorders[0].lastgeometry = job.fGeometriesCount - 1;
+            job.fScanBorders[0].lastgeometry = job.GeometriesCount() - 1;
         }
         job.UpdateOptGeometriesNames();
         const int res = list.FindCopyFromTo("RESULTS FROM SUCCESSFUL", 7, sections.GetItem(sections.fcount - 1), lastline);

@@ -306,7 +306,7 @@ void TGamessJobReader::MarkQMMM() {
     };
     if (job.fMainGeometry->existing) mark(*job.fMainGeometry);
     if (job.fStartGeometry->existing) mark(*job.fStartGeometry);
-    for (int i = 0; i < job.fGeometriesCount; ++i) mark(*job.Step(i));
+    for (int i = 0; i < job.GeometriesCount(); ++i) mark(*job.Step(i));
 }
 
 

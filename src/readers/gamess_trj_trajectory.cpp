@@ -88,7 +88,7 @@ void ReadMultXYZFromBigGamessTRJFile(TJobData& job, const std::string& filename,
             const std::int64_t header =
                 parser.FindCopyFromTo(gamesstrj::FrameMarker, 19, from, TBigFilesParser::ToEnd);
             if (header < 0) break;
-            if (job.fGeometriesCount % 10 == 0 && progress.OutProc()) break;
+            if (job.GeometriesCount() % 10 == 0 && progress.OutProc()) break;
             const std::int64_t first = parser.FindCopyFromTo(".", 14, header + 1, TBigFilesParser::ToEnd);
             if (first < 0) break;
             const std::int64_t last = RunEnd(parser, first, '.', 14);
@@ -102,7 +102,7 @@ void ReadMultXYZFromBigGamessTRJFile(TJobData& job, const std::string& filename,
                     atoms.Add(TryNum(line, 11, 3, q) ? static_cast<int>(std::lround(q)) : 0);
                     pos.Add(Vector(Num(line, 16, 20), Num(line, 36, 20), Num(line, 56, 20)));
                 }
-                if (job.fGeometriesCount == 0) {
+                if (job.GeometriesCount() == 0) {
                     job.fatoms.Clear();
                     for (int i = 0; i < atoms.fcount; ++i) job.fatoms.Add(job.ElementOrDummy(atoms[i]));
                 }

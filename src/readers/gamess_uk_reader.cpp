@@ -359,8 +359,8 @@ void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, i
             job.SetScanCount(1);
             job.fScanBorders[0].name = "Optimization steps";
             job.fScanBorders[0].firstgeometry = 0;
-            job.fScanBorders[0].lastgeometry = job.fGeometriesCount - 1;
-            if (job.fGeometriesCount == 0) job.fScanCount = 0;
+            job.fScanBorders[0].lastgeometry = job.GeometriesCount() - 1;
+            if (job.GeometriesCount() == 0) job.fScanCount = 0;
         }
         if (hasend) {
             TMainGeometry& m = *job.fMainGeometry;

@@ -352,7 +352,7 @@ void TGaussJobReader::ConvertToRigidScan() {
     // Named by its kind: the job was named as an optimisation before its steps were read.
     job.fname = JobTypeNames[jtnonrelscan];
     job.FOneStepPerScanPoint = true;
-    const int count = job.fGeometriesCount;
+    const int count = job.GeometriesCount();
     job.SetScanCount(count);
     const TScanParamsData& params = job.FScanParams;
     for (int r = 0; r < count; ++r) {
@@ -415,7 +415,7 @@ void TGaussJobReader::ReadOptParams() {
 
 void TGaussJobReader::CheckDeleteJobHasNumOptGeoms() {
     using namespace gaussfreq;
-    const int count = job.fGeometriesCount;
+    const int count = job.GeometriesCount();
     std::vector<bool> has(static_cast<size_t>(count));
     int withtable = 0;
     for (int i = 0; i < count; ++i) {
@@ -434,9 +434,7 @@ void TGaussJobReader::CheckDeleteJobHasNumOptGeoms() {
     for (size_t k = 0; k < keep.size(); ++k) newindex[static_cast<size_t>(keep[k])] = static_cast<int>(k);
     std::vector<std::unique_ptr<TStepGeometry>> kept;
     for (int i : keep) kept.push_back(std::move(job.fGeometries[static_cast<size_t>(i)]));
-    for (int i = 0; i < count; ++i) job.fGeometries[static_cast<size_t>(i)].reset();
-    for (size_t k = 0; k < kept.size(); ++k) job.fGeometries[k] = std::move(kept[k]);
-    job.fGeometriesCount = static_cast<int>(keep.size());
+    job.fGeometries = std::move(kept);
     int next = 0;
     int sections = 0;
     for (int s = 0; s < job.fScanCount; ++s) {
@@ -454,9 +452,9 @@ void TGaussJobReader::CheckDeleteJobHasNumOptGeoms() {
         job.fScanBorders[static_cast<size_t>(sections++)] = sec;
     }
     job.SetScanCount(sections);
-    for (int k = 0; k < job.fGeometriesCount; ++k) {
+    for (int k = 0; k < job.GeometriesCount(); ++k) {
         TStepGeometry* g = job.Step(k);
-        const int to = k + 1 < job.fGeometriesCount ? job.Step(k + 1)->sourcebeg : lastline;
+        const int to = k + 1 < job.GeometriesCount() ? job.Step(k + 1)->sourcebeg : lastline;
         FindReadRMSMaxForceDescrFromGaussList(*g, list, g->sourcebeg, to);
         UpdateDataFromConspectGauss(*g);
     }

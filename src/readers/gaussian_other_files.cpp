@@ -399,7 +399,7 @@ void ReadOniomNumbersFromGaussList(TJobData& job, const TParserList& list, int b
     }
     job.fStartGeometry->AddPropFromIntArray("Oniom atom numbers", vals, isoniom);
     job.fMainGeometry->AddPropFromIntArray("Oniom atom numbers", vals, isoniom);
-    for (int i = 0; i < job.fGeometriesCount; ++i) job.Step(i)->AddPropFromIntArray("Oniom atom numbers", vals, isoniom);
+    for (int i = 0; i < job.GeometriesCount(); ++i) job.Step(i)->AddPropFromIntArray("Oniom atom numbers", vals, isoniom);
 }
 
 std::vector<std::string> FormchkArguments(const std::string& chkfile) { return {chkfile}; }

@@ -271,14 +271,14 @@ void TGaussJobReader::ReadOptSections() {
                 FindReadFromGaussList(step, list, headers[k], last, g09irc);
             },
             [&](int i) { list.ReleaseLinesBefore(headers[static_cast<size_t>(i)]); });
-        if (job.fGeometriesCount > 0) {
+        if (job.GeometriesCount() > 0) {
             const int prevlast = job.fScanCount > 0 ? job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)].lastgeometry : -1;
-            if (prevlast + 1 > job.fGeometriesCount - 1 && job.fScanCount > 0) continue;
+            if (prevlast + 1 > job.GeometriesCount() - 1 && job.fScanCount > 0) continue;
             job.GrowScanSteps();
             TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
             sec = TScanSectionRec();
             sec.firstgeometry = job.fScanCount == 1 ? 0 : prevlast + 1;
-            sec.lastgeometry = job.fGeometriesCount - 1;
+            sec.lastgeometry = job.GeometriesCount() - 1;
             sec.sourcebeg = secbeg;
             sec.sourcelast = secend;
         }
@@ -286,7 +286,7 @@ void TGaussJobReader::ReadOptSections() {
     CheckDeleteJobHasNumOptGeoms();
     if (Cols(list.GetLine(ends[ends.fcount - 1]), 2, 21) == "Optimization stopped") lastgeomcompl = false;
     if (job.ftype == jtopt && statpointfound) job.FOptComplete = true;
-    curlast = job.fGeometriesCount > 0 ? job.Step(job.fGeometriesCount - 1)->sourcelast : begline - 1;
+    curlast = job.GeometriesCount() > 0 ? job.Step(job.GeometriesCount() - 1)->sourcelast : begline - 1;
 }
 
 void TGaussJobReader::ReadSymmetry(int fg) {

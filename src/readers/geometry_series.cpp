@@ -75,13 +75,13 @@ void TGeomsTrajectory::ExpandForAllGeomsInJobs() {
     std::vector<TJobData*> jobs = GetUniqueJobs();
     bool rebuild = false;
     for (TJobData* j : jobs)
-        if (!j->fMainGeometry->existing || j->fGeometriesCount > 0 || j->fStartGeometry->existing) rebuild = true;
+        if (!j->fMainGeometry->existing || j->GeometriesCount() > 0 || j->fStartGeometry->existing) rebuild = true;
     if (!rebuild) return;
     FItems.clear();
     for (TJobData* j : jobs) {
         if (j->fStartGeometry->existing) Add(j->fStartGeometry.get());
         if (j->fMainGeometry->existing) Add(j->fMainGeometry.get());
-        for (int i = 0; i < j->fGeometriesCount; ++i) AddStep(*j, i);
+        for (int i = 0; i < j->GeometriesCount(); ++i) AddStep(*j, i);
     }
 }
 

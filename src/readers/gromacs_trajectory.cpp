@@ -37,7 +37,7 @@ void DropGro(TJobData& job) {
 }
 
 void Finish(TJobData& job, const char* name) {
-    if (job.fatoms.fcount == 0 && job.fGeometriesCount > 0)
+    if (job.fatoms.fcount == 0 && job.GeometriesCount() > 0)
         for (int i = 0; i < job.Step(0)->fcount; ++i) job.fatoms.Add(6);
     job.ftype = jtopt;
     job.fname = name;
@@ -83,7 +83,7 @@ void ReadFromGromacstrrfile(TJobData& job, const std::string& filename, const st
         gromacstraj::Finish(job, "trr trajectory");
         throw;
     }
-    if (withgro && job.fGeometriesCount > 0 && job.fatoms.fcount != job.Step(0)->fcount) gromacstraj::DropGro(job);
+    if (withgro && job.GeometriesCount() > 0 && job.fatoms.fcount != job.Step(0)->fcount) gromacstraj::DropGro(job);
     gromacstraj::Finish(job, "trr trajectory");
 }
 

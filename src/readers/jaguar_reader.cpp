@@ -75,7 +75,7 @@ bool SameSourceCoords(const TStepGeometry& a, const TStepGeometry& b) {
 // the final structure when it is not the last step already. The scan line gives the
 // coordinate values.
 void TJaguarJobReader::ReadScanPoint(int from, int to, int startgeom) {
-    const int before = job.fGeometriesCount;
+    const int before = job.GeometriesCount();
     const TIntArray steps = OptStepLines(from, to);
     if (startgeom >= 0) {
         TStepGeometry* g = job.AddStep();
@@ -86,7 +86,7 @@ void TJaguarJobReader::ReadScanPoint(int from, int to, int startgeom) {
     if (fin >= 0) {
         TStepGeometry* g = job.AddStep();
         if (!ReadStep(*g, fin, to) ||
-            (job.fGeometriesCount - 1 > before && SameSourceCoords(*g, *job.Step(job.fGeometriesCount - 2)))) {
+            (job.GeometriesCount() - 1 > before && SameSourceCoords(*g, *job.Step(job.GeometriesCount() - 2)))) {
             readertext::DropLastStep(job);
         } else if (steps.fcount > 0) {
             // The energy of the converged step line: the structure's own.
@@ -104,7 +104,7 @@ void TJaguarJobReader::ReadScanPoint(int from, int to, int startgeom) {
     TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
     sec = TScanSectionRec();
     sec.firstgeometry = before;
-    sec.lastgeometry = job.fGeometriesCount - 1;
+    sec.lastgeometry = job.GeometriesCount() - 1;
     sec.sourcebeg = from;
     sec.sourcelast = to;
     TScanDataRec& data = job.fScanData[static_cast<size_t>(job.fScanCount - 1)];
@@ -229,7 +229,7 @@ void TJaguarJobReader::Read() {
     } else if (optstart >= 0) {
         const int complete = Find("Geometry optimization complete", 16, optstart, lastline);
         ReadOptSteps(optstart, lastline);
-        if (job.fGeometriesCount > 0) job.ftype = jtopt;
+        if (job.GeometriesCount() > 0) job.ftype = jtopt;
         if (complete >= 0) {
             ReadStep(*job.fMainGeometry, complete, lastline);
             job.fMainGeometry->Name = "Final geometry";

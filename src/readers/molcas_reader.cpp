@@ -197,7 +197,7 @@ void TMolcasJobReader::Read() {
         job.fStartGeometry->Name = "Initial geometry";
         int prev = begline;
         for (int k = 0; k < ends.fcount; ++k) {
-            const int before = job.fGeometriesCount;
+            const int before = job.GeometriesCount();
             for (int i = 0; i < opt.fcount; ++i) {
                 if (opt[i] < prev || opt[i] > ends[k]) continue;
                 const int to = i + 1 < opt.fcount ? opt[i + 1] : (optend >= 0 ? optend : lastline);
@@ -208,7 +208,7 @@ void TMolcasJobReader::Read() {
             TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
             sec = TScanSectionRec();
             sec.firstgeometry = before;
-            sec.lastgeometry = job.fGeometriesCount - 1;
+            sec.lastgeometry = job.GeometriesCount() - 1;
             TScanDataRec& data = job.fScanData[static_cast<size_t>(job.fScanCount - 1)];
             data = TScanDataRec();
             data.paramsvalues = std::make_unique<TDoubleArray>();

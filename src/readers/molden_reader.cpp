@@ -171,11 +171,11 @@ bool TMoldenReader::ReadGeometries(int header) {
         }
         l += 2 + n;
     }
-    if (job.fGeometriesCount > 0) {
+    if (job.GeometriesCount() > 0) {
         job.SetScanCount(1);
         job.fScanBorders[0].name = std::string(CuttenStringView(list.LineView(header)));
         job.fScanBorders[0].firstgeometry = 0;
-        job.fScanBorders[0].lastgeometry = job.fGeometriesCount - 1;
+        job.fScanBorders[0].lastgeometry = job.GeometriesCount() - 1;
         job.ftype = job.ftype == jtfreq ? jtoptfreq : jtopt;
     }
     return complete;
@@ -184,7 +184,7 @@ bool TMoldenReader::ReadGeometries(int header) {
 void TMoldenReader::ReadGeoConv() {
     const int h = FindSection("geoconv", first, last);
     if (h < 0) return;
-    const int steps = job.fGeometriesCount;
+    const int steps = job.GeometriesCount();
     auto number = [](std::string_view s, double& v) {
         std::string t = gamtext::Lower(CuttenStringView(s));
         for (char& c : t)

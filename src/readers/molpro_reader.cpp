@@ -62,10 +62,6 @@ struct TMolproJobReader {
         }
         return g.fcount > 0;
     }
-    void DropLastStep() {
-        job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
-        job.fGeometriesCount--;
-    }
 
     void ReadAtoms(int format);
     bool TakePreviousGeometry();
@@ -258,7 +254,7 @@ void TMolproJobReader::ReadOptimisation(const TIntArray& points, int optend) {
             coordinates = true;
             TStepGeometry* g = job.AddStep();
             if (!ReadStep(*g, c, to)) {
-                DropLastStep();
+                readertext::DropLastStep(job);
                 continue;
             }
             g->sourcebeg = from;
@@ -272,7 +268,7 @@ void TMolproJobReader::ReadOptimisation(const TIntArray& points, int optend) {
     job.UpdateOptGeometriesNames();
     // The last step stands for the result; without steps, the Cartesian result does.
     job.fMainGeometry->Clear();
-    if (job.fGeometriesCount == 0) ReadFinalCartesian(optend);
+    if (job.GeometriesCount() == 0) ReadFinalCartesian(optend);
     job.TryToIdentifyAtomsByPrevJob();
     const TIntArray opts = list.FindAllCopiesFromTo("PROGRAM * OPT", 2, begline, std::min(begline + 50, lastline));
     for (int l : opts) Describe(l);
@@ -292,7 +288,7 @@ bool TMolproJobReader::ReadFinalCartesian(int optend) {
 }
 
 void TMolproJobReader::ReadSummaryEnergies(int optend) {
-    const int steps = job.fGeometriesCount;
+    const int steps = job.GeometriesCount();
     const int h = Find("ENERGY(OLD)    ENERGY(NEW)", 10, optend);
     if (h < 0 || steps == 0) return;
     const int start = list.FindCopyFromTo(".", 11, h, std::min(h + 5, lastline));

@@ -128,7 +128,7 @@ public:
 
     // Two structures or more, all with the elements of the first.
     bool Identical() const { return Kept() >= 2 && otheratoms.empty(); }
-    int Kept() const { return FFrames ? FFrames->Count() : job.fGeometriesCount; }
+    int Kept() const { return FFrames ? FFrames->Count() : job.GeometriesCount(); }
 
 private:
     void ReadAtom(const TLineWords& w) {
@@ -253,9 +253,7 @@ void SetSourceStrip(TGeometry& g, const TParserList* list, const std::pair<std::
 void AssembleSeparateJobs(TResultData& data, TMultXYZScanner& scan, const TParserList* list) {
     TJobData& job = scan.job;
     std::vector<std::unique_ptr<TStepGeometry>> frames = std::move(job.fGeometries);
-    frames.resize(static_cast<size_t>(job.fGeometriesCount));
     job.fGeometries.clear();
-    job.fGeometriesCount = 0;
     data.DeleteJob(job.fjobnum);
     size_t other = 0;
     for (size_t k = 0; k < frames.size(); ++k) {
@@ -275,7 +273,7 @@ void AssembleSeparateJobs(TResultData& data, TMultXYZScanner& scan, const TParse
 // Finishes the job of the scanned structures; `list` is the whole file or nullptr.
 void Assemble(TResultData& data, TMultXYZScanner& scan, bool onejob, const TParserList* list) {
     TJobData* job = &scan.job;
-    const int count = job->fGeometriesCount;
+    const int count = job->GeometriesCount();
     // (Steps in a store are named and given their energies as they are decoded.)
     bool anycaption = job->FFrames != nullptr;
     for (int k = 0; k < count && !anycaption; ++k) anycaption = StringFilled(job->Step(k)->Name);
@@ -299,7 +297,7 @@ void Assemble(TResultData& data, TMultXYZScanner& scan, bool onejob, const TPars
         std::string first = job->Step(0)->Name;
         std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return std::tolower(c); });
         const bool xtb = first.find("energy") != std::string::npos && first.find("xtb") != std::string::npos;
-        for (int i = 0; i < job->fGeometriesCount && !job->FFrames; ++i) {
+        for (int i = 0; i < job->GeometriesCount() && !job->FFrames; ++i) {
             TStepGeometry* g = job->Step(i);
             if (g->FHasEnergy) continue;
             double e = 0;

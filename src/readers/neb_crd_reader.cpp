@@ -55,7 +55,7 @@ void ReadFromNEBCRDList(TJobData& job, const TParserList& list, int /*begline*/,
     // The images are the points of the path, from the first image to the last.
     std::vector<double> values;
     std::vector<std::string> names;
-    for (int i = 1; i <= job.fGeometriesCount; ++i) {
+    for (int i = 1; i <= job.GeometriesCount(); ++i) {
         values.push_back(i);
         names.push_back("image " + std::to_string(i));
     }
@@ -87,8 +87,8 @@ void AddDataFromNEBOutList(TJobData& job, const TParserList& list) {
         if (w.size() < 2 || !TryStrToIntStd(w[0], n) || !TryStrToFloatStd(w[1], e)) break;
         energies.Add(e / NEBEVPerHartree);
     }
-    if (energies.fcount == 0 || energies.fcount != job.fGeometriesCount) return;
-    for (int i = 0; i < job.fGeometriesCount; ++i) {
+    if (energies.fcount == 0 || energies.fcount != job.GeometriesCount()) return;
+    for (int i = 0; i < job.GeometriesCount(); ++i) {
         job.Step(i)->FEnergy = energies.GetItem(i);
         job.Step(i)->FHasEnergy = true;
     }

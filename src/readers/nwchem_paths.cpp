@@ -107,12 +107,12 @@ bool TNWChemJobReader::ReadStringPath() {
             const int r = last[k];
             if (r < 0) continue;
             const int done = Find("string: finished bead", 2, r + 1);
-            const int had = job.fGeometriesCount;
+            const int had = job.GeometriesCount();
             if (done < 0 || !FindReadGeom(nullptr, r, done, -1)) {
-                if (job.fGeometriesCount > had) readertext::DropLastStep(job);
+                if (job.GeometriesCount() > had) readertext::DropLastStep(job);
                 continue;
             }
-            TStepGeometry& g = *job.Step(job.fGeometriesCount - 1);
+            TStepGeometry& g = *job.Step(job.GeometriesCount() - 1);
             g.sourcebeg = r;
             g.sourcelast = done;
             g.Description.Add(std::string(Line(done)));
@@ -121,7 +121,7 @@ bool TNWChemJobReader::ReadStringPath() {
             names.push_back("bead " + std::to_string(k + 1));
         }
     }
-    if (job.fGeometriesCount == 0) return false;
+    if (job.GeometriesCount() == 0) return false;
     if (head >= 0) {
         job.fdescription.Add("");
         const int table = Find("@zts  Step", 1, head);
@@ -134,10 +134,10 @@ bool TNWChemJobReader::ReadStringPath() {
     job.UpdateOptGeometriesNames();
     // The highest bead stands nearest the transition structure.
     int highest = -1;
-    for (int k = 1; k + 1 < job.fGeometriesCount; ++k)
+    for (int k = 1; k + 1 < job.GeometriesCount(); ++k)
         if (job.Step(k)->FHasEnergy && (highest < 0 || job.Step(k)->FEnergy > job.Step(highest)->FEnergy)) highest = k;
     if (highest >= 0 && job.Step(highest)->FEnergy > job.Step(0)->FEnergy &&
-        job.Step(highest)->FEnergy > job.Step(job.fGeometriesCount - 1)->FEnergy)
+        job.Step(highest)->FEnergy > job.Step(job.GeometriesCount() - 1)->FEnergy)
         job.Step(highest)->Name += " (max)";
     pathname = "String method";
     return true;
@@ -194,12 +194,12 @@ bool TNWChemJobReader::ReadMinimumEnergyPath() {
             const int table = list.FindCopiesFromToUD(energies, calc - 1, pointfrom, num);
             if (table >= 0 && num < 2) calc = table;
         }
-        const int had = job.fGeometriesCount;
+        const int had = job.GeometriesCount();
         if (!FindReadGeom(nullptr, calc >= 0 ? calc : pointfrom, row, coords)) {
-            if (job.fGeometriesCount > had) readertext::DropLastStep(job);
+            if (job.GeometriesCount() > had) readertext::DropLastStep(job);
             continue;
         }
-        TStepGeometry& g = *job.Step(job.fGeometriesCount - 1);
+        TStepGeometry& g = *job.Step(job.GeometriesCount() - 1);
         if (!g.FHasEnergy) {
             g.FHasEnergy = true;
             g.FEnergy = r.energy;
@@ -214,7 +214,7 @@ bool TNWChemJobReader::ReadMinimumEnergyPath() {
         values.push_back(isbackward(row) ? -r.stotal : r.stotal);
         names.push_back("react. coord=" + Format("%.3f", {values.back()}));
     }
-    if (job.fGeometriesCount == 0) return false;
+    if (job.GeometriesCount() == 0) return false;
     if (FindReadGeom(job.fStartGeometry.get(), begline, pathstart, -1)) job.fStartGeometry->Name = "Starting geometry";
     const int done = list.FindCutten("IRC Optimization converged", begline, lastline);
     if (done >= 0) {

@@ -403,10 +403,10 @@ bool TNWChemJobReader::ReadDynamics() {
                 from = start + 1;
             }
         }
-        if (FindReadGeom(nullptr, from, block - 1, grad)) ReadDynamicsBlock(*job.Step(job.fGeometriesCount - 1), block);
+        if (FindReadGeom(nullptr, from, block - 1, grad)) ReadDynamicsBlock(*job.Step(job.GeometriesCount() - 1), block);
         from = block + 1;
     }
-    if (job.fGeometriesCount > 0) {
+    if (job.GeometriesCount() > 0) {
         job.SetStandScanBorders();
         job.fScanBorders[0].name = "BOMD steps";
         job.UpdateOptGeometriesNames();

@@ -51,8 +51,7 @@ struct TOrcaJobReader {
     TStepGeometry* NewStep(int from, int to, bool keepempty) {
         TStepGeometry* g = job.AddStep();
         if (!ReadStep(*g, from, to) && !keepempty) {
-            job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
-            job.fGeometriesCount--;
+            readertext::DropLastStep(job);
             return nullptr;
         }
         return g;

@@ -214,7 +214,7 @@ void TOrcaJobReader::ReadRelaxedScan() {
         const int pl = p + 1 < points.fcount ? points[p + 1] : lastline;
         int pend = list.FindCopyFromTo("THE OPTIMIZATION HAS", 32, pb, pl);
         if (pend < 0) pend = pl;
-        const int before = job.fGeometriesCount;
+        const int before = job.GeometriesCount();
         const TIntArray cycles = list.FindAllCopiesFromTo("GEOMETRY OPTIMIZATION CYCLE", 27, pb, pend);
         for (int i = 0; i < cycles.fcount; ++i) NewStep(cycles[i], i + 1 < cycles.fcount ? cycles[i + 1] : pend, true);
         if (pend < pl) NewStep(pend, pl, false);
@@ -222,7 +222,7 @@ void TOrcaJobReader::ReadRelaxedScan() {
         TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(job.fScanCount - 1)];
         sec = TScanSectionRec();
         sec.firstgeometry = before;
-        sec.lastgeometry = job.fGeometriesCount - 1;
+        sec.lastgeometry = job.GeometriesCount() - 1;
         TScanDataRec& data = job.fScanData[static_cast<size_t>(job.fScanCount - 1)];
         data = TScanDataRec();
         data.paramsvalues = std::make_unique<TDoubleArray>();
@@ -249,8 +249,8 @@ void TOrcaJobReader::ReadRelaxedScan() {
                 for (size_t k = 0; k + 2 < lw.size(); ++k) name += (name.empty() ? "" : " ") + lw[k];
                 job.FScanParams.AddParam(name);
             }
-            if (job.fGeometriesCount > 0) {
-                data.Energy = job.Step(job.fGeometriesCount - 1)->EnergyIfAny();
+            if (job.GeometriesCount() > 0) {
+                data.Energy = job.Step(job.GeometriesCount() - 1)->EnergyIfAny();
             }
         }
     }
@@ -261,7 +261,7 @@ void TOrcaJobReader::ReadRelaxedScan() {
 void TOrcaJobReader::ReadDynamics() {
     const TIntArray heads = list.FindAllCopiesFromTo("CARTESIAN COORDINATES (ANGSTROEM)", 1, begline, lastline);
     for (int i = 0; i < heads.fcount; ++i) NewStep(heads[i], i + 1 < heads.fcount ? heads[i + 1] - 1 : lastline, false);
-    if (job.fGeometriesCount == 0) {
+    if (job.GeometriesCount() == 0) {
         job.SetScanCount(0);
         return;
     }
@@ -290,7 +290,7 @@ void TOrcaJobReader::ReadParamScan() {
         ReadStep(*g, sb, sl);
     }
     job.FOneStepPerScanPoint = true;
-    const int n = job.fGeometriesCount;
+    const int n = job.GeometriesCount();
     job.SetScanCount(n);
     for (int k = 0; k < n; ++k) {
         TStepGeometry* g = job.Step(k);
@@ -341,7 +341,7 @@ void TOrcaJobReader::Finish() {
         orbs->AlterCoefsForOrcaFGHFuncs();
     };
     bind(job.fStartGeometry.get(), job.fStartGeometry.get());
-    for (int i = 0; i < job.fGeometriesCount; ++i) bind(job.Step(i), job.GetMainGeometry());
+    for (int i = 0; i < job.GeometriesCount(); ++i) bind(job.Step(i), job.GetMainGeometry());
     bind(job.fMainGeometry.get(), job.fMainGeometry.get());
     job.fname = conical ? "Conical intersection optimization" : JobTypeNames[job.ftype];
     job.AddReadErrorStringToName();
@@ -358,7 +358,7 @@ void TOrcaJobReader::Read() {
         // The atoms may come from the trajectory file or the job before.
         if (!ReadAtoms()) job.FNothingReadReason.clear();
         ReadIrcPath();
-        if (job.fGeometriesCount > 0) Finish();
+        if (job.GeometriesCount() > 0) Finish();
         return;
     }
     if (!ReadAtoms()) return;

@@ -27,8 +27,8 @@ void ReadIntoNewJob(TResultData& data, TRead&& read) {
     try {
         read(*job);
     } catch (...) {
-        if (job->fGeometriesCount == 0) data.DropLastJob();
+        if (job->GeometriesCount() == 0) data.DropLastJob();
         throw;
     }
-    if (job->fGeometriesCount == 0) data.DropLastJob();
+    if (job->GeometriesCount() == 0) data.DropLastJob();
 }

@@ -7,7 +7,7 @@ namespace readerpaths {
 
 void SetPointSections(TJobData& job, tjobtype type, const std::vector<std::string>& params,
                       const std::vector<std::vector<double>>& values, const std::vector<std::string>& names) {
-    const int n = job.fGeometriesCount;
+    const int n = job.GeometriesCount();
     job.ftype = type;
     job.FScanParams.Clear();
     for (const std::string& p : params) job.FScanParams.AddParam(p);

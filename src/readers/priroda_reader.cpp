@@ -289,7 +289,7 @@ void TPrirodaReader::Read() {
                 continue;
             }
             // The step's own opening line: its range also holds the next step's.
-            if (gamtext::At(list, opens[k], "Geometry Optimization Step 0:", 2)) sections.push_back(job.fGeometriesCount - 1);
+            if (gamtext::At(list, opens[k], "Geometry Optimization Step 0:", 2)) sections.push_back(job.GeometriesCount() - 1);
         }
         // The steps of the first optimisation of a chain (its step 0 opens the start structure) form a section too.
         if (!sections.empty() && sections.front() != 0) sections.insert(sections.begin(), 0);
@@ -301,7 +301,7 @@ void TPrirodaReader::Read() {
                 sec = TScanSectionRec();
                 sec.name = "Scan steps " + std::to_string(s + 1);
                 sec.firstgeometry = sections[s];
-                sec.lastgeometry = s + 1 < sections.size() ? sections[s + 1] - 1 : job.fGeometriesCount - 1;
+                sec.lastgeometry = s + 1 < sections.size() ? sections[s + 1] - 1 : job.GeometriesCount() - 1;
                 TScanDataRec& data = job.fScanData[static_cast<size_t>(job.fScanCount - 1)];
                 data = TScanDataRec();
                 const TStepGeometry* lastg = job.Step(sec.lastgeometry);
@@ -310,9 +310,9 @@ void TPrirodaReader::Read() {
                 data.paramsvalues->Add(static_cast<double>(s + 1));
             }
             job.FScanParams.AddParam("N");
-        } else if (job.fGeometriesCount > 0) {
+        } else if (job.GeometriesCount() > 0) {
             job.SetStandScanBorders();
-            TStepGeometry* lastg = job.Step(job.fGeometriesCount - 1);
+            TStepGeometry* lastg = job.Step(job.GeometriesCount() - 1);
             if (Find("OPTIMIZATION CONVERGED", 2, lastg->sourcebeg, lastg->sourcelast) >= 0 &&
                 read(*job.fMainGeometry, lastg->sourcebeg, lastg->sourcelast, false)) {
                 readertext::DropLastStep(job);

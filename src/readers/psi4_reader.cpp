@@ -443,15 +443,15 @@ void TPsiReader::ReadOptimisedGeometry(int laststart) {
         g.FEnergy = energy;
         AddDescriptionLines(g, en, en);
         // The last step, the structure the optimiser was given last, has no SCF of its own.
-        if (job.fGeometriesCount > 0 && !job.Step(job.fGeometriesCount - 1)->FHasEnergy &&
+        if (job.GeometriesCount() > 0 && !job.Step(job.GeometriesCount() - 1)->FHasEnergy &&
             list.FindCopyFromToInAnyPosition("Optimization is complete!", laststart, fin) >= 0) {
-            TStepGeometry& last = *job.Step(job.fGeometriesCount - 1);
+            TStepGeometry& last = *job.Step(job.GeometriesCount() - 1);
             last.FHasEnergy = true;
             last.FEnergy = energy;
             AddDescriptionLines(last, en, en);
         }
     } else {
-        for (int k = job.fGeometriesCount - 1; k >= 0; --k)
+        for (int k = job.GeometriesCount() - 1; k >= 0; --k)
             if (job.Step(k)->FHasEnergy) {
                 g.FHasEnergy = true;
                 g.FEnergy = job.Step(k)->FEnergy;

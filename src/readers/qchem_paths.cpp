@@ -158,7 +158,7 @@ bool TQChemJobReader::ReadReactionPath() {
         }
         values.push_back(p.direction == 0 ? p.s : -p.s);
         names.push_back("react. coord=" + Format("%.4f", {values.back()}));
-        if (p.direction == 0 && p.number == 1) ts = job.fGeometriesCount - 1;
+        if (p.direction == 0 && p.number == 1) ts = job.GeometriesCount() - 1;
     }
     for (int l = list.FindSubString("IRC -- ", begline, lastline); l >= 0;
          l = list.FindSubString("IRC -- ", l + 1, lastline)) {
@@ -168,7 +168,7 @@ bool TQChemJobReader::ReadReactionPath() {
             job.AddSourceLine(list, l);
         }
     }
-    if (job.fGeometriesCount == 0) {
+    if (job.GeometriesCount() == 0) {
         job.FNothingReadReason = "No point of the reaction path of this Q-Chem job could be read.";
         return true;
     }
@@ -220,7 +220,7 @@ bool TQChemJobReader::ReadFreezingString() {
     if (images.empty() && !nodes.lines.empty()) {
         job.fdescription.Add("The structures of the string's nodes are not printed in this output.");
     }
-    if (job.fGeometriesCount == 0) {
+    if (job.GeometriesCount() == 0) {
         job.FNothingReadReason = "The string of this Q-Chem job has no nodes.";
         return true;
     }

@@ -80,7 +80,7 @@ void TQChemJobReader::ReadOpt() {
             if (!ReadStep(*g, from, to)) readertext::DropLastStep(job);
         }
     }
-    if (job.fGeometriesCount > 0)
+    if (job.GeometriesCount() > 0)
         job.SetStandScanBorders();
     else
         job.SetScanCount(0);
@@ -110,7 +110,7 @@ bool TQChemJobReader::ReadDynamics() {
         }
         g->AddSourceLine(t, list);
     }
-    if (job.fGeometriesCount > 0) {
+    if (job.GeometriesCount() > 0) {
         job.SetStandScanBorders();
         job.fScanBorders[0].name = "BOMD steps";
     } else {

@@ -341,8 +341,7 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
             TStepGeometry* st = job.AddStep();
             r.ReadGeom(*st, b, e);
             if (st->fcount == 0) {
-                job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
-                --job.fGeometriesCount;
+                readertext::DropLastStep(job);
             } else {
                 laststep = i;
             }
@@ -363,7 +362,7 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
                 g.FHasCrystalData = true;
                 g.AddSourceLineStrip(list, job.FQuantumEsCellParams->Beg, job.FQuantumEsCellParams->Last);
             };
-            for (int i = 0; i < job.fGeometriesCount; ++i) copycell(*job.Step(i));
+            for (int i = 0; i < job.GeometriesCount(); ++i) copycell(*job.Step(i));
             if (mg.fcount > 0) copycell(mg);
         }
     }

@@ -71,9 +71,7 @@ bool ReadStepGuarded(TJobData& job, TStepGeometry& step, F&& read) {
 
 // Removes the job's last step (one that read nothing).
 inline void DropLastStep(TJobData& job) {
-    if (job.fGeometriesCount <= 0) return;
-    job.fGeometries[static_cast<size_t>(job.fGeometriesCount - 1)].reset();
-    job.fGeometriesCount--;
+    if (!job.fGeometries.empty()) job.fGeometries.pop_back();
 }
 
 // The first word after the first `marker` of the line, as a number; false without either.

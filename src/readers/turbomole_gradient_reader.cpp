@@ -35,7 +35,7 @@ bool AtomLine(std::string_view s, std::vector<std::string>& w) {
 void DropCycle(TJobData& job) {
     readertext::DropLastStep(job);
     job.FSignificantReadError = true;
-    if (job.fGeometriesCount == 0) job.fatoms.Clear();
+    if (job.GeometriesCount() == 0) job.fatoms.Clear();
 }
 
 } // namespace turbomolegrad
@@ -69,7 +69,7 @@ void AddMultXYZWithGradientFromTurbomoleList(TResultData& data, const TParserLis
         TVect v{};
         if (AtomLine(s, w) && TryStrToFloat(w[0], v.x) && TryStrToFloat(w[1], v.y) && TryStrToFloat(w[2], v.z)) {
             // The atoms are those of the first cycle.
-            if (job->fGeometriesCount == 1) {
+            if (job->GeometriesCount() == 1) {
                 const int el = AtomTypeNumSafe(w[3]);
                 job->fatoms.Add(job->ElementOrDummy(el < 0 ? 0 : el));
             }

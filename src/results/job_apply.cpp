@@ -104,7 +104,7 @@ TViewRequest TJobData::ApplyGeometry(TMolecule& mol, TStepGeometry* geometry, in
 }
 
 TViewRequest TJobData::ApplyGeometry(TMolecule& mol, int geomnum, int orient) {
-    if (geomnum < 0 || geomnum >= fGeometriesCount) return {};
+    if (geomnum < 0 || geomnum >= GeometriesCount()) return {};
     return ApplyGeometry(mol, Step(geomnum), orient);
 }
 
@@ -114,7 +114,7 @@ TViewRequest TJobData::ApplyMainGeometry(TMolecule& mol, int orient) {
 }
 
 void TJobData::ApplyMiddleGeometry(TMolecule& mol, int geomnum1, int geomnum2, double kgeomnum2, int orient) {
-    if (geomnum1 < 0 || geomnum1 >= fGeometriesCount || geomnum2 < 0 || geomnum2 >= fGeometriesCount) return;
+    if (geomnum1 < 0 || geomnum1 >= GeometriesCount() || geomnum2 < 0 || geomnum2 >= GeometriesCount()) return;
     ApplyMiddleGeometry(mol, *Step(geomnum1), *Step(geomnum2), kgeomnum2, orient);
 }
 

@@ -67,8 +67,7 @@ void TJobData::Clear() {
         else
             fMainGeometry->Clear();
     }
-    for (int i = 0; i < fGeometriesCount; ++i) fGeometries[static_cast<size_t>(i)].reset();
-    fGeometriesCount = 0;
+    fGeometries.clear();
     FFrames.reset();
     FFrequencies.clear();
     fScanCount = 0;
@@ -79,33 +78,13 @@ void TJobData::Clear() {
     SourceAtoms(0).atoms.Clear();
 }
 
-namespace {
-
-// Slots are made as items come, the reserve doubling; a lowered count keeps its slots as they are.
-template <class T> void GrowSlots(std::vector<T>& slots, int count) {
-    const size_t need = static_cast<size_t>(std::max(count, 0));
-    if (need <= slots.size()) return;
-    if (need > slots.capacity()) slots.reserve(std::max(need, slots.capacity() * 2));
-    slots.resize(need);
-}
-
-} // namespace
-
-void TJobData::GrowGeometries() {
-    ++fGeometriesCount;
-    GrowSlots(fGeometries, fGeometriesCount);
-}
+void TJobData::GrowGeometries() { fGeometries.emplace_back(); }
 
 void TJobData::SetGeometriesCapacity(int newcapacity) {
-    if (newcapacity > fGeometriesCount) fGeometries.reserve(static_cast<size_t>(newcapacity));
+    if (newcapacity > GeometriesCount()) fGeometries.reserve(static_cast<size_t>(newcapacity));
 }
 
-TStepGeometry* TJobData::AddStep() {
-    GrowGeometries();
-    auto& slot = fGeometries[static_cast<size_t>(fGeometriesCount - 1)];
-    slot = std::make_unique<TStepGeometry>(this);
-    return slot.get();
-}
+TStepGeometry* TJobData::AddStep() { return fGeometries.emplace_back(std::make_unique<TStepGeometry>(this)).get(); }
 
 TStepGeometry* TJobData::AddOptStepGeometry(const TMolDataSource& moldata, double curenergy) {
     TStepGeometry* g = AddStep();
@@ -143,7 +122,7 @@ void TJobData::SetStandScanBorders() {
     s = TScanSectionRec();
     s.name = "Optimization steps";
     s.firstgeometry = 0;
-    s.lastgeometry = fGeometriesCount - 1;
+    s.lastgeometry = GeometriesCount() - 1;
 }
 
 bool TJobData::AddAnharmSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& specname) {
@@ -165,7 +144,7 @@ bool TJobData::JobTypeHasOpt() const {
     case jtBOMD:
         return true;
     default:
-        return fGeometriesCount > 0;
+        return GeometriesCount() > 0;
     }
 }
 
@@ -178,18 +157,18 @@ bool TJobData::JobHasFreq() const {
 }
 
 bool TJobData::JobHasAnything() const {
-    return fGeometriesCount > 0 || fMainGeometry->existing || fStartGeometry->existing;
+    return GeometriesCount() > 0 || fMainGeometry->existing || fStartGeometry->existing;
 }
 
 bool TJobData::HasMainGeometry() const {
-    return fMainGeometry->existing || fStartGeometry->existing || (JobTypeHasOpt() && fGeometriesCount > 0);
+    return fMainGeometry->existing || fStartGeometry->existing || (JobTypeHasOpt() && GeometriesCount() > 0);
 }
 
 bool TJobData::JobHasExtractedBonds() const {
     if (fStartGeometry->existing && fStartGeometry->FBondPropsCount > 0) return true;
     if (fMainGeometry->existing && fMainGeometry->FBondPropsCount > 0) return true;
     // Frames not decoded yet carry no bond properties.
-    for (int i = 0; i < fGeometriesCount; ++i)
+    for (int i = 0; i < GeometriesCount(); ++i)
         if (StepDecoded(i) && Step(i)->FBondPropsCount > 0) return true;
     return false;
 }
@@ -211,7 +190,7 @@ bool TJobData::HasScanEnergy(int scannum, double& res) const {
 bool TJobData::HasScanRMSForce(int scannum, double& res) const {
     if (scannum < 0 || scannum >= fScanCount) return false;
     int last = fScanBorders[static_cast<size_t>(scannum)].lastgeometry;
-    if (last < 0 || last >= fGeometriesCount || !Step(last)->FHasMaxRMSGradient) return false;
+    if (last < 0 || last >= GeometriesCount() || !Step(last)->FHasMaxRMSGradient) return false;
     res = Step(last)->FRMSGradient;
     return true;
 }
@@ -219,7 +198,7 @@ bool TJobData::HasScanRMSForce(int scannum, double& res) const {
 bool TJobData::HasScanMaxForce(int scannum, double& res) const {
     if (scannum < 0 || scannum >= fScanCount) return false;
     int last = fScanBorders[static_cast<size_t>(scannum)].lastgeometry;
-    if (last < 0 || last >= fGeometriesCount || !Step(last)->FHasMaxRMSGradient) return false;
+    if (last < 0 || last >= GeometriesCount() || !Step(last)->FHasMaxRMSGradient) return false;
     res = Step(last)->FMaxGradient;
     return true;
 }
@@ -227,7 +206,7 @@ bool TJobData::HasScanMaxForce(int scannum, double& res) const {
 bool TJobData::HasBomdData(int scannum) const {
     if (scannum < 0 || scannum >= fScanCount) return false;
     const TScanSectionRec& s = fScanBorders[static_cast<size_t>(scannum)];
-    if (s.lastgeometry < s.firstgeometry || s.firstgeometry < 0 || s.firstgeometry >= fGeometriesCount) return false;
+    if (s.lastgeometry < s.firstgeometry || s.firstgeometry < 0 || s.firstgeometry >= GeometriesCount()) return false;
     return Step(s.firstgeometry)->FHasBOMDKinPotEnergy;
 }
 
@@ -245,7 +224,7 @@ TStepGeometry* TJobData::GetMainGeometry() const {
         if (fStartGeometry->existing) return fStartGeometry.get();
         return fMainGeometry.get();
     }
-    if (fGeometriesCount > 0) return Step(fGeometriesCount - 1);
+    if (GeometriesCount() > 0) return Step(GeometriesCount() - 1);
     return fStartGeometry.get();
 }
 
@@ -287,7 +266,7 @@ bool TJobData::GetMinOptEnergy(double& res, int& optmingeomnum) const {
         return false;
     }
     bool found = false;
-    for (int i = 0; i < fGeometriesCount; ++i) {
+    for (int i = 0; i < GeometriesCount(); ++i) {
         double e = 0;
         if (!StepEnergy(i, e)) continue;
         if (!found || e < res) {
@@ -313,9 +292,9 @@ bool TJobData::ApplyOrient(int orient) {
     // Each step applies its own coordinates: runs of steps on the reading threads, with the Stop of
     // the reading asked between them.
     constexpr int kRun = 1024;
-    for (int from = 0; from < fGeometriesCount; from += kRun) {
+    for (int from = 0; from < GeometriesCount(); from += kRun) {
         if (from > 0) PollReadingStop();
-        ForEachStepRunInParallel(std::min(kRun, fGeometriesCount - from), [&](int first, int last) {
+        ForEachStepRunInParallel(std::min(kRun, GeometriesCount() - from), [&](int first, int last) {
             for (int i = from + first; i <= from + last; ++i) apply(*Step(i));
         });
     }
@@ -356,7 +335,7 @@ void TJobData::SetOrientAsStandard(int orient) {
     };
     if (fStartGeometry->existing) copyorient(*fStartGeometry);
     if (fMainGeometry->existing) copyorient(*fMainGeometry);
-    for (int i = 0; i < fGeometriesCount; ++i) copyorient(*Step(i));
+    for (int i = 0; i < GeometriesCount(); ++i) copyorient(*Step(i));
     SetOrient(0);
 }
 
@@ -396,7 +375,7 @@ void TJobData::SetCentroidsForAllGeoms(const std::vector<TIntArray>& arrs) {
         }
         g.FOrientNotApplied = true;
     };
-    for (int i = 0; i < fGeometriesCount; ++i) addcentroids(*Step(i));
+    for (int i = 0; i < GeometriesCount(); ++i) addcentroids(*Step(i));
     if (fStartGeometry->existing) addcentroids(*fStartGeometry);
     if (fMainGeometry->existing) addcentroids(*fMainGeometry);
     SourceAtoms(0).orientname = "Orientation modified by Quorvanta";
@@ -478,7 +457,7 @@ void TJobData::AssignMolDataJob(const TMolDataSource& mol, const std::string& na
 }
 
 void TJobData::SetCommonOrients() {
-    TStepGeometry* refgeom = fGeometriesCount > 0 ? Step(0) : GetMainGeometry();
+    TStepGeometry* refgeom = GeometriesCount() > 0 ? Step(0) : GetMainGeometry();
     if (!refgeom) return;
     std::unique_ptr<TMolData> reference(refgeom->GetMolData_WithoutBonds());
     const int remembered = FCurOrient;
@@ -494,7 +473,7 @@ void TJobData::SetCommonOrients() {
         sc.Existing = true;
         g.FOrientNotApplied = true;
     };
-    for (int i = 0; i < fGeometriesCount; ++i) superpose(*Step(i));
+    for (int i = 0; i < GeometriesCount(); ++i) superpose(*Step(i));
     if (fStartGeometry->existing) superpose(*fStartGeometry);
     if (fMainGeometry->existing) superpose(*fMainGeometry);
     SourceAtoms(0).orientname = "Orientation set by Quorvanta";
@@ -515,8 +494,8 @@ std::unique_ptr<TAdvMolData> InPrincipalAxes(TStepGeometry& g) {
 } // namespace
 
 std::unique_ptr<TAdvMolData> TJobData::CommonOrientReference() const {
-    if (fGeometriesCount == 0) return nullptr;
-    return InPrincipalAxes(*PeekStep(fGeometriesCount - 1));
+    if (GeometriesCount() == 0) return nullptr;
+    return InPrincipalAxes(*PeekStep(GeometriesCount() - 1));
 }
 
 std::unique_ptr<TAdvMolData> TJobData::CommonOrientOf(int i, const TAdvMolData& reference) const {

@@ -194,9 +194,8 @@ public:
     TParserList fdescription;
     std::vector<std::string> ffulldescr;
     std::optional<std::string> FFileName;
-    int fGeometriesCount = 0;
-    // Grows with fGeometriesCount, never below it. A trajectory's steps stay in its file
-    // (FFrames): their slots are filled when each is first asked for.
+    // One slot per step. A trajectory's steps stay in its file (FFrames): their slots are
+    // filled when each is first asked for.
     mutable std::vector<std::unique_ptr<TStepGeometry>> fGeometries;
     std::unique_ptr<TFrameStore> FFrames;
     std::vector<std::unique_ptr<TFreqGeometry>> FFrequencies;
@@ -266,7 +265,8 @@ public:
     TIntArray& StandOrientAtomNums(int orient) { return FStandOrientAtomNums[orient - 1]; }
 
     // Steps, modes and scan sections.
-    void GrowGeometries();
+    int GeometriesCount() const { return static_cast<int>(fGeometries.size()); }
+    void GrowGeometries(); // an empty slot for a step the caller puts in
     void SetGeometriesCapacity(int newcapacity);
     TStepGeometry* AddStep(); // GrowGeometries and a new step in the new slot
     TStepGeometry* AddOptStepGeometry(const TMolDataSource& moldata, double curenergy);

@@ -63,7 +63,7 @@ void TJobData::SaveAllScanStepsToMultXYZFormat(const std::string& filename) {
     TDoubleArray energies;
     for (int s = 0; s < fScanCount && s < static_cast<int>(fScanBorders.size()); ++s) {
         const int g = fScanBorders[static_cast<size_t>(s)].lastgeometry;
-        if (g >= 0 && g < fGeometriesCount) jobexport::AddStep(*this, g, traj, energies);
+        if (g >= 0 && g < GeometriesCount()) jobexport::AddStep(*this, g, traj, energies);
     }
     jobexport::SaveWithEnergies(traj, energies, filename);
 }
@@ -73,7 +73,7 @@ void TJobData::SaveAllOptimizationStepsToMultXYZFormat(int scannum, const std::s
     const TScanSectionRec& sec = fScanBorders[static_cast<size_t>(scannum)];
     TBasGeomsTrajectory traj;
     TDoubleArray energies;
-    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < fGeometriesCount; ++g)
+    for (int g = std::max(0, sec.firstgeometry); g <= sec.lastgeometry && g < GeometriesCount(); ++g)
         jobexport::AddStep(*this, g, traj, energies);
     jobexport::SaveWithEnergies(traj, energies, filename);
 }
@@ -81,9 +81,9 @@ void TJobData::SaveAllOptimizationStepsToMultXYZFormat(int scannum, const std::s
 std::unique_ptr<TBasGeomsTrajectory> TResultData::GetDataAsBasMolTrajectory() const {
     auto traj = std::make_unique<TBasGeomsTrajectory>();
     for (int j = 0; j < fjobscount; ++j) Job(j)->FinishLoad();
-    if (fjobscount == 1 && Job(0)->fGeometriesCount > 0) {
+    if (fjobscount == 1 && Job(0)->GeometriesCount() > 0) {
         TJobData* job = Job(0);
-        for (int g = 0; g < job->fGeometriesCount; ++g) {
+        for (int g = 0; g < job->GeometriesCount(); ++g) {
             const TPeekedStep step = job->PeekStep(g);
             traj->Add(std::unique_ptr<TMolData>(step->GetMolData()), step->Name);
         }

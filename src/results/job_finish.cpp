@@ -26,13 +26,13 @@ void TJobData::WatchCorrect() {
     }
     fCorrect = true;
     const bool opt = JobTypeHasOpt();
-    if (opt && fGeometriesCount == 0 && !fStartGeometry->existing) fCorrect = false;
+    if (opt && GeometriesCount() == 0 && !fStartGeometry->existing) fCorrect = false;
     if (!fMainGeometry->existing && !opt) fCorrect = false;
     if (fMainGeometry->existing && fMainGeometry->fcount != fatoms.fcount) fCorrect = false;
-    if (opt && fGeometriesCount > 0) {
+    if (opt && GeometriesCount() > 0) {
         double e = 0;
         const bool first = StepEnergy(0, e);
-        for (int i = 1; i < fGeometriesCount - 1; ++i)
+        for (int i = 1; i < GeometriesCount() - 1; ++i)
             if (StepEnergy(i, e) != first) {
                 fCorrect = false;
                 break;
@@ -63,7 +63,7 @@ void TJobData::UnderAssignCoords() {
     if (fMainGeometry->existing) store(*fMainGeometry);
     if (!JobTypeHasOpt()) return;
     // Frames still in their file get theirs when they are decoded.
-    for (int i = 0; i < fGeometriesCount; ++i)
+    for (int i = 0; i < GeometriesCount(); ++i)
         if (StepDecoded(i) || !FFrames) store(*Step(i));
     if (FFrames) FFrames->SourceCoords = true;
 }
@@ -72,7 +72,7 @@ void TJobData::SupplyBonds(bool showpercent) {
     // Bond perception runs once where possible and is copied to the other steps.
     if (showpercent) OutProcForm().Prepare("Identifying the bonds in trajectory steps");
     const bool opt = JobTypeHasOpt();
-    const bool firsthave = opt && fGeometriesCount > 0 && Step(0)->HasBonds();
+    const bool firsthave = opt && GeometriesCount() > 0 && Step(0)->HasBonds();
     TMainGeometry& start = *fStartGeometry;
     TMainGeometry& main = *fMainGeometry;
     if (opt && FFrames) {
@@ -81,13 +81,13 @@ void TJobData::SupplyBonds(bool showpercent) {
                              : start.existing && start.HasBonds() ? TFrameStore::bfStart
                              : firsthave                          ? TFrameStore::bfFirstStep
                                                                   : TFrameStore::bfOwn;
-        for (int i = 0; i < fGeometriesCount; ++i)
+        for (int i = 0; i < GeometriesCount(); ++i)
             if (StepDecoded(i) && !Step(i)->HasBonds()) AssignFrameBonds(*Step(i), i);
     } else if (opt) {
         // Steps that perceive their own bonds; without the progress window they are
         // worked out on the reading threads, each into its own step.
         std::vector<int> own;
-        for (int i = 0; i < fGeometriesCount && !FProgramStopped; ++i) {
+        for (int i = 0; i < GeometriesCount() && !FProgramStopped; ++i) {
             TStepGeometry& g = *Step(i);
             if (g.HasBonds()) continue;
             if (main.existing && main.HasBonds())
@@ -101,7 +101,7 @@ void TJobData::SupplyBonds(bool showpercent) {
                 }
                 g.CountBonds();
                 // A request to stop leaves the remaining steps to the passes below.
-                if (OutProcForm().OutProc(static_cast<double>(i) / fGeometriesCount)) break;
+                if (OutProcForm().OutProc(static_cast<double>(i) / GeometriesCount())) break;
             } else if (i > 0) {
                 g.AssignBonds(*Step(0));
             }
@@ -137,7 +137,7 @@ void TJobData::SupplyBonds(bool showpercent) {
     }
     // (Decoded frames have their orientation 0 once the job has.)
     if (opt && !(FFrames && FFrames->SourceCoords))
-        for (int i = 1; i < fGeometriesCount; ++i) {
+        for (int i = 1; i < GeometriesCount(); ++i) {
             TStepGeometry& g = *Step(i);
             if (!g.HasBonds() && !g.HasOrient(0)) g.AssignBonds(*Step(i - 1));
         }
@@ -147,10 +147,10 @@ void TJobData::SupplyBonds(bool showpercent) {
 
 void TJobData::UpdateBestGeometry() {
     FBestGeometry.reset();
-    if ((ftype != jtopt && ftype != jtscan) || fGeometriesCount == 0) return;
-    FBestGeometry = fGeometriesCount - 1;
+    if ((ftype != jtopt && ftype != jtscan) || GeometriesCount() == 0) return;
+    FBestGeometry = GeometriesCount() - 1;
     double best = 99999999.0;
-    for (int i = 0; i < fGeometriesCount; ++i) {
+    for (int i = 0; i < GeometriesCount(); ++i) {
         double e = 0;
         if (StepEnergy(i, e) && e <= best) {
             best = e;
@@ -160,7 +160,7 @@ void TJobData::UpdateBestGeometry() {
 }
 
 void TJobData::TryToIdentifyAtomsByPrevJob() {
-    if (!FParentData || fjobnum <= 0 || fGeometriesCount == 0) return;
+    if (!FParentData || fjobnum <= 0 || GeometriesCount() == 0) return;
     if (fjobnum - 1 >= FParentData->fjobscount) return;
     TJobData* prev = FParentData->Job(fjobnum - 1);
     if (!prev || prev->fatoms.fcount != fatoms.fcount) return;
@@ -194,7 +194,7 @@ std::string PadNumber(int number, int maximum) {
 } // namespace jobfinish
 
 void TJobData::MarkUnreadStepsNames() {
-    for (int i = 0; i < fGeometriesCount; ++i) {
+    for (int i = 0; i < GeometriesCount(); ++i) {
         if (FFrames && !StepDecoded(i)) continue; // a frame that decodes has read
         TStepGeometry* g = Step(i);
         const std::string suffix = CantReadProperlySuffix;
@@ -209,14 +209,14 @@ void TJobData::UpdateOptGeometriesNames() {
     for (int sec = 0; sec < fScanCount; ++sec) {
         const TScanSectionRec& s = fScanBorders[static_cast<size_t>(sec)];
         const int first = std::max(0, s.firstgeometry);
-        const int last = std::min(fGeometriesCount - 1, s.lastgeometry);
+        const int last = std::min(GeometriesCount() - 1, s.lastgeometry);
         const int count = last - first + 1;
         double minen = 0;
         int withenergy = 0;
         for (int i = first; i <= last; ++i) {
             TStepGeometry* g = Step(i);
             if (FOneStepPerScanPoint)
-                g->Name = jobfinish::PadNumber(sec + 1, fGeometriesCount - 1);
+                g->Name = jobfinish::PadNumber(sec + 1, GeometriesCount() - 1);
             else
                 g->Name = jobfinish::PadNumber(i - first + 1, count);
             if (g->FHasEnergy) {
@@ -236,14 +236,14 @@ void TJobData::UpdateOptGeometriesNames() {
 
 void TJobData::UpdateStandScanGeometriesNames() {
     if (fScanCount <= 1) return;
-    for (int i = 0; i < fGeometriesCount; ++i) {
+    for (int i = 0; i < GeometriesCount(); ++i) {
         TStepGeometry* g = Step(i);
         g->Name = g->FHasEnergy ? "E=" + resnum::FormatFixed(g->FEnergy, 8) : "Step " + std::to_string(i + 1);
     }
     for (int sec = 0; sec < fScanCount; ++sec) {
         TScanSectionRec& s = fScanBorders[static_cast<size_t>(sec)];
         const int first = std::max(0, s.firstgeometry);
-        const int last = std::min(fGeometriesCount - 1, s.lastgeometry);
+        const int last = std::min(GeometriesCount() - 1, s.lastgeometry);
         if (last - first + 1 > 1) {
             int best = -1;
             for (int i = first; i <= last; ++i)
@@ -259,7 +259,7 @@ void TJobData::UpdateScanLastGeometriesHavingEnergies() {
         TScanSectionRec& s = fScanBorders[static_cast<size_t>(sec)];
         TScanDataRec& d = fScanData[static_cast<size_t>(sec)];
         int found = -1;
-        for (int i = std::min(fGeometriesCount - 1, s.lastgeometry); i >= std::max(0, s.firstgeometry); --i)
+        for (int i = std::min(GeometriesCount() - 1, s.lastgeometry); i >= std::max(0, s.firstgeometry); --i)
             if (Step(i)->FHasEnergy) {
                 found = i;
                 break;
@@ -279,7 +279,7 @@ void TJobData::AddEnergyNamesToGeomDescriptions() {
     };
     if (fStartGeometry->existing) add(*fStartGeometry);
     if (fMainGeometry->existing) add(*fMainGeometry);
-    for (int i = 0; i < fGeometriesCount; ++i) add(*Step(i));
+    for (int i = 0; i < GeometriesCount(); ++i) add(*Step(i));
 }
 
 void TJobData::UpdateFreqsNames() {

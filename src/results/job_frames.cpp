@@ -10,11 +10,9 @@
 #include "results/result_data.h"
 
 void TJobData::AttachFrames(std::unique_ptr<TFrameStore> frames) {
-    for (int i = 0; i < fGeometriesCount; ++i) fGeometries[static_cast<size_t>(i)].reset();
-    fGeometriesCount = frames ? frames->Count() : 0;
     fGeometries.clear();
     fGeometries.shrink_to_fit();
-    fGeometries.resize(static_cast<size_t>(fGeometriesCount));
+    fGeometries.resize(static_cast<size_t>(frames ? frames->Count() : 0));
     FFrames = std::move(frames);
 }
 

@@ -37,7 +37,7 @@ bool GeometriesHoldAllAtoms(const TJobData& job) {
     const int n = job.fatoms.fcount;
     if (job.fStartGeometry->existing && job.fStartGeometry->fcount >= n) return true;
     if (job.fMainGeometry->existing && job.fMainGeometry->fcount >= n) return true;
-    for (int i = 0; i < job.fGeometriesCount; ++i)
+    for (int i = 0; i < job.GeometriesCount(); ++i)
         if (job.Step(i)->fcount >= n) return true;
     return false;
 }
@@ -281,7 +281,7 @@ std::string TResultData::QvdText(int buildnum) const {
         w.Line("[Multiplicity: " + std::to_string(cm.Multiplicity) + "]");
         qvdfile::WriteAtoms(w, job);
         if (job.fStartGeometry->existing) qvdfile::WriteGeom(w, job, *job.fStartGeometry, "[Initial geometry]");
-        for (int i = 0; i < job.fGeometriesCount; ++i)
+        for (int i = 0; i < job.GeometriesCount(); ++i)
             qvdfile::WriteGeom(w, job, *job.PeekStep(i), "[Geometry N " + std::to_string(i + 1) + "]");
         if (job.fMainGeometry->existing) qvdfile::WriteGeom(w, job, *job.fMainGeometry, "[Final geometry]");
         if (job.JobHasFreq()) {

@@ -29,7 +29,7 @@ bool TResultData::HasBOMDResDataJobs() const {
     if (fjobscount == 0) return false;
     for (int i = 0; i <= std::min(fjobscount - 1, 10); ++i) {
         const TJobData* j = Job(i);
-        if (j->fGeometriesCount > 0 || !j->HasMainGeometry() || !j->GetMainGeometry()->FHasBOMDKinPotEnergy)
+        if (j->GeometriesCount() > 0 || !j->HasMainGeometry() || !j->GetMainGeometry()->FHasBOMDKinPotEnergy)
             return false;
     }
     return true;
@@ -172,7 +172,7 @@ bool TResultData::FindDipole(int component, double& value, int& jobnum) const {
 
 int TResultData::GetTotalTrajectorySize() const {
     if (fjobscount == 0) return 0;
-    if (fjobscount == 1) return Job(0)->fGeometriesCount;
+    if (fjobscount == 1) return Job(0)->GeometriesCount();
     return fjobscount;
 }
 
@@ -206,7 +206,7 @@ bool TResultData::GetOrbitalsErrorString(std::string& message) const {
                       (j->fMainGeometry->existing && has(*j->fMainGeometry));
         // Frames not decoded yet carry no orbitals.
         if (j->JobTypeHasOpt())
-            for (int k = 0; k < j->fGeometriesCount && !jobhas; ++k) jobhas = j->StepDecoded(k) && has(*j->Step(k));
+            for (int k = 0; k < j->GeometriesCount() && !jobhas; ++k) jobhas = j->StepDecoded(k) && has(*j->Step(k));
         anyorbs = anyorbs || jobhas;
         const bool basis = j->FBasisData && j->FBasisData->BasisExists();
         anybasis = anybasis || basis;
@@ -237,7 +237,7 @@ std::vector<std::pair<std::string, TStepGeometry*>> TResultData::GetAllGeomsWith
         const TJobData* j = Job(i);
         if (j->JobTypeHasOpt()) {
             if (j->fStartGeometry->existing) add(j->fStartGeometry.get());
-            for (int k = 0; k < j->fGeometriesCount; ++k) // frames not decoded yet have no MO energies
+            for (int k = 0; k < j->GeometriesCount(); ++k) // frames not decoded yet have no MO energies
                 if (j->StepDecoded(k)) add(j->Step(k));
         }
         if (j->fMainGeometry->existing) add(j->fMainGeometry.get());
@@ -255,7 +255,7 @@ std::vector<std::pair<std::string, TStepOrbitalsBase*>> TResultData::GetAllOrbit
         if (!j->FBasisData || !j->FBasisData->BasisExists()) continue;
         if (j->fStartGeometry->existing) add(*j->fStartGeometry);
         if (j->JobTypeHasOpt())
-            for (int k = 0; k < j->fGeometriesCount; ++k)
+            for (int k = 0; k < j->GeometriesCount(); ++k)
                 if (j->StepDecoded(k)) add(*j->Step(k));
         if (j->fMainGeometry->existing) add(*j->fMainGeometry);
     }

@@ -37,8 +37,7 @@ private:
 
 // Drops the steps from `from` on (they were added for a read that ended before them).
 void DropStepsFrom(TJobData& job, int from) {
-    for (int i = from; i < job.fGeometriesCount; ++i) job.fGeometries[static_cast<std::size_t>(i)].reset();
-    job.fGeometriesCount = from;
+    if (from < job.GeometriesCount()) job.fGeometries.resize(static_cast<std::size_t>(from));
 }
 
 bool StepsReadOrbitals(const TJobData& job) { return job.FBasisData && job.FBasisData->BasisExists(); }
@@ -60,7 +59,7 @@ void ReadNewSteps(TJobData& job, int count, const std::function<void(TStepGeomet
                   const std::function<void(int)>& passed) {
     if (count <= 0) return;
     PrepareResultTables(); // the tables the step readers look up, made before any thread reads them
-    const int first = job.fGeometriesCount;
+    const int first = job.GeometriesCount();
     if (ReadThreads() <= 1 || count == 1 || StepsReadOrbitals(job)) {
         // Each step is made when its read begins, once the text before it was given back.
         for (int i = 0; i < count; ++i) {

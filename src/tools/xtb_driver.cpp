@@ -517,8 +517,8 @@ std::unique_ptr<TMMGeomsTrajectory> TProgComputator::ReadTrajectory(const std::s
         m->FEnergy = g.FEnergy;
         traj->Add(std::move(m));
     };
-    if (job->fGeometriesCount > 0) {
-        for (int k = 0; k < job->fGeometriesCount; ++k) addframe(*job->PeekStep(k));
+    if (job->GeometriesCount() > 0) {
+        for (int k = 0; k < job->GeometriesCount(); ++k) addframe(*job->PeekStep(k));
     } else if (job->fMainGeometry) {
         addframe(*job->fMainGeometry);
     }

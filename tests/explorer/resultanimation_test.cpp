@@ -246,7 +246,7 @@ TEST(ResultAnimation, PlayingATrajectoryKeepsItsFramesInTheFile) {
     AnimatedTree t(file, true);
     TJobData& job = *t.data.Job(0);
     ASSERT_NE(job.FFrames, nullptr);
-    ASSERT_EQ(job.fGeometriesCount, 40);
+    ASSERT_EQ(job.GeometriesCount(), 40);
     TTreeNode* secnode = t.FirstOf(TNodeKind::StepsCommon);
     ASSERT_TRUE(secnode);
     t.tree.datatreeChange(secnode);

@@ -97,7 +97,7 @@ TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
     ASSERT_TRUE(ReadOwnRoadKindWhole(data, file.string(), WatchFileType(file.string()), {}));
     TJobData& job = *data.Job(0);
     ASSERT_NE(job.FFrames, nullptr);
-    ASSERT_EQ(job.fGeometriesCount, 30);
+    ASSERT_EQ(job.GeometriesCount(), 30);
     TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     std::vector<double> graph;
     std::vector<std::vector<std::string>> table;

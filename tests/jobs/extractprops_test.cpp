@@ -226,10 +226,10 @@ TEST_F(ExtractProps, EveryOptimisationOutputGivesTheEnergyOfItsFinalGeometry) {
             d.ReadFromFile(path, WatchFileType(path));
             for (int j = 0; j < d.fjobscount; ++j) {
                 const TJobData& job = *d.Job(j);
-                if ((job.ftype != jtopt && job.ftype != jtoptfreq) || !job.GetMainGeometry() || job.fGeometriesCount == 0)
+                if ((job.ftype != jtopt && job.ftype != jtoptfreq) || !job.GetMainGeometry() || job.GeometriesCount() == 0)
                     continue;
                 bool stepenergy = false;
-                for (int s = 0; s < job.fGeometriesCount; ++s) stepenergy |= job.Step(s)->FHasEnergy;
+                for (int s = 0; s < job.GeometriesCount(); ++s) stepenergy |= job.Step(s)->FHasEnergy;
                 if (!stepenergy) continue;
                 ++optjobs;
                 TExtractPropsSettings s;

@@ -262,7 +262,7 @@ TEST_F(AnimationTest, TrajectoryFramesAreNotKeptForTheirShots) {
     ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
     TJobData& job = *core.Doc.Results.Job(0);
     ASSERT_NE(job.FFrames, nullptr);
-    ASSERT_EQ(job.fGeometriesCount, 5);
+    ASSERT_EQ(job.GeometriesCount(), 5);
     UseScanParams(AnimInterp(0, 1));
     ASSERT_TRUE(PrepareOptAnimation(core, 0, 0));
     const TAnimation& a = core.AnimShots;

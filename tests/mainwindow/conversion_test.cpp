@@ -295,7 +295,7 @@ TEST_F(ConversionTest, PdbModelsConvertAsSteps) {
     auto xyz = scope.dir() / "models.xyz";
     ASSERT_EQ(Convert({"-c", in.string(), xyz.string()}), 0);
     ASSERT_EQ(core.Doc.Results.fjobscount, 1);
-    EXPECT_EQ(core.Doc.Results.Job(0)->fGeometriesCount, 100);
+    EXPECT_EQ(core.Doc.Results.Job(0)->GeometriesCount(), 100);
     // The first model is written, not all models laid over each other.
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     std::ifstream f(xyz);
@@ -310,7 +310,7 @@ TEST_F(ConversionTest, ConversionLoadsNoSourceLines) {
     auto in = scope.dir() / "two.xyz";
     std::ofstream(in) << "3\nfirst\n" << mwtest::kWater << "3\nsecond\n" << mwtest::kWater;
     ASSERT_EQ(Convert({"-c", in.string(), (scope.dir() / "two_out.xyz").string()}), 0);
-    ASSERT_EQ(core.Doc.Results.Job(0)->fGeometriesCount, 2) << "read as a trajectory";
+    ASSERT_EQ(core.Doc.Results.Job(0)->GeometriesCount(), 2) << "read as a trajectory";
     EXPECT_TRUE(!core.FTempSourceList || core.FTempSourceList->Count() == 0);
     ASSERT_TRUE(core.OpenFileNotAddingLast(in.string()));
     ASSERT_TRUE(core.FTempSourceList);

@@ -161,7 +161,7 @@ TEST_F(OpenRoadTest, StopWhileReadingATrajectoryKeepsWhatWasRead) {
     EXPECT_TRUE(core.OpenFile(p.string(), jftMultyStructXYZ, 0, true, true));
     qv::SetEventPump(nullptr);
     ASSERT_EQ(core.Doc.Results.fjobscount, 1);
-    const int steps = core.Doc.Results.Job(0)->fGeometriesCount;
+    const int steps = core.Doc.Results.Job(0)->GeometriesCount();
     EXPECT_GT(steps, 0);
     EXPECT_LT(steps, 1000);
     EXPECT_EQ(core.Doc.Results.Job(0)->Step(steps - 1)->Name, "step " + std::to_string(steps - 1));

@@ -72,7 +72,7 @@ TEST(TrajectoryCaption, TheWindowNamesTheFileAndStepsShowTheStoredTime) {
     EXPECT_EQ(core.CaptionText(), xtc.string() + " - Quorvanta");
     EXPECT_EQ(core.Doc.Results.fName, "water.xtc");
     TJobData& job = *core.Doc.Results.Job(0);
-    ASSERT_EQ(job.fGeometriesCount, 3);
+    ASSERT_EQ(job.GeometriesCount(), 3);
     EXPECT_EQ(job.Step(1)->Name, "2: Time 100");
     EXPECT_EQ(job.Step(2)->Name, "3: Time 200.002");
 
@@ -86,7 +86,7 @@ TEST(TrajectoryCaption, TheWindowNamesTheFileAndStepsShowTheStoredTime) {
     // So is a trajectory of a multi-structure XYZ file.
     QV_REQUIRE_TESTDATA("xyz/chemfiles__trajectory.xyz");
     ASSERT_TRUE(core.OpenFile(qvtest::TestDataFile("xyz/chemfiles__trajectory.xyz").string()));
-    ASSERT_GT(core.Doc.Results.Job(0)->fGeometriesCount, 1);
+    ASSERT_GT(core.Doc.Results.Job(0)->GeometriesCount(), 1);
     EXPECT_EQ(core.Doc.Results.fName, "chemfiles__trajectory.xyz");
     qv::GetHeadlessNotifier().quiet = false;
 }

@@ -210,7 +210,7 @@ TEST(GamessGrid, RegularGridsAndRefusedOnes) {
             for (int k = 0; k < 2; ++k) l.Add(GamessGridLine(0.5 * i, -1 + j, 2 + 0.25 * k, 100 * i + 10 * j + k));
     l.Add(" END OF GRID");
     ReadGamessGridIntoJob(job, l, 1, 0);
-    ASSERT_EQ(job.fGeometriesCount, 1);
+    ASSERT_EQ(job.GeometriesCount(), 1);
     const auto& g = static_cast<const TSurfGeometry&>(*job.Step(0));
     EXPECT_EQ(g.Name, " ELECTROSTATIC POTENTIAL");
     EXPECT_EQ(g.fcountx, 2);
@@ -227,7 +227,7 @@ TEST(GamessGrid, RegularGridsAndRefusedOnes) {
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) plane.Add(GamessGridLine(i, j, 0, 1));
     ReadGamessGridIntoJob(job, plane, 0, 0);
-    EXPECT_EQ(job.fGeometriesCount, 1);
+    EXPECT_EQ(job.GeometriesCount(), 1);
     // Fitting points are no regular grid: a count beyond the memory is refused and the job marked.
     TParserList fit;
     fit.Add(" NUMBER OF POINTS SELECTED FOR FITTING =   3");
@@ -241,7 +241,7 @@ TEST(GamessGrid, RegularGridsAndRefusedOnes) {
         fit.Add(line);
     }
     ReadGamessGridIntoJob(job, fit, 0, 1);
-    EXPECT_EQ(job.fGeometriesCount, 1);
+    EXPECT_EQ(job.GeometriesCount(), 1);
     EXPECT_TRUE(job.FNonSignificantReadError);
     // Three rows spanning 101 x 101 x 101 points fit in memory but list far fewer: refused too.
     TParserList sparse;
@@ -256,7 +256,7 @@ TEST(GamessGrid, RegularGridsAndRefusedOnes) {
     }
     job.FNonSignificantReadError = false;
     ReadGamessGridIntoJob(job, sparse, 0, 1);
-    EXPECT_EQ(job.fGeometriesCount, 1);
+    EXPECT_EQ(job.GeometriesCount(), 1);
     EXPECT_TRUE(job.FNonSignificantReadError);
 }
 

@@ -298,8 +298,8 @@ TEST(GamessOrbitalsTest, OptimisationHasOrbitalsWhereTheyArePrinted) {
     QV_REQUIRE_TESTDATA("gamess/cclib__basicGAMESS-US2018--dvb_gopt_a.out");
     const auto data = orbtest::ReadFile("gamess/cclib__basicGAMESS-US2018--dvb_gopt_a.out");
     const TJobData& job = *data->Job(0);
-    ASSERT_EQ(job.fGeometriesCount, 7);
-    for (int i = 0; i < job.fGeometriesCount; ++i)
+    ASSERT_EQ(job.GeometriesCount(), 7);
+    for (int i = 0; i < job.GeometriesCount(); ++i)
         EXPECT_EQ(orbtest::Orbitals(*job.Step(i))->OrbExisting(), i == 0) << i;
     const TOrbitalsMatrixList& last = *orbtest::Orbitals(*job.fMainGeometry);
     ASSERT_TRUE(last.OrbExisting());

@@ -18,7 +18,7 @@ std::vector<const TOrbitalsMatrix*> CanonicalSets(const TResultData& data) {
     for (int j = 0; j < data.fjobscount; ++j) {
         const TJobData& job = *data.Job(j);
         std::vector<const TStepGeometry*> geoms{job.fMainGeometry.get()};
-        for (int i = 0; i < job.fGeometriesCount; ++i) geoms.push_back(job.Step(i));
+        for (int i = 0; i < job.GeometriesCount(); ++i) geoms.push_back(job.Step(i));
         for (const TStepGeometry* g : geoms) {
             const TOrbitalsMatrixList* l = orbtest::Orbitals(*g);
             if (!l || !l->OrbExisting()) continue;

@@ -12,7 +12,7 @@ std::vector<const TOrbitalsMatrix*> LastSets(const TResultData& data) {
     for (int j = data.fjobscount - 1; j >= 0 && r.empty(); --j) {
         const TJobData& job = *data.Job(j);
         std::vector<const TStepGeometry*> geoms{job.fMainGeometry.get()};
-        for (int i = job.fGeometriesCount - 1; i >= 0; --i) geoms.push_back(job.Step(i));
+        for (int i = job.GeometriesCount() - 1; i >= 0; --i) geoms.push_back(job.Step(i));
         for (const TStepGeometry* g : geoms) {
             const TOrbitalsMatrixList* l = orbtest::Orbitals(*g);
             if (!l || !l->OrbExisting()) continue;

@@ -79,7 +79,7 @@ TEST(ADFReaderTest, AmsOptimisationFromSymbolTables) {
     EXPECT_TRUE(j.fCorrect);
     ASSERT_EQ(j.fatoms.fcount, 2);
     EXPECT_EQ(j.fatoms.GetItem(0), 1);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -1.12);
     EXPECT_NEAR(j.Step(1)->GetVect(1).x, 0.76, 1e-12);
     EXPECT_EQ(j.fMainGeometry->Name, "Final geometry");
@@ -121,7 +121,7 @@ TEST(ADFReaderTest, IrcSectionsAreNamedByTheirPoints) {
     const auto data = ReadAdfLines(l);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.fname, "IRC");
-    ASSERT_EQ(j.fGeometriesCount, 3);
+    ASSERT_EQ(j.GeometriesCount(), 3);
     ASSERT_EQ(j.fScanCount, 3);
     EXPECT_EQ(j.fScanBorders[0].name, "IRC step 1");
     EXPECT_EQ(j.fScanBorders[1].name, "IRC step -1");
@@ -336,7 +336,7 @@ TEST(ADFReaderTest, OptimisedStructureWritesToXyz) {
     data.ReadFromFile(path, WatchFileType(path));
     ASSERT_EQ(data.fjobscount, 1);
     const TJobData& j = *data.Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 5);
+    ASSERT_EQ(j.GeometriesCount(), 5);
     EXPECT_DOUBLE_EQ(j.Step(4)->FEnergy, -5.16285186);
     EXPECT_DOUBLE_EQ(j.Step(4)->GetVect(0).x, j.GetMainGeometry()->GetVect(0).x);
     // The Hirshfeld table of the last step lies in the fragment order: its sixth row is

@@ -119,7 +119,7 @@ TEST(CfourReaderTest, RealOutputs) {
     const TJobData& o = *opt->Job(0);
     EXPECT_EQ(o.ftype, jtopt);
     // 16 optimisation cycles: the last gives no step.
-    EXPECT_EQ(o.fGeometriesCount, 15);
+    EXPECT_EQ(o.GeometriesCount(), 15);
     EXPECT_NEAR(o.fStartGeometry->FEnergy, -379.772820775268883, 1e-9);
     const auto ir = outtest::ReadTestData("cfour/cclib__dvb_ir.c4");
     const TJobData& f = *ir->Job(0);

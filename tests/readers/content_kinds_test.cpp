@@ -109,7 +109,7 @@ TEST(ContentKinds, PdbModelsAreSteps) {
     ASSERT_EQ(d->fjobscount, 1) << d->FLoadMessage;
     const TJobData& job = *d->Job(0);
     EXPECT_EQ(job.fatoms.fcount, 3);
-    ASSERT_EQ(job.fGeometriesCount, 100);
+    ASSERT_EQ(job.GeometriesCount(), 100);
     EXPECT_NEAR((*job.Step(99))[0].x, 0.99, 1e-9);
     EXPECT_NEAR((*job.fMainGeometry)[0].x, 0.0, 1e-9);
     EXPECT_EQ(job.fMainGeometry->FBondsCount, 2);
@@ -121,17 +121,17 @@ TEST(ContentKinds, PdbModelsAreSteps) {
     const auto e = ReadPath(Write("ends.pdb", ends));
     ASSERT_EQ(e->fjobscount, 1);
     EXPECT_EQ(e->Job(0)->fatoms.fcount, 3);
-    EXPECT_EQ(e->Job(0)->fGeometriesCount, 3);
+    EXPECT_EQ(e->Job(0)->GeometriesCount(), 3);
     // One model stays one structure; a model of other atoms is a structure of its own.
     const auto one = ReadPath(Write("one.pdb", WaterModels(1)));
-    EXPECT_EQ(one->Job(0)->fGeometriesCount, 0);
+    EXPECT_EQ(one->Job(0)->GeometriesCount(), 0);
     std::string other = WaterModels(2);
     other.erase(other.rfind("HETATM"), other.find('\n', other.rfind("HETATM")) - other.rfind("HETATM") + 1);
     const auto two = ReadPath(Write("other.pdb", other));
     ASSERT_EQ(two->fjobscount, 2);
     EXPECT_EQ(two->Job(0)->fatoms.fcount, 3);
     EXPECT_EQ(two->Job(1)->fatoms.fcount, 2);
-    EXPECT_EQ(two->Job(0)->fGeometriesCount, 0);
+    EXPECT_EQ(two->Job(0)->GeometriesCount(), 0);
 }
 
 // Inputs that give no atoms say why; integer coordinates are coordinates.

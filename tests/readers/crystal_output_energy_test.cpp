@@ -72,7 +72,7 @@ TEST(CrystalOutputEnergy, EveryRealOutputGivesEachStructureItsOwnTotal) {
         ASSERT_EQ(data->fjobscount, 1);
         const TJobData& j = *data->Job(0);
         EXPECT_EQ(j.ftype, c.type);
-        const TStepGeometry& fin = j.fGeometriesCount > 0 ? *j.Step(j.fGeometriesCount - 1) : *j.fMainGeometry;
+        const TStepGeometry& fin = j.GeometriesCount() > 0 ? *j.Step(j.GeometriesCount() - 1) : *j.fMainGeometry;
         if (c.finalline > 0)
             ExpectEnergyOnLine(fin, lines, c.finalline, c.final);
         else

@@ -179,7 +179,7 @@ TEST(OutcarReader, StepsCellsEnergiesAndModes) {
     ASSERT_EQ(j.fatoms.fcount, 2);
     EXPECT_EQ(j.fatoms.GetItem(0), 26);
     EXPECT_EQ(j.fatoms.GetItem(1), 8);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR(j.Step(0)->FEnergy, -1.0, 1e-8);
     EXPECT_NEAR(j.Step(1)->FEnergy, -2.0, 1e-8);
     // Touching numbers of the third lattice line, and the second step without its own lattice.
@@ -206,7 +206,7 @@ TEST(OutcarReader, OneStepIsASinglePoint) {
     ASSERT_EQ(d->fjobscount, 1);
     const TJobData& j = *d->Job(0);
     EXPECT_EQ(j.ftype, jtsingle);
-    EXPECT_EQ(j.fGeometriesCount, 0);
+    EXPECT_EQ(j.GeometriesCount(), 0);
     EXPECT_EQ(j.fMainGeometry->fcount, 2);
     EXPECT_TRUE(j.fCorrect);
 }
@@ -229,7 +229,7 @@ TEST(VasprunReader, InitialStepsAndFinal) {
     EXPECT_EQ(j.fname, "Optimization");
     EXPECT_EQ(j.fStartGeometry->Name, "initialpos");
     EXPECT_EQ(j.fMainGeometry->Name, "finalpos");
-    EXPECT_EQ(j.fGeometriesCount, 3);
+    EXPECT_EQ(j.GeometriesCount(), 3);
     EXPECT_EQ(j.fatoms.fcount, 120);
     // "X" of the atoms array is xenon by the pseudopotential of its type ("PAW_PBE Xe 07Sep2000").
     EXPECT_EQ(j.fatoms.GetItem(16), 54);
@@ -263,7 +263,7 @@ TEST(CrystalReader, OptimisationStepsCarryTheirCellsAndEnergies) {
     ASSERT_EQ(d->fjobscount, 1);
     const TJobData& j = *d->Job(0);
     EXPECT_EQ(j.fname, "Optimization");
-    ASSERT_EQ(j.fGeometriesCount, 10);
+    ASSERT_EQ(j.GeometriesCount(), 10);
     EXPECT_NEAR(j.Step(0)->FEnergy, -1.4004669938422E+03, 1e-9);
     EXPECT_NEAR(j.Step(9)->FCrystalData->fcellabc.a, 4.88587943, 1e-9);
     EXPECT_EQ(j.SourceAtoms(1).atoms.fcount, 2);
@@ -291,7 +291,7 @@ TEST(CrystalReader, MoleculesAndNanotubesHaveTheirAtomsInAngstrom) {
         const TJobData& j = *d->Job(0);
         EXPECT_EQ(j.fname, "Optimization") << c.file;
         EXPECT_EQ(j.fatoms.fcount, c.atoms) << c.file;
-        ASSERT_EQ(j.fGeometriesCount, c.steps) << c.file;
+        ASSERT_EQ(j.GeometriesCount(), c.steps) << c.file;
         EXPECT_TRUE(j.fStartGeometry->existing) << c.file;
         const TStepGeometry& g = *j.Step(0);
         EXPECT_EQ(g.FHasCrystalData, c.cell) << c.file;
@@ -311,7 +311,7 @@ TEST(QuantumEspressoReader, RelaxEnergiesInHartreeAndBohrPositions) {
     EXPECT_EQ(j.fname, "Optimization");
     EXPECT_NEAR(j.fStartGeometry->FEnergy, -43.09625738 / 2, 1e-10);
     EXPECT_EQ(j.fStartGeometry->Name, "Starting geometry (alat units)");
-    ASSERT_EQ(j.fGeometriesCount, 4);
+    ASSERT_EQ(j.GeometriesCount(), 4);
     // "C 2.040236313 0 0" in bohr.
     EXPECT_NEAR(j.Step(0)->GetVect(0).x, 2.040236313 * 0.529177249, 1e-9);
     EXPECT_NEAR(j.Step(0)->FEnergy, -43.09669286 / 2, 1e-10);
@@ -398,8 +398,8 @@ void ExpectQvdRoundTrip(const TResultData& data, const std::string& what) {
         EXPECT_EQ(b.fatoms.fcount, a.fatoms.fcount) << what;
         EXPECT_EQ(b.fMainGeometry->fcount, a.fMainGeometry->fcount) << what;
         EXPECT_EQ(b.fStartGeometry->fcount, a.fStartGeometry->fcount) << what;
-        ASSERT_EQ(b.fGeometriesCount, a.fGeometriesCount) << what;
-        for (int i = 0; i < a.fGeometriesCount; ++i) EXPECT_EQ(b.Step(i)->fcount, a.Step(i)->fcount) << what;
+        ASSERT_EQ(b.GeometriesCount(), a.GeometriesCount()) << what;
+        for (int i = 0; i < a.GeometriesCount(); ++i) EXPECT_EQ(b.Step(i)->fcount, a.Step(i)->fcount) << what;
     }
 }
 
@@ -518,7 +518,7 @@ TEST(QuantumEspressoReader, EveryPrintedBlockIsAStep) {
     ASSERT_EQ(f->fjobscount, 1);
     const TJobData& fj = *f->Job(0);
     EXPECT_EQ(fj.ftype, jtopt);
-    ASSERT_EQ(fj.fGeometriesCount, 2);
+    ASSERT_EQ(fj.GeometriesCount(), 2);
     EXPECT_NEAR(fj.Step(0)->GetVect(1).x, 0.09 * 10 * bohr, 1e-9);
     EXPECT_NEAR(fj.Step(1)->FEnergy, -1.1, 1e-9);
     EXPECT_NEAR(fj.fMainGeometry->GetVect(1).x, 0.08 * 10 * bohr, 1e-9);
@@ -537,7 +537,7 @@ TEST(QuantumEspressoReader, EveryPrintedBlockIsAStep) {
     const auto v = structtest::ReadLines(vcmd, jftQuantumEspresso);
     ASSERT_EQ(v->fjobscount, 1);
     const TJobData& vj = *v->Job(0);
-    ASSERT_EQ(vj.fGeometriesCount, 3);
+    ASSERT_EQ(vj.GeometriesCount(), 3);
     for (int i = 0; i < 3; ++i) {
         const double side = sides[i] * bohr;
         EXPECT_NEAR(vj.Step(i)->FCrystalData->flatticevects.vects[0].x, side, 1e-9) << i;
@@ -551,7 +551,7 @@ TEST(QuantumEspressoReader, EveryPrintedBlockIsAStep) {
     const auto md = structtest::ReadPath(qvtest::TestDataFile("quantum-espresso/qe__pw_md--md.out").string());
     ASSERT_EQ(md->fjobscount, 1);
     const TJobData& mj = *md->Job(0);
-    ASSERT_EQ(mj.fGeometriesCount, 50);
+    ASSERT_EQ(mj.GeometriesCount(), 50);
     ASSERT_EQ(mj.fMainGeometry->fcount, 2);
     // The last block: "Si -0.1230020848 ..." in alat units of 10.2 bohr.
     EXPECT_NEAR(mj.fMainGeometry->GetVect(0).x, mj.Step(49)->GetVect(0).x, 1e-12);
@@ -567,7 +567,7 @@ TEST(NebPathReader, ImagesInBohrAndEnergiesFromTheOutput) {
     ASSERT_EQ(d->fjobscount, 1);
     TJobData& j = *d->Job(0);
     EXPECT_EQ(j.fname, "NEB CRD file");
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR(j.Step(1)->GetVect(1).x, 2.0 * 0.529177249, 1e-12);
     const TParserList out = structtest::Lines({"     image        energy (eV)        error (eV/A)        frozen", "",
                                    "         1        -27.2114214632            2.419674            T",

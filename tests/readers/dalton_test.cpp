@@ -338,7 +338,7 @@ TEST(DaltonReaderTest, BadLaterCoordinateKeepsTheJob) {
     data.AddFromList(l, jftDalton, 0, l.Count() - 1);
     ASSERT_EQ(data.fjobscount, 1);
     const TJobData& j = *data.Job(0);
-    EXPECT_EQ(j.fGeometriesCount, 2);
+    EXPECT_EQ(j.GeometriesCount(), 2);
     EXPECT_TRUE(j.fStartGeometry->existing);
     EXPECT_FALSE(j.fCorrect);
     EXPECT_NE(j.fname.find(" (can't read properly)"), std::string::npos);

@@ -159,13 +159,13 @@ TEST(GeomsTrajectory, CommonOrientationOfRealOptimisationStepsRemovesTheirRotati
     data.AddFromList(list, jftGauss, 0, list.Count() - 1);
     ASSERT_GE(data.fjobscount, 1);
     TJobData* job = data.Job(0);
-    ASSERT_GE(job->fGeometriesCount, 3);
+    ASSERT_GE(job->GeometriesCount(), 3);
     job->SetOrient(0);
     // The smallest RMSD of every step from the first, found by the comparer on the steps as read.
     std::vector<double> best;
     {
         std::unique_ptr<TAdvMolData> m0(job->Step(0)->GetMolData_WithoutBonds());
-        for (int i = 0; i < job->fGeometriesCount; ++i) {
+        for (int i = 0; i < job->GeometriesCount(); ++i) {
             std::unique_ptr<TAdvMolData> mi(job->Step(i)->GetMolData_WithoutBonds());
             TComparer c;
             c.AddStructure(*m0);
@@ -178,7 +178,7 @@ TEST(GeomsTrajectory, CommonOrientationOfRealOptimisationStepsRemovesTheirRotati
         }
     }
     // Turn every step by its own angle, as if each had been printed in another frame.
-    for (int i = 0; i < job->fGeometriesCount; ++i) {
+    for (int i = 0; i < job->GeometriesCount(); ++i) {
         TSourceCoordsRec& sc = job->Step(i)->SourceCoords(0);
         TRotMatrix r = AxisRotationMatrix(TVect{0.2, 1, 0.3}, 0.4 * (i + 1));
         for (TVect& v : sc.Coords) v = SumVects(RotateVect(v, r), TVect{double(i), 0, 0});
@@ -186,7 +186,7 @@ TEST(GeomsTrajectory, CommonOrientationOfRealOptimisationStepsRemovesTheirRotati
     }
     job->SetOrient(0);
     TGeomsTrajectory t(data);
-    for (int i = 0; i < job->fGeometriesCount; ++i) t.Add(job->Step(i));
+    for (int i = 0; i < job->GeometriesCount(); ++i) t.Add(job->Step(i));
     ASSERT_TRUE(t.StandardCheckForTrajAnalysis());
     t.SetCommonOrientForAllGeoms({});
     std::unique_ptr<TAdvMolData> first = t.GetAdvMolData(0);

@@ -101,7 +101,7 @@ TEST(JaguarReaderTest, BadForceDropsOnlyThatStepAndKeepsTheJob) {
     // A job that holds structures stays though it is marked.
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 1);
+    ASSERT_EQ(j.GeometriesCount(), 1);
     EXPECT_NEAR(j.Step(0)->GetVect(0).z, 0.119, 1e-12);
     EXPECT_TRUE(j.FSignificantReadError);
 }
@@ -147,7 +147,7 @@ TEST(JaguarReaderTest, Version13OptimisationSteps) {
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR(j.Step(1)->GetVect(0).z, 0.119, 1e-12);
     EXPECT_NEAR(j.Step(1)->FEnergy, -76.11, 1e-12);
     EXPECT_EQ(j.fMainGeometry->Name, "Final geometry");
@@ -198,7 +198,7 @@ TEST(JaguarReaderTest, RealOutputs) {
     const TJobData& o = *opt->Job(0);
     EXPECT_EQ(o.ftype, jtopt);
     EXPECT_TRUE(o.fCorrect);
-    ASSERT_EQ(o.fGeometriesCount, 3);
+    ASSERT_EQ(o.GeometriesCount(), 3);
     EXPECT_NEAR(o.Step(0)->FEnergy, -382.30771557291, 1e-10);
     EXPECT_TRUE(o.Step(0)->HasGrad());
 }

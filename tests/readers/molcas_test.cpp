@@ -43,7 +43,7 @@ TEST(MolcasReaderTest, NextIterationTableMustHaveOneLinePerAtom) {
         ASSERT_EQ(data->fjobscount, 1) << rows;
         const TJobData& j = *data->Job(0);
         EXPECT_EQ(j.ftype, jtopt);
-        EXPECT_EQ(j.fGeometriesCount, rows == 3 ? 1 : 0) << rows;
+        EXPECT_EQ(j.GeometriesCount(), rows == 3 ? 1 : 0) << rows;
         if (rows == 3) { EXPECT_NEAR(j.Step(0)->GetVect(0).y, -1.395565, 1e-12); }
     }
 }
@@ -153,7 +153,7 @@ TEST(MolcasReaderTest, IrcConstrainedLineStartsNoStep) {
     const auto data = outtest::ReadLines(lines, jftMolcas);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
-    EXPECT_EQ(j.fGeometriesCount, 2);
+    EXPECT_EQ(j.GeometriesCount(), 2);
 }
 
 TEST(MolcasReaderTest, UnfinishedOptimisationShowsItsSteps) {
@@ -163,7 +163,7 @@ TEST(MolcasReaderTest, UnfinishedOptimisationShowsItsSteps) {
         jftMolcas);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
-    EXPECT_EQ(j.fGeometriesCount, 2);
+    EXPECT_EQ(j.GeometriesCount(), 2);
     EXPECT_TRUE(j.FNonSignificantReadError);
 }
 
@@ -256,7 +256,7 @@ TEST(MolcasReaderTest, RealOutputs) {
     const auto opt = outtest::ReadTestData("molcas/cclib__dvb_gopt.out");
     const TJobData& o = *opt->Job(0);
     EXPECT_EQ(o.ftype, jtopt);
-    EXPECT_EQ(o.fGeometriesCount, 22);
+    EXPECT_EQ(o.GeometriesCount(), 22);
     EXPECT_TRUE(o.fMainGeometry->existing);
     ASSERT_EQ(o.Step(0)->FPropsCount, 1);
     // "Energy Statistics for" stands at column 38 in OpenMolcas 18.

@@ -120,7 +120,7 @@ TEST(MoldenReaderTest, GeometriesOnlyGiveAnOptimisation) {
     const TJobData& j = *r->job;
     EXPECT_EQ(j.fname, "Optimization");
     EXPECT_EQ(j.ftype, jtopt);
-    ASSERT_EQ(j.fGeometriesCount, 3);
+    ASSERT_EQ(j.GeometriesCount(), 3);
     EXPECT_EQ(j.fatoms.fcount, 3);
     EXPECT_EQ(j.fatoms[1], 1);
     EXPECT_NEAR(j.Step(2)->GetVect(0).z, 0.112, 1e-12);
@@ -136,7 +136,7 @@ TEST(MoldenReaderTest, GeometryBlockOfAnotherAtomCountMarksTheJob) {
     const auto r = Read(Geometries(3, 4));
     ASSERT_NE(r->job, nullptr);
     EXPECT_EQ(r->job->fname, "Optimization (can't read properly)");
-    EXPECT_EQ(r->job->fGeometriesCount, 1);
+    EXPECT_EQ(r->job->GeometriesCount(), 1);
 }
 
 TEST(MoldenReaderTest, FrequencyFileWithIntensities) {

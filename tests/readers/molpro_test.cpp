@@ -300,7 +300,7 @@ TEST(MolproReaderTest, OptimisationFromVariableTables) {
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
-    ASSERT_EQ(j.fGeometriesCount, 3);  // one per point and the last point's next column
+    ASSERT_EQ(j.GeometriesCount(), 3);  // one per point and the last point's next column
     EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -76.1);
     EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.2);
     EXPECT_DOUBLE_EQ(j.Step(2)->FEnergy, -76.25);
@@ -355,7 +355,7 @@ TEST(MolproReaderTest, BadStepCoordinateDropsTheStepOnly) {
     const auto data = ReadMolproLines(l);
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.3);
     EXPECT_FALSE(j.fCorrect);
     EXPECT_NE(j.fname.find("(can't read properly)"), std::string::npos);
@@ -399,7 +399,7 @@ TEST(MolproReaderTest, ZmatrixOptimisationBuildsEachPointFromTheInput) {
     ASSERT_EQ(data.fjobscount, 1);
     const TJobData& j = *data.Job(0);
     EXPECT_EQ(j.ftype, jtopt);
-    ASSERT_EQ(j.fGeometriesCount, 8);
+    ASSERT_EQ(j.GeometriesCount(), 8);
     // The first point's current values are the start structure.
     EXPECT_LT(MaxDeviation(*j.Step(0), *j.fStartGeometry), 1e-4);
     for (int s = 0; s < 8; ++s) {
@@ -448,7 +448,7 @@ TEST(MolproReaderTest, VariableTableIsNeverTakenForCoordinates) {
     const auto data = ReadMolproLines(ZmatWaterOutput(true));
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 3);
+    ASSERT_EQ(j.GeometriesCount(), 3);
     const double bohr = 0.529177249;
     for (int s = 0; s < 3; ++s) {
         const TStepGeometry& g = *j.Step(s);
@@ -463,7 +463,7 @@ TEST(MolproReaderTest, VariableTableIsNeverTakenForCoordinates) {
     // after the optimisation is the job's structure.
     const auto bare = ReadMolproLines(ZmatWaterOutput(false));
     ASSERT_EQ(bare->fjobscount, 1);
-    EXPECT_EQ(bare->Job(0)->fGeometriesCount, 0);
+    EXPECT_EQ(bare->Job(0)->GeometriesCount(), 0);
     ASSERT_EQ(bare->Job(0)->fMainGeometry->fcount, 3);
     EXPECT_DOUBLE_EQ(bare->Job(0)->fMainGeometry->GetVect(1).y, 0.76);
 }

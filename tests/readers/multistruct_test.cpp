@@ -70,7 +70,7 @@ TEST(MultXYZ, SameAtomsGiveOneJobWithStepsOtherOrderGivesJobsUnderAnUpperNode) {
     ASSERT_EQ(same.fjobscount, 1);
     const TJobData& j = *same.Job(0);
     EXPECT_EQ(j.fname, "Multiple XYZ files");
-    EXPECT_EQ(j.fGeometriesCount, 2);
+    EXPECT_EQ(j.GeometriesCount(), 2);
     EXPECT_EQ(j.fScanBorders[0].name, "XYZ geometries");
     EXPECT_TRUE(j.Step(1)->FHasEnergy);
     EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.409);
@@ -88,8 +88,8 @@ TEST(MultXYZ, SameAtomsGiveOneJobWithStepsOtherOrderGivesJobsUnderAnUpperNode) {
     TResultData one, onestep;
     AddMultXYZFromList(one, ListOf(OneWater), true);
     AddMultXYZFromList(onestep, ListOf(OneWater), false);
-    EXPECT_EQ(one.Job(0)->fGeometriesCount, 0);
-    EXPECT_EQ(onestep.Job(0)->fGeometriesCount, 1);
+    EXPECT_EQ(one.Job(0)->GeometriesCount(), 0);
+    EXPECT_EQ(onestep.Job(0)->GeometriesCount(), 1);
 
     // An odd structure between two alike: three jobs, each with its own elements, name and
     // source lines, numbered after a job the container held before.
@@ -102,7 +102,7 @@ TEST(MultXYZ, SameAtomsGiveOneJobWithStepsOtherOrderGivesJobsUnderAnUpperNode) {
     for (int k = 0; k < 3; ++k) {
         const TJobData& m = *mixed.Job(k + 1);
         EXPECT_EQ(m.fjobnum, k + 1);
-        EXPECT_EQ(m.fGeometriesCount, 0);
+        EXPECT_EQ(m.GeometriesCount(), 0);
         ASSERT_EQ(m.fatoms.fcount, 3);
         EXPECT_EQ(m.fatoms[0], firstel[k]);
         EXPECT_EQ(m.fMainGeometry->fcount, 3);
@@ -149,7 +149,7 @@ TEST(MultXYZ, CaptionGrammar) {
         }
         ASSERT_EQ(d.fjobscount, 1);
         const TJobData& j = *d.Job(0);
-        ASSERT_EQ(j.fGeometriesCount, c.structures);
+        ASSERT_EQ(j.GeometriesCount(), c.structures);
         EXPECT_EQ(j.Step(0)->Name, c.firstname);
         EXPECT_EQ(j.Step(0)->FHasEnergy, c.energy);
         if (c.energy) {
@@ -185,7 +185,7 @@ TEST(MultXYZ, BigFileReaderKeepsChosenStructuresAndReadsAtomicNumbers) {
         EXPECT_TRUE(showsource);
         std::vector<int> kept;
         if (d.fjobscount == 1)
-            for (int i = 0; i < d.Job(0)->fGeometriesCount; ++i)
+            for (int i = 0; i < d.Job(0)->GeometriesCount(); ++i)
                 kept.push_back(static_cast<int>(std::floor(d.Job(0)->Step(i)->GetVect(0).z)));
         return std::make_pair(std::move(kept), d.fjobscount ? d.Job(0)->fatoms.fcount ? d.Job(0)->fatoms[0] : -1 : -1);
     };
@@ -246,9 +246,9 @@ TEST(MultXYZ, StreamedStepsEqualTheListReadersSteps) {
             ASSERT_EQ(d.fjobscount, 1);
             const TJobData& j = *d.Job(0);
             ASSERT_NE(j.FFrames, nullptr);
-            ASSERT_EQ(j.fGeometriesCount, r.fGeometriesCount);
+            ASSERT_EQ(j.GeometriesCount(), r.GeometriesCount());
             EXPECT_EQ(j.fCorrect, r.fCorrect);
-            for (int i = j.fGeometriesCount - 1; i >= 0; --i) {
+            for (int i = j.GeometriesCount() - 1; i >= 0; --i) {
                 const TStepGeometry& b = *r.Step(i);
                 EXPECT_EQ(j.StepName(i), b.Name) << "named before it is decoded";
                 const TStepGeometry& a = *j.Step(i);
@@ -342,7 +342,7 @@ TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {
     ASSERT_EQ(grad.fjobscount, 1);
     const TJobData& gj = *grad.Job(0);
     EXPECT_EQ(gj.ftype, jtopt);
-    ASSERT_EQ(gj.fGeometriesCount, 2);
+    ASSERT_EQ(gj.GeometriesCount(), 2);
     EXPECT_TRUE(gj.FSignificantReadError);
     EXPECT_DOUBLE_EQ(gj.Step(0)->FEnergy, -76.0123456789);
     EXPECT_DOUBLE_EQ(gj.Step(1)->FEnergy, -76.0223456789);
@@ -458,7 +458,7 @@ TEST(GromacsTrajectories, XtcAndTrrFramesEqualTheTextFrames) {
             ReadFromGromacsxtcfile(job, f, dir + "/traj.gro", TTrajectoryFilter{});
         else
             ReadFromGromacstrrfile(job, f, dir + "/traj.gro", TTrajectoryFilter{});
-        ASSERT_EQ(job.fGeometriesCount, 10);
+        ASSERT_EQ(job.GeometriesCount(), 10);
         EXPECT_EQ(job.fatoms[0], 8);
         EXPECT_EQ(job.fatoms[1], 1);
         EXPECT_EQ(job.fStartGeometry->Name, ".gro file");
@@ -485,8 +485,8 @@ TEST(GromacsTrajectories, TrrVelocitiesByteOrderAndDoublePrecision) {
     TResultData d;
     TJobData& job = *d.NewJob();
     ReadFromGromacstrrfile(job, dir + "/traj_vel.trr", dir + "/traj_vel.gro", TTrajectoryFilter{});
-    ASSERT_EQ(job.fGeometriesCount, static_cast<int>(ref.vel.size()));
-    for (int s = 0; s < job.fGeometriesCount; ++s) {
+    ASSERT_EQ(job.GeometriesCount(), static_cast<int>(ref.vel.size()));
+    for (int s = 0; s < job.GeometriesCount(); ++s) {
         const TGradientsRec& gr = job.Step(s)->FGradients;
         ASSERT_GE(gr.GradsCount, 1);
         EXPECT_EQ(gr.GradNames[0], "Velocities");
@@ -516,7 +516,7 @@ TEST(GromacsTrajectories, TrrVelocitiesByteOrderAndDoublePrecision) {
     TResultData d2;
     TJobData& job2 = *d2.NewJob();
     ReadFromGromacstrrfile(job2, sw, dir + "/traj_vel.gro", TTrajectoryFilter{});
-    ASSERT_EQ(job2.fGeometriesCount, job.fGeometriesCount);
+    ASSERT_EQ(job2.GeometriesCount(), job.GeometriesCount());
     EXPECT_EQ(MaxDiff(*job2.Step(4), ReadGroFrames(dir + "/traj_vel.gro").pos[4]),
               MaxDiff(*job.Step(4), ReadGroFrames(dir + "/traj_vel.gro").pos[4]));
     EXPECT_EQ(job2.Step(4)->Name, job.Step(4)->Name);
@@ -526,7 +526,7 @@ TEST(GromacsTrajectories, TrrVelocitiesByteOrderAndDoublePrecision) {
     TJobData& job3 = *d3.NewJob();
     ReadFromGromacstrrfile(job3, qvtest::TestDataFile("gromacs-trr/chemfiles__cell_shapes_d.trr").string(), "",
                            TTrajectoryFilter{});
-    EXPECT_GT(job3.fGeometriesCount, 0);
+    EXPECT_GT(job3.GeometriesCount(), 0);
     EXPECT_EQ(job3.fatoms[0], 6); // without a ".gro" every atom is carbon
 }
 
@@ -547,7 +547,7 @@ TEST(GromacsTrajectories, CutTrajectoriesKeepCompleteFramesAndStrideNamesFrames)
         TResultData d;
         TJobData& job = *d.NewJob();
         read(job, cut, TTrajectoryFilter{});
-        EXPECT_EQ(job.fGeometriesCount, 9);
+        EXPECT_EQ(job.GeometriesCount(), 9);
         if (!xtc) {
             EXPECT_TRUE(job.FNonSignificantReadError);
         }
@@ -558,7 +558,7 @@ TEST(GromacsTrajectories, CutTrajectoriesKeepCompleteFramesAndStrideNamesFrames)
         TResultData d2;
         TJobData& job2 = *d2.NewJob();
         read(job2, dir + "/" + name, f);
-        ASSERT_EQ(job2.fGeometriesCount, 2);
+        ASSERT_EQ(job2.GeometriesCount(), 2);
         EXPECT_EQ(job2.StepName(1), "6: Time 10");
         EXPECT_EQ(job2.Step(1)->Name, "6: Time 10");
     }
@@ -577,7 +577,7 @@ TEST(GromacsTrajectories, CutTrajectoriesKeepCompleteFramesAndStrideNamesFrames)
     ASSERT_EQ(d3.FReadNotes.size(), 1u);
     EXPECT_EQ(d3.FReadNotes[0].Text, "Inconsistent numbers of atoms in two files.");
     EXPECT_EQ(d3.FReadNotes[0].Message, qv::MessageKind::Warning);
-    EXPECT_EQ(job3.fGeometriesCount, 10);
+    EXPECT_EQ(job3.GeometriesCount(), 10);
     EXPECT_EQ(job3.fatoms.fcount, 183);
     EXPECT_EQ(job3.fatoms[0], 6);
 }
@@ -591,7 +591,7 @@ TEST(GromacsTrajectories, TrrFrameGoneSinceTheReadingIsMarked) {
     TResultData d;
     TJobData& job = *d.NewJob();
     ReadFromGromacstrrfile(job, gone, dir + "/traj.gro", TTrajectoryFilter{});
-    ASSERT_EQ(job.fGeometriesCount, 10);
+    ASSERT_EQ(job.GeometriesCount(), 10);
     std::ofstream(gone, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     const TStepGeometry& last = *job.Step(9);
     EXPECT_TRUE(last.FCoordsReadError);
@@ -636,7 +636,7 @@ TEST(GamessTrajectories, IrcFramesTimesAndFilter) {
     ReadMultXYZFromBigGamessBomdIRCFile(job, f, showsource, TTrajectoryFilter{});
     EXPECT_TRUE(showsource);
     EXPECT_EQ(job.fname, "Gamess BOMD file");
-    ASSERT_EQ(job.fGeometriesCount, 4);
+    ASSERT_EQ(job.GeometriesCount(), 4);
     EXPECT_EQ(job.fatoms[0], 8);
     const TStepGeometry& s0 = *job.Step(0);
     EXPECT_NEAR(s0.GetVect(1).y, 1.4309 * 0.529177249, 1e-9);
@@ -658,7 +658,7 @@ TEST(GamessTrajectories, IrcFramesTimesAndFilter) {
     TResultData d2;
     TJobData& job2 = *d2.NewJob();
     ReadMultXYZFromBigGamessBomdIRCFile(job2, f, showsource, part);
-    ASSERT_EQ(job2.fGeometriesCount, 2);
+    ASSERT_EQ(job2.GeometriesCount(), 2);
     EXPECT_EQ(job2.Step(0)->Name, "2: Energy = -76.1");
 }
 
@@ -669,7 +669,7 @@ TEST(GamessTrajectories, TrjEnergiesVelocitiesAndABadCoordinate) {
     bool showsource = false;
     ReadMultXYZFromBigGamessTRJFile(job, f, showsource, TTrajectoryFilter{});
     EXPECT_EQ(job.fname, "Gamess  TRJ file");
-    ASSERT_EQ(job.fGeometriesCount, 6);
+    ASSERT_EQ(job.GeometriesCount(), 6);
     const TStepGeometry& s0 = *job.Step(0);
     EXPECT_TRUE(s0.FHasEnergy);
     EXPECT_DOUBLE_EQ(s0.FBOMDKinEnergy, 1.0);
@@ -692,7 +692,7 @@ TEST(GamessTrajectories, TrjEnergiesVelocitiesAndABadCoordinate) {
     TResultData d2;
     TJobData& job2 = *d2.NewJob();
     ReadMultXYZFromBigGamessTRJFile(job2, bad, showsource, TTrajectoryFilter{});
-    EXPECT_EQ(job2.fGeometriesCount, 3);
+    EXPECT_EQ(job2.GeometriesCount(), 3);
     EXPECT_FALSE(job2.fCorrect);
     EXPECT_EQ(job2.fname, "Gamess  TRJ file (can't read properly)");
 }
@@ -716,7 +716,7 @@ TEST(SeriesWriters, MultiStructureXYZReadsBackWithoutSpuriousEnergies) {
     AddMultXYZFromList(d, list, true);
     ASSERT_EQ(d.fjobscount, 1);
     const TJobData& j = *d.Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 3);
+    ASSERT_EQ(j.GeometriesCount(), 3);
     EXPECT_EQ(j.fatoms[2], 17);
     EXPECT_NEAR(j.Step(2)->GetVect(0).z, 0.2, 1e-7);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(j.Step(i)->FHasEnergy) << j.Step(i)->Name;
@@ -784,7 +784,7 @@ TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
     ASSERT_TRUE(job->FChargeMult);
     EXPECT_EQ(job->FChargeMult->Charge, -1);
     EXPECT_EQ(job->FChargeMult->Multiplicity, 2);
-    ASSERT_EQ(job->fGeometriesCount, 3);
+    ASSERT_EQ(job->GeometriesCount(), 3);
     EXPECT_EQ(job->fatoms[0], 8);
     EXPECT_NEAR(job->Step(2)->GetVect(0).z, 0.2, 1e-12);
     EXPECT_FALSE(job->Step(1)->FHasEnergy);

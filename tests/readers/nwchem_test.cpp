@@ -161,7 +161,7 @@ TEST(NWChemRealFilesTest, OptimisationSteps) {
     const auto data = ReadNw(qvtest::TestDataFile(f).string());
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
-    ASSERT_EQ(j.fGeometriesCount, 5);
+    ASSERT_EQ(j.GeometriesCount(), 5);
     EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -379.768962491014);
     EXPECT_TRUE(j.Step(0)->FHasSCFCycles);
     EXPECT_TRUE(j.Step(0)->FHasMaxRMSGradient);
@@ -235,7 +235,7 @@ TEST(NWChemRealFilesTest, DynamicsGivesOneStepPerMDStep) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtBOMD);
     EXPECT_TRUE(j.fCorrect);
-    ASSERT_EQ(j.fGeometriesCount, 35);
+    ASSERT_EQ(j.GeometriesCount(), 35);
     ASSERT_EQ(j.fScanCount, 1);
     EXPECT_EQ(j.fScanBorders[0].lastgeometry, 34);
     const TStepGeometry& first = *j.Step(0);

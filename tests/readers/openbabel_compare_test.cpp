@@ -137,7 +137,7 @@ TEST_P(OpenBabelCompareTest, AtomsAndBondsAgree) {
     if (f.mode == TObMode::Models && ob.size() > 1) {
         // Our job holds the first model and every model as a step.
         ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
-        EXPECT_EQ(data->Job(0)->fGeometriesCount, static_cast<int>(ob.size()));
+        EXPECT_EQ(data->Job(0)->GeometriesCount(), static_cast<int>(ob.size()));
         ob.resize(1);
     }
     ASSERT_EQ(data->fjobscount, static_cast<int>(ob.size())) << data->FLoadMessage;

@@ -206,7 +206,7 @@ TEST(OrcaReaderTest, AStepWithABadStrictNumberIsDroppedAndTheJobGoesOn) {
                                      cycle("-76.2", "**********")));
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 1);
+    ASSERT_EQ(j.GeometriesCount(), 1);
     EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -76.1);
     EXPECT_FALSE(j.fCorrect);
     EXPECT_EQ(j.fname, "Optimization (can't read properly)");
@@ -229,7 +229,7 @@ TEST(OrcaReaderTest, DynamicsRunGivesItsTrajectory) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtBOMD);
     ASSERT_EQ(j.fatoms.fcount, 3);
-    ASSERT_EQ(j.fGeometriesCount, 3);
+    ASSERT_EQ(j.GeometriesCount(), 3);
     EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -76.368245781234);
     EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.368102114562);
     EXPECT_FALSE(j.Step(2)->FHasEnergy);  // the run stopped before its energy
@@ -259,7 +259,7 @@ TEST(OrcaReaderTest, IrcPathIsAScanOfItsOwn) {
         EXPECT_EQ(irc.ftype, jtirc);
         EXPECT_TRUE(irc.fCorrect);
         ASSERT_EQ(irc.fatoms.fcount, 3);
-        ASSERT_EQ(irc.fGeometriesCount, 5);
+        ASSERT_EQ(irc.GeometriesCount(), 5);
         ASSERT_EQ(irc.fScanCount, 5);
         ASSERT_EQ(irc.FScanParams.FParamsCount, 1);
         const double e[5] = {-93.312001234, -93.285512345, -93.262301236, -93.281234567, -93.309876543};
@@ -302,7 +302,7 @@ TEST(OrcaReaderTest, OnlyTheDynamicsBannerBoxMakesADynamicsRun) {
         ASSERT_EQ(data->fjobscount, 1) << c.head[0];
         const TJobData& j = *data->Job(0);
         EXPECT_EQ(j.ftype, c.type) << c.head[0];
-        ASSERT_EQ(j.fGeometriesCount, c.steps) << c.head[0];
+        ASSERT_EQ(j.GeometriesCount(), c.steps) << c.head[0];
         if (c.steps == 2) { EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.2); }
     }
 }
@@ -316,7 +316,7 @@ TEST(OrcaRealFilesTest, OptimisationHasCyclesAndTheConvergedStructure) {
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
-    ASSERT_EQ(j.fGeometriesCount, 3);
+    ASSERT_EQ(j.GeometriesCount(), 3);
     EXPECT_DOUBLE_EQ(j.Step(2)->FEnergy, -382.055133003097);
     EXPECT_TRUE(j.Step(0)->FHasMaxRMSGradient);
     EXPECT_DOUBLE_EQ(j.Step(0)->FMaxGradient, 0.0007560371);
@@ -399,7 +399,7 @@ TEST(OrcaRealFilesTest, ParameterScanNamesItsSteps) {
     const auto data = ReadOrcaFile(qvtest::TestDataFile(f).string());
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtnonrelscan);
-    ASSERT_EQ(j.fGeometriesCount, 12);
+    ASSERT_EQ(j.GeometriesCount(), 12);
     EXPECT_EQ(j.fScanCount, 12);
     EXPECT_TRUE(j.FOneStepPerScanPoint);
     EXPECT_EQ(j.Step(0)->Name.substr(0, 5), " 1: E");
@@ -427,7 +427,7 @@ TEST(OrcaReaderTest, StopPolledPerStepEndsTheReading) {
     // Without a Stop the same list reads whole.
     TResultData again;
     again.AddFromList(l, jftOrca, 0, l.Count() - 1);
-    EXPECT_EQ(again.Job(0)->fGeometriesCount, 7);
+    EXPECT_EQ(again.Job(0)->GeometriesCount(), 7);
 }
 
 } // namespace
@@ -452,7 +452,7 @@ TEST(OrcaReaderTest, RelaxedScanPointsBecomeScanSections) {
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtscan);
-    ASSERT_EQ(j.fGeometriesCount, 4);
+    ASSERT_EQ(j.GeometriesCount(), 4);
     ASSERT_EQ(j.fScanCount, 2);
     EXPECT_EQ(j.fScanBorders[1].firstgeometry, 2);
     EXPECT_EQ(j.fScanBorders[1].lastgeometry, 3);

@@ -54,7 +54,7 @@ void ExpectPath(const TJobData& j, const TPathCase& c) {
     EXPECT_EQ(j.ftype, c.type);
     EXPECT_EQ(j.fname, c.name);
     EXPECT_TRUE(j.fCorrect);
-    ASSERT_EQ(j.fGeometriesCount, c.points);
+    ASSERT_EQ(j.GeometriesCount(), c.points);
     ASSERT_EQ(j.fScanCount, c.points);
     EXPECT_TRUE(j.FOneStepPerScanPoint);
     ASSERT_GE(j.FScanParams.FParamsCount, 1);
@@ -165,7 +165,7 @@ TEST(PathPointsRealFilesTest, StringWithoutItsEndTakesEachBeadsLastCalculation) 
     const TJobData& a = *whole->Job(0);
     const TJobData& b = *cut->Job(0);
     EXPECT_EQ(b.ftype, jtirc);
-    ASSERT_EQ(b.fGeometriesCount, 24);
+    ASSERT_EQ(b.GeometriesCount(), 24);
     for (int k = 0; k < 24; ++k) {
         SCOPED_TRACE(k);
         EXPECT_NEAR(b.Step(k)->FEnergy, a.Step(k)->FEnergy, 1e-9);
@@ -207,7 +207,7 @@ TEST(PathPointsRealFilesTest, NebImagesAreAPath) {
     TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtirc);
     EXPECT_EQ(j.fname, "NEB CRD file");
-    ASSERT_EQ(j.fGeometriesCount, 5);
+    ASSERT_EQ(j.GeometriesCount(), 5);
     ASSERT_EQ(j.fScanCount, 5);
     EXPECT_TRUE(j.FOneStepPerScanPoint);
     EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "image");

@@ -71,7 +71,7 @@ TEST(PDBReaderTest, ModelsAndBlankResidues) {
     EXPECT_TRUE(j.FPDBDataHasModel);
     // The first model is the structure, every model a step.
     EXPECT_EQ(j.fatoms.fcount, 2);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR((*j.Step(1))[0].z, 0.1, 1e-9);
     const TPDBData& p = *j.fMainGeometry->FPDBData;
     ASSERT_EQ(p.FReses.size(), 1u);
@@ -99,7 +99,7 @@ TEST(PDBReaderTest, ModelsWithOtherAtomsStartANewJob) {
         SCOPED_TRACE(i);
         const TJobData& j = *data->Job(i);
         EXPECT_EQ(j.fatoms.fcount, counts[i]);
-        EXPECT_EQ(j.fGeometriesCount, steps[i]);
+        EXPECT_EQ(j.GeometriesCount(), steps[i]);
         EXPECT_TRUE(j.FPDBDataHasModel);
         EXPECT_TRUE(j.fCorrect);
     }
@@ -117,7 +117,7 @@ TEST(PDBReaderTest, ModelRecordClosesAnOpenModel) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.fatoms.fcount, 2);
     EXPECT_TRUE(j.fCorrect);
-    ASSERT_EQ(j.fGeometriesCount, 3);
+    ASSERT_EQ(j.GeometriesCount(), 3);
     for (int m = 0; m < 3; ++m) {
         ASSERT_EQ(j.Step(m)->fcount, 2) << m;
         EXPECT_NEAR((*j.Step(m))[0].x, 0.1 * m, 1e-9) << m;
@@ -147,7 +147,7 @@ TEST_P(RealPDBTest, ReadsAtomsAndChains) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.fatoms.fcount, f.atoms);
     EXPECT_EQ(static_cast<int>(j.fMainGeometry->FPDBData->FMols.size()), f.mols);
-    EXPECT_EQ(j.fGeometriesCount, f.models);
+    EXPECT_EQ(j.GeometriesCount(), f.models);
     EXPECT_TRUE(j.fCorrect);
 }
 

@@ -52,7 +52,7 @@ TEST(PrirodaReaderTest, ChainOfOptimisationsIsAScan) {
     EXPECT_EQ(j.ftype, jtscan);
     ASSERT_EQ(j.fScanCount, 3);
     EXPECT_EQ(j.fScanBorders[0].name, "Scan steps 1");
-    EXPECT_EQ(j.fScanBorders[2].lastgeometry, j.fGeometriesCount - 1);
+    EXPECT_EQ(j.fScanBorders[2].lastgeometry, j.GeometriesCount() - 1);
     // Each section takes the energy of its last step.
     EXPECT_NEAR(j.fScanData[1].Energy.value_or(0), -76.11, 1e-9);
     EXPECT_EQ(j.fScanData[2].paramsvalues->GetItem(0), 3);
@@ -68,7 +68,7 @@ TEST(PrirodaReaderTest, ConvergedOptimisationEndsInTheMainGeometry) {
     const auto data = outtest::ReadLines(lines, jftpriroda);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
-    EXPECT_EQ(j.fGeometriesCount, 1);
+    EXPECT_EQ(j.GeometriesCount(), 1);
     EXPECT_NEAR(j.fMainGeometry->GetVect(1).y, 0.79, 1e-12);
 }
 

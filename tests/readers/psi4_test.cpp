@@ -75,7 +75,7 @@ TEST(Psi4ReaderTest, RealIrcAfterFrequencies) {
     EXPECT_NEAR(f.Mode(0)->Freq(), -651.43, 1e-9);
     const TJobData& i = *irc->Job(1);
     EXPECT_EQ(i.ftype, jtopt);
-    ASSERT_EQ(i.fGeometriesCount, 43);
+    ASSERT_EQ(i.GeometriesCount(), 43);
     EXPECT_NEAR(i.Step(0)->FEnergy, -150.80654620973291, 1e-10);
     EXPECT_NEAR(i.Step(1)->FEnergy, -150.80685978503186, 1e-10);
     for (int k = 0; k < 2; ++k) {
@@ -136,7 +136,7 @@ TEST(Psi4ReaderTest, ConvergedOptimisationEndsWithItsFinalGeometry) {
     EXPECT_EQ(j.ftype, jtopt);
     // One step for each structure the optimiser took a step from, with that structure's
     // energy; the optimiser's own rows give the gradient of the structure before them.
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR(j.Step(0)->FEnergy, -76.01, 1e-12);
     EXPECT_NEAR(j.Step(1)->FEnergy, -76.02, 1e-12);
     EXPECT_NEAR(j.Step(1)->GetVect(0).z, -0.068516219320, 1e-12);
@@ -254,7 +254,7 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     const TJobData& o = *opt->Job(0);
     EXPECT_EQ(o.ftype, jtopt);
     EXPECT_NEAR(o.fStartGeometry->FEnergy, -382.30822439326533, 1e-10);
-    ASSERT_EQ(o.fGeometriesCount, 3);
+    ASSERT_EQ(o.GeometriesCount(), 3);
     EXPECT_NEAR(o.Step(0)->FEnergy, -382.30822439326533, 1e-10);
     EXPECT_NEAR(o.Step(1)->FEnergy, -382.30824776651332, 1e-10);
     EXPECT_NEAR(o.Step(2)->FEnergy, -382.30824881959580, 1e-10);
@@ -275,7 +275,7 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     ASSERT_EQ(wf->fjobscount, 2);
     const TJobData& w = *wf->Job(0);
     EXPECT_EQ(w.ftype, jtopt);
-    ASSERT_EQ(w.fGeometriesCount, 3);
+    ASSERT_EQ(w.GeometriesCount(), 3);
     EXPECT_NEAR(w.Step(2)->FEnergy, -76.40895382290476, 1e-10);
     EXPECT_NEAR(w.Step(2)->FDipole.z, -2.096, 1e-12);
     const TJobData& wfreq = *wf->Job(1);
@@ -319,7 +319,7 @@ TEST(Psi4ReaderTest, OptimisationByFiniteDifferencesStepsFromTheUndisplacedStruc
     const auto data = outtest::ReadLines(lines, jftPSI);
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR(j.Step(0)->GetVect(0).z, -0.068, 1e-12);
     EXPECT_NEAR(j.Step(0)->FEnergy, -76.01, 1e-12);
     EXPECT_NEAR(j.Step(1)->GetVect(0).z, -0.071, 1e-12);
@@ -408,7 +408,7 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         ASSERT_EQ(data->fjobscount, c.jobs) << what;
         const TJobData& job = *data->Job(c.job - 1);
         EXPECT_TRUE(job.fCorrect) << what;
-        const TStepGeometry* g = c.laststep ? job.Step(job.fGeometriesCount - 1) : job.GetMainGeometry();
+        const TStepGeometry* g = c.laststep ? job.Step(job.GeometriesCount() - 1) : job.GetMainGeometry();
         ASSERT_NE(g, nullptr) << what;
         ASSERT_TRUE(g->FHasEnergy) << what;
         EXPECT_NEAR(g->FEnergy, c.energy, 1e-10) << what;

@@ -49,7 +49,7 @@ TEST(QChemPathTest, ReactionPathRunsThroughTheTransitionStructure) {
     } points[] = {{16, -0.4498, -92.8200067890, 537}, {13, -0.2999, -92.8150056789, 446},
                   {10, -0.1500, -92.8050045678, 355}, {0, 0.0, -92.8000012345, 48},
                   {3, 0.1500, -92.8100023456, 140},   {6, 0.3000, -92.8300034567, 231}};
-    ASSERT_EQ(j.fGeometriesCount, 6);
+    ASSERT_EQ(j.GeometriesCount(), 6);
     ASSERT_EQ(j.fScanCount, 6);
     EXPECT_TRUE(j.FOneStepPerScanPoint);
     EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "react. coord");
@@ -81,7 +81,7 @@ TEST(QChemPathTest, PathOfALaterRunOfTheFile) {
     EXPECT_EQ(data->Job(0)->ftype, jtsingle);
     const TJobData& j = *data->Job(1);
     EXPECT_EQ(j.ftype, jtirc);
-    ASSERT_EQ(j.fGeometriesCount, 6);
+    ASSERT_EQ(j.GeometriesCount(), 6);
     EXPECT_NEAR(j.Step(5)->FEnergy, -92.8300034567, 1e-10);
 }
 
@@ -116,7 +116,7 @@ TEST(QChemPathTest, FreezingStringNodesAreAPath) {
         EXPECT_EQ(j.ftype, jtirc);
         EXPECT_EQ(j.fname, "Freezing string");
         ASSERT_EQ(j.fatoms.fcount, 4);
-        ASSERT_EQ(j.fGeometriesCount, 5);
+        ASSERT_EQ(j.GeometriesCount(), 5);
         ASSERT_EQ(j.fScanCount, 5);
         EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "node");
         for (int k = 0; k < 5; ++k) {
@@ -132,7 +132,7 @@ TEST(QChemPathTest, FreezingStringNodesAreAPath) {
         // The refinement starts from its own structure and reads as an optimisation.
         const TJobData& r = *data->Job(1);
         EXPECT_EQ(r.ftype, jtopt);
-        ASSERT_GE(r.fGeometriesCount, 1);
+        ASSERT_GE(r.GeometriesCount(), 1);
         EXPECT_NEAR(r.Step(0)->GetVect(0).z, z[2] + 0.004, 1e-9);
         EXPECT_NEAR(r.Step(0)->FEnergy, -56.173920060, 1e-9);
         outtest::ExpectQvdRoundTrip(*data, "qchem-paths");

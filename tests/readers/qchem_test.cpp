@@ -58,7 +58,7 @@ TEST(QChemReaderTest, JobsAreCutAtEveryStartLineOfAnyDay) {
     EXPECT_NEAR(a.fMainGeometry->FEnergy, -76.0036856006, 1e-10);
     // The later job's first step comes from its own lines.
     EXPECT_EQ(b.ftype, jtopt);
-    ASSERT_EQ(b.fGeometriesCount, 1);
+    ASSERT_EQ(b.GeometriesCount(), 1);
     EXPECT_NEAR(b.Step(0)->GetVect(1).y, 0.76, 1e-12);
     EXPECT_NEAR(b.Step(0)->FEnergy, -76.1, 1e-10);
 }
@@ -212,7 +212,7 @@ TEST(QChemReaderTest, RealTwoStageSCFOptimisationKeepsEveryStep) {
     QV_REQUIRE_TESTDATA(file);
     const auto data = outtest::ReadTestData(file);
     const TJobData& j = *data->Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 18);
+    ASSERT_EQ(j.GeometriesCount(), 18);
     const std::pair<double, int> firsts[3] = {{-1254.8482914810, 469}, {-1254.8485973609, 1252}, {-1254.8478929774, 2019}};
     for (int k = 0; k < 3; ++k) {
         const TStepGeometry& g = *j.Step(k);
@@ -344,7 +344,7 @@ TEST(QChemReaderTest, FragmentRunsAreNeitherJobsNorTheJobsStructures) {
     EXPECT_EQ(j.ftype, jtopt);
     ASSERT_EQ(j.fatoms.fcount, 4);
     EXPECT_EQ(j.fatoms[3], 17);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR(j.Step(0)->FEnergy, -536.712815, 1e-9);
     EXPECT_NEAR(j.Step(1)->FEnergy, -536.713112, 1e-9);
     EXPECT_NEAR(j.Step(1)->GetVect(3).z, 4.1, 1e-12);
@@ -406,7 +406,7 @@ TEST(QChemReaderTest, RealDynamicsRunGivesItsTrajectory) {
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtBOMD);
-    ASSERT_EQ(j.fGeometriesCount, 36);  // the input structure and 35 time steps
+    ASSERT_EQ(j.GeometriesCount(), 36);  // the input structure and 35 time steps
     EXPECT_NEAR(j.Step(0)->FEnergy, -382.3003619984, 1e-10);
     EXPECT_NEAR(j.Step(1)->FEnergy, -382.29910706, 1e-10);
     EXPECT_FALSE(j.Step(0)->FHasBOMDTimeFS);
@@ -451,7 +451,7 @@ TEST(QChemReaderTest, BadAtomLineDropsOnlyItsStep) {
         jftQChem);
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR(j.Step(1)->GetVect(1).y, 0.77, 1e-12);
     EXPECT_TRUE(j.FSignificantReadError);
     EXPECT_NE(j.fname.find("(can't read properly)"), std::string::npos) << j.fname;
@@ -464,7 +464,7 @@ TEST(QChemReaderTest, LastConvergenceTableFollowedByCoordinatesGivesOneMoreStep)
     const auto data = outtest::ReadLines(
         Join(Join({L({{4, "GEOMETRY OPTIMIZATION"}})}, Join(Atoms(), conv)), older), jftQChem);
     const TJobData& j = *data->Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR(j.Step(1)->GetVect(1).y, 0.78, 1e-12);
 }
 
@@ -521,7 +521,7 @@ TEST(QChemReaderTest, RealOptimisationAndFrequencies) {
     ASSERT_EQ(opt->fjobscount, 1);
     const TJobData& o = *opt->Job(0);
     EXPECT_EQ(o.ftype, jtopt);
-    ASSERT_GE(o.fGeometriesCount, 3);
+    ASSERT_GE(o.GeometriesCount(), 3);
     EXPECT_NEAR(o.Step(0)->FEnergy, -382.300362083, 1e-9);
     EXPECT_EQ(o.Step(0)->FSCFCycles->CyclesCount > 0, true);
 

@@ -128,7 +128,7 @@ TEST(TurbomoleReaderTest, JobLastCycleGivesItsStructuresAsSteps) {
     const auto data = outtest::ReadLines(t, jftTurbomole);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_NEAR(j.Step(0)->FEnergy, -76.0507295676, 1e-12);
     EXPECT_NEAR(j.Step(1)->FEnergy, -76.05072962755, 1e-12);
     EXPECT_NEAR(j.Step(1)->GetVect(0).x, 1.1 * 0.529177249, 1e-12);
@@ -169,7 +169,7 @@ TEST(TurbomoleReaderTest, RealOutputs) {
         const auto opt = outtest::ReadTestData(c.file);
         const TJobData& o = *opt->Job(0);
         EXPECT_EQ(o.ftype, jtopt) << c.file;
-        ASSERT_EQ(o.fGeometriesCount, 2) << c.file;
+        ASSERT_EQ(o.GeometriesCount(), 2) << c.file;
         EXPECT_NEAR(o.Step(0)->FEnergy, c.gradient, 1e-10) << c.file;
         EXPECT_NEAR(o.Step(1)->FEnergy, c.scf, 1e-10) << c.file;
     }
@@ -178,7 +178,7 @@ TEST(TurbomoleReaderTest, RealOutputs) {
     ASSERT_EQ(grad->fjobscount, 1);
     const TJobData& gj = *grad->Job(0);
     EXPECT_EQ(gj.ftype, jtopt);
-    ASSERT_EQ(gj.fGeometriesCount, 6);
+    ASSERT_EQ(gj.GeometriesCount(), 6);
     EXPECT_NEAR(gj.Step(5)->FEnergy, -382.0507295676, 1e-10);
     EXPECT_EQ(gj.fatoms.fcount, 20);
     const auto cc2 = outtest::ReadTestData("turbomole/CO_cc2_TD/ricc2.out");

@@ -39,7 +39,7 @@ constexpr double EnergyRelTol = 2e-6;
 
 const TStepGeometry& LastStructure(const TJobData& j) {
     if (j.fMainGeometry->existing && j.fMainGeometry->fcount > 0) return *j.fMainGeometry;
-    return *j.Step(j.fGeometriesCount - 1);
+    return *j.Step(j.GeometriesCount() - 1);
 }
 
 
@@ -114,7 +114,7 @@ TEST(CrystalAseReferenceFile, ReadersAgree) {
             // pw.x prints the energy of the final structure before the end of the run, so the
             // job's final geometry has none; the last step of the run holds it.
             const TStepGeometry* e = &g;
-            for (int s = j.fGeometriesCount - 1; !e->FHasEnergy && s >= 0; --s) e = j.Step(s);
+            for (int s = j.GeometriesCount() - 1; !e->FHasEnergy && s >= 0; --s) e = j.Step(s);
             ASSERT_TRUE(e->FHasEnergy) << file;
             const double ev = r["energy_eV"].get<double>();
             EXPECT_NEAR(e->FEnergy * HartreeEV, ev, EnergyRelTol * std::fabs(ev)) << file;

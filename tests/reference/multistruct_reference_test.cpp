@@ -40,9 +40,9 @@ TEST_P(MultiStructReference, ReadersAgree) {
     const TJobData& j = *data.Job(0);
     ASSERT_EQ(j.fatoms.fcount, ref["natom"].get<int>());
     for (int i = 0; i < j.fatoms.fcount; ++i) EXPECT_EQ(j.fatoms[i], ref["atomnos"][static_cast<size_t>(i)].get<int>());
-    ASSERT_EQ(j.fGeometriesCount, ref["n_geometries"].get<int>());
+    ASSERT_EQ(j.GeometriesCount(), ref["n_geometries"].get<int>());
     ExpectSameCoords(*j.Step(0), ref["first_geometry"]);
-    ExpectSameCoords(*j.Step(j.fGeometriesCount - 1), ref["last_geometry"]);
+    ExpectSameCoords(*j.Step(j.GeometriesCount() - 1), ref["last_geometry"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MultiStructReference,

@@ -42,7 +42,7 @@ TEST(CutFileTest, OptimisationCutAnywhereReadsWhatItHolds) {
             EXPECT_FALSE(data.FLoadMessage.empty()) << n;
             continue;
         }
-        const int steps = data.Job(0)->fGeometriesCount;
+        const int steps = data.Job(0)->GeometriesCount();
         EXPECT_LE(steps, 3) << n;
         EXPECT_GE(steps + 1, laststeps) << n; // a longer piece never reads fewer steps, but for a half-read last one
         laststeps = steps;

@@ -39,7 +39,7 @@ TEST(GamessPunchTest, StepWithoutEnergyKeepsItsCoordinates) {
     TJobData& job = *data.NewJob();
     ReadGamessPunch(job, l, 0, l.Count() - 1);
     EXPECT_EQ(job.fname, "Optimization (PUNCH)");
-    ASSERT_EQ(job.fGeometriesCount, 1);
+    ASSERT_EQ(job.GeometriesCount(), 1);
     EXPECT_FALSE(job.Step(0)->FHasEnergy);
     EXPECT_DOUBLE_EQ(job.Step(0)->GetVect(0).x, 0.5);
     EXPECT_FALSE(job.fMainGeometry->existing);

@@ -508,7 +508,7 @@ TEST(GamessJobTest, RelaxedScanSectionsAreNumbered) {
     EXPECT_EQ(job.ftype, jtscan);
     EXPECT_EQ(job.fname, "Scan");
     ASSERT_EQ(job.fScanCount, 3);
-    EXPECT_EQ(job.fGeometriesCount, 6);
+    EXPECT_EQ(job.GeometriesCount(), 6);
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(job.fScanBorders[static_cast<size_t>(s)].name, "Scan step " + std::to_string(s + 1));
         EXPECT_EQ(job.fScanBorders[static_cast<size_t>(s)].firstgeometry, 2 * s);
@@ -544,7 +544,7 @@ TEST(GamessJobTest, SaddlePointOptimisationWithFrequenciesAfterIt) {
     GamReadJob(job, lines);
     EXPECT_EQ(job.ftype, jtoptfreq);
     EXPECT_EQ(job.fMainGeometry->Name, "Saddle point geometry (angs)");
-    EXPECT_EQ(job.fGeometriesCount, 2);
+    EXPECT_EQ(job.GeometriesCount(), 2);
     ASSERT_EQ(job.FrequenciesCount(), 2);
     EXPECT_DOUBLE_EQ(job.Mode(0)->Freq(), -825.18);
     EXPECT_DOUBLE_EQ(job.Mode(0)->FIRInten.value(), 0.5);
@@ -572,7 +572,7 @@ TEST(GamessJobTest, NewestIrcLayoutHidesSingleStepPoints) {
     GamReadJob(job, lines);
     EXPECT_EQ(job.ftype, jtirc);
     ASSERT_EQ(job.fScanCount, 2);
-    ASSERT_EQ(job.fGeometriesCount, 2);
+    ASSERT_EQ(job.GeometriesCount(), 2);
     EXPECT_EQ(job.fScanBorders[0].name, "step dist.=0.100");
     EXPECT_EQ(job.fScanBorders[1].name, "step dist.=0.200");
     EXPECT_DOUBLE_EQ(job.fScanData[1].paramsvalues->GetItem(0), 0.2);
@@ -679,7 +679,7 @@ TEST(GamessReaderTest, CorrelatedOptimisationKeepsItsTotalsToTheEnd) {
     data.ReadFromFile(path, WatchFileType(path));
     ASSERT_EQ(data.fjobscount, 1);
     const TJobData& j = *data.Job(0);
-    ASSERT_EQ(j.fGeometriesCount, 2);
+    ASSERT_EQ(j.GeometriesCount(), 2);
     EXPECT_DOUBLE_EQ(j.Step(0)->FEnergy, -76.2056023993);
     EXPECT_DOUBLE_EQ(j.Step(1)->FEnergy, -76.2059876543);
     const TStepGeometry& final = *j.fMainGeometry;

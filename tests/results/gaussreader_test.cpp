@@ -213,7 +213,7 @@ TEST(GaussRealFilesTest, OptimisationAndRelaxedScan) {
         ReadGauss(data, "gaussian/cclib__basicGaussian16--dvb_gopt.out");
         const TJobData& j = *data.Job(0);
         EXPECT_EQ(j.ftype, jtopt);
-        EXPECT_EQ(j.fGeometriesCount, 5);
+        EXPECT_EQ(j.GeometriesCount(), 5);
         EXPECT_NEAR(j.Step(4)->FEnergy, -382.308266602, 1e-6);
         EXPECT_EQ(j.fMainGeometry->Name, "Optimized geometry");
     }
@@ -222,7 +222,7 @@ TEST(GaussRealFilesTest, OptimisationAndRelaxedScan) {
         ReadGauss(data, "gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
         const TJobData& j = *data.Job(0);
         EXPECT_EQ(j.ftype, jtscan);
-        EXPECT_EQ(j.fGeometriesCount, 61);
+        EXPECT_EQ(j.GeometriesCount(), 61);
         EXPECT_GT(j.fScanCount, 1);
         EXPECT_NE(j.fScanBorders[0].name.find("="), std::string::npos);
     }
@@ -430,10 +430,10 @@ TEST(GaussNumGradTest, DisplacedStructuresOfNumericalGradientsAreDropped) {
         TJobData* job = data.NewJob();
         TParserList l = NumGradOpt(c.tables);
         ReadFromGaussList(*job, l, 0, l.Count() - 1);
-        ASSERT_EQ(job->fGeometriesCount, static_cast<int>(c.kept.size()));
-        for (int i = 0; i < job->fGeometriesCount; ++i) EXPECT_NEAR(job->Step(i)->FEnergy, c.kept[static_cast<size_t>(i)], 1e-12);
+        ASSERT_EQ(job->GeometriesCount(), static_cast<int>(c.kept.size()));
+        for (int i = 0; i < job->GeometriesCount(); ++i) EXPECT_NEAR(job->Step(i)->FEnergy, c.kept[static_cast<size_t>(i)], 1e-12);
         ASSERT_EQ(job->fScanCount, 1);
-        EXPECT_EQ(job->fScanBorders[0].lastgeometry, job->fGeometriesCount - 1);
+        EXPECT_EQ(job->fScanBorders[0].lastgeometry, job->GeometriesCount() - 1);
     }
 }
 
@@ -515,7 +515,7 @@ TEST(GaussReaderTest, StepsFollowTheOrientationTheyPrintAfterSymmetryIsTurnedOff
     const TJobData& job = *data.Job(0);
     EXPECT_EQ(job.fname, "Optimization") << "read properly";
     EXPECT_TRUE(job.fCorrect);
-    ASSERT_EQ(job.fGeometriesCount, 3);
+    ASSERT_EQ(job.GeometriesCount(), 3);
     const double energies[3] = {-75.5859597811, -75.5861234567, -75.5861300012};
     const TVect firsth[3] = {{0, 0.7572, -0.4692}, {0.002, 0.7601, -0.4731}, {0.002, 0.7612, -0.4736}};
     for (int i = 0; i < 3; ++i) {
@@ -559,7 +559,7 @@ TEST(GaussReaderTest, CorruptedCoordinateMarksItsStepAndTheJob) {
     EXPECT_FALSE(job.fCorrect);
     EXPECT_NE(job.fname.find(" (can't read properly)"), std::string::npos) << job.fname;
     // The other steps are read on and keep their names; only the second one is marked.
-    ASSERT_EQ(job.fGeometriesCount, 3);
+    ASSERT_EQ(job.GeometriesCount(), 3);
     for (int i = 0; i < 3; ++i) {
         const bool marked = job.Step(i)->Name.find(" (can't read properly)") != std::string::npos;
         EXPECT_EQ(marked, i == 1) << job.Step(i)->Name;

@@ -29,7 +29,7 @@ TEST(JobDataTest, StepAndModeSlotsGrowWithTheirCountsAndKeepThem) {
         steps.push_back(g);
         job.AddMode()->FFreq = 10.0 * i;
     }
-    ASSERT_EQ(job.fGeometriesCount, 3000);
+    ASSERT_EQ(job.GeometriesCount(), 3000);
     ASSERT_EQ(job.FrequenciesCount(), 3000);
     ASSERT_GE(job.fGeometries.size(), 3000u);
     ASSERT_GE(job.FFrequencies.size(), 3000u);
@@ -38,11 +38,10 @@ TEST(JobDataTest, StepAndModeSlotsGrowWithTheirCountsAndKeepThem) {
         EXPECT_EQ(job.Step(i)->FEnergy, i);
         EXPECT_EQ(job.Mode(i)->Freq(), 10.0 * i);
     }
-    // A dropped last step leaves its slot to the next one.
-    job.fGeometriesCount--;
-    job.fGeometries[static_cast<size_t>(job.fGeometriesCount)].reset();
+    // A dropped last step makes room for the next one.
+    job.fGeometries.pop_back();
     job.AddStep()->FEnergy = -1;
-    EXPECT_EQ(job.fGeometriesCount, 3000);
+    EXPECT_EQ(job.GeometriesCount(), 3000);
     EXPECT_EQ(job.Step(2999)->FEnergy, -1);
     EXPECT_EQ(job.Step(2998)->FEnergy, 2998);
     // A slot filled directly after GrowGeometries (grids) is kept too.
@@ -55,18 +54,18 @@ TEST(JobDataTest, StepCapacityReservesWithoutAddingSteps) {
     TJobData job(nullptr);
     job.SetGeometriesCapacity(500);
     EXPECT_GE(job.fGeometries.capacity(), 500u);
-    EXPECT_EQ(job.fGeometriesCount, 0);
+    EXPECT_EQ(job.GeometriesCount(), 0);
     const auto* slots = job.fGeometries.data();
     for (int i = 0; i < 500; ++i) job.AddStep()->FEnergy = i;
     EXPECT_EQ(job.fGeometries.data(), slots); // no reallocation on the way
     EXPECT_EQ(job.Step(499)->FEnergy, 499);
     job.SetGeometriesCapacity(10); // below the count: the steps stay
-    EXPECT_EQ(job.fGeometriesCount, 500);
+    EXPECT_EQ(job.GeometriesCount(), 500);
     EXPECT_EQ(job.Step(0)->FEnergy, 0);
     // Clear empties the steps and modes; new ones start again from the first slot.
     job.AddMode();
     job.Clear();
-    EXPECT_EQ(job.fGeometriesCount, 0);
+    EXPECT_EQ(job.GeometriesCount(), 0);
     EXPECT_EQ(job.FrequenciesCount(), 0);
     job.AddStep()->FEnergy = 7;
     EXPECT_EQ(job.Step(0)->FEnergy, 7);

@@ -60,7 +60,7 @@ const double None = std::nan("");
 TEST(JobFrames, StepsAreDecodedOnceWhenAskedFor) {
     TFrameJob f({-1.0, -3.0, -2.0, None});
     TJobData& job = f.job;
-    ASSERT_EQ(job.fGeometriesCount, 4);
+    ASSERT_EQ(job.GeometriesCount(), 4);
     EXPECT_TRUE(f.decoded.empty());
     TStepGeometry* s2 = job.Step(2);
     EXPECT_EQ(job.Step(2), s2);
@@ -124,7 +124,7 @@ TEST(JobFrames, AFrameThatNoLongerReadsGivesMarkedAtomsAtTheOrigin) {
 TEST(JobFrames, ClearDropsTheFrames) {
     TFrameJob f({None, None});
     f.job.Clear();
-    EXPECT_EQ(f.job.fGeometriesCount, 0);
+    EXPECT_EQ(f.job.GeometriesCount(), 0);
     EXPECT_EQ(f.job.FFrames, nullptr);
     f.job.AddStep()->Add(TVect{});
     EXPECT_EQ(f.job.Step(0)->fcount, 1);

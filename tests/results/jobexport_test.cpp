@@ -50,18 +50,18 @@ TJobData* ScanJob(TResultData& data, int sections, int per, bool energies) {
     job->fatoms.Add(1);
     job->SetScanCount(sections);
     for (int s = 0; s < sections; ++s) {
-        job->fScanBorders[static_cast<size_t>(s)].firstgeometry = job->fGeometriesCount;
+        job->fScanBorders[static_cast<size_t>(s)].firstgeometry = job->GeometriesCount();
         for (int k = 0; k < per; ++k) {
             TStepGeometry* g = job->AddStep();
-            const double x = job->fGeometriesCount;
+            const double x = job->GeometriesCount();
             g->Add(TVect{x, 0, 0});
             g->Add(TVect{x, 0.9572, -1.5});
             g->existing = true;
             g->FHasEnergy = energies;
             g->FEnergy = -76.0 - x / 10;
-            g->Name = "step " + std::to_string(job->fGeometriesCount);
+            g->Name = "step " + std::to_string(job->GeometriesCount());
         }
-        job->fScanBorders[static_cast<size_t>(s)].lastgeometry = job->fGeometriesCount - 1;
+        job->fScanBorders[static_cast<size_t>(s)].lastgeometry = job->GeometriesCount() - 1;
     }
     return job;
 }

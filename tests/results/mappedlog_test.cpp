@@ -50,10 +50,10 @@ TEST(MappedLogTest, StepsReadWhilePagesAreGivenBackAreThoseOfTheBytes) {
     ASSERT_EQ(b.fjobscount, 1);
     const TJobData& ja = *a.Job(0);
     const TJobData& jb = *b.Job(0);
-    ASSERT_GT(ja.fGeometriesCount, 4000);
-    ASSERT_EQ(ja.fGeometriesCount, jb.fGeometriesCount);
+    ASSERT_GT(ja.GeometriesCount(), 4000);
+    ASSERT_EQ(ja.GeometriesCount(), jb.GeometriesCount());
     EXPECT_EQ(ja.fdescription.GetStringList(), jb.fdescription.GetStringList());
-    for (int i = 0; i < ja.fGeometriesCount; ++i) {
+    for (int i = 0; i < ja.GeometriesCount(); ++i) {
         const TStepGeometry& sa = *ja.Step(i);
         const TStepGeometry& sb = *jb.Step(i);
         ASSERT_EQ(sa.FEnergy, sb.FEnergy) << i;

@@ -73,7 +73,7 @@ TEST(QvdFileTest, SaveLoadSaveIsByteIdentical) {
     ASSERT_EQ(back.fjobscount, 2);
     const TJobData& job = *back.Job(0);
     EXPECT_EQ(job.fname, "Optimization");
-    EXPECT_EQ(job.fGeometriesCount, 3);
+    EXPECT_EQ(job.GeometriesCount(), 3);
     ASSERT_TRUE(job.FChargeMult);
     EXPECT_EQ(job.FChargeMult->Charge, -1);
     EXPECT_FALSE(job.fStartGeometry->FHasEnergy);
@@ -169,7 +169,7 @@ TEST(QvdFileTest, StepWithoutCoordinatesStaysWithout) {
     ASSERT_EQ(back.fjobscount, 1);
     const TJobData& b = *back.Job(0);
     EXPECT_EQ(b.fatoms.fcount, 3) << "the atoms come from the blocks that list them all";
-    ASSERT_EQ(b.fGeometriesCount, 3);
+    ASSERT_EQ(b.GeometriesCount(), 3);
     EXPECT_EQ(b.Step(0)->fcount, 0);
     EXPECT_TRUE(b.Step(0)->FHasEnergy);
     EXPECT_EQ(b.Step(1)->fcount, 1);

@@ -38,7 +38,7 @@ std::string KeptText(const TResultData& data, const std::string& path) {
     std::string s = QvDumpText(data, path) + data.QvdText(816);
     for (int j = 0; j < data.fjobscount; ++j) {
         const TJobData& job = *data.Job(j);
-        for (int i = 0; i < job.fGeometriesCount; ++i) {
+        for (int i = 0; i < job.GeometriesCount(); ++i) {
             const TStepGeometry& g = *job.Step(i);
             s += "step " + std::to_string(i) + " " + std::to_string(g.sourcebeg) + ".." + std::to_string(g.sourcelast);
             for (int k = 0; k < g.sourcelines.fcount; ++k) s += " " + std::to_string(g.sourcelines[k]);
@@ -160,7 +160,7 @@ TEST(ReadStepsOnThreadsTest, JobWorkRunsInStepOrderAndAFailingStepEndsTheReadAsO
             }
             SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(c.kept) + " kept");
             EXPECT_EQ(error, c.error ? c.error : "");
-            ASSERT_EQ(job.fGeometriesCount, 3 + c.kept);
+            ASSERT_EQ(job.GeometriesCount(), 3 + c.kept);
             std::vector<int> expected;
             for (int i = 0; i < c.kept; ++i) expected.push_back(i);
             EXPECT_EQ(read.order, expected);
@@ -197,7 +197,7 @@ TEST(ReadStepsOnThreadsTest, StopPolledOnTheCallingThreadEndsEveryThread) {
         EXPECT_TRUE(threw);
         EXPECT_FALSE(PolledOffCaller);
         EXPECT_LT(reads.load(), count);
-        EXPECT_LE(job.fGeometriesCount, threads == 1 ? 20 : 0);
+        EXPECT_LE(job.GeometriesCount(), threads == 1 ? 20 : 0);
     }
 }
 

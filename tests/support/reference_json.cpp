@@ -122,7 +122,7 @@ const TJobData& LastJob(const TResultData& data) { return *data.Job(data.fjobsco
 // last step without an energy of its own).
 const TStepGeometry* FinalEnergyStructure(const TJobData& job) {
     if (job.fMainGeometry->existing && job.fMainGeometry->FHasEnergy) return job.fMainGeometry.get();
-    if (job.fGeometriesCount > 0) return job.Step(job.fGeometriesCount - 1);
+    if (job.GeometriesCount() > 0) return job.Step(job.GeometriesCount() - 1);
     return job.GetMainGeometry();
 }
 
@@ -181,7 +181,7 @@ void CheckSteps(const TRefFile& f, TDiffs& d) {
     const json* n = Key(f.ref, "n_geometries", d);
     if (!n) return;
     int ours = 0;
-    for (int j = 0; j < f.data.fjobscount; ++j) ours += std::max(1, f.data.Job(j)->fGeometriesCount);
+    for (int j = 0; j < f.data.fjobscount; ++j) ours += std::max(1, f.data.Job(j)->GeometriesCount());
     if (ours != n->get<int>())
         d.push_back("we have " + std::to_string(ours) + ", the reference " + std::to_string(n->get<int>()));
 }
@@ -284,7 +284,7 @@ void CheckStepEnergies(const TRefFile& f, TDiffs& d, double tol) {
     if (!ref) return;
     const TJobData& job = LastJob(f.data);
     std::vector<double> ours;
-    for (int i = 0; i < job.fGeometriesCount; ++i) ours.push_back(job.Step(i)->FEnergy);
+    for (int i = 0; i < job.GeometriesCount(); ++i) ours.push_back(job.Step(i)->FEnergy);
     if (ours.empty()) return;  // one structure: its energy is the final one
     if (ours.size() > ref->size()) {
         d.push_back("we have " + std::to_string(ours.size()) + ", the reference " + std::to_string(ref->size()));
@@ -298,7 +298,7 @@ void CheckStepEnergies(const TRefFile& f, TDiffs& d, double tol) {
 const TStepGeometry* LastDipole(const TJobData& job) {
     const TStepGeometry* g = LastStructure(job);
     if (g && g->FHasDipole) return g;
-    for (int i = job.fGeometriesCount - 1; i >= 0; --i)
+    for (int i = job.GeometriesCount() - 1; i >= 0; --i)
         if (job.Step(i)->FHasDipole) return job.Step(i);
     return nullptr;
 }
@@ -344,7 +344,7 @@ void CheckExcitedStates(const TRefFile& f, TDiffs& d, double tol) {
 const TStepGeometry* LastMOEnergies(const TJobData& job) {
     const TStepGeometry* g = LastStructure(job);
     if (g && g->FHasMOEnergies) return g;
-    for (int i = job.fGeometriesCount - 1; i >= 0; --i)
+    for (int i = job.GeometriesCount() - 1; i >= 0; --i)
         if (job.Step(i)->FHasMOEnergies) return job.Step(i);
     return nullptr;
 }

@@ -50,7 +50,7 @@ inline bool ShowsLineHolding(const TGeometry& g, const std::string& path, const 
 // its last step with one (an optimised structure repeats the last step without an energy).
 inline const TStepGeometry& FinalStructure(const TJobData& job) {
     const TStepGeometry* g = job.GetMainGeometry();
-    for (int k = job.fGeometriesCount - 1; k >= 0 && !g->FHasEnergy; --k)
+    for (int k = job.GeometriesCount() - 1; k >= 0 && !g->FHasEnergy; --k)
         if (job.Step(k)->FHasEnergy) g = job.Step(k);
     return *g;
 }

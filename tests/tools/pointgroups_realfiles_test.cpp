@@ -90,7 +90,7 @@ TEST(QuickPointGroup, EveryJobOfTheMethaneFileAndOneAtom) {
         if (job.FPointGroupName.value_or("").empty()) continue;
         ++checked;
         // The name is the one printed first in the job: that of its first structure.
-        TStepGeometry* first = job.fGeometriesCount > 0 ? job.Step(0) : job.GetMainGeometry();
+        TStepGeometry* first = job.GeometriesCount() > 0 ? job.Step(0) : job.GetMainGeometry();
         std::unique_ptr<TMolData> mol(first->GetMolData_WithoutBonds());
         // Gaussian printed "T" for the first input, whose H-H distances differ by 1e-6 A; its
         // standard orientation (what the job keeps) is Td to all printed digits.

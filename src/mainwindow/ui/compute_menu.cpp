@@ -372,8 +372,8 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
         }
         if (FProgramStopped) return;
     }
-    if (job->fGeometriesCount == 0) return;
-    const TStepGeometry& last = *job->Step(job->fGeometriesCount - 1);
+    if (job->GeometriesCount() == 0) return;
+    const TStepGeometry& last = *job->Step(job->GeometriesCount() - 1);
     for (int i = 0; i < last.Count(); ++i) job->fMainGeometry->Add(last[i]);
     job->fMainGeometry->FHasEnergy = last.FHasEnergy;
     job->fMainGeometry->FEnergy = last.FEnergy;

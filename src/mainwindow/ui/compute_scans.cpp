@@ -75,7 +75,7 @@ TJobData* AddMMTrajAsScanToResData(TResultData& results, const TMMGeomsTrajector
     for (int i = 0; i < traj.FCount(); ++i) {
         AddFrameStep(*job, traj.Item(i));
         const double v = GetVariValue(traj.Item(i), vari) * vari.GetRadToGradCoefIfNeeded();
-        AddScanSection(*job, job->fGeometriesCount - 1, job->fGeometriesCount - 1, v, vari);
+        AddScanSection(*job, job->GeometriesCount() - 1, job->GeometriesCount() - 1, v, vari);
     }
     FinishScanJob(*job);
     job->fname = "Trajectory data";
@@ -151,7 +151,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
             if (t == 0) moldata = mol.GetCurMolData();
             else {
                 if (item.vari.typ == vtAngle && std::fabs(u) > std::numbers::pi) prevusable = false;
-                if (prevusable) p = job->fGeometriesCount - 1;
+                if (prevusable) p = job->GeometriesCount() - 1;
                 moldata = std::make_unique<TMolData>();
                 const TStepGeometry& from = *job->Step(p);
                 for (int i = 0; i < from.Count() && i < job->fatoms.Count(); ++i) moldata->AddAtom(job->fatoms.GetItem(i), from[i]);
@@ -165,7 +165,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
             const TMMGeom& last = traj->Item(traj->FCount() - 1);
             double v = GetVariValue(last, item.vari) * item.vari.GetRadToGradCoefIfNeeded();
             if (!prevusable) v = u <= 0 ? -360 - v : 360 - v;
-            AddScanSection(*job, job->fGeometriesCount - traj->FCount(), job->fGeometriesCount - 1, v, item.vari);
+            AddScanSection(*job, job->GeometriesCount() - traj->FCount(), job->GeometriesCount() - 1, v, item.vari);
             TMolData shown;
             shown.TMolDataSource::Assign(last);
             mol.ApplyMolData(shown);
@@ -175,7 +175,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
             if (progress.OutProc(static_cast<double>(t + 1) / count)) break;
         }
         // A cancelled or failed scan keeps and shows the points computed; with none the job goes.
-        if (job->fGeometriesCount == 0) {
+        if (job->GeometriesCount() == 0) {
             results.DeleteJob(results.fjobscount - 1);
             return;
         }

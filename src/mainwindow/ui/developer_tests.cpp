@@ -86,7 +86,7 @@ void RunOptimiserTuning(TMainForm* form, const QString& structurefile, const QSt
             PerformcomputationusingQuorvantaoptimizerslow1Click(form);
             double e = 0;
             TJobData* job = form->Core.Doc.Results.fjobscount ? form->Core.Doc.Results.Job(0) : nullptr;
-            if (job && job->fGeometriesCount > 0) e = job->Step(job->fGeometriesCount - 1)->FEnergy;
+            if (job && job->GeometriesCount() > 0) e = job->Step(job->GeometriesCount() - 1)->FEnergy;
             table.DataGrid->SetCells(round + 2, run, FloatToStr(e));
             table.DataGrid->SetCells(1, run, FloatToStr(TMolMechProcessor::CStandStepRAngDecrCoef));
             std::string l = std::to_string(run);

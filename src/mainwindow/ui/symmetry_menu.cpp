@@ -238,7 +238,7 @@ void MergeStructuresFromMultipleXYZ(TMolecule& mol, TPicture& pic, TScene& scene
     std::vector<TStepGeometry*> geoms;
     if (results.fjobscount == 1) {
         TJobData* j = results.Job(0);
-        for (int i = 0; i < j->fGeometriesCount; ++i) geoms.push_back(j->Step(i));
+        for (int i = 0; i < j->GeometriesCount(); ++i) geoms.push_back(j->Step(i));
     } else {
         for (int q = 0; q < results.fjobscount; ++q)
             if (TStepGeometry* g = results.Job(q)->GetMainGeometry()) geoms.push_back(g);

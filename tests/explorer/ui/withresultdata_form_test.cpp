@@ -217,7 +217,7 @@ TEST_F(ResultsWindowTest, MultiStructureFilesAreCaptionedWithTheirFileName) {
         SCOPED_TRACE(rel);
         QV_REQUIRE_TESTDATA(rel);
         ASSERT_TRUE(Read(rel));
-        ASSERT_TRUE(data.fjobscount > 1 || data.Job(0)->fGeometriesCount > 1);
+        ASSERT_TRUE(data.fjobscount > 1 || data.Job(0)->GeometriesCount() > 1);
         form->UpdateWithDataCheckingWindows(0);
         const std::string name = std::filesystem::path(rel).filename().string();
         EXPECT_EQ(form->windowTitle().toStdString(), name);

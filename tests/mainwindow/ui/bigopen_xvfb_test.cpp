@@ -180,7 +180,7 @@ TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown)
               0);
     ASSERT_TRUE(form->Core.OpenFile(log.string()));
     ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
-    const int allsteps = form->Core.Doc.Results.Job(0)->fGeometriesCount;
+    const int allsteps = form->Core.Doc.Results.Job(0)->GeometriesCount();
     const int alllines = form->Core.FTempSourceList->Count();
     ASSERT_GT(allsteps, 300);
     std::stringstream bytes;
@@ -234,7 +234,7 @@ TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown)
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
     ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
-    EXPECT_EQ(form->Core.Doc.Results.Job(0)->fGeometriesCount, allsteps);
+    EXPECT_EQ(form->Core.Doc.Results.Job(0)->GeometriesCount(), allsteps);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 10);
     EXPECT_EQ(form->Core.FTempSourceList->Count(), alllines);
     EXPECT_EQ(form->Core.FTempSourceFile, log.string());

@@ -162,7 +162,7 @@ TEST_F(ComputeMenu, FrequenciesAndOptimisationJobs) {
     EXPECT_EQ(Results().Job(1)->ftype, jtopt);
     EXPECT_EQ(Last()->fname, "XTB frequencies");
     ASSERT_TRUE(Last()->fMainGeometry && Last()->fMainGeometry->FHasEnergy);
-    EXPECT_NEAR(Last()->fMainGeometry->FEnergy, Results().Job(1)->Step(Results().Job(1)->fGeometriesCount - 1)->FEnergy,
+    EXPECT_NEAR(Last()->fMainGeometry->FEnergy, Results().Job(1)->Step(Results().Job(1)->GeometriesCount() - 1)->FEnergy,
                 1e-9);
 
     Trigger("Performintrinsicxtboptimizationmorefastandreliablebutcantbestopped1");
@@ -282,7 +282,7 @@ TEST_F(ComputeMenu, StepAndIntrinsicScansOfADistance) {
             EXPECT_EQ(job->fScanBorders[size_t(k)].firstgeometry, next);
             next = job->fScanBorders[size_t(k)].lastgeometry + 1;
         }
-        EXPECT_EQ(next, job->fGeometriesCount);
+        EXPECT_EQ(next, job->GeometriesCount());
         // The picture shows the last point.
         EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.2, 0.03);
     }
@@ -382,14 +382,14 @@ TEST_F(ComputeMenu, BuiltInOptimiserStoppedIsNotOptimised) {
     mwtest::LoadCurrent("O 0.0000 0.0000 0.0000\nH 0.9 0.0000 0.5877\nH -0.9 0.0000 0.5877\n");
     // Stopped once the first step is in, however long xtb takes for it on a busy machine.
     PressWhenReady(
-        form.get(), [this] { return Results().fjobscount == 1 && Results().Job(0)->fGeometriesCount >= 1; },
+        form.get(), [this] { return Results().fjobscount == 1 && Results().Job(0)->GeometriesCount() >= 1; },
         [] { OutProcNoPercentForm().CancelButtonClick(); });
     Trigger("PerformcomputationusingQuorvantaoptimizerslow1");
     ASSERT_EQ(Results().fjobscount, 1);
     TJobData* job = Last();
     EXPECT_EQ(job->fname, "Quorvanta/xtb optimization");
     EXPECT_EQ(job->ftype, jtopt);
-    EXPECT_GT(job->fGeometriesCount, 0);
+    EXPECT_GT(job->GeometriesCount(), 0);
     EXPECT_EQ(job->fMainGeometry->Name, "Non-optimized geometry");
     EXPECT_EQ(job->fStartGeometry->Name, "Initial geometry");
     EXPECT_FALSE(qv::BusyGuard::IsBusy());

@@ -181,8 +181,8 @@ TEST(TrajectoryPartReadWindow, MainWindowKeepsEveryFifthStructureOfAHugeFile) {
     ASSERT_TRUE(form->Core.OpenFile(file));
     ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
     const TJobData& j = *form->Core.Doc.Results.Job(0);
-    ASSERT_EQ(j.fGeometriesCount, (count + 4) / 5);
-    for (int i = 0; i < j.fGeometriesCount; ++i)
+    ASSERT_EQ(j.GeometriesCount(), (count + 4) / 5);
+    for (int i = 0; i < j.GeometriesCount(); ++i)
         ASSERT_EQ(static_cast<int>(std::floor(j.Step(i)->GetVect(0).z)), 5 * i) << i;
     std::filesystem::remove(file);
 }
