@@ -204,9 +204,11 @@ public:
     // The modes by the structure they belong to: the first section the start structure's,
     // the second the final one's (none: every mode is the final structure's).
     std::optional<std::vector<TFreqSectionRec>> FFreqSections;
+    // The scan sections in use. The count stays beside its lists: lowering it keeps the
+    // sections beyond it, contents and all, and raising it again gives them back.
     int fScanCount = 0;
-    std::vector<TScanSectionRec> fScanBorders; // grows with fScanCount, never below it
-    std::vector<TScanDataRec> fScanData;
+    std::vector<TScanSectionRec> fScanBorders; // never shorter than fScanCount
+    std::vector<TScanDataRec> fScanData;       // as long as fScanBorders
     TThermochemRec FThermochemData;
     std::unique_ptr<THessian> FHessian;
     TScanParamsData FScanParams;
