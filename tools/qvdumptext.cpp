@@ -71,9 +71,9 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     if (g.FHasDipole) o << " dipole " << F(g.FDipole.x) << " " << F(g.FDipole.y) << " " << F(g.FDipole.z);
     if (g.FHasMaxRMSGradient) o << " maxgrad " << F(g.FMaxGradient) << " rmsgrad " << F(g.FRMSGradient);
     o << " bonds " << g.FBondsCount << "\n";
-    for (int p = 0; p < g.FPropsCount; ++p)
+    for (int p = 0; p < g.PropsCount(); ++p)
         o << "    prop \"" << g.FProps[p].name << "\"" << (g.FProps[p].isNMR ? " NMR" : "") << "\n";
-    for (int p = 0; p < g.FBondPropsCount; ++p) o << "    bondprop \"" << g.FBondProps[p].name << "\"\n";
+    for (int p = 0; p < g.BondPropsCount(); ++p) o << "    bondprop \"" << g.FBondProps[p].name << "\"\n";
     for (int s = 0; s < g.FSpectrum->SpectrumsCount(); ++s)
         o << "    spectrum \"" << g.FSpectrum->FSpectrums[s].Name << "\" bands " << g.FSpectrum->FBandsCount << "\n";
     if (g.FHasMOEnergies) {

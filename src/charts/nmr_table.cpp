@@ -40,7 +40,7 @@ void TNMRTableCore::SetFromGeometry(const TStepGeometry& geometry, int propnum) 
         for (int i = 0; i < job->fatoms.Count(); ++i) elements.push_back(job->fatoms[i]);
     std::vector<double> values(elements.size(), NMRNoValue);
     if (propnum >= 0) {
-        if (propnum < geometry.FPropsCount && propnum < static_cast<int>(geometry.FProps.size())) {
+        if (propnum < geometry.PropsCount()) {
             const std::vector<double>& v = geometry.FProps[static_cast<size_t>(propnum)].values;
             for (size_t i = 0; i < values.size() && i < v.size(); ++i) values[i] = v[i];
         }

@@ -192,25 +192,25 @@ void TMainNodeData::GotFocus() {
         if (c.ShowGradCheck.Checked) ShowGradient(c.GradValuesCheck.Checked);
         if (c.ShowDipCheck.Enabled && c.ShowDipCheck.Checked) ShowDipole();
         // Atomic properties.
-        c.ShowPropsCheck.Enabled = FGeom->FPropsCount > 0;
+        c.ShowPropsCheck.Enabled = FGeom->PropsCount() > 0;
         if (!c.ShowPropsCheck.Enabled && c.ShowPropsCheck.Checked) {
             c.ShowPropsCheck.Checked = false;
             ftree->PropsComboClick();
         }
         c.PropsCombo.Clear();
-        for (int i = 0; i < FGeom->FPropsCount && i < static_cast<int>(FGeom->FProps.size()); ++i)
+        for (int i = 0; i < FGeom->PropsCount(); ++i)
             c.PropsCombo.Add(FGeom->FProps[static_cast<size_t>(i)].name, i);
         c.PropsCombo.ItemIndex = c.PropsCombo.Count() > 0 ? 0 : -1;
         c.PropsCombo.Enabled = c.ShowPropsCheck.Checked;
         if (c.ShowPropsCheck.Checked && c.PropsCombo.HasItem()) ShowProps(c.PropsCombo.ItemIndex);
         // Bond properties.
-        c.ShowBondPropsCheck.Enabled = FGeom->FBondPropsCount > 0;
+        c.ShowBondPropsCheck.Enabled = FGeom->BondPropsCount() > 0;
         if (!c.ShowBondPropsCheck.Enabled && c.ShowBondPropsCheck.Checked) {
             c.ShowBondPropsCheck.Checked = false;
             ftree->BondPropsComboClick();
         }
         c.BondPropsCombo.Clear();
-        for (int i = 0; i < FGeom->FBondPropsCount && i < static_cast<int>(FGeom->FBondProps.size()); ++i)
+        for (int i = 0; i < FGeom->BondPropsCount(); ++i)
             c.BondPropsCombo.Add(FGeom->FBondProps[static_cast<size_t>(i)].name, i);
         c.BondPropsCombo.ItemIndex = c.BondPropsCombo.Count() > 0 ? 0 : -1;
         c.BondPropsCombo.Enabled = c.ShowBondPropsCheck.Checked;

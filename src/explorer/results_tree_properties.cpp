@@ -56,7 +56,7 @@ void TMainNodeData::ShowProps(int num) {
     TMolecule& mol = ftree->Molecule;
     using namespace withresultdataprops;
     TJobData* job = Job();
-    if (!job || !FGeom || num < 0 || num >= FGeom->FPropsCount || num >= static_cast<int>(FGeom->FProps.size())) return;
+    if (!job || !FGeom || num < 0 || num >= FGeom->PropsCount()) return;
     int n = OrientAtomsCount(*job, job->GetFirstOrient());
     mol.SetDefaultAtomsCapInfo();
     if (n != mol.AtomsCount) return; // the molecule shown is not the one the values belong to
@@ -272,11 +272,11 @@ void TMainNodeData::UpdateToolsMenu() {
     if (!FGeom) return;
     int nmr = -1;
     const bool hasnmr = FGeom->PropsIncludeNMR(nmr);
-    const bool props = FGeom->FPropsCount > 0 || FGeom->FGradients.GradsCount > 0;
+    const bool props = FGeom->PropsCount() > 0 || FGeom->FGradients.GradsCount > 0;
     auto fill = [&](TMenuItemState& item, const char* itemname) {
         item.Items.clear();
         item.Enabled = props;
-        for (int i = 0; i < FGeom->FPropsCount && i < static_cast<int>(FGeom->FProps.size()); ++i) {
+        for (int i = 0; i < FGeom->PropsCount(); ++i) {
             TMenuItemState p{itemname, FGeom->FProps[static_cast<size_t>(i)].name};
             p.Tag = i;
             item.Items.push_back(p);

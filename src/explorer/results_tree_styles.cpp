@@ -45,7 +45,7 @@ void TResultDataTree::ShowLayersInDisplaySchemes() {
     if (!job || !job->fMainGeometry) return;
     const TStepGeometry& geom = *job->fMainGeometry;
     const TAtomPropRec* oniom = nullptr;
-    for (int i = 0; i < geom.FPropsCount && i < static_cast<int>(geom.FProps.size()); ++i)
+    for (int i = 0; i < geom.PropsCount(); ++i)
         if (geom.FProps[static_cast<std::size_t>(i)].IsOniom) {
             oniom = &geom.FProps[static_cast<std::size_t>(i)];
             break;

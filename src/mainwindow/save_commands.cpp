@@ -63,7 +63,7 @@ const TStepGeometry* MainOf(const TResultData& data, int j) {
 std::vector<std::string> PropNames(const TStepGeometry* g) {
     std::vector<std::string> r;
     if (g)
-        for (int p = 0; p < g->FPropsCount; ++p) r.push_back(g->FProps[static_cast<size_t>(p)].name);
+        for (int p = 0; p < g->PropsCount(); ++p) r.push_back(g->FProps[static_cast<size_t>(p)].name);
     return r;
 }
 } // namespace savecmd

@@ -50,7 +50,7 @@ struct TADFPropReader {
                     const TIntArray* map = nullptr) {
         for (const TColumnRange& c : cols) {
             if (!step.AddProp(c.name)) return;
-            std::vector<double>& values = step.FProps[static_cast<size_t>(step.FPropsCount - 1)].values;
+            std::vector<double>& values = step.FProps.back().values;
             for (int k = 0; k < N; ++k) {
                 const int atom = map ? map->GetItem(k) : k;
                 if (atom < 0 || atom >= static_cast<int>(values.size())) continue;
@@ -183,12 +183,12 @@ void TADFPropReader::Shieldings(int m) {
     const TIntArray totals = list.FindAllCopiesFromTo("ISOTROPIC SHIELDINGS   TOTAL", 17, m, lastline);
     if (totals.fcount != N) return;
     if (!step.AddProp("Total isotropic shielding, ppm")) return;
-    const size_t ti = static_cast<size_t>(step.FPropsCount - 1);
+    const size_t ti = static_cast<size_t>(step.PropsCount() - 1);
     step.FProps[ti].isNMR = true;
     const bool dia = step.AddProp("Total diamagnetic shielding, ppm");
-    const size_t di = static_cast<size_t>(step.FPropsCount - 1);
+    const size_t di = static_cast<size_t>(step.PropsCount() - 1);
     const bool para = dia && step.AddProp("Total paramagnetic shielding, ppm");
-    const size_t pi = static_cast<size_t>(step.FPropsCount - 1);
+    const size_t pi = static_cast<size_t>(step.PropsCount() - 1);
     auto take = [&](size_t prop, int k, int line) {
         std::vector<double>& values = step.FProps[prop].values;
         if (k < static_cast<int>(values.size())) values[static_cast<size_t>(k)] = Value(Line(line), 60, 71);

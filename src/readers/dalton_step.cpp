@@ -281,7 +281,7 @@ void FindReadPropFromDaltonList(TStepGeometry& step, const TParserList& list, in
         const int a = s >= 0 ? list.FindCopyFromTo("atom   shielding", 4, s + 1, s + 10) : -1;
         const int first = a >= 0 ? list.FindCopyFromTo(".", 15, a + 1, a + 5) : -1;
         if (first >= 0 && step.AddProp("Chemical shieldings")) {
-            TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+            TAtomPropRec& p = step.FProps.back();
             p.isNMR = true;
             for (int i = 0; i < N && i < static_cast<int>(p.values.size()); ++i)
                 p.values[static_cast<size_t>(i)] = SafeStrToFloat(CuttenStringView(Cols(line(first + i), 10, 10)), 0);
@@ -324,7 +324,7 @@ void FindReadPropFromDaltonList(TStepGeometry& step, const TParserList& list, in
                 step.AddSourceLine(c, list);
             }
             if (complete && step.AddProp("NMR chemical shieldings")) {
-                TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+                TAtomPropRec& p = step.FProps.back();
                 for (size_t i = 0; i < values.size() && i < p.values.size(); ++i) p.values[i] = values[i];
             }
         }

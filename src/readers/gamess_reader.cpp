@@ -300,7 +300,7 @@ void TGamessJobReader::MarkQMMM() {
     const int nl = job.SourceAtoms(last).atoms.fcount;
     auto mark = [&](TStepGeometry& g) {
         if (!g.AddProp("QM/MM atoms", last, true)) return;
-        TAtomPropRec& p = g.FProps[static_cast<size_t>(g.FPropsCount - 1)];
+        TAtomPropRec& p = g.FProps.back();
         p.values.assign(static_cast<size_t>(nl), 1.0);
         for (int i = 0; i < n0 && i < nl; ++i) p.values[static_cast<size_t>(i)] = 2.0;
     };

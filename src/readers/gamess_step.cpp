@@ -113,7 +113,7 @@ TDoubleArray ExtractDoubleColumnCheckingNumbers(TStepGeometry& step, const TPars
 bool AddColumn(TStepGeometry& step, const std::string& name, const TDoubleArray& values) {
     if (values.fcount == 0) return false;
     if (!step.AddProp(name)) return false;
-    TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+    TAtomPropRec& p = step.FProps.back();
     p.values.assign(static_cast<size_t>(values.fcount), 0.0);
     for (int i = 0; i < values.fcount; ++i) p.values[static_cast<size_t>(i)] = values.GetItem(i);
     return true;
@@ -159,7 +159,6 @@ void ReadBondOrders(TStepGeometry& step, const TParserList& list, int marker, in
     step.SetBondsCount(static_cast<int>(bonds.size()));
     for (size_t i = 0; i < bonds.size(); ++i) step.FBonds[i] = bonds[i];
     step.FBondProps.clear();
-    step.FBondPropsCount = 0;
     step.SetBondPropsCount(1, {"Bond orders"});
     step.FBondProps[0].values = orders;
     step.AddSourceLineStrip(list, head + 1, blank - 1);
@@ -518,7 +517,7 @@ bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int
     if (nmr >= 0 && n > 0) {
         const int start = FirstWithChar(list, nmr, 8, '.', 25, lastline);
         if (start >= 0 && step.AddProp("GIAO ISOTROPIC SHIELDING")) {
-            TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+            TAtomPropRec& p = step.FProps.back();
             p.isNMR = true;
             p.values.assign(static_cast<size_t>(n), 0.0);
             for (int i = 0; i < n; ++i)
@@ -530,7 +529,6 @@ bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int
     if (nbo >= 0) {
         step.SetBondsCount(0);
         step.FBondProps.clear();
-        step.FBondPropsCount = 0;
         int b = nbo, l = lastline;
         FindReadNBO(step, list, b, l, true);
     }
@@ -647,7 +645,7 @@ void UpdateDataFromConspectGamess(TStepGeometry& step) {
 }
 
 void RecountGamessBondTypes(TStepGeometry& step) {
-    if (step.FBondPropsCount > 0)
+    if (step.BondPropsCount() > 0)
         for (int i = 0; i < step.FBondsCount; ++i) {
             const auto& vals = step.FBondProps[0].values;
             if (static_cast<size_t>(i) < vals.size())

@@ -353,7 +353,7 @@ void ReadFromGaussGJFList(TJobData& job, const TParserList& list, int begline, i
         mg.AddBondProp("Bond orders");
         for (size_t i = 0; i < bonds.size(); ++i) {
             mg.FBonds[i] = {bonds[i].atom1, bonds[i].atom2, 0, false};
-            mg.FBondProps[static_cast<size_t>(mg.FBondPropsCount - 1)].values[i] = bonds[i].bondorder;
+            mg.FBondProps[static_cast<size_t>(mg.BondPropsCount() - 1)].values[i] = bonds[i].bondorder;
         }
         mg.DublicateBriefBonds();
     } else {

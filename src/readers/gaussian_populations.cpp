@@ -34,9 +34,9 @@ struct TPopReader {
     int ReadProps(const std::string& p1, const std::string& p2, int tabbeg) {
         const bool two = !p2.empty();
         if (!step.AddProp(p1)) return tabbeg;
-        const int i1 = step.FPropsCount - 1;
+        const int i1 = step.PropsCount() - 1;
         int i2 = -1;
-        if (two && step.AddProp(p2)) i2 = step.FPropsCount - 1;
+        if (two && step.AddProp(p2)) i2 = step.PropsCount() - 1;
         const std::string_view first = list.GetLine(tabbeg);
         const size_t dot = first.find('.');
         if (dot == std::string_view::npos) return tabbeg;

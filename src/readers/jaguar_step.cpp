@@ -196,7 +196,7 @@ void TJaguarStepReader::ReadCharges() {
         const int perrow = std::max(4, CharsCountInString(Line(first), '.'));
         const int last = first + ((N - 1) / perrow) * 3;
         if (step.AddProp(names[num])) {
-            TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+            TAtomPropRec& p = step.FProps.back();
             p.values.assign(static_cast<size_t>(N), 0.0);
             for (int q = 0; q < N; ++q) {
                 const int l = first + (q / perrow) * 3;

@@ -192,7 +192,7 @@ bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bo
     if (data.fjobscount == 0) return false;
     std::vector<TMFJStructure> structs;
     TStepGeometry* g0 = data.Job(0)->GetMainGeometry();
-    bool props = saveprops && g0 && propnum >= 0 && propnum < g0->FPropsCount;
+    bool props = saveprops && g0 && propnum >= 0 && propnum < g0->PropsCount();
     for (int j = 0; j < data.fjobscount; ++j) {
         TStepGeometry* g = data.Job(j)->GetMainGeometry();
         TMFJStructure st;
@@ -202,7 +202,7 @@ bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bo
                 st.atoms.push_back(mol->Atom(i).AtomType);
                 st.coords.push_back(mol->Atom(i).Pos);
             }
-            if (props && propnum < g->FPropsCount) st.charges = g->FProps[static_cast<size_t>(propnum)].values;
+            if (props && propnum < g->PropsCount()) st.charges = g->FProps[static_cast<size_t>(propnum)].values;
             st.charges.resize(props ? st.atoms.size() : 0, 0.0);
         }
         structs.push_back(std::move(st));

@@ -205,9 +205,9 @@ void TMolproStepReader::ReadPopulations() {
     std::vector<size_t> props;
     for (const char* name : names) {
         if (!step.AddProp(name)) break;
-        TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+        TAtomPropRec& p = step.FProps.back();
         std::fill(p.values.begin(), p.values.end(), NoValue);
-        props.push_back(static_cast<size_t>(step.FPropsCount - 1));
+        props.push_back(static_cast<size_t>(step.PropsCount() - 1));
     }
     const TJobData* job = step.FParentJob;
     const std::vector<std::string>* labels = job && job->FAtomLabels ? &*job->FAtomLabels : nullptr;

@@ -292,7 +292,7 @@ struct TPropReader {
     }
     TAtomPropRec* Column(const std::string& name, int digits) {
         if (!step.AddProp(name)) return nullptr;
-        TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+        TAtomPropRec& p = step.FProps.back();
         p.values.assign(static_cast<size_t>(N), 0.0);
         p.digitscount = digits;
         return &p;
@@ -344,7 +344,7 @@ struct TPropReader {
         step.SetBondsCount(static_cast<int>(bonds.size()));
         for (size_t i = 0; i < bonds.size(); ++i) step.FBonds[i] = bonds[i];
         step.SetBondPropsCount(1, {"Large bond indices"});
-        if (step.FBondPropsCount > 0) {
+        if (step.BondPropsCount() > 0) {
             step.FBondProps[0].name = "Large bond indices";
             step.FBondProps[0].values = values;
         }
@@ -379,7 +379,6 @@ struct TPropReader {
             if (iso < 0) {
                 // Every atom or none.
                 step.FProps.pop_back();
-                step.FPropsCount--;
                 return;
             }
             p->values[static_cast<size_t>(k)] = NumberOr0(Line(iso), 24, 45);

@@ -81,14 +81,14 @@ struct TOrcaStepReader {
     template <class F>
     bool AddColumn(const std::string& name, int firstrow, F value) {
         if (!step.AddProp(name)) return false;
-        TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+        TAtomPropRec& p = step.FProps.back();
         p.values.assign(static_cast<size_t>(N), 0.0);
         for (int i = 0; i < N; ++i) p.values[static_cast<size_t>(i)] = value(firstrow + i);
         return true;
     }
     TAtomPropRec* AddEmptyColumn(const std::string& name) {
         if (!step.AddProp(name)) return nullptr;
-        TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+        TAtomPropRec& p = step.FProps.back();
         p.values.assign(static_cast<size_t>(N), NoAtomPropValue);
         return &p;
     }

@@ -18,6 +18,6 @@ void FindReadPropFromPrirodaList(TStepGeometry& step, const TParserList& list, i
     TDoubleArray v;
     for (int q = 0; q < N; ++q) v.Add(gamtext::StrictFloat(list.LineView(lines[q]), 25, 10));
     if (!step.AddPropFromArray("NMR Shielding Tensors", v)) return;
-    step.FProps[static_cast<size_t>(step.FPropsCount - 1)].isNMR = true;
+    step.FProps.back().isNMR = true;
     for (int q = 0; q < N; ++q) step.AddSourceLine(lines[q], list);
 }

@@ -252,7 +252,7 @@ void TQChemStepReader::ReadNMR() {
     const int h = sum >= 0 ? Find("ATOM           ISOTROPIC", 8, sum + 1, sum + 10) : -1;
     if (h < 0 || h + 2 * N > lastline) return;
     if (!step.AddProp("NMR isotropic shielding")) return;
-    TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+    TAtomPropRec& p = step.FProps.back();
     p.isNMR = true;
     p.values.assign(static_cast<size_t>(N), 0.0);
     for (int i = 0; i < N; ++i) {

@@ -220,7 +220,7 @@ bool SaveToSDFFormat(const TResultData& data, const std::string& filename, int j
     mol->CountBonds(false, true, false);
     std::vector<double> values;
     std::string propname;
-    const bool props = saveprops && propnum >= 0 && propnum < g->FPropsCount;
+    const bool props = saveprops && propnum >= 0 && propnum < g->PropsCount();
     if (props) {
         const TAtomPropRec& p = g->FProps[static_cast<size_t>(propnum)];
         propname = p.name;

@@ -120,7 +120,7 @@ void TTurbomoleStepReader::ReadEnergy() {
 void TTurbomoleStepReader::ReadNMR() {
     const TIntArray lines = list.FindAllCopiesFromTo("ISOTROPIC:", 19, cur, lastline);
     if (lines.fcount != N || !step.AddProp("Isotropic NMR shielding")) return;
-    TAtomPropRec& p = step.FProps[static_cast<size_t>(step.FPropsCount - 1)];
+    TAtomPropRec& p = step.FProps.back();
     p.isNMR = true;
     p.values.assign(static_cast<size_t>(N), 0.0);
     for (int q = 0; q < N; ++q) {

@@ -165,11 +165,11 @@ bool TJobData::HasMainGeometry() const {
 }
 
 bool TJobData::JobHasExtractedBonds() const {
-    if (fStartGeometry->existing && fStartGeometry->FBondPropsCount > 0) return true;
-    if (fMainGeometry->existing && fMainGeometry->FBondPropsCount > 0) return true;
+    if (fStartGeometry->existing && fStartGeometry->BondPropsCount() > 0) return true;
+    if (fMainGeometry->existing && fMainGeometry->BondPropsCount() > 0) return true;
     // Frames not decoded yet carry no bond properties.
     for (int i = 0; i < GeometriesCount(); ++i)
-        if (StepDecoded(i) && Step(i)->FBondPropsCount > 0) return true;
+        if (StepDecoded(i) && Step(i)->BondPropsCount() > 0) return true;
     return false;
 }
 

@@ -133,7 +133,7 @@ int TNBOReader::ReadBondOrders(int from, int last, const char* beg, const char* 
         for (int i = 0; i < step.FBondsCount; ++i) step.FBonds[static_cast<size_t>(i)].bondtype = 0;
     }
     if (!step.AddBondProp(bondprop)) return e;
-    const int pi = step.FBondPropsCount - 1;
+    const int pi = step.BondPropsCount() - 1;
     // Per atom its bonded atoms with the bond's number, ascending; of two bonds of one pair the
     // later counts. (A full n x n table would grow with the square of the atom count of the file.)
     std::vector<std::vector<std::pair<int, int>>> partners(static_cast<size_t>(n));

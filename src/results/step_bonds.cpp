@@ -20,7 +20,6 @@ void TStepGeometry::SetBondsCount(int newcount) {
 void TStepGeometry::SetBondPropsCount(int newcount, const std::vector<std::string>& names) {
     newcount = std::clamp(newcount, 0, MaxBondProps);
     FBondProps.assign(static_cast<size_t>(newcount), TBondPropRec());
-    FBondPropsCount = newcount;
     for (int i = 0; i < newcount; ++i) {
         FBondProps[i].name = i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : std::string();
         FBondProps[i].values.assign(static_cast<size_t>(FBondsCount), 0.0);
@@ -28,9 +27,8 @@ void TStepGeometry::SetBondPropsCount(int newcount, const std::vector<std::strin
 }
 
 bool TStepGeometry::AddBondProp(const std::string& name) {
-    if (FBondPropsCount >= MaxBondProps) return false;
+    if (BondPropsCount() >= MaxBondProps) return false;
     FBondProps.emplace_back();
-    ++FBondPropsCount;
     TBondPropRec& bp = FBondProps.back();
     bp.name = name;
     bp.values.assign(static_cast<size_t>(FBondsCount), 0.0);
@@ -60,7 +58,7 @@ void TStepGeometry::RecountGaussBriefBonds() {
     std::vector<Group> groups;
     std::vector<std::pair<std::pair<int, int>, int>> seen; // pair -> group index (kept sorted)
     auto order = [this](int b) {
-        return FBondPropsCount > 0 && b < static_cast<int>(FBondProps[0].values.size())
+        return BondPropsCount() > 0 && b < static_cast<int>(FBondProps[0].values.size())
                    ? FBondProps[0].values[static_cast<size_t>(b)]
                    : 0.0;
     };

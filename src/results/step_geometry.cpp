@@ -28,7 +28,6 @@ void TStepGeometry::Clear() {
     FGradients.GradsCount = 0;
     SetBondsCount(0);
     FBondProps.clear();
-    FBondPropsCount = 0;
     ClearProps();
     // The first slot is kept (its list stays empty when it shared the coordinates).
     if (FSharedSlot == MinOrient) FSourceCoords[OrientIndex(MinOrient)].Existing = true;
@@ -73,13 +72,11 @@ int TStepGeometry::JobFirstOrientAtomsCount() const {
 
 void TStepGeometry::ClearProps() {
     FProps.clear();
-    FPropsCount = 0;
 }
 
 bool TStepGeometry::AddProp(const std::string& propname) {
-    if (FPropsCount >= MaxUsedProps) return false;
+    if (PropsCount() >= MaxUsedProps) return false;
     FProps.emplace_back();
-    ++FPropsCount;
     TAtomPropRec& p = FProps.back();
     p.name = propname;
     p.digitscount = 3;
@@ -88,9 +85,8 @@ bool TStepGeometry::AddProp(const std::string& propname) {
 }
 
 bool TStepGeometry::AddProp(const std::string& propname, int orient, bool isoniom) {
-    if (FPropsCount >= MaxUsedProps) return false;
+    if (PropsCount() >= MaxUsedProps) return false;
     FProps.emplace_back();
-    ++FPropsCount;
     TAtomPropRec& p = FProps.back();
     p.name = propname;
     p.digitscount = 3;
@@ -106,7 +102,7 @@ bool TStepGeometry::AddProp(const std::string& propname, int orient, bool isonio
 }
 
 bool TStepGeometry::PropsIncludeNMR(int& propnum) const {
-    for (int i = 0; i < FPropsCount; ++i)
+    for (int i = 0; i < PropsCount(); ++i)
         if (FProps[i].isNMR) {
             propnum = i;
             return true;
@@ -115,7 +111,7 @@ bool TStepGeometry::PropsIncludeNMR(int& propnum) const {
 }
 
 bool TStepGeometry::HasDifferentLayers() const {
-    for (int i = 0; i < FPropsCount; ++i)
+    for (int i = 0; i < PropsCount(); ++i)
         if (FProps[i].IsOniom) return true;
     return false;
 }
@@ -123,7 +119,7 @@ bool TStepGeometry::HasDifferentLayers() const {
 bool TStepGeometry::AddPropFromArray(const std::string& name, const TDoubleArray& values) {
     if (values.fcount != JobFirstOrientAtomsCount() && values.fcount != fcount) return false;
     if (!AddProp(name)) return false;
-    TAtomPropRec& p = FProps[FPropsCount - 1];
+    TAtomPropRec& p = FProps.back();
     p.values.resize(static_cast<size_t>(values.fcount));
     for (int i = 0; i < values.fcount; ++i) p.values[static_cast<size_t>(i)] = values.GetItem(i);
     return true;
@@ -132,7 +128,7 @@ bool TStepGeometry::AddPropFromArray(const std::string& name, const TDoubleArray
 bool TStepGeometry::AddPropFromIntArray(const std::string& name, const TIntArray& values, bool isoniom) {
     if (values.fcount != JobFirstOrientAtomsCount() && values.fcount != fcount) return false;
     if (!AddProp(name)) return false;
-    TAtomPropRec& p = FProps[FPropsCount - 1];
+    TAtomPropRec& p = FProps.back();
     p.IsInteger = true;
     p.IsOniom = isoniom;
     if (!isoniom) p.digitscount = 0;

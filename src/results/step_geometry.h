@@ -160,8 +160,6 @@ public:
     signed int FCurOrient : 4 = 0;
     int FBondsCount = 0;
     int FBriefBondsCount = 0;
-    int FBondPropsCount = 0;
-    int FPropsCount = 0;
 
     double FEnergy = 0;
     TVect FDipole{};
@@ -180,8 +178,8 @@ public:
     // Steps with equal bonds share one list (see ShareBondsOf).
     TSharedList<TBondRec> FBonds;
     TSharedList<int> FBriefBonds;
-    std::vector<TBondPropRec> FBondProps; // FBondPropsCount columns, at most MaxBondProps
-    std::vector<TAtomPropRec> FProps; // FPropsCount columns, at most MaxUsedProps
+    std::vector<TBondPropRec> FBondProps; // at most MaxBondProps columns
+    std::vector<TAtomPropRec> FProps;     // at most MaxUsedProps columns
     TLazyHolder<TCrystalData> FCrystalData;
     TLazyHolder<TAddCrystalData> FAddCrystalData;
     std::unique_ptr<TOffData> FOffData;
@@ -252,6 +250,7 @@ public:
     std::optional<double> EnergyIfAny() const { return FHasEnergy ? std::optional(FEnergy) : std::nullopt; }
 
     // Per-atom properties.
+    int PropsCount() const { return static_cast<int>(FProps.size()); }
     void ClearProps();
     bool AddProp(const std::string& propname);
     bool AddProp(const std::string& propname, int orient, bool isoniom);
@@ -263,6 +262,7 @@ public:
     // Bonds.
     void SetBondsCount(int newcount);
     bool HasBonds() const { return FBondsCount > 0; }
+    int BondPropsCount() const { return static_cast<int>(FBondProps.size()); }
     void SetBondPropsCount(int newcount, const std::vector<std::string>& names);
     bool AddBondProp(const std::string& name);
     void DublicateBriefBonds();

@@ -74,9 +74,9 @@ TEST(PropertyDisplay, MullikenChargesOfARealOptimisationAndTheirRestoring) {
     ASSERT_NE(opt, nullptr);
     tree.datatreeChange(opt);
     auto* node = static_cast<TMainNodeData*>(opt->Data);
-    ASSERT_GT(node->FGeom->FPropsCount, 0);
+    ASSERT_GT(node->FGeom->PropsCount(), 0);
     EXPECT_TRUE(tree.Charges.ShowPropsCheck.Enabled);
-    ASSERT_EQ(tree.Charges.PropsCombo.Count(), node->FGeom->FPropsCount);
+    ASSERT_EQ(tree.Charges.PropsCombo.Count(), node->FGeom->PropsCount());
     int mulliken = -1;
     for (int i = 0; i < tree.Charges.PropsCombo.Count(); ++i)
         if (tree.Charges.PropsCombo.Items[static_cast<size_t>(i)] == "Total atomic charges" && mulliken < 0)
@@ -109,7 +109,7 @@ TEST(PropertyDisplay, MullikenChargesOfARealOptimisationAndTheirRestoring) {
     TTreeNode* step = FindNode(tree, TNodeKind::Step);
     tree.datatreeChange(step);
     auto* stepnode = static_cast<TMainNodeData*>(step->Data);
-    ASSERT_GT(stepnode->FGeom->FPropsCount, 0);
+    ASSERT_GT(stepnode->FGeom->PropsCount(), 0);
     EXPECT_EQ(tree.Charges.PropsCombo.ItemIndex, 0);
     EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, Format("%." + std::to_string(stepnode->FGeom->FProps[0].digitscount) + "f",
                                               {stepnode->FGeom->FProps[0].values[0]}));

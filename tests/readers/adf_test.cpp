@@ -183,7 +183,7 @@ TEST(ADFPropsTest, MullikenTables) {
     for (const TCase& c : cases) {
         TAdfPropsFixture f(2, c.lines);
         f.Read();
-        EXPECT_EQ(f.step->FPropsCount, c.props) << c.what;
+        EXPECT_EQ(f.step->PropsCount(), c.props) << c.what;
     }
     TAdfPropsFixture open(2, Mulliken(true));
     open.Read();
@@ -205,12 +205,12 @@ TEST(ADFPropsTest, HirshfeldGoesThroughTheFragmentOrder) {
     mapped.atomorder.Add(1);
     mapped.atomorder.Add(0);
     mapped.Read();
-    ASSERT_EQ(mapped.step->FPropsCount, 1);
+    ASSERT_EQ(mapped.step->PropsCount(), 1);
     EXPECT_DOUBLE_EQ(mapped.step->FProps[0].values[1], -0.3);
     EXPECT_DOUBLE_EQ(mapped.step->FProps[0].values[0], 0.3);
     TAdfPropsFixture unmapped(2, Hirshfeld());
     unmapped.Read();
-    EXPECT_EQ(unmapped.step->FPropsCount, 0);
+    EXPECT_EQ(unmapped.step->PropsCount(), 0);
 }
 
 std::vector<std::string> Tddft(const std::string& badband = "") {
@@ -259,7 +259,7 @@ TEST(ADFPropsTest, StepWithoutMarkersIsUnchanged) {
     TAdfPropsFixture f(2, {"current energy                               -5.14151886 Hartree", "x", "y"});
     f.Read();
     EXPECT_EQ(f.step->Description.Count(), 0);
-    EXPECT_EQ(f.step->FPropsCount, 0);
+    EXPECT_EQ(f.step->PropsCount(), 0);
 }
 
 // A frequency run: the structure printed again after the header, modes in the
@@ -314,7 +314,7 @@ TEST(ADFReaderTest, FragmentListOfAnotherLengthGivesNoOrder) {
     // The Hirshfeld table is printed in the fragment order: read only with that order.
     const std::vector<std::string> hirshfeld = Hirshfeld();
     l.insert(l.end(), hirshfeld.begin(), hirshfeld.end());
-    EXPECT_EQ(ReadAdfLines(l)->Job(0)->GetMainGeometry()->FPropsCount, 0);
+    EXPECT_EQ(ReadAdfLines(l)->Job(0)->GetMainGeometry()->PropsCount(), 0);
     std::vector<std::string> both = full;
     both.push_back(AdfLine({{5, "1"}, {58, "2"}, {61, "H"}, AdfAt(75, 0.0, 4)}));
     both.push_back(AdfLine({{5, "2"}, {58, "1"}, {61, "H"}, AdfAt(75, 0.0, 4)}));
@@ -322,7 +322,7 @@ TEST(ADFReaderTest, FragmentListOfAnotherLengthGivesNoOrder) {
     both.insert(both.end(), hirshfeld.begin(), hirshfeld.end());
     const auto data = ReadAdfLines(both);
     const TStepGeometry& g = *data->Job(0)->GetMainGeometry();
-    ASSERT_EQ(g.FPropsCount, 1);
+    ASSERT_EQ(g.PropsCount(), 1);
     EXPECT_EQ(g.FProps[0].name, "Hirshfeld charges");
     EXPECT_DOUBLE_EQ(g.FProps[0].values[1], -0.3); // the first row is the second atom
 }
@@ -343,8 +343,8 @@ TEST(ADFReaderTest, OptimisedStructureWritesToXyz) {
     // the ninth atom.
     const TStepGeometry& last = *j.Step(4);
     int p = 0;
-    while (p < last.FPropsCount && last.FProps[static_cast<size_t>(p)].name != "Hirshfeld charges") ++p;
-    ASSERT_LT(p, last.FPropsCount);
+    while (p < last.PropsCount() && last.FProps[static_cast<size_t>(p)].name != "Hirshfeld charges") ++p;
+    ASSERT_LT(p, last.PropsCount());
     EXPECT_DOUBLE_EQ(last.FProps[static_cast<size_t>(p)].values[8], -0.025);
 }
 

@@ -292,12 +292,12 @@ TEST(DaltonStepTest, NmrBlocksMustCoverEveryAtom) {
     };
     TDaltonPropsFixture all(2, nmr(2));
     all.Read();
-    ASSERT_EQ(all.step->FPropsCount, 1);
+    ASSERT_EQ(all.step->PropsCount(), 1);
     EXPECT_EQ(all.step->FProps[0].name, "NMR chemical shieldings");
     EXPECT_DOUBLE_EQ(all.step->FProps[0].values[1], 301.5);
     TDaltonPropsFixture fewer(3, nmr(2));
     fewer.Read();
-    EXPECT_EQ(fewer.step->FPropsCount, 0);
+    EXPECT_EQ(fewer.step->PropsCount(), 0);
 }
 
 // The molecule echoed inside the ".dal" input listing gives the atoms and the

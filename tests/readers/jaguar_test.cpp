@@ -120,7 +120,7 @@ TEST(JaguarReaderTest, ChargesOfSevenAtomsInRowsOfSix) {
     t.push_back(L({{2, "Charge"}, {12, "0.70000"}}));
     const auto data = outtest::ReadLines(t, jftJaguar);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FPropsCount, 1);
+    ASSERT_EQ(g.PropsCount(), 1);
     EXPECT_EQ(g.FProps[0].name, "Mulliken atomic charges");
     EXPECT_NEAR(g.FProps[0].values[0], 0.1, 1e-12);
     EXPECT_NEAR(g.FProps[0].values[5], -0.6, 1e-12);

@@ -127,7 +127,7 @@ TEST(MoldrawReaderTest, ModesAndCharges) {
     EXPECT_DOUBLE_EQ(j.Mode(1)->Freq(), 3657.1);
     ASSERT_EQ(j.Mode(2)->fcount, 3);
     EXPECT_DOUBLE_EQ(j.Mode(2)->GetVect(1).z, 0.43);
-    ASSERT_EQ(j.fMainGeometry->FPropsCount, 1);
+    ASSERT_EQ(j.fMainGeometry->PropsCount(), 1);
     EXPECT_EQ(j.fMainGeometry->FProps[0].name, "Atomic charges");
     EXPECT_DOUBLE_EQ(j.fMainGeometry->FProps[0].values[0], -0.8);
 

@@ -82,7 +82,7 @@ TEST(MolcasReaderTest, CasscfIterationsChargesAndBonds) {
     ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
     EXPECT_NEAR(g.FEnergy, -74.9644565, 1e-9);
     // Charges over two "N-E" lines are joined.
-    ASSERT_EQ(g.FPropsCount, 1);
+    ASSERT_EQ(g.PropsCount(), 1);
     EXPECT_EQ(g.FProps[0].name, "Mulliken atomic charges (N-E)");
     EXPECT_NEAR(g.FProps[0].values[2], 0.4, 1e-12);
     // The bond whose label holds no atom number is left out.
@@ -90,7 +90,7 @@ TEST(MolcasReaderTest, CasscfIterationsChargesAndBonds) {
     EXPECT_EQ(g.FBonds[0].atom1, 0);
     EXPECT_EQ(g.FBonds[0].atom2, 1);
     EXPECT_EQ(g.FBonds[1].atom2, 2);
-    ASSERT_EQ(g.FBondPropsCount, 1);
+    ASSERT_EQ(g.BondPropsCount(), 1);
     EXPECT_NEAR(g.FBondProps[0].values[1], 0.94, 1e-12);
 }
 
@@ -115,7 +115,7 @@ TEST(MolcasReaderTest, ChargesOfTheNeLinesInEitherLayout) {
             jftMolcas);
         const TJobData& j = *data->Job(0);
         const TStepGeometry& g = *j.fMainGeometry;
-        ASSERT_EQ(g.FPropsCount, c.read ? 1 : 0) << c.ne;
+        ASSERT_EQ(g.PropsCount(), c.read ? 1 : 0) << c.ne;
         EXPECT_EQ(j.FNonSignificantReadError, !c.read) << c.ne;
         if (c.read) { EXPECT_NEAR(g.FProps[0].values[2], c.third, 1e-12) << c.ne; }
     }
@@ -258,7 +258,7 @@ TEST(MolcasReaderTest, RealOutputs) {
     EXPECT_EQ(o.ftype, jtopt);
     EXPECT_EQ(o.GeometriesCount(), 22);
     EXPECT_TRUE(o.fMainGeometry->existing);
-    ASSERT_EQ(o.Step(0)->FPropsCount, 1);
+    ASSERT_EQ(o.Step(0)->PropsCount(), 1);
     // "Energy Statistics for" stands at column 38 in OpenMolcas 18.
     EXPECT_NEAR(o.fStartGeometry->FEnergy, -382.30023222, 1e-10);
     EXPECT_NEAR(o.Step(0)->FEnergy, -382.30702964, 1e-10);

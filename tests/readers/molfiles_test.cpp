@@ -64,7 +64,7 @@ TEST(MolfileReaderTest, OwnFilesReadBack) {
         const TJobData& j = *data->Job(0);
         ExpectSameMolecule(j, m, true);
         EXPECT_EQ(j.fname, "chain");
-        ASSERT_EQ(j.fMainGeometry->FPropsCount, 1);
+        ASSERT_EQ(j.fMainGeometry->PropsCount(), 1);
         EXPECT_EQ(j.fMainGeometry->FProps[0].name, "Partial charges");
         EXPECT_NEAR(j.fMainGeometry->FProps[0].values[149], 0.5 * 149 - 3, 1e-5);
     }
@@ -149,7 +149,7 @@ TEST(SDFReaderTest, RecordsWithEnergiesAndNames) {
     EXPECT_FALSE(b.fEnergy);
     ASSERT_TRUE(b.fMainGeometry->FHasEnergy);
     EXPECT_NEAR(b.fMainGeometry->FEnergy, -12.5 / 627.5095, 1e-12);
-    ASSERT_EQ(b.fMainGeometry->FPropsCount, 1);
+    ASSERT_EQ(b.fMainGeometry->PropsCount(), 1);
     EXPECT_EQ(b.fMainGeometry->FProps[0].name, "charges");
     EXPECT_DOUBLE_EQ(b.fMainGeometry->FProps[0].values[0], -0.8);
 }

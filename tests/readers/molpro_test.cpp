@@ -201,7 +201,7 @@ TEST(MolproStepTest, PopulationsByLabelAndSignAtColumn69) {
         "   3  X9      0.60000  0.00000  0.00000  0.00000  0.00000  0.60000  + 0.40000"};
     TMolproStepFixture f(PopulationLines(PopHeader, rows), {"O1", "H2", "H3"});
     f.Read();
-    ASSERT_EQ(f.step->FPropsCount, 7);
+    ASSERT_EQ(f.step->PropsCount(), 7);
     EXPECT_EQ(f.step->FProps[6].name, "Mulliken charges");
     EXPECT_DOUBLE_EQ(f.step->FProps[6].values[0], -0.4);  // the row of "O1"
     EXPECT_DOUBLE_EQ(f.step->FProps[6].values[1], 0.4);
@@ -213,7 +213,7 @@ TEST(MolproStepTest, PopulationHeaderWithoutChargeAddsNothing) {
     TMolproStepFixture f(PopulationLines(" Unique atom        s        p        d        f        g    Total",
                                          {"   1  O       3.80000  4.60000  0.00000  0.00000  0.00000  8.40000"}));
     f.Read();
-    EXPECT_EQ(f.step->FPropsCount, 0);
+    EXPECT_EQ(f.step->PropsCount(), 0);
 }
 
 TEST(MolproStepTest, BadCoordinateRaises) {
@@ -379,7 +379,7 @@ TEST(MolproReaderTest, OptimisationWithoutPointsEndsAtItsCartesianResult) {
     EXPECT_DOUBLE_EQ(g.GetVect(0).x, -1.3958656285);
     EXPECT_DOUBLE_EQ(g.GetVect(19).y, -1.4481693264);
     EXPECT_DOUBLE_EQ(g.FEnergy, -382.048356257733);
-    ASSERT_EQ(g.FPropsCount, 7);
+    ASSERT_EQ(g.PropsCount(), 7);
     EXPECT_DOUBLE_EQ(g.FProps[6].values[0], -0.00601);
 }
 

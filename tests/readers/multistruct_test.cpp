@@ -325,7 +325,7 @@ TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {
     ASSERT_EQ(tinker.fjobscount, 1);
     const TStepGeometry& t = *tinker.Job(0)->GetMainGeometry();
     EXPECT_EQ(t.FBondsCount, 2);
-    ASSERT_EQ(t.FPropsCount, 1);
+    ASSERT_EQ(t.PropsCount(), 1);
     EXPECT_EQ(t.FProps[0].values[1], 2);
     EXPECT_EQ(tinker.fName, "Tinker xyz files");
 
@@ -402,9 +402,9 @@ TEST(TextTrajectories, VaspMovieFramesAndEmpireRuns) {
     EXPECT_EQ(emp.Job(1)->fname, "Structure 1");
     EXPECT_TRUE(emp.FShowAsUpNode);
     EXPECT_EQ(emp.fName, "Empire multiple XYZ file");
-    ASSERT_EQ(emp.Job(0)->GetMainGeometry()->FPropsCount, 1);
+    ASSERT_EQ(emp.Job(0)->GetMainGeometry()->PropsCount(), 1);
     EXPECT_EQ(emp.Job(0)->GetMainGeometry()->FProps[0].name, "5th column");
-    EXPECT_EQ(emp.Job(1)->GetMainGeometry()->FPropsCount, 0);
+    EXPECT_EQ(emp.Job(1)->GetMainGeometry()->PropsCount(), 0);
 }
 
 // ---- GROMACS binary trajectories against the frames GROMACS printed as text.

@@ -128,7 +128,7 @@ TEST(NWChemReaderTest, BondIndicesSkipUnreadableAndOutOfRangeAtoms) {
     EXPECT_EQ(fx.step->FBonds[0].atom1, 0);
     EXPECT_EQ(fx.step->FBonds[0].atom2, 1);
     EXPECT_EQ(fx.step->FBonds[1].atom2, 2);
-    ASSERT_EQ(fx.step->FBondPropsCount, 1);
+    ASSERT_EQ(fx.step->BondPropsCount(), 1);
     EXPECT_DOUBLE_EQ(fx.step->FBondProps[0].values[1], 0.92);
 }
 

@@ -180,7 +180,7 @@ TEST(OrcaReaderTest, TwoShiftSectionsGiveTwoNamedColumns) {
                                      ShiftSection("EPRNMR WITH SCF DENSITY", 320.5)));
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     std::vector<const TAtomPropRec*> shifts;
-    for (int p = 0; p < g.FPropsCount; ++p)
+    for (int p = 0; p < g.PropsCount(); ++p)
         if (g.FProps[static_cast<size_t>(p)].isNMR) shifts.push_back(&g.FProps[static_cast<size_t>(p)]);
     ASSERT_EQ(shifts.size(), 2u);
     EXPECT_EQ(shifts[0]->name, "Chemical shifts (EPRNMR WITH SCF DENSITY)");
@@ -211,7 +211,7 @@ TEST(OrcaReaderTest, AStepWithABadStrictNumberIsDroppedAndTheJobGoesOn) {
     EXPECT_FALSE(j.fCorrect);
     EXPECT_EQ(j.fname, "Optimization (can't read properly)");
     const TAtomPropRec* epr = nullptr;
-    for (int p = 0; p < j.Step(0)->FPropsCount; ++p)
+    for (int p = 0; p < j.Step(0)->PropsCount(); ++p)
         if (j.Step(0)->FProps[static_cast<size_t>(p)].name == "EPR coupling constants")
             epr = &j.Step(0)->FProps[static_cast<size_t>(p)];
     ASSERT_NE(epr, nullptr);

@@ -295,7 +295,7 @@ TEST(QChemReaderTest, FragmentRunsLeaveTheComplexCorrelatedTotal) {
     EXPECT_TRUE(HasSourceLine(g, 134 - 1));
     EXPECT_TRUE(DescriptionHolds(g, "CCSD(T) total energy       = -201.62250000"));
     EXPECT_NEAR(g.GetVect(3).z, 3.2, 1e-9);
-    ASSERT_EQ(g.FPropsCount, 1);
+    ASSERT_EQ(g.PropsCount(), 1);
     EXPECT_EQ(g.FProps[0].values.size(), 4u);
 }
 
@@ -434,7 +434,7 @@ TEST(QChemReaderTest, ChargeColumnIsNamedByItsTitle) {
     for (bool mulliken : {true, false}) {
         const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-76.0036856006")), charges(mulliken)), jftQChem);
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-        ASSERT_EQ(g.FPropsCount, 1);
+        ASSERT_EQ(g.PropsCount(), 1);
         EXPECT_EQ(g.FProps[0].name, mulliken ? "Mulliken Net Atomic Charges" : "Atomic charges");
         EXPECT_NEAR(g.FProps[0].values[0], -0.804104, 1e-9);
         EXPECT_NEAR(g.FProps[0].values[2], 0.402052, 1e-9);

@@ -50,7 +50,7 @@ TEST(TurbomoleReaderTest, NmrShieldingsNeedOneLinePerAtom) {
             t.push_back(L({{1, "ATOM  o    1"}, {19, "ISOTROPIC:"}, {35, std::to_string(300 + i) + ".080104"}}));
         const auto data = outtest::ReadLines(t, jftTurbomole);
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-        ASSERT_EQ(g.FPropsCount, lines == 3 ? 1 : 0) << lines;
+        ASSERT_EQ(g.PropsCount(), lines == 3 ? 1 : 0) << lines;
         if (lines == 3) {
             EXPECT_TRUE(g.FProps[0].isNMR);
             EXPECT_NEAR(g.FProps[0].values[2], 302.080104, 1e-9);
@@ -156,7 +156,7 @@ TEST(TurbomoleReaderTest, RealOutputs) {
     EXPECT_NEAR(g.FEnergy, -379.76225629614, 1e-10);
     EXPECT_TRUE(g.FHasDipole);
     const auto nmr = outtest::ReadTestData("turbomole/dvb_nmr/mpshift.out");
-    ASSERT_EQ(nmr->Job(0)->fMainGeometry->FPropsCount, 1);
+    ASSERT_EQ(nmr->Job(0)->fMainGeometry->PropsCount(), 1);
     EXPECT_NEAR(nmr->Job(0)->fMainGeometry->FProps[0].values[0], 114.0801043, 1e-9);
 
     // The last cycle of an optimisation, in the job.last of 5.9 and 7.5.

@@ -78,7 +78,7 @@ TEST(GamessStepTest, BondOrdersOutsideTheAtomsNeverBecomeBonds) {
     EXPECT_EQ(f.step->FBonds[0].atom2, 1);
     EXPECT_FALSE(f.step->FBonds[0].hide);
     EXPECT_TRUE(f.step->FBonds[1].hide);
-    ASSERT_EQ(f.step->FBondPropsCount, 1);
+    ASSERT_EQ(f.step->BondPropsCount(), 1);
     EXPECT_EQ(f.step->FBondProps[0].name, "Bond orders");
     EXPECT_DOUBLE_EQ(f.step->FBondProps[0].values[1], 0.1);
 }
@@ -92,7 +92,7 @@ TEST(GamessStepTest, MullikenTableWithGapsTakesEverySecondPoint) {
                           row("6.1", "-0.1"), row("9.9", "9.9"), row("0.9", "0.1"), ""});
     int b = 0, e = l.Count() - 1;
     FindReadPopFromGamessList(*f.step, l, b, e);
-    ASSERT_EQ(f.step->FPropsCount, 4);
+    ASSERT_EQ(f.step->PropsCount(), 4);
     EXPECT_EQ(f.step->FProps[1].name, "Mull. charge");
     EXPECT_DOUBLE_EQ(f.step->FProps[1].values[0], -0.1);
     EXPECT_DOUBLE_EQ(f.step->FProps[1].values[1], 0.1);

@@ -54,7 +54,7 @@ TEST(GamessUKTest, SinglePointWithoutDipoleKeepsItsPopulations) {
     EXPECT_NEAR(g.SourceCoords(0).Coords[1].x, 1.8 * 0.529177249, 1e-12);
     EXPECT_NEAR(g.SourceCoords(1).Coords[1].x, 2.0 * 0.529177249, 1e-12);
     EXPECT_FALSE(g.FHasDipole);
-    ASSERT_EQ(g.FPropsCount, 2);
+    ASSERT_EQ(g.PropsCount(), 2);
     EXPECT_EQ(g.FProps[0].name, "Mull. gross population");
     EXPECT_DOUBLE_EQ(g.FProps[1].values[1], 0.8);
     EXPECT_TRUE(job.fCorrect);

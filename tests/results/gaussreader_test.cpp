@@ -156,7 +156,7 @@ TEST(GaussNBOTest, BondRowsNamingMissingAtomsAreRefused) {
     int b = 0, e = l.Count() - 1;
     EXPECT_TRUE(FindReadNBO(*step, l, b, e));
     EXPECT_EQ(step->FBondsCount, 0);
-    ASSERT_GE(step->FPropsCount, 1);
+    ASSERT_GE(step->PropsCount(), 1);
     EXPECT_EQ(step->FProps[0].name, "Natural charge");
     EXPECT_NEAR(step->FProps[0].values[0], -0.2, 1e-12);
 }
@@ -174,7 +174,7 @@ TEST(GaussNBOTest, BondOrdersOfAHugeAtomCountNeedNoSquareTable) {
                            " Wiberg bond index, Totals by atom:"});
     int b = 0, e = l.Count() - 1;
     EXPECT_TRUE(FindReadNBO(*step, l, b, e));
-    EXPECT_EQ(step->FBondPropsCount, 1);
+    EXPECT_EQ(step->BondPropsCount(), 1);
 }
 
 TEST(GaussRealFilesTest, EveryGaussianFileReads) {
@@ -453,14 +453,14 @@ TEST(GaussNBOTest, RealNBOTextOfDivinylbenzene) {
     TStepGeometry* step = job->AddStep();
     int b = 0, e = l.Count() - 1;
     ASSERT_TRUE(FindReadNBO(*step, l, b, e));
-    ASSERT_GE(step->FPropsCount, 5);
+    ASSERT_GE(step->PropsCount(), 5);
     EXPECT_EQ(step->FProps[0].name, "Natural charge");
     EXPECT_NEAR(step->FProps[0].values[2], -0.05385, 1e-9);  // C 3
     EXPECT_NEAR(step->FProps[4].values[19], 0.94659, 1e-9);  // H 20 total
     ASSERT_GT(step->FBondsCount, 0);
     EXPECT_EQ(step->FBonds[0].atom1, 0);  // BD ( 1) C  1- C  3
     EXPECT_EQ(step->FBonds[0].atom2, 2);
-    ASSERT_EQ(step->FBondPropsCount, 2);
+    ASSERT_EQ(step->BondPropsCount(), 2);
     EXPECT_NEAR(step->FBondProps[0].values[0], 1.98204, 1e-9);
     EXPECT_NEAR(step->FBondProps[1].values[0], -0.52733, 1e-9);
     bool antibonding = false;

@@ -303,7 +303,7 @@ TEST(JobExport, FoldingExpandedCrystalDropsCoincidingAtoms) {
     EXPECT_NEAR(g->GetVect(1).y, 7.5, 1e-9); // -0.25 folded to 0.75
     EXPECT_EQ(g->FBondsCount, 0);
     EXPECT_EQ(job->SourceAtoms(0).atoms.Count(), 3);
-    ASSERT_EQ(g->FPropsCount, 3);
+    ASSERT_EQ(g->PropsCount(), 3);
     EXPECT_EQ(g->FProps[0].name, "Number in asymmetric unit");
     EXPECT_EQ(g->FProps[0].values, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(g->FProps[1].name, "Occupancies for disordered crystal");
@@ -316,7 +316,7 @@ TEST(JobExport, FoldingExpandedCrystalDropsCoincidingAtoms) {
     TJobData* j2 = CrystalJob(d2, false);
     j2->SetCroppedDuplicatedNormCoords(false, 0.001);
     EXPECT_EQ(j2->fatoms.Count(), 4);
-    EXPECT_EQ(j2->GetMainGeometry()->FPropsCount, 1);
+    EXPECT_EQ(j2->GetMainGeometry()->PropsCount(), 1);
     TResultData d3;
     TJobData* j3 = d3.NewJob();
     j3->fatoms.Add(1);

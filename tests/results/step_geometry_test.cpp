@@ -71,7 +71,7 @@ TEST(StepPropsTest, FixedCountsAreKept) {
     g.Add(TVect{});
     for (int i = 0; i < 39; ++i) EXPECT_TRUE(g.AddProp("p" + std::to_string(i)));
     EXPECT_FALSE(g.AddProp("fortieth"));
-    EXPECT_EQ(g.FPropsCount, 39);
+    EXPECT_EQ(g.PropsCount(), 39);
     g.ClearProps();
 
     TDoubleArray three;

@@ -153,7 +153,7 @@ TEST_F(SpectrumWindow, NmrSticksFromGivenValuesAndImportExport) {
     Read("gaussian/cclib__basicGaussian16--dvb_nmr.log");
     const TStepGeometry* g = results.Job(0)->GetMainGeometry();
     TDoubleArray x, y;
-    for (int k = 0; k < g->FPropsCount; ++k)
+    for (int k = 0; k < g->PropsCount(); ++k)
         if (const TAtomPropRec& p = g->FProps[static_cast<size_t>(k)]; p.isNMR)
             for (double v : p.values) x.Add(v), y.Add(1);
     w.ViewSpectrumWithBroadening(x, y, "Shielding, ppm", "Intensity", "GIAO NMR", false, 1.5);

@@ -129,7 +129,7 @@ TEST_F(ComputeMenu, SinglePointAndChargesOfWater) {
     TJobData* q = Last();
     EXPECT_EQ(q->FRole, TJobRole::Structure);
     EXPECT_NEAR(q->fMainGeometry->FEnergy, sp->fMainGeometry->FEnergy, 1e-9);
-    ASSERT_EQ(q->fMainGeometry->FPropsCount, 1);
+    ASSERT_EQ(q->fMainGeometry->PropsCount(), 1);
     EXPECT_EQ(q->fMainGeometry->FProps[0].name, "Mulliken charges");
     const TParserList& d = q->fMainGeometry->Description;
     int line = -1;

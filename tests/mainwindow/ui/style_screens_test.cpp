@@ -50,7 +50,7 @@ TEST(StyleScreens, SchemeEditorAndChargeColours) {
         w->ClickNode(n);
         TMainNodeData* g = w->Tree.SelectedGeometryNode();
         if (!g || !g->FGeom) continue;
-        for (int i = 0; i < g->FGeom->FPropsCount; ++i) {
+        for (int i = 0; i < g->FGeom->PropsCount(); ++i) {
             const std::string& name = g->FGeom->FProps[static_cast<std::size_t>(i)].name;
             names += name + "; ";
             if (mulliken < 0 && name == "Total atomic charges") mulliken = i;
