@@ -77,7 +77,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     for (int s = 0; s < g.FSpectrum->SpectrumsCount(); ++s)
         o << "    spectrum \"" << g.FSpectrum->FSpectrums[s].Name << "\" bands " << g.FSpectrum->FBandsCount << "\n";
     if (g.FHasMOEnergies) {
-        o << "    MO energies alpha " << g.FMOEnergies->AlphaMOsCount << " beta " << g.FMOEnergies->BetaMOsCount << "\n";
+        o << "    MO energies alpha " << g.FMOEnergies->AlphaMOsCount() << " beta " << g.FMOEnergies->BetaMOsCount() << "\n";
         for (const bool beta : {false, true}) {
             double homo = 0, lumo = 0;
             bool haslumo = false;
@@ -86,7 +86,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
               << "\n";
         }
     }
-    if (g.FHasSCFCycles) o << "    SCF cycles " << g.FSCFCycles->CyclesCount << "\n";
+    if (g.FHasSCFCycles) o << "    SCF cycles " << g.FSCFCycles->CyclesCount() << "\n";
     // Vector sets other than the usual energy gradient (velocities, forces of trajectories).
     for (int v = 0; v < g.FGradients.GradsCount && v < TGradientsRec::MaxGrads; ++v)
         if (g.FGradients.GradNames[v] != "Energy gradient")

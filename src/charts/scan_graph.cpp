@@ -405,7 +405,7 @@ bool TScanGraphCore::ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* ge
     fJobNum = jobnum;
     scangraph_detail::TPointLists l;
     const TSCFCyclesRec& c = geometry->FSCFCycles.Read();
-    for (int k = 0; k < c.CyclesCount && k < static_cast<int>(c.Cycles.size()); ++k) {
+    for (int k = 0; k < c.CyclesCount(); ++k) {
         const std::optional<double>& e = c.Cycles[static_cast<size_t>(k)].Energy;
         l.Add(true, k + 1, e.has_value(), e.value_or(0));
     }

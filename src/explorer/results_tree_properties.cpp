@@ -218,7 +218,7 @@ void TMainNodeData::ShowPCMSpheres() {
     style.Surf = DrawScheme(ftree->Picture).PCMSpheresStyle.surf;
     FOldAtomsCount = mol.AtomsCount;
     const TSpheresDataRec& s = FGeom->FSpheresData.Read();
-    const int n = std::min({s.SpheresCount, static_cast<int>(s.SphereCoords.size()), static_cast<int>(s.SphereRads.size())});
+    const int n = std::min(s.SpheresCount(), static_cast<int>(s.SphereRads.size()));
     for (int i = 0; i < n; ++i) {
         mol.AddAtom(s.SphereCoords[static_cast<size_t>(i)], 0);
         style.Radius = s.SphereRads[static_cast<size_t>(i)];

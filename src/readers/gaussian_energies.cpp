@@ -398,7 +398,7 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
             }
         }
     }
-    if (maxcycreached && step.FSCFCycles->CyclesCount > 0) {
+    if (maxcycreached && step.FSCFCycles->CyclesCount() > 0) {
         const TSCFCycleRec& last = step.FSCFCycles->Cycles.back();
         step.FHasEnergy = last.Energy.has_value();
         step.FEnergy = last.Energy.value_or(0);

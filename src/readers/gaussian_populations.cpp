@@ -108,12 +108,12 @@ void TPopReader::ReadSpheres(int beg, int last) {
     TVectsArray c = list.SafeExtractCoordsColumn(r0, r1, 34, 14, 48, 14, 62, 14);
     TDoubleArray a = list.ExtractDoubleColumn(r0, r1, 17, 10);
     TDoubleArray b = list.ExtractDoubleColumn(r0, r1, 27, 8);
-    s.SpheresCount = r1 - r0 + 1;
-    s.SphereCoords.assign(static_cast<size_t>(s.SpheresCount), TVect{0, 0, 0});
+    const int n = r1 - r0 + 1;
+    s.SphereCoords.assign(static_cast<size_t>(n), TVect{0, 0, 0});
     s.SphereRads.clear();
-    for (int i = 0; i < s.SpheresCount && i < c.fcount; ++i) s.SphereCoords[static_cast<size_t>(i)] = c[i];
-    if (a.fcount == s.SpheresCount && b.fcount == s.SpheresCount)
-        for (int i = 0; i < s.SpheresCount; ++i) s.SphereRads.push_back(a[i] * b[i]);
+    for (int i = 0; i < n && i < c.fcount; ++i) s.SphereCoords[static_cast<size_t>(i)] = c[i];
+    if (a.fcount == n && b.fcount == n)
+        for (int i = 0; i < n; ++i) s.SphereRads.push_back(a[i] * b[i]);
     step.FHasSpheresData = true;
     step.AddSourceLineStrip(list, r0, r1);
 }

@@ -233,7 +233,7 @@ void TPsiReader::ReadCoupledCluster(TStepGeometry& g, int& cur, int last, int fi
             gamtext::Float(g.Description.LineView(l), 30, 21, reference))
             found = true, reference = g.FEnergy - reference;
     if (found)
-        for (int i = g.FSCFCycles->CyclesCount - ccount; i < g.FSCFCycles->CyclesCount; ++i)
+        for (int i = g.FSCFCycles->CyclesCount() - ccount; i < g.FSCFCycles->CyclesCount(); ++i)
             if (std::optional<double>& e = g.FSCFCycles->Cycles[static_cast<size_t>(i)].Energy) *e += reference;
 }
 

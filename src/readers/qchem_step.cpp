@@ -185,7 +185,7 @@ void TQChemStepReader::ReadLevelTotal() {
 // An SCF printed without its final line: its last cycle stands for the energy once
 // the SCF says it converged; an SCF that never ends gives none.
 void TQChemStepReader::ReadConvergedCycleEnergy() {
-    if (!converged || !step.FHasSCFCycles || step.FSCFCycles->CyclesCount <= 0 ||
+    if (!converged || !step.FHasSCFCycles || step.FSCFCycles->CyclesCount() <= 0 ||
         !step.FSCFCycles->Cycles.back().Energy)
         return;
     step.FHasEnergy = true;

@@ -220,7 +220,6 @@ void TStepGeometry::SetUsualGradient() {
 void TStepGeometry::SetScfCyclesCount(int newcount) {
     if (newcount < 0) newcount = 0;
     FSCFCycles->Cycles.resize(static_cast<size_t>(newcount));
-    FSCFCycles->CyclesCount = newcount;
     FHasSCFCycles = newcount > 0;
 }
 
@@ -232,16 +231,16 @@ void TStepGeometry::SetSCFCycles(const TDoubleArray* values) {
 
 void TStepGeometry::AddSCFCycles(const TDoubleArray* values) {
     if (!values) return;
-    const int old = FSCFCycles->CyclesCount;
+    const int old = FSCFCycles->CyclesCount();
     SetScfCyclesCount(old + values->fcount);
     for (int i = 0; i < values->fcount; ++i)
         FSCFCycles->Cycles[static_cast<size_t>(old + i)].Energy = values->GetItem(i);
 }
 
 bool TMOEnergies::Frontier(bool beta, double& homo, double& lumo, bool& haslumo) const {
-    if (beta && BetaMOsCount <= 0) return false;
+    if (beta && BetaMOs.empty()) return false;
     const std::vector<double>& mos = beta ? BetaMOs : AlphaMOs;
-    const int count = std::min(beta ? BetaMOsCount : AlphaMOsCount, static_cast<int>(mos.size()));
+    const int count = static_cast<int>(mos.size());
     const int h = (beta ? SourceBetaOccMOsCount : AlphaOccMOsCount) - 1 - (beta ? FirstBetaMONum : FirstAlphaMONum);
     if (h < 0 || h >= count) return false;
     homo = mos[static_cast<size_t>(h)];
@@ -289,8 +288,6 @@ void TStepGeometry::SetMOEnergiesCount(int newalphacount, int newbetacount) {
     newalphacount = std::max(0, newalphacount);
     newbetacount = std::max(0, newbetacount);
     TMOEnergies& e = *FMOEnergies;
-    e.AlphaMOsCount = newalphacount;
-    e.BetaMOsCount = newbetacount;
     e.AlphaMOs.assign(static_cast<size_t>(newalphacount), 0.0);
     e.BetaMOs.assign(static_cast<size_t>(newbetacount), 0.0);
     e.AlphaSyms.assign(static_cast<size_t>(newalphacount), std::string());

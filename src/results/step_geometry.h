@@ -56,15 +56,13 @@ struct TSCFCycleRec {
 };
 
 struct TSCFCyclesRec {
-    int CyclesCount = 0;
     std::vector<TSCFCycleRec> Cycles;
+    int CyclesCount() const { return static_cast<int>(Cycles.size()); }
 };
 
 struct TMOEnergies {
-    int AlphaMOsCount = 0;
     int AlphaOccMOsCount = 0;
     std::vector<double> AlphaMOs;
-    int BetaMOsCount = 0;
     int SourceBetaOccMOsCount = 0;
     std::vector<double> BetaMOs;
     bool HasSyms = false;
@@ -78,7 +76,9 @@ struct TMOEnergies {
     int SourceLast = -1;
     std::string Name;
 
-    bool IsUOrROHF() const { return BetaMOsCount > 0 || SourceBetaOccMOsCount > 0; }
+    int AlphaMOsCount() const { return static_cast<int>(AlphaMOs.size()); }
+    int BetaMOsCount() const { return static_cast<int>(BetaMOs.size()); }
+    bool IsUOrROHF() const { return !BetaMOs.empty() || SourceBetaOccMOsCount > 0; }
     int GetRealBetaOccCount() const { return IsUOrROHF() ? SourceBetaOccMOsCount : AlphaOccMOsCount; }
     // The highest occupied and lowest unoccupied MO energy of the alpha or beta set
     // (beta only when the set has its own MOs); false without an occupied MO among those
@@ -112,9 +112,9 @@ struct TAtomPropRec {
 };
 
 struct TSpheresDataRec {
-    int SpheresCount = 0;
     std::vector<TVect> SphereCoords;
-    std::vector<double> SphereRads;
+    std::vector<double> SphereRads; // one per sphere, or none
+    int SpheresCount() const { return static_cast<int>(SphereCoords.size()); }
 };
 
 struct TConnectionData {

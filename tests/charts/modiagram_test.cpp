@@ -303,10 +303,10 @@ TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
         const auto geoms = data.GetAllGeomsWithEnergies();
         ASSERT_FALSE(geoms.empty()) << t.file;
         const TMOEnergies& m = geoms.back().second->FMOEnergies.Read();
-        const std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount);
-        const std::vector<double> beta(m.BetaMOs.begin(), m.BetaMOs.begin() + std::max(0, m.BetaMOsCount));
+        const std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount());
+        const std::vector<double> beta(m.BetaMOs.begin(), m.BetaMOs.begin() + std::max(0, m.BetaMOsCount()));
         TMODiagramCore c;
-        c.ShowDiagram(alpha, m.BetaMOsCount > 0 ? &beta : nullptr, nullptr, nullptr, m.IsUOrROHF(),
+        c.ShowDiagram(alpha, m.BetaMOsCount() > 0 ? &beta : nullptr, nullptr, nullptr, m.IsUOrROHF(),
                       m.AlphaOccMOsCount, m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);
         EXPECT_EQ(c.HasBetaMos(), t.beta) << t.file;
         bool ok1 = false, ok2 = false;

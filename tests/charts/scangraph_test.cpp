@@ -340,7 +340,7 @@ TEST_F(ScanGraph, OptimisationEnergyGradientAndScfGraphs) {
     ASSERT_TRUE(g.ViewSCFConvergenceGraph(0, first));
     EXPECT_EQ(g.Caption, "SCF convergence");
     EXPECT_EQ(g.C.StandERecountTypeCombo.ItemIndex, 4);
-    EXPECT_EQ(g.FSourceValuesCount, first->FSCFCycles->CyclesCount);
+    EXPECT_EQ(g.FSourceValuesCount, first->FSCFCycles->CyclesCount());
     EXPECT_DOUBLE_EQ(g.FMultE, 1);
     // A step without cycles: nothing.
     TStepGeometry none(nullptr);

@@ -141,8 +141,8 @@ TEST(MOEnergiesByOrbitalsTest, TableFromTheCanonicalSets) {
     step.UpdateMOEnergiesByOrbitals();
     ASSERT_TRUE(step.FHasMOEnergies);
     const TMOEnergies& e = step.FMOEnergies.Read();
-    EXPECT_EQ(e.AlphaMOsCount, 4);
-    EXPECT_EQ(e.BetaMOsCount, 0);
+    EXPECT_EQ(e.AlphaMOsCount(), 4);
+    EXPECT_EQ(e.BetaMOsCount(), 0);
     EXPECT_EQ(e.AlphaOccMOsCount, 3);
     EXPECT_TRUE(e.IsROHF);  // one singly occupied MO
     EXPECT_EQ(e.SourceBetaOccMOsCount, 2);
@@ -152,7 +152,7 @@ TEST(MOEnergiesByOrbitalsTest, TableFromTheCanonicalSets) {
     // Without a first energy the set counts no MOs.
     l.GetMatrix(0)->MO(0).HasEnergy = false;
     step.UpdateMOEnergiesByOrbitals();
-    EXPECT_EQ(step.FMOEnergies->AlphaMOsCount, 0);
+    EXPECT_EQ(step.FMOEnergies->AlphaMOsCount(), 0);
 }
 
 } // namespace

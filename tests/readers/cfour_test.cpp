@@ -39,7 +39,7 @@ TEST(CfourReaderTest, LastEnergyWinsAndCcIterationsFollowScf) {
     EXPECT_NEAR(g.GetVect(1).y, 0.529177249, 1e-12);
     ASSERT_TRUE(g.FHasEnergy);
     EXPECT_NEAR(g.FEnergy, -76.23, 1e-12);
-    ASSERT_EQ(g.FSCFCycles->CyclesCount, 4);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount(), 4);
     EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.0, 1e-12);
     EXPECT_NEAR(g.FSCFCycles->Cycles[3].Energy.value_or(0), -0.22, 1e-12);
 }
@@ -187,7 +187,7 @@ TEST(CfourReaderTest, CorrelatedRunsShowTheirLevelsAndIterations) {
     for (const char* text : {"E(SCF)=", "Total MP2 energy", "E(CCSD)  ", "E(CCSD(T))"})
         EXPECT_TRUE(qvtest::DescriptionHolds(w, text)) << text;
     // 9 SCF iterations, then the 10 rows of the CC summary with their totals.
-    ASSERT_EQ(w.FSCFCycles->CyclesCount, 19);
+    ASSERT_EQ(w.FSCFCycles->CyclesCount(), 19);
     EXPECT_NEAR(w.FSCFCycles->Cycles[9].Energy.value_or(0), -75.002378696372, 1e-12);
     EXPECT_NEAR(w.FSCFCycles->Cycles[18].Energy.value_or(0), -75.017758174296, 1e-12);
 

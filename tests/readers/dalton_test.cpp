@@ -208,11 +208,11 @@ std::vector<std::string> ScfTable(bool ended) {
 TEST(DaltonStepTest, ScfTableNeedsItsEnd) {
     TDaltonPropsFixture ended(2, ScfTable(true));
     ended.Read();
-    ASSERT_EQ(ended.step->FSCFCycles->CyclesCount, 3);
+    ASSERT_EQ(ended.step->FSCFCycles->CyclesCount(), 3);
     EXPECT_DOUBLE_EQ(ended.step->FSCFCycles->Cycles[2].Energy.value_or(0), -76.03);
     TDaltonPropsFixture open(2, ScfTable(false));
     open.Read();
-    EXPECT_EQ(open.step->FSCFCycles->CyclesCount, 0);
+    EXPECT_EQ(open.step->FSCFCycles->CyclesCount(), 0);
 }
 
 std::vector<std::string> DipoleBlock(double z) {

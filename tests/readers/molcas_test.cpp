@@ -79,7 +79,7 @@ TEST(MolcasReaderTest, CasscfIterationsChargesAndBonds) {
               L({{9, "O1"}, {18, "Hx"}, {27, "0.900"}}), L({{9, "O1"}, {18, "H3"}, {27, "0.940"}}), ""}),
         jftMolcas);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount(), 2);
     EXPECT_NEAR(g.FEnergy, -74.9644565, 1e-9);
     // Charges over two "N-E" lines are joined.
     ASSERT_EQ(g.PropsCount(), 1);
@@ -192,7 +192,7 @@ TEST(MolcasReaderTest, EnergiesOfOpenMolcas18AndTheLastMethodWins) {
     for (const Case& c : cases) {
         const auto data = outtest::ReadLines(c.lines, jftMolcas);
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-        ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
+        ASSERT_EQ(g.FSCFCycles->CyclesCount(), 2);
         EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -382.30023222, 1e-12);
         ASSERT_TRUE(g.FHasEnergy);
         EXPECT_NEAR(g.FEnergy, c.energy, 1e-12) << c.lines.size();
@@ -243,7 +243,7 @@ TEST(MolcasReaderTest, Molcas8OutputsAreRecognisedAndRead) {
         ASSERT_EQ(data->fjobscount, 1);
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
         ASSERT_EQ(g.fcount, 3);
-        EXPECT_EQ(g.FSCFCycles->CyclesCount, c.cycles);
+        EXPECT_EQ(g.FSCFCycles->CyclesCount(), c.cycles);
         outtest::ExpectEnergyFromLastLine(g, p, c.line, c.energy);
     }
 }

@@ -120,7 +120,7 @@ TEST(OrcaReaderTest, ScfTableAndFinalEnergy) {
          FinalEnergy("-76.020000123400")});
     const auto data = ReadOrcaLines(lines);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FSCFCycles->CyclesCount, 3);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount(), 3);
     EXPECT_DOUBLE_EQ(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.0100001234);
     EXPECT_TRUE(g.FHasEnergy);
     EXPECT_DOUBLE_EQ(g.FEnergy, -76.0200001234);
@@ -373,8 +373,8 @@ TEST(OrcaRealFilesTest, UnrestrictedSinglePointHasBothOrbitalTables) {
     const auto data = ReadOrcaFile(qvtest::TestDataFile(f).string());
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     ASSERT_TRUE(g.FHasMOEnergies);
-    EXPECT_EQ(g.FMOEnergies->AlphaMOsCount, 60);
-    EXPECT_EQ(g.FMOEnergies->BetaMOsCount, 60);
+    EXPECT_EQ(g.FMOEnergies->AlphaMOsCount(), 60);
+    EXPECT_EQ(g.FMOEnergies->BetaMOsCount(), 60);
     EXPECT_EQ(g.FMOEnergies->AlphaOccMOsCount, 35);
     EXPECT_EQ(g.FMOEnergies->SourceBetaOccMOsCount, 34);
     ASSERT_TRUE(g.forbitals && g.forbitals->OrbExisting());

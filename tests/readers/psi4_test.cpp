@@ -38,7 +38,7 @@ TEST(Psi4ReaderTest, CoupledClusterIterationsBecomeTotalEnergies) {
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     ASSERT_TRUE(g.FHasEnergy);
     EXPECT_NEAR(g.FEnergy, -76.21, 1e-12);
-    ASSERT_EQ(g.FSCFCycles->CyclesCount, 2);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount(), 2);
     EXPECT_NEAR(g.FSCFCycles->Cycles[0].Energy.value_or(0), -76.2, 1e-12);
     EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.21, 1e-12);
 
@@ -48,7 +48,7 @@ TEST(Psi4ReaderTest, CoupledClusterIterationsBecomeTotalEnergies) {
     const auto real = outtest::ReadTestData("psi4/cclib__basicPsi4-1.7--water_ccsd(t).out");
     const TStepGeometry& r = *real->Job(0)->fMainGeometry;
     EXPECT_NEAR(r.FEnergy, -75.017834880709472, 1e-12);
-    ASSERT_EQ(r.FSCFCycles->CyclesCount, 17);
+    ASSERT_EQ(r.FSCFCycles->CyclesCount(), 17);
     EXPECT_NEAR(r.FSCFCycles->Cycles[7].Energy.value_or(0), -74.96432876674535 - 0.038049938400397, 1e-12);
     EXPECT_NEAR(r.FSCFCycles->Cycles[16].Energy.value_or(0), -74.96432876674535 - 0.053429410911122, 1e-12);
 }
@@ -182,7 +182,7 @@ TEST(Psi4ReaderTest, ScfIterationsOfEveryMethodNameAndTheFinalEnergy) {
                        L({{3, "@RHF Final Energy:"}, {22, "-76.20000000000001"}})}),
         jftPSI);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FSCFCycles->CyclesCount, 3);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount(), 3);
     EXPECT_NEAR(g.FSCFCycles->Cycles[1].Energy.value_or(0), -76.1, 1e-12);
     ASSERT_TRUE(g.FHasEnergy);
     EXPECT_NEAR(g.FEnergy, -76.20000000000001, 1e-14);
@@ -246,7 +246,7 @@ TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
     const auto sp = outtest::ReadTestData("psi4/cclib__basicPsi4-1.7--dvb_sp_rks.out");
     const TStepGeometry& s = *sp->Job(0)->fMainGeometry;
     EXPECT_NEAR(s.FEnergy, -382.31091156274687, 1e-10);
-    EXPECT_EQ(s.FSCFCycles->CyclesCount, 8);
+    EXPECT_EQ(s.FSCFCycles->CyclesCount(), 8);
     EXPECT_TRUE(s.FHasDipole);
 
     // PSI4 1.7's optimiser banner stands further right.

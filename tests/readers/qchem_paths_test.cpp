@@ -64,7 +64,7 @@ TEST(QChemPathTest, ReactionPathRunsThroughTheTransitionStructure) {
         EXPECT_NEAR(j.fScanData[static_cast<size_t>(k)].Energy.value_or(0), p.energy, 1e-10);
         EXPECT_TRUE(HasSourceLine(g, p.pathline - 1));
         EXPECT_TRUE(DescriptionHolds(g, "S_tot="));
-        EXPECT_EQ(g.FSCFCycles->CyclesCount, 2);
+        EXPECT_EQ(g.FSCFCycles->CyclesCount(), 2);
     }
     EXPECT_NE(j.Step(3)->Name.find("(TS)"), std::string::npos) << j.Step(3)->Name;
     EXPECT_EQ(j.Step(2)->Name.find("(TS)"), std::string::npos);

@@ -94,7 +94,7 @@ TEST(QChemReaderTest, EnergyLinesAndTables) {
     // An SCF that never converges gives its cycles but no energy.
     const auto unconverged = outtest::ReadLines(Join(Atoms(), Scf("-76.0036856006", true, false)), jftQChem);
     const TStepGeometry& u = *unconverged->Job(0)->fMainGeometry;
-    EXPECT_EQ(u.FSCFCycles->CyclesCount, 2);
+    EXPECT_EQ(u.FSCFCycles->CyclesCount(), 2);
     EXPECT_FALSE(u.FHasEnergy);
 }
 
@@ -136,7 +136,7 @@ TEST(QChemReaderTest, FinalBasisEnergyAndTheTablesBeforeIt) {
         const auto data = outtest::ReadLines(Join(Atoms(), c.lines), jftQChem);
         ASSERT_EQ(data->fjobscount, 1) << c.what;
         const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-        EXPECT_EQ(g.FSCFCycles->CyclesCount, c.cycles) << c.what;
+        EXPECT_EQ(g.FSCFCycles->CyclesCount(), c.cycles) << c.what;
         EXPECT_EQ(g.FHasEnergy, c.energy != 0) << c.what;
         if (c.energy != 0) EXPECT_NEAR(g.FEnergy, c.energy, 1e-10) << c.what;
     }
@@ -161,7 +161,7 @@ TEST(QChemReaderTest, RealSolventRunsTakeTheSolvatedEnergy) {
     EXPECT_TRUE(HasSourceLine(g, 254));
     EXPECT_TRUE(HasSourceLine(g, 360));
     // The cycles are those of the solvated SCF: a Roothaan step and 19 cycles.
-    ASSERT_EQ(g.FSCFCycles->CyclesCount, 20);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount(), 20);
     EXPECT_NEAR(g.FSCFCycles->Cycles.back().Energy.value_or(0), -766.8478743569, 1e-10);
 }
 
@@ -220,7 +220,7 @@ TEST(QChemReaderTest, RealTwoStageSCFOptimisationKeepsEveryStep) {
         EXPECT_TRUE(HasSourceLine(g, firsts[k].second - 1)) << k;
     }
     // The Roothaan step, ten GDM cycles and four DIIS cycles.
-    EXPECT_EQ(j.Step(0)->FSCFCycles->CyclesCount, 15);
+    EXPECT_EQ(j.Step(0)->FSCFCycles->CyclesCount(), 15);
     // The first step's atoms are those of the table after "STARTING GEOMETRY OPTIMIZER" (file
     // line 315 on), not of the input's copy (line 220 on).
     EXPECT_TRUE(HasSourceLine(*j.Step(0), 315 - 1));
@@ -348,7 +348,7 @@ TEST(QChemReaderTest, FragmentRunsAreNeitherJobsNorTheJobsStructures) {
     EXPECT_NEAR(j.Step(0)->FEnergy, -536.712815, 1e-9);
     EXPECT_NEAR(j.Step(1)->FEnergy, -536.713112, 1e-9);
     EXPECT_NEAR(j.Step(1)->GetVect(3).z, 4.1, 1e-12);
-    EXPECT_EQ(j.Step(1)->FSCFCycles->CyclesCount, 2);
+    EXPECT_EQ(j.Step(1)->FSCFCycles->CyclesCount(), 2);
 }
 
 // A counterpoise run corrects the fragments between the complex's SCF and its final line.
@@ -361,7 +361,7 @@ TEST(QChemReaderTest, CounterpoiseRunsLeaveTheComplexEnergy) {
     ASSERT_EQ(data->fjobscount, 1);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     EXPECT_NEAR(g.FEnergy, -152.87171625, 1e-9);
-    EXPECT_EQ(g.FSCFCycles->CyclesCount, 2);
+    EXPECT_EQ(g.FSCFCycles->CyclesCount(), 2);
 }
 
 // A frequency run of Q-Chem 5 whose block of titles holds only "VIBRATIONAL ANALYSIS":
@@ -523,7 +523,7 @@ TEST(QChemReaderTest, RealOptimisationAndFrequencies) {
     EXPECT_EQ(o.ftype, jtopt);
     ASSERT_GE(o.GeometriesCount(), 3);
     EXPECT_NEAR(o.Step(0)->FEnergy, -382.300362083, 1e-9);
-    EXPECT_EQ(o.Step(0)->FSCFCycles->CyclesCount > 0, true);
+    EXPECT_EQ(o.Step(0)->FSCFCycles->CyclesCount() > 0, true);
 
     QV_REQUIRE_TESTDATA("qchem/cclib__basicQChem5.1--dvb_ir.out");
     const auto ir = outtest::ReadTestData("qchem/cclib__basicQChem5.1--dvb_ir.out");

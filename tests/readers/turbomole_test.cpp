@@ -152,7 +152,7 @@ TEST(TurbomoleReaderTest, RealOutputs) {
     EXPECT_EQ(WatchFileType(p), jftTurbomole);
     const auto sp = outtest::ReadTestData("turbomole/dvb_sp/dscf.out");
     const TStepGeometry& g = *sp->Job(0)->fMainGeometry;
-    EXPECT_GT(g.FSCFCycles->CyclesCount, 3);
+    EXPECT_GT(g.FSCFCycles->CyclesCount(), 3);
     EXPECT_NEAR(g.FEnergy, -379.76225629614, 1e-10);
     EXPECT_TRUE(g.FHasDipole);
     const auto nmr = outtest::ReadTestData("turbomole/dvb_nmr/mpshift.out");

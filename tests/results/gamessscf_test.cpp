@@ -69,7 +69,7 @@ TEST(GamessScfTest, EveryHeaderLayoutReadsItsRows) {
         ASSERT_TRUE(FindReadSCFCyclesFromGamessList(*f.step, l, b, e));
         EXPECT_EQ(b, 1);
         EXPECT_EQ(e, 6);
-        ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
+        ASSERT_EQ(f.step->FSCFCycles->CyclesCount(), 2);
         EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[0].Energy.value_or(0), -75.1234567);
         EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[1].Energy.value_or(0), -75.2345678);
     }
@@ -82,7 +82,7 @@ TEST(GamessScfTest, FirstLayoutTakesOneMoreDigitWhenPrinted) {
                            "   2  1  0     -379.761450953    -0.3226776563   0.050332246   0.036502078", ""});
     int b = 0, e = l.Count() - 1;
     ASSERT_TRUE(FindReadSCFCyclesFromGamessList(*f.step, l, b, e));
-    ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
+    ASSERT_EQ(f.step->FSCFCycles->CyclesCount(), 2);
     EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[0].Energy.value_or(0), -379.4387732971);
     EXPECT_DOUBLE_EQ(f.step->FSCFCycles->Cycles[1].Energy.value_or(0), -379.761450953);
 }

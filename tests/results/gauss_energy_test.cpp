@@ -201,6 +201,6 @@ TEST(GaussEnergyRuleTest, SolvatedScfKeepsItsOwnCycles) {
     data.ReadFromFile(path, WatchFileType(path));
     ASSERT_EQ(data.fjobscount, 1);
     const TStepGeometry& g = *data.Job(0)->GetMainGeometry();
-    ASSERT_EQ(g.FSCFCycles->CyclesCount, 5);
+    ASSERT_EQ(g.FSCFCycles->CyclesCount(), 5);
     EXPECT_NEAR(g.FSCFCycles->Cycles.back().Energy.value_or(0), -74.9913922714779, 1e-10);
 }

@@ -63,7 +63,7 @@ TEST(GaussEnergyTest, MaxCyclesTakesLastCycleAndFortranExponent) {
                            " E= -155.1", " >>>>>>>>>> Convergence criterion not met.",
                            " SCF Done:  E(RHF) =  -150.0000     A.U. after  2 cycles", " *MAX. CYCLES*"});
     FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
-    ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
+    ASSERT_EQ(f.step->FSCFCycles->CyclesCount(), 2);
     EXPECT_NEAR(f.step->FSCFCycles->Cycles[0].Energy.value_or(0), -155.034123456789, 1e-12);
     EXPECT_NEAR(f.step->FEnergy, -155.1, 1e-12);
 }
@@ -74,7 +74,7 @@ TEST(GaussEnergyTest, LastCycleLineIsTheLastCycleWithItsEnergy) {
     TParserList l = Lines({" Cycle   1  Pass 1  IDiag  1:", " E= -155.1", " Cycle   2  Pass 1  IDiag  1:",
                            " (stopped before its energy)", " *MAX. CYCLES*"});
     FindReadEnergyFromGaussList(*f.step, l, 0, l.Count() - 1);
-    ASSERT_EQ(f.step->FSCFCycles->CyclesCount, 2);
+    ASSERT_EQ(f.step->FSCFCycles->CyclesCount(), 2);
     EXPECT_FALSE(f.step->FSCFCycles->Cycles[1].Energy.has_value());
     std::string descr;
     for (int i = 0; i < f.step->Description.Count(); ++i) descr += std::string(f.step->Description.LineView(i)) + "\n";

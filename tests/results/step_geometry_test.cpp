@@ -260,7 +260,7 @@ TEST(StepRecordsTest, PlainFrameMakesNoRecordsAndWrittenOnesReadBack) {
     EXPECT_TRUE(g.HasOrient(0));
     EXPECT_FALSE(g.HasOrient(1));
     EXPECT_EQ(cg.FCrystalData->flatticevectscount, 0);
-    EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount, 0);
+    EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount(), 0);
     EXPECT_EQ(g.FSpectrum.Read().FBandsCount, 0);
     g.ApplyOrient(0);
     EXPECT_FALSE(AnyRecordMade(g));
@@ -273,12 +273,12 @@ TEST(StepRecordsTest, PlainFrameMakesNoRecordsAndWrittenOnesReadBack) {
     g.FMOEnergies->AlphaMOs = {-0.5, 0.25};
     g.SetScfCyclesCount(3);
     EXPECT_EQ(cg.FCrystalData->flatticevects.vects[2].z, 12.5);
-    EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount, 2);
+    EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount(), 2);
     EXPECT_EQ(cg.FMOEnergies->AlphaMOs[1], 0.25);
-    EXPECT_EQ(cg.FSCFCycles->CyclesCount, 3);
+    EXPECT_EQ(cg.FSCFCycles->CyclesCount(), 3);
     g.Clear();
-    EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount, 0);
-    EXPECT_EQ(cg.FSCFCycles->CyclesCount, 0);
+    EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount(), 0);
+    EXPECT_EQ(cg.FSCFCycles->CyclesCount(), 0);
 }
 
 // The slots of stored orientations: a slot sharing the step's coordinates exists without a

@@ -27,12 +27,9 @@ TDoubleArray ToArray(const std::vector<double>& v) {
 void ShowMOEnergies(const TStepGeometry* geom) {
     if (!geom || !geom->FHasMOEnergies) return;
     const TMOEnergies& m = geom->FMOEnergies.Read();
-    std::vector<double> alpha(m.AlphaMOs.begin(),
-                              m.AlphaMOs.begin() + std::min<size_t>(m.AlphaMOs.size(), size_t(std::max(0, m.AlphaMOsCount))));
-    std::vector<double> beta;
-    if (m.BetaMOsCount > 0)
-        beta.assign(m.BetaMOs.begin(), m.BetaMOs.begin() + std::min<size_t>(m.BetaMOs.size(), size_t(m.BetaMOsCount)));
-    MODiagramForm().ShowDiagram(alpha, m.BetaMOsCount > 0 ? &beta : nullptr, m.HasSyms ? &m.AlphaSyms : nullptr,
+    const std::vector<double> alpha = m.AlphaMOs;
+    const std::vector<double> beta = m.BetaMOs;
+    MODiagramForm().ShowDiagram(alpha, !beta.empty() ? &beta : nullptr, m.HasSyms ? &m.AlphaSyms : nullptr,
                                 m.HasSyms ? &m.BetaSyms : nullptr, m.IsUOrROHF(), m.AlphaOccMOsCount,
                                 m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);
 }

@@ -113,7 +113,7 @@ TEST_F(TableWindows, MODiagramScreenshotOfARealFile) {
     ASSERT_FALSE(geoms.empty());
     const TMOEnergies& m = geoms.back().second->FMOEnergies.Read();
     // The levels around the gap, as a user zooms to them.
-    std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount);
+    std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount());
     TMODiagramForm w;
     w.resize(1100, 720);
     w.ShowArrowsCheck->setChecked(true);
