@@ -139,16 +139,16 @@ void DigestGeometry(TDigest& coords, TDigest& bonds, TDigest& sources, TDigest& 
         coords.Text(g.FGradients.GradNames[i]);
         coords.Vects(g.FGradients.Grads[i].begin(), g.FGradients.Grads[i].fcount);
     }
-    bonds.Int(g.FBondsCount);
-    for (int i = 0; i < g.FBondsCount && i < static_cast<int>(g.FBonds.size()); ++i) {
+    bonds.Int(g.BondsCount());
+    for (int i = 0; i < g.BondsCount(); ++i) {
         const TBondRec& b = g.FBonds[static_cast<std::size_t>(i)];
         bonds.Int(b.atom1);
         bonds.Int(b.atom2);
         bonds.Int(b.bondtype);
         bonds.Int(b.hide);
     }
-    bonds.Int(g.FBriefBondsCount);
-    for (int i = 0; i < g.FBriefBondsCount && i < static_cast<int>(g.FBriefBonds.size()); ++i)
+    bonds.Int(g.BriefBondsCount());
+    for (int i = 0; i < g.BriefBondsCount() && i < static_cast<int>(g.FBriefBonds.size()); ++i)
         bonds.Int(g.FBriefBonds[static_cast<std::size_t>(i)]);
     sources.Int(g.sourcebeg);
     sources.Int(g.sourcelast);

@@ -24,9 +24,9 @@ std::string F(double v) { return FloatToStr(v); }
 bool StructureFileKind = false;
 
 void DumpStructureData(std::ostream& o, const TStepGeometry& g) {
-    if (g.FBondsCount > 0) {
+    if (g.BondsCount() > 0) {
         int counts[5]{};
-        for (int b = 0; b < g.FBondsCount; ++b) {
+        for (int b = 0; b < g.BondsCount(); ++b) {
             const int t = g.FBonds[static_cast<size_t>(b)].bondtype;
             if (t >= 0 && t < 5) ++counts[t];
         }
@@ -70,7 +70,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
     if (g.FHasEnergy) o << " E=" << F(g.FEnergy) << (g.FEnergyNotConverged ? " (not converged)" : "");
     if (g.FHasDipole) o << " dipole " << F(g.FDipole.x) << " " << F(g.FDipole.y) << " " << F(g.FDipole.z);
     if (g.FHasMaxRMSGradient) o << " maxgrad " << F(g.FMaxGradient) << " rmsgrad " << F(g.FRMSGradient);
-    o << " bonds " << g.FBondsCount << "\n";
+    o << " bonds " << g.BondsCount() << "\n";
     for (int p = 0; p < g.PropsCount(); ++p)
         o << "    prop \"" << g.FProps[p].name << "\"" << (g.FProps[p].isNMR ? " NMR" : "") << "\n";
     for (int p = 0; p < g.BondPropsCount(); ++p) o << "    bondprop \"" << g.FBondProps[p].name << "\"\n";

@@ -52,17 +52,17 @@ IntColor ModeColor(const TFreqGeometry& m, int coloring, const TScheme& scheme) 
     if (coloring <= 2) return FColorToInt(atomweighted(coloring, red));
     if (coloring == 3) {
         const TStepGeometry* g = m.GetParentGeometry();
-        if (!g || g->FBondsCount == 0) return 0;
+        if (!g || g->BondsCount() == 0) return 0;
         double d = 0;
-        std::vector<double> e(static_cast<size_t>(g->FBondsCount));
-        for (int b = 0; b < g->FBondsCount; ++b) {
+        std::vector<double> e(static_cast<size_t>(g->BondsCount()));
+        for (int b = 0; b < g->BondsCount(); ++b) {
             const TBondRec& r = g->FBonds[static_cast<size_t>(b)];
             e[static_cast<size_t>(b)] = m.GetBondDisplacement2(r.atom1, r.atom2);
             d += e[static_cast<size_t>(b)];
         }
-        if (Equal(d / g->FBondsCount, 0.0)) return FColorToInt(modecolorsimpl::PureRed);
+        if (Equal(d / g->BondsCount(), 0.0)) return FColorToInt(modecolorsimpl::PureRed);
         fColor c{};
-        for (int b = 0; b < g->FBondsCount; ++b) {
+        for (int b = 0; b < g->BondsCount(); ++b) {
             const TBondRec& r = g->FBonds[static_cast<size_t>(b)];
             const fColor mid = modecolorsimpl::Scaled(
                 modecolorsimpl::Sum(modecolorsimpl::ElementColor(scheme, element(r.atom1)), modecolorsimpl::ElementColor(scheme, element(r.atom2))), 0.5);

@@ -109,8 +109,8 @@ std::vector<std::string> TMainNodeData::WatchBondTexts(int num) const {
     const TBondPropRec& prop = FGeom->FBondProps[static_cast<size_t>(num)];
     const std::string fmt = num == 0 && FGeom->FHasDuplicatedBonds ? "%.2f" : "%.3f";
     const bool gauss = ftree->Data()->fType == jftGauss;
-    const int nbonds = std::min(FGeom->FBondsCount, static_cast<int>(FGeom->FBonds.size()));
-    for (int p = 0; p < FGeom->FBriefBondsCount && p < static_cast<int>(FGeom->FBriefBonds.size()); ++p) {
+    const int nbonds = FGeom->BondsCount();
+    for (int p = 0; p < FGeom->BriefBondsCount(); ++p) {
         std::string t;
         const int b = std::as_const(FGeom->FBriefBonds)[static_cast<size_t>(p)];
         if (b >= 0 && b < nbonds) {
@@ -137,10 +137,10 @@ void TMainNodeData::ShowBondProps(int num) {
     if (!job || !FGeom) return;
     const std::vector<std::string> texts = WatchBondTexts(num);
     RememberBondCaptions();
-    if (mol.BondsCount != FGeom->FBriefBondsCount) job->ApplyBondsDataWithHiddenBonds(mol, FGeom);
+    if (mol.BondsCount != FGeom->BriefBondsCount()) job->ApplyBondsDataWithHiddenBonds(mol, FGeom);
     mol.SetDefaultBondsCapInfo();
     DecBondsCaptions();
-    if (mol.BondsCount != FGeom->FBriefBondsCount) return;
+    if (mol.BondsCount != FGeom->BriefBondsCount()) return;
     const bool anyselected = mol.selected.selnum > 0;
     for (int p = 0; p < mol.BondsCount && p < static_cast<int>(texts.size()); ++p) {
         TBond& b = *mol.bonds[static_cast<size_t>(p)];

@@ -646,7 +646,7 @@ void UpdateDataFromConspectGamess(TStepGeometry& step) {
 
 void RecountGamessBondTypes(TStepGeometry& step) {
     if (step.BondPropsCount() > 0)
-        for (int i = 0; i < step.FBondsCount; ++i) {
+        for (int i = 0; i < step.BondsCount(); ++i) {
             const auto& vals = step.FBondProps[0].values;
             if (static_cast<size_t>(i) < vals.size())
                 step.FBonds[static_cast<size_t>(i)].bondtype = static_cast<int>(BondOrderToType(vals[static_cast<size_t>(i)]));

@@ -128,7 +128,6 @@ void AddAtomTableBond(TJobData& job, const TParserList& list, int line, int atom
     }
     TMainGeometry& mg = *job.fMainGeometry;
     mg.FBonds.push_back(TBondRec{a1, a2, btSingle, false});
-    mg.FBondsCount = static_cast<int>(mg.FBonds.size());
     mg.AddSourceLine(line, list);
 }
 

@@ -17,7 +17,7 @@ constexpr const char* ApplyGeometryName = "Apply geometry from file";
 void AddShownBonds(TMolecule& mol, const TJobData& job, const TStepGeometry& g, int a, bool withhidden, bool keephidden) {
     std::vector<TBondInfo> list;
     std::vector<bool> hidden;
-    for (int i = 0; i < g.FBondsCount && i < static_cast<int>(g.FBonds.size()); ++i) {
+    for (int i = 0; i < g.BondsCount(); ++i) {
         const TBondRec& b = g.FBonds[static_cast<size_t>(i)];
         if (b.hide && !withhidden) continue;
         int a1 = b.atom1, a2 = b.atom2;

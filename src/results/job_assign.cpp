@@ -53,7 +53,6 @@ void TJobData::AssignMolDataJobWithItsBonds(const TMolDataSource& moldata, const
         r.bondtype = static_cast<int>(src.bondtype);
         fMainGeometry->FBonds.push_back(r);
     }
-    fMainGeometry->FBondsCount = static_cast<int>(fMainGeometry->FBonds.size());
     WatchCorrect();
     UnderAssignCoords();
     fMainGeometry->DublicateBriefBonds();

@@ -446,7 +446,6 @@ void TJobData::AssignMolDataJob(const TMolDataSource& mol, const std::string& na
             r.bondtype = static_cast<int>(mol.FBonds[b].bondtype);
             fMainGeometry->FBonds.push_back(r);
         }
-        fMainGeometry->FBondsCount = static_cast<int>(fMainGeometry->FBonds.size());
         fMainGeometry->DublicateBriefBonds();
     } else if (countbonds) {
         fMainGeometry->CountBonds();

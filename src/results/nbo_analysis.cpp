@@ -128,16 +128,16 @@ int TNBOReader::ReadBondOrders(int from, int last, const char* beg, const char* 
     if (b < 0) return -1;
     const int e = list.FindCopyFromTo(endmark, 2, b + 1, last);
     if (e < 0) return -1;
-    if (step.FBondsCount == 0) {
+    if (step.BondsCount() == 0) {
         step.CountBonds();
-        for (int i = 0; i < step.FBondsCount; ++i) step.FBonds[static_cast<size_t>(i)].bondtype = 0;
+        for (int i = 0; i < step.BondsCount(); ++i) step.FBonds[static_cast<size_t>(i)].bondtype = 0;
     }
     if (!step.AddBondProp(bondprop)) return e;
     const int pi = step.BondPropsCount() - 1;
     // Per atom its bonded atoms with the bond's number, ascending; of two bonds of one pair the
     // later counts. (A full n x n table would grow with the square of the atom count of the file.)
     std::vector<std::vector<std::pair<int, int>>> partners(static_cast<size_t>(n));
-    for (int i = 0; i < step.FBondsCount; ++i) {
+    for (int i = 0; i < step.BondsCount(); ++i) {
         const TBondRec& bd = step.FBonds[static_cast<size_t>(i)];
         if (bd.atom1 < 0 || bd.atom1 >= n || bd.atom2 < 0 || bd.atom2 >= n) continue;
         partners[static_cast<size_t>(bd.atom1)].push_back({bd.atom2, i});

@@ -32,7 +32,7 @@ double TFreqGeometry::GetSumBondsDisplacement2() const {
     const TStepGeometry* g = GetParentGeometry();
     if (!g) return 0;
     double s = 0;
-    for (int b = 0; b < g->FBondsCount; ++b)
+    for (int b = 0; b < g->BondsCount(); ++b)
         s += GetBondDisplacement2(g->FBonds[static_cast<size_t>(b)].atom1, g->FBonds[static_cast<size_t>(b)].atom2);
     return s;
 }

@@ -13,7 +13,6 @@
 void TStepGeometry::SetBondsCount(int newcount) {
     if (newcount < 0) newcount = 0;
     FBonds.resize(static_cast<size_t>(newcount));
-    FBondsCount = newcount;
     for (auto& b : FBonds) b.hide = false;
 }
 
@@ -22,7 +21,7 @@ void TStepGeometry::SetBondPropsCount(int newcount, const std::vector<std::strin
     FBondProps.assign(static_cast<size_t>(newcount), TBondPropRec());
     for (int i = 0; i < newcount; ++i) {
         FBondProps[i].name = i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : std::string();
-        FBondProps[i].values.assign(static_cast<size_t>(FBondsCount), 0.0);
+        FBondProps[i].values.assign(static_cast<size_t>(BondsCount()), 0.0);
     }
 }
 
@@ -31,14 +30,13 @@ bool TStepGeometry::AddBondProp(const std::string& name) {
     FBondProps.emplace_back();
     TBondPropRec& bp = FBondProps.back();
     bp.name = name;
-    bp.values.assign(static_cast<size_t>(FBondsCount), 0.0);
+    bp.values.assign(static_cast<size_t>(BondsCount()), 0.0);
     return true;
 }
 
 void TStepGeometry::DublicateBriefBonds() {
-    FBriefBonds.resize(static_cast<size_t>(FBondsCount));
-    for (int i = 0; i < FBondsCount; ++i) FBriefBonds[static_cast<size_t>(i)] = i;
-    FBriefBondsCount = FBondsCount;
+    FBriefBonds.resize(static_cast<size_t>(BondsCount()));
+    for (int i = 0; i < BondsCount(); ++i) FBriefBonds[static_cast<size_t>(i)] = i;
 }
 
 namespace stepgeom {
@@ -62,7 +60,7 @@ void TStepGeometry::RecountGaussBriefBonds() {
                    ? FBondProps[0].values[static_cast<size_t>(b)]
                    : 0.0;
     };
-    for (int b = 0; b < FBondsCount; ++b) {
+    for (int b = 0; b < BondsCount(); ++b) {
         std::pair<int, int> key{FBonds[static_cast<size_t>(b)].atom1, FBonds[static_cast<size_t>(b)].atom2};
         auto it = std::lower_bound(seen.begin(), seen.end(), std::make_pair(key, -1));
         double o = order(b);
@@ -91,7 +89,6 @@ void TStepGeometry::RecountGaussBriefBonds() {
             type = 3;
         FBonds[static_cast<size_t>(g.first)].bondtype = type;
     }
-    FBriefBondsCount = static_cast<int>(FBriefBonds.size());
     FHasDuplicatedBonds = true;
 }
 
@@ -105,7 +102,6 @@ void TStepGeometry::CountBonds(bool showprogress) {
     if (atoms.fcount != coordscount) return;
     SetBondsCount(0);
     FBriefBonds.clear();
-    FBriefBondsCount = 0;
     std::vector<int> tostand;
     if (o == 1) {
         const TIntArray& map = job.StandOrientAtomNums(1);
@@ -139,7 +135,6 @@ void TStepGeometry::CountBonds(bool showprogress) {
         }
         FBonds.push_back(r);
     }
-    FBondsCount = static_cast<int>(FBonds.size());
     DublicateBriefBonds();
 }
 
@@ -149,13 +144,12 @@ void TStepGeometry::AssignBonds(const TStepGeometry& geometry) {
     const TSourceAtomsRec& b = geometry.FParentJob->SourceAtoms(0);
     if (!a.existing || !b.existing || a.atoms.fcount != b.atoms.fcount) return;
     FBonds = geometry.FBonds;
-    FBondsCount = geometry.FBondsCount;
     DublicateBriefBonds();
     FBriefBonds.ShareIfEqual(geometry.FBriefBonds);
 }
 
 void TStepGeometry::ShareBondsOf(const TStepGeometry& geometry) {
-    if (FBondsCount != geometry.FBondsCount || FBriefBondsCount != geometry.FBriefBondsCount) return;
+    if (BondsCount() != geometry.BondsCount() || BriefBondsCount() != geometry.BriefBondsCount()) return;
     FBonds.ShareIfEqual(geometry.FBonds);
     FBriefBonds.ShareIfEqual(geometry.FBriefBonds);
 }

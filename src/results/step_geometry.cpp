@@ -39,7 +39,6 @@ void TStepGeometry::Clear() {
             sc.Existing = false;
         }
     FBriefBonds.clear();
-    FBriefBondsCount = 0;
     FOrientNotApplied = true;
     FHasEnergy = false;
     FHasDuplicatedBonds = false;

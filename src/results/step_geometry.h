@@ -124,8 +124,7 @@ struct TConnectionData {
 };
 
 class TStepGeometry : public TGeometry {
-    // The flags and counts come first, the flags as bits: they fill the end of the base and
-    // one word after it (a trajectory holds millions of steps).
+    // The flags come first, as bits (a trajectory holds millions of steps).
     static constexpr int NoSharedSlot = MinOrient - 1;
     // The orientation whose slot shares the step's own coordinates (its list empty), or
     // NoSharedSlot. Reading a shared slot copies them into it (hence mutable).
@@ -158,8 +157,6 @@ public:
     bool FHasOffData : 1 = false;
     bool FHasSpheresData : 1 = false;
     signed int FCurOrient : 4 = 0;
-    int FBondsCount = 0;
-    int FBriefBondsCount = 0;
 
     double FEnergy = 0;
     TVect FDipole{};
@@ -261,7 +258,9 @@ public:
 
     // Bonds.
     void SetBondsCount(int newcount);
-    bool HasBonds() const { return FBondsCount > 0; }
+    int BondsCount() const { return static_cast<int>(FBonds.size()); }
+    int BriefBondsCount() const { return static_cast<int>(FBriefBonds.size()); }
+    bool HasBonds() const { return !FBonds.empty(); }
     int BondPropsCount() const { return static_cast<int>(FBondProps.size()); }
     void SetBondPropsCount(int newcount, const std::vector<std::string>& names);
     bool AddBondProp(const std::string& name);

@@ -25,8 +25,8 @@ TAdvMolData* TStepGeometry::GetMolData() {
 
 std::vector<TBondInfo> TStepGeometry::BondsWithin(int atomscount) const {
     std::vector<TBondInfo> bonds;
-    bonds.reserve(static_cast<size_t>(FBondsCount));
-    for (int b = 0; b < FBondsCount; ++b) {
+    bonds.reserve(static_cast<size_t>(BondsCount()));
+    for (int b = 0; b < BondsCount(); ++b) {
         const TBondRec& r = FBonds[static_cast<size_t>(b)];
         if (r.atom1 < atomscount && r.atom2 < atomscount) bonds.push_back({r.atom1, r.atom2, static_cast<TBondType>(r.bondtype)});
     }

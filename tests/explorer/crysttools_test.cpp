@@ -181,7 +181,7 @@ TEST(CrystCoordsJob, DescriptionHoldsTheLatticeVectorsWithTwelveDecimals) {
     EXPECT_EQ(g.Description.GetLine(0), "Lattice vectors:");
     EXPECT_EQ(g.Description.GetLine(1), "3.000000000000   0.000000000000   0.000000000000");
     EXPECT_EQ(g.Description.GetLine(3), "0.000000000000   0.000000000000   5.000000000000");
-    EXPECT_EQ(g.FBondsCount, 1);
+    EXPECT_EQ(g.BondsCount(), 1);
 }
 
 TEST(CellWrapping, AtomsOnTheFarFaceStayAndBeyondItGo) {

@@ -170,7 +170,6 @@ TEST(PropertyDisplay, BondCaptionsJoinDuplicatesAndMarkNonPositiveValues) {
         g.FBonds[1] = {0, 1, 1, false};
         g.FBonds[2] = {0, 2, 1, false};
         g.FBriefBonds = {0, 2};
-        g.FBriefBondsCount = 2;
         g.FHasDuplicatedBonds = true;
         g.SetBondPropsCount(2, {"Orders", "Lengths"});
         g.FBondProps[static_cast<size_t>(c.prop)].values = {c.values[0], c.values[1], 1.0};

@@ -107,14 +107,14 @@ TEST(RenderOrbitals, CubesKeepTheBondsOfTheirStructure) {
     QV_REQUIRE_TESTDATA("generated/psi4/water_scf_cubes/water_scf.molden");
     auto d = WaterResults();
     const TStepGeometry& parent = *d->Job(0)->fMainGeometry;
-    ASSERT_EQ(parent.FBondsCount, 2);
+    ASSERT_EQ(parent.BondsCount(), 2);
     const TRenderGrid grid{-2, -2, -2, 0.4, 0.4, 0.4, 11, 11, 11};
     const TRenderOrbitalsResult r =
         RenderOrbitals(*d, OrbitalsOf(*d), {OrbitalChoiceCode(0, 4), DensityChoiceCode(11)}, grid, false);
     ASSERT_EQ(r.made, 2);
     for (int j = r.firstjob; j < d->fjobscount; ++j) {
         const TStepGeometry& g = gridtest::GridOf(*d, j);
-        ASSERT_EQ(g.FBondsCount, 2) << j;
+        ASSERT_EQ(g.BondsCount(), 2) << j;
         for (int b = 0; b < 2; ++b) {
             EXPECT_EQ(g.FBonds[b].atom1, parent.FBonds[b].atom1);
             EXPECT_EQ(g.FBonds[b].atom2, parent.FBonds[b].atom2);

@@ -79,7 +79,7 @@ TEST(ContentKinds, TinkerBoxLineAndForceFieldNames) {
     EXPECT_EQ(job.fatoms[1], 8);
     EXPECT_EQ(job.fatoms[2], 1);
     EXPECT_EQ(job.fatoms[3], 1); // "HO" is hydrogen on oxygen, not holmium
-    EXPECT_EQ(job.fMainGeometry->FBondsCount, 3);
+    EXPECT_EQ(job.fMainGeometry->BondsCount(), 3);
     EXPECT_EQ(job.fname.find("18.643"), std::string::npos) << job.fname;
     EXPECT_NE(job.fname.find("methanol"), std::string::npos) << job.fname;
 }
@@ -112,7 +112,7 @@ TEST(ContentKinds, PdbModelsAreSteps) {
     ASSERT_EQ(job.GeometriesCount(), 100);
     EXPECT_NEAR((*job.Step(99))[0].x, 0.99, 1e-9);
     EXPECT_NEAR((*job.fMainGeometry)[0].x, 0.0, 1e-9);
-    EXPECT_EQ(job.fMainGeometry->FBondsCount, 2);
+    EXPECT_EQ(job.fMainGeometry->BondsCount(), 2);
     EXPECT_EQ(job.fname.find("(can't read properly)"), std::string::npos) << job.fname;
     // Frames cut by END lines alone are models too.
     std::string ends = WaterModels(3);

@@ -285,7 +285,7 @@ TEST(DamagedLines, BondsAfterASkippedAtomKeepTheirAtoms) {
     const auto d = ReadLines(Damaged(c), c.kind);
     ASSERT_EQ(d->fjobscount, 1);
     const TStepGeometry& g = *d->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FBondsCount, 1);
+    ASSERT_EQ(g.BondsCount(), 1);
     EXPECT_EQ(std::min(g.FBonds[0].atom1, g.FBonds[0].atom2), 0);
     EXPECT_EQ(std::max(g.FBonds[0].atom1, g.FBonds[0].atom2), 1);
     EXPECT_NEAR(g[1].y, -0.7572, 1e-9);
@@ -375,7 +375,7 @@ TEST(DamagedLines, RealFilesKeepTheirOtherAtoms) {
         EXPECT_NE(d->FLoadMessage.find("Line " + std::to_string(l + 1) + " "), std::string::npos) << d->FLoadMessage;
         EXPECT_NE(d->Job(0)->fname.find("(can't read properly)"), std::string::npos) << d->Job(0)->fname;
         if (kind == jftPDB) {
-            EXPECT_GT(d->Job(0)->fMainGeometry->FBondsCount, 4000);
+            EXPECT_GT(d->Job(0)->fMainGeometry->BondsCount(), 4000);
         }
     }
 }

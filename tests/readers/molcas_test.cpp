@@ -86,7 +86,7 @@ TEST(MolcasReaderTest, CasscfIterationsChargesAndBonds) {
     EXPECT_EQ(g.FProps[0].name, "Mulliken atomic charges (N-E)");
     EXPECT_NEAR(g.FProps[0].values[2], 0.4, 1e-12);
     // The bond whose label holds no atom number is left out.
-    ASSERT_EQ(g.FBondsCount, 2);
+    ASSERT_EQ(g.BondsCount(), 2);
     EXPECT_EQ(g.FBonds[0].atom1, 0);
     EXPECT_EQ(g.FBonds[0].atom2, 1);
     EXPECT_EQ(g.FBonds[1].atom2, 2);

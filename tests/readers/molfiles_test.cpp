@@ -30,8 +30,8 @@ void ExpectSameMolecule(const TJobData& j, const TMolData& m, bool aromaticassin
         EXPECT_NEAR(p.y, m.Atom(i).Pos.y, 1e-4) << i;
         EXPECT_NEAR(p.z, m.Atom(i).Pos.z, 1e-4) << i;
     }
-    ASSERT_EQ(j.fMainGeometry->FBondsCount, m.BondsCount());
-    for (int b = 0; b < m.BondsCount(); ++b) {
+    ASSERT_EQ(j.fMainGeometry->BondsCount(), m.FBondsCount);
+    for (int b = 0; b < m.FBondsCount; ++b) {
         int want = m.Bond(b).bondtype;
         if (aromaticassingle && want == btAromatic) want = btSingle;
         EXPECT_EQ(BondType(*j.fMainGeometry, m.Bond(b).atom1, m.Bond(b).atom2), want) << b;
@@ -93,7 +93,7 @@ TEST(MolfileReaderTest, BondToMissingAtomIsSkippedAndMarked) {
     const TJobData& j = *data->Job(0);
     ASSERT_EQ(j.fatoms.fcount, 10);
     EXPECT_EQ(j.fatoms[9], 0);
-    EXPECT_EQ(j.fMainGeometry->FBondsCount, 8);
+    EXPECT_EQ(j.fMainGeometry->BondsCount(), 8);
     EXPECT_EQ(BondType(*j.fMainGeometry, 8, 9), btDouble);
     EXPECT_EQ(j.fname, "bond to a missing atom (possible reading problems)");
 }
@@ -116,7 +116,7 @@ TEST(MolfileReaderTest, V2000BondOrdersAndV3000WithoutBonds) {
     const auto d3 = ReadLines(v3000, jftMDL3000);
     ASSERT_EQ(d3->fjobscount, 1);
     EXPECT_EQ(d3->Job(0)->fatoms.fcount, 2);
-    EXPECT_EQ(d3->Job(0)->fMainGeometry->FBondsCount, 0);
+    EXPECT_EQ(d3->Job(0)->fMainGeometry->BondsCount(), 0);
 }
 
 std::vector<std::string> WaterRecord(const std::string& name, const std::vector<std::string>& items) {
@@ -202,7 +202,7 @@ TEST(Mol2ReaderTest, LooseAtomTable) {
     ASSERT_EQ(plain->fjobscount, 1) << plain->FLoadMessage;
     EXPECT_EQ(plain->Job(0)->fatoms.fcount, 2);
     EXPECT_EQ(plain->Job(0)->fname, "mol file");
-    EXPECT_EQ(plain->Job(0)->fMainGeometry->FBondsCount, 1);
+    EXPECT_EQ(plain->Job(0)->fMainGeometry->BondsCount(), 1);
     const auto dotted = ReadLines({"some atoms", "1 C1 0.0 0.0 0.0 C.3"}, jftMDLMol2);
     EXPECT_EQ(dotted->fjobscount, 0);
     EXPECT_FALSE(dotted->FLoadMessage.empty());
@@ -215,7 +215,7 @@ TEST(PlainMoleculeFilesTest, XyzAndMsiInTheContainer) {
     ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
     EXPECT_EQ(data->Job(0)->fname, "H2O");
     EXPECT_EQ(data->Job(0)->fatoms.fcount, 3);
-    EXPECT_EQ(data->Job(0)->fMainGeometry->FBondsCount, 2);
+    EXPECT_EQ(data->Job(0)->fMainGeometry->BondsCount(), 2);
     QV_REQUIRE_TESTDATA("msi/obabel__cve-2022-44451.msi");
     const auto msi = ReadPath(qvtest::TestDataFile("msi/obabel__cve-2022-44451.msi").string());
     EXPECT_EQ(msi->fjobscount, 0);

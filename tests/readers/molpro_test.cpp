@@ -404,7 +404,7 @@ TEST(MolproReaderTest, ZmatrixOptimisationBuildsEachPointFromTheInput) {
     EXPECT_LT(MaxDeviation(*j.Step(0), *j.fStartGeometry), 1e-4);
     for (int s = 0; s < 8; ++s) {
         const TStepGeometry& g = *j.Step(s);
-        EXPECT_GE(g.FBondsCount, 20) << s;
+        EXPECT_GE(g.BondsCount(), 20) << s;
         EXPECT_LT(MaxDeviation(g, *j.fStartGeometry), 0.2) << s;
     }
     // "c 2 cc8" binds the seventh carbon to the first: the last step has the final cc8.

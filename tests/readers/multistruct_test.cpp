@@ -257,7 +257,7 @@ TEST(MultXYZ, StreamedStepsEqualTheListReadersSteps) {
                 EXPECT_EQ(a.FEnergy, b.FEnergy);
                 ASSERT_EQ(a.fcount, b.fcount);
                 for (int k = 0; k < a.fcount; ++k) EXPECT_EQ(a.GetVect(k).z, b.GetVect(k).z);
-                EXPECT_EQ(a.FBondsCount, b.FBondsCount);
+                EXPECT_EQ(a.BondsCount(), b.BondsCount());
                 EXPECT_TRUE(a.HasOrient(0));
                 if (!whole) continue;
                 ASSERT_EQ(a.sourcelines.fcount, b.sourcelines.fcount);
@@ -324,7 +324,7 @@ TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {
                        jftTinker, 0, 3);
     ASSERT_EQ(tinker.fjobscount, 1);
     const TStepGeometry& t = *tinker.Job(0)->GetMainGeometry();
-    EXPECT_EQ(t.FBondsCount, 2);
+    EXPECT_EQ(t.BondsCount(), 2);
     ASSERT_EQ(t.PropsCount(), 1);
     EXPECT_EQ(t.FProps[0].values[1], 2);
     EXPECT_EQ(tinker.fName, "Tinker xyz files");
@@ -789,7 +789,7 @@ TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
     EXPECT_NEAR(job->Step(2)->GetVect(0).z, 0.2, 1e-12);
     EXPECT_FALSE(job->Step(1)->FHasEnergy);
     EXPECT_DOUBLE_EQ(job->Step(2)->FEnergy, -78.0267847912345);
-    EXPECT_EQ(job->Step(0)->FBondsCount, 2);
+    EXPECT_EQ(job->Step(0)->BondsCount(), 2);
     // The description shows the energy to 8 decimals; the saved file keeps every digit.
     const TParserList& descr = job->Step(2)->Description;
     EXPECT_EQ(descr.GetLine(descr.Count() - 1), "Energy: -78.02678479");

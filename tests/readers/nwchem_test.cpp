@@ -124,7 +124,7 @@ TEST(NWChemReaderTest, BondIndicesSkipUnreadableAndOutOfRangeAtoms) {
                      "  x   O -  3   H    0.94000", "  1   O -  9   H    0.93000", "  1   O -  3   H    0.92000",
                      ""});
     EXPECT_TRUE(FindReadPropFromNWChemList(*fx.step, fx.list, 0, fx.list.Count() - 1));
-    ASSERT_EQ(fx.step->FBondsCount, 2);
+    ASSERT_EQ(fx.step->BondsCount(), 2);
     EXPECT_EQ(fx.step->FBonds[0].atom1, 0);
     EXPECT_EQ(fx.step->FBonds[0].atom2, 1);
     EXPECT_EQ(fx.step->FBonds[1].atom2, 2);

@@ -156,7 +156,7 @@ TEST_P(OpenBabelCompareTest, AtomsAndBondsAgree) {
         if (f.mode == TObMode::AtomsOnly || f.mode == TObMode::Models) continue;
         const TStepGeometry& g = *job.fMainGeometry;
         std::set<std::pair<int, int>> ours;
-        for (int b = 0; b < g.FBondsCount; ++b) {
+        for (int b = 0; b < g.BondsCount(); ++b) {
             const TBondRec& x = g.FBonds[static_cast<size_t>(b)];
             ours.insert({std::min(x.atom1, x.atom2), std::max(x.atom1, x.atom2)});
         }

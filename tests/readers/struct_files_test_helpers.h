@@ -45,7 +45,7 @@ inline std::string Fixture(const std::string& name) {
 }
 
 inline int BondType(const TStepGeometry& g, int a1, int a2) {
-    for (int b = 0; b < g.FBondsCount; ++b) {
+    for (int b = 0; b < g.BondsCount(); ++b) {
         const TBondRec& r = g.FBonds[static_cast<size_t>(b)];
         if ((r.atom1 == a1 && r.atom2 == a2) || (r.atom1 == a2 && r.atom2 == a1)) return r.bondtype;
     }

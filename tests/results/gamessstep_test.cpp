@@ -73,7 +73,7 @@ TEST(GamessStepTest, BondOrdersOutsideTheAtomsNeverBecomeBonds) {
     int b = 0, e = l.Count() - 1;
     FindReadPopFromGamessList(*f.step, l, b, e);
     ReaderSettings = TReaderSettings{};
-    ASSERT_EQ(f.step->FBondsCount, 2);
+    ASSERT_EQ(f.step->BondsCount(), 2);
     EXPECT_EQ(f.step->FBonds[0].atom1, 0);
     EXPECT_EQ(f.step->FBonds[0].atom2, 1);
     EXPECT_FALSE(f.step->FBonds[0].hide);

@@ -133,7 +133,7 @@ TEST(GaussInputTest, ConnectivityAndUnits) {
     EXPECT_EQ(job->fatoms[0], 6);
     const TMainGeometry& g = *job->fMainGeometry;
     EXPECT_NEAR(g[0].z, 3.0 * 0.529177249, 1e-12);
-    ASSERT_EQ(g.FBondsCount, 2);
+    ASSERT_EQ(g.BondsCount(), 2);
     EXPECT_EQ(g.FBonds[1].atom2, 2);
     EXPECT_DOUBLE_EQ(g.FBondProps[0].values[1], 1.5);
 }
@@ -155,7 +155,7 @@ TEST(GaussNBOTest, BondRowsNamingMissingAtomsAreRefused) {
                            " -------------------------------"});
     int b = 0, e = l.Count() - 1;
     EXPECT_TRUE(FindReadNBO(*step, l, b, e));
-    EXPECT_EQ(step->FBondsCount, 0);
+    EXPECT_EQ(step->BondsCount(), 0);
     ASSERT_GE(step->PropsCount(), 1);
     EXPECT_EQ(step->FProps[0].name, "Natural charge");
     EXPECT_NEAR(step->FProps[0].values[0], -0.2, 1e-12);
@@ -457,7 +457,7 @@ TEST(GaussNBOTest, RealNBOTextOfDivinylbenzene) {
     EXPECT_EQ(step->FProps[0].name, "Natural charge");
     EXPECT_NEAR(step->FProps[0].values[2], -0.05385, 1e-9);  // C 3
     EXPECT_NEAR(step->FProps[4].values[19], 0.94659, 1e-9);  // H 20 total
-    ASSERT_GT(step->FBondsCount, 0);
+    ASSERT_GT(step->BondsCount(), 0);
     EXPECT_EQ(step->FBonds[0].atom1, 0);  // BD ( 1) C  1- C  3
     EXPECT_EQ(step->FBonds[0].atom2, 2);
     ASSERT_EQ(step->BondPropsCount(), 2);

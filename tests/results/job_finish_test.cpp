@@ -149,8 +149,8 @@ TEST(SupplyBondsTest, FirstStepComputesAndOthersCopy) {
     job.UnderAssignCoords();
     job.SupplyBonds();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(job.Step(i)->FBondsCount, 2) << i;
-        EXPECT_EQ(job.Step(i)->FBriefBondsCount, 2) << i;
+        EXPECT_EQ(job.Step(i)->BondsCount(), 2) << i;
+        EXPECT_EQ(job.Step(i)->BriefBondsCount(), 2) << i;
     }
 }
 
@@ -177,8 +177,8 @@ TEST(SupplyBondsTest, StepsWithEqualBondsShareOneListOnAnyNumberOfThreads) {
         for (int i = 0; i < 40; ++i) {
             const TStepGeometry& g = *job.Step(i);
             bonds.emplace_back(g.FBonds.begin(), g.FBonds.end());
-            EXPECT_EQ(g.FBondsCount, i == 20 ? 1 : 2) << i;
-            EXPECT_EQ(g.FBriefBondsCount, g.FBondsCount) << i;
+            EXPECT_EQ(g.BondsCount(), i == 20 ? 1 : 2) << i;
+            EXPECT_EQ(g.BriefBondsCount(), g.BondsCount()) << i;
         }
         EXPECT_TRUE(job.Step(19)->FBonds.SharesWith(job.Step(0)->FBonds)) << threads;
         EXPECT_TRUE(job.Step(39)->FBonds.SharesWith(job.Step(21)->FBonds)) << threads;
@@ -205,7 +205,7 @@ TEST(SupplyBondsTest, InputOrientationBondsUseStandardNumbers) {
     AddWater(water, 0);
     step.SetSourceCoords(1, water);
     step.CountBonds();
-    ASSERT_EQ(step.FBondsCount, 2);
+    ASSERT_EQ(step.BondsCount(), 2);
     for (const TBondRec& b : step.FBonds) {
         EXPECT_EQ(b.atom1, 2); // the oxygen is standard atom 2
         EXPECT_TRUE(b.atom2 == 0 || b.atom2 == 1);
@@ -214,6 +214,6 @@ TEST(SupplyBondsTest, InputOrientationBondsUseStandardNumbers) {
     job.StandOrientAtomNums(1).Clear();
     for (int i = 0; i < 3; ++i) job.StandOrientAtomNums(1).Add(-1);
     step.CountBonds();
-    EXPECT_EQ(step.FBondsCount, 0);
+    EXPECT_EQ(step.BondsCount(), 0);
     EXPECT_TRUE(step.SourceCoords(1).AutoCalculateBonds);
 }

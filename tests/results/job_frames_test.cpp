@@ -90,8 +90,8 @@ TEST(JobFrames, FinishingLeavesFramesInTheFileAndTheyDecodeFinished) {
     // A later step has orientation 0 and the bonds of the first, as SupplyBonds gives them.
     TStepGeometry& s = *job.Step(3);
     EXPECT_TRUE(s.HasOrient(0));
-    ASSERT_EQ(job.Step(0)->FBondsCount, 1);
-    EXPECT_EQ(s.FBondsCount, 1);
+    ASSERT_EQ(job.Step(0)->BondsCount(), 1);
+    EXPECT_EQ(s.BondsCount(), 1);
     EXPECT_EQ(s.FBonds[0], job.Step(0)->FBonds[0]);
 
     TFrameJob mixed({-1.0, None, -2.0, -4.0});
@@ -106,8 +106,8 @@ TEST(JobFrames, StepsPerceiveTheirOwnBondsWithoutAFirstStepToCopy) {
     job.UnderAssignCoords();
     job.SupplyBonds(); // step 0 (asked whether it has bonds) has none: each step perceives its own
     EXPECT_EQ(f.decoded, std::vector<int>{0});
-    EXPECT_EQ(job.Step(0)->FBondsCount, 1);
-    EXPECT_EQ(job.Step(2)->FBondsCount, 1);
+    EXPECT_EQ(job.Step(0)->BondsCount(), 1);
+    EXPECT_EQ(job.Step(2)->BondsCount(), 1);
 }
 
 TEST(JobFrames, AFrameThatNoLongerReadsGivesMarkedAtomsAtTheOrigin) {
@@ -145,7 +145,7 @@ TEST(JobFrames, NamesAndLooksKeepNoStep) {
         EXPECT_TRUE(look->FHasEnergy);
         EXPECT_EQ(look->FEnergy, -2.0);
         EXPECT_TRUE(look->HasOrient(0));
-        EXPECT_EQ(look->FBondsCount, 1) << "finished as a kept step is";
+        EXPECT_EQ(look->BondsCount(), 1) << "finished as a kept step is";
     }
     EXPECT_FALSE(job.JobHasExtractedBonds());
     const std::unique_ptr<TAdvMolData> reference = job.CommonOrientReference();

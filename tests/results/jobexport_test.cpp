@@ -217,7 +217,7 @@ TEST(JobExport, FinishLoadReadsTheStreamOnce) {
     EXPECT_EQ(job->fatoms.GetItem(0), 8);
     EXPECT_NEAR(job->GetMainGeometry()->GetVect(2).x, 0.93, 1e-12);
     EXPECT_EQ(job->fname, "deferred");
-    EXPECT_EQ(job->GetMainGeometry()->FBondsCount, 2);
+    EXPECT_EQ(job->GetMainGeometry()->BondsCount(), 2);
     // A second call reads nothing: the stream may be gone or changed.
     data.FReadStream = std::make_unique<TMemoryStream>(Utf16Bytes("C 5 5 5\r\n"));
     job->FinishLoad();
@@ -301,7 +301,7 @@ TEST(JobExport, FoldingExpandedCrystalDropsCoincidingAtoms) {
     ASSERT_EQ(g->Count(), 3);
     EXPECT_NEAR(g->GetVect(1).x, 2.5, 1e-9);
     EXPECT_NEAR(g->GetVect(1).y, 7.5, 1e-9); // -0.25 folded to 0.75
-    EXPECT_EQ(g->FBondsCount, 0);
+    EXPECT_EQ(g->BondsCount(), 0);
     EXPECT_EQ(job->SourceAtoms(0).atoms.Count(), 3);
     ASSERT_EQ(g->PropsCount(), 3);
     EXPECT_EQ(g->FProps[0].name, "Number in asymmetric unit");

@@ -169,7 +169,7 @@ TEST(JobAssign, MoleculeFormsOfJob) {
     EXPECT_EQ(job->FrequenciesCount(), 0);
     EXPECT_EQ(job->fatoms.fcount, 3);
     EXPECT_EQ(job->FRole, TJobRole::Structure);
-    EXPECT_GT(job->GetMainGeometry()->FBondsCount, 0);
+    EXPECT_GT(job->GetMainGeometry()->BondsCount(), 0);
 
     TResultData data2;
     TJobData* job2 = data2.NewJob();
@@ -177,14 +177,14 @@ TEST(JobAssign, MoleculeFormsOfJob) {
     job2->AssignMolDataJobWithoutBonds(Water(), "nobonds");
     EXPECT_EQ(job2->FrequenciesCount(), 2); // not cleared
     EXPECT_EQ(job2->fname, "nobonds");
-    EXPECT_EQ(job2->GetMainGeometry()->FBondsCount, 0);
+    EXPECT_EQ(job2->GetMainGeometry()->BondsCount(), 0);
 
     TMolData own = Water();
     own.AddBond(static_cast<TBondType>(1), 0, 2);
     job2->AssignMolDataJobWithItsBonds(own, "own");
     const TStepGeometry* g = job2->GetMainGeometry();
-    EXPECT_EQ(g->FBondsCount, 3);
-    EXPECT_EQ(g->FBriefBondsCount, 3);
+    EXPECT_EQ(g->BondsCount(), 3);
+    EXPECT_EQ(g->BriefBondsCount(), 3);
     EXPECT_FALSE(g->FBonds[2].hide);
     EXPECT_EQ(job2->fname, "own");
     EXPECT_EQ(g->Name, "own");

@@ -96,7 +96,7 @@ TEST(StandInpTest, RealInputFilesReadAsJobStructures) {
         EXPECT_EQ(data.Job(0)->fname, "Job 1") << c.file;
         EXPECT_EQ(data.Job(0)->fatoms.fcount, c.atoms) << c.file;
         EXPECT_TRUE(data.Job(0)->fCorrect) << c.file;
-        EXPECT_GT(data.Job(0)->fMainGeometry->FBondsCount, 0) << c.file;
+        EXPECT_GT(data.Job(0)->fMainGeometry->BondsCount(), 0) << c.file;
     }
 }
 

@@ -26,7 +26,7 @@ TEST(GaussBriefBondsTest, MergesPairsListedTwice) {
     TStepGeometry g(nullptr);
     SetBonds(g, {{0, 1, 0.95}, {0, 1, 0.96}, {1, 2, 1.5}});
     g.RecountGaussBriefBonds();
-    ASSERT_EQ(g.FBriefBondsCount, 2);
+    ASSERT_EQ(g.BriefBondsCount(), 2);
     EXPECT_EQ(g.FBonds[static_cast<size_t>(g.FBriefBonds[0])].bondtype, 0);
     EXPECT_EQ(g.FBonds[static_cast<size_t>(g.FBriefBonds[1])].bondtype, 0);
     EXPECT_TRUE(g.FHasDuplicatedBonds);
@@ -39,7 +39,7 @@ TEST(GaussBriefBondsTest, MergesPairsListedTwice) {
         TStepGeometry h(nullptr);
         SetBonds(h, {{0, 1, c.o1}, {0, 1, c.o2}});
         h.RecountGaussBriefBonds();
-        ASSERT_EQ(h.FBriefBondsCount, 1);
+        ASSERT_EQ(h.BriefBondsCount(), 1);
         EXPECT_EQ(h.FBonds[0].bondtype, c.type) << c.o1 << " " << c.o2;
     }
 }

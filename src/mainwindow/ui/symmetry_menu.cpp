@@ -164,9 +164,9 @@ void ShowTogetherTwoStructures(TMolecule& mol, TPicture& pic, TScene& scene, TMa
     const TMolData& second = mc.FStructures[1];
     both.ClearBonds();
     for (int i = 0; i < n; ++i) both.AddAtom(second.FAtoms[i].AtomType, second.FAtoms[i].Pos);
-    for (int b = 0; b < mine->FBondsCount; ++b)
+    for (int b = 0; b < mine->BondsCount(); ++b)
         both.AddBondCheck(mine->FBonds[b].bondtype, mine->FBonds[b].atom1, mine->FBonds[b].atom2, false);
-    for (int b = 0; b < other->FBondsCount; ++b)
+    for (int b = 0; b < other->BondsCount(); ++b)
         both.AddBondCheck(other->FBonds[b].bondtype, other->FBonds[b].atom1 + n, other->FBonds[b].atom2 + n, false);
     if (form) form->Core.ClearAll();
     mol.ApplyMolData(both);
@@ -266,13 +266,12 @@ void MergeStructuresFromMultipleXYZ(TMolecule& mol, TPicture& pic, TScene& scene
     // Every copy gets the bonds of its own structure.
     TStepGeometry& main = *job->GetMainGeometry();
     for (std::size_t k = 0; k < geoms.size(); ++k)
-        for (int b = 0; b < geoms[k]->FBondsCount; ++b) {
+        for (int b = 0; b < geoms[k]->BondsCount(); ++b) {
             TBondRec r = geoms[k]->FBonds[b];
             r.atom1 += int(k) * n;
             r.atom2 += int(k) * n;
             main.FBonds.push_back(r);
         }
-    main.FBondsCount = int(main.FBonds.size());
     main.DublicateBriefBonds();
     if (form && form->ResultsDock()) form->ResultsDock()->ShowResults(results.fjobscount - 1);
     Redraw(mol, pic, scene);

@@ -89,7 +89,7 @@ TEST_F(CrystalCommandsTest, BuildingCellsAppendsJobsAndApplyingFractionalReplace
     ASSERT_EQ(g->Description.Count(), 4);
     EXPECT_EQ(g->Description.GetLine(0), "Lattice vectors:");
     EXPECT_EQ(g->Description.GetLine(1), "10.000000000000   0.000000000000   0.000000000000");
-    EXPECT_EQ(g->FBondsCount, 4);
+    EXPECT_EQ(g->BondsCount(), 4);
 
     // Fractional coordinates read with the cell: with the apply button one job replaces all.
     pressapply = true;

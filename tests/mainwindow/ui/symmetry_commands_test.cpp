@@ -347,7 +347,6 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
         }
         g.existing = true;
         g.FBonds = {{0, 1, 1, false}, {0, 2, 1, false}};
-        g.FBondsCount = 2;
         job->UnderAssignCoords();
     }
     symmetrycmds_test::SetWater();
@@ -359,7 +358,7 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
     TJobData& merged = *data.Job(3);
     EXPECT_EQ(merged.fatoms.Count(), 15);
     TStepGeometry& g = *merged.GetMainGeometry();
-    ASSERT_EQ(g.FBondsCount, 6);
+    ASSERT_EQ(g.BondsCount(), 6);
     EXPECT_EQ(g.FBonds[4].atom1, 10);
     EXPECT_EQ(g.FBonds[5].atom2, 12);
     EXPECT_EQ(g.FBonds[2].atom1, 5); // the second copy has bonds as well
