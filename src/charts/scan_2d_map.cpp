@@ -349,7 +349,7 @@ void TScan2dCore::ViewCustomGraph(const std::vector<TSource3dValsElement>& vals,
 bool TScan2dCore::ViewScanGraph(TResultData& results, int jobnum, int /*graphtype*/) {
     if (jobnum < 0 || jobnum >= results.fjobscount) return false;
     TJobData* job = results.Job(jobnum);
-    if (!job || !job->JobTypeHasScan() || job->FScanParams.FParamsCount != 2) return false;
+    if (!job || !job->JobTypeHasScan() || job->FScanParams.ParamsCount() != 2) return false;
     std::vector<TSource3dValsElement> vals;
     for (int i = 0; i < job->fScanCount && i < static_cast<int>(job->fScanData.size()); ++i) {
         const TScanDataRec& d = job->fScanData[static_cast<size_t>(i)];

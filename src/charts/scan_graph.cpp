@@ -315,7 +315,7 @@ bool TScanGraphCore::ViewScanGraph(TResultData& results, int jobnum, int graphty
 bool TScanGraphCore::ViewScanFromParamGraph(TResultData& results, int jobnum, const TVariInfo& paramvari) {
     using namespace scangraph_detail;
     TJobData* job = JobAt(results, jobnum);
-    if (!job || !IsScanKind(*job) || job->FScanParams.FParamsCount != 1) return false;
+    if (!job || !IsScanKind(*job) || job->FScanParams.ParamsCount() != 1) return false;
     LoadStyle();
     fJobNum = jobnum;
     TPointLists l;
@@ -340,7 +340,7 @@ bool TScanGraphCore::ViewScanFromParamGraph(TResultData& results, int jobnum, co
 bool TScanGraphCore::ViewScanParamFromStepGraph(TResultData& results, int jobnum, const TVariInfo& paramvari) {
     using namespace scangraph_detail;
     TJobData* job = JobAt(results, jobnum);
-    if (!job || !IsScanKind(*job) || job->FScanParams.FParamsCount != 1) return false;
+    if (!job || !IsScanKind(*job) || job->FScanParams.ParamsCount() != 1) return false;
     LoadStyle();
     fJobNum = jobnum;
     TPointLists l;

@@ -302,7 +302,7 @@ bool TGaussJobReader::ReadScanData() {
         std::vector<std::string_view> w = SeekStringViews(s);
         if (w.size() < 2) continue;
         if (!params.AddParam(std::string(w[1]))) continue;
-        TScanParamRec& p = params.FParams[params.FParamsCount - 1];
+        TScanParamRec& p = params.FParams.back();
         p.ParamNum = r - initparamsbeg;
         size_t lp = 0, cp = 0;
         p.HasVari = w.size() >= 3 && ParseVariDefinition(w[2], p.Vari, lp, cp);
@@ -324,7 +324,7 @@ bool TGaussJobReader::ReadScanData() {
         } else {
             const size_t vp = list.GetLine(b + 3).find("Value");
             const int c = vp == std::string_view::npos ? 30 : static_cast<int>(vp) + 1 - 4;
-            for (int j = 0; j < params.FParamsCount; ++j) {
+            for (int j = 0; j < params.ParamsCount(); ++j) {
                 const int l = b + 5 + params.FParams[j].ParamNum;
                 double v = NoScanValue;
                 if (!gausstext::ColsFloat(list.GetLine(l), c, c + 9, v)) v = NoScanValue;
@@ -333,9 +333,9 @@ bool TGaussJobReader::ReadScanData() {
             }
         }
         std::string name = std::to_string(i + 1);
-        if (params.FParamsCount > 0) {
+        if (params.ParamsCount() > 0) {
             name += ": ";
-            for (int j = 0; j < params.FParamsCount; ++j) {
+            for (int j = 0; j < params.ParamsCount(); ++j) {
                 const double v = j < sd.paramsvalues->fcount ? (*sd.paramsvalues)[j] : NoScanValue;
                 if (j > 0) name += ", ";
                 name += params.FParams[j].ParamName + "=" + ScanValueText(v, false);
@@ -368,7 +368,7 @@ void TGaussJobReader::ConvertToRigidScan() {
         sd.Energy = g->EnergyIfAny();
         sd.paramsvalues = std::make_unique<TDoubleArray>();
         const bool oldlayout = Cols(g->Description.GetLine(0), 2, 17) == "Variable   Value";
-        for (int s = 0; s < params.FParamsCount; ++s) {
+        for (int s = 0; s < params.ParamsCount(); ++s) {
             const std::string_view line = g->Description.GetLine(s + 2);
             std::vector<std::string_view> w = SeekStringViews(line);
             double v = NoScanValue;

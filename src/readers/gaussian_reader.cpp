@@ -378,7 +378,7 @@ void TGaussJobReader::Read() {
     }
     ReadSymmetry(framework);
     ReadArcEnergies();
-    if (job.ftype == jtopt && job.FScanParams.FParamsCount > 0) ConvertToRigidScan();
+    if (job.ftype == jtopt && job.FScanParams.ParamsCount() > 0) ConvertToRigidScan();
     UpdateChargeSpinFromConspect();
     {
         TIntArray nums;

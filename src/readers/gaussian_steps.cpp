@@ -59,7 +59,7 @@ void ReadVariableBlock(TStepGeometry& step, const TParserList& list, int orientl
         // The first step with a variable block names the job's scan parameters.
         if (TJobData* job = step.FParentJob)
             InStepOrder(step, [job, count = r1 - r0 + 1] {
-                if (job->FScanParams.FParamsCount != 0) return;
+                if (job->FScanParams.ParamsCount() != 0) return;
                 for (int k = 1; k <= count; ++k) job->FScanParams.AddParam("V" + std::to_string(k));
             });
     }

@@ -118,7 +118,7 @@ void TJaguarJobReader::ReadScanPoint(int from, int to, int startgeom) {
         if (w[k + 1] != "=" || w[k] == "energy") break;
         data.paramsvalues->Add(SafeStrToFloat(w[k + 2], 0));
         sec.name += (sec.name.empty() ? "" : ";") + w[k] + "=" + w[k + 2];
-        if (job.FScanParams.FParamsCount < ++seen) job.FScanParams.AddParam(w[k]);
+        if (job.FScanParams.ParamsCount() < ++seen) job.FScanParams.AddParam(w[k]);
     }
 }
 

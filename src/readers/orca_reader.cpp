@@ -244,7 +244,7 @@ void TOrcaJobReader::ReadRelaxedScan() {
             for (const std::string& w : lw) label += w;
             sec.name += (sec.name.empty() ? "" : ";") + label;
             ++seen;
-            if (job.FScanParams.FParamsCount < seen) {
+            if (job.FScanParams.ParamsCount() < seen) {
                 std::string name;
                 for (size_t k = 0; k + 2 < lw.size(); ++k) name += (name.empty() ? "" : " ") + lw[k];
                 job.FScanParams.AddParam(name);
@@ -278,7 +278,7 @@ void TOrcaJobReader::ReadParamScan() {
         g->Description.Add(std::string(Line(sb)));
         // Within the step, so that many steps stay linear in the file's size.
         const int firstparam = FirstContaining(list, ':', sb, sl);
-        const bool named = job.FScanParams.FParamsCount > 0;
+        const bool named = job.FScanParams.ParamsCount() > 0;
         for (int l = firstparam; l >= 0 && l <= lastline && Line(l).find(':') != std::string_view::npos; ++l) {
             g->Description.Add(std::string(Line(l)));
             if (!named) {
@@ -301,7 +301,7 @@ void TOrcaJobReader::ReadParamScan() {
         data = TScanDataRec();
         data.Energy = g->EnergyIfAny();
         data.paramsvalues = std::make_unique<TDoubleArray>();
-        for (int s = 0; s < job.FScanParams.FParamsCount; ++s) {
+        for (int s = 0; s < job.FScanParams.ParamsCount(); ++s) {
             const std::vector<std::string> w = SeekStrings(g->Description.LineView(s + 1));
             data.paramsvalues->Add(w.empty() ? 0.0 : SafeStrToFloat(w.back(), 0));
         }

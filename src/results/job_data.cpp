@@ -150,7 +150,7 @@ bool TJobData::JobTypeHasOpt() const {
 
 bool TJobData::JobTypeHasScan() const { return JobTypeHasOpt() && fScanCount > 1; }
 
-bool TJobData::JobScanHas2d() const { return JobTypeHasScan() && FScanParams.FParamsCount > 1; }
+bool TJobData::JobScanHas2d() const { return JobTypeHasScan() && FScanParams.ParamsCount() > 1; }
 
 bool TJobData::JobHasFreq() const {
     return (ftype == jtfreq || ftype == jtoptfreq) && (FrequenciesCount() > 0 || fatoms.fcount < 2);

@@ -4,11 +4,7 @@
 #include <cmath>
 
 bool TScanParamsData::AddParam(const std::string& name) {
-    if (static_cast<int>(FParams.size()) < FParamsCount + 1) FParams.resize(static_cast<size_t>(FParamsCount + 1));
-    TScanParamRec& p = FParams[static_cast<size_t>(FParamsCount++)];
-    p.ParamName = name;
-    p.ParamNum = 0;
-    p.HasVari = false;
+    FParams.emplace_back().ParamName = name;
     return true;
 }
 

@@ -23,14 +23,11 @@ struct TScanParamRec {
 
 class TScanParamsData {
 public:
-    int FParamsCount = 0;
-    std::vector<TScanParamRec> FParams; // grows with the parameters
+    std::vector<TScanParamRec> FParams;
+    int ParamsCount() const { return static_cast<int>(FParams.size()); }
     // Appends a parameter; as many as the file names.
     bool AddParam(const std::string& name);
-    void Clear() {
-        FParamsCount = 0;
-        FParams.clear();
-    }
+    void Clear() { FParams.clear(); }
 };
 
 struct TTdTransitionRec {

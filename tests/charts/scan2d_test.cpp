@@ -210,7 +210,7 @@ TEST_F(Scan2d, ScanJobWithTwoParametersInKcalPerMol) {
     EXPECT_EQ(s.Grid[1][2], "-40");
     EXPECT_FALSE(s.C.Recount.MultECoefEdit.Enabled);
     // One scanned parameter: not a two-parameter scan.
-    job->FScanParams.FParamsCount = 1;
+    job->FScanParams.FParams.resize(1);
     EXPECT_FALSE(s.ViewScanGraph(results, 0, 0));
 }
 

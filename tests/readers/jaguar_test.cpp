@@ -164,7 +164,7 @@ TEST(JaguarReaderTest, RelaxedScanHasEveryPoint) {
     EXPECT_EQ(j.ftype, jtscan);
     EXPECT_TRUE(j.fCorrect);
     ASSERT_EQ(j.fScanCount, 13);
-    ASSERT_EQ(j.FScanParams.FParamsCount, 1);
+    ASSERT_EQ(j.FScanParams.ParamsCount(), 1);
     EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "d");
     // The scanner's energies, printed with six decimals.
     const double printed[13] = {-382.308265, -382.306933, -382.302579, -382.299537, -382.302626, -382.306939, -382.308255,

@@ -134,7 +134,7 @@ TEST(MolcasReaderTest, SeveralConvergedOptimisationsAreAScan) {
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtscan);
     ASSERT_EQ(j.fScanCount, 3);
-    ASSERT_EQ(j.FScanParams.FParamsCount, 1);
+    ASSERT_EQ(j.FScanParams.ParamsCount(), 1);
     EXPECT_EQ(j.fScanBorders[1].firstgeometry, 2);
     EXPECT_EQ(j.fScanBorders[1].lastgeometry, 3);
     EXPECT_EQ(j.fScanData[2].paramsvalues->GetItem(0), 3);

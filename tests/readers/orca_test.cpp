@@ -261,7 +261,7 @@ TEST(OrcaReaderTest, IrcPathIsAScanOfItsOwn) {
         ASSERT_EQ(irc.fatoms.fcount, 3);
         ASSERT_EQ(irc.GeometriesCount(), 5);
         ASSERT_EQ(irc.fScanCount, 5);
-        ASSERT_EQ(irc.FScanParams.FParamsCount, 1);
+        ASSERT_EQ(irc.FScanParams.ParamsCount(), 1);
         const double e[5] = {-93.312001234, -93.285512345, -93.262301236, -93.281234567, -93.309876543};
         for (int k = 0; k < 5; ++k) {
             EXPECT_DOUBLE_EQ(irc.Step(k)->FEnergy, e[k]);
@@ -460,7 +460,7 @@ TEST(OrcaReaderTest, RelaxedScanPointsBecomeScanSections) {
     ASSERT_TRUE(j.fScanData[1].paramsvalues);
     EXPECT_DOUBLE_EQ(j.fScanData[1].paramsvalues->GetItem(0), 1.1);
     EXPECT_DOUBLE_EQ(j.fScanData[1].Energy.value_or(0), -76.25);
-    ASSERT_EQ(j.FScanParams.FParamsCount, 1);
+    ASSERT_EQ(j.FScanParams.ParamsCount(), 1);
     EXPECT_EQ(j.FScanParams.FParams[0].ParamName, "Bond ( 0, 1)");
 }
 

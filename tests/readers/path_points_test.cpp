@@ -57,7 +57,7 @@ void ExpectPath(const TJobData& j, const TPathCase& c) {
     ASSERT_EQ(j.GeometriesCount(), c.points);
     ASSERT_EQ(j.fScanCount, c.points);
     EXPECT_TRUE(j.FOneStepPerScanPoint);
-    ASSERT_GE(j.FScanParams.FParamsCount, 1);
+    ASSERT_GE(j.FScanParams.ParamsCount(), 1);
     EXPECT_EQ(j.FScanParams.FParams[0].ParamName, c.param);
     for (int k = 0; k < c.points; ++k) {
         SCOPED_TRACE(k);

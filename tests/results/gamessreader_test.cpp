@@ -516,7 +516,7 @@ TEST(GamessJobTest, RelaxedScanSectionsAreNumbered) {
         EXPECT_DOUBLE_EQ(job.fScanData[static_cast<size_t>(s)].paramsvalues->GetItem(0), s + 1);
         EXPECT_DOUBLE_EQ(job.fScanData[static_cast<size_t>(s)].Energy.value_or(0), -75.1 - s * 1e-7);
     }
-    EXPECT_EQ(job.FScanParams.FParamsCount, 1);
+    EXPECT_EQ(job.FScanParams.ParamsCount(), 1);
     EXPECT_FALSE(job.fMainGeometry->existing);
     EXPECT_TRUE(job.fStartGeometry->existing);
 }

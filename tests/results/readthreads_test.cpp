@@ -47,7 +47,7 @@ std::string KeptText(const TResultData& data, const std::string& path) {
                 for (const TVect& v : g.SourceCoords(o).Coords) s += " " + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
             s += "\n";
         }
-        s += "scan params " + std::to_string(job.FScanParams.FParamsCount) + " error " +
+        s += "scan params " + std::to_string(job.FScanParams.ParamsCount()) + " error " +
              std::to_string(job.FSignificantReadError) + "\n";
     }
     return s;

@@ -59,7 +59,7 @@ TEST(ScanParamsTest, GrowsPastElevenParameters) {
     TScanParamsData p;
     for (int i = 0; i < 11; ++i) EXPECT_TRUE(p.AddParam("R" + std::to_string(i)));
     EXPECT_TRUE(p.AddParam("twelfth"));
-    EXPECT_EQ(p.FParamsCount, 12);
+    EXPECT_EQ(p.ParamsCount(), 12);
     EXPECT_EQ(p.FParams[11].ParamName, "twelfth");
     TSpectrumData sp;
     sp.SetBandsCount(2);

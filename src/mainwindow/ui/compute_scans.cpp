@@ -34,7 +34,7 @@ TJobData* NewScanJob(TResultData& results, const TMolDataSource& mol, const TVar
     MarkChargeMult(*job);
     for (int i = 0; i < mol.FAtomsCount; ++i) job->fatoms.Add(mol.FAtoms[i].AtomType);
     job->FScanParams.AddParam(ParamName(vari));
-    TScanParamRec& p = job->FScanParams.FParams[static_cast<size_t>(job->FScanParams.FParamsCount - 1)];
+    TScanParamRec& p = job->FScanParams.FParams.back();
     p.HasVari = true;
     p.Vari = vari;
     return job;

@@ -274,7 +274,7 @@ TEST_F(ComputeMenu, StepAndIntrinsicScansOfADistance) {
         EXPECT_EQ(job->fname, "Quorvanta/xtb PES scan");
         EXPECT_EQ(job->ftype, jtscan);
         ASSERT_EQ(job->fScanCount, 3);
-        EXPECT_EQ(job->FScanParams.FParamsCount, 1);
+        EXPECT_EQ(job->FScanParams.ParamsCount(), 1);
         int next = 0;
         for (int k = 0; k < 3; ++k) {
             ASSERT_TRUE(job->fScanData[size_t(k)].paramsvalues);
