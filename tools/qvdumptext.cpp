@@ -75,7 +75,7 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
         o << "    prop \"" << g.FProps[p].name << "\"" << (g.FProps[p].isNMR ? " NMR" : "") << "\n";
     for (int p = 0; p < g.BondPropsCount(); ++p) o << "    bondprop \"" << g.FBondProps[p].name << "\"\n";
     for (int s = 0; s < g.FSpectrum->SpectrumsCount(); ++s)
-        o << "    spectrum \"" << g.FSpectrum->FSpectrums[s].Name << "\" bands " << g.FSpectrum->FBandsCount << "\n";
+        o << "    spectrum \"" << g.FSpectrum->FSpectrums[s].Name << "\" bands " << g.FSpectrum->BandsCount() << "\n";
     if (g.FHasMOEnergies) {
         o << "    MO energies alpha " << g.FMOEnergies->AlphaMOsCount() << " beta " << g.FMOEnergies->BetaMOsCount() << "\n";
         for (const bool beta : {false, true}) {

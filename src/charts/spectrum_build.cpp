@@ -76,7 +76,7 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
     const int k = type - gtTd1;
     if (k >= sp.SpectrumsCount()) return;
     const std::vector<TTransDataRec>& bands = sp.FSpectrums[static_cast<size_t>(k)].Bands;
-    const int n = std::min({sp.FBandsCount, static_cast<int>(bands.size()), static_cast<int>(sp.Energies.size())});
+    const int n = std::min(sp.BandsCount(), static_cast<int>(bands.size()));
     for (int i = 0; i < n; ++i) {
         const TBandEnergyRec& e = sp.Energies[static_cast<size_t>(i)];
         x.push_back(FCurTdSpecType == 0 ? e.ev : FCurTdSpecType == 1 ? e.nm : e.cmm1);

@@ -14,7 +14,7 @@ std::vector<std::string> ExcitedStatesChoiceLines(const TSpectrumData& sp) {
     const int t = sp.NumOfSpectrumWithTransitions;
     const TSpectrumRec* rec =
         t >= 0 && t < static_cast<int>(sp.FSpectrums.size()) ? &sp.FSpectrums[static_cast<size_t>(t)] : nullptr;
-    for (int i = 0; i < sp.FBandsCount && i < static_cast<int>(sp.Energies.size()); ++i) {
+    for (int i = 0; i < sp.BandsCount(); ++i) {
         const int count =
             rec && i < static_cast<int>(rec->Bands.size()) ? rec->Bands[static_cast<size_t>(i)].GetTransitionsCount() : 0;
         lines.push_back("Excited state " + std::to_string(i + 1) + ": E=" +

@@ -250,7 +250,7 @@ void TMainNodeData::ShowHideTDMVect() {
     const int s = ftree->FTDMVectToShowSpecNum;
     if (s < 0 || s >= sp.SpectrumsCount()) return;
     const std::vector<TTransDataRec>& bands = sp.FSpectrums[static_cast<size_t>(s)].Bands;
-    const int count = std::min(sp.FBandsCount, static_cast<int>(bands.size()));
+    const int count = std::min(sp.BandsCount(), static_cast<int>(bands.size()));
     const TVect c = mol.MidOfAll();
     int first = 0, last = count - 1;
     if (ftree->FTDMVectToShowBandNum != AllBands) first = last = ftree->FTDMVectToShowBandNum;
@@ -320,7 +320,7 @@ void TMainNodeData::UpdateToolsMenu() {
         if (!s.HasVects) continue;
         tdm->Enabled = true;
         TMenuItemState sub{"", s.Name};
-        const int states = std::min({sp.FBandsCount, 30, static_cast<int>(s.Bands.size())});
+        const int states = std::min({sp.BandsCount(), 30, static_cast<int>(s.Bands.size())});
         for (int b = 0; b < states; ++b) {
             TMenuItemState p{"ShowTransDM", "Transition " + std::to_string(b + 1)};
             if (s.Bands[static_cast<size_t>(b)].vect.VectRad2() == 0) p.Caption += " (zero)";

@@ -148,14 +148,14 @@ bool SpectrumValue(const TResultData& d, int prop, double& value, int& jobnum) {
     jobnum = sj;
     const TSpectrumData& sp = d.Job(sj)->GetMainGeometry()->FSpectrum.Read();
     if (prop == 12 || prop == 13) {
-        const int n = std::min(sp.FBandsCount, static_cast<int>(sp.Energies.size()));
+        const int n = sp.BandsCount();
         if (n <= 0) return false;
         value = sp.Energies[static_cast<size_t>(prop == 12 ? 0 : n - 1)].ev;
         return true;
     }
     if (sp.FSpectrums.empty()) return false;
     const std::vector<TTransDataRec>& bands = sp.FSpectrums[0].Bands;
-    const int n = std::min(sp.FBandsCount, static_cast<int>(bands.size()));
+    const int n = std::min(sp.BandsCount(), static_cast<int>(bands.size()));
     if (n <= 0) return false;
     value = bands[static_cast<size_t>(prop == 14 ? 0 : n - 1)].F();
     return true;

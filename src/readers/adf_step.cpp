@@ -225,7 +225,7 @@ void TADFPropReader::TDDFT(int m) {
     TSpectrumData& sd = *step.FSpectrum;
     int bands = 0;
     for (const auto& t : tables) bands += t.second;
-    const int old = sd.FBandsCount;
+    const int old = sd.BandsCount();
     if (sd.SpectrumsCount() > 0 && old != bands) return;
     sd.SetBandsCount(bands);
     sd.AddSpectrum("TDDFT spectrum");

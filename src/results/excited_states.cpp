@@ -61,12 +61,12 @@ void ReadVectTable(TStepGeometry& step, const TParserList& list, int header, con
         }
     if (r0 < 0) return;
     const int end = list.FindCharAbsenseSafe('.', 21, r0, list.Count() - 1);
-    if (end - r0 != sp.FBandsCount) return;
+    if (end - r0 != sp.BandsCount()) return;
     if (!sp.AddSpectrum(h.spectrum)) return;
     TSpectrumRec& s = sp.FSpectrums.back();
-    s.Bands.resize(static_cast<size_t>(sp.FBandsCount));
+    s.Bands.resize(static_cast<size_t>(sp.BandsCount()));
     s.HasVects = true;
-    for (int k = 0; k < sp.FBandsCount; ++k) {
+    for (int k = 0; k < sp.BandsCount(); ++k) {
         const int l = r0 + k;
         std::unique_ptr<TDoubleArray> nums = ExtractFloatDigitsFromStringByPoint(list.GetLine(l));
         const int cnt = nums ? nums->fcount : 0;

@@ -35,7 +35,6 @@ std::vector<int> TTransDataRec::GetSortedListOfTransitions() const {
 
 void TSpectrumData::SetBandsCount(int newbandscount) {
     if (newbandscount < 0) newbandscount = 0;
-    FBandsCount = newbandscount;
     Energies.resize(static_cast<size_t>(newbandscount));
     for (TSpectrumRec& s : FSpectrums) s.Bands.resize(static_cast<size_t>(newbandscount));
 }
@@ -43,13 +42,13 @@ void TSpectrumData::SetBandsCount(int newbandscount) {
 bool TSpectrumData::AddSpectrum(const std::string& spectrumname) {
     TSpectrumRec& s = FSpectrums.emplace_back();
     s.Name = spectrumname;
-    s.Bands.resize(static_cast<size_t>(FBandsCount));
+    s.Bands.resize(static_cast<size_t>(BandsCount()));
     s.HasFVals = true;
     return true;
 }
 
 bool TSpectrumData::HasTransitions() const {
-    if (FSpectrums.empty() || FBandsCount <= 0) return false;
+    if (FSpectrums.empty() || BandsCount() <= 0) return false;
     int n = NumOfSpectrumWithTransitions;
     if (n < 0 || n >= SpectrumsCount()) return false;
     const auto& bands = FSpectrums[n].Bands;
@@ -74,7 +73,6 @@ void TSpectrumData::Clear() {
     FSpectrums.clear();
     Energies.clear();
     Energies.shrink_to_fit();
-    FBandsCount = 0;
 }
 
 void TCrystalData::Assign(const TCrystalData& other) {

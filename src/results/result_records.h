@@ -71,11 +71,11 @@ struct TBandEnergyRec {
 };
 
 struct TSpectrumData {
-    int FBandsCount = 0;
     std::vector<TSpectrumRec> FSpectrums;
-    std::vector<TBandEnergyRec> Energies;
+    std::vector<TBandEnergyRec> Energies; // one per band; each spectrum has as many bands
     int NumOfSpectrumWithTransitions = 0;
 
+    int BandsCount() const { return static_cast<int>(Energies.size()); }
     void SetBandsCount(int newbandscount);
     // Adds a spectrum (always true).
     bool AddSpectrum(const std::string& spectrumname);

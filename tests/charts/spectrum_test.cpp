@@ -427,7 +427,7 @@ TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     // The seventh set of the same geometry.
     s.ViewTDDFTSpectrum(results, g, 6);
     EXPECT_EQ(s.FCurGraphType, gtTd7);
-    EXPECT_EQ(s.FSourceValues.size(), static_cast<size_t>(g->FSpectrum->FBandsCount));
+    EXPECT_EQ(s.FSourceValues.size(), static_cast<size_t>(g->FSpectrum->BandsCount()));
 }
 
 TEST_F(SpectrumCore, NmrSticksFromGivenShieldings) {

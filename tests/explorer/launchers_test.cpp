@@ -181,7 +181,7 @@ TEST(Launchers, GeometryItemsReachTheirWindows) {
     EXPECT_EQ(t.calls[0], "td 0");
     EXPECT_EQ(t.calls[1], "mo");
     EXPECT_EQ(t.calls[2], "text Excited states analysis.");
-    ASSERT_EQ(t.offered.size(), static_cast<size_t>(g->FSpectrum->FBandsCount));
+    ASSERT_EQ(t.offered.size(), static_cast<size_t>(g->FSpectrum->BandsCount()));
     EXPECT_EQ(t.offered[0].rfind("Excited state 1: E=", 0), 0u) << t.offered[0];
     ASSERT_EQ(t.text.size(), 1u);
     EXPECT_EQ(t.text[0].rfind("For excited state 3 (E=", 0), 0u) << t.text[0];

@@ -235,7 +235,7 @@ TEST(ADFPropsTest, TddftSectionsMakeOneSpectrum) {
     const TSpectrumData& s = f.step->FSpectrum.Read();
     ASSERT_EQ(s.SpectrumsCount(), 1);
     EXPECT_EQ(s.FSpectrums[0].Name, "TDDFT spectrum");
-    ASSERT_EQ(s.FBandsCount, 3);
+    ASSERT_EQ(s.BandsCount(), 3);
     const double cm = 7.8784 / 27.2114214632408 * 219474.6111925611962;
     EXPECT_DOUBLE_EQ(s.Energies[0].cmm1, cm);
     EXPECT_DOUBLE_EQ(s.Energies[0].nm, 1e7 / cm);
@@ -248,7 +248,7 @@ TEST(ADFPropsTest, UnreadableBandInventsNoValues) {
     TAdfPropsFixture f(2, Tddft(AdfLine({{4, "3:"}, {16, "0.3*****"}, AdfAt(25, 9.1, 5), {33, "******"}})));
     f.Read();
     const TSpectrumData& s = f.step->FSpectrum.Read();
-    ASSERT_EQ(s.FBandsCount, 4);
+    ASSERT_EQ(s.BandsCount(), 4);
     EXPECT_DOUBLE_EQ(s.Energies[2].ev, 0);  // not the 8.1 of the band before
     EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[2].val, 0);
     EXPECT_DOUBLE_EQ(s.Energies[3].ev, 5.5);

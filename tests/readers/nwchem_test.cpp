@@ -57,7 +57,7 @@ TEST(NWChemReaderTest, TDDFTTripletRootsAreSpinForbidden) {
     EXPECT_TRUE(j.fCorrect);
     const TSpectrumData& s = j.fMainGeometry->FSpectrum.Read();
     ASSERT_EQ(s.SpectrumsCount(), 1);
-    ASSERT_EQ(s.FBandsCount, 6);
+    ASSERT_EQ(s.BandsCount(), 6);
     EXPECT_NEAR(s.Energies[0].ev, 7.8213, 1e-4);
     EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[0].val, 0.0115328169);
     EXPECT_DOUBLE_EQ(s.FSpectrums[0].Bands[0].vect.y, -0.24533);
@@ -188,7 +188,7 @@ TEST(NWChemRealFilesTest, TaskWithoutGeometryTakesThePreviousOne) {
     QV_REQUIRE_TESTDATA(f);
     const auto data = ReadNw(qvtest::TestDataFile(f).string());
     ASSERT_EQ(data->fjobscount, 2);
-    EXPECT_EQ(data->Job(0)->fMainGeometry->FSpectrum->FBandsCount, 5);
+    EXPECT_EQ(data->Job(0)->fMainGeometry->FSpectrum->BandsCount(), 5);
     const TJobData& j = *data->Job(1);
     EXPECT_EQ(j.fname, "Single point (no geometry printed)");
     EXPECT_EQ(j.fMainGeometry->Name, "Geometry from previous job");

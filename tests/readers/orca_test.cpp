@@ -337,7 +337,7 @@ TEST(OrcaRealFilesTest, RocisSpectrumHasTheBandsOfItsTable) {
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);
     const TSpectrumData& sp = j.fMainGeometry->FSpectrum.Read();
-    ASSERT_EQ(sp.FBandsCount, 4);
+    ASSERT_EQ(sp.BandsCount(), 4);
     ASSERT_EQ(sp.SpectrumsCount(), 2);
     for (int s = 0; s < sp.SpectrumsCount(); ++s) EXPECT_FALSE(sp.FSpectrums[s].ReadError) << s;
     EXPECT_DOUBLE_EQ(sp.Energies[0].cmm1, 2317164.2);

@@ -487,7 +487,7 @@ TEST(QChemReaderTest, ExcitedStatesExcerpt) {
     int b = 0, e = l.Count() - 1;
     ASSERT_TRUE(FindReadTDDFTFromQChemList(*step, l, b, e));
     const TSpectrumData& sp = step->FSpectrum.Read();
-    ASSERT_EQ(sp.FBandsCount, 1);
+    ASSERT_EQ(sp.BandsCount(), 1);
     EXPECT_EQ(sp.FSpectrums[0].Name, "Excitation Energies");
     EXPECT_NEAR(sp.Energies[0].cmm1, 57454.0, 0.1);
     EXPECT_NEAR(sp.Energies[0].nm, 174.05, 0.01);
@@ -509,7 +509,7 @@ TEST(QChemReaderTest, RealTDDFTOutputGivesItsSpectra) {
     ASSERT_EQ(data->fjobscount, 1);
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     ASSERT_GE(g.FSpectrum->SpectrumsCount(), 1);
-    ASSERT_GT(g.FSpectrum->FBandsCount, 0);
+    ASSERT_GT(g.FSpectrum->BandsCount(), 0);
     // The first excited state of the file: 4.1208 eV... read as the first band.
     EXPECT_GT(g.FSpectrum->Energies[0].ev, 3.0);
     EXPECT_LT(g.FSpectrum->Energies[0].ev, 6.0);

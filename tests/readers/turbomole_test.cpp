@@ -70,7 +70,7 @@ TEST(TurbomoleReaderTest, ExcitationWithoutEnergyLineStaysZero) {
     const auto data = outtest::ReadLines(t, jftTurbomole);
     const TSpectrumData& sp = data->Job(0)->fMainGeometry->FSpectrum.Read();
     ASSERT_EQ(sp.SpectrumsCount(), 1);
-    ASSERT_EQ(sp.FBandsCount, 2);
+    ASSERT_EQ(sp.BandsCount(), 2);
     EXPECT_NEAR(sp.Energies[0].ev, 8.466699968968847, 1e-12);
     EXPECT_NEAR(sp.Energies[0].cmm1, 68288.51549285055, 1e-9);
     EXPECT_NEAR(sp.FSpectrums[0].Bands[0].val, 0.1011193926229111, 1e-12);

@@ -115,7 +115,7 @@ TEST(GamessExcitedStatesTest, Mcqdpt2StatesGiveAbsorptionAndVelocitySpectra) {
     FindReadTDDFTFromGamessList(*f.step, l, b, e);
     const TSpectrumData& sp = f.step->FSpectrum.Read();
     ASSERT_EQ(sp.SpectrumsCount(), 2);
-    ASSERT_EQ(sp.FBandsCount, 1);
+    ASSERT_EQ(sp.BandsCount(), 1);
     EXPECT_EQ(sp.FSpectrums[0].Name, "MCQDPT2 absorption spectrum");
     EXPECT_EQ(sp.FSpectrums[1].Name, "MCQDPT2 dipole velocities");
     EXPECT_NEAR(sp.Energies[0].ev, 0.2 * 27.2114214632408, 1e-9);
@@ -148,7 +148,7 @@ TEST(GamessExcitedStatesTest, TddftSummaryNeedsTheKeywordAndSkipsGroundState) {
             EXPECT_EQ(sp.SpectrumsCount(), 0);
             continue;
         }
-        ASSERT_EQ(sp.FBandsCount, 2);
+        ASSERT_EQ(sp.BandsCount(), 2);
         EXPECT_EQ(sp.FSpectrums[0].Name, "TDDFT spectrum");
         EXPECT_DOUBLE_EQ(sp.Energies[0].ev, 4.488);
         EXPECT_DOUBLE_EQ(sp.FSpectrums[0].Bands[1].val, 0.0358);

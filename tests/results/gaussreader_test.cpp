@@ -244,7 +244,7 @@ TEST(GaussRealFilesTest, ExcitedStates) {
     TResultData data;
     ReadGauss(data, "gaussian/cclib__basicGaussian16--dvb_td.out");
     const TStepGeometry& g = *data.Job(0)->fMainGeometry;
-    ASSERT_EQ(g.FSpectrum->FBandsCount, 5);
+    ASSERT_EQ(g.FSpectrum->BandsCount(), 5);
     EXPECT_EQ(g.FSpectrum->FSpectrums[0].Name, "TD spectrum");
     EXPECT_GT(g.FSpectrum->FSpectrums[0].Bands[0].GetTransitionsCount(), 0);
 }

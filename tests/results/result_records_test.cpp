@@ -34,7 +34,7 @@ TEST(SpectrumDataTest, DeExcitationsAndBands) {
     EXPECT_EQ(s.SpectrumsCount(), 7);
     s.Clear();
     EXPECT_EQ(s.SpectrumsCount(), 0);
-    EXPECT_EQ(s.FBandsCount, 0);
+    EXPECT_EQ(s.BandsCount(), 0);
 }
 
 TEST(CrystalDataTest, CellFromLatticeVectors) {

@@ -261,7 +261,7 @@ TEST(StepRecordsTest, PlainFrameMakesNoRecordsAndWrittenOnesReadBack) {
     EXPECT_FALSE(g.HasOrient(1));
     EXPECT_EQ(cg.FCrystalData->flatticevectscount, 0);
     EXPECT_EQ(cg.FMOEnergies->AlphaMOsCount(), 0);
-    EXPECT_EQ(g.FSpectrum.Read().FBandsCount, 0);
+    EXPECT_EQ(g.FSpectrum.Read().BandsCount(), 0);
     g.ApplyOrient(0);
     EXPECT_FALSE(AnyRecordMade(g));
     g.Clear();

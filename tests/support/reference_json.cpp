@@ -320,7 +320,7 @@ void CheckDipole(const TRefFile& f, TDiffs& d, double tol) {
 
 void CheckExcitedStates(const TRefFile& f, TDiffs& d, double tol) {
     const TStepGeometry* last = LastStructure(LastJob(f.data));
-    const bool ours = last && last->FSpectrum->FBandsCount > 0;
+    const bool ours = last && last->FSpectrum->BandsCount() > 0;
     if (!ours && !RefHasAttribute(f.ref, "etenergies")) return;
     const auto et = KeyNumbers(f.ref, "etenergies_cm-1", d);
     const auto osc = KeyNumbers(f.ref, "etoscs", d);
@@ -331,7 +331,7 @@ void CheckExcitedStates(const TRefFile& f, TDiffs& d, double tol) {
     }
     std::vector<double> ev, strength, refev;
     const TSpectrumData& sp = last->FSpectrum.Read();
-    for (int b = 0; b < sp.FBandsCount; ++b) {
+    for (int b = 0; b < sp.BandsCount(); ++b) {
         ev.push_back(sp.Energies[static_cast<size_t>(b)].ev);
         strength.push_back(sp.FSpectrums[0].Bands[static_cast<size_t>(b)].val);
     }
