@@ -14,8 +14,7 @@
 namespace {
 
 void BenchStepReader(TJobData& job, const TParserList& list, int begline, int lastline) {
-    job.fsourcebeg = begline;
-    job.fsourcelast = lastline;
+    job.FSourceSpan = TSourceSpanRec{begline, lastline};
     job.fname = std::string(list.GetLine(begline));
     job.fatoms.SetCapacity(1);
     job.fatoms.Add(1);

@@ -179,8 +179,8 @@ std::string DigestText(const TResultData& data) {
             coords.Text(s.orientname);
             coords.Ints(s.atoms);
         }
-        sources.Int(j.fsourcebeg);
-        sources.Int(j.fsourcelast);
+        sources.Int(j.SourceSpan().Beg);
+        sources.Int(j.SourceSpan().Last);
         sources.Doubles(j.fSourceLines);
         descr.Lines(j.fdescription);
         // The source file by its name alone, so that the folder of the data does not count.

@@ -94,8 +94,8 @@ void TJobNodeData::GotFocus() {
     TJobData* job = Job();
     if (job) {
         ftree->Views.CurFile = job->FFileName.value_or("");
-        ftree->Views.SourceBeg = job->fsourcebeg;
-        ftree->Views.SourceLast = job->fsourcelast;
+        ftree->Views.SourceBeg = job->SourceSpan().Beg;
+        ftree->Views.SourceLast = job->SourceSpan().Last;
         ftree->Views.SourceRefs = &job->fSourceLines;
         ftree->Views.Description = withresultdataimpl::ListLines(job->fdescription);
     }

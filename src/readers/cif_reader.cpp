@@ -321,8 +321,7 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     g.Name = job.fname;
     g.existing = true;
     job.FRole = TJobRole::Structure;
-    job.fsourcebeg = begline;
-    job.fsourcelast = lastline;
+    job.FSourceSpan = TSourceSpanRec{begline, lastline};
     g.AddSourceLine(begline, list);
 
     // mmCIF (PDBx) gives Cartesian atom sites in loops of its own.

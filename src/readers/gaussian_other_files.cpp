@@ -170,9 +170,8 @@ void ReadGaussFCH(TJobData& job, const TParserList& list) {
     job.fSourceLines.Clear();
     for (const TTextLine& t : r.FSourceLines) AddTextLine(job.fSourceLines, t.linenum, t.beg, t.last);
     mg.sourcelines.Assign(job.fSourceLines);
-    job.fsourcebeg = 0;
+    job.FSourceSpan = TSourceSpanRec{0, list.Count() - 1};
     mg.sourcebeg = 0;
-    job.fsourcelast = list.Count() - 1;
     mg.sourcelast = list.Count() - 1;
     mg.Description.Clear();
     for (int i = 0; i < job.fdescription.Count(); ++i) mg.Description.Add(job.fdescription.GetLine(i));

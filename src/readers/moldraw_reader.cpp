@@ -99,8 +99,7 @@ void ReadMol(TJobData& job, const TParserList& list, int /*begline*/, int /*last
     using namespace moldrawread;
     job.Clear();
     const int last = list.Count() - 1;
-    job.fsourcebeg = 0;
-    job.fsourcelast = last;
+    job.FSourceSpan = TSourceSpanRec{0, last};
     job.fdescription.Add(list.LineView(1));
     const int v = ExactLine(list, "VIBRATIONS", last);
     job.ftype = v >= 0 ? jtfreq : jtsingle;

@@ -227,8 +227,7 @@ void TPrirodaReader::ReadFreqs(int modesline) {
 }
 
 void TPrirodaReader::Read() {
-    job.fsourcebeg = 0;
-    job.fsourcelast = lastline;
+    job.FSourceSpan = TSourceSpanRec{0, lastline};
     job.fdescription.Add(std::string(Line(0)));
     int num = -1;
     const int modes = list.FindCopiesFromTo({{"Normal Modes, Frequences", 2}, {"Normal Modes (", 2}}, 0, lastline, num);

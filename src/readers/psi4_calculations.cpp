@@ -119,7 +119,7 @@ std::string MolecularWeight(const TParserList& list, int first, int last) {
 
 void NameWithWeight(TJobData& job, const TParserList& list) {
     if (job.fname != JobTypeNames[job.ftype]) return;
-    const std::string w = MolecularWeight(list, job.fsourcebeg, job.fsourcelast);
+    const std::string w = MolecularWeight(list, job.SourceSpan().Beg, job.SourceSpan().Last);
     if (!w.empty()) job.fname += " (mol. weight " + w + " u)";
 }
 
@@ -130,7 +130,7 @@ void NameAnalysesOfOtherMasses(TResultData& data, const TParserList& list, int s
     bool named = false;
     for (int j = start; j < data.fjobscount; ++j) {
         TJobData& job = *data.Job(j);
-        if (!StructureRuns(list, job.fsourcebeg, job.fsourcelast).empty()) {
+        if (!StructureRuns(list, job.SourceSpan().Beg, job.SourceSpan().Last).empty()) {
             source = j;
             named = false;
             continue;

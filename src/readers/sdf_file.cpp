@@ -84,8 +84,7 @@ bool IsDataHeader(std::string_view s, std::string_view name) {
 void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int lastline) {
     using namespace sdfread;
     job.Clear();
-    job.fsourcebeg = begline;
-    job.fsourcelast = lastline;
+    job.FSourceSpan = TSourceSpanRec{begline, lastline};
     job.ftype = jtsingle;
     // The record's own lines: up to its "$$$$" line.
     for (int l = begline; l <= lastline; ++l)

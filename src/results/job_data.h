@@ -167,8 +167,8 @@ public:
     // The steps read on threads now and what each left to do in step order (ReadNewSteps);
     // none outside that read.
     TStepWorkBatch* FStepWork = nullptr;
-    int fsourcebeg = -1;
-    int fsourcelast = -1;
+    // The job's lines in the source file (none: a job made here, not read from a file).
+    std::optional<TSourceSpanRec> FSourceSpan;
     std::optional<TChargeMultRec> FChargeMult;
     std::optional<double> fEnergy;
     std::optional<std::string> fRouteSection;
@@ -262,6 +262,8 @@ public:
     // The Stop of the reading of the results holding the job (their Hooks.ReadingStop).
     void PollReadingStop() const;
 
+    // The job's lines, -1 and -1 without any.
+    TSourceSpanRec SourceSpan() const { return FSourceSpan.value_or(TSourceSpanRec{}); }
     TSourceAtomsRec& SourceAtoms(int orient) { return FSourceAtoms[OrientIndex(orient)]; }
     const TSourceAtomsRec& SourceAtoms(int orient) const { return FSourceAtoms[OrientIndex(orient)]; }
     TIntArray& StandOrientAtomNums(int orient) { return FStandOrientAtomNums[orient - 1]; }

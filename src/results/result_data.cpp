@@ -220,10 +220,7 @@ TJobData* TResultData::ReadNewJob(TJobListReader reader, const TParserList& list
     SanitizeJobAtoms(*job);
     list.ReleaseLinesBefore(lastline + 1);
     // The job's lines in the file, unless its reader gave them.
-    if (job->fsourcebeg < 0 && job->fsourcelast < 0) {
-        job->fsourcebeg = begline;
-        job->fsourcelast = lastline;
-    }
+    if (!job->FSourceSpan) job->FSourceSpan = TSourceSpanRec{begline, lastline};
     return job;
 }
 

@@ -68,8 +68,8 @@ std::vector<TJobInfoFields> TResultData::ExportInfos() const {
         r.Name = GetJobName(i);
         r.DateTime = fDateTime;
         r.SourceFile = fFileName;
-        r.SourceBeg = j.fsourcebeg;
-        r.SourceLast = j.fsourcelast;
+        r.SourceBeg = j.SourceSpan().Beg;
+        r.SourceLast = j.SourceSpan().Last;
         r.FileType = fType;
         // A frequency job that ended before its modes holds only its structure and energy.
         r.JobType = j.JobHasFreq() || (j.ftype != jtfreq && j.ftype != jtoptfreq) ? j.ftype

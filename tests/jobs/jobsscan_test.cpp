@@ -99,8 +99,8 @@ TEST_F(JobsScan, GaussianFolderRecordsEqualTheReadJobs) {
             EXPECT_EQ(std::vector<int>(j.fatoms.begin(), j.fatoms.end()), r.Atoms);
             EXPECT_EQ(r.Coords.size(), r.Atoms.size());
             EXPECT_EQ(r.Name, data.GetJobName(r.JobNum));
-            EXPECT_EQ(r.SourceBeg, j.fsourcebeg);
-            EXPECT_EQ(r.SourceLast, j.fsourcelast);
+            EXPECT_EQ(r.SourceBeg, j.SourceSpan().Beg);
+            EXPECT_EQ(r.SourceLast, j.SourceSpan().Last);
             EXPECT_FALSE(r.StructureName.empty());
             EXPECT_FALSE(r.Description.empty());
         }

@@ -143,7 +143,7 @@ TEST(SDFReaderTest, RecordsWithEnergiesAndNames) {
     ASSERT_TRUE(a.fEnergy);
     EXPECT_DOUBLE_EQ(*a.fEnergy, -76.4);
     EXPECT_EQ(a.fMainGeometry->Name, "first -76.4");
-    EXPECT_EQ(a.fsourcelast, 13); // the record ends at its "$$$$" line
+    EXPECT_EQ(a.SourceSpan().Last, 13); // the record ends at its "$$$$" line
     const TJobData& b = *data->Job(1);
     EXPECT_EQ(b.fname, "conformer 3, energy -12.5 kcal/mol");
     EXPECT_FALSE(b.fEnergy);

@@ -103,8 +103,8 @@ TEST_F(ToyKindTest, OneRegistryLineMakesItsFilesRecognisedAndRead) {
         EXPECT_NEAR(data.Job(0)->fMainGeometry->GetVect(1).y, 0.757, 1e-12);
         EXPECT_EQ(data.Job(1)->fname, "hydrogen");
         EXPECT_EQ(data.Job(1)->fatoms.fcount, 2);
-        EXPECT_EQ(data.Job(1)->fsourcebeg, 4);
-        EXPECT_EQ(data.Job(1)->fsourcelast, 6);
+        EXPECT_EQ(data.Job(1)->SourceSpan().Beg, 4);
+        EXPECT_EQ(data.Job(1)->SourceSpan().Last, 6);
     }
 }
 

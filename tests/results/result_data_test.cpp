@@ -29,10 +29,10 @@ TEST(GaussSplitTest, ThreeRoutesGiveThreeNumberedJobs) {
     data.AddFromList(list, jftGauss, 0, list.Count() - 1);
     ASSERT_EQ(data.fjobscount, 3);
     EXPECT_EQ(data.Job(0)->fname, "Job 1 :  #p opt");
-    EXPECT_EQ(data.Job(0)->fsourcebeg, 2);
-    EXPECT_EQ(data.Job(0)->fsourcelast, 4); // up to the line before the next route line
+    EXPECT_EQ(data.Job(0)->SourceSpan().Beg, 2);
+    EXPECT_EQ(data.Job(0)->SourceSpan().Last, 4); // up to the line before the next route line
     EXPECT_EQ(data.Job(2)->fname, "Job 3 :  # sp");
-    EXPECT_EQ(data.Job(2)->fsourcelast, 9);
+    EXPECT_EQ(data.Job(2)->SourceSpan().Last, 9);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(data.Job(i)->fjobnum, i);
 
     TParserList single;
@@ -49,8 +49,8 @@ TEST(GaussSplitTest, RouteWithoutDashedLineIsOneJobOverTheRange) {
     TResultData data;
     data.AddFromList(list, jftGauss, 0, 3);
     ASSERT_EQ(data.fjobscount, 1);
-    EXPECT_EQ(data.Job(0)->fsourcebeg, 0);
-    EXPECT_EQ(data.Job(0)->fsourcelast, 3);
+    EXPECT_EQ(data.Job(0)->SourceSpan().Beg, 0);
+    EXPECT_EQ(data.Job(0)->SourceSpan().Last, 3);
 }
 
 #ifdef NDEBUG
@@ -115,7 +115,7 @@ TEST(DispatchTest, MarkerSplitsAndDropRules) {
     restest::Fill(orcaList, {"x", compound, "y", compound.substr(0, 44) + " 2 ", "z"});
     data.AddFromList(orcaList, jftOrca, 0, orcaList.Count() - 1);
     ASSERT_EQ(data.fjobscount, 1);
-    EXPECT_EQ(data.Job(0)->fsourcebeg, 3);
+    EXPECT_EQ(data.Job(0)->SourceSpan().Beg, 3);
 
     data.Clear();
     TParserList q;

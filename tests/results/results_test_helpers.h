@@ -65,8 +65,7 @@ private:
 
 // A reader that takes the first line as the name and reads one hydrogen atom.
 inline void OneAtomReader(TJobData& job, const TParserList& list, int begline, int lastline) {
-    job.fsourcebeg = begline;
-    job.fsourcelast = lastline;
+    job.FSourceSpan = TSourceSpanRec{begline, lastline};
     job.fname = std::string(list.GetString(begline));
     job.fatoms.Add(1);
     job.fMainGeometry->Add(TVect{0, 0, static_cast<double>(begline)});
