@@ -71,7 +71,8 @@
     KIND(GamessTrjFileKind)                                         \
     /* Grids. */                                                    \
     KIND(CubeFileKind)                                              \
-    KIND(Tape41FileKind)                                            
+    KIND(Tape41FileKind)                                            \
+    /* the end of the list: each line above ends with a backslash */
 
 #define QV_DECLARE_FILE_KIND(entry) TFileKind entry();
 QV_FILE_KINDS(QV_DECLARE_FILE_KIND)
