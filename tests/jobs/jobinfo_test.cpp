@@ -223,14 +223,15 @@ TEST(JobInfoFile, RecordLayoutMatchesTheHandComputedBytes) {
 // A record keeps its file kind in one byte: a number of the table or of a kind added since
 // reads back; a number that is no kind's makes the record unreadable.
 TEST(JobInfoFile, KindsOfTheTableAndAddedKindsReadBack) {
-    const TJobFileType added = TJobFileType(FirstAddedFileKind + 3);
+    // The last numbers a kind may take: the program's added kinds count up from FirstAddedFileKind.
+    const TJobFileType added = TJobFileType(LastAddedFileKind);
     RegisterFileKind({.kind = added, .name = "jftArchivedKind"});
     struct Case {
         int kind;
         bool reads;
     };
     for (const Case c : {Case{jftGauss, true}, Case{jftUnknown, true}, Case{int(added), true},
-                         Case{int(added) + 1, false}, Case{FirstAddedFileKind, false}}) {
+                         Case{int(added) - 1, false}}) {
         TJobInfo j;
         j.AssignFields(jobstest::Water());
         j.FileType = TJobFileType(c.kind);
