@@ -78,9 +78,10 @@ public:
         if (FNothingReadReason.empty()) FNothingReadReason = reason;
     }
     int CorrectJobsCount() const;
-    void NoteHint(int num) { FReadNotes.push_back({false, num, {}, {}}); }
-    void NoteWarning(int num, const std::string& text) { FReadNotes.push_back({true, num, text, {}}); }
-    void NoteMessage(const std::string& text, qv::MessageKind kind) { FReadNotes.push_back({false, 0, text, kind}); }
+    void NoteHint(int num) { FReadNotes.push_back({false, num, {}, {}, {}}); }
+    void NoteWarning(int num, const std::string& text) { FReadNotes.push_back({true, num, text, {}, {}}); }
+    void NoteMessage(const std::string& text, qv::MessageKind kind) { FReadNotes.push_back({false, 0, text, kind, {}}); }
+    void NoteErrors(std::vector<std::string> errors) { FReadNotes.push_back({false, 0, {}, {}, std::move(errors)}); }
     // Shows the messages through the notifier, in the order they came, then gives the special
     // hints and warnings to Hooks.ShowReadNotes, and forgets them all.
     void HandOverReadNotes();

@@ -19,6 +19,9 @@ struct TReadNote {
     // Set for a plain message box of this kind showing Text, shown every time: no special
     // hint or warning then.
     std::optional<qv::MessageKind> Message;
+    // Errors an analysis of the file found (a KCED listing's): the window asks about each in
+    // turn, until the user declines to see more. No special hint or warning then.
+    std::vector<std::string> Errors;
 };
 
 // The window's side of the notes of a read file (and of any special warning, e.g. a spectrum's):
