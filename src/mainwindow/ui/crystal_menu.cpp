@@ -148,19 +148,6 @@ void BuildCrystalCellMenu(TMainForm* form, QMenu* tools) {
         "Build cells from Cartesian coordinates and 3 lattice vectors", BuildCellsFromCartesianAnd3VectorsCommand);
 }
 
-void ConnectLatticeSearch(TLatticeToolsHooks& h) {
-    h.Pause = [](int ms) { SafeSleep(ms); };
-    h.SearchProgress = [started = false](double f) mutable {
-        TProgressShowForm& p = ProgressShowForm();
-        if (!started || f == 0) {
-            p.PrepareWithCaption(1, "Finding lattice vectors", "Cancel");
-            started = true;
-        }
-        return p.OutProc(f);
-    };
-    h.SearchFinished = [] { ProgressShowForm().Finish(); };
-}
-
 void InstallCrystToolsWindows(TMainForm& form) {
     TFragmentsExtractorForm& fx = FragmentsExtractorForm(form, form.Core.Doc.Molecule);
     fx.Redraw = [&form] { crystalcommands::Redraw(form); };

@@ -7,7 +7,6 @@
 #include "molecule/cell_parameters.h"
 
 class QMenu;
-struct TLatticeToolsHooks;
 class TMainForm;
 
 // The cell-parameters dialog (tests replace it): true when confirmed, apply when the
@@ -17,8 +16,6 @@ extern std::function<bool(TCrystABCParams& cell, bool canapply, bool& apply)> Cr
 void BuildCrystalCellMenu(TMainForm* form, QMenu* tools);
 // Installs the fragments extractor's links to the main window.
 void InstallCrystToolsWindows(TMainForm& form);
-// The lattice tools' search shows the shared progress window and pauses while messages run.
-void ConnectLatticeSearch(TLatticeToolsHooks& h);
 
 void RecountFractionalToCartesianCommand(TMainForm& form);
 void RecountCartesianToFractionalCommand(TMainForm& form);
