@@ -11,6 +11,7 @@
 #include "results/file_kind_registry.h"
 #include "results/job_data.h"
 #include "results/result_data_hooks.h"
+#include "results/results_replaced.h"
 
 class TMolData;
 class TMolecule;
@@ -57,6 +58,8 @@ public:
     std::vector<TReadNote> FReadNotes;
     // What this container hands up to the window that owns it; kept by Clear and Swap.
     TResultDataHooks Hooks;
+    // The windows that show parts of this container (results_replaced.h); kept by Clear and Swap.
+    TResultsReplacedListeners ReplacedListeners;
 
     TResultData();
     TResultData(const TResultData&) = delete;
