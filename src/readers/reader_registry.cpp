@@ -63,7 +63,6 @@ void RegisterAllReaders() {
     done = true;
     InstallOrbitalServices();
     ResultServices().StringsToMolArray = StringsToMolArrayForResults;
-    ResultServices().StringsToMolData = StringsToMolDataForResults;
 
     // Program outputs.
     RegisterGaussianReaders();

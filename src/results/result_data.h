@@ -27,7 +27,7 @@ bool JobFileTypeIsReadable(TJobFileType kind);
 // The plain "symbol x y z" reader that stands in for ResultServices().StringsToMolArray.
 void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
 
-// ResultServices().StringsToMolData, or the plain reader with bonds computed.
+// The plain reader with bonds computed (the lines of a job read on demand).
 std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>& lines);
 
 // Suffix of a job that a reader could not read properly.

@@ -7,7 +7,6 @@
 
 class TStepGeometry;
 class TJobData;
-class TMolData;
 class TIntArray;
 class TVectsArray;
 class TStepOrbitalsBase;
@@ -20,19 +19,15 @@ using TCreateJobBasisFunc = std::unique_ptr<TJobBasisBase> (*)(TJobData* parent)
 // coordinates from lines of atom coordinates.
 using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, TIntArray& atoms,
                                         TVectsArray& coords);
-// The same reader giving a molecule with the text's own bonds (computed when
-// the text has none); used by jobs read on demand.
-using TStringsToMolDataFunc = std::unique_ptr<TMolData> (*)(const std::vector<std::string>& lines);
 
 // The orbitals library installs the factories (InstallOrbitalServices), the readers
-// library the molecule-text readers (RegisterReaders). Without the factories steps
-// hold no orbitals and jobs no basis set; without the readers a plain "symbol x y z"
-// reader stands in (bonds computed).
+// library the molecule-text reader (RegisterAllReaders). Without the factories steps
+// hold no orbitals and jobs no basis set; without the reader a plain "symbol x y z"
+// reader stands in.
 struct TResultServices {
     TCreateStepOrbitalsFunc CreateStepOrbitals = nullptr;
     TCreateJobBasisFunc CreateJobBasis = nullptr;
     TStringsToMolArrayFunc StringsToMolArray = nullptr;
-    TStringsToMolDataFunc StringsToMolData = nullptr;
 };
 
 // The start-up registry of the services, as RegisteredFileKinds is that of the file kinds.
