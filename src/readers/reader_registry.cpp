@@ -34,6 +34,7 @@
 #include "readers/quantum_espresso_reader.h"
 #include "readers/sdf_file.h"
 #include "readers/shelx_reader.h"
+#include "readers/standard_input_reader.h"
 #include "readers/stl_reader.h"
 #include "readers/tinker_file.h"
 #include "readers/turbomole_gradient_reader.h"
@@ -62,7 +63,6 @@ void RegisterAllReaders() {
     if (done) return;
     done = true;
     InstallOrbitalServices();
-    ResultServices().StringsToMolArray = StringsToMolArrayForResults;
 
     // Program outputs.
     RegisterGaussianReaders();

@@ -24,7 +24,10 @@ struct TJobInfoFields;
 // Whether the dispatch can read this kind from its lines (a reader is registered).
 bool JobFileTypeIsReadable(TJobFileType kind);
 
-// The plain "symbol x y z" reader that stands in for ResultServices().StringsToMolArray.
+// A reader of atom lines: atoms and coordinates from lines of atom coordinates.
+using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, TIntArray& atoms,
+                                        TVectsArray& coords);
+// The plain "symbol x y z" reader.
 void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
 
 // The plain reader with bonds computed (the lines of a job read on demand).
@@ -107,9 +110,12 @@ public:
     TJobData* AddSimpleGeomJob(const TMolDataSource& mol, const std::string& jobname, bool withitsbonds,
                                bool countbonds);
     TJobData* AddSimpleStructureJob(const std::string& jobname, const TIntArray& atoms, const TVectsArray& coords);
+    // The inputs of computational programs, their atom lines read by `read` (the structure
+    // readers' tolerant reader; the file kind's reader gives it).
     TJobData* AddSimpleCoordsJobFromList(const TParserList& list, int firstline, int lastline,
-                                         const std::string& jobname, bool alwaysexisting, bool inbohr);
-    void AddStandInpFromList(const TParserList& list);
+                                         const std::string& jobname, bool alwaysexisting, bool inbohr,
+                                         TStringsToMolArrayFunc read);
+    void AddStandInpFromList(const TParserList& list, TStringsToMolArrayFunc read);
     // Clears the container and adds the shown molecule mol as one job "Molecule".
     void UpdateFromCurrentMol(const TMolecule& mol);
 
