@@ -30,13 +30,10 @@
 #include "scene/molecule_view.h"
 
 
-std::function<bool(TCrystABCParams& cell, bool canapply, bool& apply)> CrystCellParamsQuery;
-
 namespace crystalcommands {
 
 bool AskCell(TCrystABCParams& cell, bool canapply, bool& apply) {
     apply = false;
-    if (CrystCellParamsQuery) return CrystCellParamsQuery(cell, canapply, apply);
     return GetCellParamsForm().GetCellParams(cell, canapply, apply);
 }
 

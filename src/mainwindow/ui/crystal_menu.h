@@ -2,16 +2,8 @@
 // The Tools menu's "Crystallography/PBC tools": fractional and Cartesian coordinates of the
 // current molecule and crystal jobs built from it; and the windows of the results window's
 // crystal tools (lattice dialogs, fragments extractor, new crystal jobs).
-#include <functional>
-
-#include "molecule/cell_parameters.h"
-
 class QMenu;
 class TMainForm;
-
-// The cell-parameters dialog (tests replace it): true when confirmed, apply when the
-// "Apply current structure as .cif file" button closed it.
-extern std::function<bool(TCrystABCParams& cell, bool canapply, bool& apply)> CrystCellParamsQuery;
 
 void BuildCrystalCellMenu(TMainForm* form, QMenu* tools);
 // Installs the fragments extractor's links to the main window.
