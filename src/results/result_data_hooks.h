@@ -36,7 +36,10 @@ using TShowStepConstructionsFunc = std::function<void(const TStepConstructions* 
 // Stop for the time it reads a big file. Each may be empty: notes are then dropped,
 // constructions not shown and the reading never stops.
 struct TResultDataHooks {
+    // Messages to show: the hint and warning windows are the main window's, and the notes are
+    // handed over after reading by whoever read (HandOverReadNotes).
     TShowReadNotesFunc ShowReadNotes;
+    // The shown vectors are the scene's; applying a step (ApplyGeometry) replaces them.
     TShowStepConstructionsFunc ShowStepConstructions;
     TReadingStop ReadingStop;
 };
