@@ -75,6 +75,30 @@ bool RefusedForNothing(const std::string& refusal) {
     return true;
 }
 
+bool BuildFrames(TMainForm& form, const TFrequencyFramesRequest& r) {
+    std::optional<TFreqAnimParams> p = FrequencyAnimationStart(form.Core.Doc.Results, r.JobNum, r.FreqNum, r.Scale);
+    if (!p || !AskFreqAnimParams(*p)) return false;
+    return PrepareFrequencyAnimation(form.Core, r.JobNum, r.FreqNum, *p) && ShowBuilt(form);
+}
+
+bool BuildFrames(TMainForm& form, const TOptFramesRequest& r) {
+    TScanAnimParams p;
+    if (!AskScanParams(CanPrepareOptAnimation(form.Core.Doc.Results, r.JobNum, r.ScanNum), p)) return false;
+    return PrepareOptAnimation(form.Core, r.JobNum, r.ScanNum, p) && ShowBuilt(form);
+}
+
+bool BuildFrames(TMainForm& form, const TScanFramesRequest& r) {
+    TScanAnimParams p;
+    if (!AskScanParams(CanPrepareScanAnimation(form.Core.Doc.Results, r.JobNum), p)) return false;
+    return PrepareScanAnimation(form.Core, r.JobNum, p) && ShowBuilt(form);
+}
+
+bool BuildFrames(TMainForm& form, const TTrajFramesRequest&) {
+    TScanAnimParams p;
+    if (!AskScanParams(CanPrepareTrajAnimation(form.Core.Doc.Results), p)) return false;
+    return PrepareTrajAnimation(form.Core, p) && ShowBuilt(form);
+}
+
 QPointer<TAnimIdleDriver> Driver;
 // The results window's animation; it outlives the window's tree and never touches it when freed.
 std::unique_ptr<TResultAnimation> ResultsAnimation;
@@ -85,34 +109,10 @@ bool AnimationIdleRunning() {
     return animationsui::Driver && animationsui::Driver->Running();
 }
 
-bool BuildFrames(TMainForm& form, const TFrequencyFramesRequest& r) {
-    std::optional<TFreqAnimParams> p = FrequencyAnimationStart(form.Core.Doc.Results, r.JobNum, r.FreqNum, r.Scale);
-    if (!p || !animationsui::AskFreqAnimParams(*p)) return false;
-    return PrepareFrequencyAnimation(form.Core, r.JobNum, r.FreqNum, *p) && animationsui::ShowBuilt(form);
-}
-
-bool BuildFrames(TMainForm& form, const TOptFramesRequest& r) {
-    TScanAnimParams p;
-    if (!animationsui::AskScanParams(CanPrepareOptAnimation(form.Core.Doc.Results, r.JobNum, r.ScanNum), p)) return false;
-    return PrepareOptAnimation(form.Core, r.JobNum, r.ScanNum, p) && animationsui::ShowBuilt(form);
-}
-
-bool BuildFrames(TMainForm& form, const TScanFramesRequest& r) {
-    TScanAnimParams p;
-    if (!animationsui::AskScanParams(CanPrepareScanAnimation(form.Core.Doc.Results, r.JobNum), p)) return false;
-    return PrepareScanAnimation(form.Core, r.JobNum, p) && animationsui::ShowBuilt(form);
-}
-
-bool BuildFrames(TMainForm& form, const TTrajFramesRequest&) {
-    TScanAnimParams p;
-    if (!animationsui::AskScanParams(CanPrepareTrajAnimation(form.Core.Doc.Results), p)) return false;
-    return PrepareTrajAnimation(form.Core, p) && animationsui::ShowBuilt(form);
-}
-
-bool TExplorerWindows::operator()(const TFrequencyFramesRequest& r) const { return BuildFrames(FForm, r); }
-bool TExplorerWindows::operator()(const TOptFramesRequest& r) const { return BuildFrames(FForm, r); }
-bool TExplorerWindows::operator()(const TScanFramesRequest& r) const { return BuildFrames(FForm, r); }
-bool TExplorerWindows::operator()(const TTrajFramesRequest& r) const { return BuildFrames(FForm, r); }
+bool TExplorerWindows::operator()(const TFrequencyFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
+bool TExplorerWindows::operator()(const TOptFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
+bool TExplorerWindows::operator()(const TScanFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
+bool TExplorerWindows::operator()(const TTrajFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
 
 void Moleculerotation1Click(TMainForm& form) {
     TRotAnimParams p = RotationAnimationStart(form.Core.Picture);
@@ -125,19 +125,19 @@ void Frequenciesanimation1Click(TMainForm& form) {
     const TResultData& results = form.Core.Doc.Results;
     if (animationsui::RefusedForNothing(FrequencyAnimationRefusal(results))) return;
     TFrequencyFramesRequest r{0, 0, 0.5};
-    if (GetFreqNumForm()->GetFreq(results, r.JobNum, r.FreqNum)) BuildFrames(form, r);
+    if (GetFreqNumForm()->GetFreq(results, r.JobNum, r.FreqNum)) animationsui::BuildFrames(form, r);
 }
 
 void Scananimation1Click(TMainForm& form) {
     const TResultData& results = form.Core.Doc.Results;
     if (animationsui::RefusedForNothing(ScanAnimationRefusal(results))) return;
     TScanFramesRequest r;
-    if (GetFreqNumForm()->GetScanJob(results, r.JobNum)) BuildFrames(form, r);
+    if (GetFreqNumForm()->GetScanJob(results, r.JobNum)) animationsui::BuildFrames(form, r);
 }
 
 void MultipleXYZfileanimation1Click(TMainForm& form) {
     if (animationsui::RefusedForNothing(TrajectoryAnimationRefusal(form.Core.Doc.Results))) return;
-    BuildFrames(form, TTrajFramesRequest{});
+    animationsui::BuildFrames(form, TTrajFramesRequest{});
 }
 
 void Customanimation1Click(TMainForm& form) {
