@@ -42,9 +42,6 @@ void TResultAnimation::FrameSleep() {
     if (FramePauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(FramePauseMs));
 }
 
-bool TResultAnimation::PrepareFrames(const TExplorerWindowRequest& request) const {
-    return ftree.Hooks.OpenWindow && ftree.Hooks.OpenWindow(request);
-}
 
 TFreqNodeData* TResultAnimation::SelectedFreq() const {
     TNodeData* n = ftree.selectednode;
@@ -292,19 +289,19 @@ bool TResultAnimation::Savefrequenciesanimation1Click() {
     TFreqNodeData* node = SelectedFreq();
     if (!node || !node->Job() || !node->Job()->JobHasFreq()) return false;
     if (fspecproc == TSpecProcKind::Freq) StopFreqButtonClick();
-    return PrepareFrames(TFrequencyFramesRequest{node->fjobnum, node->ffreqnum, ftree.FFreqScale});
+    return ftree.OpenWindow(TFrequencyFramesRequest{node->fjobnum, node->ffreqnum, ftree.FFreqScale});
 }
 
 bool TResultAnimation::Saveanimation1Click() {
     TNodeData* sel = ftree.selectednode;
     if (!sel || sel->Kind() != TNodeKind::StepsCommon) return false;
-    return PrepareFrames(TOptFramesRequest{sel->fjobnum, static_cast<TStepsCommonNodeData*>(sel)->fscannum});
+    return ftree.OpenWindow(TOptFramesRequest{sel->fjobnum, static_cast<TStepsCommonNodeData*>(sel)->fscannum});
 }
 
 bool TResultAnimation::Savescananimation1Click() {
     TNodeData* sel = ftree.selectednode;
     if (!sel || sel->Kind() != TNodeKind::Job || !sel->Job() || !sel->Job()->JobTypeHasScan()) return false;
-    return PrepareFrames(TScanFramesRequest{sel->fjobnum});
+    return ftree.OpenWindow(TScanFramesRequest{sel->fjobnum});
 }
 
 bool TResultAnimation::Saveanimation2Click() {
@@ -313,5 +310,5 @@ bool TResultAnimation::Saveanimation2Click() {
         qv::GetNotifier().ShowMessage("No file loaded!");
         return false;
     }
-    return PrepareFrames(TTrajFramesRequest{});
+    return ftree.OpenWindow(TTrajFramesRequest{});
 }

@@ -107,7 +107,6 @@ private:
     TFreqNodeData* SelectedFreq() const;
     void FocusStepSilently(TStepNodeData* step);
     void KeepShownStep();
-    bool PrepareFrames(const TExplorerWindowRequest& request) const;
 };
 
 // Seconds in a combo text as whole milliseconds; false for a text that is no positive number.
