@@ -3,9 +3,7 @@
 #include "orbitals/orbital_services.h"
 #include "readers/gamess_reader.h"
 #include "readers/gaussian_reader.h"
-#include "readers/molecule_text.h"
 #include "results/file_kind_registry.h"
-#include "results/result_services.h"
 
 // The registry lines: one for each file kind, in the order of registration. Each names the
 // function of the kind's reader file that describes it (TFileKind NameFileKind(): its number
@@ -83,8 +81,6 @@ void RegisterAllReaders() {
     if (done) return;
     done = true;
     InstallOrbitalServices();
-    ResultServices().StringsToMolArray = StringsToMolArrayForResults;
-    ResultServices().StringsToMolData = StringsToMolDataForResults;
 
     // The families of kinds that share a reader (Gaussian and its relatives, the GAMESS programs).
     RegisterGaussianReaders();

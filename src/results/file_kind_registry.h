@@ -135,7 +135,5 @@ std::optional<int> FileKindRank(TJobFileType kind);
 // jftUnknown when none names one (WatchFileType).
 TJobFileType RecogniseFileKind(const TFileToRecognise& file);
 
-// The kinds the result container reads itself: inputs of computational programs
-// (input_files.cpp) and the program's own data files (qvd_file.cpp).
-TFileKind StandInpFileKind();
+// The kind the result container reads itself: the program's own data files (qvd_file.cpp).
 TFileKind QuorvantaDataFileKind();
