@@ -31,7 +31,6 @@ TJobData::TJobData(TResultData* parentdata) : FParentData(parentdata) {
     fMainGeometry = std::make_unique<TMainGeometry>(this);
     if (const TCreateJobBasisFunc create = ResultServices().CreateJobBasis) FBasisData = create(this);
     FOrientsCount = 2;
-    // Step and mode slots are made as steps and modes come (GrowSlots).
 }
 
 void TJobData::PollReadingStop() const {

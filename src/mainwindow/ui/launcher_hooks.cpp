@@ -29,6 +29,7 @@ void ShowMOEnergies(const TStepGeometry* geom) {
     const TMOEnergies& m = geom->FMOEnergies.Read();
     const std::vector<double> alpha = m.AlphaMOs;
     const std::vector<double> beta = m.BetaMOs;
+    MODiagramForm().FollowResults(*geom);
     MODiagramForm().ShowDiagram(alpha, !beta.empty() ? &beta : nullptr, m.HasSyms ? &m.AlphaSyms : nullptr,
                                 m.HasSyms ? &m.BetaSyms : nullptr, m.IsUOrROHF(), m.AlphaOccMOsCount,
                                 m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);

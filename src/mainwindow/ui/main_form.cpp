@@ -138,7 +138,7 @@ const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
         &TMainForm::InstallLeavingModeHook,    &TMainForm::InstallMoleculeHooks,
         &TMainForm::InstallReadNoteHooks,      &TMainForm::InstallSpectrumWarningHooks,
         &TMainForm::InstallPictureInputHooks,  &TMainForm::InstallEditCommandHooks,
-        &TMainForm::InstallZmatrixBuildHooks,  &TMainForm::InstallAnimationDialogHooks,
+        &TMainForm::InstallZmatrixBuildHooks,
     };
     return installers;
 }
@@ -234,7 +234,6 @@ void TMainForm::InstallEditCommandHooks() { FEditCommands->InstallHooks(); }
 
 void TMainForm::InstallZmatrixBuildHooks() { InstallZmatPictureHooks(this); }
 
-void TMainForm::InstallAnimationDialogHooks() { InstallAnimationDialogs(*this); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (qv::BusyGuard::IsBusy()) {
