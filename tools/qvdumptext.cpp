@@ -111,11 +111,11 @@ void DumpGeometry(std::ostream& o, const char* what, const TStepGeometry& g) {
               << F(c.fcellabc.AlphaInDegrees()) << " " << F(c.fcellabc.BetaInDegrees()) << " "
               << F(c.fcellabc.GammaInDegrees()) << "\n";
         const TAddCrystalData& a = g.FAddCrystalData.Read();
-        if (a.symopscount > 0 || a.CIFDuplicatedAtoms) {
-            o << "    symmetry operations " << a.symopscount << " unique atoms "
+        if (a.SymOpsCount() > 0 || a.CIFDuplicatedAtoms) {
+            o << "    symmetry operations " << a.SymOpsCount() << " unique atoms "
               << (a.CIFUniqueatoms ? a.CIFUniqueatoms->FAtomsCount : 0) << " expanded atoms "
               << (a.CIFDuplicatedAtoms ? a.CIFDuplicatedAtoms->FAtomsCount : 0);
-            if (a.HasStructParams) o << " structural parameters " << a.StructParamsCount;
+            if (a.HasStructParams) o << " structural parameters " << a.StructParamsCount();
             o << "\n";
         }
     }

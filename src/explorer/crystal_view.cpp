@@ -351,8 +351,7 @@ void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool 
     mol.RecountFractionalToCartesian(node.FGeom->FCrystalData->fcellabc);
     curmol.ApplyMolData(mol);
     curmol.ShownVaries.Clear();
-    for (int i = 0; i < c.StructParamsCount && i < static_cast<int>(c.StructParams.size()); ++i) {
-        const TStructParamRec& p = c.StructParams[static_cast<size_t>(i)];
+    for (const TStructParamRec& p : c.StructParams) {
         const TVariInfo& v = p.vary;
         // Parameters naming an atom the file did not give are skipped.
         const int used = v.typ == vtRange ? 2 : v.typ == vtAngle ? 3 : 4;

@@ -94,7 +94,6 @@ void SymOpsFromGroupName(TJobData& job, TStepGeometry& g, const TParserList& lis
     if (setting == 0 && TryStrToIntStd(number, n)) setting = HallNumberOfGroupNumber(n), line = numline;
     if (setting > 0) {
         c.symops = SpaceGroupOperations(setting);
-        c.symopscount = static_cast<int>(c.symops.size());
         g.AddSourceLine(line, list);
         return;
     }
@@ -107,7 +106,6 @@ void SymOpsFromGroupName(TJobData& job, TStepGeometry& g, const TParserList& lis
 
 void ReadSymOps(TJobData& job, TStepGeometry& g, const TParserList& list, int begline, int lastline) {
     TAddCrystalData& c = *g.FAddCrystalData;
-    c.symopscount = 0;
     c.symops.clear();
     static constexpr std::string_view heads[] = {"_symmetry_equiv_pos_as_xyz", "_space_group_symop_operation_xyz"};
     int found = -1;
@@ -126,7 +124,6 @@ void ReadSymOps(TJobData& job, TStepGeometry& g, const TParserList& list, int be
         c.symops.push_back(op);
         g.AddSourceLine(l, list);
     }
-    c.symopscount = static_cast<int>(c.symops.size());
 }
 
 struct TSiteColumns {
@@ -255,7 +252,7 @@ void ReadStructParams(TStepGeometry& g, const TParserList& list, int special, co
                         }
                     if (symcol[i] >= 0 && static_cast<size_t>(symcol[i]) < w.size())
                         atom = SymAtNum(atom, unique.FAtomsCount, w[static_cast<size_t>(symcol[i])],
-                                        *c.StructParamsAtoms, c.symopscount, fractocart);
+                                        *c.StructParamsAtoms, c.SymOpsCount(), fractocart);
                 }
                 rec.vary.SetNum(i, atom);
             }
@@ -263,7 +260,6 @@ void ReadStructParams(TStepGeometry& g, const TParserList& list, int special, co
             c.StructParams.push_back(std::move(rec));
             g.AddSourceLine(l, list);
         }
-        c.StructParamsCount = static_cast<int>(c.StructParams.size());
         from = l - 1 > loop ? l - 1 : loop;
     }
 }
@@ -405,9 +401,8 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
 
     // Crystal data: the expanded asymmetric unit in the cell.
     TAddCrystalData& c = *g.FAddCrystalData;
-    if (c.symopscount == 0) {
+    if (c.symops.empty()) {
         c.symops.assign(1, IdentitySymOp());
-        c.symopscount = 1;
     }
     c.CIFUniqueatoms = std::make_unique<TMolData>();
     for (int i = 0; i < unique.FAtomsCount; ++i)
@@ -427,9 +422,8 @@ void ReadFromCIFList(TJobData& job, const TParserList& list, int begline, int la
     // Operations that pack the cell denser than any solid are not a crystal's: the asymmetric
     // unit stays alone and the job is marked.
     const double sitedist = ReaderSettings.CutCoordsCifThreshold > 0 ? ReaderSettings.CutCoordsCifThreshold : 0.01;
-    if (c.symopscount > 1 && RefuseDenseExpansion(job, job.DuplicatedSitesCount(sitedist), g.FCrystalData->fcellabc)) {
+    if (c.SymOpsCount() > 1 && RefuseDenseExpansion(job, job.DuplicatedSitesCount(sitedist), g.FCrystalData->fcellabc)) {
         c.symops.assign(1, IdentitySymOp());
-        c.symopscount = 1;
         g.DuplicateCrystData();
     }
 

@@ -111,12 +111,8 @@ void TAddCrystalData::Clear() {
     StructParamsAtoms.reset();
     symops.clear();
     StructParams.clear();
-    symopscount = 0;
-    StructParamsCount = 0;
 }
 
 void TAddCrystalData::AssignSymops(const TAddCrystalData& other) {
-    symopscount = other.symopscount;
-    symops.assign(other.symops.begin(), other.symops.begin() + std::min<size_t>(other.symops.size(),
-                                                                                 static_cast<size_t>(std::max(0, other.symopscount))));
+    symops = other.symops;
 }

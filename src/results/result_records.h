@@ -130,12 +130,12 @@ struct TAddCrystalData {
     // The expanded atoms (fractional coordinates), each knowing its unique atom (OldNum).
     std::unique_ptr<TAdvMolData> CIFDuplicatedAtoms;
     bool HasStructParams = false;
-    int StructParamsCount = 0;
     std::vector<TStructParamRec> StructParams;
     std::unique_ptr<TMolData> StructParamsAtoms;
-    int symopscount = 0;
     std::vector<TSymOpRec> symops;
 
     void Clear();
+    int StructParamsCount() const { return static_cast<int>(StructParams.size()); }
+    int SymOpsCount() const { return static_cast<int>(symops.size()); }
     void AssignSymops(const TAddCrystalData& other);
 };

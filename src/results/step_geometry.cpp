@@ -333,8 +333,7 @@ void TStepGeometry::DuplicateCrystData() {
     c.CIFDuplicatedAtoms = std::make_unique<TAdvMolData>();
     if (!c.CIFUniqueatoms) return;
     const TMolData& u = *c.CIFUniqueatoms;
-    for (int op = 0; op < c.symopscount && op < static_cast<int>(c.symops.size()); ++op) {
-        const TSymOpRec& s = c.symops[static_cast<size_t>(op)];
+    for (const TSymOpRec& s : c.symops) {
         for (int a = 0; a < u.FAtomsCount; ++a) {
             const TVect p = u.FAtoms[a].Pos;
             TVect q{ScalMult(s.multx, p) + s.addx, ScalMult(s.multy, p) + s.addy, ScalMult(s.multz, p) + s.addz};

@@ -270,7 +270,7 @@ TEST(CifReader, StructuralParametersFollowSymmetryCodes) {
     const TAddCrystalData& c = d->Job(0)->fMainGeometry->FAddCrystalData.Read();
     ASSERT_TRUE(c.HasStructParams);
     // The hydrogen-bond loop ends the parameters: the angle after it is not read.
-    ASSERT_EQ(c.StructParamsCount, 5);
+    ASSERT_EQ(c.StructParamsCount(), 5);
     EXPECT_EQ(c.StructParams[0].textvalue, "1.000(2)");
     EXPECT_EQ(c.StructParams[0].vary.num1, 0);
     EXPECT_EQ(c.StructParams[0].vary.num2, 1); // ".": the unique atom's own image

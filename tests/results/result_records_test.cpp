@@ -68,9 +68,8 @@ TEST(ScanParamsTest, GrowsPastElevenParameters) {
     EXPECT_EQ(sp.FSpectrums[8].Bands.size(), 2u);
     TAddCrystalData a, empty;
     a.symops.resize(2);
-    a.symopscount = 2;
     a.Clear();
     a.AssignSymops(empty);
-    EXPECT_EQ(a.symopscount, 0);
+    EXPECT_EQ(a.SymOpsCount(), 0);
     EXPECT_TRUE(a.symops.empty());
 }

@@ -119,12 +119,11 @@ TEST(StepCrystalTest, DuplicateByOperations) {
         op.addx = 0.25 * k;
         c.symops.push_back(op);
     }
-    c.symopscount = 4;
     g.DuplicateCrystData();
     ASSERT_EQ(c.CIFDuplicatedAtoms->FAtomsCount, 12);
     EXPECT_DOUBLE_EQ(c.CIFDuplicatedAtoms->FAtoms[2].Pos.x, 0.2);
     EXPECT_EQ(c.CIFDuplicatedAtoms->FAtomsAddData[5].OldNum, 2);
-    c.symopscount = 0;
+    c.symops.clear();
     g.DuplicateCrystData();
     EXPECT_EQ(c.CIFDuplicatedAtoms->FAtomsCount, 0);
 }
