@@ -130,6 +130,13 @@ struct TSourceSpanRec {
     int Last = -1;
 };
 
+// A job's lines left unread in its container's FReadStream (UTF-16 text): so many lines
+// from a position.
+struct TUnreadLinesRec {
+    std::int64_t BegPos = 0;
+    std::int64_t LinesCount = 0;
+};
+
 // A step for one look (TJobData::PeekStep): the job's own, or one owned by the holder.
 class TPeekedStep {
 public:
@@ -245,9 +252,8 @@ public:
     bool FHasOccupiedData = false;
     std::optional<TSupplCrystalDataRec> FSupplCrystalData;
     std::optional<std::vector<TVariInfo>> FOptParams;
-    bool FNotReadYet = false;
-    std::int64_t FReadStreamBegPos = 0;
-    std::int64_t FReadStreamLinesCount = 0;
+    // Left unread until it is shown or saved (FinishLoad): a job of a large multi-structure file.
+    std::optional<TUnreadLinesRec> FUnreadLines;
     bool FPDBDataHasModel = false;
     std::optional<double> FComputedMaxFreqDisp2;
     std::optional<TSourceSpanRec> FQuantumEsCellParams;

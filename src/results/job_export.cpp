@@ -43,16 +43,16 @@ void SaveWithEnergies(const TBasGeomsTrajectory& traj, const TDoubleArray& energ
 } // namespace jobexport
 
 void TJobData::FinishLoad() {
-    if (!FNotReadYet) return;
+    if (!FUnreadLines) return;
     TStream* stream = FParentData ? FParentData->FReadStream.get() : nullptr;
     if (!stream) return; // nothing to read from yet: the job stays deferred
     std::vector<std::string> lines;
-    stream->SetPosition(FReadStreamBegPos);
-    for (std::int64_t i = 0; i < FReadStreamLinesCount && stream->BytesLeft() > 0; ++i)
+    stream->SetPosition(FUnreadLines->BegPos);
+    for (std::int64_t i = 0; i < FUnreadLines->LinesCount && stream->BytesLeft() > 0; ++i)
         lines.push_back(stream->hfReadWLn(jobexport::MaxStreamLineLen));
     std::unique_ptr<TMolData> mol = StringsToMolDataForJobs(lines);
     AssignMolDataJobWithItsBonds(*mol, fname);
-    FNotReadYet = false;
+    FUnreadLines.reset();
 }
 
 void TJobData::SaveAllScanStepsToMultXYZFormat(const std::string& filename) {

@@ -208,11 +208,9 @@ TEST(JobExport, FinishLoadReadsTheStreamOnce) {
     data.FReadStream = std::make_unique<TMemoryStream>(head + body);
     TJobData* job = data.NewJob();
     job->fname = "deferred";
-    job->FNotReadYet = true;
-    job->FReadStreamBegPos = static_cast<std::int64_t>(head.size());
-    job->FReadStreamLinesCount = 3;
+    job->FUnreadLines = TUnreadLinesRec{static_cast<std::int64_t>(head.size()), 3};
     job->FinishLoad();
-    EXPECT_FALSE(job->FNotReadYet);
+    EXPECT_FALSE(job->FUnreadLines);
     ASSERT_EQ(job->fatoms.Count(), 3);
     EXPECT_EQ(job->fatoms.GetItem(0), 8);
     EXPECT_NEAR(job->GetMainGeometry()->GetVect(2).x, 0.93, 1e-12);
@@ -225,13 +223,12 @@ TEST(JobExport, FinishLoadReadsTheStreamOnce) {
     // Without a stream a deferred job stays deferred.
     TResultData nostream;
     TJobData* j2 = nostream.NewJob();
-    j2->FNotReadYet = true;
-    j2->FReadStreamLinesCount = 1000000000; // a count beyond the stream is read to its end only
+    j2->FUnreadLines = TUnreadLinesRec{0, 1000000000}; // a count beyond the stream is read to its end only
     j2->FinishLoad();
-    EXPECT_TRUE(j2->FNotReadYet);
+    EXPECT_TRUE(j2->FUnreadLines);
     nostream.FReadStream = std::make_unique<TMemoryStream>(Utf16Bytes("He 1 2 3"));
     j2->FinishLoad();
-    EXPECT_FALSE(j2->FNotReadYet);
+    EXPECT_FALSE(j2->FUnreadLines);
     EXPECT_EQ(j2->fatoms.Count(), 1);
 }
 
@@ -240,10 +237,9 @@ TEST(JobExport, ShowingADeferredJobReadsIt) {
     TResultData data;
     data.FReadStream = std::make_unique<TMemoryStream>(Utf16Bytes("N 0 0 0\r\nN 0 0 1.1\r\n"));
     TJobData* job = data.NewJob();
-    job->FNotReadYet = true;
-    job->FReadStreamLinesCount = 2;
+    job->FUnreadLines = TUnreadLinesRec{0, 2};
     ApplyViewRequest(CurPicture(), CurrentMolecule(), job->ApplyMainGeometry(CurrentMolecule(), 0));
-    EXPECT_FALSE(job->FNotReadYet);
+    EXPECT_FALSE(job->FUnreadLines);
     ASSERT_EQ(CurrentMolecule().AtomsCount, 2);
     EXPECT_EQ(CurrentMolecule().atoms[1]->typ, 7);
     EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 1.1, 1e-12);
