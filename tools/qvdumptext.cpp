@@ -51,7 +51,7 @@ void DumpStructureData(std::ostream& o, const TStepGeometry& g) {
         }
     }
     if (g.FHasOffData && g.FOffData)
-        o << "    mesh vertices " << g.FOffData->FVertices.fcount << " faces " << g.FOffData->FFacesCount << " normals "
+        o << "    mesh vertices " << g.FOffData->FVertices.fcount << " faces " << g.FOffData->FacesCount() << " normals "
           << (g.FOffData->FHasPlanes ? "yes" : "no") << "\n";
     if (const TStlSurface* s = g.FstlSurface.get(); s && s->FCount() > 0) {
         TVect lo = s->FItems[0].pos1, hi = lo;

@@ -92,8 +92,7 @@ void TOffData::LoadFromList(const TParserList& list) {
         if (k >= 3) {
             TVect sum{0, 0, 0};
             for (int j = 0; j < k; ++j) sum = SumVects(sum, FVertices.GetVect(face.vertnums[j]));
-            face.hascentvert = true;
-            face.centvertnum = FVertices.fcount;
+            face.centvert = FVertices.fcount;
             FVertices.Add(MultVect(sum, 1.0 / k));
         }
     }
@@ -120,7 +119,7 @@ void TOffData::LoadFromList(const TParserList& list) {
             sums[v] = SumVects(sums[v], n);
             ++counts[v];
         }
-        const auto cv = static_cast<size_t>(face.centvertnum);
+        const auto cv = static_cast<size_t>(*face.centvert); // every face has 3 corners or more here
         sums[cv] = n;
         counts[cv] = 1;
         fixed[cv] = true;

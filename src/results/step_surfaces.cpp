@@ -12,14 +12,13 @@ std::optional<TSurfaceMesh> TStepGeometry::CavityMesh() const {
     for (size_t i = 0; i < mesh.points.size(); ++i)
         mesh.normals.push_back(static_cast<int>(i) < o.FNormals.fcount ? o.FNormals.GetVect(static_cast<int>(i))
                                                                        : TVect{0, 0, 0});
-    for (int f = 0; f < o.FFacesCount; ++f) {
-        const TOffFaceRec& face = o.FFaces[static_cast<size_t>(f)];
+    for (const TOffFaceRec& face : o.FFaces) {
         const int k = face.vertcount;
         if (k == 3) {
             mesh.triangles.push_back({face.vertnums[0], face.vertnums[1], face.vertnums[2]});
-        } else if (k > 3 && face.hascentvert) {
+        } else if (k > 3 && face.centvert) {
             for (int j = 0; j < k; ++j)
-                mesh.triangles.push_back({face.centvertnum, face.vertnums[j], face.vertnums[(j + 1) % k]});
+                mesh.triangles.push_back({*face.centvert, face.vertnums[j], face.vertnums[(j + 1) % k]});
         } else {
             continue;
         }

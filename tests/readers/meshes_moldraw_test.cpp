@@ -26,11 +26,11 @@ TEST(OffReaderTest, CubeOfQuadrilateralsWithIntegerCoordinates) {
     EXPECT_EQ(j.fname, "OFF file");
     ASSERT_TRUE(j.fMainGeometry->FOffData);
     const TOffData& o = *j.fMainGeometry->FOffData;
-    EXPECT_EQ(o.FFacesCount, 6);
+    EXPECT_EQ(o.FacesCount(), 6);
     EXPECT_EQ(o.FVertices.fcount, 14);
     EXPECT_FALSE(o.FHasPlanes);
     EXPECT_EQ(o.FFaces[1].vertnums[2], 7);
-    EXPECT_EQ(o.FFaces[0].centvertnum, 8);
+    EXPECT_EQ(o.FFaces[0].centvert, 8);
     const TVect c = o.FVertices.GetVect(8);
     EXPECT_DOUBLE_EQ(c.x, 0);
     EXPECT_DOUBLE_EQ(c.y, 0.5);
