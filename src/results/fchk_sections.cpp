@@ -27,7 +27,6 @@ void TFCHReader::Parse() {
     if (FRoute.size() < 3) FRoute.clear();
     int line = 2;
     while (line >= 0 && line < list.Count()) line = ReadSection(line);
-    FSectionsCount = int(FSections.size());
 }
 
 int TFCHReader::ReadSection(int header) {

@@ -32,8 +32,8 @@ public:
 
     std::vector<std::string> FDescription;  // the title line
     std::vector<std::string> FRoute;        // words of the second line (none when fewer than 3)
-    int FSectionsCount = 0;
     std::vector<TFCHSectionRec> FSections;
+    int SectionsCount() const { return static_cast<int>(FSections.size()); }
     // Every section was complete and every value was read.
     bool FCorrect = true;
     const TParserList* FSourceList = nullptr;

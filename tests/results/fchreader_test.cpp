@@ -35,7 +35,7 @@ TEST(FCHReader, SingleValuesAndTitle) {
     EXPECT_TRUE(r.FCorrect);
     EXPECT_EQ(r.FDescription, std::vector<std::string>{"Title line"});
     EXPECT_EQ(r.FRoute, (std::vector<std::string>{"SP", "RHF", "STO-3G"}));
-    ASSERT_EQ(r.FSectionsCount, 2);
+    ASSERT_EQ(r.SectionsCount(), 2);
     const TFCHSectionRec& n = r.FSections[0];
     EXPECT_EQ(n.name, "Number of atoms");
     EXPECT_FALSE(n.IsRational);
@@ -67,7 +67,7 @@ TEST(FCHReader, ArraysTakeTheirDataLines) {
     });
     TFCHReader r(l);
     EXPECT_TRUE(r.FCorrect);
-    ASSERT_EQ(r.FSectionsCount, 5);
+    ASSERT_EQ(r.SectionsCount(), 5);
     EXPECT_EQ(r.FSections[0].sourcelast, 4);
     EXPECT_DOUBLE_EQ(r.FSections[0].RValues.at(6), -7.0);
     EXPECT_EQ(r.FSections[1].sourcelast, 6);
@@ -84,7 +84,7 @@ TEST(FCHReader, CutAndBrokenFiles) {
     // Cut inside an array: no values, and the parse ends at the end of the list.
     TFCHReader cut(FchOf({Header("Reals", 'R', true, "12"), " 1.0E+00 2.0E+00"}));
     EXPECT_FALSE(cut.FCorrect);
-    ASSERT_EQ(cut.FSectionsCount, 1);
+    ASSERT_EQ(cut.SectionsCount(), 1);
     EXPECT_EQ(cut.FSections[0].sourcelast, 3);
     EXPECT_TRUE(cut.FSections[0].RValues.empty());
     EXPECT_EQ(cut.FSections[0].ItemsCount, 0);
@@ -98,13 +98,13 @@ TEST(FCHReader, CutAndBrokenFiles) {
     for (const char* bad : {"abc", "-5"}) {
         TFCHReader r(FchOf({Header("Ints", 'I', true, bad), Header("Next", 'I', false, "1")}));
         EXPECT_FALSE(r.FCorrect) << bad;
-        EXPECT_EQ(r.FSectionsCount, 1) << bad;
+        EXPECT_EQ(r.SectionsCount(), 1) << bad;
     }
 
     // A blank line is a section with an empty name and an unreadable value.
     TFCHReader blank(FchOf({Header("A", 'I', false, "1"), "", Header("B", 'I', false, "2")}));
     EXPECT_FALSE(blank.FCorrect);
-    ASSERT_EQ(blank.FSectionsCount, 3);
+    ASSERT_EQ(blank.SectionsCount(), 3);
     EXPECT_EQ(blank.FSections[1].name, "");
     EXPECT_EQ(blank.FSections[2].IValues.at(0), 2);
 
