@@ -38,7 +38,6 @@ int TFCHReader::ReadSection(int header) {
     sec.IsRational = Columns(h, 44, 1) == "R";
     sec.sourcebeg = header;
     if (Columns(h, 48, 2) != "N=") {
-        sec.ItemsCount = 1;
         sec.sourcelast = header;
         if (sec.IsRational) {
             sec.DigitString = std::string(Columns(h, 50, 22));
@@ -77,7 +76,6 @@ int TFCHReader::ReadSection(int header) {
         FSections.push_back(std::move(sec));
         return -1;
     }
-    sec.ItemsCount = count;
     sec.sourcelast = int(header + datalines);
     if (sec.IsRational)
         sec.RValues.assign(size_t(count), 0.0);

@@ -12,13 +12,14 @@ class TParserList;
 // One named section: a single value or an array of integers or reals.
 struct TFCHSectionRec {
     std::string name;
-    int ItemsCount = 0;
     bool IsRational = false;
-    std::vector<double> RValues;   // ItemsCount long for real sections
-    std::vector<int32_t> IValues;  // ItemsCount long for integer sections
+    std::vector<double> RValues;   // the values of a real section
+    std::vector<int32_t> IValues;  // the values of an integer section
     std::string DigitString;       // the value text of a single-value section
     int sourcebeg = 0;             // first and last line of the section
     int sourcelast = 0;
+
+    int ItemsCount() const { return static_cast<int>(IsRational ? RValues.size() : IValues.size()); }
 };
 
 class TFCHReader {

@@ -136,7 +136,7 @@ bool THessian::ReadFromFCHFile(TFCHReader& reader) {
     const TFCHSectionRec& sec = reader.FSections[static_cast<size_t>(s)];
     const long long n = FCoordsCount;
     if (!sec.IsRational || static_cast<long long>(sec.RValues.size()) != n * (n + 1) / 2 ||
-        sec.ItemsCount != n * (n + 1) / 2)
+        sec.ItemsCount() != n * (n + 1) / 2)
         return false;
     size_t k = 0;
     for (int i = 0; i < FCoordsCount; ++i)

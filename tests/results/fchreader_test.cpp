@@ -39,7 +39,7 @@ TEST(FCHReader, SingleValuesAndTitle) {
     const TFCHSectionRec& n = r.FSections[0];
     EXPECT_EQ(n.name, "Number of atoms");
     EXPECT_FALSE(n.IsRational);
-    EXPECT_EQ(n.ItemsCount, 1);
+    EXPECT_EQ(n.ItemsCount(), 1);
     ASSERT_EQ(n.IValues.size(), 1u);
     EXPECT_EQ(n.IValues[0], 3);
     EXPECT_EQ(n.sourcebeg, 2);
@@ -72,7 +72,7 @@ TEST(FCHReader, ArraysTakeTheirDataLines) {
     EXPECT_DOUBLE_EQ(r.FSections[0].RValues.at(6), -7.0);
     EXPECT_EQ(r.FSections[1].sourcelast, 6);
     EXPECT_EQ(r.FSections[1].IValues.at(5), 6);
-    EXPECT_EQ(r.FSections[2].ItemsCount, 0);
+    EXPECT_EQ(r.FSections[2].ItemsCount(), 0);
     EXPECT_EQ(r.FSections[2].sourcelast, 7);
     // Text arrays hold five 12-character pieces per line.
     EXPECT_EQ(r.FSections[3].sourcelast, 10);
@@ -87,7 +87,7 @@ TEST(FCHReader, CutAndBrokenFiles) {
     ASSERT_EQ(cut.SectionsCount(), 1);
     EXPECT_EQ(cut.FSections[0].sourcelast, 3);
     EXPECT_TRUE(cut.FSections[0].RValues.empty());
-    EXPECT_EQ(cut.FSections[0].ItemsCount, 0);
+    EXPECT_EQ(cut.FSections[0].ItemsCount(), 0);
 
     // A count far beyond the file allocates nothing.
     TFCHReader huge(FchOf({Header("Reals", 'R', true, "2000000000"), " 1.0E+00"}));
@@ -146,7 +146,7 @@ TEST(FCHReader, RealFiles) {
         ASSERT_GE(atoms, 0) << name;
         const int coords = r.FindSection("Current cartesian coordinates");
         ASSERT_GE(coords, 0) << name;
-        EXPECT_EQ(r.FSections[size_t(coords)].ItemsCount, 3 * r.FSections[size_t(atoms)].IValues[0])
+        EXPECT_EQ(r.FSections[size_t(coords)].ItemsCount(), 3 * r.FSections[size_t(atoms)].IValues[0])
             << name;
     }
 }
@@ -161,7 +161,7 @@ TEST(FCHReader, EveryCutOfARealFileParses) {
         TFCHReader r(part);
         for (const TFCHSectionRec& s : r.FSections) {
             EXPECT_LE(s.sourcelast, std::max(part.Count() - 1, 0)) << cut;
-            EXPECT_EQ(s.IsRational ? s.RValues.size() : s.IValues.size(), size_t(s.ItemsCount))
+            EXPECT_EQ(s.IsRational ? s.RValues.size() : s.IValues.size(), size_t(s.ItemsCount()))
                 << cut << " " << s.name;
         }
     }
