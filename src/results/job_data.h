@@ -104,6 +104,8 @@ struct TFreqSectionRec {
 };
 
 struct TSupplCrystalDataRec {
+    // The lattice-vector rows (atom number -2) of the orientation tables read; no list of
+    // its own: each step reads the vectors from its own table.
     int LatticeVectsCount = 0;
 };
 

@@ -90,7 +90,7 @@ struct TCrystalData {
     bool fhasabc = false;
     TCrystABCParams fcellabc{};
     bool fCellLatVectsNonStandardForabc = false;
-    int flatticevectscount = 0;
+    int flatticevectscount = 0; // the vectors of flatticevects in use (its three slots always exist)
     TLatticeVects flatticevects{};
     TVect fLatticeOrigin{};
     int fCrystalOrient = 0;

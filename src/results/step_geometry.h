@@ -33,7 +33,7 @@ constexpr double NoAtomPropValue = -999999999.9999;
 
 struct TGradientsRec {
     static constexpr int MaxGrads = 6;
-    int GradsCount = 0;
+    int GradsCount = 0; // the slots of Grads in use: the slots are made together, MaxGrads of them
     TLazyHolder<std::array<TVectsArray, MaxGrads>> Grads;
     TLazyHolder<std::array<std::string, MaxGrads>> GradNames;
     int CurGrad = 0;
