@@ -112,7 +112,7 @@ void TJobNodeData::GotFocus() {
     SetEnabled(m, "Savescananimation1", scan);
     SetEnabled(m, "SavescanstepsasmultipleXYZfile1", scan);
     SetEnabled(m, "Showscannedparameteronimage1",
-               scan && !job->FScanParams.FParams.empty() && job->FScanParams.FParams[0].HasVari);
+               scan && !job->FScanParams.FParams.empty() && job->FScanParams.FParams[0].Vari.has_value());
     SetEnabled(m, "Showinternalparametersusedinoptimization1", job->FOptParams.has_value());
     SetEnabled(m, "Clearallbondsreadfromthefile1", job->JobHasExtractedBonds());
     SetEnabled(m, "SearchFreqsItem", job->FrequenciesCount() > 0);

@@ -126,8 +126,8 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         m->Checked = !m->Checked;
         TJobData* job = sel ? sel->Job() : nullptr;
         if (m->Checked) {
-            if (job && !job->FScanParams.FParams.empty() && job->FScanParams.FParams[0].HasVari)
-                Molecule.ShownVaries.AddVariToDemonstrate(job->FScanParams.FParams[0].Vari);
+            if (job && !job->FScanParams.FParams.empty() && job->FScanParams.FParams[0].Vari)
+                Molecule.ShownVaries.AddVariToDemonstrate(*job->FScanParams.FParams[0].Vari);
         } else {
             Molecule.ShownVaries.Clear();
         }

@@ -305,7 +305,8 @@ bool TGaussJobReader::ReadScanData() {
         TScanParamRec& p = params.FParams.back();
         p.ParamNum = r - initparamsbeg;
         size_t lp = 0, cp = 0;
-        p.HasVari = w.size() >= 3 && ParseVariDefinition(w[2], p.Vari, lp, cp);
+        TVariInfo vari{};
+        if (w.size() >= 3 && ParseVariDefinition(w[2], vari, lp, cp)) p.Vari = vari;
     }
     for (int i = 0; i < job.fScanCount; ++i) {
         TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(i)];

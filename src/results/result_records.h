@@ -2,6 +2,7 @@
 // Small value types of the results model: scan parameters of a job, excited
 // states of a step, the cell of a periodic structure and CIF-only data.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,7 @@ class TScanParamsData;
 struct TScanParamRec {
     std::string ParamName;
     int ParamNum = 0;
-    bool HasVari = false;
-    TVariInfo Vari{};
+    std::optional<TVariInfo> Vari; // the atoms the parameter is measured between, when the file names them
 };
 
 class TScanParamsData {

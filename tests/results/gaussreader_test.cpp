@@ -225,6 +225,12 @@ TEST(GaussRealFilesTest, OptimisationAndRelaxedScan) {
         EXPECT_EQ(j.GeometriesCount(), 61);
         EXPECT_GT(j.fScanCount, 1);
         EXPECT_NE(j.fScanBorders[0].name.find("="), std::string::npos);
+        // "D25   D(3,4,9,10) ... Scan": the scanned dihedral keeps its atoms.
+        ASSERT_EQ(j.FScanParams.ParamsCount(), 1);
+        ASSERT_TRUE(j.FScanParams.FParams[0].Vari);
+        const TVariInfo& v = *j.FScanParams.FParams[0].Vari;
+        EXPECT_EQ(v.typ, vtAngle2);
+        EXPECT_EQ((std::vector<int>{v.Num(0), v.Num(1), v.Num(2), v.Num(3)}), (std::vector<int>{2, 3, 8, 9}));
     }
 }
 

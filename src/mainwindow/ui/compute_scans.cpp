@@ -35,7 +35,6 @@ TJobData* NewScanJob(TResultData& results, const TMolDataSource& mol, const TVar
     for (int i = 0; i < mol.FAtomsCount; ++i) job->fatoms.Add(mol.FAtoms[i].AtomType);
     job->FScanParams.AddParam(ParamName(vari));
     TScanParamRec& p = job->FScanParams.FParams.back();
-    p.HasVari = true;
     p.Vari = vari;
     return job;
 }
