@@ -59,8 +59,8 @@ void TResultDataTree::CheckOrientForAtomicProps(int propnum) {
     if (fdata && fdata->fType == jftGamess) {
         if (TMainNodeData* g = SelectedGeometryNode(); g && g->FGeom && propnum >= 0 &&
                                                        propnum < static_cast<int>(g->FGeom->FProps.size()) &&
-                                                       g->FGeom->FProps[static_cast<size_t>(propnum)].ApplyToOtherOrient) {
-            const int o = g->FGeom->FProps[static_cast<size_t>(propnum)].OrientNum;
+                                                       g->FGeom->FProps[static_cast<size_t>(propnum)].Orient) {
+            const int o = *g->FGeom->FProps[static_cast<size_t>(propnum)].Orient;
             if (o != CurOrient()) SetOrient(o);
             return;
         }
@@ -85,7 +85,7 @@ void TResultDataTree::OrientsComboClick() {
     if (geom && geom->FGeom && c.ShowPropsCheck.Checked && c.PropsCombo.HasItem() &&
         c.PropsCombo.ItemIndex < static_cast<int>(geom->FGeom->FProps.size())) {
         const TAtomPropRec& p = geom->FGeom->FProps[static_cast<size_t>(c.PropsCombo.ItemIndex)];
-        compatible = p.ApplyToOtherOrient && p.OrientNum == neworient;
+        compatible = p.Orient == neworient;
     }
     if (!compatible && !CanUseInputOrientForAtProps() && (c.ShowPropsCheck.Checked || c.ShowBondPropsCheck.Checked) &&
         neworient != 0) {

@@ -64,7 +64,7 @@ void TMainNodeData::ShowProps(int num) {
     const TAtomPropRec& prop = FGeom->FProps[static_cast<size_t>(num)];
     const int nvalues = static_cast<int>(prop.values.size());
     if (prop.IsInteger) {
-        if (prop.ApplyToOtherOrient) n = OrientAtomsCount(*job, prop.OrientNum);
+        if (prop.Orient) n = OrientAtomsCount(*job, *prop.Orient);
         for (int i = 0; i < n && i < mol.AtomsCount; ++i) {
             TAtom& a = *mol.atoms[static_cast<size_t>(i)];
             const double v = i < nvalues ? prop.values[static_cast<size_t>(i)] : NoIntValue;

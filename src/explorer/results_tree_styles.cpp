@@ -51,7 +51,7 @@ void TResultDataTree::ShowLayersInDisplaySchemes() {
             break;
         }
     if (!oniom) return;
-    if (oniom->ApplyToOtherOrient) SetOrient(oniom->OrientNum);
+    if (oniom->Orient) SetOrient(*oniom->Orient);
     std::vector<double> values = oniom->values;
     if (static_cast<int>(values.size()) > Molecule.AtomsCount) values.resize(static_cast<std::size_t>(Molecule.AtomsCount));
     const TOniomLayers layers = OniomLayersFromValues(values);

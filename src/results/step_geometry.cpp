@@ -91,8 +91,7 @@ bool TStepGeometry::AddProp(const std::string& propname, int orient, bool isonio
     p.digitscount = 3;
     p.IsInteger = isoniom;
     p.IsOniom = isoniom;
-    p.ApplyToOtherOrient = true;
-    p.OrientNum = orient;
+    p.Orient = orient;
     int n = 0;
     if (FParentJob && orient >= MinOrient && orient <= MaxOrient) n = FParentJob->SourceAtoms(orient).atoms.fcount;
     if (n <= 0 && FParentJob) n = FParentJob->fatoms.fcount;

@@ -107,8 +107,8 @@ struct TAtomPropRec {
     bool IsOniom = false;
     bool isSphRad = false;
     std::vector<double> values;
-    bool ApplyToOtherOrient = false;
-    int OrientNum = 0;
+    // The orientation whose atoms the values follow (none: the job's first orientation).
+    std::optional<int> Orient;
 };
 
 struct TSpheresDataRec {

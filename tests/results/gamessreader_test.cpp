@@ -378,6 +378,12 @@ TEST(GamessJobTest, QMMMOrientationLayouts) {
         for (int i = 0; i < mm.fcount; ++i) EXPECT_EQ(mm.GetItem(i), c.elements[static_cast<size_t>(i)]);
         EXPECT_EQ(job.SourceAtoms(2).atoms.fcount, 2 + mm.fcount);
         EXPECT_EQ(job.StandOrientAtomNums(2).GetItem(1), 1);
+        // The QM/MM marks follow the orientation of all the atoms.
+        ASSERT_FALSE(job.fMainGeometry->FProps.empty());
+        const TAtomPropRec& marks = job.fMainGeometry->FProps.back();
+        EXPECT_EQ(marks.name, "QM/MM atoms");
+        EXPECT_EQ(marks.Orient, std::optional(2));
+        EXPECT_EQ(static_cast<int>(marks.values.size()), 2 + mm.fcount);
     }
 }
 
