@@ -225,6 +225,14 @@ TEST(MolproStepTest, BadCoordinateRaises) {
 
 const std::string DataSets = MpLine({{2, "DATASETS  * FILE   NREC   LENGTH (MB)   RECORD NAMES"}});
 
+// A second job: an optimiser's part that prints no coordinates.
+void AddOptPartWithoutAtoms(std::vector<std::string>& l) {
+    l.push_back(DataSets);
+    l.push_back(" PROGRAM * OPT (Geometry optimization)");
+    for (int i = 0; i < 55; ++i) l.push_back("");
+    l.push_back(DataSets);
+}
+
 TEST(MolproReaderTest, JobsWithoutCoordinates) {
     // A first job without coordinates yields nothing.
     const auto none = ReadMolproLines({" PROGRAM * SCF", "", DataSets});
@@ -233,10 +241,7 @@ TEST(MolproReaderTest, JobsWithoutCoordinates) {
     // A later one (an optimiser's part that prints no coordinates) shows the previous
     // job's structure, hidden.
     std::vector<std::string> l = WithHeader("ATOMIC COORDINATES", WaterBohrRows);
-    l.push_back(DataSets);
-    l.push_back(" PROGRAM * OPT (Geometry optimization)");
-    for (int i = 0; i < 55; ++i) l.push_back("");
-    l.push_back(DataSets);
+    AddOptPartWithoutAtoms(l);
     const auto data = ReadMolproLines(l);
     ASSERT_EQ(data->fjobscount, 2);
     const TJobData& j = *data->Job(1);
@@ -259,10 +264,7 @@ TEST(MolproReaderTest, LabelsWithDigitsAreNeeded) {
     EXPECT_EQ(j.fatoms.GetItem(2), 0);  // "Q" names no element
     // Labels without digits are not kept; a later job without atoms takes the labels over.
     EXPECT_FALSE(ReadMolproLines(WithHeader("ATOMIC COORDINATES", WaterBohrRows))->Job(0)->FAtomLabels);
-    l.push_back(DataSets);
-    l.push_back(" PROGRAM * OPT (Geometry optimization)");
-    for (int i = 0; i < 55; ++i) l.push_back("");
-    l.push_back(DataSets);
+    AddOptPartWithoutAtoms(l);
     const auto two = ReadMolproLines(l);
     ASSERT_EQ(two->fjobscount, 2);
     EXPECT_EQ(two->Job(1)->FAtomLabels, two->Job(0)->FAtomLabels);
