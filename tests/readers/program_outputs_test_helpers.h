@@ -65,6 +65,14 @@ inline void ExpectOneJobEndsOnEnergy(const std::string& file, const std::string&
     EXPECT_TRUE(qvtest::ShowsLineHolding(g, qvtest::TestDataFile(file).string(), marker, value));
 }
 
+// The file's one job ends on a structure taking its energy from the file's last line holding `text`.
+inline void ExpectOneJobEnergyFromLastLine(const std::string& file, const std::string& text, double energy) {
+    SCOPED_TRACE(file);
+    const auto data = ReadTestData(file);
+    ASSERT_EQ(data->fjobscount, 1);
+    ExpectEnergyFromLastLine(FinalStructure(*data->Job(0)), qvtest::TestDataFile(file).string(), text, energy);
+}
+
 // Saved as a .qvd file and read back, the results save the same text again.
 inline void ExpectQvdRoundTrip(const TResultData& data, const std::string& folder) {
     const std::string path = (qvtest::TempDir(folder) / "results.qvd").string();
