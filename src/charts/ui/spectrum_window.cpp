@@ -409,6 +409,15 @@ void TSpectrumForm::ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& 
     }
 }
 
+void TSpectrumForm::ViewSpectrum(const std::vector<double>& xvals, const std::vector<double>& yvals,
+                                 const std::string& xname, const std::string& yname, const std::string& formcaption,
+                                 bool axisnoninverted) {
+    TDoubleArray x, y;
+    for (double v : xvals) x.Add(v);
+    for (double v : yvals) y.Add(v);
+    ViewSpectrum(x, y, xname, yname, formcaption, axisnoninverted);
+}
+
 bool TSpectrumForm::eventFilter(QObject* watched, QEvent* event) {
     // The right panel resized: every value column takes half the table's width less 15.
     if (watched == FRightPanel && event->type() == QEvent::Resize) {

@@ -33,6 +33,8 @@ public:
     void ViewTDDFTSpectrum(const TResultData& results, TStepGeometry* geometry, int tdgraphtype);
     void ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
                       const std::string& yname, const std::string& formcaption, bool axisnoninverted);
+    void ViewSpectrum(const std::vector<double>& xvals, const std::vector<double>& yvals, const std::string& xname,
+                      const std::string& yname, const std::string& formcaption, bool axisnoninverted);
     void ViewSpectrumWithBroadening(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
                                     const std::string& yname, const std::string& formcaption, bool axisnoninverted,
                                     double halfwidth);

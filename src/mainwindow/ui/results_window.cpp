@@ -179,7 +179,6 @@ void InstallResultsWindow(TMainForm& form, Tresultdataform& window) {
         }
     };
     w->Tree.RemoveTrRotOption = &Options.FProceesHessRemoveRotVibFreqs;
-    ComputeThermodFuncsForm().ShowHelp = [] { OpenWebPage(HelpPageUrl("help/thermodynamicfunctions.html")); };
     ConnectPropertyTables(form);
     InstallCrystalViewHooks(*w);
     w->CubePanel()->GetImageSaveParameters = [&form](int& width, int& height, bool& savejpg, bool& antialias) {
