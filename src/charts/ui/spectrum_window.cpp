@@ -67,10 +67,6 @@ TSpectrumForm::TSpectrumForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
     using namespace spectrumform_detail;
     setWindowTitle("Vibrational spectrum");
     resize(1092, 550);
-    Core.ShowNotes = [](const std::vector<TReadNote>& notes) {
-        const TSpectrumWarningWindow& w = SpectrumWarningWindow();
-        if (w.Show) w.Show(notes);
-    };
     auto* main = new QVBoxLayout(this);
     GraphTypesCombo = new QComboBox(this);
     main->addWidget(GraphTypesCombo);
@@ -369,6 +365,9 @@ void TSpectrumForm::Run(const std::function<void()>& handler) {
     } catch (const EQuorvantaError& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
+    const std::vector<TReadNote> notes = Core.TakeNotes();
+    const TSpectrumWarningWindow& w = SpectrumWarningWindow();
+    if (!notes.empty() && w.Show) w.Show(notes);
 }
 
 void TSpectrumForm::ShowView() {

@@ -101,7 +101,8 @@ private:
     QWidget* BuildBottomBar();
     QWidget* BuildRightPanel();
     QWidget* FRightPanel = nullptr;
-    // Runs a handler of the core; a number error is shown as the program shows errors.
+    // Runs a handler of the core; a number error is shown as the program shows errors, the
+    // warnings the core met in the warning window.
     void Run(const std::function<void()>& handler);
     void ShowView();
     // A spectrum of results is gone with them; one of given values stays.
