@@ -320,10 +320,9 @@ void Tresultdataform::BuildWindow() {
     QWidget* surf = AddPanel("surfpanel", 335);
     auto* sl = new QVBoxLayout(surf);
     sl->setContentsMargins(0, 0, 0, 0);
-    FCubePanel = new TCubePanel(Tree, surf);
+    FCubePanel = new TCubePanel(*this, Tree, surf);
     sl->addWidget(FCubePanel);
     FCubePanel->AfterControl = [this] { AfterControl(); };
-    FCubePanel->UpdateWithData = [this](int job) { UpdateWithData(job); };
 
     // PDB panel.
     QWidget* pdb = AddPanel("PDBPanel", 58);

@@ -16,7 +16,6 @@
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/animations_menu.h"
 #include "mainwindow/ui/crystal_menu.h"
-#include "mainwindow/ui/crystal_view_hooks.h"
 #include "explorer/ui/cube_panel.h"
 #include "mainwindow/ui/explorer_windows.h"
 #include "mainwindow/ui/image_capture_form.h"
@@ -179,9 +178,7 @@ void InstallResultsWindow(TMainForm& form, Tresultdataform& window) {
         }
     };
     w->Tree.RemoveTrRotOption = &Options.FProceesHessRemoveRotVibFreqs;
-    ComputeThermodFuncsForm().ShowHelp = [] { OpenWebPage(HelpPageUrl("help/thermodynamicfunctions.html")); };
     ConnectPropertyTables(form);
-    InstallCrystalViewHooks(*w);
     w->CubePanel()->GetImageSaveParameters = [&form](int& width, int& height, bool& savejpg, bool& antialias) {
         bool met = false, crop = false;
         return ImCapForm(form, form.Core.Picture)

@@ -207,7 +207,7 @@ TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
         EXPECT_TRUE(in->LoopTimerActive());
         EXPECT_FALSE(form->DrawFinePending());
         clock.Advance(100);
-        in->Loop.DoExecute();
+        in->LoopPass();
         // Left turns about the screen's Y axis by -elapsed * speed (2 % with Shift).
         TPosition expected = before;
         std::swap(form->Core.Picture.Kamera, expected);
@@ -294,7 +294,7 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
     const double z0 = MoveRotate(form->Core.Picture, CurrentMolecule().atoms[1]->pos).z;
     clock.Advance(200);
     in->Loop.Speeds.msatomsmalladd = 0.001;
-    in->Loop.DoExecute();
+    in->LoopPass();
     EXPECT_NEAR(MoveRotate(form->Core.Picture, CurrentMolecule().atoms[1]->pos).z - z0, 0.2, 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Up);
     Release(p);
@@ -371,7 +371,7 @@ TEST_F(PictureInputTest, MotionButtonsHoldTheLoopAndTheScrollButtonsItemHidesThe
     emit left->pressed();
     EXPECT_TRUE(in->LoopTimerActive());
     clock.Advance(40);
-    in->Loop.DoExecute();
+    in->LoopPass();
     EXPECT_GT(PosDiff(before.pos, form->Core.Picture.Kamera.pos), 1e-9);
     emit left->released();
     EXPECT_FALSE(in->LoopTimerActive());
@@ -410,7 +410,7 @@ TEST_F(PictureInputTest, FrameRateBenchmarkSpinsUntilHomeIsReleased) {
     EXPECT_TRUE(in->LoopTimerActive());
     EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
     clock.Advance(40);
-    in->Loop.DoExecute();
+    in->LoopPass();
     EXPECT_GT(MatrixDiff(before.rotmatrix, form->Core.Picture.Kamera.rotmatrix), 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Home);
     EXPECT_FALSE(in->Loop.Held[rotbyzminbutton]);
