@@ -204,4 +204,11 @@ struct TPicture {
     TMetafile SceneMetaFile;
     bool SceneMetCanvasOpen = false;
     int MetafileWidth = 0, MetafileHeight = 0;
+    // How often the picture's scene was built, its view fitted to a molecule and its frame drawn.
+    struct TWorkCounts {
+        long long SceneBuilds = 0;
+        long long Fits = 0;
+        long long Renders = 0;
+    };
+    TWorkCounts Work;
 };

@@ -151,6 +151,7 @@ void SetBetterView(TPicture& pic, const TMolecule& mol) {
 }
 
 void UpdateShownKoordinates(TPicture& pic, TMolecule& mol) {
+    ++pic.Work.Fits;
     InitKamera(pic);
     if (mol.AtomsCount == 0) {
         TVect c;
@@ -205,6 +206,7 @@ TVect PosForAtomAddition(const TPicture& pic, const TMolecule& mol, int vx, int 
 }
 
 void FitViewToMolecule(TPicture& pic, const TMolecule& mol) {
+    ++pic.Work.Fits;
     TVect v;
     MoveToScale(pic, mol, v);
     MoveKamera(pic, v);

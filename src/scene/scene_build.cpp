@@ -67,6 +67,7 @@ void AddSelectionBorders(TPicture& pic, TScene& scene, const TMolecule& mol) {
 } // namespace scenebuildimpl
 
 void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
+    ++pic.Work.SceneBuilds;
     pic.fullzbuffering = pic.NeedTotalZBuffer;
     mol.UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
