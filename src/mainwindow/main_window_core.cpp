@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace mwcore {
 
@@ -185,20 +186,59 @@ void TMainWindowCore::Show(const TMainWindowNote& note) const {
     if (Hooks.Show) Hooks.Show(note);
 }
 
-void TMainWindowCore::GenerateScene() { ::GenerateScene(Picture, Scene, Doc.Molecule); }
+void TMainWindowCore::GenerateScene() {
+    if (InUserAction()) FPending.Scene = true;
+    else BuildScene();
+}
+
+void TMainWindowCore::BuildScene() {
+    ::GenerateScene(Picture, Scene, Doc.Molecule);
+    FPending.Scene = false;
+    Doc.Molecule.Changes.Scene = false;
+}
 
 void TMainWindowCore::OrderDrawing(bool recount2d) {
-    if (MotionLoopRunning) return;
+    if (MotionLoopRunning && !InUserAction()) return;
     DrawOnImage(recount2d);
 }
 
-void TMainWindowCore::DrawOnImage(bool recount2d) {
-    FNeedImageRepaint = true;
-    if (!BasicModeEnabled(FViewMode, vmImage)) return;
-    if (!Hooks.RenderAndShow) return;
-    Hooks.RenderAndShow(recount2d);
-    ++FramesRendered;
-    FNeedImageRepaint = false;
+void TMainWindowCore::DrawOnImage(bool recount2d) { NoteChange({.Frame = true, .Recount2d = recount2d}); }
+
+void TMainWindowCore::NoteChange(const TDocumentChange& change) {
+    FPending.Merge(change);
+    TakeChanges();
+}
+
+void TMainWindowCore::TakeChanges() {
+    if (InUserAction()) return;
+    TDocumentChange change = std::exchange(FPending, {});
+    change.Merge(std::exchange(Doc.Molecule.Changes, {}));
+    if (!change.Empty()) ApplyChange(change);
+}
+
+void TMainWindowCore::ApplyChange(const TDocumentChange& change) {
+    if (!change.View.Empty()) ApplyViewRequest(Picture, Doc.Molecule, change.View);
+    if (change.Scene && FSceneWanted) BuildScene();
+    if (change.Redraws()) {
+        FNeedImageRepaint = true;
+        if (BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow) {
+            Hooks.RenderAndShow(change.Recount2d);
+            ++FramesRendered;
+            FNeedImageRepaint = false;
+        }
+    }
+    if (change.Formula) Show(TFormulaNote{});
+}
+
+TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core) : FCore(core) { ++FCore.FUserActions; }
+
+TMainWindowCore::TUserAction::~TUserAction() {
+    if (--FCore.FUserActions > 0) return;
+    try {
+        FCore.TakeChanges();
+    } catch (const std::exception& e) {
+        FCore.Message(e.what());
+    }
 }
 
 std::string TMainWindowCore::StructureFile() const {

@@ -7,6 +7,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/open_roads.h"
 #include "mainwindow/recent_files.h"
+#include "foundation/document_change.h"
 #include "render/picture.h"
 #include "scene/scene.h"
 #include "results/document.h"
@@ -37,10 +38,11 @@ struct THideResultsNote {};
 struct TViewModeNote { int Mode = 0; };         // the panels of a view mode
 struct TEnableModesNote { TPossibleModes Modes; };
 struct TCaptionNote {};                          // the caption follows the file and molecule
+struct TFormulaNote {};                          // the gross formula changed: caption, formula and the windows that follow it
 struct TStatusNote { std::string Text; };
 struct TMessageNote { std::string Text; };       // a message that the user must see
 using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TViewModeNote, TEnableModesNote,
-                                     TCaptionNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
+                                     TCaptionNote, TFormulaNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
                                      TSelectedNumbersNote, TStatisticsNote, TResiduesNote, TSelectionNote,
                                      TParameterNote>;
 
@@ -155,10 +157,30 @@ public:
     void SetViewMode(int mode);
     std::function<void(int oldmode)> LeavingMode; // Coord text read back by the window
 
-    // Redraws; GenerateScene rebuilds the scene figures of the core's picture first.
+    // Redraws; GenerateScene rebuilds the scene figures of the core's picture first. Within a user
+    // action they are noted and done once at its end.
     void GenerateScene();
     void OrderDrawing(bool recount2d);
     void DrawOnImage(bool recount2d);
+
+    // What the document and the core's own requests changed is shown at once: the view's request
+    // first, the scene built anew once, the frame drawn once, then the caption and the windows that
+    // follow. Nothing while a user action runs: its end takes the changes.
+    void TakeChanges();
+    // A change the core shows with the others (at once outside a user action).
+    void NoteChange(const TDocumentChange& change);
+    // One user action (an open, a command): the changes within it are shown once, at its end.
+    class TUserAction {
+    public:
+        explicit TUserAction(TMainWindowCore& core);
+        ~TUserAction();
+        TUserAction(const TUserAction&) = delete;
+        TUserAction& operator=(const TUserAction&) = delete;
+
+    private:
+        TMainWindowCore& FCore;
+    };
+    bool InUserAction() const { return FUserActions > 0; }
 
     std::string CaptionText() const;
 
@@ -169,6 +191,12 @@ public:
     bool Ask(TMainWindowQuestion&& question) const { return Ask(question); }
 
 private:
+    // Nested user actions running, and the core's own changes noted within them.
+    int FUserActions = 0;
+    TDocumentChange FPending;
+    void ApplyChange(const TDocumentChange& change);
+    void BuildScene();
+
     void Message(const std::string& text);
     // Runs formchk on a checkpoint under the progress window with Stop; name becomes
     // the ".fch" file it wrote. False, with a message or a status, when there is no

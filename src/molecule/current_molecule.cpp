@@ -6,6 +6,7 @@
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/bond_table.h"
+#include "platform/event_pump.h"
 
 namespace molecules_detail {
 constexpr int kStartLength = 2000;
@@ -47,7 +48,13 @@ void TMolecule::InsertAtPixel(const std::string& modificationname, int vx, int v
     }
     put(TVect{});
     AtomsChanged(true, modificationname);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    NoteChange({.Frame = true});
+}
+
+void TMolecule::NoteChange(const TDocumentChange& change) {
+    const bool first = Changes.Empty();
+    Changes.Merge(change);
+    if (first && !Changes.Empty()) qv::GetEventPump().PostChangesPass();
 }
 
 void TMolecule::Reset() {
@@ -79,6 +86,7 @@ void TMolecule::Reset() {
     CurMolState.FLastPointGroupName.clear();
     CurMolState.FMoleculeSaved = false;
     CurMolState.OldMolecule = TMoleculeBackup{};
+    Changes = {};
     EnsureChemDataReady();
 }
 
@@ -264,7 +272,7 @@ void TMolecule::AtomsChanged(bool bruttochange, const std::string& modificationn
 void TMolecule::AtomsChanged_NoLog(bool bruttochange) {
     if (bruttochange) {
         SetAtomsNames();
-        if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
+        NoteChange({.Formula = true});
     }
     if (MoleculeScene.autolabels) {
         const TAutoLabelRules rules = MoleculeScene.autolabels();
@@ -272,14 +280,13 @@ void TMolecule::AtomsChanged_NoLog(bool bruttochange) {
     }
     SetDefaultCapInfo();
     CurMolState.CifMustBeRebuilt = true;
-    if (bruttochange && MoleculeHooks.AtomsBruttoChangeEvent) MoleculeHooks.AtomsBruttoChangeEvent();
 }
 
 void TMolecule::AtomsChanged_NoAutoLabels(bool bruttochange) {
     CurMolState.MolLog.RememberCurMolecule(*this);
     if (bruttochange) {
         SetAtomsNames();
-        if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
+        NoteChange({.Formula = true});
     }
 }
 

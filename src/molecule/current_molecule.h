@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/document_change.h"
 #include "molecule/undo_history.h"
 #include "molecule/mol_data.h"
 #include "molecule/atom_bond_objects.h"
@@ -168,13 +169,6 @@ struct TCurrentMoleculeState {
 // Snapshots are taken only up to this many atoms.
 constexpr int MaxAtomsForUndo = 2000000;
 
-// ---- Hooks installed by the main window and tool windows (empty until then)
-struct TMoleculeHooks {
-    std::function<void()> UpdateMolCaption;        // refresh caption and formula label
-    std::function<void()> AtomsBruttoChangeEvent;  // a tool window follows element changes
-    std::function<void()> UpdatePic;               // rebuild the scene and redraw
-};
-
 // The rules of automatic labels of the display scheme in force.
 struct TAutoLabelRules {
     bool AutoLabelsOnAtoms = false;
@@ -243,9 +237,14 @@ public:
     tshownvaries InstantVaries{true};
     TCurrentMoleculeState CurMolState;
 
+    // What changed since the picture last showed the molecule; the window's core takes it once
+    // per user action (an edit calls NoteChange) and applies it.
+    TDocumentChange Changes;
+    // Records a change; the first one since the last was taken asks the event loop for a pass.
+    void NoteChange(const TDocumentChange& change);
+
     // ---- Hooks installed by the owner of the picture and scene that show this molecule (empty
     // until then)
-    TMoleculeHooks MoleculeHooks;
     TMoleculeSceneHooks MoleculeScene;
     TMoleculeViewHooks MoleculeView;
 
@@ -254,7 +253,7 @@ public:
     // the picture is redrawn. Without a picture free atoms go to the origin.
     void InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put);
 
-    // Back to the start state; the installed hooks stay.
+    // Back to the start state; the installed hooks stay, the changes not yet taken are dropped.
     void Reset();
 
     // ---- Building and removing

@@ -215,7 +215,7 @@ void FitViewToMolecule(TPicture& pic, const TMolecule& mol) {
 void FinishInsertion(TPicture& pic, TMolecule& mol, const std::string& modificationname, bool wereallinside) {
     mol.AtomsChanged(true, modificationname);
     if (wereallinside && HasAtomsOutOfImage(pic, mol)) FitViewToMolecule(pic, mol);
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
     pic.RotationPoint = mol.MidOfAll();
 }
 

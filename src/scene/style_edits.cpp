@@ -18,7 +18,7 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void RebuildSceneAndRedraw(TPicture& pic, TScene& scene, TMolecule& mol) {
     GenerateScene(pic, scene, mol);
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
 }
 
 int IntensityTrackPosition(double value) { return styleeditsimpl::RoundEven(value * 20 / 2); }

@@ -199,14 +199,12 @@ TEST(ViewFit, InsertionAtAPixelPlacesRecordsAndRefits) {
 
     const TMoleculeViewHooks installed = CurrentMolecule().MoleculeView;
     CurrentMolecule().MoleculeView = {};
-    int redraws = 0;
-    CurrentMolecule().MoleculeHooks.UpdatePic = [&] { ++redraws; };
+    CurrentMolecule().Changes = {};
     CurrentMolecule().InsertAtPixel("Add fragment", 700, 100, [](const TVect& freepos) { CurrentMolecule().AddAtom(freepos, 8); });
-    CurrentMolecule().MoleculeHooks.UpdatePic = nullptr;
     CurrentMolecule().MoleculeView = installed;
     ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
     EXPECT_NEAR(CurrentMolecule().atoms[5]->pos.VectRad(), 0, 1e-12);
-    EXPECT_EQ(redraws, 1);
+    EXPECT_TRUE(CurrentMolecule().Changes.Frame);
     EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add fragment");
 }
 

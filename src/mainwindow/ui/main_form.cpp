@@ -67,6 +67,8 @@
 #include "results/step_geometry.h"
 #include "results/result_data.h"
 #include "tools/ui/calculators_menu.h"
+#include "tools/ui/residues_form.h"
+#include "platform/ui/qt_platform.h"
 #include "mainwindow/ui/tools_menu.h"
 
 #include <QActionGroup>
@@ -135,8 +137,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
     static const std::vector<THookInstaller> installers = {
         &TMainForm::InstallCoreHooks,          &TMainForm::InstallResultsWindowHooks,
-        &TMainForm::InstallLeavingModeHook,    &TMainForm::InstallMoleculeHooks,
-        &TMainForm::InstallReadNoteHooks,      &TMainForm::InstallSpectrumWarningHooks,
+        &TMainForm::InstallLeavingModeHook,    &TMainForm::InstallReadNoteHooks,
+        &TMainForm::InstallSpectrumWarningHooks,
         &TMainForm::InstallPictureInputHooks,  &TMainForm::InstallEditCommandHooks,
         &TMainForm::InstallZmatrixBuildHooks,  &TMainForm::InstallAnimationDialogHooks,
     };
@@ -170,6 +172,11 @@ void TMainForm::InstallCoreHooks() {
                        },
                        [this](const TEnableModesNote& n) { EnableModes(n.Modes); },
                        [this](const TCaptionNote&) { DoUpdateCaption(); },
+                       [this](const TFormulaNote&) {
+                           DoUpdateCaption();
+                           // The division by residues holds the former atoms.
+                           if (TDivideByResidForm* f = DivideByResidFormIfCreated(); f && f->Molecule() == &Core.Doc.Molecule) f->close();
+                       },
                        [this](const TStatusNote& n) { FStatus->setText(QS(n.Text)); },
                        [](const TMessageNote& n) { qv::GetNotifier().ShowMessage(n.Text, qv::MessageKind::Information); },
                        [this](const auto& n) { ShowCommandWindow(this, n); },
@@ -211,12 +218,6 @@ void TMainForm::InstallLeavingModeHook() {
     Core.LeavingMode = [this](int) { UpdateCoordMol(); };
 }
 
-void TMainForm::InstallMoleculeHooks() {
-    TMoleculeHooks& molhooks = Core.Doc.Molecule.MoleculeHooks;
-    molhooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
-    molhooks.UpdatePic = [this] { Core.DrawOnImage(false); };
-}
-
 void TMainForm::InstallReadNoteHooks() {
     Core.Doc.Results.Hooks.ShowReadNotes = ShowReadNotes;
     ToolReadNotes() = ShowReadNotes;
@@ -237,6 +238,11 @@ void TMainForm::InstallZmatrixBuildHooks() { InstallZmatPictureHooks(this); }
 void TMainForm::InstallAnimationDialogHooks() { InstallAnimationDialogs(*this); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The document changed outside a command of the core: its changes are shown now.
+    if (watched == qApp && event->type() == qv::ChangesPassEventType()) {
+        Core.TakeChanges();
+        return false;
+    }
     if (qv::BusyGuard::IsBusy()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -272,9 +278,6 @@ TMainForm::~TMainForm() {
     StopAnsweringAbout(Core.Doc.Molecule);
     Core.Doc.Results.Hooks.ShowReadNotes = nullptr;
     ToolReadNotes() = nullptr;
-    TMoleculeHooks& molhooks = Core.Doc.Molecule.MoleculeHooks;
-    molhooks.UpdateMolCaption = nullptr;
-    molhooks.UpdatePic = nullptr;
     if (MainFormInstance == this) MainFormInstance = nullptr;
 }
 

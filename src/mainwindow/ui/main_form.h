@@ -107,7 +107,6 @@ private:
     void InstallCoreHooks();
     void InstallResultsWindowHooks();
     void InstallLeavingModeHook();
-    void InstallMoleculeHooks();
     void InstallReadNoteHooks();
     void InstallSpectrumWarningHooks();
     void InstallPictureInputHooks();

@@ -61,7 +61,7 @@ bool Tfrmzmateditor::ApplyText() {
     if (mol.AtomsCount > 0) {
         if (mol.MoleculeView.fit) mol.MoleculeView.fit();
     }
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
     return true;
 }
 

@@ -56,7 +56,7 @@ void FinishScenePreview(TMolecule& mol, const void* owner) {
         molwindowhooks_detail::gPreview.RestoreView = nullptr;
     }
     if (MoleculeWindowHooks.SceneRebuild) MoleculeWindowHooks.SceneRebuild();
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
     if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(true);
 }
 

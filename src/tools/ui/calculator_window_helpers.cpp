@@ -12,7 +12,7 @@ std::function<void()> ToolsCenterViewHook;
 
 void ToolsRedrawScene(TMolecule& mol, TPicture& pic, TScene& scene) {
     GenerateScene(pic, scene, mol);
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
 }
 
 void ToolsCenterView() {
