@@ -227,9 +227,9 @@ void CleanCommand(TMainWindowCore& core, TCleanKind kind) {
         break;
     }
     EditState.FVariesAreTmp = true;
-    UpdateShownKoordinates(core.Picture, core.Doc.Molecule);
+    UpdateShownKoordinates(core.Picture, core.Doc.Molecule, SurfaceCentre(core.Scene));
     RebuildAndOrder(core);
-    core.Picture.RotationPoint = mol.MidOfAll();
+    core.Picture.RotationPoint = ShownCentre(core.Scene, mol);
     mol.AtomsChanged(false, name);
 }
 

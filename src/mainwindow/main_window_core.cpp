@@ -288,7 +288,7 @@ bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, TMolecule& mol, const 
     pic.ImageWidth = width;
     pic.ImageHeight = height;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
-    UpdateShownKoordinates(pic, mol);
+    UpdateShownKoordinates(pic, mol, SurfaceCentre(scene));
     GenerateScene(pic, scene, mol);
     DrawSceneOnBitmap(pic, width, height, true, false, false);
     SaveBitmapToJpeg(pic.SceneBitmap, filename);

@@ -449,7 +449,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         ApplyJobGeometry(job);
         Show(TShowResultsNote{job});
     }
-    UpdateShownKoordinates(Picture, Doc.Molecule);
+    UpdateShownKoordinates(Picture, Doc.Molecule, SurfaceCentre(Scene));
     if (plainmol) SetPossibleModes(true, false, true, true);
     else SetPossibleModes(true, true, true, true);
     if (FSceneWanted) GenerateScene();
@@ -517,7 +517,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
         ApplyJobGeometry(0);
         Show(TShowResultsNote{0});
     }
-    UpdateShownKoordinates(Picture, Doc.Molecule);
+    UpdateShownKoordinates(Picture, Doc.Molecule, SurfaceCentre(Scene));
     SetPossibleModes(true, true, true, true);
     GenerateScene();
     OrderDrawing(true);

@@ -22,10 +22,8 @@ bool MwReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol) { return ReadSc
 TSceneServices::TSceneServices(TMolecule& mol, TResultData& results, TScene& scene, TPicture& pic)
     : FMol(mol), FResults(results) {
     // The molecule's hooks act on this scene and picture.
-    InstallMoleculeDisplay(pic, mol);
-    InstallShownVectors(pic, scene, mol);
+    TakeSchemeLabels(pic, mol);
     InstallStepConstructions(pic, scene, results);
-    InstallIsoData(scene, mol);
     InstallMoleculeView(scene, pic, mol);
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
     InstallOverlayObjects(pic, scene);
@@ -33,7 +31,6 @@ TSceneServices::TSceneServices(TMolecule& mol, TResultData& results, TScene& sce
 }
 
 TSceneServices::~TSceneServices() {
-    FMol.MoleculeScene = {};
     FMol.MoleculeView = {};
     FResults.Hooks.ShowStepConstructions = {};
 }

@@ -101,13 +101,10 @@ void TMolecule::AddAtom(const TVect& pos, int atomtype) {
     a->pos = pos;
     a->typ = TAtomType(atomtype);
     a->ShowVanSphere = false;
-    if (MoleculeScene.labelstyle) a->caption.AssignPropsOnly(MoleculeScene.labelstyle());
+    a->caption.AssignPropsOnly(SchemeLabels.Style);
     atoms[AtomsCount] = std::move(a);
     ++AtomsCount;
-    if (CurMolState.BulkAdding == 0 && MoleculeScene.autolabels) {
-        const TAutoLabelRules rules = MoleculeScene.autolabels();
-        if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
-    }
+    if (CurMolState.BulkAdding == 0 && SchemeLabels.Auto.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(SchemeLabels.Auto);
 }
 
 namespace {
@@ -257,7 +254,7 @@ void TMolecule::ClearMoleculeExceptShownVectors() {
 
 void TMolecule::ClearMolecule() {
     ClearMoleculeExceptShownVectors();
-    if (MoleculeScene.clearvectors) MoleculeScene.clearvectors(false);
+    ++CurMolState.ClearedStamp;
 }
 
 // ---- Change notification
@@ -274,10 +271,7 @@ void TMolecule::AtomsChanged_NoLog(bool bruttochange) {
         SetAtomsNames();
         NoteChange({.Formula = true});
     }
-    if (MoleculeScene.autolabels) {
-        const TAutoLabelRules rules = MoleculeScene.autolabels();
-        if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
-    }
+    if (SchemeLabels.Auto.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(SchemeLabels.Auto);
     SetDefaultCapInfo();
     CurMolState.CifMustBeRebuilt = true;
 }
@@ -301,10 +295,8 @@ void TMolecule::SetAtomsNames() {
     }
 }
 
-TCaptionData TMolecule::CurLabelStyle() { return MoleculeScene.labelstyle ? MoleculeScene.labelstyle() : TCaptionData(); }
-
 void TMolecule::SetDefaultAtomsCapInfo() {
-    const TCaptionData style = CurLabelStyle();
+    const TCaptionData& style = CurLabelStyle();
     for (int i = 0; i < AtomsCount; ++i) {
         atoms[i]->caption.AssignPropsOnly(style);
         atoms[i]->StyleChanged();
@@ -413,11 +405,7 @@ void TMolecule::WatchMolSize() {
 }
 
 TVect TMolecule::MidOfAll() const {
-    if (AtomsCount == 0) {
-        TVect c;
-        if (MoleculeScene.surfacecentre && MoleculeScene.surfacecentre(c)) return c;
-        return {};
-    }
+    if (AtomsCount == 0) return {};
     TVect s;
     for (int i = 0; i < AtomsCount; ++i) s = SumVects(s, atoms[i]->pos);
     return MultVect(s, 1.0 / AtomsCount);

@@ -164,6 +164,9 @@ struct TCurrentMoleculeState {
     // Renewed whenever atoms or bonds are removed, dropped or put aside, so that later ones have new
     // numbers: what is kept by atom or bond number for another value is out of date. Never reset.
     std::uint64_t NumberingStamp = 0;
+    // Renewed whenever the molecule is cleared with what is shown over it (ClearMolecule): the
+    // shown vectors of the scene belong to the former atoms. Never reset.
+    std::uint64_t ClearedStamp = 0;
 };
 
 // Snapshots are taken only up to this many atoms.
@@ -181,15 +184,12 @@ struct TAutoLabelRules {
     std::vector<std::string> CertainFrasgmentsToHide;
 };
 
-// ---- What the scene gives the molecule and keeps of it: the display scheme's label style and
-// automatic labels, the shown vectors and the shown surface. The owner of the scene installs these,
-// acting on that scene, and empties them before the scene goes (empty until then: atoms keep the
-// default label style and get no automatic labels).
-struct TMoleculeSceneHooks {
-    std::function<TCaptionData()> labelstyle;           // the label style of atoms and bonds (no text)
-    std::function<TAutoLabelRules()> autolabels;        // the rules of automatic labels
-    std::function<void(bool constanttoo)> clearvectors; // the shown vectors are dropped
-    std::function<bool(TVect&)> surfacecentre;          // true with the centre of the shown surface
+// The label style of atoms and bonds (no text) and the rules of automatic labels of the display
+// scheme the molecule is shown with. The scene gives them whenever it takes a scheme or builds
+// (TakeSchemeLabels); without a scene atoms keep the default label style and get no automatic labels.
+struct TSchemeLabels {
+    TCaptionData Style;
+    TAutoLabelRules Auto;
 };
 
 // Puts atoms into the current molecule; freepos is where a free atom added at the clicked pixel goes.
@@ -243,9 +243,9 @@ public:
     // Records a change; the first one since the last was taken asks the event loop for a pass.
     void NoteChange(const TDocumentChange& change);
 
-    // ---- Hooks installed by the owner of the picture and scene that show this molecule (empty
-    // until then)
-    TMoleculeSceneHooks MoleculeScene;
+    TSchemeLabels SchemeLabels;
+
+    // ---- Hooks installed by the owner of the picture that shows this molecule (empty until then)
     TMoleculeViewHooks MoleculeView;
 
     // An insertion at pixel (vx, vy) of the picture: put adds the atoms, then the named undo step is
@@ -287,7 +287,7 @@ public:
     void SetDefaultCapInfo();
     void ClearCaptions();
     // The label style of the display scheme in force (the default style without one).
-    TCaptionData CurLabelStyle();
+    const TCaptionData& CurLabelStyle() const { return SchemeLabels.Style; }
     std::vector<int> GetCurBruttoAsAtomsArr() const;
     std::string GetCurMolName() const;
     TBruttoArrayCompact GetCurBrutto();
@@ -415,7 +415,7 @@ public:
     void WatchMolSize();
 
     // ---- Automatic labels and labelled fragments
-    // Labels by the rules of the display scheme in force, or by the given rules.
+    // Labels by the rules of the display scheme in force (SchemeLabels), or by the given rules.
     void UpdateLabelsOnAtoms_Visibility();
     void UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& rules);
     void HideRadicalFragments(const std::vector<std::string>& bruttos);

@@ -150,16 +150,15 @@ void SetBetterView(TPicture& pic, const TMolecule& mol) {
     pic.Kamera = p;
 }
 
-void UpdateShownKoordinates(TPicture& pic, TMolecule& mol) {
+void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<TVect>& surfacecentre) {
     ++pic.Work.Fits;
     InitKamera(pic);
     if (mol.AtomsCount == 0) {
-        TVect c;
-        if (mol.MoleculeScene.surfacecentre && mol.MoleculeScene.surfacecentre(c)) {
+        if (surfacecentre) {
             TVect shift;
             MoveToScale(pic, mol, shift);
             MoveKamera(pic, shift);
-            pic.RotationPoint = mol.MidOfAll();
+            pic.RotationPoint = *surfacecentre;
         } else {
             MoveKamera(pic, 0, 0, -10);
             pic.RotationPoint = TVect{};

@@ -7,6 +7,7 @@
 #include "render/picture.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 struct TScene;
@@ -20,7 +21,9 @@ void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result
 // stepped back where the turned structure would not fit into the picture at that depth.
 void BestViewTarget(TPicture& pic, const TMolecule& mol, TPosition& result);
 void SetBetterView(TPicture& pic, const TMolecule& mol);
-void UpdateShownKoordinates(TPicture& pic, TMolecule& mol);
+// Fits the view to the molecule as to a new one; without atoms, to the centre of the shown surface
+// when there is one.
+void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<TVect>& surfacecentre = std::nullopt);
 // The picture took a new size: a camera that is still where the fit of the molecule put it
 // is fitted again, so that the molecule fills the picture it is shown in.
 void FollowPictureSize(TPicture& pic, TMolecule& mol);

@@ -12,6 +12,7 @@
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_labels.h"
 #include "scene/shown_parameter_figures.h"
+#include "scene/molecule_display.h"
 #include "scene/shown_vectors.h"
 #include "scene/tool_spheres.h"
 
@@ -68,6 +69,8 @@ void AddSelectionBorders(TPicture& pic, TScene& scene, const TMolecule& mol) {
 
 void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     ++pic.Work.SceneBuilds;
+    TakeSchemeLabels(pic, mol);
+    DropVectorsOfClearedMolecule(scene, mol);
     pic.fullzbuffering = pic.NeedTotalZBuffer;
     mol.UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
@@ -98,6 +101,7 @@ void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     UnitePuting(pic);
     SetSceneOverlapping(pic);
     WatchObjectsInScene(pic);
+    scene.BuiltWithVectorEdits = scene.ShownVectors.Edits;
 }
 
 bool FindAFigure(TScene& scene, const TMolecule& mol, int x, int y, int& num, bool& isbond) {

@@ -2,6 +2,7 @@
 
 #include "main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
+#include "molecule/mol_data.h"
 #include "render/picture.h"
 #include "installed_picture.h"
 #include "results/result_data.h"
@@ -15,13 +16,11 @@
 
 namespace {
 
-// Which of the molecule's scene and view hooks, and of the results' constructions hook, are set.
+// Which of the molecule's view hooks, and of the results' constructions hook, are set.
 std::vector<bool> HooksSet(const TDocument& doc) {
     const TMolecule& mol = doc.Molecule;
-    const TMoleculeSceneHooks& s = mol.MoleculeScene;
     const TMoleculeViewHooks& v = mol.MoleculeView;
-    return {bool(s.clearvectors), bool(s.surfacecentre), bool(s.labelstyle), bool(s.autolabels), bool(v.shownanew),
-            bool(v.fit), bool(v.insertion), bool(v.save), bool(v.turn), bool(v.clearfigures),
+    return {bool(v.shownanew), bool(v.fit), bool(v.insertion), bool(v.save), bool(v.turn), bool(v.clearfigures),
             bool(doc.Results.Hooks.ShowStepConstructions)};
 }
 
@@ -29,9 +28,9 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
     mwtest::UserDirScope scope{"sceneservices_user"};
     auto core = std::make_unique<TMainWindowCore>();
     std::optional<TMoleculeInstall> installed{core->Doc.Molecule};
-    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(11, false)) << "none before the start-up";
+    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(7, false)) << "none before the start-up";
     core->LoadStartupData();
-    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(11, true));
+    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(7, true));
     mwtest::LoadCurrent(mwtest::kWater);
 
     {
@@ -45,7 +44,12 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         EXPECT_EQ(other.Picture.Kamera.rotmatrix.ax, otherax);
         core->Scene.ShownVectors.AddVector(core->Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
         otherscene.Scene.ShownVectors.AddVector(other.Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
-        CurrentMolecule().MoleculeScene.clearvectors(false);
+        // The vectors shown over a cleared molecule go when the core's scene is built next.
+        core->GenerateScene();
+        const std::unique_ptr<TMolData> water = CurrentMolecule().GetCurMolData();
+        CurrentMolecule().ClearMolecule();
+        CurrentMolecule().ApplyMolData(*water);
+        core->GenerateScene();
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
         // An applied step's constructions replace what the core's scene shows.

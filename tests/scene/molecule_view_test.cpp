@@ -17,7 +17,7 @@ using namespace curmoltest;
 namespace {
 struct ViewPictureSize {
     ViewPictureSize() {
-        InstallMoleculeDisplay(CurPicture(), CurrentMolecule());
+        TakeSchemeLabels(CurPicture(), CurrentMolecule());
         InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
         CurPicture().ImageWidth = 800;
         CurPicture().ImageHeight = 600;

@@ -48,7 +48,7 @@ H -2.9900 -2.0958 0.0000
 inline void UseShippedSchemes(const std::string& userdir) {
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     qv::Paths::SetUserDataDir(qvtest::TempDir(userdir));
-    InstallMoleculeDisplay(CurPicture(), CurrentMolecule());
+    TakeSchemeLabels(CurPicture(), CurrentMolecule());
     InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
     ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }
@@ -56,7 +56,7 @@ inline void UseShippedSchemes(const std::string& userdir) {
 // Puts the molecule (with perceived bonds) into a freshly reset current molecule.
 inline void LoadCurrent(const std::string& text) {
     InitCurrentMolecule();
-    InstallMoleculeDisplay(CurPicture(), CurrentMolecule());
+    TakeSchemeLabels(CurPicture(), CurrentMolecule());
     InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText(text);

@@ -563,7 +563,7 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     pic.OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     if (!isVisible()) WatchWindowsPosition();
     DoUpdateCaption();
-    UpdateShownKoordinates(pic, Core.Doc.Molecule);
+    UpdateShownKoordinates(pic, Core.Doc.Molecule, SurfaceCentre(Core.Scene));
     pic.ImageWidth = FPicture->width();
     pic.ImageHeight = FPicture->height();
     pic.Isometry = !Options.DefaultPerspective;

@@ -156,7 +156,7 @@ void TMainForm::UpdateCoordMol() {
     case TCoordReadBack::Converted: FStatus->setText(CoordConvertedText); break;
     case TCoordReadBack::ConvertedWithProblems: FStatus->setText(CoordProblemsText); break;
     }
-    UpdateShownKoordinates(Core.Picture, Core.Doc.Molecule);
+    UpdateShownKoordinates(Core.Picture, Core.Doc.Molecule, SurfaceCentre(Core.Scene));
     Core.GenerateScene();
     Core.OrderDrawing(true);
 }

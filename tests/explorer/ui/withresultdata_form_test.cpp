@@ -37,7 +37,6 @@ protected:
     void SetUp() override {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
         qv::GetHeadlessNotifier().quiet = true;
         main.resize(1000, 700);
         dock = new QDockWidget("Data Explorer", &main);
