@@ -21,16 +21,14 @@ bool MwReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol) { return ReadSc
 
 TSceneServices::TSceneServices(TMolecule& mol, TResultData& results, TScene& scene, TPicture& pic)
     : FMol(mol), FResults(results) {
-    // The molecule's hooks act on this scene and picture.
+    // The molecule labels its atoms as the scheme of this picture does.
     TakeSchemeLabels(pic, mol);
     InstallStepConstructions(pic, scene, results);
-    InstallMoleculeView(scene, pic, mol);
     // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
     InstallOverlayObjects(pic, scene);
     InstallShadowsRule(pic, mol);
 }
 
 TSceneServices::~TSceneServices() {
-    FMol.MoleculeView = {};
     FResults.Hooks.ShowStepConstructions = {};
 }

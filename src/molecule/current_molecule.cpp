@@ -41,14 +41,13 @@ void TMolecule::ReserveMoreBonds(int count) {
 TBulkAddingGuard::TBulkAddingGuard(TMolecule& mol) : FMol(mol) { ++FMol.CurMolState.BulkAdding; }
 TBulkAddingGuard::~TBulkAddingGuard() { --FMol.CurMolState.BulkAdding; }
 
-void TMolecule::InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put) {
-    if (MoleculeView.insertion) {
-        MoleculeView.insertion(modificationname, vx, vy, put);
-        return;
-    }
-    put(TVect{});
+void TMolecule::InsertAt(const std::string& modificationname, const TInsertionPlace& place, const TInsertionPut& put) {
+    put(place.freepos);
     AtomsChanged(true, modificationname);
-    NoteChange({.Frame = true});
+    TDocumentChange change{.Scene = true};
+    change.View.fit = place.allinside ? TViewRequest::fitIfOutside : TViewRequest::fitNone;
+    change.View.aboutcentre = true;
+    NoteChange(change);
 }
 
 void TMolecule::NoteChange(const TDocumentChange& change) {
@@ -242,7 +241,6 @@ void TMolecule::RemoveSelectedAtoms() {
 }
 
 void TMolecule::ClearMoleculeExceptShownVectors() {
-    if (MoleculeView.clearfigures) MoleculeView.clearfigures();
     ClearBonds();
     RemoveAtomsNoCheckSel(GetAllAtomsArray());
     selected.selnum = 0;

@@ -195,17 +195,12 @@ struct TSchemeLabels {
 // Puts atoms into the current molecule; freepos is where a free atom added at the clicked pixel goes.
 using TInsertionPut = std::function<void(const TVect& freepos)>;
 
-// ---- The picture's view of the current molecule. The owner of the picture installs these, acting
-// on that picture, and empties them before it goes; without them the molecule is shown nowhere: no
-// view moves, no atom lies outside the picture.
-struct TMoleculeViewHooks {
-    std::function<void()> shownanew;                  // a new molecule is shown: the view fits it
-    std::function<void()> fit;                        // the view fits the molecule, turning about its centre
-    // An insertion at a pixel (see InsertAtPixel): put is given where a free atom added there goes.
-    std::function<void(const std::string& modificationname, int vx, int vy, const TInsertionPut& put)> insertion;
-    std::function<std::function<void()>()> save;      // the view now; the result puts it back
-    std::function<void(int dx, int dy, int height)> turn; // a mouse movement over a picture
-    std::function<void()> clearfigures;               // the figures of the molecule are dropped
+// Where a click on the picture puts atoms: the pixel, where a free atom goes (the origin when the
+// molecule is shown nowhere), and whether every atom stood inside the picture before.
+struct TInsertionPlace {
+    int vx = 0, vy = 0;
+    TVect freepos{};
+    bool allinside = false;
 };
 
 // Whether a molecule has the named point group, with its symmetry-unique atoms.
@@ -245,15 +240,12 @@ public:
 
     TSchemeLabels SchemeLabels;
 
-    // ---- Hooks installed by the owner of the picture that shows this molecule (empty until then)
-    TMoleculeViewHooks MoleculeView;
+    // An insertion at a place of the picture: put adds the atoms, then the named undo step is
+    // recorded; the change asks for the view to be fitted again when atoms that were all inside the
+    // picture now stand outside, and to turn about the centre of all atoms.
+    void InsertAt(const std::string& modificationname, const TInsertionPlace& place, const TInsertionPut& put);
 
-    // An insertion at pixel (vx, vy) of the picture: put adds the atoms, then the named undo step is
-    // recorded, the view is refitted when atoms that were all inside the picture now stand outside, and
-    // the picture is redrawn. Without a picture free atoms go to the origin.
-    void InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put);
-
-    // Back to the start state; the installed hooks stay, the changes not yet taken are dropped.
+    // Back to the start state; the scheme's labels stay, the changes not yet taken are dropped.
     void Reset();
 
     // ---- Building and removing

@@ -16,21 +16,16 @@
 
 namespace {
 
-// Which of the molecule's view hooks, and of the results' constructions hook, are set.
-std::vector<bool> HooksSet(const TDocument& doc) {
-    const TMolecule& mol = doc.Molecule;
-    const TMoleculeViewHooks& v = mol.MoleculeView;
-    return {bool(v.shownanew), bool(v.fit), bool(v.insertion), bool(v.save), bool(v.turn), bool(v.clearfigures),
-            bool(doc.Results.Hooks.ShowStepConstructions)};
-}
+// Whether the results' constructions hook is set.
+std::vector<bool> HooksSet(const TDocument& doc) { return {bool(doc.Results.Hooks.ShowStepConstructions)}; }
 
 TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
     mwtest::UserDirScope scope{"sceneservices_user"};
     auto core = std::make_unique<TMainWindowCore>();
     std::optional<TMoleculeInstall> installed{core->Doc.Molecule};
-    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(7, false)) << "none before the start-up";
+    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(1, false)) << "none before the start-up";
     core->LoadStartupData();
-    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(7, true));
+    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(1, true));
     mwtest::LoadCurrent(mwtest::kWater);
 
     {
@@ -39,7 +34,9 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         TOwnScene otherscene;
         SchemesData.SetCurScheme(CurPicture(), SchemesData.curscheme);
         const double otherax = other.Picture.Kamera.rotmatrix.ax, coreax = core->Picture.Kamera.rotmatrix.ax;
-        CurrentMolecule().MoleculeView.turn(40, 0, 300);
+        // A turn the molecule asks for is the core's picture's.
+        CurrentMolecule().NoteChange({.View = {.turndx = 40, .turnheight = 300}});
+        core->TakeChanges();
         EXPECT_NE(core->Picture.Kamera.rotmatrix.ax, coreax);
         EXPECT_EQ(other.Picture.Kamera.rotmatrix.ax, otherax);
         core->Scene.ShownVectors.AddVector(core->Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);

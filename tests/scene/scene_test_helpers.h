@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // The shipped schemes and small molecules in the current molecule, for the scene tests.
 #include "../molecule/mol_test_helpers.h"
 #include "test_data.h"
@@ -49,7 +50,6 @@ inline void UseShippedSchemes(const std::string& userdir) {
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     qv::Paths::SetUserDataDir(qvtest::TempDir(userdir));
     TakeSchemeLabels(CurPicture(), CurrentMolecule());
-    InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
     ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }
 
@@ -57,11 +57,12 @@ inline void UseShippedSchemes(const std::string& userdir) {
 inline void LoadCurrent(const std::string& text) {
     InitCurrentMolecule();
     TakeSchemeLabels(CurPicture(), CurrentMolecule());
-    InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText(text);
     m.CountBonds(true, false, false);
     CurrentMolecule().ApplyMolData(m);
+    // The view does what the new molecule asked of it, as the window's core does.
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), std::exchange(CurrentMolecule().Changes.View, {}));
 }
 
 inline int SchemeNumByName(const std::string& name) {

@@ -41,6 +41,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <utility>
 
 namespace editui_detail {
 
@@ -90,10 +91,10 @@ void ShowCommandWindow(TMainForm* form, const TParameterNote&) {
 bool AskCommandWindow(TMainForm*, TFragmentToLibraryQuestion& q) { return GetFragNameForm().AddFragment(*q.Data); }
 
 void ArmFragmentPasting(TMainWindowCore& core) {
-    MoleculeWindowHooks.PictureClick = [&core](int atomnum, int vx, int vy) {
+    MoleculeWindowHooks.PictureClick = [&core](int atomnum, const TInsertionPlace& place) {
         TMainWindowCore& c = core;
         MoleculeWindowHooks.PictureClick = nullptr; // the click disarms the paste
-        PasteFragmentClick(c, atomnum, vx, vy);
+        PasteFragmentClick(c, atomnum, place.vx, place.vy);
     };
 }
 
@@ -139,8 +140,25 @@ void TEditCommandsUi::InstallHooks() {
         if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(on);
     };
     MoleculeWindowHooks.Status = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
-    MoleculeWindowHooks.PreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule, w, h); };
-    MoleculeWindowHooks.SceneRebuild = [this] { FForm->Core.GenerateScene(); };
+    MoleculeWindowHooks.PreviewRender = [this](int w, int h) { return PreviewFrame(w, h); };
+    MoleculeWindowHooks.SceneRebuild = [this] {
+        EndPreviewView();
+        FForm->Core.GenerateScene();
+    };
+}
+
+QImage TEditCommandsUi::PreviewFrame(int w, int h) {
+    TMainWindowCore& core = FForm->Core;
+    TMolecule& mol = core.Doc.Molecule;
+    // The view the previewed structure asked for, in the main picture; the main view comes back
+    // when the preview ends.
+    if (!FPreviewView) FPreviewView = SaveView(core.Picture);
+    ApplyViewRequest(core.Picture, mol, std::exchange(mol.Changes.View, {}));
+    return editui_detail::RenderPreview(core.Picture, core.Scene, mol, w, h);
+}
+
+void TEditCommandsUi::EndPreviewView() {
+    if (std::function<void()> restore = std::exchange(FPreviewView, nullptr)) restore();
 }
 
 QAction* TEditCommandsUi::Action(const QString& name) const {

@@ -3,6 +3,7 @@
 // the structure-editing windows of the Tools menu, the "Geometry editor" bar and the
 // "Auxiliary objects" bar. The main window creates one and calls its builders.
 #include <QObject>
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <map>
@@ -46,6 +47,11 @@ private:
     QToolBar* FAddObjectBar = nullptr;
     TOverlayPlacingUi* FPlacing = nullptr;
     std::map<QString, QAction*> FActions;
+    // Puts the main picture's view back after a preview showed its structure with it; empty
+    // while no preview was drawn.
+    std::function<void()> FPreviewView;
+    QImage PreviewFrame(int w, int h);
+    void EndPreviewView();
 };
 
 // Hands the next left click on the main picture to the pending paste of a fragment.

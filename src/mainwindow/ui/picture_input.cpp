@@ -339,7 +339,7 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
         num == FClickedFigureNum && isbond == FBondClicked) {
         const bool dbl = Clicks.FigureClicked(num, isbond, now);
         if (MoleculeWindowHooks.PictureClick) {
-            if (!isbond) MoleculeWindowHooks.PictureClick(num, x, y);
+            if (!isbond) MoleculeWindowHooks.PictureClick(num, InsertionPlace(Pic(), Mol(), x, y));
             return;
         }
         if (OnAtomClick) {
@@ -361,7 +361,7 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
         FClickedFigureNum = -1;
     }
     if (MoleculeWindowHooks.PictureClick && quick && std::abs(x - flastx) < 10 && std::abs(y - flasty) < 10)
-        MoleculeWindowHooks.PictureClick(-1, x, y);
+        MoleculeWindowHooks.PictureClick(-1, InsertionPlace(Pic(), Mol(), x, y));
     OnMouseUp = &TPictureInput::AdditionalMouseUp;
     Clicks.FLastMouseUpTime = now;
 }

@@ -154,7 +154,7 @@ void Tfrageditform::ShowForAddingFragmentsToMol(TMolecule& mol) {
     ApplyButton->setVisible(false);
     CloseButton->setText("Close");
     FillTree(false);
-    MoleculeWindowHooks.PictureClick = [this](int atomnum, int vx, int vy) { InsertFragment(atomnum, vx, vy); };
+    MoleculeWindowHooks.PictureClick = [this](int atomnum, const TInsertionPlace& place) { InsertFragment(atomnum, place); };
     show();
     StartPreview();
 }
@@ -164,14 +164,14 @@ const TFragmentData* Tfrageditform::SelectedFragment() const {
     return it == FDatas.end() ? nullptr : it->second.get();
 }
 
-void Tfrageditform::InsertFragment(int atomnum, int vx, int vy) {
+void Tfrageditform::InsertFragment(int atomnum, const TInsertionPlace& place) {
     const TFragmentData* frag = SelectedFragment();
     if (!frag || !FMol) return;
     TMolecule& mol = *FMol;
     const TFragmentData copy = *frag; // the preview must not own the inserted record
     const bool restartpreview = FPreviewing;
     EndPreview();
-    mol.InsertAtPixel("Add fragment", vx, vy, [&](const TVect& freepos) {
+    mol.InsertAt("Add fragment", place, [&](const TVect& freepos) {
         if (atomnum >= 0 && atomnum < mol.AtomsCount) {
             PutConnectedFragment(mol, copy, atomnum);
         } else {
@@ -319,7 +319,7 @@ void Tfrageditform::StartPreview() {
     mol.ClearMoleculeExceptShownVectors();
     if (const TFragmentData* frag = SelectedFragment()) PutFragment(mol, *frag, TVect{0, 0, 0});
     for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[i]->caption.ftext = AtomTypeName(mol.atoms[i]->typ);
-    if (mol.MoleculeView.shownanew) mol.MoleculeView.shownanew();
+    mol.NoteChange({.View = {.fit = TViewRequest::fitNew}});
     RedrawPreview();
 }
 

@@ -8,10 +8,11 @@
 #include <string>
 
 class TMolecule;
+struct TInsertionPlace;
 
 // A left click on the main picture while an insertion window is open: the atom under the
-// click (-1 for empty space) and the click's pixel position.
-using TPictureClickProc = std::function<void(int atomnum, int vx, int vy)>;
+// click (-1 for empty space) and where the click puts atoms.
+using TPictureClickProc = std::function<void(int atomnum, const TInsertionPlace& place)>;
 
 // The main window's services to these windows, installed by its edit commands (the status line,
 // the preview's renderer and scene) and its picture input (the clicks, the shortcuts).
@@ -39,11 +40,14 @@ void ClaimScenePreview(const void* owner, std::function<void()> endpreview);
 void ReleaseScenePreview(const void* owner);
 // Ends the running preview, whoever owns it; nothing without one.
 void EndScenePreview();
-// The common steps of a preview window on mol: the claim, the saved molecule and view, the main
-// window's shortcuts off; at the end all given back and the main picture redrawn.
+// The common steps of a preview window on mol: the claim, the saved molecule, the main window's
+// shortcuts off; at the end all given back and the main picture redrawn. The main window keeps
+// the view while the preview's renderer (PreviewRender) shows the previewed structure, and gives
+// it back with the main scene (SceneRebuild).
 void BeginScenePreview(TMolecule& mol, const void* owner, std::function<void()> endpreview);
 void FinishScenePreview(TMolecule& mol, const void* owner);
-// Turns the view by a mouse movement over a preview picture of the given height.
+// Turns the view by a mouse movement over a preview picture of the given height (asked of the
+// preview's renderer).
 void TurnScenePreview(TMolecule& mol, int dx, int dy, int height);
 
 void SetMainStatus(const std::string& text);

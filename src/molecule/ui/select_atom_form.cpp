@@ -118,15 +118,15 @@ void Tselectatomform::PressElement(int element) {
 }
 
 void Tselectatomform::ShowForAddingAtom(TMolecule& mol) {
-    MoleculeWindowHooks.PictureClick = [this, &mol](int atomnum, int vx, int vy) { InsertAtom(mol, atomnum, vx, vy); };
+    MoleculeWindowHooks.PictureClick = [this, &mol](int atomnum, const TInsertionPlace& place) { InsertAtom(mol, atomnum, place); };
     FHasSelection = true;
     ReleaseAllButtons();
     show();
 }
 
-void Tselectatomform::InsertAtom(TMolecule& mol, int atomnum, int vx, int vy) {
+void Tselectatomform::InsertAtom(TMolecule& mol, int atomnum, const TInsertionPlace& place) {
     if (!FHasSelection) return;
-    mol.InsertAtPixel("Add atom", vx, vy, [&](const TVect& freepos) {
+    mol.InsertAt("Add atom", place, [&](const TVect& freepos) {
         if (atomnum >= 0 && atomnum < mol.AtomsCount)
             PutConnectedAtom(mol, FSelectedAtom, atomnum);
         else

@@ -6,6 +6,7 @@
 
 class TLightButton;
 class TMolecule;
+struct TInsertionPlace;
 class QPushButton;
 
 class Tselectatomform : public QDialog {
@@ -17,7 +18,7 @@ public:
     // chosen before stays in effect though no button is shown pressed.
     void ShowForAddingAtom(TMolecule& mol);
     // A click on the main picture: atomnum -1 for empty space.
-    void InsertAtom(TMolecule& mol, int atomnum, int vx, int vy);
+    void InsertAtom(TMolecule& mol, int atomnum, const TInsertionPlace& place);
 
     // Presses the button of an element (as the user does).
     void PressElement(int element);

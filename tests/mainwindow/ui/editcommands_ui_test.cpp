@@ -241,7 +241,7 @@ TEST_F(EditCommandsUiTest, CopyPasteAndCutOverlappingThroughTheMenu) {
     EXPECT_TRUE(EditState.FPastingFragment);
     ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
     auto place = MoleculeWindowHooks.PictureClick; // the click disarms itself
-    place(-1, 20, 20);
+    place(-1, TInsertionPlace{20, 20});
     EXPECT_EQ(CurrentMolecule().AtomsCount, 12); // O, H and the dummy atom that marks the free valence
     EXPECT_EQ(LastStep(), "Paste fragment");
     // Cut overlapping atoms through the input box, which answers 0.01.

@@ -117,19 +117,19 @@ TEST(FragmentEditor, AddingModeDropsFragmentsOnSpaceAndOnAtoms) {
     ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(0)); // a folder: nothing
-    MoleculeWindowHooks.PictureClick(-1, 5, 5);
+    MoleculeWindowHooks.PictureClick(-1, TInsertionPlace{5, 5});
     f.EndPreview();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(2)); // H2O: a free molecule
-    MoleculeWindowHooks.PictureClick(-1, 5, 5);
+    MoleculeWindowHooks.PictureClick(-1, TInsertionPlace{5, 5});
     f.EndPreview();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 6);
     EXPECT_EQ(status, "Hint: to dock two molecules, choose \"Edit/Unite two groups\".");
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Add fragment");
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(1)); // OH on the first hydrogen: replaces it
-    MoleculeWindowHooks.PictureClick(1, 0, 0);
+    MoleculeWindowHooks.PictureClick(1, TInsertionPlace{0, 0});
     f.EndPreview();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 7);
     int oxygens = 0;

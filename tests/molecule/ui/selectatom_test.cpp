@@ -40,7 +40,7 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
     EXPECT_EQ(status, "Left-click on the molecule to add an atom");
     ASSERT_TRUE(f.isVisible());
     ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
-    MoleculeWindowHooks.PictureClick(-1, 10, 10);
+    MoleculeWindowHooks.PictureClick(-1, TInsertionPlace{10, 10});
     ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
     EXPECT_EQ(CurrentMolecule().atoms[5]->typ, 0);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Add atom");
@@ -50,7 +50,7 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
     EXPECT_TRUE(f.ElementButton(atC)->Down());
     EXPECT_FALSE(f.ElementButton(atH)->Down());
     const TVect dir = SubstrVects(CurrentMolecule().atoms[1]->pos, CurrentMolecule().atoms[0]->pos);
-    MoleculeWindowHooks.PictureClick(1, 0, 0);
+    MoleculeWindowHooks.PictureClick(1, TInsertionPlace{0, 0});
     int carbons = 0, newc = -1;
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
         if (CurrentMolecule().atoms[i]->typ == atC) ++carbons, newc = i == 0 ? newc : i;
