@@ -141,6 +141,7 @@ void TMainWindowCore::ClearAll() {
 
 void TMainWindowCore::ClearCommand() {
     if (qv::RefuseWhileBusy()) return;
+    const TUserAction action(*this);
     ClearAll();
     Doc.Molecule.AtomsChanged(true, "Clear molecule");
     SetPossibleModes(true, false, false, true);
@@ -149,17 +150,25 @@ void TMainWindowCore::ClearCommand() {
     Show(TCaptionNote{});
 }
 
-void TMainWindowCore::ApplyJobGeometry(int jobnum) {
+void TMainWindowCore::ApplyJobGeometry(int jobnum, bool withmolecule) {
     if (jobnum < 0 || jobnum >= Doc.Results.fjobscount) return;
     TStepGeometry* g = Doc.Results.Job(jobnum)->GetMainGeometry();
     if (!g) return;
-    std::unique_ptr<TMolData> mol(g->GetMolData());
-    const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
-    if (mol->AtomsCount() == 0 && Doc.Molecule.AtomsCount == 0 && !mesh) return;
-    Doc.Molecule.ApplyMolData(*mol);
+    if (withmolecule) {
+        std::unique_ptr<TMolData> mol(g->GetMolData());
+        const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
+        if (mol->AtomsCount() == 0 && Doc.Molecule.AtomsCount == 0 && !mesh) return;
+        Doc.Molecule.ApplyMolData(*mol);
+    }
     CurrentJob = jobnum;
     // A mesh file (OFF, STL) shows its surface.
     if (const auto surface = g->FstlSurface ? g->StlMesh() : g->CavityMesh()) ShowSurfaceMesh(Picture, Scene, *surface);
+}
+
+void TMainWindowCore::ShowJob(int jobnum) {
+    CurrentJob = -1;
+    Show(TShowResultsNote{jobnum});
+    ApplyJobGeometry(jobnum, CurrentJob != jobnum);
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
@@ -202,7 +211,10 @@ void TMainWindowCore::OrderDrawing(bool recount2d) {
     DrawOnImage(recount2d);
 }
 
-void TMainWindowCore::DrawOnImage(bool recount2d) { NoteChange({.Frame = true, .Recount2d = recount2d}); }
+void TMainWindowCore::DrawOnImage(bool recount2d) {
+    FFrameOrdered = true;
+    NoteChange({.Frame = true, .Recount2d = recount2d});
+}
 
 void TMainWindowCore::NoteChange(const TDocumentChange& change) {
     FPending.Merge(change);
@@ -213,13 +225,15 @@ void TMainWindowCore::TakeChanges() {
     if (InUserAction()) return;
     TDocumentChange change = std::exchange(FPending, {});
     change.Merge(std::exchange(Doc.Molecule.Changes, {}));
-    if (!change.Empty()) ApplyChange(change);
+    const bool ordered = std::exchange(FFrameOrdered, false);
+    if (!change.Empty()) ApplyChange(change, ordered);
 }
 
-void TMainWindowCore::ApplyChange(const TDocumentChange& change) {
-    if (!change.View.Empty()) ApplyViewRequest(Picture, Doc.Molecule, change.View);
+void TMainWindowCore::ApplyChange(const TDocumentChange& change, bool frameordered) {
+    if (!change.View.Empty()) ApplyViewRequest(Picture, Doc.Molecule, change.View, SurfaceCentre(Scene));
     if (change.Scene && FSceneWanted) BuildScene();
-    if (change.Redraws()) {
+    // While the motion loop runs it draws every frame itself.
+    if (change.Redraws() && (frameordered || !MotionLoopRunning)) {
         FNeedImageRepaint = true;
         if (BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow) {
             Hooks.RenderAndShow(change.Recount2d);
@@ -228,9 +242,15 @@ void TMainWindowCore::ApplyChange(const TDocumentChange& change) {
         }
     }
     if (change.Formula) Show(TFormulaNote{});
+    if (change.Geometry) Show(TGeometryNote{});
+    if (change.Views) Show(TResultViewsNote{});
 }
 
-TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core) : FCore(core) { ++FCore.FUserActions; }
+TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core) : FCore(core) {
+    // What changed before is shown first: the action's changes are its own.
+    FCore.TakeChanges();
+    ++FCore.FUserActions;
+}
 
 TMainWindowCore::TUserAction::~TUserAction() {
     if (--FCore.FUserActions > 0) return;

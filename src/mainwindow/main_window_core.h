@@ -39,10 +39,12 @@ struct TViewModeNote { int Mode = 0; };         // the panels of a view mode
 struct TEnableModesNote { TPossibleModes Modes; };
 struct TCaptionNote {};                          // the caption follows the file and molecule
 struct TFormulaNote {};                          // the gross formula changed: caption, formula and the windows that follow it
+struct TGeometryNote {};                         // the results window showed another geometry: caption and Coord view follow
+struct TResultViewsNote {};                      // the results window's focus moved: its description and Source views follow
 struct TStatusNote { std::string Text; };
 struct TMessageNote { std::string Text; };       // a message that the user must see
 using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TViewModeNote, TEnableModesNote,
-                                     TCaptionNote, TFormulaNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
+                                     TCaptionNote, TFormulaNote, TGeometryNote, TResultViewsNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
                                      TSelectedNumbersNote, TStatisticsNote, TResiduesNote, TSelectionNote,
                                      TParameterNote>;
 
@@ -150,7 +152,11 @@ public:
     void ClearTempSourceList();
     // The job whose geometry is shown.
     int CurrentJob = -1;
-    void ApplyJobGeometry(int jobnum);
+    // The job's main geometry into the molecule (withmolecule) and its surface mesh into the scene.
+    void ApplyJobGeometry(int jobnum, bool withmolecule = true);
+    // The results with the job focused; the results window applies the job's geometry as it focuses
+    // it (and marks it as CurrentJob), else the core applies it.
+    void ShowJob(int jobnum);
 
     // View modes.
     void SetPossibleModes(bool image, bool abstract_, bool source, bool coord);
@@ -194,7 +200,9 @@ private:
     // Nested user actions running, and the core's own changes noted within them.
     int FUserActions = 0;
     TDocumentChange FPending;
-    void ApplyChange(const TDocumentChange& change);
+    // DrawOnImage asked for the frame (drawn also while the motion loop runs).
+    bool FFrameOrdered = false;
+    void ApplyChange(const TDocumentChange& change, bool frameordered);
     void BuildScene();
 
     void Message(const std::string& text);

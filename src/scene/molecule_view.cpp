@@ -234,6 +234,7 @@ void ApplyViewRequest(TPicture& p, TMolecule& mol, const TViewRequest& request, 
     case TViewRequest::fitIfPending:
         if (p.KameraAwaitsMolecule) UpdateShownKoordinates(p, mol, surfacecentre);
         break;
+    case TViewRequest::fitIfAsFitted: FollowPictureSize(p, mol); break;
     case TViewRequest::fitIfOutside:
         if (mol.AtomsCount > 0 && HasAtomsOutOfImage(p, mol)) FitViewToMolecule(p, mol);
         break;

@@ -84,6 +84,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -158,6 +159,10 @@ void TMainForm::InstallCoreHooks() {
                        [this](const TShowResultsNote& n) {
                            ShowResultsOf(n.JobNum);
                            FResultsDock->ShowResults(n.JobNum);
+                           // Focusing the job's node showed its geometry.
+                           if (FResultsForm && FResultsForm->Tree.GetCurJobNum() == n.JobNum) Core.CurrentJob = n.JobNum;
+                           // The picture takes its size beside the shown dock now, within the open.
+                           if (QLayout* l = layout()) l->activate();
                        },
                        [this](const THideResultsNote&) {
                            // The tree points into the results: it is emptied whenever they are cleared.
@@ -172,6 +177,13 @@ void TMainForm::InstallCoreHooks() {
                        },
                        [this](const TEnableModesNote& n) { EnableModes(n.Modes); },
                        [this](const TCaptionNote&) { DoUpdateCaption(); },
+                       [this](const TGeometryNote&) {
+                           if (Core.FViewMode == vmCoord) ShowCoordInCurFormat();
+                           DoUpdateCaption();
+                       },
+                       [this](const TResultViewsNote&) {
+                           if (FResultsForm) ShowResultViews(*this, *FResultsForm);
+                       },
                        [this](const TFormulaNote&) {
                            DoUpdateCaption();
                            // The division by residues holds the former atoms.
@@ -312,8 +324,9 @@ void TMainForm::BuildViews() {
         SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
         // The height keeps the molecule's share; a new width can cut a structure not moved since
         // it was fitted (a file just opened, the explorer docked after it): it is fitted again.
-        if (narrowedorwidened) FollowPictureSize(pic, Core.Doc.Molecule);
-        Core.OrderDrawing(true);
+        TDocumentChange change{.Frame = true, .Recount2d = true};
+        if (narrowedorwidened) change.View.fit = TViewRequest::fitIfAsFitted;
+        if (!Core.MotionLoopRunning || Core.InUserAction()) Core.NoteChange(change);
     });
     lay->addWidget(FImageSplitter, 1);
 

@@ -28,6 +28,15 @@ TCounts Since(const TPicture& pic, const TCounts& before) {
 
 } // namespace
 
+void ExpectOnce(const TCounts& c, const char* action) {
+    EXPECT_EQ(c.builds, 1) << action;
+    EXPECT_LE(c.fits, 1) << action;
+    EXPECT_EQ(c.renders, 1) << action;
+}
+
+// File -> Open of a Gaussian log (the results window docks, the job's node is focused, the
+// picture takes its new size) and one editing command from the menu each build the scene once,
+// fit the view at most once and draw one frame, counted until the events they left are handled.
 TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
     const std::string file = "gaussian/cclib__basicGaussian16--dvb_gopt.out";
     QV_REQUIRE_TESTDATA(file);
@@ -37,20 +46,19 @@ TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
     form->ChooseOpenFileName = [file] { return QString::fromStdString(qvtest::TestDataFile(file).string()); };
     TCounts before = CountsOf(pic);
     form->Action("OpenFileAction")->trigger();
-    TCounts open = Since(pic, before);
-    std::printf("open: builds %lld fits %lld renders %lld\n", open.builds, open.fits, open.renders);
-    ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
     QApplication::processEvents();
-    open = Since(pic, before);
-    std::printf("open+events: builds %lld fits %lld renders %lld\n", open.builds, open.fits, open.renders);
+    QApplication::processEvents();
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
+    ExpectOnce(Since(pic, before), "open");
+    EXPECT_EQ(form->Core.CurrentJob, 0);
 
     CurrentMolecule().AddSelected(0, true, false);
     before = CountsOf(pic);
     form->Action("delaction")->trigger();
     QApplication::processEvents();
-    TCounts edit = Since(pic, before);
-    std::printf("edit: builds %lld fits %lld renders %lld\n", edit.builds, edit.fits, edit.renders);
+    QApplication::processEvents();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 19);
+    ExpectOnce(Since(pic, before), "delete");
     form.reset();
 }
 
