@@ -169,7 +169,8 @@ void InstallZmatPictureHooks(TMainForm* form) {
     // The build, the atom picker and the fragment editor let the molecule go first.
     RegisterToolSceneWindow(&ZmatPictureHooks, [] {
         if (TZmatParamsForm* f = ZmatParamsFormIfCreated()) f->EndBuild();
-        if (selectatomform().isVisible()) selectatomform().hide();
-        if (frageditform().isVisible()) frageditform().hide();
+        // Only windows that were made can be open.
+        if (SelectAtomFormExists() && selectatomform().isVisible()) selectatomform().hide();
+        if (FragEditFormExists() && frageditform().isVisible()) frageditform().hide();
     });
 }

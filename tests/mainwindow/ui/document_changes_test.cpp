@@ -6,6 +6,8 @@
 #include "../main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
 #include "render/picture.h"
+#include "molecule/ui/fragments_editor.h"
+#include "molecule/ui/select_atom_form.h"
 #include "tools/ui/residues_form.h"
 #include "installed_molecule.h"
 #include "test_data.h"
@@ -78,5 +80,18 @@ TEST(DocumentChanges, AGrossFormulaChangeClosesTheResidueDividerAndRenamesTheCap
     QApplication::processEvents();
     EXPECT_FALSE(divider->isVisible());
     EXPECT_TRUE(form->windowTitle().contains("CH2O")) << form->windowTitle().toStdString();
+    form.reset();
+}
+
+// Clearing closes the insertion windows that are open; a window never made is not made for it.
+TEST(DocumentChanges, ClearingMakesNoInsertionWindowToCloseIt) {
+    mwtest::UserDirScope scope{"document_changes_clear_user"};
+    auto form = mwtest::ShowFreshMainForm();
+    mwtest::LoadCurrent(mwtest::kWater);
+    const bool picker = SelectAtomFormExists(), fragments = FragEditFormExists();
+    form->Core.ClearCommand();
+    EXPECT_EQ(SelectAtomFormExists(), picker);
+    EXPECT_EQ(FragEditFormExists(), fragments);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     form.reset();
 }
