@@ -24,9 +24,6 @@ TSceneServices::TSceneServices(TMolecule& mol, TResultData& results, TScene& sce
     // The molecule labels its atoms as the scheme of this picture does.
     TakeSchemeLabels(pic, mol);
     InstallStepConstructions(pic, scene, results);
-    // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
-    InstallOverlayObjects(pic, scene);
-    InstallShadowsRule(pic, mol);
 }
 
 TSceneServices::~TSceneServices() {

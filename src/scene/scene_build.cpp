@@ -71,6 +71,7 @@ void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     ++pic.Work.SceneBuilds;
     TakeSchemeLabels(pic, mol);
     DropVectorsOfClearedMolecule(scene, mol);
+    pic.ShadowsOffForSize = TooBigForShadows(mol);
     pic.fullzbuffering = pic.NeedTotalZBuffer;
     mol.UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
@@ -98,7 +99,7 @@ void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
         for (const TArCycleData& r : rings) AddArCycleToFigures(pic, r.CentPos, scenebuildimpl::RingPlaneNormal(mol, r), pen, r.CycleRad);
     }
     if (DrawScheme(pic).SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders(pic, scene, mol);
-    UnitePuting(pic);
+    UniteOverlays(pic, scene);
     SetSceneOverlapping(pic);
     WatchObjectsInScene(pic);
     scene.BuiltWithVectorEdits = scene.ShownVectors.Edits;

@@ -54,9 +54,17 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         core->Doc.Results.Hooks.ShowStepConstructions(nullptr);
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
-        // The shadows rule of the scheme list is the core's picture's alone.
-        EXPECT_TRUE(core->Picture.DrawShadowsRule);
-        EXPECT_FALSE(other.Picture.DrawShadowsRule);
+        // The rule on shadows of big molecules goes to the picture a scene is built for, and off again.
+        const bool hide = SchemesData.FHideShadowsIfNumberOfAtomsBigger200;
+        SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = true;
+        while (CurrentMolecule().AtomsCount < 201) CurrentMolecule().AddAtom(TVect{CurrentMolecule().AtomsCount * 2.0, 5, 0}, 1);
+        core->GenerateScene();
+        EXPECT_TRUE(core->Picture.ShadowsOffForSize);
+        EXPECT_FALSE(other.Picture.ShadowsOffForSize);
+        CurrentMolecule().RemoveAtom(CurrentMolecule().AtomsCount - 1);
+        core->GenerateScene();
+        EXPECT_FALSE(core->Picture.ShadowsOffForSize) << "200 atoms";
+        SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = hide;
     }
 
     // The molecule's hooks go with the core's molecule.
