@@ -4,6 +4,7 @@
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
 #include "mainwindow/open_roads.h"
+#include "mainwindow/coordinate_formats.h"
 #include "mainwindow/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/selection_status.h"
@@ -186,9 +187,26 @@ void TMainWindowCore::SetPossibleModes(bool image, bool abstract_, bool source, 
 void TMainWindowCore::SetViewMode(int mode) {
     int old = FViewMode;
     FViewMode = mode;
-    if (old == vmCoord && LeavingMode) LeavingMode(old);
+    if (old == vmCoord) ReadBackCoordText();
     Show(TViewModeNote{mode});
     if ((mode == vmImage || mode == vmImageAbstract) && FNeedImageRepaint) OrderDrawing(true);
+}
+
+void TMainWindowCore::ReadBackCoordText() {
+    TMainWindowQuestion question = TCoordTextQuestion{};
+    if (!Ask(question)) return;
+    const TCoordTextQuestion& text = std::get<TCoordTextQuestion>(question);
+    const TUserAction action(*this);
+    Show(TStatusNote{});
+    switch (UpdateCoordMol(Doc.Molecule, text.Lines, text.CanConvert, text.InBohr)) {
+    case TCoordReadBack::NotConvertible: Show(TStatusNote{CoordCantConvertText}); return;
+    case TCoordReadBack::Unchanged: return;
+    case TCoordReadBack::Converted: Show(TStatusNote{CoordConvertedText}); break;
+    case TCoordReadBack::ConvertedWithProblems: Show(TStatusNote{CoordProblemsText}); break;
+    }
+    NoteChange({.View = {.fit = TViewRequest::fitNew}});
+    GenerateScene();
+    OrderDrawing(true);
 }
 
 void TMainWindowCore::Show(const TMainWindowNote& note) const {

@@ -59,8 +59,13 @@ struct TCompanionFilesQuestion {                 // the user confirms or edits t
     std::string Label, File;
     std::vector<std::string> Files;
 };
+struct TCoordTextQuestion {                      // the Coord view's text as the user left it
+    std::vector<std::string> Lines;
+    bool CanConvert = false;                     // the text is in a format that converts back
+    bool InBohr = false;
+};
 using TMainWindowQuestion =
-    std::variant<TFormChkQuestion, TReadByPartsQuestion, TCompanionFilesQuestion, TAngMultQuestion,
+    std::variant<TFormChkQuestion, TReadByPartsQuestion, TCompanionFilesQuestion, TCoordTextQuestion, TAngMultQuestion,
                  TPlanesStyleQuestion, TVectorStyleQuestion, TRangeQuestion, TInputQuestion, TFragmentToLibraryQuestion>;
 
 struct TMainWindowHooks {
@@ -160,8 +165,8 @@ public:
 
     // View modes.
     void SetPossibleModes(bool image, bool abstract_, bool source, bool coord);
+    // Leaving the Coord view reads its text back into the molecule.
     void SetViewMode(int mode);
-    std::function<void(int oldmode)> LeavingMode; // Coord text read back by the window
 
     // Redraws; GenerateScene rebuilds the scene figures of the core's picture first. Within a user
     // action they are noted and done once at its end.
@@ -203,6 +208,7 @@ private:
     // DrawOnImage asked for the frame (drawn also while the motion loop runs).
     bool FFrameOrdered = false;
     void ApplyChange(const TDocumentChange& change, bool frameordered);
+    void ReadBackCoordText();
     void BuildScene();
 
     void Message(const std::string& text);

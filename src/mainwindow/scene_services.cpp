@@ -20,7 +20,7 @@
 bool MwReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol) { return ReadSchemes(pic, scene, mol) > 0; }
 
 TSceneServices::TSceneServices(TMolecule& mol, TResultData& results, TScene& scene, TPicture& pic)
-    : FMol(mol), FResults(results) {
+    : FResults(results) {
     // The molecule labels its atoms as the scheme of this picture does.
     TakeSchemeLabels(pic, mol);
     InstallStepConstructions(pic, scene, results);

@@ -19,6 +19,5 @@ public:
     TSceneServices& operator=(const TSceneServices&) = delete;
 
 private:
-    TMolecule& FMol;
     TResultData& FResults;
 };

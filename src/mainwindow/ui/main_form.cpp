@@ -138,7 +138,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
     static const std::vector<THookInstaller> installers = {
         &TMainForm::InstallCoreHooks,          &TMainForm::InstallResultsWindowHooks,
-        &TMainForm::InstallLeavingModeHook,    &TMainForm::InstallReadNoteHooks,
+        &TMainForm::InstallReadNoteHooks,
         &TMainForm::InstallSpectrumWarningHooks,
         &TMainForm::InstallPictureInputHooks,  &TMainForm::InstallEditCommandHooks,
         &TMainForm::InstallZmatrixBuildHooks,  &TMainForm::InstallAnimationDialogHooks,
@@ -212,6 +212,12 @@ void TMainForm::InstallCoreHooks() {
                                                                          p.indstepseach, p.indstepsstart, p.readpart,
                                                                          p.partbeg, p.partlast);
                 },
+                [this](TCoordTextQuestion& q) {
+                    for (const QString& s : FCoordMemo->toPlainText().split('\n')) q.Lines.push_back(s.toStdString());
+                    q.CanConvert = FCanConvertTextToCoords;
+                    q.InBohr = FCoordsType->currentIndex() == 1;
+                    return true;
+                },
                 [](TCompanionFilesQuestion& q) {
                     std::optional<std::vector<std::string>> chosen = SupplemFilesForm().Choose(q.Label, q.File, q.Files);
                     if (chosen) q.Files = std::move(*chosen);
@@ -224,11 +230,6 @@ void TMainForm::InstallCoreHooks() {
 }
 
 void TMainForm::InstallResultsWindowHooks() { InstallResultsWindow(*this, *FResultsForm); }
-
-// The Coord text is read back when the Coord view is left.
-void TMainForm::InstallLeavingModeHook() {
-    Core.LeavingMode = [this](int) { UpdateCoordMol(); };
-}
 
 void TMainForm::InstallReadNoteHooks() {
     Core.Doc.Results.Hooks.ShowReadNotes = ShowReadNotes;
