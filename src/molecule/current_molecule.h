@@ -3,7 +3,9 @@
 // Its atoms and bonds are scene objects; with them live the ordered selection, the undo history,
 // the shown parameters, extraction mode and the scratch positions of geometric operations.
 // Edits neither record an undo snapshot nor redraw by themselves: the command calls
-// AtomsChanged (which records the snapshot) and then rebuilds the scene and redraws.
+// AtomsChanged (which records the snapshot) and then rebuilds the scene and redraws. What the
+// molecule itself tells the window (a new formula, a view to fit) it records in its change record
+// (Changes), which the window's core takes; the molecule calls nothing above it.
 #include <array>
 #include <cstdint>
 #include <functional>
