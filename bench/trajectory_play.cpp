@@ -65,10 +65,8 @@ int main(int argc, char** argv) {
     const int frames = argc > 2 && std::string(argv[2]) != "all" ? std::atoi(argv[2]) : job.fGeometriesCount;
     TResultDataTree tree(data, mol, picture, scene);
     TResultAnimation anim(tree);
-    std::function<void()> specproc;
     tree.Animation = &anim;
-    anim.Hooks.Sleep = nullptr;
-    anim.Hooks.SetSpecProc = [&](std::function<void()> p) { specproc = std::move(p); };
+    anim.FramePauseMs = 0;
     tree.UpdateWithData();
     Report("opened", job);
 
@@ -82,11 +80,11 @@ int main(int argc, char** argv) {
     tree.datatreeChange(section);
     anim.softedmoving = true;
     anim.StartStepsAnimation();
-    for (int f = 0; f < frames && specproc; ++f) {
+    for (int f = 0; f < frames && anim.SpecProc() != TSpecProcKind::None; ++f) {
         clock.Advance(anim.fStepTime / 2);
-        specproc(); // blended halfway
+        anim.RunFrame(); // blended halfway
         clock.Advance(anim.fStepTime - anim.fStepTime / 2);
-        specproc(); // the next step
+        anim.RunFrame(); // the next step
     }
     anim.CancelStepsAnimation();
     Report("played", job);

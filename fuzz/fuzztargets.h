@@ -49,11 +49,7 @@ inline bool HasReader(TJobFileType kind) {
            GetContainerReader(kind) != nullptr;
 }
 
-inline TJobFileType KindByName(const std::string& name) {
-    for (int k = 0; k < JobFileTypeCount; ++k)
-        if (name == JobFileTypeName(static_cast<TJobFileType>(k))) return static_cast<TJobFileType>(k);
-    return jftUnknown;
-}
+inline TJobFileType KindByName(const std::string& name) { return FileKindNamed(name).value_or(jftUnknown); }
 
 // An in-memory file holding the bytes; its path is /proc/self/fd/<fd>.
 class TMemFile {

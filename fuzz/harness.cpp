@@ -22,7 +22,7 @@ std::string gTarget;
 
 std::vector<std::string> HarnessNames() {
     std::vector<std::string> names{"recognition"};
-    for (int k = 0; k < JobFileTypeCount; ++k)
+    for (int k = 0; k <= LastAddedFileKind; ++k)
         if (HasReader(static_cast<TJobFileType>(k))) names.emplace_back(JobFileTypeName(static_cast<TJobFileType>(k)));
     for (TJobFileType k : OwnRoadKinds()) names.emplace_back(JobFileTypeName(k));
     for (const auto& d : DataKinds()) names.push_back(d);

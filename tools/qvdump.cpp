@@ -38,11 +38,10 @@ namespace {
 
 TJobFileType ParseKind(const std::string& text, bool& ok) {
     ok = true;
-    for (int k = 0; k < JobFileTypeCount; ++k)
-        if (text == JobFileTypeName(static_cast<TJobFileType>(k))) return static_cast<TJobFileType>(k);
+    if (const auto named = FileKindNamed(text)) return *named;
     char* end = nullptr;
     long n = std::strtol(text.c_str(), &end, 10);
-    if (end && *end == '\0' && n >= 0 && n < JobFileTypeCount) return static_cast<TJobFileType>(n);
+    if (end && *end == '\0' && int(JobFileTypeFromOrdinal(n)) == n) return static_cast<TJobFileType>(n);
     ok = false;
     return jftUnknown;
 }

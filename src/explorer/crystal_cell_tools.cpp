@@ -8,6 +8,7 @@
 
 #include "explorer/crystal_view.h"
 #include "explorer/results_tree.h"
+#include "foundation/progress_windows.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/work_molecule.h"
@@ -52,18 +53,22 @@ void Regenerate(TResultDataTree& tree) {
     tree.Redraw();
 }
 
+void Pause(const TResultDataTree& tree, int ms) {
+    if (tree.Cryst.LatticePauses) SafeSleep(ms);
+}
+
 void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TVect& c) {
     const TVect vects[3] = {a, b, c};
     const char* names[3] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
         tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(tree.Picture, TVect{0, 0, 0}, vects[i], names[i]);
         Regenerate(tree);
-        if (tree.Cryst.LatticeHooks.Pause) tree.Cryst.LatticeHooks.Pause(500);
+        Pause(tree, 500);
     }
 }
 
 void NewCrystJob(TResultDataTree& tree, const TCrystABCParams& cell, const TMolData& mol) {
-    if (tree.Cryst.LatticeHooks.Pause) tree.Cryst.LatticeHooks.Pause(300);
+    Pause(tree, 300);
     tree.Cryst.BuildCrystData(cell, mol);
 }
 
@@ -367,9 +372,13 @@ void BuildSlabClick(TResultDataTree& tree) {
         return;
     }
     TVectorInt ai, bi;
-    const TLatticeToolsHooks& hooks = tree.Cryst.LatticeHooks;
-    const bool found = FindRedefLatParamsForMillIndex(hkl, hooks.SearchProgress, ai, bi);
-    if (hooks.SearchFinished) hooks.SearchFinished();
+    bool found = false;
+    {
+        TProgressShowForm& progress = ProgressShowForm();
+        progress.PrepareWithCaption(1, "Finding lattice vectors", "Cancel");
+        TFinishGuard<TProgressShowForm> finish(progress);
+        found = FindRedefLatParamsForMillIndex(hkl, progress.AsOutProc(), ai, bi);
+    }
     if (!found) {
         Say("Unfortunately, Quorvanta was unable to find proper A and B axes perpendicular to the new C axis.");
         return;

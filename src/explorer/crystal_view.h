@@ -107,22 +107,14 @@ struct TCrystFloatBoundariesModel {
     std::array<double, 6> ReadBox() const;
 };
 
-// The lattice tools' search and pauses (crystal_cell_tools.h); empty ones are skipped. Their
-// redefinition matrix, Miller indices and slab options are the tree's questions.
-struct TLatticeToolsHooks {
-    // Progress of the axes search (fraction; true stops).
-    std::function<bool(double)> SearchProgress;
-    std::function<void()> SearchFinished;
-    // Waits while messages are processed (the arrows of the new axes appear one by one).
-    std::function<void(int ms)> Pause;
-};
-
 class TCrystView {
 public:
     explicit TCrystView(TResultDataTree& tree);
     ~TCrystView();
 
-    TLatticeToolsHooks LatticeHooks;
+    // The lattice tools (crystal_cell_tools.h) pause while the arrows of new axes appear one by
+    // one, the events of the program processed (SafeSleep); tests go without.
+    bool LatticePauses = true;
 
     TCrystViewMode FCrystViewMode = cvmCell;
     TCrystViewMode FPrevCrystViewMode = cvmCell;

@@ -173,6 +173,21 @@ struct TFragmentsExtractorRequest {
     const TMolData* Mol = nullptr;
 };
 
+// ---- The frame series the animations ask the main window to build (the frames window shows them)
+struct TFrequencyFramesRequest {
+    int JobNum = 0;
+    int FreqNum = 0;
+    double Scale = 1;
+};
+struct TOptFramesRequest {
+    int JobNum = 0;
+    int ScanNum = 0;
+};
+struct TScanFramesRequest {
+    int JobNum = 0;
+};
+struct TTrajFramesRequest {};
+
 using TExplorerWindowRequest =
     std::variant<TScanGraphRequest, TScanFromParamGraphRequest, TScanParamFromStepGraphRequest, TOptGraphRequest,
                  TSCFConvergenceGraphRequest, TBOMDGraphRequest, TBOMDGeomParamGraphRequest, TCustomDataGraphRequest,
@@ -183,7 +198,8 @@ using TExplorerWindowRequest =
                  TInterpretOrbitalsRequest, TOrbitalsTextRequest, TOrbitalsBySelectedAtomsRequest,
                  TSpecialHintRequest, TFitToWindowRequest, TStatusTextRequest, TCrystDataRequest,
                  TCrystSubcellsRequest, TCrystFloatBoundariesRequest, TCellParamsRequest,
-                 TFragmentsExtractorRequest>;
+                 TFragmentsExtractorRequest, TFrequencyFramesRequest, TOptFramesRequest, TScanFramesRequest,
+                 TTrajFramesRequest>;
 
 // ---- Questions: the asker fills the inputs, the window the answer; false when cancelled.
 // A text typed by the user, offered DefaultText.
@@ -249,21 +265,3 @@ using TExplorerQuestion =
     std::variant<TTextQuestion, TTwoStringsQuestion, TPointGroupQuestion, TXyzSaveFileQuestion,
                  TCrystSaveFileQuestion, TAtomsFileQuestion, TLayerSchemesQuestion, TIsotopesQuestion, TItemsQuestion,
                  TRedefMatrixQuestion, TSlabParamsQuestion>;
-
-// ---- The frame series the animations ask the main window to build
-struct TFrequencyFramesRequest {
-    int JobNum = 0;
-    int FreqNum = 0;
-    double Scale = 1;
-};
-struct TOptFramesRequest {
-    int JobNum = 0;
-    int ScanNum = 0;
-};
-struct TScanFramesRequest {
-    int JobNum = 0;
-};
-struct TTrajFramesRequest {};
-
-using TAnimationFramesRequest =
-    std::variant<TFrequencyFramesRequest, TOptFramesRequest, TScanFramesRequest, TTrajFramesRequest>;

@@ -26,31 +26,22 @@ bool AnimSecondsToMs(const std::string& text, std::int64_t& ms) {
     return true;
 }
 
-TResultAnimation::TResultAnimation(TResultDataTree& tree) : ftree(tree) {
-    Hooks.Sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-}
+TResultAnimation::TResultAnimation(TResultDataTree& tree) : ftree(tree) {}
 
 // The tree may be gone already: the destructor does not touch it.
 TResultAnimation::~TResultAnimation() = default;
 
 std::int64_t TResultAnimation::Now() const { return qv::GetClock().Milliseconds(); }
 
-void TResultAnimation::InstallSpecProc(TSpecProcKind kind) {
-    fspecproc = kind;
-    if (Hooks.SetSpecProc) {
-        if (kind == TSpecProcKind::Freq) Hooks.SetSpecProc([this] { ExecFreqTimer(); });
-        else Hooks.SetSpecProc([this] { ExecStepTimer(); });
-    }
-}
-
-void TResultAnimation::ClearSpecProc() {
-    fspecproc = TSpecProcKind::None;
-    if (Hooks.SetSpecProc) Hooks.SetSpecProc(nullptr);
+void TResultAnimation::RunFrame() {
+    if (fspecproc == TSpecProcKind::Freq) ExecFreqTimer();
+    else if (fspecproc == TSpecProcKind::Steps) ExecStepTimer();
 }
 
 void TResultAnimation::FrameSleep() {
-    if (Hooks.Sleep) Hooks.Sleep(3);
+    if (FramePauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(FramePauseMs));
 }
+
 
 TFreqNodeData* TResultAnimation::SelectedFreq() const {
     TNodeData* n = ftree.selectednode;
@@ -78,14 +69,14 @@ void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
     if (!job || !job->GetMainGeometry()) return;
     ShowVectors(node, showdispl, scaledvectors);
     InstallSpecProc(TSpecProcKind::Freq);
-    if (Hooks.EnableMoving) Hooks.EnableMoving();
+    TellRunning();
 }
 
 void TResultAnimation::FreqLostFocus(TFreqNodeData& node) {
     ShowVectors(node, false, false);
     if (fspecproc == TSpecProcKind::Freq) ClearSpecProc();
     ffrozen = false;
-    if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+    TellRunning();
 }
 
 void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors) {
@@ -138,7 +129,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     if (!job) return false;
     // The animation stops; the caption of its button stays.
     ClearSpecProc();
-    if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+    TellRunning();
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
     ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, scale, 0.25));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
@@ -153,7 +144,7 @@ void TResultAnimation::StopFreqButtonClick() {
         FFirstFreqTime = now - FFirstFreqTime; // the elapsed time
         ClearSpecProc();
         ffrozen = true;
-        if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+        TellRunning();
         StopFreqCaption = "Restore";
     } else {
         TFreqNodeData* node = SelectedFreq();
@@ -161,8 +152,7 @@ void TResultAnimation::StopFreqButtonClick() {
         FFirstFreqTime = now - FFirstFreqTime; // a start time again
         ffrozen = false;
         InstallSpecProc(TSpecProcKind::Freq);
-        if (Hooks.EnableMoving) Hooks.EnableMoving();
-        if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+        TellRunning();
         StopFreqCaption = "Freeze";
     }
 }
@@ -228,7 +218,7 @@ void TResultAnimation::StartStepsAnimation() {
     AnimSecondsToMs(steptimetext, fStepTime);
     FLastStepTime = Now();
     InstallSpecProc(TSpecProcKind::Steps);
-    if (Hooks.EnableMoving) Hooks.EnableMoving();
+    TellRunning();
     TNodeData* sel = ftree.selectednode;
     if (sel && sel->Kind() == TNodeKind::StepsCommon) FocusStepSilently(static_cast<TStepsCommonNodeData*>(sel)->ffirststep);
     ftree.FGoingStepsAnimation = true;
@@ -237,7 +227,7 @@ void TResultAnimation::StartStepsAnimation() {
 void TResultAnimation::CancelStepsAnimation() {
     animatecheck = false;
     if (fspecproc == TSpecProcKind::Steps) ClearSpecProc();
-    if (Hooks.WatchMovingEnabled) Hooks.WatchMovingEnabled();
+    TellRunning();
     ftree.FGoingStepsAnimation = false;
     KeepShownStep();
 }
@@ -299,19 +289,19 @@ bool TResultAnimation::Savefrequenciesanimation1Click() {
     TFreqNodeData* node = SelectedFreq();
     if (!node || !node->Job() || !node->Job()->JobHasFreq()) return false;
     if (fspecproc == TSpecProcKind::Freq) StopFreqButtonClick();
-    return PrepareFrames(TFrequencyFramesRequest{node->fjobnum, node->ffreqnum, ftree.FFreqScale});
+    return ftree.OpenWindow(TFrequencyFramesRequest{node->fjobnum, node->ffreqnum, ftree.FFreqScale});
 }
 
 bool TResultAnimation::Saveanimation1Click() {
     TNodeData* sel = ftree.selectednode;
     if (!sel || sel->Kind() != TNodeKind::StepsCommon) return false;
-    return PrepareFrames(TOptFramesRequest{sel->fjobnum, static_cast<TStepsCommonNodeData*>(sel)->fscannum});
+    return ftree.OpenWindow(TOptFramesRequest{sel->fjobnum, static_cast<TStepsCommonNodeData*>(sel)->fscannum});
 }
 
 bool TResultAnimation::Savescananimation1Click() {
     TNodeData* sel = ftree.selectednode;
     if (!sel || sel->Kind() != TNodeKind::Job || !sel->Job() || !sel->Job()->JobTypeHasScan()) return false;
-    return PrepareFrames(TScanFramesRequest{sel->fjobnum});
+    return ftree.OpenWindow(TScanFramesRequest{sel->fjobnum});
 }
 
 bool TResultAnimation::Saveanimation2Click() {
@@ -320,5 +310,5 @@ bool TResultAnimation::Saveanimation2Click() {
         qv::GetNotifier().ShowMessage("No file loaded!");
         return false;
     }
-    return PrepareFrames(TTrajFramesRequest{});
+    return ftree.OpenWindow(TTrajFramesRequest{});
 }

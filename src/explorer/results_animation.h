@@ -14,17 +14,12 @@ class TFreqNodeData;
 class TStepNodeData;
 class TNodeData;
 
-// What the animations ask of the main window; empty ones are skipped. The scene and the picture
-// are rebuilt and redrawn through the tree's own hooks.
+// What the animations tell the main window; an empty slot is skipped. The scene and the picture
+// are rebuilt and redrawn, and the frame series built, through the tree's own hooks.
 struct TResultAnimationHooks {
-    // Installs the per-frame procedure in the idle loop; an empty one clears it.
-    std::function<void(std::function<void()>)> SetSpecProc;
-    std::function<void()> EnableMoving;
-    std::function<void()> WatchMovingEnabled;
-    // The main window builds the frame series of the request; false when none was built.
-    std::function<bool(const TAnimationFramesRequest& request)> PrepareFrames;
-    // Pause of every frame (milliseconds); tests install an empty one.
-    std::function<void(int ms)> Sleep;
+    // An animation started or stopped (SpecProc()). The idle loop is the main window's: it runs
+    // RunFrame once per pass while an animation runs, and rests when none does.
+    std::function<void()> RunningChanged;
 };
 
 enum class TSpecProcKind { None, Freq, Steps };
@@ -37,6 +32,8 @@ public:
     TResultAnimation& operator=(const TResultAnimation&) = delete;
 
     TResultAnimationHooks Hooks;
+    // Pause of every frame (milliseconds); tests set none.
+    int FramePauseMs = 3;
 
     // Timing (milliseconds of the injected clock).
     std::int64_t fFreqTime = 2000;   // one vibration cycle
@@ -66,7 +63,8 @@ public:
     // displacement is 1; only those longer than the threshold.
     void ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors);
 
-    // Per-frame procedures.
+    // Per-frame procedures: RunFrame runs the one of the running animation.
+    void RunFrame();
     void ExecFreqTimer();
     void ExecStepTimer();
     // The phase of the mode animation now (not reduced modulo 1).
@@ -100,15 +98,15 @@ private:
     bool ffrozen = false;
 
     std::int64_t Now() const;
-    void InstallSpecProc(TSpecProcKind kind);
-    void ClearSpecProc();
+    void InstallSpecProc(TSpecProcKind kind) { fspecproc = kind; }
+    void ClearSpecProc() { fspecproc = TSpecProcKind::None; }
+    void TellRunning() const {
+        if (Hooks.RunningChanged) Hooks.RunningChanged();
+    }
     void FrameSleep();
     TFreqNodeData* SelectedFreq() const;
     void FocusStepSilently(TStepNodeData* step);
     void KeepShownStep();
-    bool PrepareFrames(const TAnimationFramesRequest& request) const {
-        return Hooks.PrepareFrames && Hooks.PrepareFrames(request);
-    }
 };
 
 // Seconds in a combo text as whole milliseconds; false for a text that is no positive number.

@@ -11,7 +11,6 @@
 #include "results/main_geometry.h"
 #include "results/pdb_residues.h"
 #include "results/result_data.h"
-#include "results/results_replaced.h"
 
 namespace withresultdatatree {
 constexpr int BigBuildSize = 1000;
@@ -337,7 +336,7 @@ bool TResultDataTree::DeleteSelectedJob() {
     ClearAllSimple();
     if (q >= 0 && q < fdata->fjobscount) {
         fdata->DeleteJob(q);
-        NotifyResultsReplaced();
+        fdata->ReplacedListeners.Notify();
     }
     UpdateWithData(0);
     return true;

@@ -18,8 +18,6 @@
 bool FProgramStopped = false;
 std::string QuorvantaVerNumAdd = "a";
 
-TNotifyEvent FSavedEvent;
-void SaveNotifyEvent(const TNotifyEvent& savedevent) { FSavedEvent = savedevent; }
 
 int UnusedInteger = 0;
 double UnusedDouble = 0;

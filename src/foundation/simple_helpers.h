@@ -18,10 +18,6 @@ public:
 using TPercentOutProc = std::function<bool(double)>;
 using TSimpleOutProc = std::function<bool()>;
 
-// A handler a dialog parks (SaveNotifyEvent) while it sets a control's state in code.
-using TNotifyEvent = std::function<void()>;
-extern TNotifyEvent FSavedEvent;
-void SaveNotifyEvent(const TNotifyEvent& savedevent);
 
 // A character range of one line of a text: linenum is 0-based, beg and last
 // are 1-based and inclusive.

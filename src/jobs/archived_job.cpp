@@ -79,9 +79,9 @@ void TJobInfo::ReadFromStream(TStream& s) {
     std::uint8_t filetype = 0, jobtype = 0;
     s.ReadBuffer(&filetype, 1, "a file kind");
     s.ReadBuffer(&jobtype, 1, "a job type");
-    if (filetype >= JobFileTypeCount || jobtype > jtelse)
+    FileType = JobFileTypeFromOrdinal(filetype);
+    if (int(FileType) != filetype || jobtype > jtelse)
         throw EQuorvantaError("Unknown file kind or job type in " + s.Name() + ".");
-    FileType = static_cast<TJobFileType>(filetype);
     JobType = static_cast<tjobtype>(jobtype);
     HasEnergy = s.hfReadBoolean();
     Energy = s.hfReadDouble();

@@ -33,7 +33,6 @@ const char* const ExtractPropsCaptions[ExtractPropsCount] = {
     "Gibbs energy computed by Quorvanta by mol. params",
 };
 
-std::function<void(bool)> ExtractPropsHintsOff;
 
 namespace extractprops {
 
@@ -205,10 +204,6 @@ bool ExtractPropertyFromResData(TResultData& data, const TExtractPropsSettings& 
 
 TExtractPropsResult ExtractPropsFromFiles(const std::vector<std::string>& list, const TExtractPropsSettings& settings,
                                           const TPercentOutProc& progress) {
-    struct THintsOff {
-        THintsOff() { if (ExtractPropsHintsOff) ExtractPropsHintsOff(true); }
-        ~THintsOff() { if (ExtractPropsHintsOff) ExtractPropsHintsOff(false); }
-    } hintsoff;
     TExtractPropsResult res;
     auto valuetext = [](bool found, double v) { return found ? FloatToStr(v) : std::string("-"); };
     const size_t count = list.size();
@@ -234,6 +229,8 @@ TExtractPropsResult ExtractPropsFromFiles(const std::vector<std::string>& list, 
             // A file that cannot be read gives no value, as a misread one does.
             data.Clear();
         }
+        // The special hints of a file are no news in a series of files.
+        std::erase_if(data.FReadNotes, [](const TReadNote& n) { return !n.Warning && !n.Message && n.Errors.empty(); });
         data.HandOverReadNotes();
         double v = 0;
         int geom = -1;

@@ -36,10 +36,7 @@ struct TExtractPropsResult {
 
 // Reads every file of the list into a temporary container, one after another, and
 // gives one line per file ("-" when missing) or per job for files marked "*". Empty
-// lines give no result line. progress(fraction done) returns true to stop.
+// lines give no result line. progress(fraction done) returns true to stop. The notes of
+// the files go to the window (ToolReadNotes), their special hints left out.
 TExtractPropsResult ExtractPropsFromFiles(const std::vector<std::string>& list, const TExtractPropsSettings& settings,
                                           const TPercentOutProc& progress = {});
-
-// Switches the special hint windows off (true) and on again around the reading; the
-// main window installs it.
-extern std::function<void(bool)> ExtractPropsHintsOff;

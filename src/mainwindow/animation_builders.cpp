@@ -5,7 +5,6 @@
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
-#include "platform/notifier.h"
 #include "render/camera_lighting.h"
 #include "scene/molecule_view.h"
 #include "results/molecule_series.h"
@@ -35,22 +34,35 @@ void BackwardPass(std::vector<TAnimFrameItem>& r, int count, int n) {
     }
 }
 
-int OrientForBuild(const TJobData& job) {
-    int o = AnimationDialogs().ChosenOrient ? AnimationDialogs().ChosenOrient() : 0;
-    if (o < 0 || o > job.GetOrientsCount()) o = 0;
-    return o;
-}
-
-TJobData* JobOrNull(TResultData& results, int jobnum) {
+TJobData* JobOrNull(const TResultData& results, int jobnum) {
     if (jobnum < 0 || jobnum >= results.fjobscount) return nullptr;
     return results.Job(jobnum);
 }
 
-void ShowBuilt(TAnimation& anim, int made, bool cycled) {
+bool HasMode(const TResultData& results, int jobnum, int freqnum) {
+    const TJobData* job = JobOrNull(results, jobnum);
+    return job && job->JobHasFreq() && freqnum >= 0 && freqnum < job->FFrequenciesCount;
+}
+
+// The geometry range [first, last] of section scannum of a job; empty when there is none.
+bool SectionGeometries(const TJobData& job, int scannum, int& first, int& last) {
+    if (scannum < 0 || scannum >= job.fScanCount) return false;
+    const TScanSectionRec& sec = job.fScanBorders[static_cast<size_t>(scannum)];
+    first = std::max(0, sec.firstgeometry);
+    last = std::min(sec.lastgeometry, job.fGeometriesCount - 1);
+    return last >= first;
+}
+
+void Finish(TAnimation& anim, int made, bool cycled) {
     anim.SetShotsCount(made);
     anim.FCurShot = 0;
     anim.FCycled = cycled;
-    if (AnimationDialogs().ShowAnimation) AnimationDialogs().ShowAnimation();
+}
+
+bool AnyJob(const TResultData& results, bool (TJobData::*has)() const) {
+    for (int j = 0; j < results.fjobscount; ++j)
+        if ((results.Job(j)->*has)()) return true;
+    return false;
 }
 
 // Frames of job geometries (geometry of item i given by geomof). Each step is looked at for
@@ -58,7 +70,7 @@ void ShowBuilt(TAnimation& anim, int made, bool cycled) {
 template <class F>
 int BuildGeometryFrames(TMainWindowCore& core, TJobData& job, const std::vector<TAnimFrameItem>& plan, F geomof) {
     TAnimation& anim = core.AnimShots;
-    const int orient = OrientForBuild(job);
+    const int orient = 0; // the first orientation of the job
     const auto valid = [&job](int g) { return g >= 0 && g < job.fGeometriesCount; };
     int made = 0;
     for (const TAnimFrameItem& it : plan) {
@@ -74,7 +86,7 @@ int BuildGeometryFrames(TMainWindowCore& core, TJobData& job, const std::vector<
 }
 
 // The container's structures as a trajectory (jobs read on demand are read first).
-std::vector<std::unique_ptr<TMolData>> TrajectoryStructures(TResultData& data) {
+std::vector<std::unique_ptr<TMolData>> TrajectoryStructures(const TResultData& data) {
     std::vector<std::unique_ptr<TMolData>> r;
     const auto traj = data.GetDataAsBasMolTrajectory();
     for (TMoldataAndName& item : traj->FItems) r.push_back(std::move(item.FMolData));
@@ -138,17 +150,38 @@ int PlannedShotsCapacity(int count, const TScanAnimParams& params) {
     return std::max(c, 0);
 }
 
-TAnimationDialogs& AnimationDialogs() {
-    static TAnimationDialogs dialogs;
-    return dialogs;
-}
-
-bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, double defaultscale) {
-    TJobData* job = animbuildersimpl::JobOrNull(core.Doc.Results, jobnum);
-    if (!job || !job->JobHasFreq() || freqnum < 0 || freqnum >= job->FFrequenciesCount) return false;
+std::optional<TFreqAnimParams> FrequencyAnimationStart(const TResultData& results, int jobnum, int freqnum,
+                                                       double defaultscale) {
+    if (!animbuildersimpl::HasMode(results, jobnum, freqnum)) return std::nullopt;
     TFreqAnimParams p;
     p.scale = defaultscale;
-    if (!AnimationDialogs().GetFreqAnimParams || !AnimationDialogs().GetFreqAnimParams(p)) return false;
+    return p;
+}
+
+bool CanPrepareOptAnimation(const TResultData& results, int jobnum, int scannum) {
+    const TJobData* job = animbuildersimpl::JobOrNull(results, jobnum);
+    int f = 0, l = 0;
+    return job && animbuildersimpl::SectionGeometries(*job, scannum, f, l);
+}
+
+bool CanPrepareScanAnimation(const TResultData& results, int jobnum) {
+    const TJobData* job = animbuildersimpl::JobOrNull(results, jobnum);
+    return job && job->fScanCount > 0;
+}
+
+bool CanPrepareTrajAnimation(const TResultData& results) { return results.fjobscount > 0; }
+
+TRotAnimParams RotationAnimationStart(const TPicture& pic) {
+    TRotAnimParams p;
+    p.rotpoint = pic.RotationPoint;
+    p.rotaxis = {0, 1, 0};
+    p.lastangle = 2 * 3.14159265358979323846;
+    return p;
+}
+
+bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, const TFreqAnimParams& p) {
+    if (!animbuildersimpl::HasMode(core.Doc.Results, jobnum, freqnum)) return false;
+    TJobData* job = core.Doc.Results.Job(jobnum);
     const int n = std::max(1, p.shotscount);
     TAnimation& anim = core.AnimShots;
     anim.SetShotsCount(n);
@@ -158,47 +191,38 @@ bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, d
         if (p.rebond) core.Doc.Molecule.CountBonds(false);
         anim.RecordShot(core.Doc.Molecule, k, core.Picture, core.Scene);
     }
-    animbuildersimpl::ShowBuilt(anim, n, true);
+    animbuildersimpl::Finish(anim, n, true);
     return true;
 }
 
-bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum) {
+bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum, const TScanAnimParams& p) {
     TJobData* job = animbuildersimpl::JobOrNull(core.Doc.Results, jobnum);
-    if (!job || scannum < 0 || scannum >= job->fScanCount) return false;
-    const TScanSectionRec& sec = job->fScanBorders[static_cast<size_t>(scannum)];
-    const int f = std::max(0, sec.firstgeometry);
-    const int l = std::min(sec.lastgeometry, job->fGeometriesCount - 1);
-    if (l < f) return false;
-    TScanAnimParams p;
-    if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
+    int f = 0, l = 0;
+    if (!job || !animbuildersimpl::SectionGeometries(*job, scannum, f, l)) return false;
     TAnimation& anim = core.AnimShots;
     anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(l - f + 1, p)));
     const auto plan = PlanStepAnimationFrames(l - f + 1, p, TStepSourceKind::OptSteps);
     const int made = animbuildersimpl::BuildGeometryFrames(core, *job, plan, [f](int i) { return f + i; });
-    animbuildersimpl::ShowBuilt(anim, made, false);
+    animbuildersimpl::Finish(anim, made, false);
     return true;
 }
 
-bool PrepareScanAnimation(TMainWindowCore& core, int jobnum) {
-    TJobData* job = animbuildersimpl::JobOrNull(core.Doc.Results, jobnum);
-    if (!job || job->fScanCount <= 0) return false;
-    TScanAnimParams p;
-    if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
+bool PrepareScanAnimation(TMainWindowCore& core, int jobnum, const TScanAnimParams& p) {
+    if (!CanPrepareScanAnimation(core.Doc.Results, jobnum)) return false;
+    TJobData* job = core.Doc.Results.Job(jobnum);
     const int points = job->fScanCount;
     TAnimation& anim = core.AnimShots;
     anim.SetShotsCapacity(std::max(anim.FShotsCapacity, PlannedShotsCapacity(points, p)));
     const auto plan = PlanStepAnimationFrames(points, p, TStepSourceKind::ScanPoints);
     const int made = animbuildersimpl::BuildGeometryFrames(
         core, *job, plan, [job](int i) { return job->fScanBorders[static_cast<size_t>(i)].lastgeometry; });
-    animbuildersimpl::ShowBuilt(anim, made, false);
+    animbuildersimpl::Finish(anim, made, false);
     return true;
 }
 
-bool PrepareTrajAnimation(TMainWindowCore& core) {
+bool PrepareTrajAnimation(TMainWindowCore& core, const TScanAnimParams& p) {
     using namespace animbuildersimpl;
-    if (core.Doc.Results.fjobscount == 0) return false;
-    TScanAnimParams p;
-    if (!AnimationDialogs().GetScanParams || !AnimationDialogs().GetScanParams(p)) return false;
+    if (!CanPrepareTrajAnimation(core.Doc.Results)) return false;
     const auto traj = TrajectoryStructures(core.Doc.Results);
     const int t = static_cast<int>(traj.size());
     TAnimation& anim = core.AnimShots;
@@ -216,17 +240,12 @@ bool PrepareTrajAnimation(TMainWindowCore& core) {
         }
         anim.RecordShot(core.Doc.Molecule, made++, core.Picture, core.Scene);
     }
-    ShowBuilt(anim, made, false);
+    Finish(anim, made, false);
     return true;
 }
 
-void Moleculerotation1Click(TMainWindowCore& core) {
+void PrepareRotationAnimation(TMainWindowCore& core, const TRotAnimParams& p) {
     TPicture& pic = core.Picture;
-    TRotAnimParams p;
-    p.rotpoint = pic.RotationPoint;
-    p.rotaxis = {0, 1, 0};
-    p.lastangle = 2 * 3.14159265358979323846;
-    if (!AnimationDialogs().GetRotAnimParams || !AnimationDialogs().GetRotAnimParams(p)) return;
     const int n = std::max(1, p.shotscount);
     const TPosition saved = pic.Kamera;
     TAnimation& anim = core.AnimShots;
@@ -242,50 +261,24 @@ void Moleculerotation1Click(TMainWindowCore& core) {
         MoveKamera(pic, r.MinVect());
         anim.Shot(k).FKamera = pic.Kamera;
     }
-    animbuildersimpl::ShowBuilt(anim, n, true);
+    animbuildersimpl::Finish(anim, n, true);
 }
 
-void Frequenciesanimation1Click(TMainWindowCore& core) {
-    bool any = false;
-    for (int j = 0; j < core.Doc.Results.fjobscount && !any; ++j) any = core.Doc.Results.Job(j)->JobHasFreq();
-    if (!any) {
-        qv::GetNotifier().ShowMessage("No file with frequencies opened.");
-        return;
-    }
-    int jobnum = 0, freqnum = 0;
-    if (!AnimationDialogs().GetFreq || !AnimationDialogs().GetFreq(core.Doc.Results, jobnum, freqnum)) return;
-    PrepareFrequencyAnimation(core, jobnum, freqnum, 0.5);
-}
-
-void Scananimation1Click(TMainWindowCore& core) {
-    bool any = false;
-    for (int j = 0; j < core.Doc.Results.fjobscount && !any; ++j) any = core.Doc.Results.Job(j)->JobTypeHasScan();
-    if (!any) {
-        qv::GetNotifier().ShowMessage("No file with scan steps opened.");
-        return;
-    }
-    int jobnum = 0;
-    if (!AnimationDialogs().GetScanJob || !AnimationDialogs().GetScanJob(core.Doc.Results, jobnum)) return;
-    PrepareScanAnimation(core, jobnum);
-}
-
-void MultipleXYZfileanimation1Click(TMainWindowCore& core) {
-    const std::size_t size = animbuildersimpl::TrajectoryStructures(core.Doc.Results).size();
-    if (size <= 1) {
-        qv::GetNotifier().ShowMessage("Multiple geometries are not present.");
-        return;
-    }
-    PrepareTrajAnimation(core);
-}
-
-void Customanimation1Click(TMainWindowCore& core) {
+void PrepareCustomAnimation(TMainWindowCore& core) {
     TAnimation& anim = core.AnimShots;
     anim.Clear();
     anim.FCycled = false;
     anim.FCurShot = 0;
-    if (AnimationDialogs().ShowAnimation) AnimationDialogs().ShowAnimation();
 }
 
-void Buildanimagedgiffilefromasetofbitmapjpegfiles1Click() {
-    if (AnimationDialogs().ShowCustomAniGif) AnimationDialogs().ShowCustomAniGif();
+std::string FrequencyAnimationRefusal(const TResultData& results) {
+    return animbuildersimpl::AnyJob(results, &TJobData::JobHasFreq) ? "" : "No file with frequencies opened.";
+}
+
+std::string ScanAnimationRefusal(const TResultData& results) {
+    return animbuildersimpl::AnyJob(results, &TJobData::JobTypeHasScan) ? "" : "No file with scan steps opened.";
+}
+
+std::string TrajectoryAnimationRefusal(const TResultData& results) {
+    return animbuildersimpl::TrajectoryStructures(results).size() > 1 ? "" : "Multiple geometries are not present.";
 }

@@ -1,13 +1,16 @@
 #pragma once
 // Frame-series builders of the main window: molecule rotation, a normal mode, the steps of an
-// optimisation section, scan points and trajectories. Each asks its parameters through a
-// dialog hook, records frames into the frames window's animation and shows that window.
+// optimisation section, scan points and trajectories. The window asks the parameters in its
+// dialogs first; a builder records the frames into the frames window's animation
+// (TMainWindowCore::AnimShots), and the window then shows that window at its first frame.
 #include "foundation/geometry.h"
 
-#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 class TMainWindowCore;
+class TPicture;
 class TResultData;
 
 struct TFreqAnimParams {
@@ -48,30 +51,31 @@ std::vector<TAnimFrameItem> PlanStepAnimationFrames(int count, const TScanAnimPa
 // Capacity reserved before building.
 int PlannedShotsCapacity(int count, const TScanAnimParams& params);
 
-// The dialogs and windows the builders use; the main window installs them.
-struct TAnimationDialogs {
-    std::function<bool(TFreqAnimParams&)> GetFreqAnimParams;     // scale shown on entry
-    std::function<bool(TRotAnimParams&)> GetRotAnimParams;       // point and axis shown on entry
-    // A job of results (and one of its modes) chosen by the user; false when cancelled.
-    std::function<bool(const TResultData& results, int& jobnum, int& freqnum)> GetFreq;
-    std::function<bool(const TResultData& results, int& jobnum)> GetScanJob;
-    std::function<bool(TScanAnimParams&)> GetScanParams;
-    std::function<void()> ShowAnimation;                         // frames window, first frame shown
-    std::function<void()> ShowCustomAniGif;
-    std::function<int()> ChosenOrient;                           // the results window's orientation item
-};
-TAnimationDialogs& AnimationDialogs();
+// What the dialog "Frequency animation" starts with for mode freqnum of job jobnum (the scale
+// given); none when the job has no such mode: then nothing is asked or built.
+std::optional<TFreqAnimParams> FrequencyAnimationStart(const TResultData& results, int jobnum, int freqnum,
+                                                       double defaultscale);
+// Whether the steps of section scannum of job jobnum, the scan points of job jobnum, or the
+// container's structures give frames: only then is the dialog "Scan animation" asked.
+bool CanPrepareOptAnimation(const TResultData& results, int jobnum, int scannum);
+bool CanPrepareScanAnimation(const TResultData& results, int jobnum);
+bool CanPrepareTrajAnimation(const TResultData& results);
+// What the dialog "Rotation animation" starts with: the picture's rotation point, the axis
+// (0, 1, 0) and a whole turn.
+TRotAnimParams RotationAnimationStart(const TPicture& pic);
 
-// The builders record frames from the core's picture and scene.
-bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, double defaultscale);
-bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum);
-bool PrepareScanAnimation(TMainWindowCore& core, int jobnum);
-bool PrepareTrajAnimation(TMainWindowCore& core);
+// The builders record frames from the core's picture and scene with the parameters asked; false
+// when there is nothing to build (as the checks above tell).
+bool PrepareFrequencyAnimation(TMainWindowCore& core, int jobnum, int freqnum, const TFreqAnimParams& params);
+bool PrepareOptAnimation(TMainWindowCore& core, int jobnum, int scannum, const TScanAnimParams& params);
+bool PrepareScanAnimation(TMainWindowCore& core, int jobnum, const TScanAnimParams& params);
+bool PrepareTrajAnimation(TMainWindowCore& core, const TScanAnimParams& params);
+void PrepareRotationAnimation(TMainWindowCore& core, const TRotAnimParams& params);
+// "Custom animation": no frames, not cycled, for shots added by hand.
+void PrepareCustomAnimation(TMainWindowCore& core);
 
-// Menu commands of "Create animation".
-void Moleculerotation1Click(TMainWindowCore& core);
-void Frequenciesanimation1Click(TMainWindowCore& core);
-void Scananimation1Click(TMainWindowCore& core);
-void MultipleXYZfileanimation1Click(TMainWindowCore& core);
-void Customanimation1Click(TMainWindowCore& core);
-void Buildanimagedgiffilefromasetofbitmapjpegfiles1Click();
+// The message of a "Create animation" command that has nothing to animate in the results;
+// empty when it has.
+std::string FrequencyAnimationRefusal(const TResultData& results);
+std::string ScanAnimationRefusal(const TResultData& results);
+std::string TrajectoryAnimationRefusal(const TResultData& results);

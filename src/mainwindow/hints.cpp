@@ -1,6 +1,7 @@
 #include "mainwindow/hints.h"
 
 #include "mainwindow/options.h"
+#include "platform/notifier.h"
 
 bool HintWindowsAllowed = false;
 
@@ -122,4 +123,9 @@ bool TWarningState::Hide(bool donotshownexttime) {
     Options.ShowSpecialWarnings[static_cast<size_t>(FOptionsNotShowNumber)] = false;
     Options.Save();
     return true;
+}
+
+void AskFoundErrors(const std::vector<std::string>& errors) {
+    for (const std::string& e : errors)
+        if (!qv::GetNotifier().AskYesNo("Найдена ошибка\n\n" + e, true)) return;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 constexpr int UsageHintsCount = 40;
 extern const std::array<const char*, UsageHintsCount> UsageHints;
@@ -45,6 +46,10 @@ public:
 // The text of warning num: the note's own text, else the window's text of that number; empty
 // when there is neither (then there is nothing to show).
 std::string SpecialWarningText(int num, const std::string& own);
+
+// The errors an analysis of a read file found, each asked about in a box "Найдена ошибка" after
+// the file is read: Yes (Retry) shows the next, No (Cancel) stops the boxes of this analysis.
+void AskFoundErrors(const std::vector<std::string>& errors);
 
 // Hint and warning windows appear only in the interactive program: the
 // conversion mode and tests never show them.

@@ -31,7 +31,6 @@
 #include "results/file_kind.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
-#include "results/results_replaced.h"
 #include "results/reader_settings.h"
 #include "tools/tool_scene_objects.h"
 
@@ -128,7 +127,7 @@ void TMainWindowCore::ClearAll() {
     Show(THideResultsNote{});
     Doc.Molecule.ClearMolecule();
     Doc.Results.Clear();
-    NotifyResultsReplaced();
+    Doc.Results.ReplacedListeners.Notify();
     CurrentJob = -1;
     if (FTempSourceList) FTempSourceList->Clear();
     FTempSourceListSelLines.clear();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "results/job_data.h"
+#include "results/result_data.h"
 #include "results/kced_analyser.h"
 #include "results/parser_list.h"
 #include "results/file_kind_head.h"
@@ -31,7 +32,8 @@ void ReadKced(TJobData& job, const TParserList& list, int /*begline*/, int /*las
             an.FReadProblem.empty() ? "This KCED listing lacks its basic data or G-function tables." : an.FReadProblem;
         return;
     }
-    an.Analize(true);
+    an.Analize();
+    if (!an.FErrors.empty() && job.FParentData) job.FParentData->NoteErrors(an.FErrors);
     for (int a = 0; a < an.FCoordsCount; ++a) job.fatoms.Add(an.FAtomTypes[static_cast<size_t>(a)]);
     job.ftype = jtopt;
     if (an.FParamsCount > 0)

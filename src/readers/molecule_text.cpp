@@ -391,6 +391,3 @@ void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArra
     }
 }
 
-std::unique_ptr<TMolData> StringsToMolDataForResults(const std::vector<std::string>& lines) {
-    return std::make_unique<TMolData>(StringsToMoldata(lines, false, true, false, true, false));
-}

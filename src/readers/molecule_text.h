@@ -68,5 +68,3 @@ void SaveToTurbomoleStrings(const TMolData& mol, std::vector<std::string>& lines
 
 // The tolerant atom-line reader in the form the result container calls.
 void StringsToMolArrayForResults(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
-// The same reader giving a molecule with the text's bonds (computed when it has none).
-std::unique_ptr<TMolData> StringsToMolDataForResults(const std::vector<std::string>& lines);

@@ -18,7 +18,7 @@ namespace filetype_detail {
 
 constexpr size_t HeadBytes = 4096;
 
-constexpr std::array<const char*, JobFileTypeCount> JobFileTypeNames = {
+constexpr std::array<const char*, FirstAddedFileKind> JobFileTypeNames = {
     "jftGauss",         "jftGamess",          "jftGamessUK",
     "jftGaussOrGamess", "jftMoldraw",         "jftpriroda",
     "jftkced",          "jftCube",            "jftt41cube",
@@ -118,13 +118,24 @@ int NumericFieldCount(std::string_view line) {
 
 const char* JobFileTypeName(TJobFileType kind) {
     const int k = int(kind);
-    if (k >= 0 && k < JobFileTypeCount) return filetype_detail::JobFileTypeNames[size_t(k)];
+    if (k >= 0 && k < FirstAddedFileKind) return filetype_detail::JobFileTypeNames[size_t(k)];
     const TFileKind* added = FindFileKind(kind);
     return added && !added->name.empty() ? added->name.c_str() : "jftUnknown";
 }
 
 TJobFileType JobFileTypeFromOrdinal(int64_t ordinal) {
-    return ordinal >= 0 && ordinal < JobFileTypeCount ? TJobFileType(ordinal) : jftUnknown;
+    if (ordinal >= 0 && ordinal < FirstAddedFileKind) return TJobFileType(ordinal);
+    if (ordinal <= LastAddedFileKind && FindFileKind(TJobFileType(ordinal))) return TJobFileType(ordinal);
+    return jftUnknown;
+}
+
+std::optional<TJobFileType> FileKindNamed(std::string_view name) {
+    const auto& names = filetype_detail::JobFileTypeNames;
+    if (auto it = std::find(names.begin(), names.end(), name); it != names.end())
+        return TJobFileType(it - names.begin());
+    for (const TFileKind& k : RegisteredFileKinds())
+        if (k.name == name) return k.kind;
+    return std::nullopt;
 }
 
 TFileHead::TFileHead(std::string text) : FText(std::move(text)) {

@@ -9,8 +9,10 @@
 
 class TParserList;
 
-// The kind-number table: kinds of files. The ordinals are stored in files (.qvd, the jobs
-// archive) and switched on: the table only grows, never reorder or reuse a number.
+// The kind-number table: kinds of files. The numbers are stored in the jobs archive and
+// switched on: none is ever moved or reused. The table is closed: a kind added since takes a
+// number of its own from FirstAddedFileKind on and declares it, with its name, in its reader
+// file (TFileKind, file_kind_registry.h).
 enum TJobFileType : int32_t {
     jftGauss = 0,
     jftGamess = 1,
@@ -81,13 +83,18 @@ enum TJobFileType : int32_t {
     jftUnknown = 66,
 };
 
-constexpr int JobFileTypeCount = 67;
+// The numbers of the kinds added after the table (the jobs archive keeps a kind in one byte).
+constexpr int FirstAddedFileKind = 67;
+constexpr int LastAddedFileKind = 255;
 
 // The enumerator's name ("jftGauss" ...); beyond the table the name of a registered kind
 // (file_kind_registry.h), else "jftUnknown".
 const char* JobFileTypeName(TJobFileType kind);
-// The kind of an ordinal read from a file; jftUnknown when out of range.
+// The kind of an ordinal read from a file: a number of the table or of a registered kind;
+// jftUnknown for any other.
 TJobFileType JobFileTypeFromOrdinal(int64_t ordinal);
+// The kind of that name (of the table or registered); nothing when no kind has it.
+std::optional<TJobFileType> FileKindNamed(std::string_view name);
 
 // ---- Head of a file -------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "results/file_kind_registry.h"
 
+#include "foundation/simple_helpers.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -73,6 +75,33 @@ TFileKind& FindOrAdd(TJobFileType kind) {
     return Kinds().back();
 }
 
+// The name the kind goes by: the table's for a number of the table, else its own.
+std::string NameOf(const TFileKind& k) {
+    return int(k.kind) < FirstAddedFileKind ? JobFileTypeName(k.kind) : k.name;
+}
+
+// Why the entry cannot be registered beside the registered ones; empty when it can. Its
+// number and name are its own: another kind's entry may only be replaced by one of the same
+// name (stand-ins in tests).
+std::string Refusal(const TFileKind& k) {
+    const std::string number = std::to_string(int(k.kind));
+    if (k.kind == jftUnknown || int(k.kind) < 0 || int(k.kind) > LastAddedFileKind)
+        return "File kind number " + number + " is no kind's.";
+    if (int(k.kind) < FirstAddedFileKind) {
+        if (!k.name.empty() && k.name != JobFileTypeName(k.kind))
+            return "File kind " + number + " is " + JobFileTypeName(k.kind) + " of the kind-number table, not " +
+                   k.name + ".";
+        return {};
+    }
+    if (k.name.empty()) return "File kind " + number + " has no name.";
+    for (const TFileKind& other : Kinds())
+        if (other.kind == k.kind && NameOf(other) != k.name)
+            return "File kind " + number + " is taken by " + NameOf(other) + "; " + k.name + " needs a number of its own.";
+    if (const auto named = FileKindNamed(k.name); named && *named != k.kind)
+        return "The name " + k.name + " is taken by file kind " + std::to_string(int(*named)) + ".";
+    return {};
+}
+
 } // namespace filekindregistry
 
 TFileToRecognise::TFileToRecognise(std::string path) : FPath(std::move(path)) {
@@ -90,6 +119,7 @@ const TFileHead* TFileToRecognise::Head() const {
 }
 
 void RegisterFileKind(const TFileKind& kind) {
+    if (const std::string refusal = filekindregistry::Refusal(kind); !refusal.empty()) throw EQuorvantaError(refusal);
     filekindregistry::FindOrAdd(kind.kind) = kind;
     filekindregistry::RebuildOrder();
 }

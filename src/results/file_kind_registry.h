@@ -69,9 +69,11 @@ using TOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, const TParserList&
 using TFchOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, TFCHReader& reader);
 
 struct TFileKind {
-    // Its number in the kind-number table of file_kind.h (stored in files: never reused).
+    // Its number (stored in the jobs archive: never moved or reused): one of the kind-number
+    // table of file_kind.h, or for a kind added since, one of its own from FirstAddedFileKind to
+    // LastAddedFileKind, declared in its reader file.
     TJobFileType kind = jftUnknown;
-    // Its name for messages; empty: the name of the kind-number table.
+    // Its name ("jftToy"), which a kind added since must give; the table's kinds leave it empty.
     std::string name{};
     // Recognition. Lower-case extensions with their dot that name the kind alone (at
     // RankExtensions; no two kinds name one extension) ...
@@ -103,7 +105,9 @@ struct TFileKind {
     TFchOrbitalsReader fchOrbitalsReader = nullptr;
 };
 
-// Adds the kind, or replaces the entry of its number.
+// Adds the kind, or replaces the entry of its number. Raises EQuorvantaError, registering
+// nothing, when the number is no kind's (jftUnknown, beyond LastAddedFileKind), when a number
+// beyond the table comes without a name, or when the number or the name is another kind's.
 void RegisterFileKind(const TFileKind& kind);
 // Removes the entry of that number (tests).
 void UnregisterFileKind(TJobFileType kind);
@@ -131,7 +135,5 @@ std::optional<int> FileKindRank(TJobFileType kind);
 // jftUnknown when none names one (WatchFileType).
 TJobFileType RecogniseFileKind(const TFileToRecognise& file);
 
-// The kinds the result container reads itself: inputs of computational programs
-// (input_files.cpp) and the program's own data files (qvd_file.cpp).
-TFileKind StandInpFileKind();
+// The kind the result container reads itself: the program's own data files (qvd_file.cpp).
 TFileKind QuorvantaDataFileKind();

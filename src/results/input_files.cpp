@@ -9,11 +9,9 @@
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "results/damaged_lines.h"
-#include "results/file_kind_registry.h"
 #include "results/load_messages.h"
 #include "results/reader_numbers.h"
 #include "results/result_data.h"
-#include "results/result_services.h"
 
 
 namespace standinp {
@@ -173,7 +171,8 @@ TJobData* TResultData::AddSimpleStructureJob(const std::string& jobname, const T
 }
 
 TJobData* TResultData::AddSimpleCoordsJobFromList(const TParserList& list, int firstline, int lastline,
-                                                  const std::string& jobname, bool alwaysexisting, bool inbohr) {
+                                                  const std::string& jobname, bool alwaysexisting, bool inbohr,
+                                                  TStringsToMolArrayFunc read) {
     // Damaged atom lines are passed over, so that the atoms after them are read.
     std::vector<std::string> lines;
     std::vector<int> damaged;
@@ -185,7 +184,6 @@ TJobData* TResultData::AddSimpleCoordsJobFromList(const TParserList& list, int f
     }
     TIntArray atoms;
     TVectsArray coords;
-    const TStringsToMolArrayFunc read = ResultServices().StringsToMolArray;
     (read ? read : SimpleStringsToMolArray)(lines, atoms, coords);
     TJobData* job = AddSimpleGeomJob(atoms, coords, jobname, inbohr);
     MarkDamagedJob(*job, list, damaged);
@@ -203,7 +201,7 @@ void TResultData::UpdateFromCurrentMol(const TMolecule& mol) {
     AddSimpleGeomJob(*moldata, "Molecule", true, false);
 }
 
-void TResultData::AddStandInpFromList(const TParserList& list) {
+void TResultData::AddStandInpFromList(const TParserList& list, TStringsToMolArrayFunc read) {
     using standinp::Lower;
     const int count = list.Count();
     // Section starts; a line holding two start texts starts two sections.
@@ -297,7 +295,7 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
             job->fMainGeometry->Name = name;
             job->fMainGeometry->AddSourceLineStrip(list, sb, sl);
         } else {
-            TJobData* job = AddSimpleCoordsJobFromList(list, rb, rl, name, true, inbohr);
+            TJobData* job = AddSimpleCoordsJobFromList(list, rb, rl, name, true, inbohr, read);
             if (tvlines.size() == 3) {
                 bool all = true;
                 TVect v[3];
@@ -315,7 +313,8 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
                 }
             }
             if (efragb >= 0 && efragb != rb)
-                AddSimpleCoordsJobFromList(list, efragb, efrage >= 0 ? efrage : count - 1, "EFP atoms", true, inbohr);
+                AddSimpleCoordsJobFromList(list, efragb, efrage >= 0 ? efrage : count - 1, "EFP atoms", true, inbohr,
+                                           read);
         }
         TJobData* last = Job(fjobscount - 1);
         last->fMainGeometry->existing = true;
@@ -327,6 +326,3 @@ void TResultData::AddStandInpFromList(const TParserList& list) {
         if (last->fatoms.fcount == 0) last->FNothingReadReason = InputNoCoordinatesReason(list, sb, sl);
     }
 }
-
-// Read by TResultData::AddStandInpFromList (a pw.x output named so is told apart first).
-TFileKind StandInpFileKind() { return {.kind = jftStandInp, .extensions = {".inp", ".com", ".nw", ".in"}}; }

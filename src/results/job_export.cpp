@@ -8,12 +8,10 @@
 #include "results/molecule_series.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
-#include "results/result_services.h"
 #include "results/step_geometry.h"
 
 
 std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>& lines) {
-    if (const TStringsToMolDataFunc read = ResultServices().StringsToMolData) return read(lines);
     TIntArray atoms;
     TVectsArray coords;
     SimpleStringsToMolArray(lines, atoms, coords);

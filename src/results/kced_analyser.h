@@ -58,6 +58,8 @@ public:
     TKCEDParameters FParams[2];
     int FMaxParams = 0;
     std::vector<std::string> FAnalizeLog;
+    // The errors among the lines of the report, for the window to show once the file is read.
+    std::vector<std::string> FErrors;
     std::vector<TKCEDTerm> FTerms;
     // Why reading stopped early (a listing beyond its own lines), for the user.
     std::string FReadProblem;
@@ -65,13 +67,11 @@ public:
     // True once the G-function codes were read. Malformed numbers and unknown
     // element symbols raise.
     bool ReadFromList(const TParserList& list);
-    // Clears the report and runs the checks; errors are also shown (Retry
-    // goes on showing, Cancel stops the boxes for this analysis).
-    void Analize(bool showmessages);
+    // Clears the report and runs the checks; the errors found are also kept apart (FErrors).
+    void Analize();
     int GetTermTypeNum(const std::string& name) const;
 
 private:
-    bool fcancelled = false;
     void ReadParamSet(const TParserList& list, int head, bool newlayout);
     void Remark(const std::string& text);
     void Error(const std::string& text);

@@ -10,7 +10,6 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
-#include "platform/notifier.h"
 
 namespace kced {
 
@@ -56,9 +55,7 @@ void TKCEDAnalizer::Remark(const std::string& text) { FAnalizeLog.push_back("З�
 
 void TKCEDAnalizer::Error(const std::string& text) {
     FAnalizeLog.push_back(text);
-    if (fcancelled) return;
-    // Retry goes on, Cancel stops the boxes of this analysis.
-    if (!qv::GetNotifier().AskYesNo("Найдена ошибка\n\n" + text, true)) fcancelled = true;
+    FErrors.push_back(text);
 }
 
 // The element of a term type's first (which 0) or second formula entry; -1 when the entry is missing.
@@ -70,10 +67,10 @@ int TKCEDAnalizer::TypeElement(int type, int which) const {
     return FBruttos[0].Atoms[static_cast<size_t>(n)].Atom;
 }
 
-void TKCEDAnalizer::Analize(bool /*showmessages*/) {
+void TKCEDAnalizer::Analize() {
     using kced::Num;
     FAnalizeLog.clear();
-    fcancelled = false;
+    FErrors.clear();
     if (FParamsCount == 0) {
         FAnalizeLog.emplace_back();
     } else {

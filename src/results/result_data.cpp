@@ -28,7 +28,6 @@ std::string NoReaderMessage(TJobFileType kind) {
 
 bool JobFileTypeIsReadable(TJobFileType kind) {
     switch (kind) {
-    case jftStandInp:
     case jftQuorvantaData:
         return true;
     case jftGaussOrGamess:
@@ -256,10 +255,6 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
     const int start = fjobscount;
     if (kind == jftGaussOrGamess) kind = FileIsGaussian(list) ? jftGauss : jftGamess;
     fType = kind;
-    if (kind == jftStandInp) {
-        AddStandInpFromList(list);
-        return;
-    }
     if (kind == jftQuorvantaData) {
         AddQVDFile(list);
         return;

@@ -11,6 +11,7 @@
 #include "results/file_kind_registry.h"
 #include "results/job_data.h"
 #include "results/result_data_hooks.h"
+#include "results/results_replaced.h"
 
 class TMolData;
 class TMolecule;
@@ -23,10 +24,13 @@ struct TJobInfoFields;
 // Whether the dispatch can read this kind from its lines (a reader is registered).
 bool JobFileTypeIsReadable(TJobFileType kind);
 
-// The plain "symbol x y z" reader that stands in for ResultServices().StringsToMolArray.
+// A reader of atom lines: atoms and coordinates from lines of atom coordinates.
+using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, TIntArray& atoms,
+                                        TVectsArray& coords);
+// The plain "symbol x y z" reader.
 void SimpleStringsToMolArray(const std::vector<std::string>& lines, TIntArray& atoms, TVectsArray& coords);
 
-// ResultServices().StringsToMolData, or the plain reader with bonds computed.
+// The plain reader with bonds computed (the lines of a job read on demand).
 std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>& lines);
 
 // Suffix of a job that a reader could not read properly.
@@ -57,6 +61,8 @@ public:
     std::vector<TReadNote> FReadNotes;
     // What this container hands up to the window that owns it; kept by Clear and Swap.
     TResultDataHooks Hooks;
+    // The windows that show parts of this container (results_replaced.h); kept by Clear and Swap.
+    TResultsReplacedListeners ReplacedListeners;
 
     TResultData();
     TResultData(const TResultData&) = delete;
@@ -78,9 +84,10 @@ public:
         if (FNothingReadReason.empty()) FNothingReadReason = reason;
     }
     int CorrectJobsCount() const;
-    void NoteHint(int num) { FReadNotes.push_back({false, num, {}, {}}); }
-    void NoteWarning(int num, const std::string& text) { FReadNotes.push_back({true, num, text, {}}); }
-    void NoteMessage(const std::string& text, qv::MessageKind kind) { FReadNotes.push_back({false, 0, text, kind}); }
+    void NoteHint(int num) { FReadNotes.push_back({false, num, {}, {}, {}}); }
+    void NoteWarning(int num, const std::string& text) { FReadNotes.push_back({true, num, text, {}, {}}); }
+    void NoteMessage(const std::string& text, qv::MessageKind kind) { FReadNotes.push_back({false, 0, text, kind, {}}); }
+    void NoteErrors(std::vector<std::string> errors) { FReadNotes.push_back({false, 0, {}, {}, std::move(errors)}); }
     // Shows the messages through the notifier, in the order they came, then gives the special
     // hints and warnings to Hooks.ShowReadNotes, and forgets them all.
     void HandOverReadNotes();
@@ -103,9 +110,12 @@ public:
     TJobData* AddSimpleGeomJob(const TMolDataSource& mol, const std::string& jobname, bool withitsbonds,
                                bool countbonds);
     TJobData* AddSimpleStructureJob(const std::string& jobname, const TIntArray& atoms, const TVectsArray& coords);
+    // The inputs of computational programs, their atom lines read by `read` (the structure
+    // readers' tolerant reader; the file kind's reader gives it).
     TJobData* AddSimpleCoordsJobFromList(const TParserList& list, int firstline, int lastline,
-                                         const std::string& jobname, bool alwaysexisting, bool inbohr);
-    void AddStandInpFromList(const TParserList& list);
+                                         const std::string& jobname, bool alwaysexisting, bool inbohr,
+                                         TStringsToMolArrayFunc read);
+    void AddStandInpFromList(const TParserList& list, TStringsToMolArrayFunc read);
     // Clears the container and adds the shown molecule mol as one job "Molecule".
     void UpdateFromCurrentMol(const TMolecule& mol);
 

@@ -19,6 +19,9 @@ struct TReadNote {
     // Set for a plain message box of this kind showing Text, shown every time: no special
     // hint or warning then.
     std::optional<qv::MessageKind> Message;
+    // Errors an analysis of the file found (a KCED listing's): the window asks about each in
+    // turn, until the user declines to see more. No special hint or warning then.
+    std::vector<std::string> Errors;
 };
 
 // The window's side of the notes of a read file (and of any special warning, e.g. a spectrum's):
@@ -33,7 +36,10 @@ using TShowStepConstructionsFunc = std::function<void(const TStepConstructions* 
 // Stop for the time it reads a big file. Each may be empty: notes are then dropped,
 // constructions not shown and the reading never stops.
 struct TResultDataHooks {
+    // Messages to show: the hint and warning windows are the main window's, and the notes are
+    // handed over after reading by whoever read (HandOverReadNotes).
     TShowReadNotesFunc ShowReadNotes;
+    // The shown vectors are the scene's; applying a step (ApplyGeometry) replaces them.
     TShowStepConstructionsFunc ShowStepConstructions;
     TReadingStop ReadingStop;
 };

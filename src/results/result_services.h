@@ -2,37 +2,20 @@
 // Services of libraries above the results core that every result container uses:
 // installed once at start-up, before any file is read, and never changed after.
 #include <memory>
-#include <string>
-#include <vector>
 
 class TStepGeometry;
 class TJobData;
-class TMolData;
-class TIntArray;
-class TVectsArray;
 class TStepOrbitalsBase;
 class TJobBasisBase;
 
 using TCreateStepOrbitalsFunc = std::unique_ptr<TStepOrbitalsBase> (*)(TStepGeometry* parent);
 using TCreateJobBasisFunc = std::unique_ptr<TJobBasisBase> (*)(TJobData* parent);
 
-// The tolerant molecule-text reader of the structure readers: atoms and
-// coordinates from lines of atom coordinates.
-using TStringsToMolArrayFunc = void (*)(const std::vector<std::string>& lines, TIntArray& atoms,
-                                        TVectsArray& coords);
-// The same reader giving a molecule with the text's own bonds (computed when
-// the text has none); used by jobs read on demand.
-using TStringsToMolDataFunc = std::unique_ptr<TMolData> (*)(const std::vector<std::string>& lines);
-
-// The orbitals library installs the factories (InstallOrbitalServices), the readers
-// library the molecule-text readers (RegisterReaders). Without the factories steps
-// hold no orbitals and jobs no basis set; without the readers a plain "symbol x y z"
-// reader stands in (bonds computed).
+// The orbitals library installs the factories (InstallOrbitalServices). Without them steps
+// hold no orbitals and jobs no basis set.
 struct TResultServices {
     TCreateStepOrbitalsFunc CreateStepOrbitals = nullptr;
     TCreateJobBasisFunc CreateJobBasis = nullptr;
-    TStringsToMolArrayFunc StringsToMolArray = nullptr;
-    TStringsToMolDataFunc StringsToMolData = nullptr;
 };
 
 // The start-up registry of the services, as RegisteredFileKinds is that of the file kinds.

@@ -1,39 +1,38 @@
 #include "results/results_replaced.h"
 
-#include <utility>
-#include <vector>
+#include <algorithm>
 
-namespace resultsreplaced_detail {
-struct TEntry {
-    int id;
-    TResultsReplacedListener listener;
-};
-// The listeners and the number the next one gets.
-struct TListeners {
-    std::vector<TEntry> list;
-    int nextid = 1;
-};
-TListeners& Listeners() {
-    static TListeners listeners;
-    return listeners;
-}
-} // namespace resultsreplaced_detail
+#include "results/job_data.h"
+#include "results/result_data.h"
+#include "results/step_geometry.h"
 
-int AddResultsReplacedListener(TResultsReplacedListener listener) {
-    auto& listeners = resultsreplaced_detail::Listeners();
-    const int id = listeners.nextid++;
-    listeners.list.push_back({id, std::move(listener)});
-    return id;
+void TResultsReplacedListeners::Notify() const {
+    // A listener may make others (or itself) leave while it is told.
+    std::vector<const void*> members;
+    for (const TEntry& e : *FEntries) members.push_back(e.Member);
+    for (const void* m : members) {
+        const auto it = std::find_if(FEntries->begin(), FEntries->end(), [m](const TEntry& e) { return e.Member == m; });
+        if (it == FEntries->end()) continue;
+        const TResultsReplacedListener listener = it->Listener;
+        if (listener) listener();
+    }
 }
 
-void RemoveResultsReplacedListener(int id) {
-    auto& list = resultsreplaced_detail::Listeners().list;
-    std::erase_if(list, [id](const resultsreplaced_detail::TEntry& e) { return e.id == id; });
+void TResultsReplacedMembership::Join(const TResultsReplacedListeners& list) {
+    if (FList.lock() == list.FEntries) return;
+    Leave();
+    list.FEntries->push_back({this, FListener});
+    FList = list.FEntries;
 }
 
-void NotifyResultsReplaced() {
-    // A listener may remove itself (or others) while being told.
-    const std::vector<resultsreplaced_detail::TEntry> copy = resultsreplaced_detail::Listeners().list;
-    for (const auto& e : copy)
-        if (e.listener) e.listener();
+void TResultsReplacedMembership::JoinOf(const TStepGeometry& geometry) {
+    const TJobData* job = geometry.FParentJob;
+    if (job && job->FParentData) Join(job->FParentData->ReplacedListeners);
+    else Leave();
+}
+
+void TResultsReplacedMembership::Leave() {
+    if (const auto list = FList.lock())
+        std::erase_if(*list, [this](const TResultsReplacedListeners::TEntry& e) { return e.Member == this; });
+    FList.reset();
 }

@@ -19,6 +19,7 @@
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "molecule/bond_table.h"
+#include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "readers/reader_registry.h"
 #include "results/job_data.h"
@@ -48,6 +49,7 @@ struct CrystToolsTest : ::testing::Test {
         data.ReadFromFile(path, WatchFileType(path));
         ASSERT_GT(data.fjobscount, 0) << path;
         tree = std::make_unique<TResultDataTree>(data, CurrentMolecule(), CurPicture(), CurScene());
+        tree->Cryst.LatticePauses = false;
         qvtest::OnQuestion<TTextQuestion>(tree->Hooks, [this](TTextQuestion& q) {
             q.Text = answer;
             return true;
@@ -115,14 +117,21 @@ TEST_F(CrystToolsTest, BondPerceptionComesBackWhenTheBuildIsLeftByAnError) {
     QV_REQUIRE_TESTDATA("cif/obabel__test05.cif");
     Open(qvtest::TestDataFile("cif/obabel__test05.cif").string());
     PossibleBondsData.CalculateBonds = true;
-    bool offwhilebuilding = false;
-    tree->Cryst.LatticeHooks.Pause = [&](int) {
-        offwhilebuilding = !PossibleBondsData.CalculateBonds;
-        throw std::runtime_error("stopped");
-    };
+    // The events processed during the pause before the new job raise.
+    struct TRaisingPump final : qv::EventPump {
+        bool offwhilebuilding = false;
+        void ProcessMessages() override {
+            offwhilebuilding = !PossibleBondsData.CalculateBonds;
+            throw std::runtime_error("stopped");
+        }
+        bool Terminating() const override { return false; }
+    } pump;
+    qv::SetEventPump(&pump);
+    tree->Cryst.LatticePauses = true;
     answer = "1 1 1";
     EXPECT_THROW(BuildSlabClick(*tree), std::runtime_error);
-    EXPECT_TRUE(offwhilebuilding);
+    qv::SetEventPump(nullptr);
+    EXPECT_TRUE(pump.offwhilebuilding);
     EXPECT_TRUE(PossibleBondsData.CalculateBonds);
 }
 

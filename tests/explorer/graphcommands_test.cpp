@@ -272,17 +272,13 @@ TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
     tree.Animation = &anim;
     tree.UpdateWithData(0);
     std::vector<std::string> calls;
-    anim.Hooks.PrepareFrames = [&](const TAnimationFramesRequest& request) {
-        if (const auto* r = std::get_if<TOptFramesRequest>(&request))
-            calls.push_back("opt " + std::to_string(r->JobNum) + " " + std::to_string(r->ScanNum));
-        else if (const auto* r = std::get_if<TScanFramesRequest>(&request))
-            calls.push_back("scan " + std::to_string(r->JobNum));
-        else if (std::holds_alternative<TTrajFramesRequest>(request))
-            calls.push_back("traj");
-        else
-            return false;
-        return true;
-    };
+    qvtest::OnRequest<TOptFramesRequest>(tree.Hooks, [&](const TOptFramesRequest& r) {
+        calls.push_back("opt " + std::to_string(r.JobNum) + " " + std::to_string(r.ScanNum));
+    });
+    qvtest::OnRequest<TScanFramesRequest>(tree.Hooks, [&](const TScanFramesRequest& r) {
+        calls.push_back("scan " + std::to_string(r.JobNum));
+    });
+    qvtest::OnRequest<TTrajFramesRequest>(tree.Hooks, [&](const TTrajFramesRequest&) { calls.push_back("traj"); });
     const std::filesystem::path dir = qvtest::TempDir("graphcommands-series");
     std::string target;
     qvtest::OnQuestion<TXyzSaveFileQuestion>(tree.Hooks, [&](TXyzSaveFileQuestion& q) {

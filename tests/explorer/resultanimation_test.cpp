@@ -17,6 +17,7 @@
 #include "explorer/results_tree.h"
 #include "molecule/current_molecule.h"
 #include "platform/clock.h"
+#include "explorer_requests.h"
 #include "platform/notifier.h"
 #include "readers/own_road_readers.h"
 #include "readers/reader_registry.h"
@@ -33,7 +34,7 @@ struct AnimatedTree {
     TResultData data;
     TResultDataTree tree{data, CurrentMolecule(), CurPicture(), CurScene()};
     TResultAnimation anim{tree};
-    std::function<void()> specproc;
+    bool running = false; // as the main window was last told
 
     explicit AnimatedTree(const char* relative) : AnimatedTree(qvtest::TestDataFile(relative), false) {}
     // ownreader: read as opening in the window reads a kind with a reader of its own.
@@ -44,8 +45,8 @@ struct AnimatedTree {
         if (!ownreader || !ReadOwnRoadKindWhole(data, path, WatchFileType(path), {}))
             data.ReadFromFile(path, WatchFileType(path));
         tree.Animation = &anim;
-        anim.Hooks.Sleep = nullptr;
-        anim.Hooks.SetSpecProc = [this](std::function<void()> p) { specproc = std::move(p); };
+        anim.FramePauseMs = 0;
+        anim.Hooks.RunningChanged = [this] { running = anim.SpecProc() != TSpecProcKind::None; };
         tree.UpdateWithData();
     }
     TTreeNode* FirstOf(TNodeKind kind) {
@@ -54,8 +55,8 @@ struct AnimatedTree {
         return nullptr;
     }
     void Frame() {
-        ASSERT_TRUE(specproc);
-        specproc();
+        ASSERT_TRUE(running);
+        anim.RunFrame();
     }
 };
 
@@ -107,7 +108,7 @@ TEST(ResultAnimation, ModeFramePlacesAtomsBySineOfThePhase) {
     // Leaving the mode stops the animation.
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);
     EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
-    EXPECT_FALSE(t.specproc);
+    EXPECT_FALSE(t.running);
 }
 
 TEST(ResultAnimation, CycleTimeChangeAndFreezeKeepThePhase) {
@@ -231,7 +232,7 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);
     EXPECT_FALSE(t.tree.FGoingStepsAnimation);
     EXPECT_FALSE(t.anim.animatecheck);
-    EXPECT_FALSE(t.specproc);
+    EXPECT_FALSE(t.running);
 }
 
 // A trajectory left in its file plays, smoothed, without its job keeping the frames shown; the
@@ -285,23 +286,17 @@ TEST(ResultAnimation, RebuildingTheTreeStopsTheSteps) {
     t.anim.StartStepsAnimation();
     t.tree.UpdateWithData();
     EXPECT_FALSE(t.tree.FGoingStepsAnimation);
-    EXPECT_FALSE(t.specproc);
+    EXPECT_FALSE(t.running);
 }
 
 TEST(ResultAnimation, SaveCommandsAskTheBuildersOnlyOnTheirNodes) {
     QV_REQUIRE_TESTDATA(kModeAnimFile);
     AnimatedTree t(kModeAnimFile);
     std::vector<std::string> calls;
-    t.anim.Hooks.PrepareFrames = [&](const TAnimationFramesRequest& request) {
-        if (const auto* r = std::get_if<TFrequencyFramesRequest>(&request))
-            calls.push_back("freq " + std::to_string(r->JobNum) + " " + std::to_string(r->FreqNum) + " " +
-                            std::to_string(r->Scale));
-        else if (std::holds_alternative<TTrajFramesRequest>(request))
-            calls.push_back("traj");
-        else
-            return false;
-        return true;
-    };
+    qvtest::OnRequest<TFrequencyFramesRequest>(t.tree.Hooks, [&](const TFrequencyFramesRequest& r) {
+        calls.push_back("freq " + std::to_string(r.JobNum) + " " + std::to_string(r.FreqNum) + " " + std::to_string(r.Scale));
+    });
+    qvtest::OnRequest<TTrajFramesRequest>(t.tree.Hooks, [&](const TTrajFramesRequest&) { calls.push_back("traj"); });
     EXPECT_FALSE(t.anim.Savefrequenciesanimation1Click()); // the job node is focused
     EXPECT_FALSE(t.anim.Saveanimation1Click());
     t.tree.datatreeChange(t.FirstOf(TNodeKind::Freq));
@@ -334,7 +329,7 @@ TEST(ResultAnimation, DisplacedGeometryStopsTheModeAndStaysDisplaced) {
     for (double scale : {0.0, 1.5}) {
         ASSERT_TRUE(t.anim.Getdisplacedgeometry1Click(scale));
         EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
-        EXPECT_FALSE(t.specproc);
+        EXPECT_FALSE(t.running);
         EXPECT_EQ(t.anim.StopFreqCaption, "Freeze"); // the caption is left as it was
         // Scale 0 shows the reference geometry; otherwise reference plus scale times the mode.
         ExpectAtomsAtPhase(job, mode, scale, 0.25);

@@ -430,12 +430,15 @@ TEST(ResultDataTree, DeletingTheSelectedJobFocusesTheFirstJob) {
     AddJob(data, jtsingle, "B", "");
     TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
     tree.UpdateWithData(1);
-    // Windows that keep job numbers hear of the deletion.
-    int told = 0;
-    const int listener = AddResultsReplacedListener([&] { ++told; });
+    // Windows that keep job numbers of these results hear of the deletion; those of others do not.
+    int told = 0, toldother = 0;
+    TResultData other;
+    TResultsReplacedMembership window([&] { ++told; }), otherwindow([&] { ++toldother; });
+    window.Join(data.ReplacedListeners);
+    otherwindow.Join(other.ReplacedListeners);
     tree.DeleteSelectedJob();
-    RemoveResultsReplacedListener(listener);
     EXPECT_EQ(told, 1);
+    EXPECT_EQ(toldother, 0);
     ASSERT_EQ(data.fjobscount, 1);
     EXPECT_EQ(data.Job(0)->fname, "A");
     EXPECT_EQ(tree.Selected, tree.fJobsNodes[0]);

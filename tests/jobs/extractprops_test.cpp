@@ -2,6 +2,7 @@
 #include "jobs_test_helpers.h"
 #include "foundation/number_format.h"
 #include "jobs/property_extraction.h"
+#include "jobs/tool_read_notes.h"
 #include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/frame_store.h"
@@ -146,13 +147,22 @@ TEST_F(ExtractProps, StopEndsTheListAfterTheFilesRead) {
     EXPECT_EQ(r.Lines.size(), 1u);
 }
 
-TEST_F(ExtractProps, HintsAreOffWhileReadingAndOnAfterwardsAlsoAfterTheMessage) {
-    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
-    std::vector<bool> switches;
-    ExtractPropsHintsOff = [&](bool off) { switches.push_back(off); };
-    Run({Gauss("obabel__methane-pointgroup.g09") + "*"}, 7);
-    ExtractPropsHintsOff = nullptr;
-    EXPECT_EQ(switches, (std::vector<bool>{true, false}));
+// The files of a series give the window their warnings but not their special hints.
+TEST_F(ExtractProps, TheFilesReadShowTheirWarningsButNoSpecialHints) {
+    const char* molden = "molden/iodata__nh3_orca.molden";
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
+    QV_REQUIRE_TESTDATA(molden);
+    const std::string sp = Gauss("cclib__basicGaussian16--dvb_sp.out");
+    TResultData alone;
+    alone.ReadFromFile(sp, WatchFileType(sp));
+    ASSERT_FALSE(alone.FReadNotes.empty()); // read alone, the output notes its hint
+    std::vector<std::string> shown;
+    ToolReadNotes() = [&](const std::vector<TReadNote>& notes) {
+        for (const TReadNote& n : notes) shown.push_back((n.Warning ? "w" : "h") + std::to_string(n.Num));
+    };
+    Run({sp, qvtest::TestDataFile(molden).string()}, 0);
+    ToolReadNotes() = nullptr;
+    EXPECT_EQ(shown, std::vector<std::string>{"w2"});
 }
 
 } // namespace extractprops_test

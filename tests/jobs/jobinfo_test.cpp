@@ -1,6 +1,7 @@
 #include "jobs_test_helpers.h"
 #include "foundation/streams.h"
 #include "jobs/archived_job.h"
+#include "results/file_kind_registry.h"
 #include "molecule/current_molecule.h"
 #include "installed_molecule.h"
 
@@ -217,6 +218,35 @@ TEST(JobInfoFile, RecordLayoutMatchesTheHandComputedBytes) {
     TMemoryStream again;
     back.AddToStream(again);
     EXPECT_EQ(again.Bytes(), expected);
+}
+
+// A record keeps its file kind in one byte: a number of the table or of a kind added since
+// reads back; a number that is no kind's makes the record unreadable.
+TEST(JobInfoFile, KindsOfTheTableAndAddedKindsReadBack) {
+    // The last numbers a kind may take: the program's added kinds count up from FirstAddedFileKind.
+    const TJobFileType added = TJobFileType(LastAddedFileKind);
+    RegisterFileKind({.kind = added, .name = "jftArchivedKind"});
+    struct Case {
+        int kind;
+        bool reads;
+    };
+    for (const Case c : {Case{jftGauss, true}, Case{jftUnknown, true}, Case{int(added), true},
+                         Case{int(added) - 1, false}}) {
+        TJobInfo j;
+        j.AssignFields(jobstest::Water());
+        j.FileType = TJobFileType(c.kind);
+        TMemoryStream s;
+        j.AddToStream(s);
+        s.SetPosition(0);
+        TJobInfo back;
+        if (c.reads) {
+            EXPECT_NO_THROW(back.ReadFromStream(s)) << c.kind;
+            EXPECT_EQ(int(back.FileType), c.kind);
+        } else {
+            EXPECT_THROW(back.ReadFromStream(s), EQuorvantaError) << c.kind;
+        }
+    }
+    UnregisterFileKind(added);
 }
 
 TEST(JobInfoMolecule, PutToMoleculeReplacesTheCurrentMoleculeWithBonds) {

@@ -90,28 +90,16 @@ protected:
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
         core.AnimShots.Clear();
-        AnimationDialogs() = {};
-        AnimationDialogs().ShowAnimation = [this] { ++shown; };
     }
-    void TearDown() override {
-        qv::GetHeadlessNotifier().quiet = false;
-        AnimationDialogs() = {};
-    }
+    void TearDown() override { qv::GetHeadlessNotifier().quiet = false; }
     bool Read(const std::string& relative) {
         const std::string path = qvtest::TestDataFile(relative).string();
         core.Doc.Results.ReadFromFile(path, WatchFileType(path));
         return core.Doc.Results.fjobscount > 0;
     }
-    void UseScanParams(const TScanAnimParams& p) {
-        AnimationDialogs().GetScanParams = [p](TScanAnimParams& r) {
-            r = p;
-            return true;
-        };
-    }
     mwtest::UserDirScope scope{"animation_user"};
     TMainWindowCore core;
     const TMoleculeInstall installed{core.Doc.Molecule};
-    int shown = 0;
 };
 
 constexpr const char* kAnimFreqFile = "gaussian/cclib__basicGaussian16--dvb_ir.out";
@@ -176,17 +164,14 @@ TEST(AnimationPlan, FramesOfStepsPointsAndStructures) {
 TEST_F(AnimationTest, FrequencyAnimationRecordsPhasesOfTheMode) {
     QV_REQUIRE_TESTDATA(kAnimFreqFile);
     ASSERT_TRUE(Read(kAnimFreqFile));
-    double shownscale = 0;
-    AnimationDialogs().GetFreqAnimParams = [&](TFreqAnimParams& p) {
-        shownscale = p.scale;
-        p.shotscount = 20;
-        p.scale = 1.5;
-        return true;
-    };
     const int mode = 3;
-    ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, mode, 0.5));
-    EXPECT_EQ(shownscale, 0.5);
-    EXPECT_EQ(shown, 1);
+    // The dialog starts with the scale given.
+    std::optional<TFreqAnimParams> p = FrequencyAnimationStart(core.Doc.Results, 0, mode, 0.5);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->scale, 0.5);
+    p->shotscount = 20;
+    p->scale = 1.5;
+    ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, mode, *p));
     const TAnimation& a = core.AnimShots;
     ASSERT_EQ(a.FShotsCount, 20);
     EXPECT_TRUE(a.FCycled);
@@ -201,12 +186,11 @@ TEST_F(AnimationTest, FrequencyAnimationRecordsPhasesOfTheMode) {
             EXPECT_NEAR(m.Atom(i).Pos.z, r.z + s * d.z, 1e-9);
         }
     }
-    // Cancelled: false and the animation stays as it was.
-    AnimationDialogs().GetFreqAnimParams = [](TFreqAnimParams&) { return false; };
-    EXPECT_FALSE(PrepareFrequencyAnimation(core, 0, mode, 0.5));
+    // A job without modes: nothing to ask, nothing built, the animation stays as it was.
+    EXPECT_FALSE(FrequencyAnimationStart(core.Doc.Results, 5, 0, 0.5));
+    EXPECT_FALSE(PrepareFrequencyAnimation(core, 5, 0, *p));
+    EXPECT_FALSE(PrepareFrequencyAnimation(core, 0, job.FFrequenciesCount, *p));
     EXPECT_EQ(core.AnimShots.FShotsCount, 20);
-    // A job without modes.
-    EXPECT_FALSE(PrepareFrequencyAnimation(core, 5, 0, 0.5));
 }
 
 TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
@@ -217,8 +201,8 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     const TScanSectionRec sec = job.fScanBorders[0];
     const int steps = sec.lastgeometry - sec.firstgeometry + 1;
     ASSERT_GE(steps, 2);
-    UseScanParams(AnimInterp(0, 1));
-    ASSERT_TRUE(PrepareOptAnimation(core, 0, 0));
+    ASSERT_TRUE(CanPrepareOptAnimation(core.Doc.Results, 0, 0));
+    ASSERT_TRUE(PrepareOptAnimation(core, 0, 0, AnimInterp(0, 1)));
     const TAnimation& a = core.AnimShots;
     EXPECT_EQ(a.FShotsCount, 2 * steps - 1);
     EXPECT_FALSE(a.FCycled);
@@ -227,7 +211,9 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
     EXPECT_NEAR(a.Shot(0).Fmoldata->Atom(2).Pos.y, c0[2].y, 1e-9);
     EXPECT_NEAR(a.Shot(1).Fmoldata->Atom(2).Pos.y, (c0[2].y + c1[2].y) / 2, 1e-9);
     EXPECT_NEAR(a.Shot(2).Fmoldata->Atom(2).Pos.y, c1[2].y, 1e-9);
-    EXPECT_FALSE(PrepareOptAnimation(core, 0, job.fScanCount)); // no such section
+    // No such section: nothing to ask.
+    EXPECT_FALSE(CanPrepareOptAnimation(core.Doc.Results, 0, job.fScanCount));
+    EXPECT_FALSE(PrepareOptAnimation(core, 0, job.fScanCount, AnimInterp(0, 1)));
 
     core.Doc.Results.Clear();
     QV_REQUIRE_TESTDATA(kAnimScanFile);
@@ -237,8 +223,8 @@ TEST_F(AnimationTest, OptimisationAndScanAnimationsShowTheirGeometries) {
         if (core.Doc.Results.Job(j)->JobTypeHasScan() && core.Doc.Results.Job(j)->fScanCount > 1) scanjob = j;
     ASSERT_GE(scanjob, 0);
     const TJobData& sj = *core.Doc.Results.Job(scanjob);
-    UseScanParams(AnimSkip(2, 1));
-    ASSERT_TRUE(PrepareScanAnimation(core, scanjob));
+    ASSERT_TRUE(CanPrepareScanAnimation(core.Doc.Results, scanjob));
+    ASSERT_TRUE(PrepareScanAnimation(core, scanjob, AnimSkip(2, 1)));
     ASSERT_EQ(core.AnimShots.FShotsCount, 2 * sj.fScanCount);
     // Each frame shows the last geometry of its point; the last point twice in the middle.
     const auto pointcoords = [&](int p) { return sj.Step(sj.fScanBorders[static_cast<size_t>(p)].lastgeometry)->SourceCoords(0).Coords; };
@@ -262,8 +248,7 @@ TEST_F(AnimationTest, TrajectoryFramesAreNotKeptForTheirShots) {
     TJobData& job = *core.Doc.Results.Job(0);
     ASSERT_NE(job.FFrames, nullptr);
     ASSERT_EQ(job.fGeometriesCount, 5);
-    UseScanParams(AnimInterp(0, 1));
-    ASSERT_TRUE(PrepareOptAnimation(core, 0, 0));
+    ASSERT_TRUE(PrepareOptAnimation(core, 0, 0, AnimInterp(0, 1)));
     const TAnimation& a = core.AnimShots;
     ASSERT_EQ(a.FShotsCount, 9);
     for (int shot = 0; shot < 9; ++shot)
@@ -282,8 +267,8 @@ TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
     addjob("O 0.0 0.0 0.2\nH 0.8 0.0 0.6\nH -0.8 0.0 0.6\n");
     addjob("C 0.0 0.0 0.0\nO 0.0 0.0 1.13\n");
     ASSERT_EQ(core.Doc.Results.fjobscount, 3);
-    UseScanParams(AnimInterp(0, 1));
-    ASSERT_TRUE(PrepareTrajAnimation(core));
+    ASSERT_TRUE(CanPrepareTrajAnimation(core.Doc.Results));
+    ASSERT_TRUE(PrepareTrajAnimation(core, AnimInterp(0, 1)));
     // Water, midpoint, water; no midpoint between water and carbon monoxide.
     const TAnimation& a = core.AnimShots;
     ASSERT_EQ(a.FShotsCount, 4);
@@ -291,23 +276,29 @@ TEST_F(AnimationTest, TrajectoryBlendsOnlyStructuresWithTheSameAtoms) {
     EXPECT_EQ(a.Shot(1).Fmoldata->AtomsCount(), 3);
     EXPECT_EQ(a.Shot(3).Fmoldata->AtomsCount(), 2);
 
-    AnimationDialogs().GetScanParams = [](TScanAnimParams&) { return false; };
-    EXPECT_FALSE(PrepareTrajAnimation(core));
+    // Without jobs: nothing to ask, nothing built.
+    core.Doc.Results.Clear();
+    EXPECT_FALSE(CanPrepareTrajAnimation(core.Doc.Results));
+    EXPECT_FALSE(PrepareTrajAnimation(core, AnimInterp(0, 1)));
     EXPECT_EQ(core.AnimShots.FShotsCount, 4);
 }
 
 TEST_F(AnimationTest, RotationFramesTurnTheCameraByEqualSteps) {
     mwtest::LoadCurrent(mwtest::kWater);
     UpdateShownKoordinates(core.Picture, core.Doc.Molecule);
-    AnimationDialogs().GetRotAnimParams = [](TRotAnimParams& p) {
-        p.shotscount = 4;
-        p.begangle = 0;
-        p.lastangle = 2 * std::numbers::pi;
-        p.rotaxis = {0, 0, 1};
-        p.naturalaxis = false;
-        return true;
-    };
-    Moleculerotation1Click(core);
+    // The dialog starts at the picture's rotation point, about the y axis, a whole turn.
+    const TVect point = core.Picture.RotationPoint;
+    core.Picture.RotationPoint = {1, 2, 3};
+    TRotAnimParams p = RotationAnimationStart(core.Picture);
+    EXPECT_EQ(p.rotpoint.z, 3);
+    EXPECT_EQ(p.rotaxis.y, 1);
+    EXPECT_NEAR(p.lastangle, 2 * std::numbers::pi, 1e-12);
+    core.Picture.RotationPoint = point;
+    p = RotationAnimationStart(core.Picture);
+    p.shotscount = 4;
+    p.rotaxis = {0, 0, 1};
+    p.naturalaxis = false;
+    PrepareRotationAnimation(core, p);
     const TAnimation& a = core.AnimShots;
     ASSERT_EQ(a.FShotsCount, 4);
     EXPECT_TRUE(a.FCycled);
@@ -389,13 +380,12 @@ TEST_F(AnimationTest, SavingNeverReplacesFilesSilently) {
 TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
     QV_REQUIRE_TESTDATA(kAnimFreqFile);
     ASSERT_TRUE(Read(kAnimFreqFile));
-    AnimationDialogs().GetFreqAnimParams = [](TFreqAnimParams& p) {
-        p.shotscount = 6;
-        return true;
-    };
     CurrentMolecule().ApplyMolData(*std::unique_ptr<TMolData>(core.Doc.Results.Job(0)->GetMainGeometry()->GetMolData_WithoutBonds(0)));
     UpdateShownKoordinates(core.Picture, core.Doc.Molecule);
-    ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, 0, 0.5));
+    TFreqAnimParams p;
+    p.shotscount = 6;
+    p.scale = 0.5;
+    ASSERT_TRUE(PrepareFrequencyAnimation(core, 0, 0, p));
     const auto gif = scope.dir() / "mode.gif";
     for (const auto& [interval, delay] : std::vector<std::pair<int, int>>{{200, 20}, {5, 2}}) {
         std::filesystem::remove(gif);

@@ -197,9 +197,9 @@ TEST_F(ConversionTest, OpeningRoadSetsViewModesAndRecentFiles) {
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "File " + (scope.dir() / "gone.out").string() + " does not exist.");
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     int told = 0;
-    const int listener = AddResultsReplacedListener([&] { ++told; });
+    TResultsReplacedMembership window([&] { ++told; });
+    window.Join(core.Doc.Results.ReplacedListeners);
     core.ClearCommand();
-    RemoveResultsReplacedListener(listener);
     EXPECT_EQ(told, 1);  // windows showing results hear that they are gone
     EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     EXPECT_FALSE(core.Possible.Source);

@@ -43,6 +43,7 @@ TEST(KcedReaderTest, NewLayoutWithFinalParameters) {
                                         "Проверка термов...", "Анализ типов атомов...", "Проверка кратностей термов...",
                                         "Проверка межядерных расстояний..."}));
     EXPECT_TRUE(n.questions.empty());
+    EXPECT_TRUE(data->FReadNotes.empty());
 }
 
 TEST(KcedReaderTest, OldLayoutWithoutFinalParameters) {
@@ -60,8 +61,8 @@ TEST(KcedReaderTest, OldLayoutWithoutFinalParameters) {
     EXPECT_EQ(a.FAnalizeLog.size(), 5u);
 }
 
-// One report line for each finding the faulty listing holds; errors are asked once each
-// until Cancel.
+// One report line for each finding the faulty listing holds; the errors among them are noted
+// for the window, which asks about them after the file is read: nothing asks while it is read.
 TEST(KcedReaderTest, FindingsOfAFaultyListing) {
     qv::HeadlessNotifier n;
     n.quiet = true;
@@ -76,8 +77,16 @@ TEST(KcedReaderTest, FindingsOfAFaultyListing) {
           "Очень странное значение терма 3 (CH  ). Проверьте подпрограмму геометрии.",
           "Замечание: проверьте ALPHA у термов: 3"})
         EXPECT_TRUE(LogHas(a, line)) << line;
-    EXPECT_FALSE(n.questions.empty());
-    for (const std::string& q : n.questions) EXPECT_EQ(q.rfind("Найдена ошибка", 0), 0u);
+    EXPECT_TRUE(n.questions.empty());
+    ASSERT_EQ(data->FReadNotes.size(), 1u);
+    const std::vector<std::string>& errors = data->FReadNotes[0].Errors;
+    EXPECT_EQ(errors, a.FErrors);
+    ASSERT_FALSE(errors.empty());
+    for (const std::string& e : errors) EXPECT_TRUE(LogHas(a, e)) << e;
+    for (const char* error : {"Для терма 2 не определены G-функции. Проверьте название терма", "Проверьте I, J терма 3"})
+        EXPECT_NE(std::find(errors.begin(), errors.end(), error), errors.end()) << error;
+    // Remarks are no errors.
+    for (const std::string& e : errors) EXPECT_NE(e.rfind("Замечание", 0), 0u) << e;
 }
 
 TEST(KcedReaderTest, ListingWithoutSectionsReadsNothing) {

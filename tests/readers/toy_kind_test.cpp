@@ -1,12 +1,13 @@
-// A file kind added from this one file: its reader, job splitting and recognition go into
-// one TFileKind, registered with one line; files of it are then recognised and opened as
-// those of any other kind.
+// A file kind added from this one file: its number and name, reader, job splitting and
+// recognition go into one TFileKind, registered with one line; files of it are then recognised
+// and opened as those of any other kind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "foundation/simple_helpers.h"
 #include "foundation/text_basic.h"
 #include "foundation/text_numbers.h"
 #include "molecule/chem_data.h"
@@ -20,8 +21,9 @@
 
 namespace {
 
-// A number beyond the kind-number table: a test kind is never saved.
-constexpr TJobFileType jftToy = TJobFileType(1000);
+// The last number a kind added after the table may take: the program's added kinds count up
+// from FirstAddedFileKind.
+constexpr TJobFileType jftToy = TJobFileType(LastAddedFileKind);
 
 // A toy file: molecules, each a "TOY MOLECULE <name>" line and then "symbol x y z" lines.
 bool FileIsToy(const TFileHead& head) { return head.Line(0).starts_with("TOY MOLECULE"); }
@@ -71,6 +73,7 @@ protected:
     }
     void TearDown() override {
         UnregisterFileKind(jftToy);
+        UnregisterFileKind(TJobFileType(LastAddedFileKind - 1));
         std::filesystem::remove_all(dir);
     }
     std::string Write(const std::string& name, const std::string& text) {
@@ -141,6 +144,45 @@ TEST_F(ToyKindTest, WithoutASplittingOneJobTakesTheWholeFile) {
     data.ReadFromFile(Write("pair.toy", TwoMolecules), jftToy);
     ASSERT_EQ(data.fjobscount, 1);
     EXPECT_EQ(data.Job(0)->fatoms.fcount, 5);
+}
+
+TEST_F(ToyKindTest, ItsNumberAndNameAreItsOwn) {
+    EXPECT_EQ(JobFileTypeFromOrdinal(LastAddedFileKind), jftUnknown);
+    EXPECT_FALSE(FileKindNamed("jftToy"));
+    RegisterFileKind(ToyFileKind());
+    EXPECT_EQ(JobFileTypeFromOrdinal(LastAddedFileKind), jftToy);
+    EXPECT_EQ(FileKindNamed("jftToy"), jftToy);
+    EXPECT_EQ(FileKindNamed("jftGamessTRJ"), jftGamessTRJ);
+
+    // A number or a name another kind has, and numbers that are no kind's, are refused.
+    const TJobFileType next = TJobFileType(LastAddedFileKind - 1);
+    struct Case {
+        TJobFileType kind;
+        const char* name;
+        const char* refusal;
+    };
+    for (const Case c : {Case{jftToy, "jftOther", "File kind 255 is taken by jftToy; jftOther needs a number of its own."},
+                         Case{next, "jftToy", "The name jftToy is taken by file kind 255."},
+                         Case{next, "jftGauss", "The name jftGauss is taken by file kind 0."},
+                         Case{next, "", "File kind 254 has no name."},
+                         Case{jftGauss, "jftToy", "File kind 0 is jftGauss of the kind-number table, not jftToy."},
+                         Case{jftUnknown, "jftToy", "File kind number 66 is no kind's."},
+                         Case{TJobFileType(LastAddedFileKind + 1), "jftBig", "File kind number 256 is no kind's."}}) {
+        TFileKind kind = ToyFileKind();
+        kind.kind = c.kind;
+        kind.name = c.name;
+        try {
+            RegisterFileKind(kind);
+            ADD_FAILURE() << c.name << " registered as " << int(c.kind);
+        } catch (const EQuorvantaError& e) {
+            EXPECT_STREQ(e.what(), c.refusal);
+        }
+    }
+    // Nothing refused is registered, nor replaces what was.
+    EXPECT_EQ(FindFileKind(next), nullptr);
+    EXPECT_STREQ(JobFileTypeName(jftToy), "jftToy");
+    ASSERT_NE(GetJobReader(jftGauss), nullptr);
+    EXPECT_NE(GetJobReader(jftGauss), ReadFromToyList);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(FileType, EnumOrdinalsAndNames) {
     EXPECT_STREQ(JobFileTypeName(jftGamessTRJ), "jftGamessTRJ");
     EXPECT_STREQ(JobFileTypeName(jftUnknown), "jftUnknown");
     EXPECT_EQ(JobFileTypeFromOrdinal(-1), jftUnknown);
-    EXPECT_EQ(JobFileTypeFromOrdinal(67), jftUnknown);
+    EXPECT_EQ(JobFileTypeFromOrdinal(LastAddedFileKind + 1), jftUnknown);
     EXPECT_EQ(JobFileTypeFromOrdinal(14), jftNWChem);
 }
 
@@ -366,7 +366,7 @@ TEST_F(FileType, ArbitraryBytesNeverFail) {
         TJobFileType kind = jftUnknown;
         EXPECT_NO_THROW(kind = WatchFileType(path)) << path;
         EXPECT_GE(int(kind), 0);
-        EXPECT_LT(int(kind), JobFileTypeCount);
+        EXPECT_EQ(JobFileTypeFromOrdinal(kind), kind);
     }
 }
 

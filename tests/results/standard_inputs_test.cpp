@@ -10,6 +10,7 @@ TEST(StandInpTest, LinkStepsGiveNumberedJobs) {
     restest::Fill(list, {"%chk=a", "# opt", "", "title", "", "0 1", "C 0.0 0.0 0.0", "H 0.0 0.0 1.09", "",
                          "--Link1--", "# freq geom=check", "", "t", "", "0 1", "", "--link1--", "# sp", "", "t", "",
                          "0 1", "O 0.0 0.0 0.0", ""});
+    RegisterAllReaders();
     TResultData data;
     data.AddFromList(list, jftStandInp, 0, list.Count() - 1);
     ASSERT_EQ(data.fjobscount, 3);
@@ -25,6 +26,7 @@ TEST(StandInpTest, GamessDataAndEfragInBohr) {
     TParserList list;
     restest::Fill(list, {" $CONTRL RUNTYP=ENERGY $END", " $DATA", "title", "C1", "O 8.0 0.0 0.0 1.0", " $END",
                          " $EFRAG COORD=CART UNITS=BOHR", "FRAGNAME=H2ODFT", "O1 0.0 0.0 2.0", " $END"});
+    RegisterAllReaders();
     TResultData data;
     data.AddFromList(list, jftStandInp, 0, list.Count() - 1);
     ASSERT_EQ(data.fjobscount, 2);
@@ -34,6 +36,7 @@ TEST(StandInpTest, GamessDataAndEfragInBohr) {
 }
 
 TEST(StandInpTest, TranslationVectorsAndCoordinateLines) {
+    RegisterAllReaders();
     struct Case {
         std::vector<std::string> lines;
         int atoms;

@@ -13,7 +13,6 @@
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
-#include "results/results_replaced.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -478,11 +477,12 @@ TMODiagramForm::TMODiagramForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Core.FDiagramStyle.ShowLabels = ShowLabelsCheck->isChecked();
     Core.FDiagramStyle.ShowArrows = ShowArrowsCheck->isChecked();
     Core.ApplyGraphStyle();
-    FResultsListener = AddResultsReplacedListener([this] { close(); });
     AlignResizeForm(this, 0.95, 800);
 }
 
-TMODiagramForm::~TMODiagramForm() { RemoveResultsReplacedListener(FResultsListener); }
+TMODiagramForm::~TMODiagramForm() = default;
+
+void TMODiagramForm::FollowResults(const TStepGeometry& geometry) { FResults.JoinOf(geometry); }
 
 void TMODiagramForm::ShowDiagram(const std::vector<double>& alphamos, const std::vector<double>* betamos,
                                  const std::vector<std::string>* alphasyms, const std::vector<std::string>* betasyms,

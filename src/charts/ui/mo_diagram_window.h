@@ -3,6 +3,7 @@
 // Escape closes; Ctrl+C copies the level table.
 #include "charts/mo_diagram.h"
 #include "charts/ui/chart_dialogs.h"
+#include "results/results_replaced.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -17,6 +18,7 @@ class QToolButton;
 class TChartView;
 class TColorButton;
 class TOriginGrid;
+class TStepGeometry;
 
 // The energy range of a diagram typed by hand ("Y min", "Y max").
 class TChooseChartYFrameForm : public TChooseChartFrameForm {
@@ -95,6 +97,8 @@ public:
     explicit TMODiagramForm(QWidget* parent = nullptr);
     ~TMODiagramForm() override;
 
+    // The diagram that follows is of this geometry's results: it closes when they are replaced.
+    void FollowResults(const TStepGeometry& geometry);
     void ShowDiagram(const std::vector<double>& alphamos, const std::vector<double>* betamos,
                      const std::vector<std::string>* alphasyms, const std::vector<std::string>* betasyms,
                      bool hasuorro, int alphaocccount, int realbetaocccount, int firstalphamonum, int firstbetamonum,
@@ -136,6 +140,7 @@ protected:
 private:
     void Changed();
     bool FMirroring = false;
-    int FResultsListener = 0;
+    // The diagram closes with the results it came from (FollowResults).
+    TResultsReplacedMembership FResults{[this] { close(); }};
 };
 TMODiagramForm& MODiagramForm();

@@ -8,7 +8,6 @@
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
-#include "results/results_replaced.h"
 
 #include <algorithm>
 
@@ -131,14 +130,10 @@ TNMRShowForm::TNMRShowForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     connect(ShowSpectrumButton, &QPushButton::clicked, this, &TNMRShowForm::ShowNMRSpectrum);
     connect(HelpButton, &QPushButton::clicked, this, [] { OpenHelpPage("atpropstable.html"); });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    // The values belong to results that are gone.
-    FResultsListener = AddResultsReplacedListener([this] {
-        if (isVisible()) close();
-    });
     AlignForm(this, -0.98, 0);
 }
 
-TNMRShowForm::~TNMRShowForm() { RemoveResultsReplacedListener(FResultsListener); }
+TNMRShowForm::~TNMRShowForm() = default;
 
 void TNMRShowForm::RecalcEnabled() {
     const bool on = RecalcValsCheck->isChecked();
@@ -181,6 +176,7 @@ void TNMRShowForm::CoreToControls() {
 }
 
 void TNMRShowForm::ShowAnyValues(const TStepGeometry& geometry, int propnum, bool isNMR) {
+    FResults.JoinOf(geometry);
     if (isNMR) ShowValues(geometry, propnum, true, 183.6, false, true);
     else ShowValues(geometry, propnum, false, 0, true, false);
 }

@@ -4,6 +4,7 @@
 // While it is open the picture shows atom numbers; closing gives the captions
 // back. Escape closes, Ctrl+C copies the table, Ctrl+A in the group list selects all.
 #include "charts/nmr_table.h"
+#include "results/results_replaced.h"
 
 #include <QWidget>
 
@@ -70,6 +71,9 @@ private:
     void CoreToControls();
     void RecalcEnabled();
     bool FShown = false;
-    int FResultsListener = 0;
+    // The values belong to the results they came from: gone with them, the window closes.
+    TResultsReplacedMembership FResults{[this] {
+        if (isVisible()) close();
+    }};
 };
 TNMRShowForm& NMRShowForm();

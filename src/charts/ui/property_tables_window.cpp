@@ -5,7 +5,6 @@
 #include "foundation/ui/table_grid.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
-#include "results/results_replaced.h"
 #include "results/step_geometry.h"
 
 #include <QCheckBox>
@@ -74,16 +73,13 @@ TSpinSpinConstShowForm::TSpinSpinConstShowForm(QWidget* parent)
     connect(CopyBigButton, &QPushButton::clicked, this, [this] { OriginGrid1->CopyAllToClipboard(); });
     connect(CopyNarrowButton, &QPushButton::clicked, this, [this] { OriginGrid2->CopyAllToClipboard(); });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    // The window keeps copies of the couplings; it closes with the results it came from.
-    FResultsListener = AddResultsReplacedListener([this] {
-        if (isVisible()) close();
-    });
     AlignForm(this);
 }
 
-TSpinSpinConstShowForm::~TSpinSpinConstShowForm() { RemoveResultsReplacedListener(FResultsListener); }
+TSpinSpinConstShowForm::~TSpinSpinConstShowForm() = default;
 
 void TSpinSpinConstShowForm::ShowSSConsts(const TStepGeometry& geometry) {
+    FResults.JoinOf(geometry);
     FElements.clear();
     if (const TJobData* job = geometry.FParentJob)
         for (int i = 0; i < job->fatoms.Count(); ++i) FElements.push_back(job->fatoms[i]);

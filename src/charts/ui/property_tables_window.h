@@ -4,6 +4,8 @@
 // Escape closes, Ctrl+C copies the table shown.
 #include <QWidget>
 
+#include "results/results_replaced.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,7 +40,10 @@ protected:
 private:
     std::vector<int> FElements;
     std::vector<struct TConnectionData> FCouplings;
-    int FResultsListener = 0;
+    // The window keeps copies of the couplings; it closes with the results they came from.
+    TResultsReplacedMembership FResults{[this] {
+        if (isVisible()) close();
+    }};
 };
 TSpinSpinConstShowForm& SpinSpinConstShowForm();
 

@@ -9,7 +9,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/notifier.h"
-#include "results/results_replaced.h"
+#include "results/result_data.h"
 
 #include <algorithm>
 
@@ -196,15 +196,11 @@ TSpectrumForm::TSpectrumForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
     Chart1->OnZoom = [this] { Core.AfterZoom(); };
     Chart1->OnMouseUp = [this](int, int, bool) { Core.AfterZoom(); };
     Chart1->OnReset = [this] { Core.ResetRanges(); };
-    FResultsListener = AddResultsReplacedListener([this] {
-        if (Core.ResultsReplaced()) close();
-        MirrorControls();
-    });
     AlignResizeForm(this, 0.88, 600);
     MirrorControls();
 }
 
-TSpectrumForm::~TSpectrumForm() { RemoveResultsReplacedListener(FResultsListener); }
+TSpectrumForm::~TSpectrumForm() = default;
 
 QWidget* TSpectrumForm::BuildBroadeningPanel() {
     using namespace spectrumform_detail;
@@ -383,16 +379,19 @@ void TSpectrumForm::ShowView() {
 }
 
 void TSpectrumForm::ViewVibrSpectrum(const TResultData& results, TPicture& pic, int jobnum, bool irintens) {
+    FResults.Join(results.ReplacedListeners);
     Run([&] { Core.ViewVibrSpectrum(results, pic, jobnum, irintens); });
     ShowView();
 }
 
 void TSpectrumForm::ViewAnharmSpectrum(const TResultData& results, int jobnum, int sptype) {
+    FResults.Join(results.ReplacedListeners);
     Run([&] { Core.ViewAnharmSpectrum(results, jobnum, sptype); });
     ShowView();
 }
 
 void TSpectrumForm::ViewTDDFTSpectrum(const TResultData& results, TStepGeometry* geometry, int tdgraphtype) {
+    FResults.Join(results.ReplacedListeners);
     Run([&] { Core.ViewTDDFTSpectrum(results, geometry, tdgraphtype); });
     ShowView();
     const TSpectrumWarningWindow& w = SpectrumWarningWindow();

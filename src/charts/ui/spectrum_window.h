@@ -4,6 +4,7 @@
 // Keys: Enter in an edit applies it, Escape closes, and on the chart "+"/"-"
 // zoom, Backspace undoes the zoom, Home resets the ranges, arrows scroll.
 #include "charts/spectrum_core.h"
+#include "results/results_replaced.h"
 
 #include <QWidget>
 
@@ -101,7 +102,11 @@ private:
     // Runs a handler of the core; a number error is shown as the program shows errors.
     void Run(const std::function<void()>& handler);
     void ShowView();
-    int FResultsListener = 0;
+    // A spectrum of results is gone with them; one of given values stays.
+    TResultsReplacedMembership FResults{[this] {
+        if (Core.ResultsReplaced()) close();
+        MirrorControls();
+    }};
     bool FMirroring = false;
 };
 

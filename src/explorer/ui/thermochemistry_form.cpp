@@ -18,7 +18,6 @@
 #include "foundation/ui/window_placement.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
-#include "results/results_replaced.h"
 
 namespace thermform {
 QString QS(const std::string& s) { return QString::fromStdString(s); }
@@ -115,18 +114,17 @@ TComputeThermodFuncsForm::TComputeThermodFuncsForm(QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, [this] {
         if (ShowHelp) ShowHelp();
     });
-    // Job numbers go stale when the results are replaced or a job is deleted.
-    FListenerId = AddResultsReplacedListener([this] { FJobGone = true; });
     AlignForm(this, 0, -1);
 }
 
-TComputeThermodFuncsForm::~TComputeThermodFuncsForm() { RemoveResultsReplacedListener(FListenerId); }
+TComputeThermodFuncsForm::~TComputeThermodFuncsForm() = default;
 
 void TComputeThermodFuncsForm::Proceed(TResultData& results, int jobnum) {
     if (jobnum < 0 || jobnum >= results.fjobscount) return;
     FResultData = &results;
     FJobNum = jobnum;
     FJobGone = false;
+    FResults.Join(results.ReplacedListeners);
     const TJobData& job = *results.Job(jobnum);
     const TThermochemRec& t = job.FThermochemData;
     TemperEdit->setText(thermform::QS(t.Temper ? FloatToStr(*t.Temper) : "298.15"));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "molecule/thermochemistry.h"
+#include "results/results_replaced.h"
 
 class QCheckBox;
 class QComboBox;
@@ -62,8 +63,9 @@ public:
     QPlainTextEdit* OutMemo;
 
 private:
-    int FListenerId = -1;
     bool FJobGone = false; // the results changed after Proceed
+    // Job numbers go stale when the results are replaced or a job is deleted.
+    TResultsReplacedMembership FResults{[this] { FJobGone = true; }};
     double FFileEnergy = 0;  // the job's energy as read, and the text the box was given for it
     QString FFileEnergyText;
 };

@@ -52,7 +52,8 @@ public:
     QPlainTextEdit* FilesMemo;
     QLabel* LinesCountLabel; // "N lines"
 
-    // Answers the file dialogs in their place when set (tests).
+    // Answers the file dialogs in their place when set: the files the user must choose,
+    // chosen by tests.
     static std::function<void(TBatchFileDialog&)> FileDialogs;
     static std::vector<std::string> AskOpenFiles(QWidget* parent, const QString& title, const QString& filter,
                                                  bool multiple);

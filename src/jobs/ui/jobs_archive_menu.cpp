@@ -48,7 +48,7 @@ void ViewContentsOfJobsArchive(QWidget& owner, TMolecule& mol, TPicture& pic) {
 
 void ClearJobsArchive(QWidget& owner) {
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
-    if (!JobsArchiveQuestion("Clear the jobs archive?", qv::kProgramCaption)) return;
+    if (!AskArchiveQuestion("Clear the jobs archive?", qv::kProgramCaption)) return;
     // The archive window must not keep nodes of freed records.
     Tjobsbaseform* window = ExistingJobsBaseForm(owner);
     const bool shown = window && window->JobsBase() == &MainJobsBase();

@@ -44,12 +44,10 @@
 
 TSortParams CustomSParams = DefaultSortParams();
 
-std::function<bool(const std::string&, const std::string&)> JobsArchiveQuestion = [](const std::string& text,
-                                                                                       const std::string& caption) {
-    return QMessageBox::question(DialogOpener(), QString::fromStdString(caption),
-                                 QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Ok) == QMessageBox::Ok;
-};
+bool AskArchiveQuestion(const std::string& text, const std::string& caption) {
+    return QMessageBox::question(DialogOpener(), QString::fromStdString(caption), QString::fromStdString(text),
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+}
 
 namespace jobsbaseform_detail {
 
@@ -454,7 +452,7 @@ void Tjobsbaseform::DeleteSelected() {
     const int n = static_cast<int>(jobs.size());
     const std::string q =
         "Do you want do delete this " + std::to_string(n) + " item" + (n > 1 ? "s" : "") + " from the archive?";
-    if (!JobsArchiveQuestion(q, "Delete confirmation")) return;
+    if (!AskArchiveQuestion(q, "Delete confirmation")) return;
     {
         const QSignalBlocker block(jobstree);
         jobsbaseform_detail::RemoveJobNodes(jobstree->invisibleRootItem(),

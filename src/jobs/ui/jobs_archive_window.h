@@ -28,8 +28,8 @@ enum TViewState { vsViewMol = 0, vsViewInfo = 1, vsViewSource = 2 };
 
 // The custom hierarchy of the archive window.
 extern TSortParams CustomSParams;
-// The OK/Cancel questions of the archive (tests answer them).
-extern std::function<bool(const std::string& text, const std::string& caption)> JobsArchiveQuestion;
+// An OK/Cancel question of the archive: true for OK.
+bool AskArchiveQuestion(const std::string& text, const std::string& caption);
 
 class Tjobsbaseform : public QDialog {
     Q_OBJECT

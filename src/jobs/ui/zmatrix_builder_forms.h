@@ -33,6 +33,7 @@ struct TZmatFocus {};                      // the main window takes the focus
 struct TZmatRedraw {};                     // the molecule changed (dummy atoms)
 using TZmatPictureRequest = std::variant<TZmatPrepare, TZmatRestore, TZmatShowAtoms, TZmatCaption, TZmatFocus, TZmatRedraw>;
 
+// The picture is the main window's: the builder borrows it through one typed request.
 struct TZmatPictureHooks {
     std::function<void(const TZmatPictureRequest&)> Request;
 };

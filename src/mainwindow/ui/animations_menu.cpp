@@ -8,8 +8,10 @@
 #include "mainwindow/ui/animation_parameter_forms.h"
 #include "mainwindow/ui/animation_frames_window.h"
 #include "mainwindow/ui/custom_gif_form.h"
+#include "mainwindow/ui/explorer_windows.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_input.h"
+#include "platform/notifier.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -19,8 +21,8 @@
 #include <memory>
 
 namespace animationsui {
-// Runs the installed per-frame procedure from a zero-interval timer while one is installed,
-// and draws the picture after each frame.
+// Runs the per-frame procedure from a zero-interval timer while one is set, and draws the
+// picture after each frame.
 class TAnimIdleDriver : public QObject {
 public:
     explicit TAnimIdleDriver(TMainForm& form) : QObject(&form), FForm(form) {
@@ -30,12 +32,6 @@ public:
     }
     void SetSpecProc(std::function<void()> p) {
         FProc = std::move(p);
-        if (!FProc) FTimer->stop();
-    }
-    void EnableMoving() {
-        if (FProc) FTimer->start();
-    }
-    void WatchMovingEnabled() {
         if (FProc) FTimer->start();
         else FTimer->stop();
     }
@@ -56,16 +52,52 @@ private:
     std::function<void()> FProc;
 };
 
-// The main window's builder of each frame series the results window requests.
-struct TFrameBuilders {
-    TMainWindowCore& Core;
-    bool operator()(const TFrequencyFramesRequest& r) const {
-        return PrepareFrequencyAnimation(Core, r.JobNum, r.FreqNum, r.Scale);
-    }
-    bool operator()(const TOptFramesRequest& r) const { return PrepareOptAnimation(Core, r.JobNum, r.ScanNum); }
-    bool operator()(const TScanFramesRequest& r) const { return PrepareScanAnimation(Core, r.JobNum); }
-    bool operator()(const TTrajFramesRequest&) const { return PrepareTrajAnimation(Core); }
-};
+// The frames window at the first of the frames just built.
+bool ShowBuilt(TMainForm& form) {
+    AnimShotsForm(form).Proceed();
+    return true;
+}
+
+bool AskFreqAnimParams(TFreqAnimParams& p) {
+    return FreqAnimForm()->GetAnimParams(p.shotscount, p.begphase, p.lastphase, p.scale, p.rebond);
+}
+
+bool AskRotAnimParams(TRotAnimParams& p) {
+    return RotAnimForm()->GetAnimParams(p.shotscount, p.begangle, p.lastangle, p.rotpoint, p.rotaxis, p.naturalaxis);
+}
+
+// The dialog "Scan animation" when `possible`; false when not possible or cancelled.
+bool AskScanParams(bool possible, TScanAnimParams& p) { return possible && ScanAnimationStepsForm()->GetScanParams(p); }
+
+bool RefusedForNothing(const std::string& refusal) {
+    if (refusal.empty()) return false;
+    qv::GetNotifier().ShowMessage(refusal);
+    return true;
+}
+
+bool BuildFrames(TMainForm& form, const TFrequencyFramesRequest& r) {
+    std::optional<TFreqAnimParams> p = FrequencyAnimationStart(form.Core.Doc.Results, r.JobNum, r.FreqNum, r.Scale);
+    if (!p || !AskFreqAnimParams(*p)) return false;
+    return PrepareFrequencyAnimation(form.Core, r.JobNum, r.FreqNum, *p) && ShowBuilt(form);
+}
+
+bool BuildFrames(TMainForm& form, const TOptFramesRequest& r) {
+    TScanAnimParams p;
+    if (!AskScanParams(CanPrepareOptAnimation(form.Core.Doc.Results, r.JobNum, r.ScanNum), p)) return false;
+    return PrepareOptAnimation(form.Core, r.JobNum, r.ScanNum, p) && ShowBuilt(form);
+}
+
+bool BuildFrames(TMainForm& form, const TScanFramesRequest& r) {
+    TScanAnimParams p;
+    if (!AskScanParams(CanPrepareScanAnimation(form.Core.Doc.Results, r.JobNum), p)) return false;
+    return PrepareScanAnimation(form.Core, r.JobNum, p) && ShowBuilt(form);
+}
+
+bool BuildFrames(TMainForm& form, const TTrajFramesRequest&) {
+    TScanAnimParams p;
+    if (!AskScanParams(CanPrepareTrajAnimation(form.Core.Doc.Results), p)) return false;
+    return PrepareTrajAnimation(form.Core, p) && ShowBuilt(form);
+}
 
 QPointer<TAnimIdleDriver> Driver;
 // The results window's animation; it outlives the window's tree and never touches it when freed.
@@ -77,20 +109,43 @@ bool AnimationIdleRunning() {
     return animationsui::Driver && animationsui::Driver->Running();
 }
 
-void InstallAnimationDialogs(TMainForm& form) {
-    TAnimationDialogs& d = AnimationDialogs();
-    d.GetFreqAnimParams = [](TFreqAnimParams& p) {
-        return FreqAnimForm()->GetAnimParams(p.shotscount, p.begphase, p.lastphase, p.scale, p.rebond);
-    };
-    d.GetRotAnimParams = [](TRotAnimParams& p) {
-        return RotAnimForm()->GetAnimParams(p.shotscount, p.begangle, p.lastangle, p.rotpoint, p.rotaxis, p.naturalaxis);
-    };
-    d.GetFreq = [](const TResultData& r, int& j, int& m) { return GetFreqNumForm()->GetFreq(r, j, m); };
-    d.GetScanJob = [](const TResultData& r, int& j) { return GetFreqNumForm()->GetScanJob(r, j); };
-    d.GetScanParams = [](TScanAnimParams& p) { return ScanAnimationStepsForm()->GetScanParams(p); };
-    d.ShowAnimation = [f = &form] { AnimShotsForm(*f).Proceed(); };
-    d.ShowCustomAniGif = [] { CustomAniGifForm()->Proceed(); };
+bool TExplorerWindows::operator()(const TFrequencyFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
+bool TExplorerWindows::operator()(const TOptFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
+bool TExplorerWindows::operator()(const TScanFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
+bool TExplorerWindows::operator()(const TTrajFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
+
+void Moleculerotation1Click(TMainForm& form) {
+    TRotAnimParams p = RotationAnimationStart(form.Core.Picture);
+    if (!animationsui::AskRotAnimParams(p)) return;
+    PrepareRotationAnimation(form.Core, p);
+    animationsui::ShowBuilt(form);
 }
+
+void Frequenciesanimation1Click(TMainForm& form) {
+    const TResultData& results = form.Core.Doc.Results;
+    if (animationsui::RefusedForNothing(FrequencyAnimationRefusal(results))) return;
+    TFrequencyFramesRequest r{0, 0, 0.5};
+    if (GetFreqNumForm()->GetFreq(results, r.JobNum, r.FreqNum)) animationsui::BuildFrames(form, r);
+}
+
+void Scananimation1Click(TMainForm& form) {
+    const TResultData& results = form.Core.Doc.Results;
+    if (animationsui::RefusedForNothing(ScanAnimationRefusal(results))) return;
+    TScanFramesRequest r;
+    if (GetFreqNumForm()->GetScanJob(results, r.JobNum)) animationsui::BuildFrames(form, r);
+}
+
+void MultipleXYZfileanimation1Click(TMainForm& form) {
+    if (animationsui::RefusedForNothing(TrajectoryAnimationRefusal(form.Core.Doc.Results))) return;
+    animationsui::BuildFrames(form, TTrajFramesRequest{});
+}
+
+void Customanimation1Click(TMainForm& form) {
+    PrepareCustomAnimation(form.Core);
+    animationsui::ShowBuilt(form);
+}
+
+void Buildanimagedgiffilefromasetofbitmapjpegfiles1Click() { CustomAniGifForm()->Proceed(); }
 
 void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
     QMenu* create = menu->addMenu("Create animation");
@@ -100,13 +155,13 @@ void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
         a->setObjectName(name);
         QObject::connect(a, &QAction::triggered, &form, [command] { command(); });
     };
-    TMainWindowCore* core = &form.Core;
-    add("Moleculerotation1", "Molecule rotation", [core] { Moleculerotation1Click(*core); });
-    add("Frequenciesanimation1", "Frequencies animation", [core] { Frequenciesanimation1Click(*core); });
-    add("Scananimation1", "Scan animation", [core] { Scananimation1Click(*core); });
+    TMainForm* f = &form;
+    add("Moleculerotation1", "Molecule rotation", [f] { Moleculerotation1Click(*f); });
+    add("Frequenciesanimation1", "Frequencies animation", [f] { Frequenciesanimation1Click(*f); });
+    add("Scananimation1", "Scan animation", [f] { Scananimation1Click(*f); });
     add("MultipleXYZfileanimation1", "Trajectory animation (from multiple XYZ file)",
-        [core] { MultipleXYZfileanimation1Click(*core); });
-    add("Customanimation1", "Custom animation", [core] { Customanimation1Click(*core); });
+        [f] { MultipleXYZfileanimation1Click(*f); });
+    add("Customanimation1", "Custom animation", [f] { Customanimation1Click(*f); });
     add("Buildanimagedgiffilefromasetofbitmapjpegfiles1",
         "Build animated gif file from a set of bitmap/jpeg files or Clipboard pictures",
         Buildanimagedgiffilefromasetofbitmapjpegfiles1Click);
@@ -115,28 +170,20 @@ void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
 void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
     using animationsui::Driver;
     if (!Driver) Driver = new animationsui::TAnimIdleDriver(form);
-    TResultAnimationHooks& h = anim.Hooks;
     // The picture's motion loop runs the frames between its own passes and draws after them;
     // without it a timer of our own does.
-    h.SetSpecProc = [](std::function<void()> p) {
+    anim.Hooks.RunningChanged = [a = &anim] {
+        const bool running = a->SpecProc() != TSpecProcKind::None;
+        std::function<void()> frame;
+        if (running) frame = [a] { a->RunFrame(); };
         if (TPictureInput* pi = PictureInput()) {
-            pi->Loop.SpecProcAssigned = static_cast<bool>(p);
-            pi->Loop.T.SpecProc = std::move(p);
+            pi->Loop.SpecProcAssigned = running;
+            pi->Loop.T.SpecProc = std::move(frame);
+            if (running) pi->EnableMoving();
+            else pi->WatchMovingEnabled();
         } else if (Driver) {
-            Driver->SetSpecProc(std::move(p));
+            Driver->SetSpecProc(std::move(frame));
         }
-    };
-    h.EnableMoving = [] {
-        if (TPictureInput* pi = PictureInput()) pi->EnableMoving();
-        else if (Driver) Driver->EnableMoving();
-    };
-    h.WatchMovingEnabled = [] {
-        if (TPictureInput* pi = PictureInput()) pi->WatchMovingEnabled();
-        else if (Driver) Driver->WatchMovingEnabled();
-    };
-    TMainWindowCore* core = &form.Core;
-    h.PrepareFrames = [core](const TAnimationFramesRequest& r) {
-        return std::visit(animationsui::TFrameBuilders{*core}, r);
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's side of the animations: the "Create animation" menu, the dialogs the
-// builders ask, and the idle-time driver of the results tree's mode and step animations.
+// builders need (asked before they build, for the menu and for the results window's frame
+// series), and the idle-time driver of the results tree's mode and step animations.
 #include <functional>
 
 class QMenu;
@@ -11,10 +12,15 @@ class Tresultdataform;
 
 // Adds "Create animation" (and its commands) to a menu.
 void BuildAnimationMenu(TMainForm& form, QMenu* menu);
-// The builders' dialogs (the main window installs them with its hooks).
-void InstallAnimationDialogs(TMainForm& form);
+// The commands of "Create animation": each asks its dialogs, builds the frames and shows them.
+void Moleculerotation1Click(TMainForm& form);
+void Frequenciesanimation1Click(TMainForm& form);
+void Scananimation1Click(TMainForm& form);
+void MultipleXYZfileanimation1Click(TMainForm& form);
+void Customanimation1Click(TMainForm& form);
+void Buildanimagedgiffilefromasetofbitmapjpegfiles1Click();
 // Connects a results animation to the main window: its per-frame procedure runs once per idle
-// pass and the picture is drawn after it; the builders serve its save commands.
+// pass and the picture is drawn after it.
 void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form);
 // Gives the results window its mode and step animations with their panels' controls; the
 // results window's hooks connect them (`ConnectResultAnimation`).

@@ -30,13 +30,10 @@
 #include "scene/molecule_view.h"
 
 
-std::function<bool(TCrystABCParams& cell, bool canapply, bool& apply)> CrystCellParamsQuery;
-
 namespace crystalcommands {
 
 bool AskCell(TCrystABCParams& cell, bool canapply, bool& apply) {
     apply = false;
-    if (CrystCellParamsQuery) return CrystCellParamsQuery(cell, canapply, apply);
     return GetCellParamsForm().GetCellParams(cell, canapply, apply);
 }
 
@@ -146,19 +143,6 @@ void BuildCrystalCellMenu(TMainForm* form, QMenu* tools) {
         BuildCellsFromCartesianAndParamsCommand);
     add("BuildcellsfromCartesiancoordinatesand3latticevectors1",
         "Build cells from Cartesian coordinates and 3 lattice vectors", BuildCellsFromCartesianAnd3VectorsCommand);
-}
-
-void ConnectLatticeSearch(TLatticeToolsHooks& h) {
-    h.Pause = [](int ms) { SafeSleep(ms); };
-    h.SearchProgress = [started = false](double f) mutable {
-        TProgressShowForm& p = ProgressShowForm();
-        if (!started || f == 0) {
-            p.PrepareWithCaption(1, "Finding lattice vectors", "Cancel");
-            started = true;
-        }
-        return p.OutProc(f);
-    };
-    h.SearchFinished = [] { ProgressShowForm().Finish(); };
 }
 
 void InstallCrystToolsWindows(TMainForm& form) {

@@ -2,23 +2,12 @@
 // The Tools menu's "Crystallography/PBC tools": fractional and Cartesian coordinates of the
 // current molecule and crystal jobs built from it; and the windows of the results window's
 // crystal tools (lattice dialogs, fragments extractor, new crystal jobs).
-#include <functional>
-
-#include "molecule/cell_parameters.h"
-
 class QMenu;
-struct TLatticeToolsHooks;
 class TMainForm;
-
-// The cell-parameters dialog (tests replace it): true when confirmed, apply when the
-// "Apply current structure as .cif file" button closed it.
-extern std::function<bool(TCrystABCParams& cell, bool canapply, bool& apply)> CrystCellParamsQuery;
 
 void BuildCrystalCellMenu(TMainForm* form, QMenu* tools);
 // Installs the fragments extractor's links to the main window.
 void InstallCrystToolsWindows(TMainForm& form);
-// The lattice tools' search shows the shared progress window and pauses while messages run.
-void ConnectLatticeSearch(TLatticeToolsHooks& h);
 
 void RecountFractionalToCartesianCommand(TMainForm& form);
 void RecountCartesianToFractionalCommand(TMainForm& form);

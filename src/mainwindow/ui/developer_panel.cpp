@@ -71,7 +71,7 @@ TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(for
     connect(AddButton("SpeedButton26", "Molecular mechanics"), &QPushButton::clicked, this,
             [this] { RunMolecularMechanics(FForm, false); });
     AddButton("SpeedButton1", "Test orbitals"); // does nothing
-    AddDeveloperTestButtons(FForm, body, lay, TestHooks, euleranglesmemo);
+    AddDeveloperTestButtons(FForm, body, lay, TestDialogs, euleranglesmemo);
     lay->addStretch(1);
     hide();
 }

@@ -19,7 +19,7 @@ public:
     // Shows the panel when hidden and hides it when shown.
     void ToggleVisible();
     // Where the test buttons ask for files and texts (tests replace them).
-    TDeveloperTestsHooks TestHooks;
+    TDeveloperDialogs TestDialogs;
     QPlainTextEdit* euleranglesmemo = nullptr;
 
 private:

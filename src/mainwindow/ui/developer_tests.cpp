@@ -105,11 +105,11 @@ void RunOptimiserTuning(TMainForm* form, const QString& structurefile, const QSt
     TMolMechProcessor::StartStepRAng = keepang;
 }
 
-void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, TDeveloperTestsHooks& hooks,
+void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, TDeveloperDialogs& dialogs,
                              QPlainTextEdit*& euleranglesmemo) {
     using namespace devtests;
-    if (!hooks.Ask)
-        hooks.Ask = [panel](TDeveloperQuestion& question) {
+    if (!dialogs.Ask)
+        dialogs.Ask = [panel](TDeveloperQuestion& question) {
             return std::visit(Overloads{
                                   [panel](TDevSaveFileQuestion& q) {
                                       q.File = QFileDialog::getSaveFileName(panel);
@@ -131,7 +131,7 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
                               },
                               question);
         };
-    TDeveloperTestsHooks* h = &hooks;
+    TDeveloperDialogs* h = &dialogs;
 
     QObject::connect(Add(panel, lay, "Button10", "Smaller atoms"), &QPushButton::clicked, panel, [form] {
         TScheme& info = DrawScheme(form->Core.Picture);

@@ -19,12 +19,13 @@ struct TDevOpenFilesQuestion { int Count = 0; QStringList Files; }; // Count fil
 struct TDevTextQuestion { QString Text; };                       // the text of "All captions"
 using TDeveloperQuestion = std::variant<TDevSaveFileQuestion, TDevOpenFilesQuestion, TDevTextQuestion>;
 
-struct TDeveloperTestsHooks {
+// The panel's own dialogs: the buttons ask them and nothing else; tests answer instead.
+struct TDeveloperDialogs {
     std::function<bool(TDeveloperQuestion&)> Ask; // the file and input dialogs when not set
 };
 
 // Adds the buttons (and the memo of Euler angles) to the panel's layout.
-void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, TDeveloperTestsHooks& hooks,
+void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, TDeveloperDialogs& dialogs,
                              QPlainTextEdit*& euleranglesmemo);
 // The tuning run of the built-in optimiser on a structure file; lines of "tmpoutdata.txt" go
 // to outfile after every run.

@@ -3,7 +3,7 @@
 // of explorer/explorer_requests.h, each returning false when nothing was shown or the user
 // cancelled. The graph windows are opened in graph_hooks.cpp, the spectra, property tables and
 // chooser in launcher_hooks.cpp, the crystal tools in crystal_view_hooks.cpp and crystal_menu.cpp,
-// the rest in results_window.cpp.
+// the frame series in animations_menu.cpp, the rest in results_window.cpp.
 #include "explorer/explorer_requests.h"
 
 class TMainForm;
@@ -72,6 +72,12 @@ public:
     // crystal_menu.cpp
     bool operator()(TRedefMatrixQuestion& q) const;
     bool operator()(TSlabParamsQuestion& q) const;
+
+    // animations_menu.cpp
+    bool operator()(const TFrequencyFramesRequest& r) const;
+    bool operator()(const TOptFramesRequest& r) const;
+    bool operator()(const TScanFramesRequest& r) const;
+    bool operator()(const TTrajFramesRequest& r) const;
 
 private:
     TMainForm& FForm;

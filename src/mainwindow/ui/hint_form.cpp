@@ -160,7 +160,9 @@ void ShowSpecialWarning(int num, const std::string& text) {
 
 void ShowReadNotes(const std::vector<TReadNote>& notes) {
     for (const TReadNote& n : notes) {
-        if (n.Warning) {
+        if (!n.Errors.empty()) {
+            AskFoundErrors(n.Errors);
+        } else if (n.Warning) {
             ShowSpecialWarning(n.Num, n.Text);
         } else if (qv::GetRandom().Next() < 0.2) {
             HintForm()->ShowSpecialHint(n.Num);

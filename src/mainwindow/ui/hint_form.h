@@ -64,6 +64,6 @@ TShowWarningForm* ShowWarningForm();
 // Special warning num in the warning window, unless the user switched it off.
 void ShowSpecialWarning(int num, const std::string& text);
 // The notes of a read file, in order: a hint is shown by the hint window one time in five
-// (a random draw), a warning by ShowSpecialWarning. The main window installs it as
+// (a random draw), a warning by ShowSpecialWarning, the errors of an analysis by AskFoundErrors. The main window installs it as
 // the ShowReadNotes hook of its results and of the spectrum window.
 void ShowReadNotes(const std::vector<TReadNote>& notes);

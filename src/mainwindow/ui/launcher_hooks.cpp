@@ -32,6 +32,7 @@ void ShowMOEnergies(const TStepGeometry* geom) {
     std::vector<double> beta;
     if (m.BetaMOsCount > 0)
         beta.assign(m.BetaMOs.begin(), m.BetaMOs.begin() + std::min<size_t>(m.BetaMOs.size(), size_t(m.BetaMOsCount)));
+    MODiagramForm().FollowResults(*geom);
     MODiagramForm().ShowDiagram(alpha, m.BetaMOsCount > 0 ? &beta : nullptr, m.HasSyms ? &m.AlphaSyms : nullptr,
                                 m.HasSyms ? &m.BetaSyms : nullptr, m.IsUOrROHF(), m.AlphaOccMOsCount,
                                 m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);

@@ -141,7 +141,7 @@ const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
         &TMainForm::InstallReadNoteHooks,
         &TMainForm::InstallSpectrumWarningHooks,
         &TMainForm::InstallPictureInputHooks,  &TMainForm::InstallEditCommandHooks,
-        &TMainForm::InstallZmatrixBuildHooks,  &TMainForm::InstallAnimationDialogHooks,
+        &TMainForm::InstallZmatrixBuildHooks,
     };
     return installers;
 }
@@ -248,7 +248,6 @@ void TMainForm::InstallEditCommandHooks() { FEditCommands->InstallHooks(); }
 
 void TMainForm::InstallZmatrixBuildHooks() { InstallZmatPictureHooks(this); }
 
-void TMainForm::InstallAnimationDialogHooks() { InstallAnimationDialogs(*this); }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     // The document changed outside a command of the core: its changes are shown now.

@@ -110,7 +110,6 @@ private:
     void InstallPictureInputHooks();
     void InstallEditCommandHooks();
     void InstallZmatrixBuildHooks();
-    void InstallAnimationDialogHooks();
     void SaveQvd();
     void SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&));
     void SaveSearchPresetsMenu();

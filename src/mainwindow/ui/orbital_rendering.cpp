@@ -18,7 +18,6 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
-#include "results/results_replaced.h"
 #include "results/step_geometry.h"
 #include "tools/ui/section_chooser.h"
 
@@ -85,7 +84,7 @@ void RenderOrbitals(TMainForm& form, const TOrbitalsMatrixList& list, const std:
     TRenderOrbitalsResult r = RenderOrbitals(data, list, codes, grid, deleteold,
                                              [&](int entry, double f) { return progress.OutProc((entry + f) / n); });
     progress.Finish();
-    if (deleteold) NotifyResultsReplaced();
+    if (deleteold) data.ReplacedListeners.Notify();
     if (!r.message.empty()) qv::GetNotifier().ShowMessage(r.message, qv::MessageKind::Information);
     if (savetocubefile && !r.cancelled && r.made > 0) {
         const QString name = QFileDialog::getSaveFileName(&form, "Save cubes", QString(), "Cube files (*.cub)");

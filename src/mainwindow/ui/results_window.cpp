@@ -178,7 +178,6 @@ void InstallResultsWindow(TMainForm& form, Tresultdataform& window) {
     ComputeThermodFuncsForm().ShowHelp = [] { OpenWebPage(HelpPageUrl("help/thermodynamicfunctions.html")); };
     ConnectPropertyTables(form);
     InstallCrystalViewHooks(*w);
-    ConnectLatticeSearch(w->Tree.Cryst.LatticeHooks);
     w->CubePanel()->GetImageSaveParameters = [&form](int& width, int& height, bool& savejpg, bool& antialias) {
         bool met = false, crop = false;
         return ImCapForm(form, form.Core.Picture)

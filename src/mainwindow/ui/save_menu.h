@@ -21,7 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The file name chosen in a save dialog (filter in Qt form, preset name); empty
-// when cancelled. Tests replace it.
+// when cancelled. A file the user must choose: tests choose it here instead.
 extern std::function<std::string(QWidget* parent, const std::string& filter, const std::string& preset)>
     SaveCommandsFileChooser;
 

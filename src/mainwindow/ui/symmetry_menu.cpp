@@ -327,39 +327,11 @@ void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {
     StandardModeItem->setChecked(true);
 }
 
-void InstallStructuresCombinerServices() {
-    EditCustomWeightsHook = [](const std::vector<std::string>& atoms, std::vector<double>& weights) {
-        TExportDataForm& f = ExportDataForm();
-        TOriginGrid& g = *f.OriginGrid1;
-        g.SetColCount(2);
-        g.SetRowCount(int(atoms.size()) + 1);
-        g.SetFixedRows(1);
-        g.SetCells(0, 0, "Atom");
-        g.SetCells(1, 0, "Weight");
-        for (std::size_t i = 0; i < atoms.size(); ++i) {
-            g.SetCells(0, int(i) + 1, atoms[i]);
-            g.SetCells(1, int(i) + 1, FloatToStr(weights[i]));
-        }
-        if (!f.ShowEditing(1, true, true, true, true, false)) return false;
-        std::vector<double> w = weights;
-        try {
-            for (std::size_t i = 0; i < atoms.size() && int(i) + 1 < f.FResultTable.RowCount(); ++i)
-                w[i] = StrToFloat(f.FResultTable.Cells(1, int(i) + 1));
-        } catch (const std::exception& e) {
-            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-            return false;
-        }
-        weights = w;
-        return true;
-    };
-}
-
 void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools) {
     TMolecule& mol = form->Core.Doc.Molecule;
     InstallRunningCopies(mol);
     TPicture& pic = form->Core.Picture;
     TScene& scene = form->Core.Scene;
-    InstallStructuresCombinerServices();
     QMenu* m = tools->addMenu("Structures combiner");
     m->setObjectName("Structurescomparer1");
     auto add = [form, m](const char* name, const QString& caption, std::function<void()> fn) {

@@ -15,8 +15,6 @@ class TComparer;
 
 void BuildPointGroupMenu(TMainForm* form, QMenu* edit);
 void BuildStructuresCombinerMenu(TMainForm* form, QMenu* tools);
-// The weights table of the comparer window.
-void InstallStructuresCombinerServices();
 
 // The point-group finder takes the search mode checked in "Group identification mode".
 void UpdatePointGroupsSearchMode();

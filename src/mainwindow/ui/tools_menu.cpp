@@ -87,7 +87,6 @@ void RunOpenedFileInGaussian(TMainForm* form) {
 
 void BuildToolsCommandsItems(TMainForm* form, QMenu* tools) {
     using namespace toolscommands;
-    ExtractPropsHintsOff = [](bool off) { Options.FDoNotShowSpecHints = off; };
 
     Item(tools, "Createinputfile2", "Create input file", form, [] {
         OpenWebPage(HelpPageUrl("help/whynoinputbuilder.html"));

@@ -5,18 +5,18 @@
 #include "platform/notifier.h"
 #include "scene/scene_build.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QKeySequence>
-
-std::function<void()> ToolsCenterViewHook;
 
 void ToolsRedrawScene(TMolecule& mol, TPicture& pic, TScene& scene) {
     GenerateScene(pic, scene, mol);
     mol.NoteChange({.Frame = true});
 }
 
-void ToolsCenterView() {
-    if (ToolsCenterViewHook) ToolsCenterViewHook();
+void ToolsCenterView(QWidget* owner) {
+    if (!owner) return;
+    if (auto* a = owner->findChild<QAction*>("scaletofitaction")) a->trigger();
 }
 
 void RunReportingErrors(const std::function<void()>& action) {

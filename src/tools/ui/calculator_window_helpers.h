@@ -16,11 +16,11 @@ class QLabel;
 class QGridLayout;
 class QAbstractButton;
 
-// Fits the main picture to the molecule ("Center"); installed by the main window.
-extern std::function<void()> ToolsCenterViewHook;
 // Rebuilds the scene of the picture and redraws the main picture.
 void ToolsRedrawScene(TMolecule& mol, TPicture& pic, TScene& scene);
-void ToolsCenterView();
+// Fits the picture of the window that owns a tool window to the molecule: its "Center" action
+// (scaletofitaction), when it has one.
+void ToolsCenterView(QWidget* owner);
 
 inline QString QStr(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())); }
 inline std::string StdStr(const QString& s) { return s.toUtf8().toStdString(); }

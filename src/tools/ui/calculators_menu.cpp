@@ -28,10 +28,6 @@ void CreateMassCalculatorWindow() { MassCalculatorForm(); }
 void BuildCalculatorsMenu(QWidget* mainform, TMolecule& mol, TPicture& pic, TScene& scene, QMenu* tools) {
     using namespace calcmenuimpl;
     QPointer<QWidget> main(mainform);
-    ToolsCenterViewHook = [main] {
-        if (!main) return;
-        if (auto* a = main->findChild<QAction*>("scaletofitaction")) a->trigger();
-    };
     QMenu* mass = SubMenu(tools, "Mass spectrum analysis tools");
     auto massof = [&mol](int method) {
         std::unique_ptr<TAdvMolData> m = mol.GetSelectedOrAllMolData();

@@ -99,7 +99,7 @@ void TCollDiamForm::ComputeAndShowDiam() {
     ABCEdit->setText(QStr(FloatToStr(box.Diam())));
     for (const TBoxEdge& e : CollBoxEdges(box)) Shown.AddEdge(e.pos, e.vect, e.caption);
     ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
-    ToolsCenterView();
+    ToolsCenterView(parentWidget());
     show();
     raise();
 }
@@ -187,7 +187,7 @@ void TMolSquareCalcForm::ComputeAndShowSquare() {
     AreaEdit->setText(QStr(FloatToStr(res.Area)));
     FMol.DeselectAll();
     ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
-    ToolsCenterView();
+    ToolsCenterView(parentWidget());
     show();
     raise();
 }

@@ -1,10 +1,11 @@
 #include "tools/ui/structures_comparer_window.h"
 
+#include "charts/ui/chart_dialogs.h"
+#include "foundation/ui/table_grid.h"
 #include "foundation/ui/web_pages.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,27 +18,31 @@
 #include "molecule/chem_data.h"
 #include "platform/notifier.h"
 
-std::function<bool(const std::vector<std::string>& atoms, std::vector<double>& weights)> EditCustomWeightsHook;
-
 namespace compstructform_detail {
-// Without the table of the chart windows: the weights as lines "C12 1".
-bool EditWeightsAsText(QWidget* parent, const std::vector<std::string>& names, std::vector<double>& w) {
-    QStringList rows;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        rows << QString::fromStdString(names[i] + " " + FloatToStr(w[i]));
-    bool ok = false;
-    QString text = QInputDialog::getMultiLineText(parent, "Quorvanta", "Atom Weight", rows.join('\n'), &ok);
-    if (!ok) return false;
-    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+// The weights (one per atom, named like "C12") in the shared data table of the chart windows.
+// False when cancelled or when a cell is no number.
+bool EditWeightsInTable(const std::vector<std::string>& atoms, std::vector<double>& weights) {
+    TExportDataForm& f = ExportDataForm();
+    TOriginGrid& g = *f.OriginGrid1;
+    g.SetColCount(2);
+    g.SetRowCount(int(atoms.size()) + 1);
+    g.SetFixedRows(1);
+    g.SetCells(0, 0, "Atom");
+    g.SetCells(1, 0, "Weight");
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        g.SetCells(0, int(i) + 1, atoms[i]);
+        g.SetCells(1, int(i) + 1, FloatToStr(weights[i]));
+    }
+    if (!f.ShowEditing(1, true, true, true, true, false)) return false;
+    std::vector<double> w = weights;
     try {
-        for (int i = 0; i < lines.size() && i < int(w.size()); ++i) {
-            const QStringList parts = lines[i].split(' ', Qt::SkipEmptyParts);
-            w[i] = StrToFloat(parts.isEmpty() ? std::string() : parts.last().toStdString());
-        }
+        for (std::size_t i = 0; i < atoms.size() && int(i) + 1 < f.FResultTable.RowCount(); ++i)
+            w[i] = StrToFloat(f.FResultTable.Cells(1, int(i) + 1));
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
     }
+    weights = w;
     return true;
 }
 } // namespace compstructform_detail
@@ -101,7 +106,7 @@ TShowCompStructForm::TShowCompStructForm(QWidget* parent) : QDialog(parent) {
         for (int i = 0; i < first.FAtomsCount; ++i)
             names.push_back(AtomTypeName(first.FAtoms[i].AtomType) + std::to_string(i + 1));
         std::vector<double> w = FComparer->FWeights;
-        if (EditCustomWeightsHook ? !EditCustomWeightsHook(names, w) : !compstructform_detail::EditWeightsAsText(this, names, w)) {
+        if (!compstructform_detail::EditWeightsInTable(names, w)) {
             FCustom->setChecked(false);
             return;
         }

@@ -45,7 +45,3 @@ private:
 
 TShowCompStructForm& ShowCompStructForm();
 
-// Edits the custom weights (one per atom, named like "C12") in the shared data table of the chart
-// windows; installed by the main window. False when cancelled or when a cell is no number.
-extern std::function<bool(const std::vector<std::string>& atoms, std::vector<double>& weights)>
-    EditCustomWeightsHook;

@@ -198,13 +198,13 @@ TEST_F(SpectrumWindow, ReplacedResultsCloseTheWindowAndEscapeCloses) {
     EXPECT_EQ(w.GraphTypesCombo->currentText(), "Raman activities");
     EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "Raman activity");
     results.Clear();
-    NotifyResultsReplaced();
+    results.ReplacedListeners.Notify();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.Core.Chart1.Series(SpecSticksSeries).Count(), 0);
     // A view of given values stays open.
     w.ViewSpectrum(TDoubleArray(), TDoubleArray(), "X", "Y", "Empty", true);
     Shown();
-    NotifyResultsReplaced();
+    results.ReplacedListeners.Notify();
     EXPECT_TRUE(w.isVisible());
     charttest::KeyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());

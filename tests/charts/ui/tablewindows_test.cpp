@@ -245,15 +245,21 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     w.ShiftRecountValEdit->setCurrentText("abc");
     EXPECT_FALSE(w.UpdateOutGrid(true));
     EXPECT_EQ(w.OriginGrid1->Cells(0, 1), "C1, C2");
-    // Results replaced: the window closes and gives the captions back once.
-    NotifyResultsReplaced();
+    // Other results replaced: nothing happens. Its own: the window closes and gives the
+    // captions back once.
+    TResultData other;
+    other.ReplacedListeners.Notify();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(restored, 0);
+    data.ReplacedListeners.Notify();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(w.Core.FAtomsCount, 0);
 }
 
 TEST_F(TableWindows, CouplingAndExtractedTables) {
-    TJobData job(nullptr);
+    TResultData data;
+    TJobData job(&data);
     for (int e : {1, 6, 1}) job.fatoms.Add(e);
     TStepGeometry g(&job);
     g.FSpinSpinCoupConstants = std::make_unique<std::vector<TConnectionData>>();
@@ -266,7 +272,7 @@ TEST_F(TableWindows, CouplingAndExtractedTables) {
     EXPECT_EQ(s.OriginGrid1->Cells(1, 2), "12.5");
     EXPECT_EQ(s.OriginGrid2->RowCount(), 3);
     // The window keeps copies and closes with the results; a click then reads no geometry.
-    NotifyResultsReplaced();
+    data.ReplacedListeners.Notify();
     EXPECT_FALSE(s.isVisible());
 
     TExtractTableShowForm e;

@@ -126,7 +126,7 @@ TEST(ThermoDialog, ProceedTicksComputesAndRefusesStaleJobs) {
 
     // After the results are replaced the window does not read another job.
     f.TemperEdit->setText("300");
-    NotifyResultsReplaced();
+    data.ReplacedListeners.Notify();
     EXPECT_FALSE(f.Compute());
     EXPECT_EQ(notes.messages.back().text, "The job shown in this window is no longer loaded.");
     f.Proceed(data, 0);

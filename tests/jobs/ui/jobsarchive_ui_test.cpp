@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -132,10 +133,15 @@ protected:
         w2.MethodString = "PM6";
         jobstest::AddAndFinish(base, {eth, w, w2});
         CustomSParams = DefaultSortParams();
-        JobsArchiveQuestion = [this](const std::string& text, const std::string& caption) {
-            questions.push_back(caption + ": " + text);
-            return answer;
-        };
+        // The archive's questions are answered as they come up.
+        answerer.setInterval(5);
+        QObject::connect(&answerer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            questions.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            box->button(answer ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        });
+        answerer.start();
     }
     void TearDown() override {
         Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
@@ -171,6 +177,7 @@ protected:
     int renders = 0, lastatoms = -1;
     std::vector<std::string> questions;
     bool answer = true;
+    QTimer answerer;
 };
 
 TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {

@@ -162,3 +162,41 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     w->ClickNode(tree.fJobsNodes[0]);
     EXPECT_FALSE(AnimationIdleRunning());
 }
+
+// "Save frequencies animation" of a mode: the dialog comes first, with the results window's
+// scale; Cancel builds nothing, OK builds the frames and shows them in the frames window.
+TEST_F(AnimationsUiTest, ModeFramesAreAskedFirstThenShown) {
+    const char* rel = "gaussian/cclib__basicGaussian16--dvb_ir.out";
+    QV_REQUIRE_TESTDATA(rel);
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(rel).string()));
+    Tresultdataform* w = resultdataform();
+    ASSERT_TRUE(w && w->Tree.Animation);
+    TTreeNode* mode = nullptr;
+    for (TTreeNode* n : w->Tree.Nodes())
+        if (!mode && n->Data->Kind() == TNodeKind::Freq) mode = n;
+    ASSERT_TRUE(mode);
+    w->ClickNode(mode);
+    w->Tree.Animation->FreqScaleComboChange("0.25");
+    form->Core.AnimShots.Clear();
+    TFreqAnimForm* dialog = FreqAnimForm();
+    QString scale;
+    QTimer::singleShot(0, dialog, [dialog, &scale] {
+        scale = dialog->ScaleEdit->text();
+        dialog->reject();
+    });
+    EXPECT_FALSE(w->Tree.Animation->Savefrequenciesanimation1Click());
+    EXPECT_EQ(scale, "0.25");
+    EXPECT_EQ(form->Core.AnimShots.FShotsCount, 0);
+    EXPECT_FALSE(AnimShotsForm(*form).isVisible());
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->ShotsCountEdit->setText("7");
+        dialog->OkClick();
+    });
+    EXPECT_TRUE(w->Tree.Animation->Savefrequenciesanimation1Click());
+    EXPECT_EQ(form->Core.AnimShots.FShotsCount, 7);
+    EXPECT_TRUE(form->Core.AnimShots.FCycled);
+    TAnimShotsForm& frames = AnimShotsForm(*form);
+    EXPECT_TRUE(frames.isVisible());
+    EXPECT_EQ(frames.ShotLabel->text(), "1 of 7");
+    frames.close();
+}

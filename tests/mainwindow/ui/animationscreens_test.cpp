@@ -13,6 +13,7 @@
 #include "mainwindow/animation_builders.h"
 #include "mainwindow/animation_saving.h"
 #include "mainwindow/ui/animation_frames_window.h"
+#include "mainwindow/ui/animation_parameter_forms.h"
 #include "mainwindow/ui/animations_menu.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
@@ -25,6 +26,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -130,10 +132,11 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     form.grab().save(QString::fromStdString((dir / "animation-mode-later.png").string()));
 
     // "Save frequencies animation": 12 frames into the frames window, then an animated GIF.
-    AnimationDialogs().GetFreqAnimParams = [](TFreqAnimParams& p) {
-        p.shotscount = 12;
-        return true;
-    };
+    TFreqAnimForm* dialog = FreqAnimForm();
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->ShotsCountEdit->setText("12");
+        dialog->OkClick();
+    });
     ASSERT_TRUE(anim.Savefrequenciesanimation1Click());
     TAnimShotsForm* frames = &AnimShotsForm(form);
     frames->MoveRightButton->click();

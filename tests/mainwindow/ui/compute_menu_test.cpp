@@ -438,7 +438,7 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
     Water();
     // "All captions" with an empty text clears every caption.
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[size_t(i)]->caption.ftext = "x";
-    panel->TestHooks.Ask = [](TDeveloperQuestion& q) { return std::holds_alternative<TDevTextQuestion>(q); };
+    panel->TestDialogs.Ask = [](TDeveloperQuestion& q) { return std::holds_alternative<TDevTextQuestion>(q); };
     panel->Button("All captions")->click();
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_EQ(CurrentMolecule().atoms[size_t(i)]->caption.ftext, "") << i;
     for (int i = 0; i < CurrentMolecule().BondsCount; ++i) EXPECT_EQ(CurrentMolecule().bonds[size_t(i)]->Caption().ftext, "") << i;
@@ -449,7 +449,7 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
     std::ofstream(d / "c") << "other";
     for (const char* other : {"b", "c"}) {
         qv::GetHeadlessNotifier().Clear();
-        panel->TestHooks.Ask = [&d, other](TDeveloperQuestion& q) {
+        panel->TestDialogs.Ask = [&d, other](TDeveloperQuestion& q) {
             auto* open = std::get_if<TDevOpenFilesQuestion>(&q);
             if (!open) return false;
             open->Files = QStringList{QString::fromStdString((d / "a").string()), QString::fromStdString((d / other).string())};

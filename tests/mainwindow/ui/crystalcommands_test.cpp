@@ -10,6 +10,8 @@
 #include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/fragments_extractor.h"
 #include "mainwindow/ui/input_menu.h"
+#include "foundation/ui/table_grid.h"
+#include "molecule/ui/cell_parameters_form.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
@@ -25,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <fstream>
@@ -48,15 +52,9 @@ protected:
         form->ChooseOpenFileName = [file] { return QString::fromStdString(file.string()); };
         form->Action("OpenFileAction")->trigger();
         QApplication::processEvents();
-        CrystCellParamsQuery = [this](TCrystABCParams& c, bool canapply, bool& apply) {
-            c = cell;
-            apply = canapply && pressapply;
-            return true;
-        };
         form->Core.Scene.ShownVectors.Clear();
     }
     void TearDown() override {
-        CrystCellParamsQuery = nullptr;
         FragmentsExtractorForm(*form, form->Core.Doc.Molecule).close();
         form->Core.Scene.ShownVectors.Clear();
         form.reset();
@@ -67,11 +65,24 @@ protected:
         return nullptr;
     }
     TResultData& Results() const { return form->Core.Doc.Results; }
+    // Triggers a command that asks the cell parameters: the dialog gets the cell of 10 A and
+    // closes with OK, or with "Apply current structure as .cif file" when pressapply.
+    void TriggerAskingTheCell(const QString& name) {
+        TGetCellParamsForm& d = GetCellParamsForm();
+        bool asked = false;
+        QTimer::singleShot(0, &d, [this, &d, &asked] {
+            asked = true;
+            d.ModeList->setCurrentRow(0);
+            for (int row = 1; row <= 6; ++row) d.CellGrid->SetCells(1, row, row <= 3 ? "10" : "90");
+            (pressapply && d.ApplyCifButton->isVisibleTo(&d) ? d.ApplyCifButton : d.OkButton)->click();
+        });
+        Named(name)->trigger();
+        EXPECT_TRUE(asked) << name.toStdString();
+    }
     std::string LastUndoName() const { return CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCoordsCount - 1); }
 
     mwtest::UserDirScope scope{"crystalcommands_user"};
     std::unique_ptr<TMainForm> form;
-    TCrystABCParams cell{10, 10, 10, M_PI / 2, M_PI / 2, M_PI / 2};
     bool pressapply = false;
 };
 
@@ -79,8 +90,8 @@ TEST_F(CrystalCommandsTest, BuildingCellsAppendsJobsAndApplyingFractionalReplace
     ASSERT_EQ(CurrentMolecule().AtomsCount, 7);
     const int before = Results().fjobscount;
     ASSERT_NE(Named("BuildcellsfromCartesiancoordinates1"), nullptr);
-    Named("BuildcellsfromCartesiancoordinates1")->trigger();
-    Named("BuildcellsfromCartesiancoordinates1")->trigger();
+    TriggerAskingTheCell("BuildcellsfromCartesiancoordinates1");
+    TriggerAskingTheCell("BuildcellsfromCartesiancoordinates1");
     ASSERT_EQ(Results().fjobscount, before + 2);
     TJobData* job = Results().Job(Results().fjobscount - 1);
     EXPECT_EQ(job->fname, "Crystal coordinates");
@@ -93,17 +104,17 @@ TEST_F(CrystalCommandsTest, BuildingCellsAppendsJobsAndApplyingFractionalReplace
 
     // Fractional coordinates read with the cell: with the apply button one job replaces all.
     pressapply = true;
-    Named("RecountfractionaltoCartesian1")->trigger();
+    TriggerAskingTheCell("RecountfractionaltoCartesian1");
     ASSERT_EQ(Results().fjobscount, 1);
     EXPECT_EQ(Results().Job(0)->fname, "Crystal coordinates");
     EXPECT_NEAR(Results().Job(0)->GetMainGeometry()->GetVect(6).x, 80, 1e-9);
 }
 
 TEST_F(CrystalCommandsTest, FractionalAndCartesianRecountsAreUndoSteps) {
-    Named("RecountCartesiantofractional1")->trigger();
+    TriggerAskingTheCell("RecountCartesiantofractional1");
     EXPECT_NEAR(CurrentMolecule().atoms[6]->pos.x, 0.8, 1e-12);
     EXPECT_EQ(LastUndoName(), "Convert Cartesian to fractional");
-    Named("RecountfractionaltoCartesian1")->trigger();
+    TriggerAskingTheCell("RecountfractionaltoCartesian1");
     EXPECT_NEAR(CurrentMolecule().atoms[6]->pos.x, 8, 1e-12);
     EXPECT_EQ(LastUndoName(), "Convert fractional to Cartesian");
 }

@@ -68,6 +68,29 @@ protected:
     std::unique_ptr<TMainForm> form;
 };
 
+// The errors of an analysis are asked one after another; No stops the boxes of that analysis.
+TEST(FoundErrors, EachIsAskedUntilTheUserDeclines) {
+    struct TAnswers final : qv::Notifier {
+        std::vector<bool> answers;
+        std::vector<std::string> asked;
+        void ShowMessage(const std::string&, qv::MessageKind) override {}
+        bool AskYesNo(const std::string& text, bool) override {
+            asked.push_back(text);
+            return answers[asked.size() - 1];
+        }
+        void Beep() override {}
+        void ReportAssertion(const std::string&) override {}
+    } user;
+    qv::ScopedNotifier scoped(user);
+    user.answers = {true, false, true};
+    AskFoundErrors({"a", "b", "c"});
+    EXPECT_EQ(user.asked, (std::vector<std::string>{"Найдена ошибка\n\na", "Найдена ошибка\n\nb"}));
+    user.asked.clear();
+    user.answers = {true, true};
+    AskFoundErrors({"a", "b"});
+    EXPECT_EQ(user.asked.size(), 2u);
+}
+
 TEST(HintState, UsageHintsWrapAndSpecialHintsFollowTheirSwitches) {
     THintState h;
     EXPECT_EQ(h.PrevHint(), UsageHints[39]); // right after creation
@@ -171,7 +194,8 @@ TEST_F(MainShellTest, TheNotesOfAnOpenedFileShowItsHintAndWarningUnlessSwitchedO
 
 // Every kind and number of note the readers (and the results they fill) record reaches the
 // user with a text: a hint in the hint window, a warning in the warning window (its own text,
-// or the window's text of its number), a message in a message box.
+// or the window's text of its number), a message in a message box, an analysis's error in a
+// question.
 TEST_F(MainShellTest, EveryNoteAReaderRecordsReachesItsWindowWithItsText) {
     Options.FDoNotShowSpecHints = false;
     Options.ShowSpecialHints.fill(true);
@@ -183,7 +207,7 @@ TEST_F(MainShellTest, EveryNoteAReaderRecordsReachesItsWindowWithItsText) {
     struct TCase {
         const char* who;
         std::function<void(TResultData&)> note;
-        const char* window; // "hint", "warning" or "message"
+        const char* window; // "hint", "warning", "message" or "question"
         std::string text;
     };
     const TCase cases[] = {
@@ -194,6 +218,8 @@ TEST_F(MainShellTest, EveryNoteAReaderRecordsReachesItsWindowWithItsText) {
         {"messages of the CIF, symmetry and GROMACS readers",
          [](TResultData& d) { d.NoteMessage("Inconsistent numbers of atoms in two files.", qv::MessageKind::Warning); },
          "message", "Inconsistent numbers of atoms in two files."},
+        {"KCED analysis", [](TResultData& d) { d.NoteErrors({"Проверьте I, J терма 3"}); }, "question",
+         "Найдена ошибка\n\nПроверьте I, J терма 3"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.who);
@@ -209,13 +235,19 @@ TEST_F(MainShellTest, EveryNoteAReaderRecordsReachesItsWindowWithItsText) {
         const std::string hinttext = hint->Memo1->toPlainText().toStdString();
         const std::string warningtext = warning->Memo1->toPlainText().toStdString();
         const auto& told = qv::GetHeadlessNotifier().messages;
+        const auto& asked = qv::GetHeadlessNotifier().questions;
         const std::string message = told.empty() ? std::string() : told.back().text;
-        const std::string shown = window == "hint" ? hinttext : window == "warning" ? warningtext : message;
+        const std::string question = asked.empty() ? std::string() : asked.back();
+        const std::string shown = window == "hint"      ? hinttext
+                                  : window == "warning" ? warningtext
+                                  : window == "message" ? message
+                                                        : question;
         EXPECT_FALSE(shown.empty());
         EXPECT_EQ(shown, c.text);
         EXPECT_EQ(hinttext.empty(), window != "hint");
         EXPECT_EQ(warningtext.empty(), window != "warning");
         EXPECT_EQ(told.size(), window == "message" ? 1u : 0u);
+        EXPECT_EQ(asked.size(), window == "question" ? 1u : 0u);
     }
     // Every special hint and warning the windows know has a text; a warning without one shows nothing.
     for (int n = 0; n < SpecialHintsCount; ++n) {

@@ -368,7 +368,6 @@ TEST(MergeStructures, EveryCopyOfAMultiStructureFileGetsItsOwnBonds) {
 TEST(ComparerWindow, CustomWeightsFromTheDataTable) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
-    InstallStructuresCombinerServices();
     TMolData a;
     a.AddAtom(8, TVect{0, 0, 0});
     a.AddAtom(1, TVect{0.96, 0, 0});
