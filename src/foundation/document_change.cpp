@@ -23,4 +23,5 @@ void TDocumentChange::Merge(const TDocumentChange& later) {
     Geometry = Geometry || later.Geometry;
     Views = Views || later.Views;
     View.Merge(later.View);
+    if (later.Status) Status = later.Status;
 }

@@ -4,6 +4,9 @@
 // from the document once, the frame drawn once, then the caption and the windows that follow.
 #include "foundation/view_request.h"
 
+#include <optional>
+#include <string>
+
 struct TDocumentChange {
     bool Scene = false;     // atoms, bonds, labels, styles or shown objects changed: the scene is built anew
     bool Frame = false;     // the frame is drawn again (the scene is kept)
@@ -12,8 +15,10 @@ struct TDocumentChange {
     bool Geometry = false;  // another geometry of the results is shown: the Coord view follows it
     bool Views = false;     // the results window's focus moved: its description and Source views follow
     TViewRequest View;
+    // What the status line says after the change (an empty text clears it); none: it keeps its text.
+    std::optional<std::string> Status;
 
-    bool Empty() const { return !Scene && !Frame && !Recount2d && !Formula && !Geometry && !Views && View.Empty(); }
+    bool Empty() const { return !Scene && !Frame && !Recount2d && !Formula && !Geometry && !Views && View.Empty() && !Status; }
     // A later change joins this one.
     void Merge(const TDocumentChange& later);
     // Whether the picture must be drawn again for it.

@@ -258,6 +258,7 @@ void TMainWindowCore::ApplyChange(const TDocumentChange& change, bool frameorder
             FNeedImageRepaint = false;
         }
     }
+    if (change.Status) Show(TStatusNote{*change.Status});
     if (change.Formula) Show(TFormulaNote{});
     if (change.Geometry) Show(TGeometryNote{});
     if (change.Views) Show(TResultViewsNote{});

@@ -54,5 +54,12 @@ private:
     void EndPreviewView();
 };
 
-// Hands the next left click on the main picture to the pending paste of a fragment.
-void ArmFragmentPasting(TMainWindowCore& core);
+struct TInsertionPlace;
+// Whether a left click on the main picture inserts: a paste of a fragment armed from the Edit menu,
+// or the atom picker or the fragment window shown for adding.
+bool InsertionTakesClicks();
+// Hands a left click on the main picture (atomnum -1 for empty space) to the insertion that takes
+// it: the pending paste first (the click disarms it), else the open atom picker or fragment window.
+void InsertAtClick(TMainWindowCore& core, int atomnum, const TInsertionPlace& place);
+// Hides the atom picker and the fragment window where they are open: they let the molecule go.
+void CloseInsertionWindows();

@@ -283,6 +283,7 @@ TMainForm::~TMainForm() {
     FPictureInput = nullptr;
     // The windows the form keeps may hold the core's molecule, scene and picture: they go before the core.
     for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete d;
+    CloseInsertionWindows();
     // The results window holds the core's document as well.
     if (FResultsDock) delete FResultsDock->ResultsWindow();
     FResultsForm = nullptr;

@@ -149,12 +149,11 @@ void Tfrageditform::ShowForAddingFragmentsToMol(TMolecule& mol) {
     if (SelectAtomFormExists() && selectatomform().isVisible()) selectatomform().close();
     FEditing = false;
     setWindowTitle("Left-click on the main molecule to add a fragment");
-    SetMainStatus("Left-click on the molecule to add a fragment");
+    mol.NoteChange({.Status = "Left-click on the molecule to add a fragment"});
     SetEditPanelShown(false);
     ApplyButton->setVisible(false);
     CloseButton->setText("Close");
     FillTree(false);
-    MoleculeWindowHooks.PictureClick = [this](int atomnum, const TInsertionPlace& place) { InsertFragment(atomnum, place); };
     show();
     StartPreview();
 }
@@ -176,9 +175,9 @@ void Tfrageditform::InsertFragment(int atomnum, const TInsertionPlace& place) {
             PutConnectedFragment(mol, copy, atomnum);
         } else {
             PutFragment(mol, copy, freepos);
-            SetMainStatus(copy.FirstBondType < 0
-                              ? "Hint: to dock two molecules, choose \"Edit/Unite two groups\"."
-                              : "Hint: to add a radical to the molecule, click on H or X atom in it.");
+            mol.NoteChange({.Status = copy.FirstBondType < 0
+                                          ? "Hint: to dock two molecules, choose \"Edit/Unite two groups\"."
+                                          : "Hint: to add a radical to the molecule, click on H or X atom in it."});
         }
     });
     if (restartpreview && isActiveWindow()) StartPreview();
@@ -379,10 +378,7 @@ void Tfrageditform::resizeEvent(QResizeEvent* e) {
 
 void Tfrageditform::hideEvent(QHideEvent* e) {
     EndPreview();
-    if (!FEditing) {
-        MoleculeWindowHooks.PictureClick = nullptr;
-        SetMainStatus("");
-    }
+    if (!FEditing && FMol) FMol->NoteChange({.Status = ""});
     Tree->clear();
     FDatas.clear();
     QDialog::hideEvent(e);

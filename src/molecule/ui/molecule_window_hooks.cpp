@@ -60,7 +60,3 @@ void TurnScenePreview(TMolecule& mol, int dx, int dy, int height) {
     mol.NoteChange({.View = {.turndx = dx, .turndy = dy, .turnheight = height}});
 }
 
-void SetMainStatus(const std::string& text) {
-    if (MoleculeWindowHooks.Status) MoleculeWindowHooks.Status(text);
-}
-

@@ -1,24 +1,18 @@
 #pragma once
-// What the structure-editing windows need from the main window: its picture's clicks, its status
-// line, its shortcuts, its renderer for previews and its scene, and the help pages. The main window
-// installs the hooks; empty ones are skipped.
+// What the previews of the structure-editing windows need from the main window: its shortcuts
+// switched off, its renderer and its scene given back. The main window installs the hooks; empty
+// ones are skipped. (The windows' insertions and status texts go through the molecule's changes,
+// and the main window hands its picture's clicks to the insertion windows itself.)
 #include <QImage>
 
 #include <functional>
 #include <string>
 
 class TMolecule;
-struct TInsertionPlace;
 
-// A left click on the main picture while an insertion window is open: the atom under the
-// click (-1 for empty space) and where the click puts atoms.
-using TPictureClickProc = std::function<void(int atomnum, const TInsertionPlace& place)>;
-
-// The main window's services to these windows, installed by its edit commands (the status line,
-// the preview's renderer and scene) and its picture input (the clicks, the shortcuts).
+// The main window's services to the previews, installed by its edit commands (the preview's
+// renderer and scene) and its picture input (the shortcuts).
 struct TMoleculeWindowHooks {
-    TPictureClickProc PictureClick;                 // the next left clicks on the main picture
-    std::function<void(const std::string&)> Status; // the main window's status line
     // Switches the main window's keyboard shortcuts on or off (off while a preview owns the scene).
     std::function<void(bool)> Shortcuts;
     // Draws the current molecule into an image of the given size with the main renderer; without
@@ -50,4 +44,3 @@ void FinishScenePreview(TMolecule& mol, const void* owner);
 // preview's renderer).
 void TurnScenePreview(TMolecule& mol, int dx, int dy, int height);
 
-void SetMainStatus(const std::string& text);
