@@ -1,7 +1,7 @@
 #pragma once
 // What an open, an edit or a command changed of the document and of what is shown of it. The
-// window's core applies it once per user action: the view's request first, the scene built anew
-// from the document once, the frame drawn once, then the caption and the windows that follow.
+// window's core applies it once per user action: the caption and the windows that follow first,
+// then the view's request, the scene built anew from the document once and the frame drawn once.
 #include "foundation/view_request.h"
 
 #include <optional>

@@ -240,13 +240,30 @@ void TMainWindowCore::NoteChange(const TDocumentChange& change) {
 
 void TMainWindowCore::TakeChanges() {
     if (InUserAction()) return;
-    TDocumentChange change = std::exchange(FPending, {});
-    change.Merge(std::exchange(Doc.Molecule.Changes, {}));
-    const bool ordered = std::exchange(FFrameOrdered, false);
-    if (!change.Empty()) ApplyChange(change, ordered);
+    // While the windows follow the changes they count as one user action: what following them
+    // changes in turn (the picture's size as views open) joins them, and one frame is drawn after.
+    struct TFollowing {
+        int& Actions;
+        explicit TFollowing(int& actions) : Actions(actions) { ++Actions; }
+        ~TFollowing() { --Actions; }
+    };
+    TDocumentChange change;
+    bool ordered = false;
+    {
+        const TFollowing following(FUserActions);
+        for (int pass = 0; pass < 4; ++pass) {
+            TDocumentChange more = std::exchange(FPending, {});
+            more.Merge(std::exchange(Doc.Molecule.Changes, {}));
+            ordered = std::exchange(FFrameOrdered, false) || ordered;
+            if (more.Empty()) break;
+            ShowChangeNotes(more);
+            change.Merge(more);
+        }
+    }
+    if (!change.Empty()) DrawChange(change, ordered);
 }
 
-void TMainWindowCore::ApplyChange(const TDocumentChange& change, bool frameordered) {
+void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordered) {
     if (!change.View.Empty()) ApplyViewRequest(Picture, Doc.Molecule, change.View, SurfaceCentre(Scene));
     if (change.Scene && FSceneWanted) BuildScene();
     // While the motion loop runs it draws every frame itself.
@@ -258,6 +275,9 @@ void TMainWindowCore::ApplyChange(const TDocumentChange& change, bool frameorder
             FNeedImageRepaint = false;
         }
     }
+}
+
+void TMainWindowCore::ShowChangeNotes(const TDocumentChange& change) {
     if (change.Status) Show(TStatusNote{*change.Status});
     if (change.Formula) Show(TFormulaNote{});
     if (change.Geometry) Show(TGeometryNote{});

@@ -174,9 +174,9 @@ public:
     void OrderDrawing(bool recount2d);
     void DrawOnImage(bool recount2d);
 
-    // What the document and the core's own requests changed is shown at once: the view's request
-    // first, the scene built anew once, the frame drawn once, then the caption and the windows that
-    // follow. Nothing while a user action runs: its end takes the changes.
+    // What the document and the core's own requests changed is shown at once: the caption and the
+    // windows that follow first, then the view's request, the scene built anew once and the frame
+    // drawn once. Nothing while a user action runs: its end takes the changes.
     void TakeChanges();
     // A change the core shows with the others (at once outside a user action).
     void NoteChange(const TDocumentChange& change);
@@ -207,7 +207,9 @@ private:
     TDocumentChange FPending;
     // DrawOnImage asked for the frame (drawn also while the motion loop runs).
     bool FFrameOrdered = false;
-    void ApplyChange(const TDocumentChange& change, bool frameordered);
+    // The caption, status and windows that follow a change; then the view, the scene and the frame.
+    void ShowChangeNotes(const TDocumentChange& change);
+    void DrawChange(const TDocumentChange& change, bool frameordered);
     void ReadBackCoordText();
     void BuildScene();
 
