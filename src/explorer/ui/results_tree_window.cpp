@@ -83,6 +83,8 @@ Tresultdataform::Tresultdataform(TResultData& data, TMolecule& molecule, TPictur
     setObjectName("resultdataform");
     setWindowTitle("Data Explorer");
     BuildWindow();
+    // The node icons load their images with the window, not in the first open's tree.
+    withresultdataform::NodeIcon(niFile);
     Tree.Hooks.PanelsChanged = [this] {
         MirrorPanels();
         MirrorSelection();

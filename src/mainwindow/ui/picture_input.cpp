@@ -6,6 +6,7 @@
 #include "mainwindow/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/scene_services.h"
+#include "mainwindow/ui/edit_menu.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_key_codes.h"
 #include "mainwindow/ui/picture_widget.h"
@@ -275,7 +276,7 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
             OnMouseUp = &TPictureInput::AtomMoved;
         }
     }
-    if (MoleculeWindowHooks.PictureClick && !Drag.FEditing) OnMouseUp = &TPictureInput::DefaultMouseUp;
+    if (InsertionTakesClicks() && !Drag.FEditing) OnMouseUp = &TPictureInput::DefaultMouseUp;
     if (b == Qt::RightButton) {
         OnMouseMove = &TPictureInput::RotationMouseMove;
         OnMouseUp = &TPictureInput::FinishMouseMove;
@@ -350,8 +351,8 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
     if (quick && FClickedFigureNum != -1 && FindAFigure(Scene(), Mol(), x, Pic().ImageHeight - y - 1, num, isbond) &&
         num == FClickedFigureNum && isbond == FBondClicked) {
         const bool dbl = Clicks.FigureClicked(num, isbond, now);
-        if (MoleculeWindowHooks.PictureClick) {
-            if (!isbond) MoleculeWindowHooks.PictureClick(num, x, y);
+        if (InsertionTakesClicks()) {
+            if (!isbond) InsertAtClick(FForm->Core, num, InsertionPlace(Pic(), Mol(), x, y));
             return;
         }
         if (OnAtomClick) {
@@ -372,8 +373,8 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
         if (dbl && !FNoDeselection && EditFigureProps) EditFigureProps(num, isbond);
         FClickedFigureNum = -1;
     }
-    if (MoleculeWindowHooks.PictureClick && quick && std::abs(x - flastx) < 10 && std::abs(y - flasty) < 10)
-        MoleculeWindowHooks.PictureClick(-1, x, y);
+    if (InsertionTakesClicks() && quick && std::abs(x - flastx) < 10 && std::abs(y - flasty) < 10)
+        InsertAtClick(FForm->Core, -1, InsertionPlace(Pic(), Mol(), x, y));
     OnMouseUp = &TPictureInput::AdditionalMouseUp;
     Clicks.FLastMouseUpTime = now;
 }
