@@ -52,7 +52,6 @@ int main(int argc, char** argv) {
     TMolecule mol;
     TPicture picture;
     TScene scene;
-    InstallShownVectors(picture, scene, mol);
     qv::FakeClock clock{100000};
     qv::ScopedClock scoped{clock};
     TResultData data;

@@ -175,7 +175,7 @@ void TSpectrumCore::UpdateMinMaxSourceValues() {
     }
     if (FMinSourceValueY < 0 && !FShownNegFreqsMess) {
         FShownNegFreqsMess = true;
-        if (ShowNotes) ShowNotes({TReadNote{true, 1, spectrumbuild_detail::NegValuesWarning, {}, {}}});
+        Notes.push_back(TReadNote{true, 1, spectrumbuild_detail::NegValuesWarning, {}, {}});
     }
 }
 

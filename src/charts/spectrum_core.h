@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TResultData;
@@ -102,8 +103,9 @@ public:
     TOriginGridCells* ValueTable;
     TChartPrefs FSpectrumStyle;
     std::string Caption = "Vibrational spectrum";
-    // Shows the core's special warnings (negative heights); set by its window, dropped without.
-    TShowReadNotesFunc ShowNotes;
+    // Special warnings met (negative heights), kept for the window to show (TakeNotes).
+    std::vector<TReadNote> Notes;
+    std::vector<TReadNote> TakeNotes() { return std::exchange(Notes, {}); }
 
     // Window state.
     int FMainMarksStyle = 0;

@@ -203,7 +203,7 @@ TStepGeometry* TCrystView::FocusedGeom() const {
 
 void TCrystView::Redraw(bool geometrychanged) {
     ftree.RebuildScene();
-    if (geometrychanged && ftree.Hooks.GeometryChanged) ftree.Hooks.GeometryChanged();
+    if (geometrychanged) ftree.GeometryShown();
     ftree.OrderDrawing();
 }
 

@@ -65,7 +65,7 @@ void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
     // A cycle time that is no positive number keeps the previous one.
     AnimSecondsToMs(freqtimetext, fFreqTime);
     FFirstFreqTime = Now();
-    if (ftree.Hooks.ViewsChanged) ftree.Hooks.ViewsChanged();
+    ftree.NotifyViews();
     if (!job || !job->GetMainGeometry()) return;
     ShowVectors(node, showdispl, scaledvectors);
     InstallSpecProc(TSpecProcKind::Freq);
@@ -134,7 +134,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, scale, 0.25));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
     ftree.RebuildScene();
-    if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);
+    ftree.OrderDrawing(true);
     return true;
 }
 
@@ -185,7 +185,7 @@ void TResultAnimation::FreqThresholdComboChange(const std::string& text) {
     if (TFreqNodeData* node = SelectedFreq()) {
         ShowVectors(*node, showdispl, scaledvectors);
         ftree.RebuildScene();
-        if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(false);
+        ftree.OrderDrawing(false);
     }
 }
 
@@ -195,7 +195,7 @@ void TResultAnimation::showdisplcheckClick(bool checked) {
     ScaledVectorsEnabled = checked;
     FreqThresholdEnabled = checked;
     ftree.RebuildScene();
-    if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(false);
+    ftree.OrderDrawing(false);
 }
 
 void TResultAnimation::scaledvectorscheckClick(bool checked) {
@@ -208,9 +208,9 @@ void TResultAnimation::scaledvectorscheckClick(bool checked) {
 void TResultAnimation::FocusStepSilently(TStepNodeData* step) {
     if (!step) return;
     step->SafeGotFocus();
-    if (ftree.Hooks.ViewsChanged) ftree.Hooks.ViewsChanged();
+    ftree.NotifyViews();
     ftree.RebuildScene();
-    if (ftree.Hooks.OrderDrawing) ftree.Hooks.OrderDrawing(true);
+    ftree.OrderDrawing(true);
 }
 
 void TResultAnimation::StartStepsAnimation() {

@@ -62,7 +62,7 @@ void TNodeData::GotFocus() {
 void TResultNodeData::ApplyGeom() {
     TResultData* d = ftree->Data();
     if (!d || d->fjobscount == 0) return;
-    ApplyViewRequest(ftree->Picture, ftree->Molecule, d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
+    ftree->ShowView(d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
     ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
 }
 
@@ -82,7 +82,7 @@ void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
 
 void TJobNodeData::ApplyGeom() {
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
+        ftree->ShowView(job->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
         ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     }
 }
@@ -125,8 +125,7 @@ void TJobNodeData::GotFocus() {
         // Each atom is labelled with its number.
         ftree->NotifyViews();
         for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
-        ftree->RebuildScene();
-        if (ftree->Hooks.OrderDrawing) ftree->Hooks.OrderDrawing(true);
+        ftree->Molecule.NoteChange({.Scene = true, .Frame = true, .Recount2d = true});
     } else {
         ftree->Redraw();
     }

@@ -13,6 +13,7 @@
 #include "explorer/explorer_requests.h"
 #include "explorer/results_tree_controls.h"
 #include "foundation/geometry.h"
+#include "foundation/view_request.h"
 
 class TResultData;
 class TMolecule;
@@ -237,13 +238,11 @@ struct TExplorerViews {
     const TDoubleArray* SourceRefs = nullptr; // source references marked in it (not owned)
 };
 
-// What the tree tells the main window, and the one way it reaches the windows and choosers above
-// the explorer (requests and questions as data, explorer_requests.h). Empty ones are skipped.
+// What the tree tells its own window, and the one way it reaches the windows and choosers above
+// the explorer (requests and questions as data, explorer_requests.h). Empty ones are skipped. What
+// the tree changes of the shown document (the geometry, the picture, the views that follow the
+// focus) it records in the molecule's change record, which the main window takes.
 struct TExplorerHooks {
-    std::function<void()> GeometryChanged;
-    std::function<void(bool recount2d)> OrderDrawing;
-    // The description view, the Source view and the current file follow Views.
-    std::function<void()> ViewsChanged;
     // Panels or their controls changed: the window mirrors them.
     std::function<void()> PanelsChanged;
     // A colour legend was put on the picture: the picture's mouse picks overlays.
@@ -426,11 +425,15 @@ public:
     // The selected payload when it is a geometry or step node, else null.
     TMainNodeData* SelectedGeometryNode() const;
 
-    // The main window's views follow Views; then the scene is rebuilt and drawn.
+    // Recorded in the molecule's changes for the main window: its views follow Views (NotifyViews);
+    // the frame is drawn again (OrderDrawing); another geometry is shown (GeometryShown); all of
+    // them with the scene built anew (Redraw). A view request of an applied geometry (ShowView).
     void NotifyViews();
     void Redraw();
-    void OrderDrawing();
-    // Builds the figures of the scene anew from the picture's molecule.
+    void OrderDrawing(bool recount2d = true);
+    void GeometryShown();
+    void ShowView(const TViewRequest& request);
+    // Builds the figures of the scene anew from the picture's molecule now (the animations' frames).
     void RebuildScene();
 
     // The window of the request shows it; false without one.

@@ -240,7 +240,7 @@ void TResultDataTree::DrawMapButtonClick() {
                 delete l1;
                 delete l2;
             }
-            UnitePuting(pic);
+            UniteOverlays(pic, Scene);
             if (Hooks.LegendAdded) Hooks.LegendAdded();
         }
     } else if (const int i = withresultdatacubes::FindLegend(Scene); i >= 0) {

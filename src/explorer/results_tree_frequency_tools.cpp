@@ -149,7 +149,7 @@ void TResultDataTree::Getdisplacedgeometrybyenergygradient1Click() {
     if (!mol) return;
     Molecule.ApplyMolData(*mol);
     RebuildScene();
-    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
+    GeometryShown();
     OrderDrawing();
 }
 

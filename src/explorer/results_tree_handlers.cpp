@@ -33,21 +33,18 @@ const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& n
 
 } // namespace withresultdatahandlers
 
-void TResultDataTree::NotifyViews() {
-    if (Hooks.ViewsChanged) Hooks.ViewsChanged();
-}
+void TResultDataTree::NotifyViews() { Molecule.NoteChange({.Views = true}); }
 
-void TResultDataTree::OrderDrawing() {
-    if (Hooks.OrderDrawing) Hooks.OrderDrawing(true);
-}
+void TResultDataTree::OrderDrawing(bool recount2d) { Molecule.NoteChange({.Frame = true, .Recount2d = recount2d}); }
+
+void TResultDataTree::GeometryShown() { Molecule.NoteChange({.Geometry = true}); }
+
+void TResultDataTree::ShowView(const TViewRequest& request) { Molecule.NoteChange({.View = request}); }
 
 void TResultDataTree::RebuildScene() { GenerateScene(Picture, Scene, Molecule); }
 
 void TResultDataTree::Redraw() {
-    NotifyViews();
-    RebuildScene();
-    if (Hooks.GeometryChanged) Hooks.GeometryChanged();
-    OrderDrawing();
+    Molecule.NoteChange({.Scene = true, .Frame = true, .Recount2d = true, .Geometry = true, .Views = true});
 }
 
 TMainNodeData* TResultDataTree::SelectedGeometryNode() const {

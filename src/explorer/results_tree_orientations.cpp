@@ -102,7 +102,7 @@ void TResultDataTree::OrientsComboClick() {
         if (job) {
             job->SetOrient(neworient);
             ApplyViewRequest(Picture, Molecule, job->ApplyMainGeometry(Molecule, neworient));
-            UpdateShownKoordinates(Picture, Molecule);
+            UpdateShownKoordinates(Picture, Molecule, SurfaceCentre(Scene));
         }
     } else if (selectednode) {
         selectednode->ApplyGeom();

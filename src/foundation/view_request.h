@@ -6,10 +6,13 @@
 #include <cstdint>
 
 struct TViewRequest {
-    // First the view may fit the molecule now shown ...
+    // First the view may fit the molecule now shown (stronger fits come later in the list) ...
     enum TFit : std::uint8_t {
         fitNone,      // the camera stays where it is
         fitIfPending, // fits only when the last fit found no molecule to show
+        fitIfAsFitted, // fits as for a new molecule while the camera is where the last fit put it
+        fitIfOutside, // fits, keeping its turn, when atoms now stand outside the picture
+        fitInPlace,   // fits, keeping its turn
         fitNew,       // fits as for a new molecule
     };
     // ... then the camera moves.
@@ -22,4 +25,12 @@ struct TViewRequest {
     bool hascenter = false;
     TVect center{};
     TFit fit = fitNone;
+    // Afterwards the view turns about the centre of all atoms.
+    bool aboutcentre = false;
+    // A mouse movement of (turndx, turndy) pixels over a picture turnheight pixels high turns the view.
+    int turndx = 0, turndy = 0, turnheight = 0;
+
+    bool Empty() const { return kind == vrKeep && fit == fitNone && !aboutcentre && turndx == 0 && turndy == 0; }
+    // A later request joins this one: the stronger fit, the later move, the turns added.
+    void Merge(const TViewRequest& later);
 };

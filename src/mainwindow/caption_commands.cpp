@@ -186,7 +186,7 @@ void ReleaseAllCaptions(TMolecule& mol, TPicture& pic, TScene& scene) {
     capcmd_detail::ReleaseBondCaptions(mol, pic, scene);
     capcmd_detail::ReleaseVectorCaptions(pic, scene, scene.ShownVectors);
     capcmd_detail::ReleaseVectorCaptions(pic, scene, scene.ConstantShownVectors);
-    UnitePuting(pic);
+    UniteOverlays(pic, scene);
 }
 
 void SaveAtomicCaptions(const TMolecule& mol) {

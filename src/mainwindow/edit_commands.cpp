@@ -227,9 +227,9 @@ void CleanCommand(TMainWindowCore& core, TCleanKind kind) {
         break;
     }
     EditState.FVariesAreTmp = true;
-    UpdateShownKoordinates(core.Picture, core.Doc.Molecule);
+    UpdateShownKoordinates(core.Picture, core.Doc.Molecule, SurfaceCentre(core.Scene));
     RebuildAndOrder(core);
-    core.Picture.RotationPoint = mol.MidOfAll();
+    core.Picture.RotationPoint = ShownCentre(core.Scene, mol);
     mol.AtomsChanged(false, name);
 }
 
@@ -323,7 +323,7 @@ void UndoActionExecute(TMainWindowCore& core) {
     if (!mol.CurMolState.MolLog.GoToPrevCoord()) return;
     Status(core, "Modification undone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord + 1));
     mol.CurMolState.MolLog.ApplyCurCoord(mol);
-    if (mol.MoleculeHooks.UpdateMolCaption) mol.MoleculeHooks.UpdateMolCaption();
+    mol.NoteChange({.Formula = true});
     RebuildAndOrder(core);
     watchselected(core, false);
 }
@@ -335,7 +335,7 @@ void RedoActionExecute(TMainWindowCore& core) {
     if (!mol.CurMolState.MolLog.GoToNextCoord()) return;
     Status(core, "Modification redone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord));
     mol.CurMolState.MolLog.ApplyCurCoord(mol);
-    if (mol.MoleculeHooks.UpdateMolCaption) mol.MoleculeHooks.UpdateMolCaption();
+    mol.NoteChange({.Formula = true});
     RebuildAndOrder(core);
     watchselected(core, false);
 }

@@ -4,6 +4,7 @@
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
 #include "mainwindow/open_roads.h"
+#include "mainwindow/coordinate_formats.h"
 #include "mainwindow/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/selection_status.h"
@@ -39,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace mwcore {
 
@@ -139,6 +141,7 @@ void TMainWindowCore::ClearAll() {
 
 void TMainWindowCore::ClearCommand() {
     if (qv::RefuseWhileBusy()) return;
+    const TUserAction action(*this);
     ClearAll();
     Doc.Molecule.AtomsChanged(true, "Clear molecule");
     SetPossibleModes(true, false, false, true);
@@ -147,17 +150,25 @@ void TMainWindowCore::ClearCommand() {
     Show(TCaptionNote{});
 }
 
-void TMainWindowCore::ApplyJobGeometry(int jobnum) {
+void TMainWindowCore::ApplyJobGeometry(int jobnum, bool withmolecule) {
     if (jobnum < 0 || jobnum >= Doc.Results.fjobscount) return;
     TStepGeometry* g = Doc.Results.Job(jobnum)->GetMainGeometry();
     if (!g) return;
-    std::unique_ptr<TMolData> mol(g->GetMolData());
-    const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
-    if (mol->AtomsCount() == 0 && Doc.Molecule.AtomsCount == 0 && !mesh) return;
-    Doc.Molecule.ApplyMolData(*mol);
+    if (withmolecule) {
+        std::unique_ptr<TMolData> mol(g->GetMolData());
+        const bool mesh = g->FstlSurface || (g->FHasOffData && g->FOffData);
+        if (mol->AtomsCount() == 0 && Doc.Molecule.AtomsCount == 0 && !mesh) return;
+        Doc.Molecule.ApplyMolData(*mol);
+    }
     CurrentJob = jobnum;
     // A mesh file (OFF, STL) shows its surface.
     if (const auto surface = g->FstlSurface ? g->StlMesh() : g->CavityMesh()) ShowSurfaceMesh(Picture, Scene, *surface);
+}
+
+void TMainWindowCore::ShowJob(int jobnum) {
+    CurrentJob = -1;
+    Show(TShowResultsNote{jobnum});
+    ApplyJobGeometry(jobnum, CurrentJob != jobnum);
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
@@ -175,29 +186,117 @@ void TMainWindowCore::SetPossibleModes(bool image, bool abstract_, bool source, 
 void TMainWindowCore::SetViewMode(int mode) {
     int old = FViewMode;
     FViewMode = mode;
-    if (old == vmCoord && LeavingMode) LeavingMode(old);
+    if (old == vmCoord) ReadBackCoordText();
     Show(TViewModeNote{mode});
     if ((mode == vmImage || mode == vmImageAbstract) && FNeedImageRepaint) OrderDrawing(true);
+}
+
+void TMainWindowCore::ReadBackCoordText() {
+    TMainWindowQuestion question = TCoordTextQuestion{};
+    if (!Ask(question)) return;
+    const TCoordTextQuestion& text = std::get<TCoordTextQuestion>(question);
+    const TUserAction action(*this);
+    Show(TStatusNote{});
+    switch (UpdateCoordMol(Doc.Molecule, text.Lines, text.CanConvert, text.InBohr)) {
+    case TCoordReadBack::NotConvertible: Show(TStatusNote{CoordCantConvertText}); return;
+    case TCoordReadBack::Unchanged: return;
+    case TCoordReadBack::Converted: Show(TStatusNote{CoordConvertedText}); break;
+    case TCoordReadBack::ConvertedWithProblems: Show(TStatusNote{CoordProblemsText}); break;
+    }
+    NoteChange({.View = {.fit = TViewRequest::fitNew}});
+    GenerateScene();
+    OrderDrawing(true);
 }
 
 void TMainWindowCore::Show(const TMainWindowNote& note) const {
     if (Hooks.Show) Hooks.Show(note);
 }
 
-void TMainWindowCore::GenerateScene() { ::GenerateScene(Picture, Scene, Doc.Molecule); }
+void TMainWindowCore::GenerateScene() {
+    if (InUserAction()) FPending.Scene = true;
+    else BuildScene();
+}
+
+void TMainWindowCore::BuildScene() {
+    ::GenerateScene(Picture, Scene, Doc.Molecule);
+    FPending.Scene = false;
+    Doc.Molecule.Changes.Scene = false;
+}
 
 void TMainWindowCore::OrderDrawing(bool recount2d) {
-    if (MotionLoopRunning) return;
+    if (MotionLoopRunning && !InUserAction()) return;
     DrawOnImage(recount2d);
 }
 
 void TMainWindowCore::DrawOnImage(bool recount2d) {
-    FNeedImageRepaint = true;
-    if (!BasicModeEnabled(FViewMode, vmImage)) return;
-    if (!Hooks.RenderAndShow) return;
-    Hooks.RenderAndShow(recount2d);
-    ++FramesRendered;
-    FNeedImageRepaint = false;
+    FFrameOrdered = true;
+    NoteChange({.Frame = true, .Recount2d = recount2d});
+}
+
+void TMainWindowCore::NoteChange(const TDocumentChange& change) {
+    FPending.Merge(change);
+    TakeChanges();
+}
+
+void TMainWindowCore::TakeChanges() {
+    if (InUserAction()) return;
+    // While the windows follow the changes they count as one user action: what following them
+    // changes in turn (the picture's size as views open) joins them, and one frame is drawn after.
+    struct TFollowing {
+        int& Actions;
+        explicit TFollowing(int& actions) : Actions(actions) { ++Actions; }
+        ~TFollowing() { --Actions; }
+    };
+    TDocumentChange change;
+    bool ordered = false;
+    {
+        const TFollowing following(FUserActions);
+        for (int pass = 0; pass < 4; ++pass) {
+            TDocumentChange more = std::exchange(FPending, {});
+            more.Merge(std::exchange(Doc.Molecule.Changes, {}));
+            ordered = std::exchange(FFrameOrdered, false) || ordered;
+            if (more.Empty()) break;
+            ShowChangeNotes(more);
+            change.Merge(more);
+        }
+    }
+    if (!change.Empty()) DrawChange(change, ordered);
+}
+
+void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordered) {
+    if (!change.View.Empty()) ApplyViewRequest(Picture, Doc.Molecule, change.View, SurfaceCentre(Scene));
+    if (change.Scene && FSceneWanted) BuildScene();
+    // While the motion loop runs it draws every frame itself.
+    if (change.Redraws() && (frameordered || !MotionLoopRunning)) {
+        FNeedImageRepaint = true;
+        if (BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow) {
+            Hooks.RenderAndShow(change.Recount2d);
+            ++FramesRendered;
+            FNeedImageRepaint = false;
+        }
+    }
+}
+
+void TMainWindowCore::ShowChangeNotes(const TDocumentChange& change) {
+    if (change.Status) Show(TStatusNote{*change.Status});
+    if (change.Formula) Show(TFormulaNote{});
+    if (change.Geometry) Show(TGeometryNote{});
+    if (change.Views) Show(TResultViewsNote{});
+}
+
+TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core) : FCore(core) {
+    // What changed before is shown first: the action's changes are its own.
+    FCore.TakeChanges();
+    ++FCore.FUserActions;
+}
+
+TMainWindowCore::TUserAction::~TUserAction() {
+    if (--FCore.FUserActions > 0) return;
+    try {
+        FCore.TakeChanges();
+    } catch (const std::exception& e) {
+        FCore.Message(e.what());
+    }
 }
 
 std::string TMainWindowCore::StructureFile() const {
@@ -247,7 +346,7 @@ bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, TMolecule& mol, const 
     pic.ImageWidth = width;
     pic.ImageHeight = height;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
-    UpdateShownKoordinates(pic, mol);
+    UpdateShownKoordinates(pic, mol, SurfaceCentre(scene));
     GenerateScene(pic, scene, mol);
     DrawSceneOnBitmap(pic, width, height, true, false, false);
     SaveBitmapToJpeg(pic.SceneBitmap, filename);

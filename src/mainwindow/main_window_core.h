@@ -7,6 +7,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/open_roads.h"
 #include "mainwindow/recent_files.h"
+#include "foundation/document_change.h"
 #include "render/picture.h"
 #include "scene/scene.h"
 #include "results/document.h"
@@ -37,10 +38,13 @@ struct THideResultsNote {};
 struct TViewModeNote { int Mode = 0; };         // the panels of a view mode
 struct TEnableModesNote { TPossibleModes Modes; };
 struct TCaptionNote {};                          // the caption follows the file and molecule
+struct TFormulaNote {};                          // the gross formula changed: caption, formula and the windows that follow it
+struct TGeometryNote {};                         // the results window showed another geometry: caption and Coord view follow
+struct TResultViewsNote {};                      // the results window's focus moved: its description and Source views follow
 struct TStatusNote { std::string Text; };
 struct TMessageNote { std::string Text; };       // a message that the user must see
 using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TViewModeNote, TEnableModesNote,
-                                     TCaptionNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
+                                     TCaptionNote, TFormulaNote, TGeometryNote, TResultViewsNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
                                      TSelectedNumbersNote, TStatisticsNote, TResiduesNote, TSelectionNote,
                                      TParameterNote>;
 
@@ -55,8 +59,13 @@ struct TCompanionFilesQuestion {                 // the user confirms or edits t
     std::string Label, File;
     std::vector<std::string> Files;
 };
+struct TCoordTextQuestion {                      // the Coord view's text as the user left it
+    std::vector<std::string> Lines;
+    bool CanConvert = false;                     // the text is in a format that converts back
+    bool InBohr = false;
+};
 using TMainWindowQuestion =
-    std::variant<TFormChkQuestion, TReadByPartsQuestion, TCompanionFilesQuestion, TAngMultQuestion,
+    std::variant<TFormChkQuestion, TReadByPartsQuestion, TCompanionFilesQuestion, TCoordTextQuestion, TAngMultQuestion,
                  TPlanesStyleQuestion, TVectorStyleQuestion, TRangeQuestion, TInputQuestion, TFragmentToLibraryQuestion>;
 
 struct TMainWindowHooks {
@@ -148,17 +157,41 @@ public:
     void ClearTempSourceList();
     // The job whose geometry is shown.
     int CurrentJob = -1;
-    void ApplyJobGeometry(int jobnum);
+    // The job's main geometry into the molecule (withmolecule) and its surface mesh into the scene.
+    void ApplyJobGeometry(int jobnum, bool withmolecule = true);
+    // The results with the job focused; the results window applies the job's geometry as it focuses
+    // it (and marks it as CurrentJob), else the core applies it.
+    void ShowJob(int jobnum);
 
     // View modes.
     void SetPossibleModes(bool image, bool abstract_, bool source, bool coord);
+    // Leaving the Coord view reads its text back into the molecule.
     void SetViewMode(int mode);
-    std::function<void(int oldmode)> LeavingMode; // Coord text read back by the window
 
-    // Redraws; GenerateScene rebuilds the scene figures of the core's picture first.
+    // Redraws; GenerateScene rebuilds the scene figures of the core's picture first. Within a user
+    // action they are noted and done once at its end.
     void GenerateScene();
     void OrderDrawing(bool recount2d);
     void DrawOnImage(bool recount2d);
+
+    // What the document and the core's own requests changed is shown at once: the caption and the
+    // windows that follow first, then the view's request, the scene built anew once and the frame
+    // drawn once. Nothing while a user action runs: its end takes the changes.
+    void TakeChanges();
+    // A change the core shows with the others (at once outside a user action).
+    void NoteChange(const TDocumentChange& change);
+    // One user action (an open, a command): the changes within it are shown once, at its end.
+    class TUserAction {
+    public:
+        explicit TUserAction(TMainWindowCore& core);
+        ~TUserAction();
+        TUserAction(const TUserAction&) = delete;
+        TUserAction& operator=(const TUserAction&) = delete;
+
+    private:
+        TMainWindowCore& FCore;
+    };
+    bool InUserAction() const { return FUserActions > 0; }
 
     std::string CaptionText() const;
 
@@ -169,6 +202,17 @@ public:
     bool Ask(TMainWindowQuestion&& question) const { return Ask(question); }
 
 private:
+    // Nested user actions running, and the core's own changes noted within them.
+    int FUserActions = 0;
+    TDocumentChange FPending;
+    // DrawOnImage asked for the frame (drawn also while the motion loop runs).
+    bool FFrameOrdered = false;
+    // The caption, status and windows that follow a change; then the view, the scene and the frame.
+    void ShowChangeNotes(const TDocumentChange& change);
+    void DrawChange(const TDocumentChange& change, bool frameordered);
+    void ReadBackCoordText();
+    void BuildScene();
+
     void Message(const std::string& text);
     // Runs formchk on a checkpoint under the progress window with Stop; name becomes
     // the ".fch" file it wrote. False, with a message or a status, when there is no

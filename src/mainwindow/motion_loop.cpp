@@ -17,41 +17,28 @@ bool TMotionLoop::AnyHeld() const {
     return false;
 }
 
-void TMotionLoop::EnableMoving() {
-    if (FRunning) return;
+TLoopSwitch TMotionLoop::EnableMoving() {
+    if (FRunning) return TLoopSwitch::Unchanged;
     FRunning = true;
-    if (T.SetIdleHandler) T.SetIdleHandler(true);
     FLastTime = qv::GetTickCount();
-    if (T.CancelDrawFine) T.CancelDrawFine();
+    return TLoopSwitch::Started;
 }
 
-void TMotionLoop::WatchMovingEnabled() {
-    if (FSpecMoving <= 0 && !AnyHeld() && !SpecProcAssigned) {
-        if (FRunning && T.SetIdleHandler) T.SetIdleHandler(false);
-        FRunning = false;
-        if (T.PrepareDrawFine) T.PrepareDrawFine();
-    } else {
-        if (!FRunning && T.SetIdleHandler) T.SetIdleHandler(true);
-        FRunning = true;
-        if (T.CancelDrawFine) T.CancelDrawFine();
-    }
+TLoopSwitch TMotionLoop::WatchMovingEnabled() {
+    const bool was = FRunning;
+    FRunning = FSpecMoving > 0 || AnyHeld() || SpecProcAssigned;
+    if (FRunning) return was ? TLoopSwitch::KeptRunning : TLoopSwitch::Started;
+    return was ? TLoopSwitch::Stopped : TLoopSwitch::KeptIdle;
 }
 
-void TMotionLoop::ButtonClicked(TMotionButton b) {
+TLoopSwitch TMotionLoop::ButtonClicked(TMotionButton b) {
     Held[b] = true;
-    EnableMoving();
+    return EnableMoving();
 }
 
-void TMotionLoop::ButtonUnpressed(TMotionButton b) {
+TLoopSwitch TMotionLoop::ButtonUnpressed(TMotionButton b) {
     Held[b] = false;
-    WatchMovingEnabled();
-}
-
-void TMotionLoop::CancelAnyAnimation() {
-    if (!SpecProcAssigned) return;
-    SpecProcAssigned = false;
-    T.SpecProc = nullptr;
-    WatchMovingEnabled();
+    return WatchMovingEnabled();
 }
 
 namespace motionloop_detail {
@@ -71,55 +58,55 @@ TMotionButton ButtonOfKey(TMotionKey key) {
 }
 } // namespace motionloop_detail
 
-void TMotionLoop::KeyDown(TMotionKey key, bool shift, bool dragging, bool singleatomdrag) {
+TLoopSwitch TMotionLoop::KeyDown(TMotionKey key, bool shift, bool dragging, bool singleatomdrag) {
     using namespace motionloop_detail;
     if (dragging) {
         if (singleatomdrag) {
             // Only the keys that move the atom start the keyboard move: another key would leave
             // the loop spinning with nothing to stop it.
-            if (MovesSingleAtom(key)) {
-                FSpecMoving = 1;
-                FSpecKey = key;
-                EnableMoving();
-            }
-            return;
+            if (!MovesSingleAtom(key)) return TLoopSwitch::Unchanged;
+            FSpecMoving = 1;
+            FSpecKey = key;
+            return EnableMoving();
         }
         FSpecMoving = -1;
     }
     const TMotionButton b = ButtonOfKey(key);
-    if (b != MotionButtonsCount) ButtonClicked(b);
+    const TLoopSwitch change = b != MotionButtonsCount ? ButtonClicked(b) : TLoopSwitch::Unchanged;
     FShiftPressed = shift;
+    return change;
 }
 
-void TMotionLoop::KeyUp(TMotionKey key, bool shiftstillheld) {
+TLoopSwitch TMotionLoop::KeyUp(TMotionKey key, bool shiftstillheld) {
     using namespace motionloop_detail;
     const TMotionButton b = ButtonOfKey(key);
+    TLoopSwitch change = TLoopSwitch::Unchanged;
     if (b != MotionButtonsCount) {
         if (FSpecMoving > 0) {
             FSpecMoving = 0;
             FSpecKey = mkNone;
-            WatchMovingEnabled();
-            return;
+            return WatchMovingEnabled();
         }
-        ButtonUnpressed(b);
+        change = ButtonUnpressed(b);
     }
     FShiftPressed = shiftstillheld;
+    return change;
 }
 
-void TMotionLoop::DragEnded() {
+TLoopSwitch TMotionLoop::DragEnded() {
     FSpecMoving = 0;
     FSpecKey = mkNone;
-    WatchMovingEnabled();
+    return WatchMovingEnabled();
 }
 
-std::uint32_t TMotionLoop::DoExecute() {
+TMotionStep TMotionLoop::DoExecute(const TMotionView& view) {
     const std::uint32_t now = qv::GetTickCount();
-    const std::uint32_t elapsed = now - FLastTime; // unsigned: survives the counter's wrap
+    TMotionStep step;
+    step.Elapsed = now - FLastTime; // unsigned: survives the counter's wrap
     FLastTime = now;
-    const double t = elapsed;
-    if (SpecProcAssigned && T.SpecProc) T.SpecProc();
-    TVect mpos{0, 0, 1};
-    if (FSpecMoving != 0 && T.MovingAtomPos) mpos = T.MovingAtomPos();
+    const double t = step.Elapsed;
+    step.AnimationFrame = SpecProcAssigned;
+    const TVect mpos = FSpecMoving != 0 ? view.MovingAtomPos : TVect{0, 0, 1};
     if (FSpecMoving > 0) {
         const double k = Speeds.msatomsmalladd;
         double d = 0;
@@ -130,18 +117,19 @@ std::uint32_t TMotionLoop::DoExecute() {
         case mkEnd: d = -7 * t * k; break;
         default: break;
         }
-        if (d != 0 && mpos.z != 0 && T.MoveMovingAtom) T.MoveMovingAtom(d * mpos.x / mpos.z, d * mpos.y / mpos.z, d);
-        if (T.AtomMoved) T.AtomMoved();
-        return elapsed;
+        if (d != 0 && mpos.z != 0) step.AtomShift = TVect{d * mpos.x / mpos.z, d * mpos.y / mpos.z, d};
+        step.AtomMoved = true;
+        return step;
     }
-    if (T.FragmentRotatorActive && T.FragmentRotatorActive())
-        PassFragmentRotator(t);
+    if (view.FragmentRotatorActive)
+        PassFragmentRotator(t, view, step);
     else
-        PassCamera(t);
-    return elapsed;
+        PassCamera(t, view, step);
+    step.Draw = true;
+    return step;
 }
 
-void TMotionLoop::PassFragmentRotator(double t) {
+void TMotionLoop::PassFragmentRotator(double t, const TMotionView& view, TMotionStep& step) const {
     const double m = FShiftPressed ? 0.02 : 1;
     const double a = Speeds.msangstremsadd, r = Speeds.mssceneradsadd, k = Speeds.msatomsmalladd;
     double drotang = 0, drotlen = 0;
@@ -155,49 +143,45 @@ void TMotionLoop::PassFragmentRotator(double t) {
     else if (Held[rotbyzminbutton])
         drotlen = 0.1 * t * a;
     if (Held[moveforwardbutton] || Held[movebackbutton]) {
-        const TVect mpos = T.MovingAtomPos ? T.MovingAtomPos() : TVect{0, 0, 1};
+        const TVect& mpos = view.MovingAtomPos;
         const double s = (Held[moveforwardbutton] ? 7.0 : -7.0) * t * k * 0.3;
         if (mpos.z != 0) dpos = TVect{s * mpos.x / mpos.z, s * mpos.y / mpos.z, s};
     }
-    if (T.MoveFragmentRotator) T.MoveFragmentRotator(drotang, drotlen, dpos);
-    if (T.DrawFrame) T.DrawFrame();
+    step.Rotator = TMotionStep::TRotator{drotang, drotlen, dpos};
 }
 
-void TMotionLoop::PassCamera(double t) {
+void TMotionLoop::PassCamera(double t, const TMotionView& view, TMotionStep& step) const {
     const double m = FShiftPressed ? 0.02 : 1;
     const double a = Speeds.msangstremsadd, r = Speeds.mssceneradsadd, k = Speeds.msatomsmalladd;
     const double V = double(Speeds.VyKoef);
-    auto move = [&](double dx, double dy, double dz) {
-        if (T.MoveKamera) T.MoveKamera(dx, dy, dz);
-    };
-    auto rotate = [&](int axis, double v) {
-        if (T.DoRotate) T.DoRotate(axis, v);
-    };
+    auto add = [](std::optional<TVect>& sum, const TVect& v) { sum = SumVects(sum.value_or(TVect{0, 0, 0}), v); };
+    auto move = [&](double dx, double dy, double dz) { add(step.CameraMove, TVect{dx, dy, dz}); };
+    auto rotate = [&](int axis, double v) { step.Rotate[axis] = step.Rotate[axis].value_or(0) + v; };
+    auto zoom = [&](double f) { step.Zoom = step.Zoom.value_or(1) * f; };
     if (Held[moveleftbutton]) move(t * a * m, 0, 0);
     if (Held[moverightbutton]) move(-t * a * m, 0, 0);
     if (Held[movedownbutton]) move(0, t * a * V * m, 0);
     if (Held[moveupbutton]) move(0, -t * a * V * m, 0);
-    const bool dragmove = FSpecMoving != 0 || (T.MovingDraggedAtoms && T.MovingDraggedAtoms());
+    const bool dragmove = FSpecMoving != 0 || view.MovingDraggedAtoms;
     for (TMotionButton b : {movebackbutton, moveforwardbutton}) {
         if (!Held[b]) continue;
         const double sign = b == movebackbutton ? 1 : -1;
         if (dragmove) {
-            const TVect mpos = T.MovingAtomPos ? T.MovingAtomPos() : TVect{0, 0, 1};
+            const TVect& mpos = view.MovingAtomPos;
             const double s = sign * 7 * t * k;
-            if (mpos.z != 0 && T.DoMove) T.DoMove(TVect{s * mpos.x / mpos.z, s * mpos.y / mpos.z, s});
+            if (mpos.z != 0) add(step.DragMove, TVect{s * mpos.x / mpos.z, s * mpos.y / mpos.z, s});
         } else {
             move(0, 0, sign * t * a * m);
         }
     }
-    if (Held[kamzplusbutton] && T.ZoomKamera) T.ZoomKamera(std::exp(t * Speeds.mskamzmult));
-    if (Held[kamzminbutton] && T.ZoomKamera) T.ZoomKamera(1 / std::exp(t * Speeds.mskamzmult));
+    if (Held[kamzplusbutton]) zoom(std::exp(t * Speeds.mskamzmult));
+    if (Held[kamzminbutton]) zoom(1 / std::exp(t * Speeds.mskamzmult));
     if (Held[rotbyxplusbutton]) rotate(0, t * r * V * m);
     if (Held[rotbyxminbutton]) rotate(0, -t * r * V * m);
     if (Held[rotbyyplusbutton]) rotate(1, t * r * m);
     if (Held[rotbyyminbutton]) rotate(1, -t * r * m);
     if (Held[rotbyzplusbutton]) rotate(2, t * r * V * m);
     if (Held[rotbyzminbutton]) rotate(2, -t * r * V * m);
-    if (T.DrawFrame) T.DrawFrame();
 }
 
 namespace motionloop_detail {

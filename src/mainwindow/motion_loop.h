@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 enum TMotionButton {
     rotbyxplusbutton, rotbyxminbutton, rotbyyminbutton, rotbyyplusbutton, rotbyzplusbutton, rotbyzminbutton,
@@ -26,25 +27,38 @@ struct TMotionSpeeds {
     std::int64_t VyKoef = 1;
 };
 
-// What a pass acts on; the main window installs them, tests record them. Empty ones are skipped.
-struct TMotionTargets {
-    std::function<void(double dx, double dy, double dz)> MoveKamera; // view coordinates
-    std::function<void(int axisnum, double value)> DoRotate;        // 0 X, 1 Y, 2 Z of the screen
-    std::function<void(const TVect& addvect)> DoMove;               // camera coordinates
-    std::function<void(double factor)> ZoomKamera;                  // kamzx *= factor, kamzy follows
-    std::function<void()> SpecProc;                                 // results-window animation
-    std::function<TVect()> MovingAtomPos;                           // the moved atom, camera coordinates
-    std::function<void(double dx, double dy, double dz)> MoveMovingAtom;
-    std::function<void()> AtomMoved;                                // rebuild, draw, refresh measurements
-    // The dragged fragment's rotator: a change of its angle, of its distance and of its point.
-    std::function<bool()> FragmentRotatorActive;
-    std::function<void(double drotang, double drotlen, const TVect& dpos)> MoveFragmentRotator;
-    std::function<void()> DrawFrame;
-    std::function<void(bool running)> SetIdleHandler;
-    std::function<void()> CancelDrawFine;
-    std::function<void()> PrepareDrawFine;
-    // Moving-atom flag of the drag (true while keys move the atom or a fragment is dragged).
-    std::function<bool()> MovingDraggedAtoms;
+// What a pass reads of the picture, taken before the pass.
+struct TMotionView {
+    TVect MovingAtomPos{0, 0, 1};       // the moved atom, camera coordinates
+    bool FragmentRotatorActive = false; // the dragged fragment's rotator takes the buttons
+    bool MovingDraggedAtoms = false;    // the drag's atoms keep taking the moves after it
+};
+
+// How the loop's running changed; the window starts or stops its idle passes and its fine drawing.
+enum class TLoopSwitch {
+    Unchanged,   // running already: nothing to do
+    Started,     // idle passes on, no fine drawing while they run
+    KeptRunning, // no fine drawing
+    Stopped,     // idle passes off, fine drawing due
+    KeptIdle     // fine drawing due
+};
+
+// What one idle pass asks of the picture, in the order of its fields.
+struct TMotionStep {
+    std::uint32_t Elapsed = 0;
+    bool AnimationFrame = false;     // the results window's animation draws its frame first
+    std::optional<TVect> AtomShift;  // the keyboard moves the dragged atom (camera coordinates)
+    bool AtomMoved = false;          // then: rebuild, draw, refresh the measurements; nothing more
+    struct TRotator {
+        double Angle = 0, Length = 0; // changes of the twist and of the bond length
+        TVect Shift{0, 0, 0};         // of the point, camera coordinates
+    };
+    std::optional<TRotator> Rotator; // the dragged fragment's rotator, in place of the camera
+    std::optional<TVect> CameraMove;                 // view coordinates
+    std::optional<TVect> DragMove; // along the moved atom's line of sight: the dragged atoms, else the camera
+    std::optional<double> Zoom;                      // kamzx *= Zoom
+    std::array<std::optional<double>, 3> Rotate;     // about the screen's X, Y and Z, in that order
+    bool Draw = false;
 };
 
 class TMotionLoop {
@@ -55,24 +69,22 @@ public:
     bool FShiftPressed = false;
     std::uint32_t FLastTime = 0;
     bool FMoveRotAnimating = false;
-    bool SpecProcAssigned = false;
+    bool SpecProcAssigned = false; // a results-window animation runs in the passes
     bool Running() const { return FRunning; }
     TMotionSpeeds Speeds;
-    TMotionTargets T;
 
-    void EnableMoving();
-    void WatchMovingEnabled();
-    void ButtonClicked(TMotionButton b);   // left press on a motion button (or a motion key)
-    void ButtonUnpressed(TMotionButton b); // any release
-    void CancelAnyAnimation();
+    TLoopSwitch EnableMoving();
+    TLoopSwitch WatchMovingEnabled();
+    TLoopSwitch ButtonClicked(TMotionButton b);   // left press on a motion button (or a motion key)
+    TLoopSwitch ButtonUnpressed(TMotionButton b); // any release
     // Motion keys on the picture. During an atom drag (dragging) a key marks the drag as
     // key-driven; for a single-atom drag only Up, Down, Page Down and End move the atom.
-    void KeyDown(TMotionKey key, bool shift, bool dragging, bool singleatomdrag);
-    void KeyUp(TMotionKey key, bool shiftstillheld);
+    TLoopSwitch KeyDown(TMotionKey key, bool shift, bool dragging, bool singleatomdrag);
+    TLoopSwitch KeyUp(TMotionKey key, bool shiftstillheld);
     // The end of an atom drag: the keyboard move stops and the loop stops when nothing is left.
-    void DragEnded();
-    // One idle pass; returns the elapsed milliseconds it advanced by.
-    std::uint32_t DoExecute();
+    TLoopSwitch DragEnded();
+    // One idle pass over the elapsed milliseconds; the caller applies the step.
+    TMotionStep DoExecute(const TMotionView& view);
 
     // Timed camera flight from camera to newkamera turning about animrotpos; frame(pos) draws one
     // frame and may raise. Refuses nesting and an empty flight (false). The flag is cleared on
@@ -83,8 +95,8 @@ public:
 
 private:
     bool AnyHeld() const;
-    void PassCamera(double t);
-    void PassFragmentRotator(double t);
+    void PassCamera(double t, const TMotionView& view, TMotionStep& step) const;
+    void PassFragmentRotator(double t, const TMotionView& view, TMotionStep& step) const;
     bool FRunning = false;
 };
 

@@ -330,6 +330,8 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     std::string name = name0;
     LastOpenStopped = false;
     if (qv::RefuseWhileBusy()) return false;
+    // The open is one user action: the scene is built, the view fitted and the frame drawn once, at its end.
+    const TUserAction action(*this);
     // A pipe is read once: it opens only when its kind is given (telling the kind would read it).
     if (!mwcore::FileExists(name) && !(kind != jftUnknown && IsStreamFile(name))) {
         Message("File " + name + " does not exist.");
@@ -446,10 +448,9 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     } else {
         int job = std::clamp(jobnum, 0, Doc.Results.fjobscount - 1);
         openfile::TBusyNote note(progress, "Updating the hierarchical list from the data from file.");
-        ApplyJobGeometry(job);
-        Show(TShowResultsNote{job});
+        ShowJob(job);
     }
-    UpdateShownKoordinates(Picture, Doc.Molecule);
+    NoteChange({.View = {.fit = TViewRequest::fitNew}});
     if (plainmol) SetPossibleModes(true, false, true, true);
     else SetPossibleModes(true, true, true, true);
     if (FSceneWanted) GenerateScene();
@@ -465,6 +466,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
 void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     LastOpenStopped = false;
     if (qv::RefuseWhileBusy()) return;
+    const TUserAction action(*this);
     if (names.empty()) {
         Message("No files specified");
         return;
@@ -514,10 +516,9 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     if (Doc.Results.fjobscount == 0) {
         Show(THideResultsNote{});
     } else {
-        ApplyJobGeometry(0);
-        Show(TShowResultsNote{0});
+        ShowJob(0);
     }
-    UpdateShownKoordinates(Picture, Doc.Molecule);
+    NoteChange({.View = {.fit = TViewRequest::fitNew}});
     SetPossibleModes(true, true, true, true);
     GenerateScene();
     OrderDrawing(true);

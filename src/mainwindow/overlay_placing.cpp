@@ -55,7 +55,7 @@ TPutingFigure* TOverlayPlacing::Release(int x, int y, const TPen& linepen, const
         }
         FPicture.SelectedObject = FScene.ObjectsCount > 0 ? FScene.Objects[FScene.ObjectsCount - 1] : nullptr;
     }
-    UnitePuting(FPicture);
+    UniteOverlays(FPicture, FScene);
     return made;
 }
 

@@ -4,6 +4,7 @@
 #include "molecule/mol_data.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
+#include "scene/scene_build.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +17,8 @@ TVect ToModelOrientation(const TPicture& pic, const TVect& v) {
     return r;
 }
 } // namespace picturedrag_detail
+
+void TAtomDragging::Rebuild() { GenerateScene(FPicture, FScene, FMol); }
 
 void TAtomDragging::SetEditing(bool value) {
     FEditing = value;

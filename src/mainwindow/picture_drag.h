@@ -5,7 +5,6 @@
 #include "foundation/geometry.h"
 #include "molecule/geometry_rotator.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,12 @@ constexpr const char* DragAtomsModificationName = "Drag atoms";
 
 class TMolecule;
 struct TPicture;
+struct TScene;
 
 class TAtomDragging {
 public:
-    // Drags the molecule's atoms in that picture's view.
-    TAtomDragging(TMolecule& mol, TPicture& picture) : FMol(mol), FPicture(picture) {}
+    // Drags the molecule's atoms in that picture's view; the scene is rebuilt after they moved.
+    TAtomDragging(TMolecule& mol, TPicture& picture, TScene& scene) : FMol(mol), FPicture(picture), FScene(scene) {}
 
     bool FEditing = false;       // dragging mode
     bool FCurDragging = false;   // between press and release
@@ -29,8 +29,6 @@ public:
     TGeometryRotator FGeomRotator;
     TVect FRotCentPos, FRotFirstPos, FRotCurPos;
     double FRotAng = 0, FRotLen = 0;
-    // Rebuilds the scene after atoms moved (the main window's scene build).
-    std::function<void()> GenerateScene;
 
     // Press on an atom in dragging mode (Ctrl makes it a molecule drag).
     void EnableAtomDragging(int atomnum, int dragtype);
@@ -62,11 +60,10 @@ public:
     void WheelMove(double wheeldelta, double k);
 
 private:
-    void Rebuild() {
-        if (GenerateScene) GenerateScene();
-    }
+    void Rebuild();
     void RotateGroupAboutScreenAxis(int axisnum, double value);
     int FRotBaseAtom = -1;
     TMolecule& FMol;
     TPicture& FPicture;
+    TScene& FScene;
 };

@@ -20,20 +20,12 @@
 bool MwReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol) { return ReadSchemes(pic, scene, mol) > 0; }
 
 TSceneServices::TSceneServices(TMolecule& mol, TResultData& results, TScene& scene, TPicture& pic)
-    : FMol(mol), FResults(results) {
-    // The molecule's hooks act on this scene and picture.
-    InstallMoleculeDisplay(pic, mol);
-    InstallShownVectors(pic, scene, mol);
+    : FResults(results) {
+    // The molecule labels its atoms as the scheme of this picture does.
+    TakeSchemeLabels(pic, mol);
     InstallStepConstructions(pic, scene, results);
-    InstallIsoData(scene, mol);
-    InstallMoleculeView(scene, pic, mol);
-    // The user's overlay objects (labels, lines, the colour legend) are drawn with every frame.
-    InstallOverlayObjects(pic, scene);
-    InstallShadowsRule(pic, mol);
 }
 
 TSceneServices::~TSceneServices() {
-    FMol.MoleculeScene = {};
-    FMol.MoleculeView = {};
     FResults.Hooks.ShowStepConstructions = {};
 }

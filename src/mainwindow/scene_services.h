@@ -8,9 +8,9 @@ struct TScene;
 // Loads the display schemes (the picture draws with the marked one); false when none could be read.
 bool MwReadSchemes(TPicture& pic, TScene& scene, TMolecule& mol);
 
-// Connects the display scheme, the user vectors, the isosurface data and the view to the
-// molecule, and the constructions of applied steps to the results: their hooks act on this
-// scene and picture while it lives, and are empty after.
+// Gives the molecule the label rules of the display scheme, and connects the constructions of
+// applied steps to the results: their hook acts on this scene and picture while it lives, and is
+// empty after.
 class TSceneServices {
 public:
     TSceneServices(TMolecule& mol, TResultData& results, TScene& scene, TPicture& pic);
@@ -19,6 +19,5 @@ public:
     TSceneServices& operator=(const TSceneServices&) = delete;
 
 private:
-    TMolecule& FMol;
     TResultData& FResults;
 };

@@ -29,7 +29,7 @@ void TBondRotation::WriteNewCoords() {
         const int a = FRotator.GetSelAtom(i);
         if (a >= 0 && a < mol.AtomsCount) mol.atoms[a]->pos = FRotator.GetNewCoord(a);
     }
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
 }
 
 void TBondRotation::SetAngle(double degrees) {

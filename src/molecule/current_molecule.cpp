@@ -6,6 +6,7 @@
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/bond_table.h"
+#include "platform/event_pump.h"
 
 namespace molecules_detail {
 constexpr int kStartLength = 2000;
@@ -40,14 +41,19 @@ void TMolecule::ReserveMoreBonds(int count) {
 TBulkAddingGuard::TBulkAddingGuard(TMolecule& mol) : FMol(mol) { ++FMol.CurMolState.BulkAdding; }
 TBulkAddingGuard::~TBulkAddingGuard() { --FMol.CurMolState.BulkAdding; }
 
-void TMolecule::InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put) {
-    if (MoleculeView.insertion) {
-        MoleculeView.insertion(modificationname, vx, vy, put);
-        return;
-    }
-    put(TVect{});
+void TMolecule::InsertAt(const std::string& modificationname, const TInsertionPlace& place, const TInsertionPut& put) {
+    put(place.freepos);
     AtomsChanged(true, modificationname);
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    TDocumentChange change{.Scene = true};
+    change.View.fit = place.allinside ? TViewRequest::fitIfOutside : TViewRequest::fitNone;
+    change.View.aboutcentre = true;
+    NoteChange(change);
+}
+
+void TMolecule::NoteChange(const TDocumentChange& change) {
+    const bool first = Changes.Empty();
+    Changes.Merge(change);
+    if (first && !Changes.Empty()) qv::GetEventPump().PostChangesPass();
 }
 
 void TMolecule::Reset() {
@@ -79,6 +85,7 @@ void TMolecule::Reset() {
     CurMolState.FLastPointGroupName.clear();
     CurMolState.FMoleculeSaved = false;
     CurMolState.OldMolecule = TMoleculeBackup{};
+    Changes = {};
     EnsureChemDataReady();
 }
 
@@ -93,13 +100,10 @@ void TMolecule::AddAtom(const TVect& pos, int atomtype) {
     a->pos = pos;
     a->typ = TAtomType(atomtype);
     a->ShowVanSphere = false;
-    if (MoleculeScene.labelstyle) a->caption.AssignPropsOnly(MoleculeScene.labelstyle());
+    a->caption.AssignPropsOnly(SchemeLabels.Style);
     atoms[AtomsCount] = std::move(a);
     ++AtomsCount;
-    if (CurMolState.BulkAdding == 0 && MoleculeScene.autolabels) {
-        const TAutoLabelRules rules = MoleculeScene.autolabels();
-        if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
-    }
+    if (CurMolState.BulkAdding == 0 && SchemeLabels.Auto.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(SchemeLabels.Auto);
 }
 
 namespace {
@@ -237,7 +241,6 @@ void TMolecule::RemoveSelectedAtoms() {
 }
 
 void TMolecule::ClearMoleculeExceptShownVectors() {
-    if (MoleculeView.clearfigures) MoleculeView.clearfigures();
     ClearBonds();
     RemoveAtomsNoCheckSel(GetAllAtomsArray());
     selected.selnum = 0;
@@ -249,7 +252,7 @@ void TMolecule::ClearMoleculeExceptShownVectors() {
 
 void TMolecule::ClearMolecule() {
     ClearMoleculeExceptShownVectors();
-    if (MoleculeScene.clearvectors) MoleculeScene.clearvectors(false);
+    ++CurMolState.ClearedStamp;
 }
 
 // ---- Change notification
@@ -264,22 +267,18 @@ void TMolecule::AtomsChanged(bool bruttochange, const std::string& modificationn
 void TMolecule::AtomsChanged_NoLog(bool bruttochange) {
     if (bruttochange) {
         SetAtomsNames();
-        if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
+        NoteChange({.Formula = true});
     }
-    if (MoleculeScene.autolabels) {
-        const TAutoLabelRules rules = MoleculeScene.autolabels();
-        if (rules.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(rules);
-    }
+    if (SchemeLabels.Auto.AutoLabelsOnAtoms) UpdateLabelsOnAtoms_Visibility(SchemeLabels.Auto);
     SetDefaultCapInfo();
     CurMolState.CifMustBeRebuilt = true;
-    if (bruttochange && MoleculeHooks.AtomsBruttoChangeEvent) MoleculeHooks.AtomsBruttoChangeEvent();
 }
 
 void TMolecule::AtomsChanged_NoAutoLabels(bool bruttochange) {
     CurMolState.MolLog.RememberCurMolecule(*this);
     if (bruttochange) {
         SetAtomsNames();
-        if (MoleculeHooks.UpdateMolCaption) MoleculeHooks.UpdateMolCaption();
+        NoteChange({.Formula = true});
     }
 }
 
@@ -294,10 +293,8 @@ void TMolecule::SetAtomsNames() {
     }
 }
 
-TCaptionData TMolecule::CurLabelStyle() { return MoleculeScene.labelstyle ? MoleculeScene.labelstyle() : TCaptionData(); }
-
 void TMolecule::SetDefaultAtomsCapInfo() {
-    const TCaptionData style = CurLabelStyle();
+    const TCaptionData& style = CurLabelStyle();
     for (int i = 0; i < AtomsCount; ++i) {
         atoms[i]->caption.AssignPropsOnly(style);
         atoms[i]->StyleChanged();
@@ -406,11 +403,7 @@ void TMolecule::WatchMolSize() {
 }
 
 TVect TMolecule::MidOfAll() const {
-    if (AtomsCount == 0) {
-        TVect c;
-        if (MoleculeScene.surfacecentre && MoleculeScene.surfacecentre(c)) return c;
-        return {};
-    }
+    if (AtomsCount == 0) return {};
     TVect s;
     for (int i = 0; i < AtomsCount; ++i) s = SumVects(s, atoms[i]->pos);
     return MultVect(s, 1.0 / AtomsCount);

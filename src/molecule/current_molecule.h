@@ -3,7 +3,9 @@
 // Its atoms and bonds are scene objects; with them live the ordered selection, the undo history,
 // the shown parameters, extraction mode and the scratch positions of geometric operations.
 // Edits neither record an undo snapshot nor redraw by themselves: the command calls
-// AtomsChanged (which records the snapshot) and then rebuilds the scene and redraws.
+// AtomsChanged (which records the snapshot) and then rebuilds the scene and redraws. What the
+// molecule itself tells the window (a new formula, a view to fit) it records in its change record
+// (Changes), which the window's core takes; the molecule calls nothing above it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/document_change.h"
 #include "molecule/undo_history.h"
 #include "molecule/mol_data.h"
 #include "molecule/atom_bond_objects.h"
@@ -163,17 +166,13 @@ struct TCurrentMoleculeState {
     // Renewed whenever atoms or bonds are removed, dropped or put aside, so that later ones have new
     // numbers: what is kept by atom or bond number for another value is out of date. Never reset.
     std::uint64_t NumberingStamp = 0;
+    // Renewed whenever the molecule is cleared with what is shown over it (ClearMolecule): the
+    // shown vectors of the scene belong to the former atoms. Never reset.
+    std::uint64_t ClearedStamp = 0;
 };
 
 // Snapshots are taken only up to this many atoms.
 constexpr int MaxAtomsForUndo = 2000000;
-
-// ---- Hooks installed by the main window and tool windows (empty until then)
-struct TMoleculeHooks {
-    std::function<void()> UpdateMolCaption;        // refresh caption and formula label
-    std::function<void()> AtomsBruttoChangeEvent;  // a tool window follows element changes
-    std::function<void()> UpdatePic;               // rebuild the scene and redraw
-};
 
 // The rules of automatic labels of the display scheme in force.
 struct TAutoLabelRules {
@@ -187,31 +186,23 @@ struct TAutoLabelRules {
     std::vector<std::string> CertainFrasgmentsToHide;
 };
 
-// ---- What the scene gives the molecule and keeps of it: the display scheme's label style and
-// automatic labels, the shown vectors and the shown surface. The owner of the scene installs these,
-// acting on that scene, and empties them before the scene goes (empty until then: atoms keep the
-// default label style and get no automatic labels).
-struct TMoleculeSceneHooks {
-    std::function<TCaptionData()> labelstyle;           // the label style of atoms and bonds (no text)
-    std::function<TAutoLabelRules()> autolabels;        // the rules of automatic labels
-    std::function<void(bool constanttoo)> clearvectors; // the shown vectors are dropped
-    std::function<bool(TVect&)> surfacecentre;          // true with the centre of the shown surface
+// The label style of atoms and bonds (no text) and the rules of automatic labels of the display
+// scheme the molecule is shown with. The scene gives them whenever it takes a scheme or builds
+// (TakeSchemeLabels); without a scene atoms keep the default label style and get no automatic labels.
+struct TSchemeLabels {
+    TCaptionData Style;
+    TAutoLabelRules Auto;
 };
 
 // Puts atoms into the current molecule; freepos is where a free atom added at the clicked pixel goes.
 using TInsertionPut = std::function<void(const TVect& freepos)>;
 
-// ---- The picture's view of the current molecule. The owner of the picture installs these, acting
-// on that picture, and empties them before it goes; without them the molecule is shown nowhere: no
-// view moves, no atom lies outside the picture.
-struct TMoleculeViewHooks {
-    std::function<void()> shownanew;                  // a new molecule is shown: the view fits it
-    std::function<void()> fit;                        // the view fits the molecule, turning about its centre
-    // An insertion at a pixel (see InsertAtPixel): put is given where a free atom added there goes.
-    std::function<void(const std::string& modificationname, int vx, int vy, const TInsertionPut& put)> insertion;
-    std::function<std::function<void()>()> save;      // the view now; the result puts it back
-    std::function<void(int dx, int dy, int height)> turn; // a mouse movement over a picture
-    std::function<void()> clearfigures;               // the figures of the molecule are dropped
+// Where a click on the picture puts atoms: the pixel, where a free atom goes (the origin when the
+// molecule is shown nowhere), and whether every atom stood inside the picture before.
+struct TInsertionPlace {
+    int vx = 0, vy = 0;
+    TVect freepos{};
+    bool allinside = false;
 };
 
 // Whether a molecule has the named point group, with its symmetry-unique atoms.
@@ -243,18 +234,20 @@ public:
     tshownvaries InstantVaries{true};
     TCurrentMoleculeState CurMolState;
 
-    // ---- Hooks installed by the owner of the picture and scene that show this molecule (empty
-    // until then)
-    TMoleculeHooks MoleculeHooks;
-    TMoleculeSceneHooks MoleculeScene;
-    TMoleculeViewHooks MoleculeView;
+    // What changed since the picture last showed the molecule; the window's core takes it once
+    // per user action (an edit calls NoteChange) and applies it.
+    TDocumentChange Changes;
+    // Records a change; the first one since the last was taken asks the event loop for a pass.
+    void NoteChange(const TDocumentChange& change);
 
-    // An insertion at pixel (vx, vy) of the picture: put adds the atoms, then the named undo step is
-    // recorded, the view is refitted when atoms that were all inside the picture now stand outside, and
-    // the picture is redrawn. Without a picture free atoms go to the origin.
-    void InsertAtPixel(const std::string& modificationname, int vx, int vy, const TInsertionPut& put);
+    TSchemeLabels SchemeLabels;
 
-    // Back to the start state; the installed hooks stay.
+    // An insertion at a place of the picture: put adds the atoms, then the named undo step is
+    // recorded; the change asks for the view to be fitted again when atoms that were all inside the
+    // picture now stand outside, and to turn about the centre of all atoms.
+    void InsertAt(const std::string& modificationname, const TInsertionPlace& place, const TInsertionPut& put);
+
+    // Back to the start state; the scheme's labels stay, the changes not yet taken are dropped.
     void Reset();
 
     // ---- Building and removing
@@ -288,7 +281,7 @@ public:
     void SetDefaultCapInfo();
     void ClearCaptions();
     // The label style of the display scheme in force (the default style without one).
-    TCaptionData CurLabelStyle();
+    const TCaptionData& CurLabelStyle() const { return SchemeLabels.Style; }
     std::vector<int> GetCurBruttoAsAtomsArr() const;
     std::string GetCurMolName() const;
     TBruttoArrayCompact GetCurBrutto();
@@ -416,7 +409,7 @@ public:
     void WatchMolSize();
 
     // ---- Automatic labels and labelled fragments
-    // Labels by the rules of the display scheme in force, or by the given rules.
+    // Labels by the rules of the display scheme in force (SchemeLabels), or by the given rules.
     void UpdateLabelsOnAtoms_Visibility();
     void UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& rules);
     void HideRadicalFragments(const std::vector<std::string>& bruttos);

@@ -6,9 +6,7 @@
 #include "foundation/text_basic.h"
 #include "molecule/current_molecule.h"
 
-void TMolecule::UpdateLabelsOnAtoms_Visibility() {
-    UpdateLabelsOnAtoms_Visibility(MoleculeScene.autolabels ? MoleculeScene.autolabels() : TAutoLabelRules{});
-}
+void TMolecule::UpdateLabelsOnAtoms_Visibility() { UpdateLabelsOnAtoms_Visibility(SchemeLabels.Auto); }
 
 void TMolecule::UpdateLabelsOnAtoms_Visibility(const TAutoLabelRules& info) {
     for (int i = 0; i < AtomsCount; ++i) atoms[i]->FSpecHide = false;

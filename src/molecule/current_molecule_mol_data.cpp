@@ -134,7 +134,8 @@ void TMolecule::ApplyMolData_NoAutoUpdateKamera(const TMolData& moldata, bool cl
 void TMolecule::ApplyMolData(const TMolData& moldata) {
     const bool wasempty = AtomsCount == 0;
     ApplyMolData_NoAutoUpdateKamera(moldata, true);
-    if (wasempty && MoleculeView.shownanew) MoleculeView.shownanew();
+    // A new molecule is shown: the view fits it.
+    if (wasempty) NoteChange({.View = {.fit = TViewRequest::fitNew}});
 }
 
 void TMolecule::ApplyMolDataCoords(const TMolData& moldata) {

@@ -108,7 +108,7 @@ void TMolecule::TranslateRotateCurrentMolecule(const TVect& shift, const TVect& 
     ApplyMolDataCoords(*mol);
     // Its own undo step, rather than a new name on the previous one.
     AtomsChanged(false, "Translate/rotate atomic coordinates");
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    NoteChange({.Frame = true});
 }
 
 void TMolecule::MakeRandomDisplacement(double displ, bool applytoselected) {
@@ -122,5 +122,5 @@ void TMolecule::MakeRandomDisplacement(double displ, bool applytoselected) {
         p.z += (rnd.Next() - 0.5) * displ;
     }
     AtomsChanged(true, "Set small random displacement");
-    if (MoleculeHooks.UpdatePic) MoleculeHooks.UpdatePic();
+    NoteChange({.Frame = true});
 }

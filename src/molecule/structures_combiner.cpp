@@ -7,8 +7,8 @@
 void TStructuresCombiner::SceneChanged() const {
     if (FSceneChanged)
         FSceneChanged();
-    else if (FMol->MoleculeHooks.UpdatePic)
-        FMol->MoleculeHooks.UpdatePic();
+    else
+        FMol->NoteChange({.Frame = true});
 }
 
 void TStructuresCombiner::Start(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela,

@@ -86,7 +86,7 @@ void ClearScene(TPicture& pic) {
 
 TPicture::~TPicture() { ClearScene(*this); }
 
-void UnitePuting(TPicture& pic) {
+void UnitePuting(TPicture& pic, std::span<TPutingFigure* const> userobjects) {
     pic.numberofallputing = 0;
     auto add = [&pic](TPutingFigure* f) {
         GrowAllPuting(pic);
@@ -94,11 +94,7 @@ void UnitePuting(TPicture& pic) {
     };
     for (int i = 0; i < pic.numberofownputing; ++i)
         if (!pic.OwnPuting[i]->IsFigureLabel()) add(pic.OwnPuting[i]);
-    if (pic.CollectUserObjects) {
-        std::vector<TPutingFigure*> user;
-        pic.CollectUserObjects(user);
-        for (auto* f : user) add(f);
-    }
+    for (TPutingFigure* f : userobjects) add(f);
     for (int i = 0; i < pic.numberofownputing; ++i)
         if (pic.OwnPuting[i]->IsFigureLabel()) add(pic.OwnPuting[i]);
     for (int i = 0; i < pic.numberofputingpointers; ++i) add(pic.PutingPointers[i]);
@@ -200,7 +196,7 @@ TScheme& DrawScheme(TPicture& pic) {
 }
 
 bool DrawShadowsNow(TPicture& pic) {
-    if (pic.DrawShadowsRule) return pic.DrawShadowsRule();
+    if (pic.ShadowsOffForSize) return false;
     const TScheme& s = DrawScheme(pic);
     return s.enablelighting && s.drawshadows;
 }
@@ -643,6 +639,7 @@ void StartFrame(TPicture& pic, bool recount2d) {
 } // namespace drawmolimpl
 
 void DrawImageScene(TPicture& pic, bool recount2d) {
+    ++pic.Work.Renders;
     drawmolimpl::StartFrame(pic, recount2d);
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
     const TScheme& s = DrawScheme(pic);
@@ -655,6 +652,7 @@ void DrawImageScene(TPicture& pic, bool recount2d) {
 }
 
 void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy) {
+    ++pic.Work.Renders;
     drawmolimpl::StartFrame(pic, recount2d);
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
     const TScheme& s = DrawScheme(pic);

@@ -7,6 +7,7 @@
 #include "render/picture.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ void GrowPutingPointers(TPicture& pic);
 void InitShowPutingArrays(TPicture& pic);
 // Frees the figures of the picture's lists and empties them.
 void ClearScene(TPicture& pic);
-void UnitePuting(TPicture& pic);
+// The overlay list drawn: the picture's own objects, the user's objects the scene gives, the
+// labels of figures, then the pointers.
+void UnitePuting(TPicture& pic, std::span<TPutingFigure* const> userobjects = {});
 TPutingFigure* FindAnObject(TPicture& pic, int x, int y);
 bool SelectAnObject(TPicture& pic, int x, int y);
 void SetSceneIdBuffering(TPicture& pic);

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -115,10 +114,9 @@ struct TPicture {
     bool SchemeAutoLabelsOnAtoms = false;
     tSurface SelectSurface = Surface({0.8, 0.8, 0.8}, {0.8, 0.8, 0.8}, {0, 0, 0}, 5);
     TColorMapRec StandColorMapRec = StandardColorMap();
-    // Whether shadows are drawn now (the scene installs its rule; none: the scheme's switches),
-    // and the user's overlay objects, merged after the scene's own (installed by their list).
-    std::function<bool()> DrawShadowsRule;
-    std::function<void(std::vector<TPutingFigure*>&)> CollectUserObjects;
+    // The scene built last for the picture drew a molecule too big for shadows (a rule of the
+    // scene's options): no shadows then, else the scheme's switches decide.
+    bool ShadowsOffForSize = false;
     // The overlay object picked with the mouse.
     TPutingFigure* SelectedObject = nullptr;
     // Size of the current molecule, which scales the fog.
@@ -204,4 +202,11 @@ struct TPicture {
     TMetafile SceneMetaFile;
     bool SceneMetCanvasOpen = false;
     int MetafileWidth = 0, MetafileHeight = 0;
+    // How often the picture's scene was built, its view fitted to a molecule and its frame drawn.
+    struct TWorkCounts {
+        long long SceneBuilds = 0;
+        long long Fits = 0;
+        long long Renders = 0;
+    };
+    TWorkCounts Work;
 };

@@ -245,8 +245,8 @@ void GenerateBondFigures(TPicture& pic, TScene& scene, TMolecule& mol, int bondn
     if (!mol.SceneParams.ShowBonds || !fig1->visible || !fig2->visible) return;
     const TBondTypeInfo& st = GetBondStyle(pic, mol, b);
     const double rad = st.Radius;
-    const int foundnum = mol.FindBond(Atom1, Atom2);
     if (st.F2dStyle) {
+        const int foundnum = mol.FindBond(Atom1, Atom2);
         T2dLineType linetype = std::clamp<int>(st.F2dLineType, 0, 4);
         // Ring circles stand for the aromatic lines; other multiple bonds keep theirs.
         if (scene.CurrentMoleculeHasAromaticCycles && linetype == C2dLineArom) linetype = 1;

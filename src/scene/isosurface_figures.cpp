@@ -191,13 +191,15 @@ void TIsoData::Generate(TPicture& pic) {
     pic.fullzbuffering = true;
 }
 
-void InstallIsoData(TScene& scene, TMolecule& mol) {
-    mol.MoleculeScene.surfacecentre = [&scene](TVect& c) {
-        const TIsoData& iso = scene.IsoData;
-        if (iso.FCount == 0) return false;
-        c = iso.MidOfPoints();
-        return true;
-    };
+std::optional<TVect> SurfaceCentre(const TScene& scene) {
+    const TIsoData& iso = scene.IsoData;
+    if (iso.FCount == 0) return std::nullopt;
+    return iso.MidOfPoints();
+}
+
+TVect ShownCentre(const TScene& scene, const TMolecule& mol) {
+    if (mol.AtomsCount > 0) return mol.MidOfAll();
+    return SurfaceCentre(scene).value_or(TVect{});
 }
 
 void ShowSurfaceMesh(TPicture& pic, TScene& scene, const TSurfaceMesh& mesh) {

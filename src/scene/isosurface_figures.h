@@ -4,6 +4,7 @@
 #include "foundation/surface_mesh.h"
 #include "render/display_scheme.h"
 
+#include <optional>
 #include <vector>
 
 struct TPicture;
@@ -80,5 +81,7 @@ int OtherIsoDataCount(const TScene& scene);
 bool KeepIsoData(TScene& scene, const TIsoData& mesh, const TIsoStyle& style);
 void ClearKeptIsoData(TScene& scene);
 TIsoData* KeptIsoData(const TScene& scene, int index);
-// Lets the molecule centre the view on the scene's surface when it has no atoms.
-void InstallIsoData(TScene& scene, TMolecule& mol);
+// The centre of the scene's surface; none without one.
+std::optional<TVect> SurfaceCentre(const TScene& scene);
+// The centre the view turns about: of all atoms, else of the scene's surface, else the origin.
+TVect ShownCentre(const TScene& scene, const TMolecule& mol);

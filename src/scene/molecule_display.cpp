@@ -74,16 +74,9 @@ TAutoLabelRules AutoLabelRulesOf(const TScheme& s) {
 }
 } // namespace moleculedisplay_detail
 
-void InstallMoleculeDisplay(TPicture& pic, TMolecule& mol) {
-    mol.MoleculeScene.labelstyle = [&pic] {
-        TCaptionData style;
-        style.AssignPropsOnly(DrawScheme(pic).captionstyle);
-        return style;
-    };
-    // Only the switch is read when labels are off, so that adding atoms copies no lists.
-    mol.MoleculeScene.autolabels = [&pic] {
-        const TScheme& s = DrawScheme(pic);
-        if (!s.AutoLabelsOnAtoms) return TAutoLabelRules{};
-        return moleculedisplay_detail::AutoLabelRulesOf(s);
-    };
+void TakeSchemeLabels(TPicture& pic, TMolecule& mol) {
+    const TScheme& s = DrawScheme(pic);
+    mol.SchemeLabels.Style.AssignPropsOnly(s.captionstyle);
+    // Only the switch is kept when labels are off.
+    mol.SchemeLabels.Auto = s.AutoLabelsOnAtoms ? moleculedisplay_detail::AutoLabelRulesOf(s) : TAutoLabelRules{};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The display scheme in force applied to a molecule: the style in force of an atom or
-// bond, the label style and automatic label rules handed to the molecule, and texts of geometric
+// bond, the label style and automatic label rules given to the molecule, and texts of geometric
 // parameters in the scheme's digits.
 #include "foundation/atom_bond_styles.h"
 #include "molecule/geometric_parameters.h"
@@ -28,6 +28,6 @@ bool AtomUsesIndividualMap(TPicture& pic, const TAtom& a);
 const TBondTypeInfo& GetBondStyle(TPicture& pic, const TMolecule& mol, const TBond& b);
 // The parameter's value with the scheme's digits for lengths or angles.
 std::string GetVariValueAsText(TPicture& pic, const TMolecule& mol, const TVariInfo& vari);
-// Connects the molecule to the display scheme in force; selected atoms take the
-// picture's selection surface.
-void InstallMoleculeDisplay(TPicture& pic, TMolecule& mol);
+// The molecule takes the label style and the automatic label rules of the scheme the picture
+// draws with (its SchemeLabels).
+void TakeSchemeLabels(TPicture& pic, TMolecule& mol);

@@ -150,15 +150,15 @@ void SetBetterView(TPicture& pic, const TMolecule& mol) {
     pic.Kamera = p;
 }
 
-void UpdateShownKoordinates(TPicture& pic, TMolecule& mol) {
+void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<TVect>& surfacecentre) {
+    ++pic.Work.Fits;
     InitKamera(pic);
     if (mol.AtomsCount == 0) {
-        TVect c;
-        if (mol.MoleculeScene.surfacecentre && mol.MoleculeScene.surfacecentre(c)) {
+        if (surfacecentre) {
             TVect shift;
             MoveToScale(pic, mol, shift);
             MoveKamera(pic, shift);
-            pic.RotationPoint = mol.MidOfAll();
+            pic.RotationPoint = *surfacecentre;
         } else {
             MoveKamera(pic, 0, 0, -10);
             pic.RotationPoint = TVect{};
@@ -205,16 +205,14 @@ TVect PosForAtomAddition(const TPicture& pic, const TMolecule& mol, int vx, int 
 }
 
 void FitViewToMolecule(TPicture& pic, const TMolecule& mol) {
+    ++pic.Work.Fits;
     TVect v;
     MoveToScale(pic, mol, v);
     MoveKamera(pic, v);
 }
 
-void FinishInsertion(TPicture& pic, TMolecule& mol, const std::string& modificationname, bool wereallinside) {
-    mol.AtomsChanged(true, modificationname);
-    if (wereallinside && HasAtomsOutOfImage(pic, mol)) FitViewToMolecule(pic, mol);
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
-    pic.RotationPoint = mol.MidOfAll();
+TInsertionPlace InsertionPlace(const TPicture& pic, const TMolecule& mol, int vx, int vy) {
+    return {vx, vy, PosForAtomAddition(pic, mol, vx, vy), !HasAtomsOutOfImage(pic, mol)};
 }
 
 std::function<void()> SaveView(TPicture& pic) {
@@ -230,9 +228,23 @@ std::function<void()> SaveView(TPicture& pic) {
     };
 }
 
-void ApplyViewRequest(TPicture& p, TMolecule& mol, const TViewRequest& request) {
-    if (request.fit == TViewRequest::fitNew || (request.fit == TViewRequest::fitIfPending && p.KameraAwaitsMolecule))
-        UpdateShownKoordinates(p, mol);
+void ApplyViewRequest(TPicture& p, TMolecule& mol, const TViewRequest& request, const std::optional<TVect>& surfacecentre) {
+    switch (request.fit) {
+    case TViewRequest::fitNone: break;
+    case TViewRequest::fitIfPending:
+        if (p.KameraAwaitsMolecule) UpdateShownKoordinates(p, mol, surfacecentre);
+        break;
+    case TViewRequest::fitIfAsFitted: FollowPictureSize(p, mol); break;
+    case TViewRequest::fitIfOutside:
+        if (mol.AtomsCount > 0 && HasAtomsOutOfImage(p, mol)) FitViewToMolecule(p, mol);
+        break;
+    case TViewRequest::fitInPlace:
+        if (mol.AtomsCount > 0) FitViewToMolecule(p, mol);
+        break;
+    case TViewRequest::fitNew: UpdateShownKoordinates(p, mol, surfacecentre); break;
+    }
+    if (request.aboutcentre) p.RotationPoint = mol.MidOfAll();
+    if (request.turndx != 0 || request.turndy != 0) TurnView(p, request.turndx, request.turndy, request.turnheight);
     if (request.kind == TViewRequest::vrKeep) return;
     if (request.kind == TViewRequest::vrReset) {
         if (request.hascenter) p.Kamera.pos = request.center;
@@ -245,23 +257,4 @@ void TurnView(TPicture& pic, int dx, int dy, int height) {
     const double h = std::max(1, height);
     if (dx != 0) RotateKameraByy(pic, std::atan(dx / h) * 10);
     if (dy != 0) RotateKameraByx(pic, std::atan(dy / h) * 10 * pic.optionsvycoef);
-}
-
-void InstallMoleculeView(TScene& scene, TPicture& pic, TMolecule& mol) {
-    mol.MoleculeView.shownanew = [&pic, &mol] { UpdateShownKoordinates(pic, mol); };
-    mol.MoleculeView.fit = [&pic, &mol] {
-        FitViewToMolecule(pic, mol);
-        pic.RotationPoint = mol.MidOfAll();
-    };
-    mol.MoleculeView.insertion = [&pic, &mol](const std::string& name, int vx, int vy, const TInsertionPut& put) {
-        const bool wereallinside = !HasAtomsOutOfImage(pic, mol);
-        put(PosForAtomAddition(pic, mol, vx, vy));
-        FinishInsertion(pic, mol, name, wereallinside);
-    };
-    mol.MoleculeView.save = [&pic] { return SaveView(pic); };
-    mol.MoleculeView.turn = [&pic](int dx, int dy, int height) { TurnView(pic, dx, dy, height); };
-    mol.MoleculeView.clearfigures = [&scene, &pic, &mol] {
-        ClearScene(pic);
-        MoleculeFigures(scene).ForgetFigures(mol);
-    };
 }

@@ -4,9 +4,11 @@
 // for previews.
 #include "foundation/geometry.h"
 #include "foundation/view_request.h"
+#include "molecule/current_molecule.h"
 #include "render/picture.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 struct TScene;
@@ -20,26 +22,25 @@ void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result
 // stepped back where the turned structure would not fit into the picture at that depth.
 void BestViewTarget(TPicture& pic, const TMolecule& mol, TPosition& result);
 void SetBetterView(TPicture& pic, const TMolecule& mol);
-void UpdateShownKoordinates(TPicture& pic, TMolecule& mol);
+// Fits the view to the molecule as to a new one; without atoms, to the centre of the shown surface
+// when there is one.
+void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<TVect>& surfacecentre = std::nullopt);
 // The picture took a new size: a camera that is still where the fit of the molecule put it
 // is fitted again, so that the molecule fills the picture it is shown in.
 void FollowPictureSize(TPicture& pic, TMolecule& mol);
 bool HasAtomsOutOfImage(const TPicture& pic, const TMolecule& mol);
 TVect PosForAtomAddition(const TPicture& pic, const TMolecule& mol, int vx, int vy);
+// Where a click at pixel (vx, vy) puts atoms.
+TInsertionPlace InsertionPlace(const TPicture& pic, const TMolecule& mol, int vx, int vy);
 // Moves the camera so that the molecule fills the picture.
 void FitViewToMolecule(TPicture& pic, const TMolecule& mol);
-// End of an insertion into the molecule: records the named undo step (gross formula
-// changed), refits the view when atoms that were all inside the picture now stand outside it,
-// redraws, and turns about the centre of all atoms.
-void FinishInsertion(TPicture& pic, TMolecule& mol, const std::string& modificationname, bool wereallinside);
-// Carries out what a change of the shown structure asked of the view: the fit first, then the
-// camera's move.
-void ApplyViewRequest(TPicture& pic, TMolecule& mol, const TViewRequest& request);
+// Carries out what a change of the shown structure asked of the view: the fit first (a new
+// molecule without atoms is fitted to the centre of the shown surface when there is one), the
+// turning point, a turn, then the camera's move.
+void ApplyViewRequest(TPicture& pic, TMolecule& mol, const TViewRequest& request,
+                      const std::optional<TVect>& surfacecentre = std::nullopt);
 // The view now (camera, angle, turning point, fog depth); the result puts it back into the same
 // picture, which must outlive it.
 std::function<void()> SaveView(TPicture& pic);
 // Turns the view by a mouse movement over a picture of the given height.
 void TurnView(TPicture& pic, int dx, int dy, int height);
-// Gives the molecule its view: fitting a new molecule, insertions at a pixel, saving and
-// turning the view, and dropping its figures, on this scene and picture.
-void InstallMoleculeView(TScene& scene, TPicture& pic, TMolecule& mol);

@@ -24,7 +24,7 @@ void ClearObjects(TPicture& pic, TScene& scene) {
         scene.Objects[i] = nullptr;
     }
     scene.ObjectsCount = 0;
-    UnitePuting(pic);
+    UniteOverlays(pic, scene);
 }
 
 int FindObject(const TScene& scene, const TPutingFigure* obj) {
@@ -50,14 +50,14 @@ void RemoveObject(TPicture& pic, TScene& scene, int objectnum) {
     std::copy(scene.Objects + objectnum + 1, scene.Objects + scene.ObjectsCount, scene.Objects + objectnum);
     scene.Objects[--scene.ObjectsCount] = nullptr;
     for (TPutingFigure* l : labels) RemoveObject(pic, scene, FindObject(scene, l));
-    UnitePuting(pic);
+    UniteOverlays(pic, scene);
 }
 
 void SaveDeleteObjects(TPicture& pic, TScene& scene) {
     scene.OldObjectsCount = scene.ObjectsCount;
     std::copy(scene.Objects, scene.Objects + MaxOverlayObjects, scene.OldObjects);
     scene.ObjectsCount = 0;
-    UnitePuting(pic);
+    UniteOverlays(pic, scene);
 }
 
 void RestoreSavedObjects(TPicture& pic, TScene& scene) {
@@ -65,7 +65,7 @@ void RestoreSavedObjects(TPicture& pic, TScene& scene) {
     scene.ObjectsCount = scene.OldObjectsCount;
     std::copy(scene.OldObjects, scene.OldObjects + MaxOverlayObjects, scene.Objects);
     scene.OldObjectsCount = 0;
-    UnitePuting(pic);
+    UniteOverlays(pic, scene);
 }
 
 TPutingMovingLine* AddLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable) {
@@ -89,8 +89,8 @@ TPutingMovingLine* AddBlackLineToObjects(TScene& scene, const TVect& pos1, const
     return l;
 }
 
-void InstallOverlayObjects(TPicture& pic, const TScene& scene) {
-    pic.CollectUserObjects = [&scene](std::vector<TPutingFigure*>& out) {
-        out.insert(out.end(), scene.Objects, scene.Objects + scene.ObjectsCount);
-    };
+std::span<TPutingFigure* const> UserObjects(const TScene& scene) {
+    return {scene.Objects, static_cast<std::size_t>(scene.ObjectsCount)};
 }
+
+void UniteOverlays(TPicture& pic, const TScene& scene) { UnitePuting(pic, UserObjects(scene)); }

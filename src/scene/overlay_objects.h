@@ -3,6 +3,8 @@
 // owned by the list and drawn with every frame.
 #include "render/figures.h"
 
+#include <span>
+
 constexpr int MaxOverlayObjects = 1001;
 
 struct TScene;
@@ -18,5 +20,7 @@ void RestoreSavedObjects(TPicture& pic, TScene& scene);
 class TPutingMovingLine;
 TPutingMovingLine* AddLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);
 TPutingMovingLine* AddBlackLineToObjects(TScene& scene, const TVect& pos1, const TVect& pos2, double r1, double r2, bool clickable);
-// Makes the picture draw the scene's list with every frame (the scene outlives the picture).
-void InstallOverlayObjects(TPicture& pic, const TScene& scene);
+// The user's objects of the scene, which the frames drawn of it put over the figures.
+std::span<TPutingFigure* const> UserObjects(const TScene& scene);
+// The picture's overlay list with the scene's user objects.
+void UniteOverlays(TPicture& pic, const TScene& scene);

@@ -12,6 +12,7 @@
 #include "scene/tool_spheres.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct TScene {
 
     // The vectors of what is displayed, and those that survive a change of the shown structure.
     TShownVectors ShownVectors;
+    // What the last build saw: the clearings of the molecule (its ClearedStamp) and the changes of
+    // the shown vectors (their Edits).
+    std::uint64_t BuiltWithCleared = 0, BuiltWithVectorEdits = 0;
     TShownVectors ConstantShownVectors;
 
     // The isosurface; the meshes other windows show beside it (not owned); the surfaces the user

@@ -12,6 +12,7 @@
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_labels.h"
 #include "scene/shown_parameter_figures.h"
+#include "scene/molecule_display.h"
 #include "scene/shown_vectors.h"
 #include "scene/tool_spheres.h"
 
@@ -67,6 +68,10 @@ void AddSelectionBorders(TPicture& pic, TScene& scene, const TMolecule& mol) {
 } // namespace scenebuildimpl
 
 void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
+    ++pic.Work.SceneBuilds;
+    TakeSchemeLabels(pic, mol);
+    DropVectorsOfClearedMolecule(scene, mol);
+    pic.ShadowsOffForSize = TooBigForShadows(mol);
     pic.fullzbuffering = pic.NeedTotalZBuffer;
     mol.UpdateAtomsSelectionProps(true);
     std::vector<TArCycleData> rings;
@@ -94,9 +99,10 @@ void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
         for (const TArCycleData& r : rings) AddArCycleToFigures(pic, r.CentPos, scenebuildimpl::RingPlaneNormal(mol, r), pen, r.CycleRad);
     }
     if (DrawScheme(pic).SelectAtomsWithBorder) scenebuildimpl::AddSelectionBorders(pic, scene, mol);
-    UnitePuting(pic);
+    UniteOverlays(pic, scene);
     SetSceneOverlapping(pic);
     WatchObjectsInScene(pic);
+    scene.BuiltWithVectorEdits = scene.ShownVectors.Edits;
 }
 
 bool FindAFigure(TScene& scene, const TMolecule& mol, int x, int y, int& num, bool& isbond) {

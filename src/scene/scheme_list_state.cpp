@@ -5,14 +5,12 @@
 #include "render/picture.h"
 #include "scene/molecule_display.h"
 
+bool TooBigForShadows(const TMolecule& mol) { return SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && mol.AtomsCount > 200; }
+
 bool TInfoData::GetDrawShadows(TPicture& pic, const TMolecule& mol) const {
-    if (SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && mol.AtomsCount > 200) return false;
+    if (TooBigForShadows(mol)) return false;
     const TScheme& s = DrawScheme(pic);
     return s.enablelighting && s.drawshadows;
-}
-
-void InstallShadowsRule(TPicture& pic, const TMolecule& mol) {
-    pic.DrawShadowsRule = [&pic, &mol] { return infodata.GetDrawShadows(pic, mol); };
 }
 
 const TScheme* MixedSchemeOfSlot(int slot) {

@@ -42,8 +42,8 @@ struct TInfoData {
 };
 inline TInfoData infodata;
 
-// The picture asks infodata whether shadows are drawn for the molecule.
-void InstallShadowsRule(TPicture& pic, const TMolecule& mol);
+// Above 200 atoms when the option says so: the scene builds the molecule without shadows.
+bool TooBigForShadows(const TMolecule& mol);
 // While display schemes are mixed, the scheme of slot `slot` of the list (null when schemes are
 // not mixed or the slot is empty).
 const TScheme* MixedSchemeOfSlot(int slot);

@@ -35,14 +35,21 @@ T& Take(std::vector<T>& arr, int& count) {
 } // namespace shownvectorsimpl
 
 TShownVector& TShownVectors::NewVector(TPicture& pic) {
+    ++Edits;
     TShownVector& v = shownvectorsimpl::Take(FVectors, FVectorsCount);
     v.Initialize(DrawScheme(pic).AxesLabelsFont);
     return v;
 }
 
-void TShownVectors::CopyVector(const TShownVector& v) { shownvectorsimpl::Take(FVectors, FVectorsCount).Assign(v); }
+void TShownVectors::CopyVector(const TShownVector& v) {
+    ++Edits;
+    shownvectorsimpl::Take(FVectors, FVectorsCount).Assign(v);
+}
 
-TShownPlane& TShownVectors::NewPlane() { return shownvectorsimpl::Take(FPlanes, FPlanesCount); }
+TShownPlane& TShownVectors::NewPlane() {
+    ++Edits;
+    return shownvectorsimpl::Take(FPlanes, FPlanesCount);
+}
 
 void TShownVectors::AddVector(TPicture& pic, const TVect& pos1, const TVect& vect, TVectType vecttype, const std::string& caption,
                               double captionpos, double captionrad, double captionbackrad) {
@@ -150,6 +157,7 @@ void TShownVectors::AddCustomNonStPlane(TPicture& pic, const TConstructionPlane&
 }
 
 void TShownVectors::AddLabel(const TVect& pos, double rad, double maxbackrad, const std::string& text) {
+    ++Edits;
     TShownLabel& l = shownvectorsimpl::Take(FLabels, FLabelsCount);
     l.pos = pos;
     l.rad = rad;
@@ -158,17 +166,20 @@ void TShownVectors::AddLabel(const TVect& pos, double rad, double maxbackrad, co
 }
 
 void TShownVectors::Clear() {
+    ++Edits;
     ClearVectors();
     FPlanesCount = 0;
     FLabelsCount = 0;
 }
 
 void TShownVectors::ClearVectors() {
+    ++Edits;
     for (int i = 0; i < FVectorsCount; ++i) Vector(i).Finalize();
     FVectorsCount = 0;
 }
 
 void TShownVectors::ClearVaryPlanes() {
+    ++Edits;
     int k = 0;
     for (int i = 0; i < FPlanesCount; ++i)
         if (!Plane(i).IsVary) FPlanes[static_cast<std::size_t>(k++)] = Plane(i);
@@ -336,11 +347,11 @@ void TShownVectors::Generate(TPicture& pic, TScene& scene, const TMolecule& mol)
 }
 
 
-void InstallShownVectors(TPicture& pic, TScene& scene, TMolecule& mol) {
-    mol.MoleculeScene.clearvectors = [&scene](bool constanttoo) {
-        scene.ShownVectors.Clear();
-        if (constanttoo) scene.ConstantShownVectors.Clear();
-    };
+void DropVectorsOfClearedMolecule(TScene& scene, const TMolecule& mol) {
+    TShownVectors& shown = scene.ShownVectors;
+    // Vectors shown since the last build were shown over the molecule as it is now.
+    if (scene.BuiltWithCleared != mol.CurMolState.ClearedStamp && shown.Edits == scene.BuiltWithVectorEdits) shown.Clear();
+    scene.BuiltWithCleared = mol.CurMolState.ClearedStamp;
 }
 
 void InstallStepConstructions(TPicture& pic, TScene& scene, TResultData& results) {

@@ -8,6 +8,7 @@
 #include "render/display_scheme.h"
 #include "results/step_constructions.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     int FPlanesCount = 0;
     std::vector<TShownPlane> FPlanes;
     int FLastAddedPlanesCount = 0;
+    // Counts the changes of the contents.
+    std::uint64_t Edits = 0;
 
     TShownVector& Vector(int i) { return FVectors[static_cast<std::size_t>(i)]; }
     const TShownVector& Vector(int i) const { return FVectors[static_cast<std::size_t>(i)]; }
@@ -97,7 +100,10 @@ public:
 
     void Clear();
     void ClearVectors();
-    void ClearPlanes() { FPlanesCount = 0; }
+    void ClearPlanes() {
+        ++Edits;
+        FPlanesCount = 0;
+    }
     void ClearVaryPlanes();
     // Copies vectors and planes; the labels are not copied (the receiver ends with none).
     void Assign(const TShownVectors& othervectors);
@@ -130,8 +136,9 @@ private:
     TShownPlane& NewPlane();
 };
 
-// Connects the molecule's clearing of vectors to the scene's vectors.
-void InstallShownVectors(TPicture& pic, TScene& scene, TMolecule& mol);
+// At the start of a build: the shown vectors go when the molecule was cleared (ClearMolecule)
+// since the last build and they were not changed since, as they belong to the former atoms.
+void DropVectorsOfClearedMolecule(TScene& scene, const TMolecule& mol);
 // Shows the constructions of each step applied from these results in the scene's vectors.
 void InstallStepConstructions(TPicture& pic, TScene& scene, TResultData& results);
 // The text form of the scene's vectors: those that survive a change of structure, then the others.

@@ -3,6 +3,7 @@
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
 #include "render/draw_frame.h"
+#include "scene/molecule_display.h"
 #include "scene/scene.h"
 
 namespace spheremapsimpl {
@@ -79,5 +80,6 @@ void AllSchemeChanged(TPicture& pic, TScene& scene, TMolecule& mol) {
     pic.SelectSurface.ambient = {a, a, a};
     pic.SelectSurface.diffuse = {d, d, d};
     if (s.DrawAtomsEdges && s.Monochrome) pic.SelectSurface.ambient = {0.2, 0.2, 0.2};
+    TakeSchemeLabels(pic, mol);
     mol.UpdateLabelsOnAtoms_Visibility();
 }

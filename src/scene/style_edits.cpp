@@ -2,6 +2,7 @@
 
 #include "foundation/text_numbers.h"
 #include "molecule/current_molecule.h"
+#include "scene/molecule_display.h"
 #include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
@@ -18,7 +19,7 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void RebuildSceneAndRedraw(TPicture& pic, TScene& scene, TMolecule& mol) {
     GenerateScene(pic, scene, mol);
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
 }
 
 int IntensityTrackPosition(double value) { return styleeditsimpl::RoundEven(value * 20 / 2); }
@@ -57,6 +58,7 @@ void ApplySchemeEdit(TPicture& pic, TScene& scene, TMolecule& mol, TScheme& edit
     const bool labelschanged = !edited.captionstyle.StyleEqual(working.captionstyle);
     edited.Assign(working);
     SchemesData.SchemesChanged = true;
+    TakeSchemeLabels(pic, mol);
     if (labelschanged) mol.SetDefaultCapInfo();
     if (&edited == &DrawScheme(pic)) {
         if (marks.lightcolchanged) {
@@ -208,6 +210,7 @@ void DeleteBondFromWindow(TPicture& pic, TScene& scene, TMolecule& mol, int bond
 
 void ApplyAllLabelsStyle(TPicture& pic, TMolecule& mol, const TCaptionData& style) {
     DrawScheme(pic).captionstyle.AssignPropsOnly(style);
+    TakeSchemeLabels(pic, mol);
     mol.SetDefaultCapInfo();
 }
 

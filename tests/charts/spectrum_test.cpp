@@ -166,12 +166,12 @@ TEST_F(SpectrumCore, ZeroAndNegativeHeights) {
     ASSERT_FALSE(s.FInterpValues.empty());
     EXPECT_TRUE(std::all_of(s.FInterpValues.begin(), s.FInterpValues.end(), [](auto& v) { return v.val == 0; }));
     // Only negative heights: no visible line, no range, no grid and no curve (the warning once).
-    s.ShowNotes = [](const std::vector<TReadNote>& notes) {
-        ASSERT_EQ(notes.size(), 1u);
-        EXPECT_TRUE(notes[0].Warning);
-        EXPECT_EQ(notes[0].Num, 1);
-    };
+    EXPECT_TRUE(s.TakeNotes().empty());
     Given({100, 200}, {-1, -2});
+    const std::vector<TReadNote> met = s.TakeNotes();
+    ASSERT_EQ(met.size(), 1u);
+    EXPECT_TRUE(met[0].Warning);
+    EXPECT_EQ(met[0].Num, 1);
     EXPECT_EQ(Visible(), 0);
     EXPECT_DOUBLE_EQ(s.FMinSourceValueX, 0);
     EXPECT_DOUBLE_EQ(s.FMaxSourceValueX, 0);

@@ -43,7 +43,6 @@ struct CrystToolsTest : ::testing::Test {
         scope = std::make_unique<qv::ScopedNotifier>(notes);
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     }
 
     void Open(const std::string& path) {

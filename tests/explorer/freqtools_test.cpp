@@ -39,7 +39,6 @@ struct FreqToolsTree {
     FreqToolsTree() {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
         qv::GetRandom().Seed(816);
         tree.RemoveTrRotOption = &project;
         qvtest::OnRequest<TTextRequest>(tree.Hooks, [this](const TTextRequest& r) {

@@ -57,7 +57,6 @@ struct TTwoWaters {
     TTwoWaters(double e1 = -76.4, double e2 = -76.41) {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
         AddWater(data, 0, e1);
         AddWater(data, 1.2, e2);
         data.FShowAsUpNode = true;
@@ -262,7 +261,6 @@ TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     qv::HeadlessNotifier notes;
     notes.quiet = true;
     qv::ScopedNotifier scope(notes);

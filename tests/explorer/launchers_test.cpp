@@ -38,7 +38,6 @@ struct LauncherTree {
     explicit LauncherTree(const std::string& file) {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
         notes.quiet = true;
         const std::string path = qvtest::TestDataFile(file).string();
         data.ReadFromFile(path, WatchFileType(path));

@@ -41,7 +41,6 @@ struct AnimatedTree {
     AnimatedTree(const std::filesystem::path& file, bool ownreader) {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
         const std::string path = file.string();
         if (!ownreader || !ReadOwnRoadKindWhole(data, path, WatchFileType(path), {}))
             data.ReadFromFile(path, WatchFileType(path));

@@ -41,7 +41,6 @@ TJobData* AddWater(TResultData& data, double turn) {
 TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     TResultData data;
     AddWater(data, 0);
     AddWater(data, 1.2);
@@ -87,7 +86,6 @@ TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
 TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     const std::filesystem::path file = qvtest::TempDir("looked") / "stretching.xyz";
     {
         std::ofstream f(file);

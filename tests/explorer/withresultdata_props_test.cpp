@@ -25,7 +25,6 @@ namespace {
 void PreparePropsMolecule() {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 TTreeNode* FindNode(const TResultDataTree& tree, TNodeKind kind, int skip = 0) {

@@ -59,7 +59,6 @@ int CountKind(const TResultDataTree& tree, TNodeKind k, const TTreeNode* under =
 void PrepareMolecule() {
     RegisterAllReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 void ReadReal(TResultData& data, const std::string& relative) {

@@ -87,7 +87,6 @@ protected:
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
         RegisterAllReaders();
-        InstallShownVectors(core.Picture, core.Scene, core.Doc.Molecule);
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
         core.AnimShots.Clear();

@@ -11,18 +11,23 @@
 
 namespace motionloop_test {
 
+// Adds up the steps of the passes as the window would apply them.
 struct TRecorder {
     double dx = 0, dy = 0, dz = 0;
     std::map<int, double> rot;
     double zoom = 1;
-    int frames = 0, idleon = 0, idleoff = 0, fine = 0;
-    void Install(TMotionLoop& l) {
-        l.T.MoveKamera = [this](double x, double y, double z) { dx += x, dy += y, dz += z; };
-        l.T.DoRotate = [this](int a, double v) { rot[a] += v; };
-        l.T.ZoomKamera = [this](double f) { zoom *= f; };
-        l.T.DrawFrame = [this] { ++frames; };
-        l.T.SetIdleHandler = [this](bool on) { on ? ++idleon : ++idleoff; };
-        l.T.PrepareDrawFine = [this] { ++fine; };
+    int frames = 0;
+    TVect moved{0, 0, 0};
+    double ang = 0, len = 0;
+    std::uint32_t Add(const TMotionStep& s) {
+        if (s.CameraMove) dx += s.CameraMove->x, dy += s.CameraMove->y, dz += s.CameraMove->z;
+        for (int a = 0; a < 3; ++a)
+            if (s.Rotate[a]) rot[a] += *s.Rotate[a];
+        if (s.Zoom) zoom *= *s.Zoom;
+        if (s.AtomShift) moved = SumVects(moved, *s.AtomShift);
+        if (s.Rotator) ang += s.Rotator->Angle, len += s.Rotator->Length;
+        frames += s.Draw;
+        return s.Elapsed;
     }
 };
 
@@ -32,22 +37,22 @@ TEST(MotionLoop, HeldKeyAdvancesByElapsedTimeAndShiftSlowsIt) {
     TMotionLoop l;
     l.Speeds.mssceneradsadd = 0.001;
     TRecorder r;
-    r.Install(l);
-    l.KeyDown(mkLeft, false, false, false);
+    EXPECT_EQ(l.KeyDown(mkLeft, false, false, false), TLoopSwitch::Started);
     EXPECT_TRUE(l.Running());
-    EXPECT_EQ(r.idleon, 1);
     clock.Advance(50);
-    EXPECT_EQ(l.DoExecute(), 50u);
+    EXPECT_EQ(r.Add(l.DoExecute({})), 50u);
     EXPECT_DOUBLE_EQ(r.rot[1], -0.05);
-    l.KeyDown(mkLeft, true, false, false); // Shift goes down: 2 % at once
+    EXPECT_EQ(l.KeyDown(mkLeft, true, false, false), TLoopSwitch::Unchanged); // Shift goes down: 2 % at once
     clock.Advance(100);
-    l.DoExecute();
+    r.Add(l.DoExecute({}));
     EXPECT_NEAR(r.rot[1], -0.05 - 0.1 * 0.02, 1e-15);
-    l.KeyUp(mkLeft, false);
+    EXPECT_EQ(l.KeyUp(mkLeft, false), TLoopSwitch::Stopped);
     EXPECT_FALSE(l.Running());
-    EXPECT_EQ(r.idleoff, 1);
-    EXPECT_EQ(r.fine, 1);
     EXPECT_EQ(r.frames, 2);
+    EXPECT_EQ(l.WatchMovingEnabled(), TLoopSwitch::KeptIdle); // fine drawing is due again
+    l.SpecProcAssigned = true;                                   // an animation keeps it running
+    EXPECT_EQ(l.WatchMovingEnabled(), TLoopSwitch::Started);
+    EXPECT_EQ(l.ButtonUnpressed(moveupbutton), TLoopSwitch::KeptRunning);
 }
 
 TEST(MotionLoop, OppositeButtonsCancelAndVyKoefFlipsVerticalMotions) {
@@ -56,12 +61,11 @@ TEST(MotionLoop, OppositeButtonsCancelAndVyKoefFlipsVerticalMotions) {
     TMotionLoop l;
     l.Speeds = TMotionSpeeds{0.01, 0.001, 0.002, 0.0005, -1};
     TRecorder r;
-    r.Install(l);
     for (TMotionButton b : {moveleftbutton, moverightbutton, moveupbutton, rotbyxplusbutton, rotbyyplusbutton,
                             kamzplusbutton})
         l.ButtonClicked(b);
     clock.Advance(10);
-    l.DoExecute();
+    r.Add(l.DoExecute({}));
     EXPECT_DOUBLE_EQ(r.dx, 0);
     EXPECT_DOUBLE_EQ(r.dy, 10 * 0.01);   // up with VyKoef -1
     EXPECT_DOUBLE_EQ(r.rot[0], -0.01);   // X rotation flips
@@ -75,14 +79,16 @@ TEST(MotionLoop, KeyboardAtomMoveSlidesAlongTheLineOfSight) {
     TMotionLoop l;
     l.Speeds.msatomsmalladd = 0.001;
     TRecorder r;
-    r.Install(l);
-    TVect moved{0, 0, 0};
-    l.T.MovingAtomPos = [] { return TVect{1, 2, 10}; };
-    l.T.MoveMovingAtom = [&](double x, double y, double z) { moved = SumVects(moved, TVect{x, y, z}); };
+    TMotionView view;
+    view.MovingAtomPos = TVect{1, 2, 10};
     l.KeyDown(mkPageDown, false, true, true);
     EXPECT_EQ(l.FSpecMoving, 1);
     clock.Advance(100);
-    l.DoExecute();
+    const TMotionStep step = l.DoExecute(view);
+    r.Add(step);
+    EXPECT_TRUE(step.AtomMoved);
+    EXPECT_EQ(r.frames, 0); // the atom's rebuild draws; nothing else moves in that pass
+    const TVect& moved = r.moved;
     EXPECT_NEAR(moved.z, 0.7, 1e-12); // seven times faster
     EXPECT_NEAR(moved.x, 0.07, 1e-12);
     EXPECT_NEAR(moved.y, 0.14, 1e-12);
@@ -105,15 +111,14 @@ TEST(MotionLoop, FragmentRotatorLetsOneButtonOfAPairWin) {
     TMotionLoop l;
     l.Speeds = TMotionSpeeds{0.01, 0.001, 0.002, 0.0005, 1};
     TRecorder r;
-    r.Install(l);
-    double ang = 0, len = 0;
-    l.T.FragmentRotatorActive = [] { return true; };
-    l.T.MoveFragmentRotator = [&](double a, double d, const TVect&) { ang += a, len += d; };
+    TMotionView view;
+    view.FragmentRotatorActive = true;
     for (TMotionButton b : {rotbyyplusbutton, rotbyyminbutton, rotbyzplusbutton, rotbyzminbutton, moveleftbutton})
         l.ButtonClicked(b);
     l.FShiftPressed = true;
     clock.Advance(100);
-    l.DoExecute();
+    r.Add(l.DoExecute(view));
+    const double ang = r.ang, len = r.len;
     EXPECT_NEAR(ang, 0.5 * 100 * 0.001 * 0.02, 1e-15);
     EXPECT_NEAR(len, -0.1 * 100 * 0.01, 1e-15); // Shift does not slow the distance
     EXPECT_EQ(r.dx, 0);

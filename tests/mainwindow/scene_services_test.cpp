@@ -2,6 +2,7 @@
 
 #include "main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
+#include "molecule/mol_data.h"
 #include "render/picture.h"
 #include "installed_picture.h"
 #include "results/result_data.h"
@@ -15,23 +16,16 @@
 
 namespace {
 
-// Which of the molecule's scene and view hooks, and of the results' constructions hook, are set.
-std::vector<bool> HooksSet(const TDocument& doc) {
-    const TMolecule& mol = doc.Molecule;
-    const TMoleculeSceneHooks& s = mol.MoleculeScene;
-    const TMoleculeViewHooks& v = mol.MoleculeView;
-    return {bool(s.clearvectors), bool(s.surfacecentre), bool(s.labelstyle), bool(s.autolabels), bool(v.shownanew),
-            bool(v.fit), bool(v.insertion), bool(v.save), bool(v.turn), bool(v.clearfigures),
-            bool(doc.Results.Hooks.ShowStepConstructions)};
-}
+// Whether the results' constructions hook is set.
+std::vector<bool> HooksSet(const TDocument& doc) { return {bool(doc.Results.Hooks.ShowStepConstructions)}; }
 
 TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
     mwtest::UserDirScope scope{"sceneservices_user"};
     auto core = std::make_unique<TMainWindowCore>();
     std::optional<TMoleculeInstall> installed{core->Doc.Molecule};
-    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(11, false)) << "none before the start-up";
+    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(1, false)) << "none before the start-up";
     core->LoadStartupData();
-    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(11, true));
+    EXPECT_EQ(HooksSet(core->Doc), std::vector<bool>(1, true));
     mwtest::LoadCurrent(mwtest::kWater);
 
     {
@@ -40,12 +34,19 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         TOwnScene otherscene;
         SchemesData.SetCurScheme(CurPicture(), SchemesData.curscheme);
         const double otherax = other.Picture.Kamera.rotmatrix.ax, coreax = core->Picture.Kamera.rotmatrix.ax;
-        CurrentMolecule().MoleculeView.turn(40, 0, 300);
+        // A turn the molecule asks for is the core's picture's.
+        CurrentMolecule().NoteChange({.View = {.turndx = 40, .turnheight = 300}});
+        core->TakeChanges();
         EXPECT_NE(core->Picture.Kamera.rotmatrix.ax, coreax);
         EXPECT_EQ(other.Picture.Kamera.rotmatrix.ax, otherax);
         core->Scene.ShownVectors.AddVector(core->Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
         otherscene.Scene.ShownVectors.AddVector(other.Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
-        CurrentMolecule().MoleculeScene.clearvectors(false);
+        // The vectors shown over a cleared molecule go when the core's scene is built next.
+        core->GenerateScene();
+        const std::unique_ptr<TMolData> water = CurrentMolecule().GetCurMolData();
+        CurrentMolecule().ClearMolecule();
+        CurrentMolecule().ApplyMolData(*water);
+        core->GenerateScene();
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
         // An applied step's constructions replace what the core's scene shows.
@@ -53,9 +54,17 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         core->Doc.Results.Hooks.ShowStepConstructions(nullptr);
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
-        // The shadows rule of the scheme list is the core's picture's alone.
-        EXPECT_TRUE(core->Picture.DrawShadowsRule);
-        EXPECT_FALSE(other.Picture.DrawShadowsRule);
+        // The rule on shadows of big molecules goes to the picture a scene is built for, and off again.
+        const bool hide = SchemesData.FHideShadowsIfNumberOfAtomsBigger200;
+        SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = true;
+        while (CurrentMolecule().AtomsCount < 201) CurrentMolecule().AddAtom(TVect{CurrentMolecule().AtomsCount * 2.0, 5, 0}, 1);
+        core->GenerateScene();
+        EXPECT_TRUE(core->Picture.ShadowsOffForSize);
+        EXPECT_FALSE(other.Picture.ShadowsOffForSize);
+        CurrentMolecule().RemoveAtom(CurrentMolecule().AtomsCount - 1);
+        core->GenerateScene();
+        EXPECT_FALSE(core->Picture.ShadowsOffForSize) << "200 atoms";
+        SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = hide;
     }
 
     // The molecule's hooks go with the core's molecule.

@@ -10,12 +10,10 @@ namespace {
 
 // The rules stand in for those of the display scheme in force while the guard lives.
 struct LabelsSchemeGuard {
-    TAutoLabelRules rules;
-    std::function<TAutoLabelRules()> saved = CurrentMolecule().MoleculeScene.autolabels;
-    LabelsSchemeGuard() {
-        CurrentMolecule().MoleculeScene.autolabels = [this] { return rules; };
-    }
-    ~LabelsSchemeGuard() { CurrentMolecule().MoleculeScene.autolabels = saved; }
+    TAutoLabelRules saved = CurrentMolecule().SchemeLabels.Auto;
+    TAutoLabelRules& rules = CurrentMolecule().SchemeLabels.Auto;
+    LabelsSchemeGuard() { rules = {}; }
+    ~LabelsSchemeGuard() { CurrentMolecule().SchemeLabels.Auto = saved; }
 };
 
 std::vector<std::string> labelsTexts() {

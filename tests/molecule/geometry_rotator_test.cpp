@@ -73,14 +73,14 @@ TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) 
     CurrentMolecule().AddSelected(0, true, false);
     CurrentMolecule().AddSelected(1, true, false);
     const auto before = Positions();
-    int redraws = 0;
-    CurrentMolecule().MoleculeHooks.UpdatePic = [&] { ++redraws; };
+    CurrentMolecule().Changes = {};
     TBondRotation r;
     r.SetAngle(90); // not prepared: nothing moves
-    EXPECT_EQ(redraws, 0);
+    EXPECT_FALSE(CurrentMolecule().Changes.Frame);
     r.Prepare(CurrentMolecule());
     ASSERT_TRUE(r.Prepared());
     r.SetAngle(90);
+    EXPECT_TRUE(CurrentMolecule().Changes.Frame); // the picture is asked to show the turn
     for (int a : {0, 4, 5, 6, 1}) EXPECT_NEAR(Moved(before, a), 0, 1e-9) << a; // C1 side and the axis
     for (int a : {2, 3, 7, 8}) EXPECT_GT(Moved(before, a), 0.1) << a;
     r.SetAngle(360); // from the start, not on top of the last turn
@@ -98,6 +98,5 @@ TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) 
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Rotate atoms");
     r.Confirm(); // ended: records nothing more
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, steps + 1);
-    CurrentMolecule().MoleculeHooks.UpdatePic = nullptr;
 }
 

@@ -367,15 +367,7 @@ TEST(ADFReaderTest, EveryRealOutputTakesItsEnergy) {
         {"adf/cclib__basicADF2013.01--dvb_sp.adfout", Bonding, "-5.162850967929650", -5.162850967929650},
         {"adf/cclib__basicADF2013.01--dvb_td.adfout", Bonding, "-5.162850969303699", -5.162850969303699},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const auto data = outtest::ReadTestData(c.file);
-        ASSERT_EQ(data->fjobscount, 1);
-        const TStepGeometry& g = outtest::FinalStructure(*data->Job(0));
-        ASSERT_TRUE(g.FHasEnergy);
-        EXPECT_NEAR(g.FEnergy, c.energy, 1e-12);
-        EXPECT_TRUE(qvtest::ShowsLineHolding(g, qvtest::TestDataFile(c.file).string(), c.marker, c.value));
-    }
+    for (const auto& c : cases) outtest::ExpectOneJobEndsOnEnergy(c.file, c.marker, c.value, c.energy, 1e-12);
 }
 
 } // namespace

@@ -224,13 +224,7 @@ TEST(JaguarReaderTest, EveryRealOutputTakesItsHighestLevel) {
         {"jaguar/cclib__basicJaguar8.3--water_lmp2.out", "Total LMP2 Energy.......     -76.11256280977", -76.11256280977},
         {"jaguar/cclib__dvb_sp.out", "SCFE: SCF energy: DFT      -382.30825870594", -382.30825870594},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const auto data = outtest::ReadTestData(c.file);
-        ASSERT_EQ(data->fjobscount, 1);
-        outtest::ExpectEnergyFromLastLine(outtest::FinalStructure(*data->Job(0)), qvtest::TestDataFile(c.file).string(),
-                                          c.line, c.energy);
-    }
+    for (const auto& c : cases) outtest::ExpectOneJobEnergyFromLastLine(c.file, c.line, c.energy);
 }
 
 } // namespace

@@ -488,15 +488,7 @@ TEST(OrcaRealFilesTest, EveryRealOutputTakesItsFinalEnergy) {
         {"orca/cclib__dvb_sp_un.out", "-381.831981252254", -381.831981252254},
         {"orca/iodata__water_orca.out", "-76.347791524303", -76.347791524303},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const auto data = outtest::ReadTestData(c.file);
-        ASSERT_EQ(data->fjobscount, 1);
-        const TStepGeometry& g = outtest::FinalStructure(*data->Job(0));
-        ASSERT_TRUE(g.FHasEnergy);
-        EXPECT_NEAR(g.FEnergy, c.energy, 1e-12);
-        EXPECT_TRUE(qvtest::ShowsLineHolding(g, qvtest::TestDataFile(c.file).string(), Final, c.value));
-    }
+    for (const auto& c : cases) outtest::ExpectOneJobEndsOnEnergy(c.file, Final, c.value, c.energy, 1e-12);
 }
 
 } // namespace

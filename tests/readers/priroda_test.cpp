@@ -114,15 +114,7 @@ TEST(PrirodaReaderTest, EveryRealOutputTakesItsEnergy) {
         {"priroda/brilingqm__H6C6.p11.out", "-2.316169599704e+02", -231.6169599704},
         {"priroda/brilingqm__O2_m3.p11.out", "-1.500341254472e+02", -150.0341254472},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const auto data = outtest::ReadTestData(c.file);
-        ASSERT_EQ(data->fjobscount, 1);
-        const TStepGeometry& g = outtest::FinalStructure(*data->Job(0));
-        ASSERT_TRUE(g.FHasEnergy);
-        EXPECT_NEAR(g.FEnergy, c.energy, 1e-9);
-        EXPECT_TRUE(qvtest::ShowsLineHolding(g, qvtest::TestDataFile(c.file).string(), "eng> E=", c.value));
-    }
+    for (const auto& c : cases) outtest::ExpectOneJobEndsOnEnergy(c.file, "eng> E=", c.value, c.energy, 1e-9);
 }
 
 } // namespace

@@ -52,6 +52,27 @@ inline void ExpectEnergyFromLastLine(const TStepGeometry& g, const std::string& 
     EXPECT_TRUE(qvtest::DescriptionHolds(g, text)) << text;
 }
 
+// The file's one job ends on a structure whose energy is `energy` (within tol), its source line
+// holding both `marker` and the printed `value`.
+inline void ExpectOneJobEndsOnEnergy(const std::string& file, const std::string& marker, const std::string& value,
+                                     double energy, double tol) {
+    SCOPED_TRACE(file);
+    const auto data = ReadTestData(file);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TStepGeometry& g = FinalStructure(*data->Job(0));
+    ASSERT_TRUE(g.FHasEnergy);
+    EXPECT_NEAR(g.FEnergy, energy, tol);
+    EXPECT_TRUE(qvtest::ShowsLineHolding(g, qvtest::TestDataFile(file).string(), marker, value));
+}
+
+// The file's one job ends on a structure taking its energy from the file's last line holding `text`.
+inline void ExpectOneJobEnergyFromLastLine(const std::string& file, const std::string& text, double energy) {
+    SCOPED_TRACE(file);
+    const auto data = ReadTestData(file);
+    ASSERT_EQ(data->fjobscount, 1);
+    ExpectEnergyFromLastLine(FinalStructure(*data->Job(0)), qvtest::TestDataFile(file).string(), text, energy);
+}
+
 // Saved as a .qvd file and read back, the results save the same text again.
 inline void ExpectQvdRoundTrip(const TResultData& data, const std::string& folder) {
     const std::string path = (qvtest::TempDir(folder) / "results.qvd").string();

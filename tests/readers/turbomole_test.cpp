@@ -204,13 +204,7 @@ TEST(TurbomoleReaderTest, EveryRealOutputTakesItsHighestLevel) {
         {"turbomole/dvb_gopt_5.9/job.last", std::string(TotalEnergyLine) + "-382.34575354152", -382.34575354152},
         {"turbomole/dvb_sp/dscf.out", std::string(TotalEnergyLine) + "-379.76225629614", -379.76225629614},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const auto data = outtest::ReadTestData(c.file);
-        ASSERT_EQ(data->fjobscount, 1);
-        outtest::ExpectEnergyFromLastLine(outtest::FinalStructure(*data->Job(0)), qvtest::TestDataFile(c.file).string(),
-                                          c.line, c.energy);
-    }
+    for (const auto& c : cases) outtest::ExpectOneJobEnergyFromLastLine(c.file, c.line, c.energy);
 }
 
 } // namespace

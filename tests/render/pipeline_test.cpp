@@ -44,7 +44,6 @@ void EmptyScene(int w, int h) {
     CurPicture().kamzx = CurPicture().kamzy = h;
     CurPicture().fullzbuffering = false;
     CurPicture().sceneoverlapping = false;
-    CurPicture().CollectUserObjects = nullptr;
 }
 
 struct Dummy : TPutingFigure {
@@ -77,8 +76,8 @@ TEST(SceneLists, GrowthAndOverlayOrder) {
     CurPicture().OwnPuting[1] = &own;
     GrowPutingPointers(CurPicture());
     CurPicture().PutingPointers[0] = &ptr;
-    CurPicture().CollectUserObjects = [&](std::vector<TPutingFigure*>& v) { v.push_back(&user); };
-    UnitePuting(CurPicture());
+    TPutingFigure* const users[] = {&user};
+    UnitePuting(CurPicture(), users);
     ASSERT_EQ(CurPicture().numberofallputing, 4);
     EXPECT_EQ(CurPicture().AllPuting[0], &own);
     EXPECT_EQ(CurPicture().AllPuting[1], &user);
@@ -91,7 +90,6 @@ TEST(SceneLists, GrowthAndOverlayOrder) {
     EXPECT_TRUE(SelectAnObject(CurPicture(), 1, 1)) << "clearing a selection needs a redraw";
     EXPECT_FALSE(SelectAnObject(CurPicture(), 1, 1));
     CurPicture().numberofownputing = CurPicture().numberofputingpointers = CurPicture().numberofallputing = 0;
-    CurPicture().CollectUserObjects = nullptr;
 }
 
 TEST(SceneLists, OverlappingSpheresAndGroupCaptions) {

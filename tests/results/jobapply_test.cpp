@@ -24,7 +24,6 @@ namespace {
 void ReadShown(TResultData& data, const char* file) {
     RegisterGaussianReaders();
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     InstallStepConstructions(CurPicture(), CurScene(), data);
     const std::string path = qvtest::TestDataFile(file).string();
     data.ReadFromFile(path, WatchFileType(path));

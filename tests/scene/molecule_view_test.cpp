@@ -1,5 +1,6 @@
 // Fitting the camera to the current molecule.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "../molecule/cur_mol_test_helpers.h"
 #include "render/scene_bitmap.h"
@@ -17,8 +18,7 @@ using namespace curmoltest;
 namespace {
 struct ViewPictureSize {
     ViewPictureSize() {
-        InstallMoleculeDisplay(CurPicture(), CurrentMolecule());
-        InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
+        TakeSchemeLabels(CurPicture(), CurrentMolecule());
         CurPicture().ImageWidth = 800;
         CurPicture().ImageHeight = 600;
         CurPicture().Scenebegx = 0;
@@ -29,11 +29,20 @@ struct ViewPictureSize {
         CurPicture().ysred = 300;
     }
 };
+// What the molecule asked of the view is done, as the window's core does.
+void ShowPendingView() {
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), std::exchange(CurrentMolecule().Changes.View, {}));
+}
+
+template <class... A> void LoadShown(A&&... args) {
+    LoadCurrent(std::forward<A>(args)...);
+    ShowPendingView();
+}
 } // namespace
 
 TEST(ViewFit, MoleculeIsCentredAndInsideThePicture) {
     ViewPictureSize size;
-    LoadCurrent(moltest::kEthanol); // applying into an empty molecule fits the view
+    LoadShown(moltest::kEthanol); // applying into an empty molecule fits the view
     EXPECT_FALSE(CurPicture().KameraAwaitsMolecule);
     EXPECT_FALSE(HasAtomsOutOfImage(CurPicture(), CurrentMolecule()));
     const TVPos c = CountVPos(CurPicture(), CurrentMolecule().MidOfAll());
@@ -45,7 +54,7 @@ TEST(ViewFit, MoleculeIsCentredAndInsideThePicture) {
 
 TEST(ViewFit, PlanarMoleculeIsShownFaceOn) {
     ViewPictureSize size;
-    LoadCurrent(moltest::Benzene(), true);
+    LoadShown(moltest::Benzene(), true);
     TPosition p;
     NewKamPosForBestView(CurPicture(), CurrentMolecule(), p);
     const TPosition saved = CurPicture().Kamera;
@@ -97,7 +106,7 @@ TEST(ViewFit, AnEmptyFitWaitsForTheNextMolecule) {
 // moves as asked. The camera starts at (5, 0, 0) looking down z and turns about (7, 7, 7).
 TEST(ViewRequest, EachRequestFitsThenMovesTheCameraAsAsked) {
     ViewPictureSize size;
-    LoadCurrent(moltest::kEthanol);
+    LoadShown(moltest::kEthanol);
     UpdateShownKoordinates(CurPicture(), CurrentMolecule());
     const TPosition fitted = CurPicture().Kamera;
     const TVect fittedrotation = CurPicture().RotationPoint;
@@ -141,7 +150,7 @@ TEST(ViewRequest, EachRequestFitsThenMovesTheCameraAsAsked) {
 // A fitted view that also steps back ends 10 further from the molecule than the fit alone.
 TEST(ViewRequest, AFitThenAStepBack) {
     ViewPictureSize size;
-    LoadCurrent(moltest::kEthanol);
+    LoadShown(moltest::kEthanol);
     UpdateShownKoordinates(CurPicture(), CurrentMolecule());
     const TVect fitted = RotPointToKamera(CurPicture());
     ApplyViewRequest(CurPicture(), CurrentMolecule(), {TViewRequest::vrStepBack, false, {}, TViewRequest::fitNew});
@@ -166,7 +175,7 @@ TEST(ViewFit, AtomsBehindTheCameraAreIgnored) {
 }
 
 TEST(ViewFit, ShownParameterListsStopAtTheirCapacity) {
-    LoadCurrent(kWater);
+    LoadShown(kWater);
     std::vector<TValuedVari> many(tshownvaries::MaxShownVaries + 50);
     for (auto& v : many) static_cast<TVariInfo&>(v.vari) = RangeVari(0, 1);
     EXPECT_EQ(CurrentMolecule().InstantVaries.AddVaries(many, int(many.size())), tshownvaries::MaxShownVaries);
@@ -180,33 +189,30 @@ TEST(ViewFit, ShownParameterListsStopAtTheirCapacity) {
 }
 
 // An insertion at a pixel puts free atoms where the pixel points, records the named step and
-// refits a view that held every atom; without a picture free atoms go to the origin and the
-// picture is still asked to redraw.
+// asks to refit a view that held every atom; without a picture free atoms go to the origin and
+// the scene is still asked to show them.
 TEST(ViewFit, InsertionAtAPixelPlacesRecordsAndRefits) {
     ViewPictureSize size;
-    LoadCurrent(kWater);
+    LoadShown(kWater);
     ASSERT_FALSE(HasAtomsOutOfImage(CurPicture(), CurrentMolecule()));
     const TVect there = PosForAtomAddition(CurPicture(), CurrentMolecule(), 700, 100);
-    CurrentMolecule().InsertAtPixel("Add atom", 700, 100, [](const TVect& freepos) {
+    CurrentMolecule().InsertAt("Add atom", InsertionPlace(CurPicture(), CurrentMolecule(), 700, 100), [](const TVect& freepos) {
         CurrentMolecule().AddAtom(freepos, 6);
         CurrentMolecule().AddAtom(SumVects(freepos, TVect{60, 0, 0}), 6); // far outside the picture
     });
+    EXPECT_TRUE(CurrentMolecule().Changes.Scene);
+    ShowPendingView();
     ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[3]->pos, there), 0, 1e-12);
     EXPECT_FALSE(HasAtomsOutOfImage(CurPicture(), CurrentMolecule())) << "the view is refitted";
     const TCoordLog& log = CurrentMolecule().CurMolState.MolLog;
     EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add atom");
 
-    const TMoleculeViewHooks installed = CurrentMolecule().MoleculeView;
-    CurrentMolecule().MoleculeView = {};
-    int redraws = 0;
-    CurrentMolecule().MoleculeHooks.UpdatePic = [&] { ++redraws; };
-    CurrentMolecule().InsertAtPixel("Add fragment", 700, 100, [](const TVect& freepos) { CurrentMolecule().AddAtom(freepos, 8); });
-    CurrentMolecule().MoleculeHooks.UpdatePic = nullptr;
-    CurrentMolecule().MoleculeView = installed;
+    CurrentMolecule().Changes = {};
+    CurrentMolecule().InsertAt("Add fragment", TInsertionPlace{700, 100}, [](const TVect& freepos) { CurrentMolecule().AddAtom(freepos, 8); });
     ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
     EXPECT_NEAR(CurrentMolecule().atoms[5]->pos.VectRad(), 0, 1e-12);
-    EXPECT_EQ(redraws, 1);
+    EXPECT_TRUE(CurrentMolecule().Changes.Scene);
     EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add fragment");
 }
 
@@ -227,7 +233,7 @@ TEST(ViewFit, BestViewKeepsTheDepthOnlyWhereTheTurnedStructureFits) {
     const TVect along = axes[k], zig = axes[(k + 1) % 3];
     TMolData chain;
     for (int i = 0; i < 8; ++i) chain.AddAtom(atC, SumVects(MultVect(along, 1.25 * i), MultVect(zig, 0.4 * (i % 2))));
-    LoadCurrent(chain, true);
+    LoadShown(chain, true);
     // The camera looks along the chain, fitted to that view.
     InitKamera(pic);
     ASSERT_NEAR(std::fabs(inview(along).z), 1, 1e-9);

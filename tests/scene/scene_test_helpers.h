@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // The shipped schemes and small molecules in the current molecule, for the scene tests.
 #include "../molecule/mol_test_helpers.h"
 #include "test_data.h"
@@ -48,20 +49,20 @@ H -2.9900 -2.0958 0.0000
 inline void UseShippedSchemes(const std::string& userdir) {
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     qv::Paths::SetUserDataDir(qvtest::TempDir(userdir));
-    InstallMoleculeDisplay(CurPicture(), CurrentMolecule());
-    InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
+    TakeSchemeLabels(CurPicture(), CurrentMolecule());
     ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 // Puts the molecule (with perceived bonds) into a freshly reset current molecule.
 inline void LoadCurrent(const std::string& text) {
     InitCurrentMolecule();
-    InstallMoleculeDisplay(CurPicture(), CurrentMolecule());
-    InstallMoleculeView(CurScene(), CurPicture(), CurrentMolecule());
+    TakeSchemeLabels(CurPicture(), CurrentMolecule());
     moltest::UseShippedBondTable();
     TMolData m = moltest::MolFromText(text);
     m.CountBonds(true, false, false);
     CurrentMolecule().ApplyMolData(m);
+    // The view does what the new molecule asked of it, as the window's core does.
+    ApplyViewRequest(CurPicture(), CurrentMolecule(), std::exchange(CurrentMolecule().Changes.View, {}));
 }
 
 inline int SchemeNumByName(const std::string& name) {

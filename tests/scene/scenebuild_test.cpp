@@ -179,12 +179,13 @@ TEST(SceneBuild, AtomsOfNoTableElementDrawAsDummies) {
     CurrentMolecule().atoms[4]->typ = atDummy;
 }
 
-// A new atom takes the label style of the scheme in force at once; its style in force is worked
+// A new atom takes the label style the scheme in force gave the molecule; its style in force is worked
 // out from the scheme, an individual style and the selection whenever it is asked for.
 TEST(SceneBuild, NewAtomTakesTheSchemesLabelStyleAndStyleInForce) {
     Prepare("Ball and stick");
     TScheme& scheme = DrawScheme(CurPicture());
     scheme.captionstyle.fSizeKoef = 1.7;
+    TakeSchemeLabels(CurPicture(), CurrentMolecule()); // as an edit of the scheme does
     CurrentMolecule().AddAtom(TVect{}, 7);
     EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[0]->caption.fSizeKoef, 1.7);
     EXPECT_DOUBLE_EQ(StyleInForce(CurPicture(), *CurrentMolecule().atoms[0]).Radius, scheme.atomsinfo[7].Radius);

@@ -16,7 +16,6 @@ namespace {
 void Fresh() {
     scenetest::UseShippedSchemes("shownvectors_user");
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     CurScene().ShownVectors.Clear();
     CurScene().ConstantShownVectors.Clear();
 }

@@ -1,4 +1,5 @@
 #include "charts/ui/nmr_table_window.h"
+#include "charts/ui/spectrum_window.h"
 #include "foundation/ui/web_pages.h"
 
 #include "foundation/ui/queued_menu.h"
@@ -219,7 +220,7 @@ void TNMRShowForm::ShowNMRSpectrum() {
         qv::GetNotifier().ShowMessage("Press \"Update table\" first.", qv::MessageKind::Information);
         return;
     }
-    if (ShowSpectrum) ShowSpectrum(x, y);
+    SpectrumForm().ViewSpectrum(x, y, "NMR shifts", "Intensities", "NMR spectrum", false);
 }
 
 void TNMRShowForm::UpdateAtomClick(int z) {

@@ -36,8 +36,6 @@ public:
     // The main window's picture: atom numbers on opening, the saved captions back on closing.
     std::function<void()> ShowAtomNumbers;
     std::function<void()> RestoreCaptions;
-    // The spectrum window for the NMR lines.
-    std::function<void(const std::vector<double>& x, const std::vector<double>& y)> ShowSpectrum;
 
     TNMRTableCore Core;
     TOriginGrid* OriginGrid1;

@@ -1,6 +1,7 @@
 #include "charts/ui/property_tables_window.h"
 
 #include "charts/property_tables.h"
+#include "charts/ui/spectrum_window.h"
 #include "foundation/ui/window_placement.h"
 #include "foundation/ui/table_grid.h"
 #include "platform/notifier.h"
@@ -170,7 +171,7 @@ bool TExtractTableShowForm::ShowGraph() {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
     }
-    if (ShowSpectrum) ShowSpectrum(x, y);
+    SpectrumForm().ViewSpectrum(x, y, "X", "Y", "Extracted columns", false);
     return true;
 }
 

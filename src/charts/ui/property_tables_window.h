@@ -6,7 +6,6 @@
 
 #include "results/results_replaced.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,9 +54,6 @@ public:
     void DoShowExtractedTable(const std::vector<std::vector<std::string>>& extrtable);
     // "Show graph"; false (message shown) when a cell is no number or there is no Y column.
     bool ShowGraph();
-
-    // The spectrum window for the chosen columns.
-    std::function<void(const std::vector<double>& x, const std::vector<double>& y)> ShowSpectrum;
 
     TOriginGrid* OriginGrid1;
     QPushButton* CopyTableButton;

@@ -67,10 +67,6 @@ TSpectrumForm::TSpectrumForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
     using namespace spectrumform_detail;
     setWindowTitle("Vibrational spectrum");
     resize(1092, 550);
-    Core.ShowNotes = [](const std::vector<TReadNote>& notes) {
-        const TSpectrumWarningWindow& w = SpectrumWarningWindow();
-        if (w.Show) w.Show(notes);
-    };
     auto* main = new QVBoxLayout(this);
     GraphTypesCombo = new QComboBox(this);
     main->addWidget(GraphTypesCombo);
@@ -369,6 +365,9 @@ void TSpectrumForm::Run(const std::function<void()>& handler) {
     } catch (const EQuorvantaError& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
+    const std::vector<TReadNote> notes = Core.TakeNotes();
+    const TSpectrumWarningWindow& w = SpectrumWarningWindow();
+    if (!notes.empty() && w.Show) w.Show(notes);
 }
 
 void TSpectrumForm::ShowView() {
@@ -407,6 +406,15 @@ void TSpectrumForm::ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& 
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
         show();  // changing the flags hides a shown window
     }
+}
+
+void TSpectrumForm::ViewSpectrum(const std::vector<double>& xvals, const std::vector<double>& yvals,
+                                 const std::string& xname, const std::string& yname, const std::string& formcaption,
+                                 bool axisnoninverted) {
+    TDoubleArray x, y;
+    for (double v : xvals) x.Add(v);
+    for (double v : yvals) y.Add(v);
+    ViewSpectrum(x, y, xname, yname, formcaption, axisnoninverted);
 }
 
 bool TSpectrumForm::eventFilter(QObject* watched, QEvent* event) {

@@ -33,6 +33,8 @@ public:
     void ViewTDDFTSpectrum(const TResultData& results, TStepGeometry* geometry, int tdgraphtype);
     void ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
                       const std::string& yname, const std::string& formcaption, bool axisnoninverted);
+    void ViewSpectrum(const std::vector<double>& xvals, const std::vector<double>& yvals, const std::string& xname,
+                      const std::string& yname, const std::string& formcaption, bool axisnoninverted);
     void ViewSpectrumWithBroadening(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
                                     const std::string& yname, const std::string& formcaption, bool axisnoninverted,
                                     double halfwidth);
@@ -99,7 +101,8 @@ private:
     QWidget* BuildBottomBar();
     QWidget* BuildRightPanel();
     QWidget* FRightPanel = nullptr;
-    // Runs a handler of the core; a number error is shown as the program shows errors.
+    // Runs a handler of the core; a number error is shown as the program shows errors, the
+    // warnings the core met in the warning window.
     void Run(const std::function<void()>& handler);
     void ShowView();
     // A spectrum of results is gone with them; one of given values stays.

@@ -1,4 +1,5 @@
 #include "explorer/ui/crystal_tools_forms.h"
+#include "explorer/ui/results_tree_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -330,7 +331,7 @@ TShowCrystCellParamsForm::TShowCrystCellParamsForm(QWidget* parent) : QDialog(pa
 }
 
 void TShowCrystCellParamsForm::ShowABCParams(bool hasabc, const TCrystABCParams& abcparams, TStepGeometry* geom,
-                                             int jobnum, const TLatticeVects& latvect) {
+                                             int jobnum, const TLatticeVects& latvect, Tresultdataform* results) {
     const auto values = TCrystView::CellParamTexts(hasabc, abcparams);
     for (int i = 0; i < 6; ++i) CellGrid->item(i, 1)->setText(crysttoolsforms::QS(values[static_cast<size_t>(i)]));
     if (abcparams.IsZero()) hasabc = false;
@@ -343,6 +344,7 @@ void TShowCrystCellParamsForm::ShowABCParams(bool hasabc, const TCrystABCParams&
     resize(size().expandedTo(sizeHint()));
     FGeom = geom;
     FJobNum = jobnum;
+    FResultsWindow = results;
     SetNewABCButton->setEnabled(hasabc);
     if (!FPlaced) {
         AlignForm(this, 0, -1);
@@ -363,7 +365,7 @@ bool TShowCrystCellParamsForm::SetNewABCButtonClick() {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
     }
-    if (UpdateWithData) UpdateWithData(FJobNum);
+    if (FResultsWindow) FResultsWindow->UpdateWithData(FJobNum);
     close();
     return true;
 }

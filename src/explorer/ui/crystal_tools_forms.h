@@ -3,6 +3,7 @@
 // the cell-parameters window. Each mirrors the results window's crystal state
 // (explorer/crystal_view.h) and hands its changes back to it.
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -17,6 +18,7 @@ class QScrollBar;
 class QTableWidget;
 class TCrystView;
 class TStepGeometry;
+class Tresultdataform;
 
 class TChooseCrystSubcellsForm : public QDialog {
     Q_OBJECT
@@ -71,16 +73,16 @@ class TShowCrystCellParamsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TShowCrystCellParamsForm(QWidget* parent = nullptr);
+    // results: the results window rebuilt for the job after a change (none: nothing is rebuilt).
     void ShowABCParams(bool hasabc, const TCrystABCParams& abcparams, TStepGeometry* geom, int jobnum,
-                       const TLatticeVects& latvect);
+                       const TLatticeVects& latvect, Tresultdataform* results = nullptr);
     // Stores the edited values; false (said) when all are zero or one is no number.
     bool SetNewABCButtonClick();
 
     QTableWidget* CellGrid = nullptr;
     QTableWidget* VectsGrid = nullptr;
     QPushButton* SetNewABCButton = nullptr;
-    // The results tree is rebuilt for the job after a change.
-    std::function<void(int jobnum)> UpdateWithData;
+    QPointer<Tresultdataform> FResultsWindow;
     TStepGeometry* FGeom = nullptr;
     int FJobNum = 0;
 

@@ -1,4 +1,5 @@
 #include "explorer/ui/cube_panel.h"
+#include "explorer/ui/results_tree_window.h"
 #include "foundation/ui/queued_menu.h"
 #include "scene/ui/surface_style_forms.h"
 
@@ -78,7 +79,8 @@ void MirrorComboItems(QComboBox* box, const TComboState& s) {
     box->setEnabled(s.Enabled);
 }
 
-TCubePanel::TCubePanel(TResultDataTree& tree, QWidget* parent) : QWidget(parent), FTree(tree) {
+TCubePanel::TCubePanel(Tresultdataform& owner, TResultDataTree& tree, QWidget* parent)
+    : QWidget(parent), FWindow(owner), FTree(tree) {
     using cubepanel::QS;
     TSurfPanelControls& c = FTree.SurfCtl;
     auto* top = new QVBoxLayout(this);
@@ -318,7 +320,7 @@ void TCubePanel::Addcubes1Click() {
         QFileDialog::getOpenFileNames(this, "Add cube(s)", QString(), "Cube files (*.cub*);;All files (*)");
     if (names.isEmpty()) return;
     for (const QString& n : names) AddCubesFromFile(*FTree.Data(), n.toStdString());
-    if (UpdateWithData) UpdateWithData(0);
+    FWindow.UpdateWithData(0);
 }
 
 void TCubePanel::Performoperationontwocubessubstractetc1Click() {
@@ -331,7 +333,7 @@ void TCubePanel::Performoperationontwocubessubstractetc1Click() {
         qv::GetNotifier().ShowMessage(refusal, qv::MessageKind::Error);
         return;
     }
-    if (UpdateWithData) UpdateWithData(0);
+    FWindow.UpdateWithData(0);
 }
 
 void TCubePanel::Saveallcubes1Click() {
@@ -404,6 +406,6 @@ void TCubePanel::Importcubeascolumn1Click() {
     if (!FTree.SelectedSurfNode()) return;
     std::vector<double> values;
     if (!CubeExportForm().ImportCube(values)) return;
-    if (FTree.ImportCubeColumn(values) && UpdateWithData) UpdateWithData(0);
+    if (FTree.ImportCubeColumn(values)) FWindow.UpdateWithData(0);
     After();
 }

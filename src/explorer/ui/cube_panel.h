@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class TResultDataTree;
+class Tresultdataform;
 struct TComboState;
 
 // Refills the combo when its items differ from the state's, and mirrors its enabled state
@@ -19,11 +20,10 @@ void MirrorComboItems(QComboBox* box, const TComboState& s);
 class TCubePanel : public QWidget {
     Q_OBJECT
 public:
-    TCubePanel(TResultDataTree& tree, QWidget* parent);
+    // A panel of the window's tree; the window is rebuilt when grid jobs are added or changed.
+    TCubePanel(Tresultdataform& owner, TResultDataTree& tree, QWidget* parent);
     // After a handler: the window mirrors its panels.
     std::function<void()> AfterControl;
-    // The tree must be rebuilt (grid jobs added or changed).
-    std::function<void(int jobnum)> UpdateWithData;
     // The picture-saving dialog: true with the choices on "Ok".
     std::function<bool(int& width, int& height, bool& savejpg, bool& antialias)> GetImageSaveParameters;
     void Mirror();
@@ -60,6 +60,7 @@ public:
     void Importcubeascolumn1Click();
 
 private:
+    Tresultdataform& FWindow;
     TResultDataTree& FTree;
     void After();
     // A name for a cube file ("cub" added); empty when cancelled or not to be overwritten.

@@ -83,6 +83,8 @@ Tresultdataform::Tresultdataform(TResultData& data, TMolecule& molecule, TPictur
     setObjectName("resultdataform");
     setWindowTitle("Data Explorer");
     BuildWindow();
+    // The node icons load their images with the window, not in the first open's tree.
+    withresultdataform::NodeIcon(niFile);
     Tree.Hooks.PanelsChanged = [this] {
         MirrorPanels();
         MirrorSelection();
@@ -320,10 +322,9 @@ void Tresultdataform::BuildWindow() {
     QWidget* surf = AddPanel("surfpanel", 335);
     auto* sl = new QVBoxLayout(surf);
     sl->setContentsMargins(0, 0, 0, 0);
-    FCubePanel = new TCubePanel(Tree, surf);
+    FCubePanel = new TCubePanel(*this, Tree, surf);
     sl->addWidget(FCubePanel);
     FCubePanel->AfterControl = [this] { AfterControl(); };
-    FCubePanel->UpdateWithData = [this](int job) { UpdateWithData(job); };
 
     // PDB panel.
     QWidget* pdb = AddPanel("PDBPanel", 58);

@@ -15,6 +15,7 @@
 #include "foundation/number_format.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
+#include "foundation/ui/web_pages.h"
 #include "foundation/ui/window_placement.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
@@ -111,9 +112,7 @@ TComputeThermodFuncsForm::TComputeThermodFuncsForm(QWidget* parent)
     connect(IncreaseFreqsCheck, &QCheckBox::toggled, FreqsIncreaseThresholdEdit, &QLineEdit::setEnabled);
     connect(Button1, &QPushButton::clicked, this, [this] { Compute(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::close);
-    connect(Button3, &QPushButton::clicked, this, [this] {
-        if (ShowHelp) ShowHelp();
-    });
+    connect(Button3, &QPushButton::clicked, this, [] { OpenHelpPage("help/thermodynamicfunctions.html"); });
     AlignForm(this, 0, -1);
 }
 

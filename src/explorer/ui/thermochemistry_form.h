@@ -3,7 +3,6 @@
 // pressure, multiplicity, energy, a low-frequency threshold and the output
 // units for the thermochemistry of one job, and the report.
 #include <QDialog>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,8 +28,6 @@ public:
     TResultData* FResultData = nullptr;
     int FJobNum = -1;
     std::unique_ptr<TThermDataCalculator> FThermDataCalculator;
-    // "Help": the main window opens the help page.
-    std::function<void()> ShowHelp;
 
     // Shows job `jobnum` of results modelessly with its modes and conditions.
     void Proceed(TResultData& results, int jobnum);

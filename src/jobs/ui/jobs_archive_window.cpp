@@ -16,6 +16,8 @@
 #include "scene/molecule_view.h"
 #include "scene/ui/style_form_helpers.h"
 
+#include <utility>
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
@@ -479,6 +481,7 @@ void Tjobsbaseform::EditProperties() {
 
 void Tjobsbaseform::PreparePreview() {
     if (FPreviewEnabled || !isVisible()) return;
+    FMainView = SaveView(FPicture);
     BeginScenePreview(FMolecule, this, [this] { EndPreview(); });
     FPreviewEnabled = true;
     if (CurViewState == vsViewMol) UpdateComponents();
@@ -489,6 +492,7 @@ void Tjobsbaseform::EndPreview() {
     FPreviewEnabled = false;
     FDragging = false;
     FinishScenePreview(FMolecule, this);
+    if (std::function<void()> restore = std::exchange(FMainView, nullptr)) restore();
 }
 
 void Tjobsbaseform::DrawPreview() {

@@ -115,6 +115,8 @@ private:
     TViewState CurViewState = vsViewMol;
     bool FPreviewEnabled = false;
     bool FDragging = false;
+    // Puts the main picture's view back when the preview ends (the preview fits it to its jobs).
+    std::function<void()> FMainView;
     QMetaObject::Connection FActivationWatch;
     int lastx = 0, lasty = 0;
     TParserList FSourceList;

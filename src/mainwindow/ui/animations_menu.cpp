@@ -177,10 +177,7 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
         std::function<void()> frame;
         if (running) frame = [a] { a->RunFrame(); };
         if (TPictureInput* pi = PictureInput()) {
-            pi->Loop.SpecProcAssigned = running;
-            pi->Loop.T.SpecProc = std::move(frame);
-            if (running) pi->EnableMoving();
-            else pi->WatchMovingEnabled();
+            pi->RunAnimation(running ? a : nullptr);
         } else if (Driver) {
             Driver->SetSpecProc(std::move(frame));
         }

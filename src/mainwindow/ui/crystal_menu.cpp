@@ -79,7 +79,7 @@ void RecountFractionalToCartesianCommand(TMainForm& form) {
         mol.AtomsChanged(true, "Convert fractional to Cartesian");
         form.Core.GenerateScene();
     }
-    UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule);
+    UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule, SurfaceCentre(form.Core.Scene));
     form.Core.OrderDrawing(true);
 }
 
@@ -99,7 +99,7 @@ void RecountCartesianToFractionalCommand(TMainForm& form) {
     mol.ApplyMolData(*moldata);
     mol.AtomsChanged(true, "Convert Cartesian to fractional");
     form.Core.GenerateScene();
-    UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule);
+    UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule, SurfaceCentre(form.Core.Scene));
     form.Core.OrderDrawing(true);
 }
 

@@ -1,5 +1,3 @@
-#include "mainwindow/ui/crystal_view_hooks.h"
-
 #include <QFileDialog>
 #include <QLabel>
 
@@ -10,10 +8,6 @@
 #include "mainwindow/ui/hint_form.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_input.h"
-
-void InstallCrystalViewHooks(Tresultdataform& w) {
-    ShowCrystCellParamsForm().UpdateWithData = [&w](int jobnum) { w.UpdateWithData(jobnum); };
-}
 
 bool TExplorerWindows::operator()(const TSpecialHintRequest& r) const {
     if (THintForm* hint = HintForm()) hint->ShowSpecialHint(r.Number);
@@ -54,6 +48,6 @@ bool TExplorerWindows::operator()(const TFragmentsExtractorRequest& r) const {
     return true;
 }
 bool TExplorerWindows::operator()(const TCellParamsRequest& r) const {
-    ShowCrystCellParamsForm().ShowABCParams(r.HasABC, r.ABC, r.Geometry, r.JobNum, r.LatticeVects);
+    ShowCrystCellParamsForm().ShowABCParams(r.HasABC, r.ABC, r.Geometry, r.JobNum, r.LatticeVects, &FWindow);
     return true;
 }

@@ -41,6 +41,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <utility>
 
 namespace editui_detail {
 
@@ -89,12 +90,24 @@ void ShowCommandWindow(TMainForm* form, const TParameterNote&) {
 
 bool AskCommandWindow(TMainForm*, TFragmentToLibraryQuestion& q) { return GetFragNameForm().AddFragment(*q.Data); }
 
-void ArmFragmentPasting(TMainWindowCore& core) {
-    MoleculeWindowHooks.PictureClick = [&core](int atomnum, int vx, int vy) {
-        TMainWindowCore& c = core;
-        MoleculeWindowHooks.PictureClick = nullptr; // the click disarms the paste
-        PasteFragmentClick(c, atomnum, vx, vy);
-    };
+bool InsertionTakesClicks() {
+    return EditState.FPastingFragment || (SelectAtomFormExists() && selectatomform().TakesPictureClicks()) ||
+           (FragEditFormExists() && frageditform().TakesPictureClicks());
+}
+
+void CloseInsertionWindows() {
+    // Only windows that were made can be open.
+    if (SelectAtomFormExists() && selectatomform().isVisible()) selectatomform().hide();
+    if (FragEditFormExists() && frageditform().isVisible()) frageditform().hide();
+}
+
+void InsertAtClick(TMainWindowCore& core, int atomnum, const TInsertionPlace& place) {
+    if (EditState.FPastingFragment)
+        PasteFragmentClick(core, atomnum, place.vx, place.vy);
+    else if (SelectAtomFormExists() && selectatomform().TakesPictureClicks())
+        selectatomform().InsertAtom(atomnum, place);
+    else if (FragEditFormExists() && frageditform().TakesPictureClicks())
+        frageditform().InsertFragment(atomnum, place);
 }
 
 TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
@@ -128,7 +141,6 @@ TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
 TEditCommandsUi::~TEditCommandsUi() {
     MoleculeWindowHooks.PreviewRender = nullptr;
     MoleculeWindowHooks.SceneRebuild = nullptr;
-    MoleculeWindowHooks.Status = nullptr;
 }
 
 void TEditCommandsUi::InstallHooks() {
@@ -138,9 +150,25 @@ void TEditCommandsUi::InstallHooks() {
     FValueBar->EnableShortCuts = [](bool on) {
         if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(on);
     };
-    MoleculeWindowHooks.Status = [f](const std::string& s) { f->StatusLabel()->setText(editui_detail::QS(s)); };
-    MoleculeWindowHooks.PreviewRender = [this](int w, int h) { return editui_detail::RenderPreview(FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule, w, h); };
-    MoleculeWindowHooks.SceneRebuild = [this] { FForm->Core.GenerateScene(); };
+    MoleculeWindowHooks.PreviewRender = [this](int w, int h) { return PreviewFrame(w, h); };
+    MoleculeWindowHooks.SceneRebuild = [this] {
+        EndPreviewView();
+        FForm->Core.GenerateScene();
+    };
+}
+
+QImage TEditCommandsUi::PreviewFrame(int w, int h) {
+    TMainWindowCore& core = FForm->Core;
+    TMolecule& mol = core.Doc.Molecule;
+    // The view the previewed structure asked for, in the main picture; the main view comes back
+    // when the preview ends.
+    if (!FPreviewView) FPreviewView = SaveView(core.Picture);
+    ApplyViewRequest(core.Picture, mol, std::exchange(mol.Changes.View, {}));
+    return editui_detail::RenderPreview(core.Picture, core.Scene, mol, w, h);
+}
+
+void TEditCommandsUi::EndPreviewView() {
+    if (std::function<void()> restore = std::exchange(FPreviewView, nullptr)) restore();
 }
 
 QAction* TEditCommandsUi::Action(const QString& name) const {
@@ -186,17 +214,21 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     FForm->addAction(undo);
     FForm->addAction(redo);
     edit->addSeparator();
-    AddFn(edit, "addatomaction", "Add atom", [this] { AddAtomCommand(FForm->Core.Doc.Molecule); });
-    QAction* addfrag = AddFn(edit, "addfragmentaction", "Add fragment", [this] { AddFragmentCommand(FForm->Core.Doc.Molecule); });
+    // The window opened last takes the picture's clicks: a pending paste is given up.
+    AddFn(edit, "addatomaction", "Add atom", [this] {
+        CancelFragmentPasting(FForm->Core);
+        AddAtomCommand(FForm->Core.Doc.Molecule);
+    });
+    QAction* addfrag = AddFn(edit, "addfragmentaction", "Add fragment", [this] {
+        CancelFragmentPasting(FForm->Core);
+        AddFragmentCommand(FForm->Core.Doc.Molecule);
+    });
     addfrag->setShortcut(QKeySequence("Ctrl+F"));
     FForm->addAction(addfrag);
     Add(edit, "addbondaction", "Add/remove bond", AddBondActionExecute);
     Add(edit, "copyfragmentaction", "Copy selected fragment to clipboard", CopyFragmentActionExecute);
     TMainWindowCore& core = FForm->Core;
-    AddFn(edit, "insertfragmentaction", "Paste fragment from clipboard", [&core] {
-        InsertFragmentActionExecute(core);
-        if (EditState.FPastingFragment) ArmFragmentPasting(core);
-    });
+    Add(edit, "insertfragmentaction", "Paste fragment from clipboard", InsertFragmentActionExecute);
     Add(edit, "rememberfragmentaction", "Add selected fragment to database", RememberFragmentActionExecute);
     Add(edit, "delaction", "Delete selected", DelActionExecute);
     QMenu* withsel = edit->addMenu("Operations with all selected atoms");

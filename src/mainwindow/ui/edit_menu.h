@@ -3,6 +3,7 @@
 // the structure-editing windows of the Tools menu, the "Geometry editor" bar and the
 // "Auxiliary objects" bar. The main window creates one and calls its builders.
 #include <QObject>
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <map>
@@ -46,7 +47,19 @@ private:
     QToolBar* FAddObjectBar = nullptr;
     TOverlayPlacingUi* FPlacing = nullptr;
     std::map<QString, QAction*> FActions;
+    // Puts the main picture's view back after a preview showed its structure with it; empty
+    // while no preview was drawn.
+    std::function<void()> FPreviewView;
+    QImage PreviewFrame(int w, int h);
+    void EndPreviewView();
 };
 
-// Hands the next left click on the main picture to the pending paste of a fragment.
-void ArmFragmentPasting(TMainWindowCore& core);
+struct TInsertionPlace;
+// Whether a left click on the main picture inserts: a paste of a fragment armed from the Edit menu,
+// or the atom picker or the fragment window shown for adding.
+bool InsertionTakesClicks();
+// Hands a left click on the main picture (atomnum -1 for empty space) to the insertion that takes
+// it: the pending paste first (the click disarms it), else the open atom picker or fragment window.
+void InsertAtClick(TMainWindowCore& core, int atomnum, const TInsertionPlace& place);
+// Hides the atom picker and the fragment window where they are open: they let the molecule go.
+void CloseInsertionWindows();

@@ -18,8 +18,7 @@
 #include "mainwindow/ui/picture_input.h"
 #include "molecule/current_molecule.h"
 #include "molecule/atom_bond_objects.h"
-#include "molecule/ui/select_atom_form.h"
-#include "molecule/ui/fragments_editor.h"
+#include "mainwindow/ui/edit_menu.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
@@ -169,7 +168,6 @@ void InstallZmatPictureHooks(TMainForm* form) {
     // The build, the atom picker and the fragment editor let the molecule go first.
     RegisterToolSceneWindow(&ZmatPictureHooks, [] {
         if (TZmatParamsForm* f = ZmatParamsFormIfCreated()) f->EndBuild();
-        if (selectatomform().isVisible()) selectatomform().hide();
-        if (frageditform().isVisible()) frageditform().hide();
+        CloseInsertionWindows();
     });
 }

@@ -16,14 +16,6 @@
 #include "results/step_geometry.h"
 #include "tools/ui/section_chooser.h"
 
-namespace launcherhooks_detail {
-TDoubleArray ToArray(const std::vector<double>& v) {
-    TDoubleArray a;
-    for (double x : v) a.Add(x);
-    return a;
-}
-} // namespace launcherhooks_detail
-
 void ShowMOEnergies(const TStepGeometry* geom) {
     if (!geom || !geom->FHasMOEnergies) return;
     const TMOEnergies& m = geom->FMOEnergies.Read();
@@ -53,7 +45,6 @@ void ShowMOenergiesdiagram1Click(TResultData& results) {
 }
 
 void ConnectPropertyTables(TMainForm& form) {
-    using launcherhooks_detail::ToArray;
     TNMRShowForm& nmr = NMRShowForm();
     nmr.ShowAtomNumbers = [&form] {
         SaveAtomicCaptionsAndShowNumbers(form.Core.Doc.Molecule);
@@ -64,12 +55,6 @@ void ConnectPropertyTables(TMainForm& form) {
         RestoreAtomicCaptions(form.Core.Doc.Molecule);
         form.Core.GenerateScene();
         form.Core.OrderDrawing(true);
-    };
-    nmr.ShowSpectrum = [](const std::vector<double>& x, const std::vector<double>& y) {
-        SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "NMR shifts", "Intensities", "NMR spectrum", false);
-    };
-    ExtractTableShowForm().ShowSpectrum = [](const std::vector<double>& x, const std::vector<double>& y) {
-        SpectrumForm().ViewSpectrum(ToArray(x), ToArray(y), "X", "Y", "Extracted columns", false);
     };
 }
 
@@ -90,8 +75,7 @@ bool TExplorerWindows::operator()(const TAnharmSpectrumRequest& r) const {
     return true;
 }
 bool TExplorerWindows::operator()(const TSpectrumRequest& r) const {
-    using launcherhooks_detail::ToArray;
-    SpectrumForm().ViewSpectrum(ToArray(r.X), ToArray(r.Y), r.XName, r.YName, r.Caption, r.AxisNonInverted);
+    SpectrumForm().ViewSpectrum(r.X, r.Y, r.XName, r.YName, r.Caption, r.AxisNonInverted);
     return true;
 }
 bool TExplorerWindows::operator()(const TTDDFTSpectrumRequest& r) const {

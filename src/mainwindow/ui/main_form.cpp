@@ -67,6 +67,8 @@
 #include "results/step_geometry.h"
 #include "results/result_data.h"
 #include "tools/ui/calculators_menu.h"
+#include "tools/ui/residues_form.h"
+#include "platform/ui/qt_platform.h"
 #include "mainwindow/ui/tools_menu.h"
 
 #include <QActionGroup>
@@ -82,6 +84,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -135,8 +138,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
     static const std::vector<THookInstaller> installers = {
         &TMainForm::InstallCoreHooks,          &TMainForm::InstallResultsWindowHooks,
-        &TMainForm::InstallLeavingModeHook,    &TMainForm::InstallMoleculeHooks,
-        &TMainForm::InstallReadNoteHooks,      &TMainForm::InstallSpectrumWarningHooks,
+        &TMainForm::InstallReadNoteHooks,
+        &TMainForm::InstallSpectrumWarningHooks,
         &TMainForm::InstallPictureInputHooks,  &TMainForm::InstallEditCommandHooks,
         &TMainForm::InstallZmatrixBuildHooks,
     };
@@ -156,6 +159,10 @@ void TMainForm::InstallCoreHooks() {
                        [this](const TShowResultsNote& n) {
                            ShowResultsOf(n.JobNum);
                            FResultsDock->ShowResults(n.JobNum);
+                           // Focusing the job's node showed its geometry.
+                           if (FResultsForm && FResultsForm->Tree.GetCurJobNum() == n.JobNum) Core.CurrentJob = n.JobNum;
+                           // The picture takes its size beside the shown dock now, within the open.
+                           if (QLayout* l = layout()) l->activate();
                        },
                        [this](const THideResultsNote&) {
                            // The tree points into the results: it is emptied whenever they are cleared.
@@ -170,6 +177,18 @@ void TMainForm::InstallCoreHooks() {
                        },
                        [this](const TEnableModesNote& n) { EnableModes(n.Modes); },
                        [this](const TCaptionNote&) { DoUpdateCaption(); },
+                       [this](const TGeometryNote&) {
+                           if (Core.FViewMode == vmCoord) ShowCoordInCurFormat();
+                           DoUpdateCaption();
+                       },
+                       [this](const TResultViewsNote&) {
+                           if (FResultsForm) ShowResultViews(*this, *FResultsForm);
+                       },
+                       [this](const TFormulaNote&) {
+                           DoUpdateCaption();
+                           // The division by residues holds the former atoms.
+                           if (TDivideByResidForm* f = DivideByResidFormIfCreated(); f && f->Molecule() == &Core.Doc.Molecule) f->close();
+                       },
                        [this](const TStatusNote& n) { FStatus->setText(QS(n.Text)); },
                        [](const TMessageNote& n) { qv::GetNotifier().ShowMessage(n.Text, qv::MessageKind::Information); },
                        [this](const auto& n) { ShowCommandWindow(this, n); },
@@ -193,6 +212,12 @@ void TMainForm::InstallCoreHooks() {
                                                                          p.indstepseach, p.indstepsstart, p.readpart,
                                                                          p.partbeg, p.partlast);
                 },
+                [this](TCoordTextQuestion& q) {
+                    for (const QString& s : FCoordMemo->toPlainText().split('\n')) q.Lines.push_back(s.toStdString());
+                    q.CanConvert = FCanConvertTextToCoords;
+                    q.InBohr = FCoordsType->currentIndex() == 1;
+                    return true;
+                },
                 [](TCompanionFilesQuestion& q) {
                     std::optional<std::vector<std::string>> chosen = SupplemFilesForm().Choose(q.Label, q.File, q.Files);
                     if (chosen) q.Files = std::move(*chosen);
@@ -205,17 +230,6 @@ void TMainForm::InstallCoreHooks() {
 }
 
 void TMainForm::InstallResultsWindowHooks() { InstallResultsWindow(*this, *FResultsForm); }
-
-// The Coord text is read back when the Coord view is left.
-void TMainForm::InstallLeavingModeHook() {
-    Core.LeavingMode = [this](int) { UpdateCoordMol(); };
-}
-
-void TMainForm::InstallMoleculeHooks() {
-    TMoleculeHooks& molhooks = Core.Doc.Molecule.MoleculeHooks;
-    molhooks.UpdateMolCaption = [this] { DoUpdateCaption(); };
-    molhooks.UpdatePic = [this] { Core.DrawOnImage(false); };
-}
 
 void TMainForm::InstallReadNoteHooks() {
     Core.Doc.Results.Hooks.ShowReadNotes = ShowReadNotes;
@@ -236,6 +250,11 @@ void TMainForm::InstallZmatrixBuildHooks() { InstallZmatPictureHooks(this); }
 
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The document changed outside a command of the core: its changes are shown now.
+    if (watched == qApp && event->type() == qv::ChangesPassEventType()) {
+        Core.TakeChanges();
+        return false;
+    }
     if (qv::BusyGuard::IsBusy()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -264,6 +283,7 @@ TMainForm::~TMainForm() {
     FPictureInput = nullptr;
     // The windows the form keeps may hold the core's molecule, scene and picture: they go before the core.
     for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete d;
+    CloseInsertionWindows();
     // The results window holds the core's document as well.
     if (FResultsDock) delete FResultsDock->ResultsWindow();
     FResultsForm = nullptr;
@@ -271,9 +291,6 @@ TMainForm::~TMainForm() {
     StopAnsweringAbout(Core.Doc.Molecule);
     Core.Doc.Results.Hooks.ShowReadNotes = nullptr;
     ToolReadNotes() = nullptr;
-    TMoleculeHooks& molhooks = Core.Doc.Molecule.MoleculeHooks;
-    molhooks.UpdateMolCaption = nullptr;
-    molhooks.UpdatePic = nullptr;
     if (MainFormInstance == this) MainFormInstance = nullptr;
 }
 
@@ -308,8 +325,9 @@ void TMainForm::BuildViews() {
         SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
         // The height keeps the molecule's share; a new width can cut a structure not moved since
         // it was fitted (a file just opened, the explorer docked after it): it is fitted again.
-        if (narrowedorwidened) FollowPictureSize(pic, Core.Doc.Molecule);
-        Core.OrderDrawing(true);
+        TDocumentChange change{.Frame = true, .Recount2d = true};
+        if (narrowedorwidened) change.View.fit = TViewRequest::fitIfAsFitted;
+        if (!Core.MotionLoopRunning || Core.InUserAction()) Core.NoteChange(change);
     });
     lay->addWidget(FImageSplitter, 1);
 
@@ -559,7 +577,7 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     pic.OptionsDrawPlanesForDihedrals = Options.DrawPlanesForDihedrals;
     if (!isVisible()) WatchWindowsPosition();
     DoUpdateCaption();
-    UpdateShownKoordinates(pic, Core.Doc.Molecule);
+    UpdateShownKoordinates(pic, Core.Doc.Molecule, SurfaceCentre(Core.Scene));
     pic.ImageWidth = FPicture->width();
     pic.ImageHeight = FPicture->height();
     pic.Isometry = !Options.DefaultPerspective;

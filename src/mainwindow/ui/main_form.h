@@ -66,7 +66,6 @@ public:
     void SetViewMode(int mode) { Core.SetViewMode(mode); }
     void SetCurCoordFormat(int format);
     void ShowCoordInCurFormat();
-    void UpdateCoordMol();
     void UpdateSourceMemo();
     void SearchDownClick();
     void SearchUpClick();
@@ -106,8 +105,6 @@ private:
     void SaveImage();
     void InstallCoreHooks();
     void InstallResultsWindowHooks();
-    void InstallLeavingModeHook();
-    void InstallMoleculeHooks();
     void InstallReadNoteHooks();
     void InstallSpectrumWarningHooks();
     void InstallPictureInputHooks();

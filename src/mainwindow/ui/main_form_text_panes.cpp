@@ -146,21 +146,6 @@ void TMainForm::ShowCoordInCurFormat() {
     FBruttoLabel->setText(QS(Core.Doc.Molecule.GetCurMolName()));
 }
 
-void TMainForm::UpdateCoordMol() {
-    FStatus->clear();
-    std::vector<std::string> lines;
-    for (const QString& s : FCoordMemo->toPlainText().split('\n')) lines.push_back(s.toStdString());
-    switch (::UpdateCoordMol(Core.Doc.Molecule, lines, FCanConvertTextToCoords, FCoordsType->currentIndex() == 1)) {
-    case TCoordReadBack::NotConvertible: FStatus->setText(CoordCantConvertText); return;
-    case TCoordReadBack::Unchanged: return;
-    case TCoordReadBack::Converted: FStatus->setText(CoordConvertedText); break;
-    case TCoordReadBack::ConvertedWithProblems: FStatus->setText(CoordProblemsText); break;
-    }
-    UpdateShownKoordinates(Core.Picture, Core.Doc.Molecule);
-    Core.GenerateScene();
-    Core.OrderDrawing(true);
-}
-
 void TMainForm::PasteMolButtonClick() {
     std::int64_t now = MainFormNowMs();
     if (FLastPasteMs != 0 && now - FLastPasteMs < 3000) {

@@ -8,7 +8,6 @@
 #include "mainwindow/ui/overlay_placing_window.h"
 #include "mainwindow/ui/picture_input.h"
 #include "molecule/current_molecule.h"
-#include "molecule/ui/molecule_window_hooks.h"
 #include "platform/clock.h"
 #include "render/figures.h"
 #include "scene/ui/label_windows.h"
@@ -16,11 +15,7 @@
 
 void TPictureInput::ConnectEditingCommands() {
     WatchSelected = [this] { watchselected(FForm->Core, true); };
-    CancelPaste = [this] {
-        if (!CancelFragmentPasting(FForm->Core)) return false;
-        MoleculeWindowHooks.PictureClick = nullptr;
-        return true;
-    };
+    CancelPaste = [this] { return CancelFragmentPasting(FForm->Core); };
     EditFigureProps = [this](int num, bool bond) {
         if (bond)
             bondpropsform(*FForm, Pic(), Scene(), Mol()).EditBond(num);

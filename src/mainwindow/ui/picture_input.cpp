@@ -1,10 +1,12 @@
 #include "mainwindow/ui/picture_input.h"
 
+#include "explorer/results_animation.h"
 #include "mainwindow/file_associations.h"
 #include "mainwindow/edit_commands.h"
 #include "mainwindow/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/scene_services.h"
+#include "mainwindow/ui/edit_menu.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_key_codes.h"
 #include "mainwindow/ui/picture_widget.h"
@@ -45,13 +47,12 @@ std::int64_t PictureNowMs() { return qv::GetClock().Milliseconds(); }
 TPictureInput* PictureInput() { return PictureInputInstance; }
 
 TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
-    : QObject(form), Drag(form->Core.Doc.Molecule, form->Core.Picture), FForm(form), FPicture(picture) {
+    : QObject(form), Drag(form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene), FForm(form), FPicture(picture) {
     PictureInputInstance = this;
-    Drag.GenerateScene = [this] { GenerateScene(Pic(), Scene(), Mol()); };
     FLoopTimer = new QTimer(this);
     FLoopTimer->setInterval(0);
-    connect(FLoopTimer, &QTimer::timeout, this, [this] { Loop.DoExecute(); });
-    InstallLoopTargets();
+    connect(FLoopTimer, &QTimer::timeout, this, [this] { LoopPass(); });
+    ReadLoopSpeeds();
     BuildMoveButtonsPanel();
     BuildImageTools();
     BuildMenuItems();
@@ -108,58 +109,70 @@ bool TPictureInput::LoopTimerActive() const { return FLoopTimer->isActive(); }
 
 // ---- Motion loop
 
-void TPictureInput::InstallLoopTargets() {
+// The speeds are read whenever the loop starts, so preference changes apply.
+void TPictureInput::ReadLoopSpeeds() {
     Loop.Speeds.msangstremsadd = Options.msangstremsadd;
-    TMotionTargets& t = Loop.T;
-    t.MoveKamera = [this](double dx, double dy, double dz) { MoveKamera(Pic(), dx, dy, dz); };
-    t.DoRotate = [this](int axis, double value) {
-        if (Drag.DoRotate(axis, value, Loop.FSpecMoving)) return;
-        if (axis == 0) RotateSceneByx(Pic(), value);
-        if (axis == 1) RotateSceneByy(Pic(), value);
-        if (axis == 2) RotateSceneByz(Pic(), value);
-    };
-    t.DoMove = [this](const TVect& v) {
-        if (!Drag.DoMove(v, Loop.FSpecMoving)) MoveKamera(Pic(), v);
-    };
-    t.ZoomKamera = [this](double f) {
-        TPicture& pic = Pic();
-        pic.kamzx *= f;
-        pic.kamzy = pic.optionsvycoef * pic.kamzx;
-    };
-    t.MovingAtomPos = [this] { return Drag.Watchmovingatompos(); };
-    t.MoveMovingAtom = [this](double dx, double dy, double dz) { Drag.MoveMovingAtom(dx, dy, dz); };
-    t.AtomMoved = [this] {
-        GenerateScene(Pic(), Scene(), Mol());
+    Loop.Speeds.mssceneradsadd = Options.mssceneradsadd;
+    Loop.Speeds.mskamzmult = Options.mskamzmult;
+    Loop.Speeds.msatomsmalladd = Options.msatomsmalladd;
+    Loop.Speeds.VyKoef = Options.VyKoef == 0 ? 1 : Options.VyKoef;
+}
+
+void TPictureInput::ApplyLoopSwitch(TLoopSwitch change) {
+    switch (change) {
+    case TLoopSwitch::Unchanged: return;
+    case TLoopSwitch::Started:
+        ReadLoopSpeeds();
+        FForm->Core.MotionLoopRunning = true;
+        FLoopTimer->start();
+        FForm->CancelDrawFine();
+        return;
+    case TLoopSwitch::KeptRunning: FForm->CancelDrawFine(); return;
+    case TLoopSwitch::Stopped:
+        FForm->Core.MotionLoopRunning = false;
+        FLoopTimer->stop();
+        FForm->PrepareDrawFine();
+        return;
+    case TLoopSwitch::KeptIdle: FForm->PrepareDrawFine(); return;
+    }
+}
+
+void TPictureInput::RunAnimation(TResultAnimation* anim) {
+    FAnimation = anim;
+    Loop.SpecProcAssigned = anim != nullptr;
+    if (anim)
+        EnableMoving();
+    else
+        WatchMovingEnabled();
+}
+
+void TPictureInput::LoopPass() {
+    if (Loop.SpecProcAssigned && FAnimation) FAnimation->RunFrame();
+    ApplyMotionStep(Loop.DoExecute(
+        TMotionView{Drag.Watchmovingatompos(), Drag.FragmentRotatorActive(), Drag.FMoveRotateDraggedFragment}));
+}
+
+void TPictureInput::ApplyMotionStep(const TMotionStep& step) {
+    TPicture& pic = Pic();
+    if (step.AtomShift) Drag.MoveMovingAtom(step.AtomShift->x, step.AtomShift->y, step.AtomShift->z);
+    if (step.AtomMoved) {
+        GenerateScene(pic, Scene(), Mol());
         DrawOnImage();
         WatchSelectedVari();
-    };
-    t.FragmentRotatorActive = [this] { return Drag.FragmentRotatorActive(); };
-    t.MoveFragmentRotator = [this](double a, double l, const TVect& p) { Drag.MoveFragmentRotator(a, l, p); };
-    t.DrawFrame = [this] { DrawOnImage(); };
-    t.SetIdleHandler = [this](bool running) {
-        FForm->Core.MotionLoopRunning = running;
-        if (running)
-            FLoopTimer->start();
-        else
-            FLoopTimer->stop();
-    };
-    t.CancelDrawFine = [this] { FForm->CancelDrawFine(); };
-    t.PrepareDrawFine = [this] { FForm->PrepareDrawFine(); };
-    t.MovingDraggedAtoms = [this] { return Drag.FMoveRotateDraggedFragment; };
-    // The speeds are read whenever the loop starts, so preference changes apply.
-    auto speeds = [this] {
-        Loop.Speeds.msangstremsadd = Options.msangstremsadd;
-        Loop.Speeds.mssceneradsadd = Options.mssceneradsadd;
-        Loop.Speeds.mskamzmult = Options.mskamzmult;
-        Loop.Speeds.msatomsmalladd = Options.msatomsmalladd;
-        Loop.Speeds.VyKoef = Options.VyKoef == 0 ? 1 : Options.VyKoef;
-    };
-    speeds();
-    auto prev = t.SetIdleHandler;
-    t.SetIdleHandler = [prev, speeds](bool running) {
-        if (running) speeds();
-        prev(running);
-    };
+        return;
+    }
+    if (step.Rotator) Drag.MoveFragmentRotator(step.Rotator->Angle, step.Rotator->Length, step.Rotator->Shift);
+    if (step.CameraMove) MoveKamera(pic, step.CameraMove->x, step.CameraMove->y, step.CameraMove->z);
+    if (step.DragMove && !Drag.DoMove(*step.DragMove, Loop.FSpecMoving)) MoveKamera(pic, *step.DragMove);
+    if (step.Zoom) {
+        pic.kamzx *= *step.Zoom;
+        pic.kamzy = pic.optionsvycoef * pic.kamzx;
+    }
+    void (*const rotations[3])(TPicture&, double) = {RotateSceneByx, RotateSceneByy, RotateSceneByz};
+    for (int axis = 0; axis < 3; ++axis)
+        if (step.Rotate[axis] && !Drag.DoRotate(axis, *step.Rotate[axis], Loop.FSpecMoving))
+            rotations[axis](pic, *step.Rotate[axis]);
+    if (step.Draw) DrawOnImage();
 }
 
 // ---- Mouse
@@ -263,7 +276,7 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
             OnMouseUp = &TPictureInput::AtomMoved;
         }
     }
-    if (MoleculeWindowHooks.PictureClick && !Drag.FEditing) OnMouseUp = &TPictureInput::DefaultMouseUp;
+    if (InsertionTakesClicks() && !Drag.FEditing) OnMouseUp = &TPictureInput::DefaultMouseUp;
     if (b == Qt::RightButton) {
         OnMouseMove = &TPictureInput::RotationMouseMove;
         OnMouseUp = &TPictureInput::FinishMouseMove;
@@ -338,8 +351,8 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
     if (quick && FClickedFigureNum != -1 && FindAFigure(Scene(), Mol(), x, Pic().ImageHeight - y - 1, num, isbond) &&
         num == FClickedFigureNum && isbond == FBondClicked) {
         const bool dbl = Clicks.FigureClicked(num, isbond, now);
-        if (MoleculeWindowHooks.PictureClick) {
-            if (!isbond) MoleculeWindowHooks.PictureClick(num, x, y);
+        if (InsertionTakesClicks()) {
+            if (!isbond) InsertAtClick(FForm->Core, num, InsertionPlace(Pic(), Mol(), x, y));
             return;
         }
         if (OnAtomClick) {
@@ -360,8 +373,8 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
         if (dbl && !FNoDeselection && EditFigureProps) EditFigureProps(num, isbond);
         FClickedFigureNum = -1;
     }
-    if (MoleculeWindowHooks.PictureClick && quick && std::abs(x - flastx) < 10 && std::abs(y - flasty) < 10)
-        MoleculeWindowHooks.PictureClick(-1, x, y);
+    if (InsertionTakesClicks() && quick && std::abs(x - flastx) < 10 && std::abs(y - flasty) < 10)
+        InsertAtClick(FForm->Core, -1, InsertionPlace(Pic(), Mol(), x, y));
     OnMouseUp = &TPictureInput::AdditionalMouseUp;
     Clicks.FLastMouseUpTime = now;
 }
@@ -392,7 +405,7 @@ void TPictureInput::AtomMoved(Qt::MouseButton, Qt::KeyboardModifiers, int, int) 
     OnMouseMove = nullptr;
     OnMouseUp = nullptr;
     Drag.AtomMoved();
-    Loop.DragEnded(); // a key held during the drag no longer moves the atom
+    ApplyLoopSwitch(Loop.DragEnded()); // a key held during the drag no longer moves the atom
     OrderDrawing();
     Clicks.FLastMouseUpTime = PictureNowMs();
 }

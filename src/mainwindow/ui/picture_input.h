@@ -31,6 +31,7 @@ class TMainForm;
 struct TPicture;
 struct TScene;
 class TPictureWidget;
+class TResultAnimation;
 
 class TPictureInput : public QObject {
     Q_OBJECT
@@ -121,9 +122,13 @@ public:
     void SetIsometry(bool isometry);
     void ShowAxesActionExecute();
 
-    // The motion loop.
-    void EnableMoving() { Loop.EnableMoving(); }
-    void WatchMovingEnabled() { Loop.WatchMovingEnabled(); }
+    // The motion loop: the window applies its switches and runs its passes from a timer.
+    void EnableMoving() { ApplyLoopSwitch(Loop.EnableMoving()); }
+    void WatchMovingEnabled() { ApplyLoopSwitch(Loop.WatchMovingEnabled()); }
+    void ApplyLoopSwitch(TLoopSwitch change);
+    void LoopPass();
+    // The results window's animation runs its frames in the passes (nullptr: none runs).
+    void RunAnimation(TResultAnimation* anim);
     bool LoopTimerActive() const;
     QToolButton* MotionButton(TMotionButton b) const { return FMotionButtons[b]; }
     QWidget* MoveButtonsPanel() const { return FMoveButtonsPanel; }
@@ -135,7 +140,8 @@ public:
 
 private:
     void ConnectEditingCommands();
-    void InstallLoopTargets();
+    void ReadLoopSpeeds();
+    void ApplyMotionStep(const TMotionStep& step);
     void BuildMoveButtonsPanel();
     void BuildImageTools();
     void BuildMenuItems();
@@ -158,6 +164,7 @@ private:
     TMainForm* FForm;
     TPictureWidget* FPicture;
     QTimer* FLoopTimer = nullptr;
+    TResultAnimation* FAnimation = nullptr;
     QWidget* FMoveButtonsPanel = nullptr;
     std::array<QToolButton*, MotionButtonsCount> FMotionButtons{};
     QToolBar* FImageTools = nullptr;

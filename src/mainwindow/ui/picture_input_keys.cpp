@@ -62,10 +62,10 @@ void TPictureInput::FormKeyDown(int key, Qt::KeyboardModifiers m) {
     const TMotionKey mk = MotionKeyFromQt(key, m);
     const bool shift = m.testFlag(Qt::ShiftModifier) || key == Qt::Key_Shift;
     if (Drag.FCurDragging) {
-        Loop.KeyDown(mk, shift, true, Drag.FCurDraggingType == 0);
+        ApplyLoopSwitch(Loop.KeyDown(mk, shift, true, Drag.FCurDraggingType == 0));
         if (Drag.FCurDraggingType == 0) return;
     } else {
-        Loop.KeyDown(mk, shift, false, false);
+        ApplyLoopSwitch(Loop.KeyDown(mk, shift, false, false));
     }
     ShowButtonHeld(MotionButtonOfKey(mk), true);
 }
@@ -91,7 +91,7 @@ void TPictureInput::FormKeyUp(int key, Qt::KeyboardModifiers m) {
     if (FForm->Core.FViewMode != 0) return;
     const TMotionKey mk = MotionKeyFromQt(key, m);
     const bool shiftstill = key == Qt::Key_Shift ? false : m.testFlag(Qt::ShiftModifier);
-    Loop.KeyUp(mk, shiftstill);
+    ApplyLoopSwitch(Loop.KeyUp(mk, shiftstill));
     ReleaseButtonsOfKey(mk);
     Loop.FShiftPressed = shiftstill;
 }

@@ -76,8 +76,8 @@ void TPictureInput::BuildMoveButtonsPanel() {
         bt->setText(QString::fromUtf8(MotionGlyphs[b]));
         bt->setFixedSize(24, 24);
         bt->setFocusPolicy(Qt::NoFocus);
-        connect(bt, &QToolButton::pressed, this, [this, b] { Loop.ButtonClicked(b); });
-        connect(bt, &QToolButton::released, this, [this, b] { Loop.ButtonUnpressed(b); });
+        connect(bt, &QToolButton::pressed, this, [this, b] { ApplyLoopSwitch(Loop.ButtonClicked(b)); });
+        connect(bt, &QToolButton::released, this, [this, b] { ApplyLoopSwitch(Loop.ButtonUnpressed(b)); });
         grid->addWidget(bt, i / 2, i % 2);
         FMotionButtons[b] = bt;
     }

@@ -16,7 +16,6 @@
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/animations_menu.h"
 #include "mainwindow/ui/crystal_menu.h"
-#include "mainwindow/ui/crystal_view_hooks.h"
 #include "explorer/ui/cube_panel.h"
 #include "mainwindow/ui/explorer_windows.h"
 #include "mainwindow/ui/image_capture_form.h"
@@ -148,6 +147,8 @@ bool TExplorerWindows::operator()(const TOrbitalsTextRequest& r) const {
     return true;
 }
 
+void ShowResultViews(TMainForm& form, const Tresultdataform& window) { resultswindow::ShowViews(form, window.Tree.Views); }
+
 Tresultdataform* CreateResultsWindow(TMainForm& form) {
     auto* w = new Tresultdataform(form.Core.Doc.Results, form.Core.Doc.Molecule, form.Core.Picture, form.Core.Scene);
     TResultsDock* dock = form.ResultsDock();
@@ -165,12 +166,6 @@ void InstallResultsWindow(TMainForm& form, Tresultdataform& window) {
     const TExplorerWindows windows(form, *w);
     h.OpenWindow = [windows](const TExplorerWindowRequest& r) { return windows.Open(r); };
     h.Ask = [windows](TExplorerQuestion& q) { return windows.Ask(q); };
-    h.OrderDrawing = [&form](bool recount) { form.Core.OrderDrawing(recount); };
-    h.GeometryChanged = [&form] {
-        if (form.Core.FViewMode == vmCoord) form.ShowCoordInCurFormat();
-        form.DoUpdateCaption();
-    };
-    h.ViewsChanged = [&form, w] { resultswindow::ShowViews(form, w->Tree.Views); };
     h.LegendAdded = [&form] {
         if (TPictureInput* in = form.PictureInput()) {
             in->OnMouseDown = &TPictureInput::WatchMousePressed;
@@ -179,9 +174,7 @@ void InstallResultsWindow(TMainForm& form, Tresultdataform& window) {
         }
     };
     w->Tree.RemoveTrRotOption = &Options.FProceesHessRemoveRotVibFreqs;
-    ComputeThermodFuncsForm().ShowHelp = [] { OpenWebPage(HelpPageUrl("help/thermodynamicfunctions.html")); };
     ConnectPropertyTables(form);
-    InstallCrystalViewHooks(*w);
     w->CubePanel()->GetImageSaveParameters = [&form](int& width, int& height, bool& savejpg, bool& antialias) {
         bool met = false, crop = false;
         return ImCapForm(form, form.Core.Picture)

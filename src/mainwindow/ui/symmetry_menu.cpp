@@ -71,7 +71,7 @@ void Guarded(const std::function<void()>& fn) {
 
 void Redraw(TMolecule& mol, TPicture& pic, TScene& scene) {
     GenerateScene(pic, scene, mol);
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
 }
 
 } // namespace symmetrycmds_detail

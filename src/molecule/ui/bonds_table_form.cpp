@@ -294,7 +294,7 @@ void TBondsTableForm::UpdateStandBondLengthsByOldData() { KeepStandardBondLength
 void TBondsTableForm::Rebond() {
     if (!FMol) return;
     FMol->CountBonds(true);
-    if (FMol->MoleculeHooks.UpdatePic) FMol->MoleculeHooks.UpdatePic();
+    FMol->NoteChange({.Frame = true});
 }
 
 void TBondsTableForm::ChangedByControl() {

@@ -58,10 +58,8 @@ bool Tfrmzmateditor::ApplyText() {
         return false;
     }
     mol.SetParameterValues(varies, RebondCheck->isChecked());
-    if (mol.AtomsCount > 0) {
-        if (mol.MoleculeView.fit) mol.MoleculeView.fit();
-    }
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    // The view fits the molecule, turning about its centre.
+    mol.NoteChange({.Frame = true, .View = {.fit = TViewRequest::fitInPlace, .aboutcentre = true}});
     return true;
 }
 

@@ -149,12 +149,11 @@ void Tfrageditform::ShowForAddingFragmentsToMol(TMolecule& mol) {
     if (SelectAtomFormExists() && selectatomform().isVisible()) selectatomform().close();
     FEditing = false;
     setWindowTitle("Left-click on the main molecule to add a fragment");
-    SetMainStatus("Left-click on the molecule to add a fragment");
+    mol.NoteChange({.Status = "Left-click on the molecule to add a fragment"});
     SetEditPanelShown(false);
     ApplyButton->setVisible(false);
     CloseButton->setText("Close");
     FillTree(false);
-    MoleculeWindowHooks.PictureClick = [this](int atomnum, int vx, int vy) { InsertFragment(atomnum, vx, vy); };
     show();
     StartPreview();
 }
@@ -164,21 +163,21 @@ const TFragmentData* Tfrageditform::SelectedFragment() const {
     return it == FDatas.end() ? nullptr : it->second.get();
 }
 
-void Tfrageditform::InsertFragment(int atomnum, int vx, int vy) {
+void Tfrageditform::InsertFragment(int atomnum, const TInsertionPlace& place) {
     const TFragmentData* frag = SelectedFragment();
     if (!frag || !FMol) return;
     TMolecule& mol = *FMol;
     const TFragmentData copy = *frag; // the preview must not own the inserted record
     const bool restartpreview = FPreviewing;
     EndPreview();
-    mol.InsertAtPixel("Add fragment", vx, vy, [&](const TVect& freepos) {
+    mol.InsertAt("Add fragment", place, [&](const TVect& freepos) {
         if (atomnum >= 0 && atomnum < mol.AtomsCount) {
             PutConnectedFragment(mol, copy, atomnum);
         } else {
             PutFragment(mol, copy, freepos);
-            SetMainStatus(copy.FirstBondType < 0
-                              ? "Hint: to dock two molecules, choose \"Edit/Unite two groups\"."
-                              : "Hint: to add a radical to the molecule, click on H or X atom in it.");
+            mol.NoteChange({.Status = copy.FirstBondType < 0
+                                          ? "Hint: to dock two molecules, choose \"Edit/Unite two groups\"."
+                                          : "Hint: to add a radical to the molecule, click on H or X atom in it."});
         }
     });
     if (restartpreview && isActiveWindow()) StartPreview();
@@ -319,7 +318,7 @@ void Tfrageditform::StartPreview() {
     mol.ClearMoleculeExceptShownVectors();
     if (const TFragmentData* frag = SelectedFragment()) PutFragment(mol, *frag, TVect{0, 0, 0});
     for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[i]->caption.ftext = AtomTypeName(mol.atoms[i]->typ);
-    if (mol.MoleculeView.shownanew) mol.MoleculeView.shownanew();
+    mol.NoteChange({.View = {.fit = TViewRequest::fitNew}});
     RedrawPreview();
 }
 
@@ -379,10 +378,7 @@ void Tfrageditform::resizeEvent(QResizeEvent* e) {
 
 void Tfrageditform::hideEvent(QHideEvent* e) {
     EndPreview();
-    if (!FEditing) {
-        MoleculeWindowHooks.PictureClick = nullptr;
-        SetMainStatus("");
-    }
+    if (!FEditing && FMol) FMol->NoteChange({.Status = ""});
     Tree->clear();
     FDatas.clear();
     QDialog::hideEvent(e);

@@ -12,6 +12,7 @@ class QPushButton;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct TInsertionPlace;
 class QWidget;
 
 class Tfrageditform : public QDialog {
@@ -24,8 +25,10 @@ public:
     void ShowForAddingFragmentsToMol(TMolecule& mol);
     // The fragment of the selected node; nullptr for a folder or no selection.
     const TFragmentData* SelectedFragment() const;
+    // Whether the main picture's clicks insert fragments now (the window is shown for adding).
+    bool TakesPictureClicks() const { return FMol && !FEditing && isVisible(); }
     // The insertion through the main picture's click (atomnum -1 for empty space).
-    void InsertFragment(int atomnum, int vx, int vy);
+    void InsertFragment(int atomnum, const TInsertionPlace& place);
 
     void CreateSubdir();
     void DeleteSelected();

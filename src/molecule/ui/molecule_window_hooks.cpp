@@ -8,11 +8,10 @@
 TMoleculeWindowHooks MoleculeWindowHooks;
 
 namespace molwindowhooks_detail {
-// The running preview: its owner, the procedure that ends it and the saved view of the molecule.
+// The running preview: its owner and the procedure that ends it.
 struct TRunningPreview {
     const void* Owner = nullptr;
     std::function<void()> End;
-    std::function<void()> RestoreView;
 };
 TRunningPreview gPreview;
 } // namespace molwindowhooks_detail
@@ -43,28 +42,21 @@ void EndScenePreview() {
 
 void BeginScenePreview(TMolecule& mol, const void* owner, std::function<void()> endpreview) {
     ClaimScenePreview(owner, std::move(endpreview));
-    molwindowhooks_detail::gPreview.RestoreView = mol.MoleculeView.save ? mol.MoleculeView.save() : nullptr;
     mol.SaveMolecule();
     if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(false);
 }
 
 void FinishScenePreview(TMolecule& mol, const void* owner) {
     ReleaseScenePreview(owner);
-    if (mol.CurMolState.FMoleculeSaved) {
-        mol.RestoreMolecule();
-        if (std::function<void()> restore = std::move(molwindowhooks_detail::gPreview.RestoreView)) restore();
-        molwindowhooks_detail::gPreview.RestoreView = nullptr;
-    }
+    if (mol.CurMolState.FMoleculeSaved) mol.RestoreMolecule();
+    // What the preview asked of the view was for the previewed structure.
+    mol.Changes.View = {};
     if (MoleculeWindowHooks.SceneRebuild) MoleculeWindowHooks.SceneRebuild();
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
     if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(true);
 }
 
 void TurnScenePreview(TMolecule& mol, int dx, int dy, int height) {
-    if (mol.MoleculeView.turn) mol.MoleculeView.turn(dx, dy, height);
-}
-
-void SetMainStatus(const std::string& text) {
-    if (MoleculeWindowHooks.Status) MoleculeWindowHooks.Status(text);
+    mol.NoteChange({.View = {.turndx = dx, .turndy = dy, .turnheight = height}});
 }
 

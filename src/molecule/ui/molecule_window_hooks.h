@@ -1,7 +1,8 @@
 #pragma once
-// What the structure-editing windows need from the main window: its picture's clicks, its status
-// line, its shortcuts, its renderer for previews and its scene, and the help pages. The main window
-// installs the hooks; empty ones are skipped.
+// What the previews of the structure-editing windows need from the main window: its shortcuts
+// switched off, its renderer and its scene given back. The main window installs the hooks; empty
+// ones are skipped. (The windows' insertions and status texts go through the molecule's changes,
+// and the main window hands its picture's clicks to the insertion windows itself.)
 #include <QImage>
 
 #include <functional>
@@ -9,15 +10,9 @@
 
 class TMolecule;
 
-// A left click on the main picture while an insertion window is open: the atom under the
-// click (-1 for empty space) and the click's pixel position.
-using TPictureClickProc = std::function<void(int atomnum, int vx, int vy)>;
-
-// The main window's services to these windows, installed by its edit commands (the status line,
-// the preview's renderer and scene) and its picture input (the clicks, the shortcuts).
+// The main window's services to the previews, installed by its edit commands (the preview's
+// renderer and scene) and its picture input (the shortcuts).
 struct TMoleculeWindowHooks {
-    TPictureClickProc PictureClick;                 // the next left clicks on the main picture
-    std::function<void(const std::string&)> Status; // the main window's status line
     // Switches the main window's keyboard shortcuts on or off (off while a preview owns the scene).
     std::function<void(bool)> Shortcuts;
     // Draws the current molecule into an image of the given size with the main renderer; without
@@ -39,11 +34,13 @@ void ClaimScenePreview(const void* owner, std::function<void()> endpreview);
 void ReleaseScenePreview(const void* owner);
 // Ends the running preview, whoever owns it; nothing without one.
 void EndScenePreview();
-// The common steps of a preview window on mol: the claim, the saved molecule and view, the main
-// window's shortcuts off; at the end all given back and the main picture redrawn.
+// The common steps of a preview window on mol: the claim, the saved molecule, the main window's
+// shortcuts off; at the end all given back and the main picture redrawn. The main window keeps
+// the view while the preview's renderer (PreviewRender) shows the previewed structure, and gives
+// it back with the main scene (SceneRebuild).
 void BeginScenePreview(TMolecule& mol, const void* owner, std::function<void()> endpreview);
 void FinishScenePreview(TMolecule& mol, const void* owner);
-// Turns the view by a mouse movement over a preview picture of the given height.
+// Turns the view by a mouse movement over a preview picture of the given height (asked of the
+// preview's renderer).
 void TurnScenePreview(TMolecule& mol, int dx, int dy, int height);
 
-void SetMainStatus(const std::string& text);

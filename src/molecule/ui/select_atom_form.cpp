@@ -5,7 +5,6 @@
 #include "molecule/current_molecule.h"
 #include "molecule/chem_data.h"
 #include "molecule/fragment_library.h"
-#include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/fragments_editor.h"
 
 #include <QCloseEvent>
@@ -118,15 +117,18 @@ void Tselectatomform::PressElement(int element) {
 }
 
 void Tselectatomform::ShowForAddingAtom(TMolecule& mol) {
-    MoleculeWindowHooks.PictureClick = [this, &mol](int atomnum, int vx, int vy) { InsertAtom(mol, atomnum, vx, vy); };
+    FMol = &mol;
     FHasSelection = true;
     ReleaseAllButtons();
     show();
 }
 
-void Tselectatomform::InsertAtom(TMolecule& mol, int atomnum, int vx, int vy) {
-    if (!FHasSelection) return;
-    mol.InsertAtPixel("Add atom", vx, vy, [&](const TVect& freepos) {
+bool Tselectatomform::TakesPictureClicks() const { return FMol && isVisible(); }
+
+void Tselectatomform::InsertAtom(int atomnum, const TInsertionPlace& place) {
+    if (!FHasSelection || !FMol) return;
+    TMolecule& mol = *FMol;
+    mol.InsertAt("Add atom", place, [&](const TVect& freepos) {
         if (atomnum >= 0 && atomnum < mol.AtomsCount)
             PutConnectedAtom(mol, FSelectedAtom, atomnum);
         else
@@ -135,8 +137,8 @@ void Tselectatomform::InsertAtom(TMolecule& mol, int atomnum, int vx, int vy) {
 }
 
 void Tselectatomform::hideEvent(QHideEvent* e) {
-    MoleculeWindowHooks.PictureClick = nullptr;
-    SetMainStatus("");
+    if (FMol) FMol->NoteChange({.Status = ""});
+    FMol = nullptr;
     QDialog::hideEvent(e);
 }
 
@@ -150,6 +152,6 @@ bool SelectAtomFormExists() { return selectatom_detail::gSelectAtomForm != nullp
 void AddAtomCommand(TMolecule& mol) {
     if (SelectAtomFormExists() && selectatomform().isVisible()) return;
     if (FragEditFormExists() && frageditform().isVisible()) frageditform().close();
-    SetMainStatus("Left-click on the molecule to add an atom");
+    mol.NoteChange({.Status = "Left-click on the molecule to add an atom"});
     selectatomform().ShowForAddingAtom(mol);
 }

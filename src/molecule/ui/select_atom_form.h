@@ -6,6 +6,7 @@
 
 class TLightButton;
 class TMolecule;
+struct TInsertionPlace;
 class QPushButton;
 
 class Tselectatomform : public QDialog {
@@ -13,11 +14,13 @@ class Tselectatomform : public QDialog {
 public:
     explicit Tselectatomform(QWidget* parent = nullptr);
 
-    // Installs the picture-click insertion into mol and shows the window modelessly; the element
-    // chosen before stays in effect though no button is shown pressed.
+    // Shows the window modelessly; the following clicks on the main picture insert into mol. The
+    // element chosen before stays in effect though no button is shown pressed.
     void ShowForAddingAtom(TMolecule& mol);
+    // Whether the main picture's clicks insert atoms now (the window is shown for adding).
+    bool TakesPictureClicks() const;
     // A click on the main picture: atomnum -1 for empty space.
-    void InsertAtom(TMolecule& mol, int atomnum, int vx, int vy);
+    void InsertAtom(int atomnum, const TInsertionPlace& place);
 
     // Presses the button of an element (as the user does).
     void PressElement(int element);
@@ -34,10 +37,11 @@ private:
     void ReleaseAllButtons();
     void AddElementButton(int element, int x, int y, int w, unsigned colour);
     std::vector<TLightButton*> FButtons; // indexed by element
+    TMolecule* FMol = nullptr;            // the molecule of the last ShowForAddingAtom
 };
 
 Tselectatomform& selectatomform();
 bool SelectAtomFormExists();
 // The main window's "Add atom": nothing while the picker is visible; closes the fragment
-// window first and prompts in the status line.
+// window first and prompts in the status line (through mol's changes).
 void AddAtomCommand(TMolecule& mol);

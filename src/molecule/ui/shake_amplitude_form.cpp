@@ -56,5 +56,5 @@ void RandomDisplacementCommand(TMolecule& mol) {
     bool sel = false;
     if (!ChooseDisplStepForm().GetDispl(displ, sel)) return;
     mol.MakeRandomDisplacement(displ, sel);
-    SetMainStatus("Added random displacements to atomic coordinates");
+    mol.NoteChange({.Status = "Added random displacements to atomic coordinates"});
 }

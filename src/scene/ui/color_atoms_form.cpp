@@ -308,7 +308,7 @@ bool TKamPosForm::Apply() {
     else if (!styleforms::Showing([this] { FGotKamPos = coloratomsform_detail::Row(PosGrid, 0); }))
         return false;
     PlaceCamera(FPicture, FGotRotMatrix, FGotKamPos);
-    if (FMolecule.MoleculeHooks.UpdatePic) FMolecule.MoleculeHooks.UpdatePic();
+    FMolecule.NoteChange({.Frame = true});
     return true;
 }
 

@@ -94,7 +94,7 @@ bool TAddObjectsForm::ApplyText() {
         ok = false;
     }
     if (ok) FScene.ConstantShownVectors.Clear();
-    if (FMolecule.MoleculeHooks.UpdatePic) FMolecule.MoleculeHooks.UpdatePic();
+    FMolecule.NoteChange({.Frame = true});
     return ok;
 }
 

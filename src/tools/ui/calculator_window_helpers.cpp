@@ -11,7 +11,7 @@
 
 void ToolsRedrawScene(TMolecule& mol, TPicture& pic, TScene& scene) {
     GenerateScene(pic, scene, mol);
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
 }
 
 void ToolsCenterView(QWidget* owner) {

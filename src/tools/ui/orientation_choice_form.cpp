@@ -66,7 +66,7 @@ void TGroupsListForm::ShowSelected() {
     if (!FScene) return;
     FCore.ShowGroupOnMol(*FPicture, FGroupsList->currentRow(), FScene->ShownVectors, DrawScheme(*FPicture).SymPlaneSize);
     GenerateScene(*FPicture, *FScene, *FMol);
-    if (FMol->MoleculeHooks.UpdatePic) FMol->MoleculeHooks.UpdatePic();
+    FMol->NoteChange({.Frame = true});
 }
 
 void TGroupsListForm::Finish(bool chosen) {
@@ -129,7 +129,7 @@ bool TGroupsListForm::ShowGroupsListForNums(TMolecule& mol, TPicture& pic, TScen
     scene.ShownVectors.ClearVectors();
     scene.ShownVectors.ClearPlanes();
     GenerateScene(pic, scene, mol);
-    if (mol.MoleculeHooks.UpdatePic) mol.MoleculeHooks.UpdatePic();
+    mol.NoteChange({.Frame = true});
     return res;
 }
 

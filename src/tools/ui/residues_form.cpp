@@ -85,8 +85,6 @@ void TDivideByResidForm::Proceed(TMolecule& mol, TPicture& pic, TScene& scene, c
     FScene = &scene;
     FMolData.Assign(moldata);
     UpdateComponents();
-    // Closed later: the event may not be cleared while it runs.
-    mol.MoleculeHooks.AtomsBruttoChangeEvent = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
     show();
     if (isMinimized()) showNormal();
     raise();
@@ -139,24 +137,26 @@ void TDivideByResidForm::ShowInSeparateWindow() {
         qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
 }
 
-void TDivideByResidForm::closeEvent(QCloseEvent* e) {
-    if (FMol) FMol->MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
-    QDialog::closeEvent(e);
-}
+void TDivideByResidForm::closeEvent(QCloseEvent* e) { QDialog::closeEvent(e); }
 
 void TDivideByResidForm::hideEvent(QHideEvent* e) {
-    if (FMol) FMol->MoleculeHooks.AtomsBruttoChangeEvent = nullptr;
     FMol = nullptr;
     FPicture = nullptr;
     FScene = nullptr;
     QDialog::hideEvent(e);
 }
 
+namespace residuesform_detail {
+TDivideByResidForm* gForm = nullptr;
+} // namespace residuesform_detail
+
 TDivideByResidForm& DivideByResidForm() {
-    static TDivideByResidForm* f = [] {
-        auto* w = new TDivideByResidForm();
-        AlignForm(w, -0.95, 0);
-        return w;
-    }();
+    TDivideByResidForm*& f = residuesform_detail::gForm;
+    if (!f) {
+        f = new TDivideByResidForm();
+        AlignForm(f, -0.95, 0);
+    }
     return *f;
 }
+
+TDivideByResidForm* DivideByResidFormIfCreated() { return residuesform_detail::gForm; }

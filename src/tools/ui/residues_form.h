@@ -30,6 +30,9 @@ public:
     void ShowInSeparateWindow();
     std::vector<bool> Checked() const;
     void SetChecked(const std::vector<bool>& checked);
+    // The molecule the shown residues belong to (none while hidden); a change of its gross formula
+    // closes the window.
+    const TMolecule* Molecule() const { return FMol; }
     // Starts the program on a file; empty: this program's own executable with the path.
     std::function<void(const std::string&)> OpenInNewCopy;
 
@@ -60,3 +63,5 @@ private:
     TScene* FScene = nullptr;
 };
 TDivideByResidForm& DivideByResidForm();
+// The window when it was made, else null.
+TDivideByResidForm* DivideByResidFormIfCreated();

@@ -5,6 +5,7 @@
 #include "charts/ui/mo_diagram_window.h"
 #include "charts/ui/nmr_table_window.h"
 #include "charts/ui/property_tables_window.h"
+#include "charts/ui/spectrum_window.h"
 #include "foundation/number_format.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/ui/color_buttons.h"
@@ -31,6 +32,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+namespace {
+// The lines the spectrum window shows, and its caption.
+std::string ShownSpectrum(std::vector<double>& x, std::vector<double>& y) {
+    x.clear();
+    y.clear();
+    for (const TSpectrumSpecValue& v : SpectrumForm().Core.FSpecValues) x.push_back(v.x), y.push_back(v.y);
+    return SpectrumForm().Core.Caption;
+}
+} // namespace
 
 class TableWindows : public ::testing::Test {
 protected:
@@ -193,10 +204,6 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     std::vector<double> x, y;
     w.ShowAtomNumbers = [&] { ++numbers; };
     w.RestoreCaptions = [&] { ++restored; };
-    w.ShowSpectrum = [&](const std::vector<double>& xs, const std::vector<double>& ys) {
-        x = xs;
-        y = ys;
-    };
     w.ShowAnyValues(geom, nmr, true);
     charttest::ShowAndSettle(&w);
     EXPECT_EQ(numbers, 1);
@@ -210,10 +217,12 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     ASSERT_EQ(w.NucleusCombo->count(), 2);
     EXPECT_EQ(w.NucleusCombo->currentText(), "H");
     w.ShowNMRSpectrum();
+    EXPECT_EQ(ShownSpectrum(x, y), "NMR spectrum");
     ASSERT_EQ(x.size(), 10u);
     for (double h : x) EXPECT_TRUE(h > 0 && h < 12) << h;
     w.NucleusCombo->setCurrentIndex(w.NucleusCombo->findText("C"));
     w.ShowNMRSpectrum();
+    EXPECT_EQ(ShownSpectrum(x, y), "NMR spectrum");
     ASSERT_EQ(x.size(), 10u);
     for (double c : x) EXPECT_TRUE(c > 0 && c < 220) << c;
     // Carbon groups of the symmetric molecule, then the spectrum.
@@ -229,6 +238,7 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     EXPECT_EQ(w.OriginGrid1->Cells(0, 1), "C1, C2");
     EXPECT_EQ(w.OriginGrid1->Cells(2, 1), "2");
     w.ShowNMRSpectrum();
+    EXPECT_EQ(ShownSpectrum(x, y), "NMR spectrum");
     ASSERT_EQ(x.size(), 5u);
     const auto& v = geom.FProps[static_cast<size_t>(nmr)].values;
     EXPECT_NEAR(x[0], 183.6 - (v[0] + v[1]) / 2, 1e-4);
@@ -277,10 +287,6 @@ TEST_F(TableWindows, CouplingAndExtractedTables) {
 
     TExtractTableShowForm e;
     std::vector<double> x, y;
-    e.ShowSpectrum = [&](const std::vector<double>& xs, const std::vector<double>& ys) {
-        x = xs;
-        y = ys;
-    };
     e.DoShowExtractedTable({});
     EXPECT_FALSE(e.isVisible());
     e.DoShowExtractedTable({{"1", "10", "a"}, {"2", "20", "b"}});
@@ -288,6 +294,7 @@ TEST_F(TableWindows, CouplingAndExtractedTables) {
     EXPECT_EQ(e.XColCombo->currentText(), "Col 1");
     EXPECT_EQ(e.YColCombo->currentText(), "Col 2");
     EXPECT_TRUE(e.ShowGraph());
+    EXPECT_EQ(ShownSpectrum(x, y), "Extracted columns");
     EXPECT_EQ(y, (std::vector<double>{10, 20}));
     e.YColCombo->setCurrentIndex(2);
     EXPECT_FALSE(e.ShowGraph());

@@ -37,7 +37,6 @@ protected:
     void SetUp() override {
         RegisterAllReaders();
         InitCurrentMolecule();
-        InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
         qv::GetHeadlessNotifier().quiet = true;
         main.resize(1000, 700);
         dock = new QDockWidget("Data Explorer", &main);
@@ -45,8 +44,6 @@ protected:
         dock->setWidget(form);
         form->AttachToDock(dock);
         main.addDockWidget(Qt::LeftDockWidgetArea, dock);
-        form->Tree.Hooks.ViewsChanged = [this] { ++views; };
-        form->Tree.Hooks.OrderDrawing = [this](bool) { ++draws; };
         main.show();
     }
     void TearDown() override { qv::GetHeadlessNotifier().quiet = false; }
@@ -64,7 +61,6 @@ protected:
     QMainWindow main;
     QDockWidget* dock = nullptr;
     Tresultdataform* form = nullptr;
-    int views = 0, draws = 0;
 };
 
 } // namespace
@@ -73,6 +69,7 @@ TEST_F(ResultsWindowTest, TreeMirrorsTheModelAndClicksFocusNodes) {
     QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
     ASSERT_TRUE(Read("gaussian/obabel__methane-pointgroup.g09"));
     dock->hide();
+    CurrentMolecule().Changes = {};
     form->UpdateWithDataCheckingWindows(0);
     EXPECT_TRUE(dock->isVisible());
     QTreeWidget* t = form->datatree();
@@ -81,15 +78,15 @@ TEST_F(ResultsWindowTest, TreeMirrorsTheModelAndClicksFocusNodes) {
     EXPECT_EQ(t->topLevelItem(0)->child(0)->text(0), "Optimization steps");
     EXPECT_EQ(t->currentItem(), t->topLevelItem(0)); // the job is focused after the build
     EXPECT_TRUE(form->Panel("JobPanel")->isVisible());
-    EXPECT_GT(views, 0);
+    EXPECT_TRUE(CurrentMolecule().Changes.Views); // the main window's views are asked to follow
     // Clicking the optimised structure of job 1 puts it into the picture and shows the geometry panel.
     TTreeNode* opt = Node("Optimized geometry");
     ASSERT_NE(opt, nullptr);
-    const int before = draws;
+    CurrentMolecule().Changes = {};
     form->ClickNode(opt);
     EXPECT_EQ(form->Tree.Selected, opt);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
-    EXPECT_GT(draws, before);
+    EXPECT_TRUE(CurrentMolecule().Changes.Frame);
     EXPECT_TRUE(form->Panel("chargespanel")->isVisible());
     EXPECT_FALSE(form->Panel("JobPanel")->isVisible());
     EXPECT_FALSE(form->Tree.Views.Description.empty());

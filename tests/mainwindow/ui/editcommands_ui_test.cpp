@@ -239,9 +239,9 @@ TEST_F(EditCommandsUiTest, CopyPasteAndCutOverlappingThroughTheMenu) {
     EXPECT_NE(Status(*form).find("copied into clipboard"), std::string::npos);
     Trigger("insertfragmentaction");
     EXPECT_TRUE(EditState.FPastingFragment);
-    ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
-    auto place = MoleculeWindowHooks.PictureClick; // the click disarms itself
-    place(-1, 20, 20);
+    ASSERT_TRUE(InsertionTakesClicks());
+    InsertAtClick(form->Core, -1, TInsertionPlace{20, 20});
+    EXPECT_FALSE(EditState.FPastingFragment) << "the click disarms the paste";
     EXPECT_EQ(CurrentMolecule().AtomsCount, 12); // O, H and the dummy atom that marks the free valence
     EXPECT_EQ(LastStep(), "Paste fragment");
     // Cut overlapping atoms through the input box, which answers 0.01.

@@ -6,6 +6,7 @@
 #include "foundation/ui/table_grid.h"
 #include "foundation/ui/small_dialogs.h"
 #include "mainwindow/fps_stats.h"
+#include "charts/ui/spectrum_window.h"
 #include "mainwindow/hints.h"
 #include "mainwindow/options.h"
 #include "mainwindow/source_punch_sections.h"
@@ -322,15 +323,14 @@ TEST_F(MainShellTest, TableAroundTheCaretGoesToTheTableWindow) {
     EXPECT_EQ(t.OriginGrid1->Cells(4, 3), "3.2000");
     EXPECT_EQ(form->SourceMemo()->Caret().line, 2); // the caret stays
     // Two columns plotted in the spectrum window.
-    std::vector<double> x, y;
-    auto keep = t.ShowSpectrum;
-    t.ShowSpectrum = [&](const std::vector<double>& xs, const std::vector<double>& ys) { x = xs, y = ys; };
     t.XColCombo->setCurrentIndex(2);
     t.YColCombo->setCurrentIndex(3);
     EXPECT_TRUE(t.ShowGraph());
+    std::vector<double> x, y;
+    for (const TSpectrumSpecValue& v : SpectrumForm().Core.FSpecValues) x.push_back(v.x), y.push_back(v.y);
     EXPECT_EQ(x, (std::vector<double>{0.1, 0.2, 0.3}));
     EXPECT_EQ(y, (std::vector<double>{1.2, 2.2, 3.2}));
-    t.ShowSpectrum = keep;
+    SpectrumForm().hide();
     t.hide();
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include "mainwindow/ui/picture_widget.h"
 #include "molecule/ui/molecule_window_hooks.h"
+#include "molecule/ui/select_atom_form.h"
 #include "molecule/current_molecule.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -207,7 +208,7 @@ TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
         EXPECT_TRUE(in->LoopTimerActive());
         EXPECT_FALSE(form->DrawFinePending());
         clock.Advance(100);
-        in->Loop.DoExecute();
+        in->LoopPass();
         // Left turns about the screen's Y axis by -elapsed * speed (2 % with Shift).
         TPosition expected = before;
         std::swap(form->Core.Picture.Kamera, expected);
@@ -294,7 +295,7 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
     const double z0 = MoveRotate(form->Core.Picture, CurrentMolecule().atoms[1]->pos).z;
     clock.Advance(200);
     in->Loop.Speeds.msatomsmalladd = 0.001;
-    in->Loop.DoExecute();
+    in->LoopPass();
     EXPECT_NEAR(MoveRotate(form->Core.Picture, CurrentMolecule().atoms[1]->pos).z - z0, 0.2, 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Up);
     Release(p);
@@ -371,7 +372,7 @@ TEST_F(PictureInputTest, MotionButtonsHoldTheLoopAndTheScrollButtonsItemHidesThe
     emit left->pressed();
     EXPECT_TRUE(in->LoopTimerActive());
     clock.Advance(40);
-    in->Loop.DoExecute();
+    in->LoopPass();
     EXPECT_GT(PosDiff(before.pos, form->Core.Picture.Kamera.pos), 1e-9);
     emit left->released();
     EXPECT_FALSE(in->LoopTimerActive());
@@ -388,10 +389,10 @@ TEST_F(PictureInputTest, RightClickCancelsAPendingPaste) {
     Click(AtomPoint(1));
     form->Action("copyfragmentaction")->trigger();
     form->Action("insertfragmentaction")->trigger();
-    ASSERT_TRUE(static_cast<bool>(MoleculeWindowHooks.PictureClick));
+    ASSERT_TRUE(InsertionTakesClicks());
     clock.Advance(1000);
     Click(QPoint(5, pic->height() - 5), 50, Qt::RightButton);
-    EXPECT_FALSE(static_cast<bool>(MoleculeWindowHooks.PictureClick));
+    EXPECT_FALSE(InsertionTakesClicks());
     // The right click only cancelled the paste: the selection stays.
     EXPECT_EQ(Selection(), (std::vector<int>{0, 1}));
 }
@@ -410,10 +411,50 @@ TEST_F(PictureInputTest, FrameRateBenchmarkSpinsUntilHomeIsReleased) {
     EXPECT_TRUE(in->LoopTimerActive());
     EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
     clock.Advance(40);
-    in->Loop.DoExecute();
+    in->LoopPass();
     EXPECT_GT(MatrixDiff(before.rotmatrix, form->Core.Picture.Kamera.rotmatrix), 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Home);
     EXPECT_FALSE(in->Loop.Held[rotbyzminbutton]);
     EXPECT_FALSE(in->LoopTimerActive());
 }
+// The atom picker opened from the Edit menu takes the picture's left clicks and prompts in the
+// status line; a paste armed meanwhile takes the next click first, then the picker again; once
+// the picker is closed a click on empty space adds nothing.
+TEST_F(PictureInputTest, TheOpenAtomPickerAndAPendingPasteTakeThePicturesClicks) {
+    const QPoint empty(5, 5);
+    auto status = [this] { return form->StatusLabel()->text().toStdString(); };
+    form->Action("addatomaction")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(selectatomform().isVisible());
+    EXPECT_EQ(status(), "Left-click on the molecule to add an atom");
+    Click(empty);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 4);
+
+    clock.Advance(1000);
+    Click(AtomPoint(0));
+    clock.Advance(1000);
+    Click(AtomPoint(1));
+    CurrentMolecule().AddSelected(0, true, false);
+    form->Action("copyfragmentaction")->trigger();
+    form->Action("insertfragmentaction")->trigger();
+    ASSERT_TRUE(EditState.FPastingFragment);
+    clock.Advance(1000);
+    const int before = CurrentMolecule().AtomsCount;
+    Click(empty);
+    EXPECT_FALSE(EditState.FPastingFragment);
+    EXPECT_GT(CurrentMolecule().AtomsCount, before + 1) << "the pasted fragment";
+    const int pasted = CurrentMolecule().AtomsCount;
+    clock.Advance(1000);
+    Click(empty);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, pasted + 1) << "the picker's atom";
+
+    selectatomform().close();
+    QApplication::processEvents();
+    EXPECT_EQ(status(), "");
+    clock.Advance(1000);
+    Click(empty);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, pasted + 1);
+}
+
 } // namespace pictureinput_test

@@ -64,6 +64,7 @@ TEST_F(ResultsDockTest, OpeningAFileDocksTheTreeAndNodesFillTheViews) {
     // A step: its structure, description and source lines.
     TTreeNode* step = dock->Tree.fJobsNodes[0]->Children[0]->Children[0];
     dock->ClickNode(step);
+    QApplication::processEvents(); // the main window takes what the click changed
     EXPECT_EQ(dock->Tree.Selected, step);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
     const auto* g = static_cast<TStepNodeData*>(step->Data)->FGeom;

@@ -104,32 +104,32 @@ TEST(FragmentEditor, CancelKeepsTheLibraryAndCreateSubdirNeedsAFolder) {
 TEST(FragmentEditor, AddingModeDropsFragmentsOnSpaceAndOnAtoms) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     MakeLibrary();
-    std::string status;
-    MoleculeWindowHooks.Status = [&](const std::string& s) { status = s; };
+    // The status line's text goes through the molecule's changes.
+    auto status = [] { return CurrentMolecule().Changes.Status.value_or("?"); };
     AddFragmentCommand(CurrentMolecule());
     Tfrageditform& f = frageditform();
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.windowTitle(), "Left-click on the main molecule to add a fragment");
-    EXPECT_EQ(status, "Left-click on the molecule to add a fragment");
+    EXPECT_EQ(status(), "Left-click on the molecule to add a fragment");
     EXPECT_EQ(f.CloseButton->text(), "Close");
     EXPECT_FALSE(f.ApplyButton->isVisibleTo(&f));
     ASSERT_EQ(f.Tree->topLevelItemCount(), 3); // the root's children, without the root
-    ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
+    ASSERT_TRUE(f.TakesPictureClicks());
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(0)); // a folder: nothing
-    MoleculeWindowHooks.PictureClick(-1, 5, 5);
+    f.InsertFragment(-1, TInsertionPlace{5, 5});
     f.EndPreview();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(2)); // H2O: a free molecule
-    MoleculeWindowHooks.PictureClick(-1, 5, 5);
+    f.InsertFragment(-1, TInsertionPlace{5, 5});
     f.EndPreview();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 6);
-    EXPECT_EQ(status, "Hint: to dock two molecules, choose \"Edit/Unite two groups\".");
+    EXPECT_EQ(status(), "Hint: to dock two molecules, choose \"Edit/Unite two groups\".");
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Add fragment");
 
     f.Tree->setCurrentItem(f.Tree->topLevelItem(1)); // OH on the first hydrogen: replaces it
-    MoleculeWindowHooks.PictureClick(1, 0, 0);
+    f.InsertFragment(1, TInsertionPlace{0, 0});
     f.EndPreview();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 7);
     int oxygens = 0;
@@ -137,9 +137,8 @@ TEST(FragmentEditor, AddingModeDropsFragmentsOnSpaceAndOnAtoms) {
     EXPECT_EQ(oxygens, 3);
 
     f.close();
-    EXPECT_FALSE(MoleculeWindowHooks.PictureClick);
-    EXPECT_EQ(status, "");
-    MoleculeWindowHooks.Status = nullptr;
+    EXPECT_FALSE(f.TakesPictureClicks());
+    EXPECT_EQ(status(), "");
 }
 
 } // namespace fragedit_test

@@ -32,15 +32,15 @@ TEST(AtomPicker, ButtonsCarryTheirElements) {
 
 TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydrogen) {
     curmoltest::LoadCurrent(curmoltest::kMethane);
-    std::string status = "?";
-    MoleculeWindowHooks.Status = [&](const std::string& s) { status = s; };
+    // The status line's text goes through the molecule's changes.
+    auto status = [] { return CurrentMolecule().Changes.Status.value_or("?"); };
     Tselectatomform& f = selectatomform();
     f.FSelectedAtom = 0;
     AddAtomCommand(CurrentMolecule());
-    EXPECT_EQ(status, "Left-click on the molecule to add an atom");
+    EXPECT_EQ(status(), "Left-click on the molecule to add an atom");
     ASSERT_TRUE(f.isVisible());
-    ASSERT_TRUE(MoleculeWindowHooks.PictureClick);
-    MoleculeWindowHooks.PictureClick(-1, 10, 10);
+    ASSERT_TRUE(f.TakesPictureClicks());
+    f.InsertAtom(-1, TInsertionPlace{10, 10});
     ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
     EXPECT_EQ(CurrentMolecule().atoms[5]->typ, 0);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Add atom");
@@ -50,7 +50,7 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
     EXPECT_TRUE(f.ElementButton(atC)->Down());
     EXPECT_FALSE(f.ElementButton(atH)->Down());
     const TVect dir = SubstrVects(CurrentMolecule().atoms[1]->pos, CurrentMolecule().atoms[0]->pos);
-    MoleculeWindowHooks.PictureClick(1, 0, 0);
+    f.InsertAtom(1, TInsertionPlace{0, 0});
     int carbons = 0, newc = -1;
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
         if (CurrentMolecule().atoms[i]->typ == atC) ++carbons, newc = i == 0 ? newc : i;
@@ -61,9 +61,8 @@ TEST(AtomPicker, EmptySpaceBeforeAnyChoiceAddsDummyThenChosenElementReplacesHydr
     EXPECT_NEAR(VectsAngle(newdir, dir), 0.0, 1e-4);
 
     f.close();
-    EXPECT_FALSE(MoleculeWindowHooks.PictureClick);
-    EXPECT_EQ(status, "");
-    MoleculeWindowHooks.Status = nullptr;
+    EXPECT_FALSE(f.TakesPictureClicks());
+    EXPECT_EQ(status(), "");
 }
 
 TEST(AtomPicker, AddAtomClosesTheFragmentWindowAndIsIgnoredWhileOpen) {

@@ -15,8 +15,7 @@ void ExpectUnmoved(const std::vector<TVect>& before) {
 
 TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     curmoltest::LoadCurrent(curmoltest::kWater);
-    int redraws = 0;
-    CurrentMolecule().MoleculeHooks.UpdatePic = [&] { ++redraws; };
+    CurrentMolecule().Changes = {};
     Tfrmzmateditor& f = ZmatEditorForm(CurrentMolecule());
     EXPECT_EQ(f.windowTitle(), "Console Editor");
     EXPECT_TRUE(f.RebondCheck->isChecked());
@@ -30,11 +29,10 @@ TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     f.ApplyButton->click();
     EXPECT_NEAR(CurrentMolecule().AtomsAngle(1, 0, 2) * 180 / M_PI, 109.5, 1e-4);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Set parameters");
-    EXPECT_GE(redraws, 1);
+    EXPECT_TRUE(CurrentMolecule().Changes.Frame); // the picture is asked to show it
     f.OkButton->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.Memo->toPlainText().toStdString(), "a(2-1-3) = 109.5"); // text kept
-    CurrentMolecule().MoleculeHooks.UpdatePic = nullptr;
 }
 
 TEST(ConsoleEditor, BadStatementChangesNothingAndKeepsTheWindow) {

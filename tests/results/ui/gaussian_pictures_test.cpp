@@ -59,7 +59,6 @@ TJobData* ReadFirstJob(TResultData& data, const std::string& rel) {
 
 void Show(TJobData& job) {
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     moltest::UseShippedBondTable();
     ApplyViewRequest(CurPicture(), CurrentMolecule(), job.ApplyMainGeometry(CurrentMolecule(), 0));
 }

@@ -43,7 +43,6 @@ TCaptionData& OxygenCaption() {
 
 void BuildPictureWithOverlay() {
     rendertest::BuildEthanolScene(640, 480, true);
-    InstallOverlayObjects(CurPicture(), CurScene());
     ClearObjects(CurPicture(), CurScene());
     const auto atoms = rendertest::Ethanol();
     GeneratePutingCaption(CurPicture(), FigureWithId(3), &OxygenCaption());
@@ -62,7 +61,7 @@ void BuildPictureWithOverlay() {
     auto* legend = new TPutingColorMap({460, 30}, {580, 50});
     AddObject(CurScene(), legend);
     legend->SetCaptions(lo, hi);
-    UnitePuting(CurPicture());
+    UniteOverlays(CurPicture(), CurScene());
     SetSceneIdBuffering(CurPicture());
 }
 

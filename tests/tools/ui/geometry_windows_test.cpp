@@ -33,7 +33,6 @@ namespace {
 // Water and a user's own vector in the current molecule.
 void PrepareWater() {
     InitCurrentMolecule();
-    InstallShownVectors(CurPicture(), CurScene(), CurrentMolecule());
     CurScene().ShownVectors.Clear();
     CurrentMolecule().AddAtom(TVect{0, 0, 0}, 8);
     CurrentMolecule().AddAtom(TVect{0.96, 0, 0}, 1);

@@ -304,11 +304,10 @@ TEST(StructWindows, ResidueDividerOnTheWaterBox) {
     out.LoadFromFile(opened);
     EXPECT_EQ(out.Count(), 3 * 5);
     qv::Paths::SetCacheDir({});
-    // A change of the gross formula closes the window.
-    CurrentMolecule().AddAtom(Vector(100, 100, 100), 6);
-    CurrentMolecule().AtomsChanged(true, "Add atom");
-    QApplication::processEvents();
-    EXPECT_FALSE(d.isVisible());
+    // The main window closes it when the gross formula of this molecule changes.
+    EXPECT_EQ(d.Molecule(), &CurrentMolecule());
+    d.close();
+    EXPECT_EQ(d.Molecule(), nullptr);
 }
 
 } // namespace

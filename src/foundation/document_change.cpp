@@ -1,0 +1,27 @@
+#include "foundation/document_change.h"
+
+#include <algorithm>
+
+void TViewRequest::Merge(const TViewRequest& later) {
+    fit = std::max(fit, later.fit);
+    if (later.kind != vrKeep) {
+        kind = later.kind;
+        hascenter = later.hascenter;
+        center = later.center;
+    }
+    aboutcentre = aboutcentre || later.aboutcentre;
+    turndx += later.turndx;
+    turndy += later.turndy;
+    if (later.turnheight > 0) turnheight = later.turnheight;
+}
+
+void TDocumentChange::Merge(const TDocumentChange& later) {
+    Scene = Scene || later.Scene;
+    Frame = Frame || later.Frame;
+    Recount2d = Recount2d || later.Recount2d;
+    Formula = Formula || later.Formula;
+    Geometry = Geometry || later.Geometry;
+    Views = Views || later.Views;
+    View.Merge(later.View);
+    if (later.Status) Status = later.Status;
+}
