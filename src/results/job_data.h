@@ -66,6 +66,8 @@ struct TScanSectionRec {
     int lastgeometry = -1;
     // The last step of the section with an energy (its last step when none has one).
     std::optional<int> lastgeomhavingenergy;
+    // The section's lines (-1 until its reader gives them); readers search between them as
+    // they stand, and no caller asks whether there are any.
     int sourcebeg = -1;
     int sourcelast = -1;
 };

@@ -55,6 +55,8 @@ public:
     TJobData* FParentJob = nullptr; // not owned
     std::string Name;
     TDescriptionLines Description; // none for most steps of a trajectory
+    // The lines the structure was read from (-1: none). Plain numbers: a trajectory holds
+    // millions of steps, and readers search between them as they stand.
     int sourcebeg = -1;
     int sourcelast = -1;
     TDoubleArray sourcelines;
