@@ -23,6 +23,7 @@
 #include "tools/ui/selection_windows.h"
 #include "tools/ui/style_pickers.h"
 #include "tools/ui/text_windows.h"
+#include "mainwindow/ui/basic_help_window.h"
 
 #include <QAction>
 #include <QMenu>

@@ -35,6 +35,7 @@
 #include "jobs/ui/directory_scan_forms.h"
 #include "mainwindow/ui/animation_parameter_forms.h"
 #include "mainwindow/ui/animation_frames_window.h"
+#include "mainwindow/ui/basic_help_window.h"
 #include "mainwindow/ui/citation_form.h"
 #include "mainwindow/ui/custom_gif_form.h"
 #include "mainwindow/ui/fragments_extractor.h"

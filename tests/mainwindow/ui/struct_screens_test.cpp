@@ -2,6 +2,7 @@
 // measurement and of the inertia window for the documentation (only when QV_SCREENSHOT_DIR
 // names a folder).
 #include "main_form_fixture.h"
+#include "mainwindow/ui/basic_help_window.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/options.h"
 #include "mainwindow/ui/structure_menu.h"
@@ -46,6 +47,21 @@ TEST(StructScreens, BasicHelpAtStartWithoutAFile) {
     shipped.SetShippedDefaults();
     EXPECT_TRUE(shipped.FShowBasInterfaceHelp) << "a new user sees the help";
     Options.FShowBasInterfaceHelp = option;
+}
+
+TEST(StructScreens, BasicHelpOption) {
+    TBasInterfaceHelpForm& h = BasInterfaceHelpForm();
+    int switched = 0;
+    h.OnSwitchOff = [&] { ++switched; };
+    h.DoShowHelp(true);
+    EXPECT_FALSE(h.NotShowOnStartupCheck->isChecked());
+    h.Button1->click(); // check off: the option stays on
+    EXPECT_EQ(switched, 0);
+    h.DoShowHelp(true);
+    h.NotShowOnStartupCheck->setChecked(true);
+    h.close();
+    EXPECT_EQ(switched, 1);
+    EXPECT_EQ(h.windowTitle(), "Quorvanta basic interface help");
 }
 
 TEST(StructScreens, MenuItemsRunTheCommands) {
