@@ -1,6 +1,7 @@
 #include "mainwindow/ui/basic_help_window.h"
 
 #include "foundation/ui/window_placement.h"
+#include "mainwindow/options.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -78,7 +79,10 @@ void TBasInterfaceHelpForm::DoShowHelp(bool showoption) {
 }
 
 void TBasInterfaceHelpForm::Closing() {
-    if (NotShowOnStartupCheck->isChecked() && OnSwitchOff) OnSwitchOff();
+    // Closing with the check on switches the start-up option off for good.
+    if (!NotShowOnStartupCheck->isChecked()) return;
+    Options.FShowBasInterfaceHelp = false;
+    Options.Save();
 }
 
 void TBasInterfaceHelpForm::done(int r) {

@@ -2,7 +2,6 @@
 // The basic interface help shown at start-up, with its "Do not show this window at startup".
 #include <QDialog>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,6 @@ public:
     // showoption: the start-up option; the check shows its opposite.
     void DoShowHelp(bool showoption);
     static std::vector<std::string> HelpLines();
-    // Run on closing with the check on: switch the option off and save the options.
-    std::function<void()> OnSwitchOff;
 
     QPlainTextEdit* Memo1;
     QLabel* StaticText1;

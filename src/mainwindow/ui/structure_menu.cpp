@@ -56,13 +56,6 @@ QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption) {
 
 } // namespace
 
-void ConnectStructWindows() {
-    BasInterfaceHelpForm().OnSwitchOff = [] {
-        Options.FShowBasInterfaceHelp = false;
-        Options.Save();
-    };
-}
-
 void ShowCommandWindow(TMainForm*, const TTextWindowNote& n) {
     TextOutForm().ShowTextWithHelpButton(n.Lines, n.Width, n.Height, n.HelpUrl);
 }

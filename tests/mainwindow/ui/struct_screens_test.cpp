@@ -11,6 +11,7 @@
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
+#include "platform/paths.h"
 #include "results/result_data.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
@@ -26,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
+
+#include <filesystem>
 
 namespace structscreens_test {
 
@@ -50,18 +53,24 @@ TEST(StructScreens, BasicHelpAtStartWithoutAFile) {
 }
 
 TEST(StructScreens, BasicHelpOption) {
+    mwtest::UserDirScope scope{"basic_help_user"};
+    const bool option = Options.FShowBasInterfaceHelp;
+    Options.FShowBasInterfaceHelp = true;
     TBasInterfaceHelpForm& h = BasInterfaceHelpForm();
-    int switched = 0;
-    h.OnSwitchOff = [&] { ++switched; };
     h.DoShowHelp(true);
     EXPECT_FALSE(h.NotShowOnStartupCheck->isChecked());
     h.Button1->click(); // check off: the option stays on
-    EXPECT_EQ(switched, 0);
+    EXPECT_TRUE(Options.FShowBasInterfaceHelp);
+    EXPECT_FALSE(std::filesystem::exists(qv::Paths::UserFile(OptionsFileName)));
     h.DoShowHelp(true);
     h.NotShowOnStartupCheck->setChecked(true);
-    h.close();
-    EXPECT_EQ(switched, 1);
+    h.close(); // switched off, and saved
+    EXPECT_FALSE(Options.FShowBasInterfaceHelp);
+    TOptionsData saved;
+    saved.LoadFromFile(qv::Paths::UserFile(OptionsFileName).string());
+    EXPECT_FALSE(saved.FShowBasInterfaceHelp);
     EXPECT_EQ(h.windowTitle(), "Quorvanta basic interface help");
+    Options.FShowBasInterfaceHelp = option;
 }
 
 TEST(StructScreens, MenuItemsRunTheCommands) {
