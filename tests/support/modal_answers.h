@@ -4,11 +4,13 @@
 // and closes it. A dialog no answer knows stays open for the test itself.
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -67,6 +69,17 @@ inline TDialogAnswer PickFont(QFont font) {
         if (!d) return false;
         d->setCurrentFont(font);
         d->accept();
+        return true;
+    };
+}
+
+// The file dialog: chooses the file (an open or a save dialog).
+inline TDialogAnswer PickFile(const std::filesystem::path& path) {
+    return [name = QString::fromStdString(path.string())](QWidget& dialog) {
+        auto* d = qobject_cast<QFileDialog*>(&dialog);
+        if (!d) return false;
+        d->selectFile(name);
+        static_cast<QDialog*>(d)->accept();
         return true;
     };
 }

@@ -37,11 +37,8 @@
 #include <filesystem>
 #include <memory>
 
-std::function<std::string(QWidget*, const std::string&, const std::string&)> SaveCommandsFileChooser;
-
 std::string SaveCommandsChooseFile(QWidget* parent, const TResultData& results, const std::string& filter,
                                    const std::string& preset) {
-    if (SaveCommandsFileChooser) return SaveCommandsFileChooser(parent, filter, preset);
     QString dir;
     if (!results.fFileName.empty())
         dir = QString::fromStdString(std::filesystem::path(results.fFileName).parent_path().string()) + "/";
