@@ -18,7 +18,7 @@
 #include "mainwindow/ui/crystal_menu.h"
 #include "explorer/ui/cube_panel.h"
 #include "mainwindow/ui/explorer_windows.h"
-#include "mainwindow/ui/image_capture_form.h"
+#include "scene/ui/image_capture_form.h"
 #include "mainwindow/ui/launcher_hooks.h"
 #include "orbitals/orbital_list.h"
 #include "orbitals/ui/choose_orbitals_form.h"

@@ -6,7 +6,7 @@
 #include "foundation/text_helpers.h"
 #include "mainwindow/options.h"
 #include "mainwindow/save_commands.h"
-#include "mainwindow/ui/image_capture_form.h"
+#include "scene/ui/image_capture_form.h"
 #include "mainwindow/ui/save_picture_dialog.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"

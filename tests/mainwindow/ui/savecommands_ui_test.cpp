@@ -3,7 +3,7 @@
 
 #include "../main_window_test_helpers.h"
 #include "mainwindow/options.h"
-#include "mainwindow/ui/image_capture_form.h"
+#include "scene/ui/image_capture_form.h"
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
 #include "modal_answers.h"
