@@ -47,6 +47,16 @@ private:
     QTimer ftimer;
 };
 
+// A dialog of class D: fill fills it in and closes it.
+template <class D, class F> TDialogAnswer Answer(F fill) {
+    return [fill](QWidget& dialog) {
+        auto* d = qobject_cast<D*>(&dialog);
+        if (!d) return false;
+        fill(*d);
+        return true;
+    };
+}
+
 // The colour dialog: picks the colour; without one, cancels.
 inline TDialogAnswer PickColor(std::optional<TColor> color) {
     return [color](QWidget& dialog) {
