@@ -11,7 +11,9 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,6 +91,28 @@ inline TDialogAnswer PickFile(const std::filesystem::path& path) {
         auto* d = qobject_cast<QFileDialog*>(&dialog);
         if (!d) return false;
         d->selectFile(name);
+        static_cast<QDialog*>(d)->accept();
+        return true;
+    };
+}
+
+// File dialogs in turn: each turn chooses its files (one or more, from one folder); an empty turn
+// cancels, as does every dialog after the last turn.
+inline TDialogAnswer PickFilesInTurn(std::vector<std::vector<std::filesystem::path>> turns) {
+    auto left = std::make_shared<std::deque<std::vector<std::filesystem::path>>>(turns.begin(), turns.end());
+    return [left](QWidget& dialog) {
+        auto* d = qobject_cast<QFileDialog*>(&dialog);
+        if (!d) return false;
+        const std::vector<std::filesystem::path> files = left->empty() ? std::vector<std::filesystem::path>{} : left->front();
+        if (!left->empty()) left->pop_front();
+        if (files.empty()) {
+            d->reject();
+            return true;
+        }
+        d->setDirectory(QString::fromStdString(files[0].parent_path().string()));
+        QStringList names;
+        for (const std::filesystem::path& f : files) names << "\"" + QString::fromStdString(f.filename().string()) + "\"";
+        if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->setText(names.join(' '));
         static_cast<QDialog*>(d)->accept();
         return true;
     };
