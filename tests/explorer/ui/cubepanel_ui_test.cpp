@@ -51,22 +51,31 @@ void AddSphereGrid(TResultData& data, const char* name) {
     g->existing = true;
     job.fMainGeometry = std::move(g);
 }
+
+// Two sphere grids in a results window of their own, shown at the first.
+struct TTwoCubesWindow {
+    TResultData data;
+    QMainWindow main;
+    Tresultdataform* form = nullptr;
+    TTwoCubesWindow() {
+        InitCurrentMolecule();
+        ClearKeptIsoData(CurScene());
+        AddSphereGrid(data, "first");
+        AddSphereGrid(data, "second");
+        form = new Tresultdataform(data, CurrentMolecule(), CurPicture(), CurScene(), &main);
+        main.setCentralWidget(form);
+        main.resize(400, 900);
+        main.show();
+        form->UpdateWithData(0);
+    }
+};
 } // namespace cubepaneltest
 
 TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
-    InitCurrentMolecule();
-    ClearKeptIsoData(CurScene());
     qv::HeadlessNotifier& notes = qv::GetHeadlessNotifier();
     notes.quiet = true;
-    TResultData data;
-    cubepaneltest::AddSphereGrid(data, "first");
-    cubepaneltest::AddSphereGrid(data, "second");
-    QMainWindow main;
-    auto* form = new Tresultdataform(data, CurrentMolecule(), CurPicture(), CurScene(), &main);
-    main.setCentralWidget(form);
-    main.resize(400, 900);
-    main.show();
-    form->UpdateWithData(0);
+    cubepaneltest::TTwoCubesWindow window;
+    Tresultdataform* form = window.form;
     TCubePanel* p = form->CubePanel();
     ASSERT_TRUE(form->Panel("surfpanel")->isVisible());
     p->ShowSurfaceButton->click();
@@ -121,17 +130,8 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
 // "Save images of all cubes" asks the size in the image capture window, then the file: one
 // picture of that size per cube.
 TEST(CubePanelUi, ImagesOfAllCubesTakeTheCaptureWindowsSize) {
-    InitCurrentMolecule();
-    ClearKeptIsoData(CurScene());
     qv::GetHeadlessNotifier().quiet = true;
-    TResultData data;
-    cubepaneltest::AddSphereGrid(data, "first");
-    cubepaneltest::AddSphereGrid(data, "second");
-    QMainWindow main;
-    auto* form = new Tresultdataform(data, CurrentMolecule(), CurPicture(), CurScene(), &main);
-    main.setCentralWidget(form);
-    main.show();
-    form->UpdateWithData(0);
+    cubepaneltest::TTwoCubesWindow window;
     const std::filesystem::path dir = qvtest::TempDir("cube_images_ui");
     qvtest::TModalAnswerer answerer({qvtest::Answer<TImCapForm>([](TImCapForm& f) {
                                          f.picwidthedit->setText("80");
@@ -140,7 +140,7 @@ TEST(CubePanelUi, ImagesOfAllCubesTakeTheCaptureWindowsSize) {
                                          f.accept();
                                      }),
                                      qvtest::PickFile(dir / "cubes")});
-    form->CubePanel()->Saveimagesofallcubes1Click();
+    window.form->CubePanel()->Saveimagesofallcubes1Click();
     EXPECT_EQ(answerer.Answered, 2);
     int pictures = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
