@@ -24,11 +24,10 @@ void BM_AutoZmatGaussianText(benchmark::State& state) {
     MakeChain(mol, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TZmatBuilder b;
-        TZmat shown;
-        b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
         b.Start(mol, zfGaussian);
         b.AutoComplete();
-        benchmark::DoNotOptimize(shown.GetTextZmatGauss());
+        TZmatChanges changes = b.TakeChanges();
+        if (changes.Shown) benchmark::DoNotOptimize(changes.Shown->GetTextZmatGauss());
     }
 }
 BENCHMARK(BM_AutoZmatGaussianText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);

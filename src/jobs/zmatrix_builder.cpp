@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/number_format.h"
 #include "foundation/geometry.h"
@@ -59,6 +60,7 @@ TZmatBuilder::TZmatBuilder() = default;
 
 void TZmatBuilder::Start(TMolecule& mol, int format) {
     FMol = &mol;
+    FChanges = {};
     CheckAddDummyAtoms();
     FAtomChoosing = true;
     FParChoosing = 3;
@@ -107,7 +109,7 @@ void TZmatBuilder::CheckAddDummyAtoms() {
     }
     if (added) {
         mol.AtomsChanged(true, "Add dummy atoms for the Z-matrix");
-        if (MoleculeChanged) MoleculeChanged();
+        FChanges.Molecule = true;
     }
 }
 
@@ -289,9 +291,9 @@ void TZmatBuilder::NewAction() {
     FLastZmatItemsCount = 0;
 }
 
-void TZmatBuilder::Changed() {
-    if (PictureChanged) PictureChanged();
-}
+void TZmatBuilder::Changed() { FChanges.Picture = true; }
+
+TZmatChanges TZmatBuilder::TakeChanges() { return std::exchange(FChanges, {}); }
 
 // ---- Undo and redo
 
@@ -341,10 +343,9 @@ void TZmatBuilder::Show() {
     if (FAtomChoosing) FinishCurItem();
     RefillKinds();
     Changed();
-    TZmat copy;
+    TZmat& copy = FChanges.Shown.emplace();
     copy.Assign(FZmat);
     copy.FinishAll();
-    if (ShowZmat) ShowZmat(copy);
 }
 
 bool TZmatBuilder::CompleteWithCartesians() {

@@ -6,6 +6,7 @@
 // linear atoms. The window shows its prompts and lists and paces the automatic completion.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,16 @@ class TMolecule;
 
 enum TZmatKind { zkDistance, zkAngle, zkDihedral };
 
+// What the actions of a build changed since the window last looked, for the window to show.
+struct TZmatChanges {
+    bool Molecule = false;      // dummy atoms were added
+    bool Picture = false;       // labels, selection and lines
+    std::optional<TZmat> Shown; // a finished copy for the Z-matrix view
+};
+
 class TZmatBuilder {
 public:
     TZmatBuilder();
-
-    // What the window installs.
-    std::function<void()> PictureChanged;         // labels, selection and lines changed
-    std::function<void(const TZmat&)> ShowZmat;   // a finished copy for the Z-matrix view
-    std::function<void()> MoleculeChanged;        // dummy atoms were added
 
     TZmat FZmat;
     bool FAvoidLinearAngles = true;
@@ -60,7 +63,10 @@ public:
     void Undo();
     void Redo();
     bool RedoEnabled() const { return FLastZmatItemsCount > FZmat.FItemsCount; }
-    // Finishes what is pending and hands a finished copy to ShowZmat.
+    // What changed since the last call; the window shows it after each action.
+    TZmatChanges TakeChanges();
+
+    // Finishes what is pending and leaves a finished copy in the changes.
     void Show();
     // False (after its message) when fewer than three lines are complete.
     bool CompleteWithCartesians();
@@ -90,6 +96,7 @@ private:
     TZmat FRedoZmat;                // the Z-matrix before the first undo of a run
     std::vector<bool> FBadForLinearity;
     std::deque<std::function<void()>> FAutoActions;
+    TZmatChanges FChanges;
 
     bool InZmat(int atom) const;
     int RefsNeeded() const;

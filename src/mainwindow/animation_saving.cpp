@@ -177,12 +177,9 @@ void CheckSize(TCustomAniGif& g, int w, int h) {
 }
 } // namespace animsavingimpl
 
-bool TCustomAniGif::AddFileToList(const std::string& filename) {
-    TBitmap32 b;
-    if (!LoadPicture || !LoadPicture(filename, b)) return false;
-    animsavingimpl::CheckSize(*this, b.width, b.height);
+void TCustomAniGif::AddFileToList(const std::string& filename, const TBitmap32& picture) {
+    animsavingimpl::CheckSize(*this, picture.width, picture.height);
     Lines.push_back(filename);
-    return true;
 }
 
 void TCustomAniGif::AddClipboardImage(const TBitmap32& bitmap, std::int64_t tickcount) {
@@ -202,7 +199,15 @@ std::vector<std::string> TCustomAniGif::FrameNames() const {
     return r;
 }
 
-bool TCustomAniGif::SaveAniGif(bool saveonlytoclipboard, const std::string& savefilename, int frameintervalms) {
+std::vector<std::string> TCustomAniGif::FrameFiles() const {
+    std::vector<std::string> r;
+    for (const std::string& name : FrameNames())
+        if (FindElementByName(name) < 0) r.push_back(name);
+    return r;
+}
+
+bool TCustomAniGif::SaveAniGif(const TPictureFiles& files, bool saveonlytoclipboard, const std::string& savefilename,
+                               int frameintervalms) {
     const auto names = FrameNames();
     if (names.empty()) return false;
     TGifSaver saver;
@@ -215,12 +220,12 @@ bool TCustomAniGif::SaveAniGif(bool saveonlytoclipboard, const std::string& save
             if (s >= 0) {
                 saver.AddBitmap(Stored[static_cast<size_t>(s)].Bitmap);
             } else {
-                TBitmap32 b;
-                if (!LoadPicture || !LoadPicture(names[i], b)) {
+                const auto file = files.find(names[i]);
+                if (file == files.end()) {
                     qv::GetNotifier().ShowMessage("Cannot read the picture \"" + names[i] + "\".", qv::MessageKind::Error);
                     return false;
                 }
-                saver.AddBitmap(b);
+                saver.AddBitmap(file->second);
             }
             if (OutProcForm().OutProc(0.8 * static_cast<double>(i) / names.size())) return false;
         }

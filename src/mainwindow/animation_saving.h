@@ -5,7 +5,7 @@
 #include "render/scene_bitmap.h"
 
 #include <cstdint>
-#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +60,9 @@ TAnimSaveResult SaveAnimationAs(TMainWindowCore& core, TAnimation& anim, TAnimSa
                                 int width, int height, int frameintervalms);
 
 // ---- Custom animated GIF from picture files and stored clipboard pictures
+// The pictures of files, by file name, as the window read them.
+using TPictureFiles = std::map<std::string, TBitmap32>;
+
 struct TStoredBitmapData {
     TBitmap32 Bitmap;
     std::string name;
@@ -70,19 +73,21 @@ public:
     std::vector<TStoredBitmapData> Stored;
     std::vector<std::string> Lines; // the memo: one picture per line
     int ImageWidth = 0, ImageHeight = 0;
-    // Reads a picture file; false when it cannot be read. The window installs a loader.
-    std::function<bool(const std::string& filename, TBitmap32& bitmap)> LoadPicture;
 
     int FindElementByName(const std::string& name) const;
     void Clear();
     std::string ImageSizeText() const;
-    // Adds a file; false when it cannot be loaded (the list is unchanged). A size different
-    // from the first picture's gives the message "Image width/height is different!".
-    bool AddFileToList(const std::string& filename);
+    // Adds a file with its picture, read by the window. A size different from the first
+    // picture's gives the message "Image width/height is different!".
+    void AddFileToList(const std::string& filename, const TBitmap32& picture);
     // Stores a clipboard picture under a generated name and adds that name.
     void AddClipboardImage(const TBitmap32& bitmap, std::int64_t tickcount);
     // The lines holding a character above the blank, in order.
     std::vector<std::string> FrameNames() const;
-    // Builds the GIF; false for no frames, a picture that cannot be read or a cancel.
-    bool SaveAniGif(bool saveonlytoclipboard, const std::string& savefilename, int frameintervalms);
+    // The frames that are files, not stored pictures: the window reads them for SaveAniGif.
+    std::vector<std::string> FrameFiles() const;
+    // Builds the GIF from the stored pictures and the files' pictures; false for no frames, a
+    // file missing from files (it could not be read) or a cancel.
+    bool SaveAniGif(const TPictureFiles& files, bool saveonlytoclipboard, const std::string& savefilename,
+                    int frameintervalms);
 };

@@ -58,10 +58,10 @@ double MaxShift(const std::vector<TVect>& a, const std::vector<TVect>& b) {
 
 // Runs the automatic completion of a format and returns the Z-matrix it showed.
 TZmat AutoZmat(int format, TZmatBuilder& b) {
-    TZmat shown;
-    b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
     b.Start(CurrentMolecule(), format);
     b.AutoComplete();
+    TZmat shown;
+    if (const TZmatChanges changes = b.TakeChanges(); changes.Shown) shown.Assign(*changes.Shown);
     return shown;
 }
 
@@ -132,9 +132,10 @@ TEST(ZmatBuilder, KcedOffersADistanceForTheSecondReference) {
     b.Ok();
     EXPECT_EQ(b.FZmat.fParams[static_cast<size_t>(b.FZmat.fItems[2].ParamNums[1])].code, pcrange);
     // The line given by two distances rebuilds in place.
-    TZmat shown;
-    b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
     b.Show();
+    const TZmatChanges changes = b.TakeChanges();
+    ASSERT_TRUE(changes.Shown);
+    const TZmat& shown = *changes.Shown;
     const std::vector<TVect> before = Positions();
     ASSERT_TRUE(RebuildMoleculeFromZmat(CurrentMolecule(), shown));
     EXPECT_LT(MaxShift(before, Positions()), 1e-6);
@@ -208,24 +209,27 @@ TEST(ZmatBuilder, WaterAutomaticallyMakesThreeLinesOfVariables) {
     ASSERT_TRUE(UseTestData("generated/xtb/water.xyz"));
     TZmatBuilder b;
     int shown = 0;
-    b.ShowZmat = [&](const TZmat&) { ++shown; };
     b.Start(CurrentMolecule(), zfGaussian);
     ASSERT_TRUE(b.BeginAutoComplete());
     EXPECT_FALSE(b.BeginAutoComplete()); // a second run is ignored
     int steps = 0;
-    while (b.AutoCompleteStep()) ++steps;
+    const auto step = [&shown](TZmatBuilder& builder) {
+        const bool more = builder.AutoCompleteStep();
+        if (builder.TakeChanges().Shown) ++shown;
+        return more;
+    };
+    while (step(b)) ++steps;
     EXPECT_EQ(steps, 1 + (1 + 3) + (1 + 2 * 3)); // clicks, choices and "Ok"s, one per pause
     EXPECT_EQ(b.FZmat.FItemsCount, 3);
     EXPECT_EQ(shown, 1);
     for (int p = 0; p < b.FZmat.FParamsCount; ++p) EXPECT_FALSE(b.FZmat.fParams[static_cast<size_t>(p)].inzmat);
     // Stop ends a run without showing.
     TZmatBuilder s;
-    s.ShowZmat = [&](const TZmat&) { ++shown; };
     s.Start(CurrentMolecule(), zfGaussian);
     s.BeginAutoComplete();
-    s.AutoCompleteStep();
+    step(s);
     s.StopAutoComplete();
-    EXPECT_FALSE(s.AutoCompleteStep());
+    EXPECT_FALSE(step(s));
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(s.FZmat.FItemsCount, 1);
 }
@@ -238,6 +242,8 @@ TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
     b.Start(CurrentMolecule(), zfGaussian);
     ASSERT_EQ(n.questions.size(), 1u);
     ASSERT_EQ(CurrentMolecule().AtomsCount, 4);
+    const TZmatChanges started = b.TakeChanges(); // the window redraws the molecule and its prompts
+    EXPECT_TRUE(started.Molecule && started.Picture && !started.Shown);
     EXPECT_EQ(CurrentMolecule().atoms[3]->typ, 0);
     const TVect d = SubstrVects(CurrentMolecule().atoms[3]->pos, CurrentMolecule().atoms[0]->pos);
     EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[3]->pos, CurrentMolecule().atoms[0]->pos), 1.2, 1e-9);
@@ -280,8 +286,6 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.Clear();
     TZmatBuilder b;
-    TZmat shown;
-    b.ShowZmat = [&](const TZmat& z) { shown.Assign(z); };
     b.Start(CurrentMolecule(), zfGaussian);
     b.AtomClick(0);
     b.AtomClick(1);
@@ -296,6 +300,9 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     b.AtomClick(1);
     b.Ok();
     ASSERT_TRUE(b.CompleteWithCartesians());
+    const TZmatChanges changes = b.TakeChanges();
+    ASSERT_TRUE(changes.Shown);
+    const TZmat& shown = *changes.Shown;
     ASSERT_EQ(shown.FItemsCount, 8);
     EXPECT_TRUE(shown.fItems[3].ParamsCartesian);
     EXPECT_EQ(shown.fParams[static_cast<size_t>(shown.fItems[3].ParamNums[0])].Name, "X4");
@@ -306,9 +313,7 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     EXPECT_LT(MaxShift(start, Positions()), 1e-6);
     const std::vector<TVect> before = Positions();
     // A partial Z-matrix: longer C-C; line 1 stays, the atoms outside the Z-matrix stay.
-    TZmat part;
     TZmatBuilder p;
-    p.ShowZmat = [&](const TZmat& z) { part.Assign(z); };
     p.Start(CurrentMolecule(), zfGaussian);
     p.AtomClick(0);
     p.AtomClick(1);
@@ -320,6 +325,9 @@ TEST(ZmatBuilder, CartesianCompletionAndPartialRebuild) {
     p.AtomClick(1);
     p.Ok();
     p.Show();
+    TZmatChanges partchanges = p.TakeChanges();
+    ASSERT_TRUE(partchanges.Shown);
+    TZmat& part = *partchanges.Shown;
     ASSERT_EQ(part.FItemsCount, 3);
     const int cc = part.fItems[1].ParamNums[0];
     part.SetStParamValue(cc, part.GetStParamValue(cc) + 0.2);

@@ -18,6 +18,7 @@
 #include "installed_molecule.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 
@@ -411,16 +412,12 @@ TEST(CustomAniGif, ListSizesAndFrames) {
     qv::GetHeadlessNotifier().quiet = true;
     qv::GetHeadlessNotifier().Clear();
     TCustomAniGif g;
-    g.LoadPicture = [](const std::string& name, TBitmap32& b) {
-        if (name == "big.png") b.SetSize(800, 600);
-        else if (name == "small.png") b.SetSize(640, 480);
-        else return false;
-        return true;
-    };
+    TPictureFiles files;
+    files["big.png"].SetSize(800, 600);
+    files["small.png"].SetSize(640, 480);
     EXPECT_EQ(g.ImageSizeText(), "Image size: not defined yet.");
-    EXPECT_TRUE(g.AddFileToList("big.png"));
-    EXPECT_TRUE(g.AddFileToList("small.png"));
-    EXPECT_FALSE(g.AddFileToList("missing.png"));
+    g.AddFileToList("big.png", files["big.png"]);
+    g.AddFileToList("small.png", files["small.png"]);
     ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
     EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "Image width/height is different!");
     EXPECT_EQ(g.ImageSizeText(), "Image size: width 800, height 600");
@@ -431,14 +428,21 @@ TEST(CustomAniGif, ListSizesAndFrames) {
     EXPECT_EQ(g.FindElementByName(g.Lines.back()), 0);
     g.Lines.insert(g.Lines.begin() + 1, "   ");
     EXPECT_EQ(g.FrameNames(), (std::vector<std::string>{"big.png", "small.png", "[Clipboard image N 1-1234 stored in memory]"}));
+    EXPECT_EQ(g.FrameFiles(), (std::vector<std::string>{"big.png", "small.png"}));
     const auto out = qvtest::TempDir("customgif") / "c.bmp";
-    ASSERT_TRUE(g.SaveAniGif(false, out.string(), 20));
+    // A file the window could not read stops the build and is named.
+    TPictureFiles unread = files;
+    unread.erase("small.png");
+    EXPECT_FALSE(g.SaveAniGif(unread, false, out.string(), 20));
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "Cannot read the picture \"small.png\".");
+    EXPECT_FALSE(std::filesystem::exists(out.parent_path() / "c.gif"));
+    ASSERT_TRUE(g.SaveAniGif(files, false, out.string(), 20));
     const AnimGifFacts facts = AnimDecodeGif(AnimReadBytes(out.parent_path() / "c.gif"));
     EXPECT_EQ(facts.images, 3);
     EXPECT_EQ(facts.width, 800);
     EXPECT_EQ(facts.delays, std::vector<int>(3, 2));
     g.Clear();
-    EXPECT_FALSE(g.SaveAniGif(false, out.string(), 20));
+    EXPECT_FALSE(g.SaveAniGif(files, false, out.string(), 20));
     qv::GetHeadlessNotifier().quiet = false;
 }
 

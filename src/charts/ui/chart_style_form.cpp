@@ -23,9 +23,6 @@
 #include <QVBoxLayout>
 
 namespace chartstyle_detail {
-TChartFontChooser FontChooser;
-TChartPenChooser PenChooser;
-
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
 int IntOf(const QLineEdit* e) { return StrToInt(CuttenString(Text(e))); }
@@ -42,11 +39,7 @@ void SetIndex(QComboBox* c, int v) {
 }
 } // namespace chartstyle_detail
 
-void SetChartFontChooser(TChartFontChooser chooser) { chartstyle_detail::FontChooser = std::move(chooser); }
-void SetChartPenChooser(TChartPenChooser chooser) { chartstyle_detail::PenChooser = std::move(chooser); }
-
 bool ChooseChartFont(TFontData& font, QWidget* parent) {
-    if (chartstyle_detail::FontChooser) return chartstyle_detail::FontChooser(font);
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, ChartFontToQFont(font), parent);
     if (ok) font = QFontToChartFont(f, font);
@@ -54,7 +47,6 @@ bool ChooseChartFont(TFontData& font, QWidget* parent) {
 }
 
 bool ChooseChartPen(TPenData& pen) {
-    if (chartstyle_detail::PenChooser) return chartstyle_detail::PenChooser(pen);
     Tpendialogform& d = pendialogform();
     d.setpen(pen);
     if (!d.Execute()) return false;

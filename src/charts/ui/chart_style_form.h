@@ -20,12 +20,7 @@ class QPushButton;
 class QToolButton;
 class TColorButton;
 
-// Asks for a font or a pen starting from the given one; false when cancelled. Tests install
-// their own; empty ones restore the font dialog and the pen dialog.
-using TChartFontChooser = std::function<bool(TFontData& font)>;
-using TChartPenChooser = std::function<bool(TPenData& pen)>;
-void SetChartFontChooser(TChartFontChooser chooser);
-void SetChartPenChooser(TChartPenChooser chooser);
+// Asks for a font or a pen starting from the given one; false when cancelled.
 bool ChooseChartFont(TFontData& font, QWidget* parent);
 bool ChooseChartPen(TPenData& pen);
 

@@ -1,6 +1,7 @@
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/results_tree_window.h"
 #include "foundation/ui/queued_menu.h"
+#include "scene/ui/image_capture_form.h"
 #include "scene/ui/surface_style_forms.h"
 
 #include <QComboBox>
@@ -365,10 +366,10 @@ void TCubePanel::Savecurrentcubetofile1Click() {
 }
 
 void TCubePanel::Saveimagesofallcubes1Click() {
-    if (!FTree.Data() || !GetImageSaveParameters) return;
+    if (!FTree.Data()) return;
     int w = FTree.Picture.ImageWidth, h = FTree.Picture.ImageHeight;
-    bool jpg = true, antial = false;
-    if (!GetImageSaveParameters(w, h, jpg, antial)) return;
+    bool jpg = true, antial = false, met = false, crop = false;
+    if (!ImCapForm(*this, FTree.Picture).GetImageSaveParameters(w, h, false, w, h, met, jpg, antial, crop)) return;
     const QString chosen = QFileDialog::getSaveFileName(this, "Save images of all cubes", QString(),
                                                         jpg ? "Image files (*.jpg)" : "Image files (*.bmp)");
     if (chosen.isEmpty()) return;

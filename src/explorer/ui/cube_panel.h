@@ -24,8 +24,6 @@ public:
     TCubePanel(Tresultdataform& owner, TResultDataTree& tree, QWidget* parent);
     // After a handler: the window mirrors its panels.
     std::function<void()> AfterControl;
-    // The picture-saving dialog: true with the choices on "Ok".
-    std::function<bool(int& width, int& height, bool& savejpg, bool& antialias)> GetImageSaveParameters;
     void Mirror();
     // The colour bar of the mapping range.
     void DrawColorRange();

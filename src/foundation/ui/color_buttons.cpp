@@ -24,14 +24,7 @@ TColor QColorToTColor(const QColor& c) {
                                (static_cast<std::uint32_t>(c.blue()) << 16));
 }
 
-namespace colorbuttons_detail {
-TColorChooser g_chooser;
-} // namespace colorbuttons_detail
-
-void SetColorChooser(TColorChooser chooser) { colorbuttons_detail::g_chooser = std::move(chooser); }
-
 bool ChooseColor(TColor& color, QWidget* parent) {
-    if (colorbuttons_detail::g_chooser) return colorbuttons_detail::g_chooser(color);
     const QColor c = QColorDialog::getColor(TColorToQColor(color), parent);
     if (!c.isValid()) return false;
     color = QColorToTColor(c);

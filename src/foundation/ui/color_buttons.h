@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QDialog>
 #include <QWidget>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -18,9 +17,6 @@ QColor TColorToQColor(TColor c);
 TColor QColorToTColor(const QColor& c);
 
 // Asks the user for a colour starting from color; false when cancelled.
-// Tests install their own chooser; nullptr restores the colour dialog.
-using TColorChooser = std::function<bool(TColor& color)>;
-void SetColorChooser(TColorChooser chooser);
 bool ChooseColor(TColor& color, QWidget* parent);
 
 class TColorButton : public QWidget {

@@ -10,14 +10,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace canvasdialogs_detail {
-TCanvasFontChooser g_fontchooser;
-TCanvasPenChooser g_penchooser;
-} // namespace canvasdialogs_detail
-
-void SetCanvasFontChooser(TCanvasFontChooser chooser) { canvasdialogs_detail::g_fontchooser = std::move(chooser); }
-void SetCanvasPenChooser(TCanvasPenChooser chooser) { canvasdialogs_detail::g_penchooser = std::move(chooser); }
-
 TFont CanvasFontFromQFont(const QFont& f, TFont base) {
     base.name = f.family().toStdString();
     if (f.pixelSize() > 0)
@@ -47,7 +39,6 @@ TPen DataToCanvasPen(const TPenData& d, TPen pen) {
 }
 
 bool ChooseCanvasFont(TFont& font, QWidget* parent) {
-    if (canvasdialogs_detail::g_fontchooser) return canvasdialogs_detail::g_fontchooser(font);
     QDialog d(parent);
     d.setWindowTitle("Font");
     auto* fd = new QFontDialog(qv::QtCanvas::ToQFont(font), &d);
@@ -78,7 +69,6 @@ bool ChooseCanvasFont(TFont& font, QWidget* parent) {
 }
 
 bool ChooseCanvasPen(TPen& pen, QWidget*) {
-    if (canvasdialogs_detail::g_penchooser) return canvasdialogs_detail::g_penchooser(pen);
     pendialogform().setpen(CanvasPenToData(pen));
     if (!pendialogform().Execute()) return false;
     pen = DataToCanvasPen(pendialogform().pen(), pen);

@@ -5,15 +5,9 @@
 #include "foundation/graphics_records.h"
 #include "platform/canvas.h"
 
-#include <functional>
 
 class QFont;
 class QWidget;
-
-using TCanvasFontChooser = std::function<bool(TFont& font)>;
-using TCanvasPenChooser = std::function<bool(TPen& pen)>;
-void SetCanvasFontChooser(TCanvasFontChooser chooser);
-void SetCanvasPenChooser(TCanvasPenChooser chooser);
 
 // The font dialog with the font's colour; false when cancelled.
 bool ChooseCanvasFont(TFont& font, QWidget* parent);

@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-std::function<void(TBatchFileDialog&)> TBatchListForm::FileDialogs;
-
 std::string EditText(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 TBatchListForm::TBatchListForm(const QString& caption, QWidget* parent) : QDialog(parent) {
@@ -77,11 +75,6 @@ void TBatchListForm::PasteList() {
 
 std::vector<std::string> TBatchListForm::AskOpenFiles(QWidget* parent, const QString& title, const QString& filter,
                                                       bool multiple) {
-    if (FileDialogs) {
-        TBatchFileDialog d = TOpenFilesDialog{title, filter, multiple, {}};
-        FileDialogs(d);
-        return std::get<TOpenFilesDialog>(d).Chosen;
-    }
     std::vector<std::string> r;
     if (multiple) {
         for (const QString& f : QFileDialog::getOpenFileNames(parent, title, QString(), filter)) r.push_back(f.toStdString());
@@ -93,11 +86,6 @@ std::vector<std::string> TBatchListForm::AskOpenFiles(QWidget* parent, const QSt
 }
 
 std::string TBatchListForm::AskSaveFile(QWidget* parent, const QString& filter, const std::string& preset) {
-    if (FileDialogs) {
-        TBatchFileDialog d = TSaveFileDialog{filter, preset, {}};
-        FileDialogs(d);
-        return std::get<TSaveFileDialog>(d).Chosen;
-    }
     return QFileDialog::getSaveFileName(parent, QString(), QString::fromStdString(preset), filter).toStdString();
 }
 

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 class QGridLayout;
@@ -15,18 +14,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
-
-// The file dialogs of these windows, answered in place: the chosen paths (empty for Cancel).
-struct TOpenFilesDialog {
-    QString Title, Filter;
-    bool Multiple = false;
-    std::vector<std::string> Chosen;
-};
-struct TSaveFileDialog {
-    QString Filter;
-    std::string Preset, Chosen;
-};
-using TBatchFileDialog = std::variant<TOpenFilesDialog, TSaveFileDialog>;
 
 class TBatchListForm : public QDialog {
     Q_OBJECT
@@ -52,9 +39,7 @@ public:
     QPlainTextEdit* FilesMemo;
     QLabel* LinesCountLabel; // "N lines"
 
-    // Answers the file dialogs in their place when set: the files the user must choose,
-    // chosen by tests.
-    static std::function<void(TBatchFileDialog&)> FileDialogs;
+    // The file dialogs of these windows: the chosen paths (empty for Cancel).
     static std::vector<std::string> AskOpenFiles(QWidget* parent, const QString& title, const QString& filter,
                                                  bool multiple);
     static std::string AskSaveFile(QWidget* parent, const QString& filter, const std::string& preset);

@@ -88,35 +88,47 @@ TZmatParamsForm::TZmatParamsForm(QWidget* parent) : QDialog(parent) {
     connect(FAutoTimer, &QTimer::timeout, this, [this] { AutoTick(); });
 
     connect(ParamTypeList, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (!FRefreshing) Builder.ChooseKind(r);
+        if (!FRefreshing) Act([this, r] { Builder.ChooseKind(r); });
     });
     connect(SelectParamList, &QListWidget::currentRowChanged, this, [this](int r) {
-        if (!FRefreshing) Builder.ChooseAssign(r);
+        if (!FRefreshing) Act([this, r] { Builder.ChooseAssign(r); });
     });
-    connect(SetParamButton, &QPushButton::clicked, this, [this] { Builder.Ok(); });
-    connect(UndoButton, &QPushButton::clicked, this, [this] { Builder.Undo(); });
-    connect(RedoButton, &QPushButton::clicked, this, [this] { Builder.Redo(); });
+    connect(SetParamButton, &QPushButton::clicked, this, [this] { Act([this] { Builder.Ok(); }); });
+    connect(UndoButton, &QPushButton::clicked, this, [this] { Act([this] { Builder.Undo(); }); });
+    connect(RedoButton, &QPushButton::clicked, this, [this] { Act([this] { Builder.Redo(); }); });
     connect(AutoButton, &QPushButton::clicked, this, [this] { AutoCompleteClick(); });
     connect(StopButton, &QPushButton::clicked, this, [this] { Builder.StopAutoComplete(); });
-    connect(CartesiansButton, &QPushButton::clicked, this, [this] { Builder.CompleteWithCartesians(); });
-    connect(ShowButton, &QPushButton::clicked, this, [this] { Builder.Show(); });
+    connect(CartesiansButton, &QPushButton::clicked, this, [this] { Act([this] { Builder.CompleteWithCartesians(); }); });
+    connect(ShowButton, &QPushButton::clicked, this, [this] { Act([this] { Builder.Show(); }); });
     connect(CloseButton, &QPushButton::clicked, this, [this] { close(); });
     connect(help, &QPushButton::clicked, this,
             [] { OpenWebPage("https://quorvanta.org/help/zmated.html"); });
-    Builder.PictureChanged = [this] {
+}
+
+void TZmatParamsForm::Act(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+        ShowChanges();
+        throw;
+    }
+    ShowChanges();
+}
+
+void TZmatParamsForm::ShowChanges() {
+    const TZmatChanges changes = Builder.TakeChanges();
+    if (changes.Molecule) zmatforms_detail::AskPicture(TZmatRedraw{});
+    if (changes.Picture) {
         RefreshControls();
         ShowAtoms();
-    };
-    Builder.ShowZmat = [this](const TZmat& z) { ZmatShowForm().ShowZmat(Builder.Molecule(), z); };
-    Builder.MoleculeChanged = [] {
-        zmatforms_detail::AskPicture(TZmatRedraw{});
-    };
+    }
+    if (changes.Shown) ZmatShowForm().ShowZmat(Builder.Molecule(), *changes.Shown);
 }
 
 void TZmatParamsForm::GetZmat(TMolecule& mol, int format) {
     if (FBuilding) EndBuild();
     FBuilding = true;
-    Builder.Start(mol, format);
+    Act([&] { Builder.Start(mol, format); });
     CartesiansButton->setEnabled(format == zfGaussian);
     zmatforms_detail::AskPicture(TZmatPrepare{[this](int atom) { ZmatAtomClick(atom); }});
     RefreshControls();
@@ -148,15 +160,15 @@ void TZmatParamsForm::closeEvent(QCloseEvent* e) {
 
 void TZmatParamsForm::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        Builder.Ok();
+        Act([this] { Builder.Ok(); });
         return;
     }
     if (e->matches(QKeySequence::Undo)) {
-        Builder.Undo();
+        Act([this] { Builder.Undo(); });
         return;
     }
     if (e->matches(QKeySequence::Redo) || (e->key() == Qt::Key_Y && e->modifiers() & Qt::ControlModifier)) {
-        Builder.Redo();
+        Act([this] { Builder.Redo(); });
         return;
     }
     if (e->key() == Qt::Key_Escape) {
@@ -167,7 +179,9 @@ void TZmatParamsForm::keyPressEvent(QKeyEvent* e) {
 }
 
 void TZmatParamsForm::ZmatAtomClick(int atom) {
-    if (!FBuilding || Builder.FAutoCompleteMode || !Builder.AtomClick(atom)) qv::GetNotifier().Beep();
+    bool taken = false;
+    if (FBuilding && !Builder.FAutoCompleteMode) Act([&] { taken = Builder.AtomClick(atom); });
+    if (!taken) qv::GetNotifier().Beep();
 }
 
 void TZmatParamsForm::RefreshControls() {
@@ -202,14 +216,16 @@ void TZmatParamsForm::ShowAtoms() {
 }
 
 void TZmatParamsForm::AutoCompleteClick() {
-    if (!Builder.BeginAutoComplete()) return;
+    bool begun = false;
+    Act([&] { begun = Builder.BeginAutoComplete(); });
+    if (!begun) return;
     AutoTick();
 }
 
 void TZmatParamsForm::AutoTick() {
     bool more = false;
     try {
-        more = Builder.AutoCompleteStep();
+        Act([&] { more = Builder.AutoCompleteStep(); });
     } catch (const EQuorvantaError& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         more = false;

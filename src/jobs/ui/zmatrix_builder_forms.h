@@ -74,6 +74,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Runs an action of the build and shows what it changed (also when it throws).
+    void Act(const std::function<void()>& action);
+    void ShowChanges();
     void ShowAtoms();
     void AutoTick();
     bool FBuilding = false;

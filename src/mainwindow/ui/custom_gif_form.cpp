@@ -44,7 +44,6 @@ TCustomAniGifForm::TCustomAniGifForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Build custom animated gif file");
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setModal(false);
-    FList.LoadPicture = LoadPictureFile;
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel("Files (.bmp, .jpg, .png):"));
     FilesMemo = new QPlainTextEdit;
@@ -132,9 +131,16 @@ void TCustomAniGifForm::AddFileButtonClick() {
     if (qv::RefuseWhileBusy()) return;
     SyncFromMemo();
     for (const QString& f : ChooseOpenFiles("Choose image file", false))
-        if (!FList.AddFileToList(f.toStdString()))
+        if (!AddFile(f.toStdString()))
             qv::GetNotifier().ShowMessage("Cannot read the picture \"" + f.toStdString() + "\".", qv::MessageKind::Error);
     ShowList();
+}
+
+bool TCustomAniGifForm::AddFile(const std::string& filename) {
+    TBitmap32 b;
+    if (!LoadPictureFile(filename, b)) return false;
+    FList.AddFileToList(filename, b);
+    return true;
 }
 
 void TCustomAniGifForm::AddMultipleFilesButtonClick() {
@@ -143,7 +149,7 @@ void TCustomAniGifForm::AddMultipleFilesButtonClick() {
     for (;;) {
         const QStringList files = ChooseOpenFiles("To finish adding files, press Cancel", true);
         if (files.isEmpty()) break;
-        for (const QString& f : files) FList.AddFileToList(f.toStdString());
+        for (const QString& f : files) AddFile(f.toStdString());
         ShowList();
     }
     ShowList();
@@ -158,6 +164,14 @@ void TCustomAniGifForm::AddClipboardButtonClick() {
     customanigifui::ToBitmap(img, b);
     FList.AddClipboardImage(b, qv::GetClock().Milliseconds());
     ShowList();
+}
+
+TPictureFiles TCustomAniGifForm::ReadFrameFiles() const {
+    // A file that cannot be read is left out: the build names it.
+    TPictureFiles files;
+    for (const std::string& name : FList.FrameFiles())
+        if (TBitmap32 b; !files.count(name) && LoadPictureFile(name, b)) files.emplace(name, std::move(b));
+    return files;
 }
 
 bool TCustomAniGifForm::Interval(int& ms) const {
@@ -178,14 +192,14 @@ void TCustomAniGifForm::SaveButtonClick() {
     // The file written is the .gif form of the chosen name: that one is checked.
     const std::string target = ChangeFileNameExtToGif(name.toStdString());
     if (!ConfirmAnimationOverwrite({target})) return;
-    FList.SaveAniGif(false, name.toStdString(), ms);
+    FList.SaveAniGif(ReadFrameFiles(), false, name.toStdString(), ms);
 }
 
 void TCustomAniGifForm::CopyButtonClick() {
     SyncFromMemo();
     int ms = 0;
     if (!Interval(ms)) return;
-    FList.SaveAniGif(true, "", ms);
+    FList.SaveAniGif(ReadFrameFiles(), true, "", ms);
 }
 
 void TCustomAniGifForm::closeEvent(QCloseEvent* e) {

@@ -40,6 +40,10 @@ private:
     void SyncFromMemo();
     void ShowList();
     bool Interval(int& ms) const;
+    // Reads a picture file into the list; false when it cannot be read.
+    bool AddFile(const std::string& filename);
+    // The pictures of the frames that are files; a file that cannot be read is left out.
+    TPictureFiles ReadFrameFiles() const;
 };
 
 TCustomAniGifForm* CustomAniGifForm();

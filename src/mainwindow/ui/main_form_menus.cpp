@@ -121,7 +121,6 @@ void TMainForm::BuildMenus() {
     FEditCommands = new TEditCommandsUi(this);
     FEditCommands->BuildEditMenu(FEditMenu);
     BuildPointGroupMenu(this, FEditMenu);
-    ConnectStructWindows();
 
     // View
     QMenu* view = AddMenuButton(bar, "View");

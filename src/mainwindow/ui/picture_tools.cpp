@@ -11,6 +11,7 @@
 #include "render/camera_lighting.h"
 #include "scene/ui/color_atoms_form.h"
 #include "scene/molecule_view.h"
+#include "scene/scene_build.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -18,7 +18,6 @@
 #include "mainwindow/ui/crystal_menu.h"
 #include "explorer/ui/cube_panel.h"
 #include "mainwindow/ui/explorer_windows.h"
-#include "mainwindow/ui/image_capture_form.h"
 #include "mainwindow/ui/launcher_hooks.h"
 #include "orbitals/orbital_list.h"
 #include "orbitals/ui/choose_orbitals_form.h"
@@ -175,10 +174,5 @@ void InstallResultsWindow(TMainForm& form, Tresultdataform& window) {
     };
     w->Tree.RemoveTrRotOption = &Options.FProceesHessRemoveRotVibFreqs;
     ConnectPropertyTables(form);
-    w->CubePanel()->GetImageSaveParameters = [&form](int& width, int& height, bool& savejpg, bool& antialias) {
-        bool met = false, crop = false;
-        return ImCapForm(form, form.Core.Picture)
-            .GetImageSaveParameters(width, height, false, width, height, met, savejpg, antialias, crop);
-    };
     ConnectResultAnimation(*w->Tree.Animation, form);
 }

@@ -6,7 +6,7 @@
 #include "foundation/text_helpers.h"
 #include "mainwindow/options.h"
 #include "mainwindow/save_commands.h"
-#include "mainwindow/ui/image_capture_form.h"
+#include "scene/ui/image_capture_form.h"
 #include "mainwindow/ui/save_picture_dialog.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
@@ -37,11 +37,8 @@
 #include <filesystem>
 #include <memory>
 
-std::function<std::string(QWidget*, const std::string&, const std::string&)> SaveCommandsFileChooser;
-
 std::string SaveCommandsChooseFile(QWidget* parent, const TResultData& results, const std::string& filter,
                                    const std::string& preset) {
-    if (SaveCommandsFileChooser) return SaveCommandsFileChooser(parent, filter, preset);
     QString dir;
     if (!results.fFileName.empty())
         dir = QString::fromStdString(std::filesystem::path(results.fFileName).parent_path().string()) + "/";

@@ -20,12 +20,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The file name chosen in a save dialog (filter in Qt form, preset name); empty
-// when cancelled. A file the user must choose: tests choose it here instead.
-extern std::function<std::string(QWidget* parent, const std::string& filter, const std::string& preset)>
-    SaveCommandsFileChooser;
-
-// The save dialog (or the test chooser) starting in the folder of the results' file.
+// The file name chosen in the save dialog (filter in Qt form, preset name), starting in the
+// folder of the results' file; empty when cancelled.
 std::string SaveCommandsChooseFile(QWidget* parent, const TResultData& results, const std::string& filter,
                                    const std::string& preset);
 // Asks before any of the names is overwritten; true when writing may go on.

@@ -23,6 +23,7 @@
 #include "tools/ui/selection_windows.h"
 #include "tools/ui/style_pickers.h"
 #include "tools/ui/text_windows.h"
+#include "mainwindow/ui/basic_help_window.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,13 +55,6 @@ QMenu* SubMenu(QMenu* parent, const char* name, const QString& caption) {
 }
 
 } // namespace
-
-void ConnectStructWindows() {
-    BasInterfaceHelpForm().OnSwitchOff = [] {
-        Options.FShowBasInterfaceHelp = false;
-        Options.Save();
-    };
-}
 
 void ShowCommandWindow(TMainForm*, const TTextWindowNote& n) {
     TextOutForm().ShowTextWithHelpButton(n.Lines, n.Width, n.Height, n.HelpUrl);

@@ -6,8 +6,6 @@
 class QMenu;
 class TMainForm;
 
-// The basic interface help remembers when it is switched off (once, with the main window).
-void ConnectStructWindows();
 // The windows the commands ask for through the core (TMainForm's Show and Ask hand them on); an
 // answered question returns true.
 void ShowCommandWindow(TMainForm* form, const TTextWindowNote& note);

@@ -1,6 +1,6 @@
 #pragma once
-// Small windows that show a text or a value: the text viewer, the value viewer, the basic
-// interface help and the reference manager.
+// Small windows that show a text or a value: the text viewer, the value viewer and the
+// reference manager.
 #include <QDialog>
 
 #include <functional>
@@ -40,30 +40,6 @@ public:
     QPushButton* Button2; // Close
 };
 TShowValueForm& ShowValueForm();
-
-class TBasInterfaceHelpForm : public QDialog {
-    Q_OBJECT
-public:
-    explicit TBasInterfaceHelpForm(QWidget* parent = nullptr);
-    // showoption: the start-up option; the check shows its opposite.
-    void DoShowHelp(bool showoption);
-    static std::vector<std::string> HelpLines();
-    // Run on closing with the check on: switch the option off and save the options.
-    std::function<void()> OnSwitchOff;
-
-    QPlainTextEdit* Memo1;
-    QLabel* StaticText1;
-    QCheckBox* NotShowOnStartupCheck;
-    QPushButton* Button1;
-
-protected:
-    // Every way of closing ends here (the system menu through reject).
-    void done(int r) override;
-
-private:
-    void Closing();
-};
-TBasInterfaceHelpForm& BasInterfaceHelpForm();
 
 class TRefManagerForm : public QDialog {
     Q_OBJECT

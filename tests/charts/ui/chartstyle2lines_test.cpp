@@ -6,6 +6,7 @@
 #include "platform/notifier.h"
 #include "platform/paths.h"
 
+#include "modal_answers.h"
 #include "test_data.h"
 
 #include <gtest/gtest.h>
@@ -43,21 +44,10 @@ protected:
         qv::Paths::SetUserDataDir(qvtest::TempDir("chartstyle2-user"));
         saved = CustomGraphPrefs();
         TwoLinesChart(chart);
-        SetChartFontChooser([](TFontData& f) {
-            f.Name = "Liberation Serif";
-            f.Size = 17;
-            return true;
-        });
-        SetChartPenChooser([](TPenData& p) {
-            p.Width = 4;
-            p.Color = 0x0000FF;
-            return true;
-        });
+        answerer.Answers = {qvtest::PickFont(QFont("Liberation Serif", 17)), qvtest::PickPen(4, 0x0000FF)};
     }
     void TearDown() override {
         form.close();
-        SetChartFontChooser(nullptr);
-        SetChartPenChooser(nullptr);
         CustomGraphPrefs() = saved;
         qv::SetNotifier(prev);
         qv::Paths::SetUserDataDir({});
@@ -67,6 +57,7 @@ protected:
     T2LinesChartPrefs saved;
     qv::HeadlessNotifier notes;
     qv::Notifier* prev = nullptr;
+    qvtest::TModalAnswerer answerer; // the font and pen dialogs: 17 points; width 4, red
 };
 
 TEST_F(ChartStyle2linesDialog, AxisColumnsFontsPensAndLinesReachTheChartOnApply) {

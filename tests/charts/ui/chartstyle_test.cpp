@@ -6,6 +6,7 @@
 #include "platform/notifier.h"
 #include "platform/paths.h"
 
+#include "modal_answers.h"
 #include "test_data.h"
 
 #include <gtest/gtest.h>
@@ -57,16 +58,11 @@ protected:
         notes.quiet = true;
         qv::Paths::SetUserDataDir(qvtest::TempDir("chartstyle-user"));
         SpectrumLikeChart(chart);
-        SetChartFontChooser([this](TFontData& f) {
-            f.Name = "Liberation Serif";
-            f.Size = chosenfontsize;
-            return true;
-        });
+        answerer.Answers = {qvtest::PickFont(QFont("Liberation Serif", chosenfontsize))};
         form.resize(1000, 800);
     }
     void TearDown() override {
         form.close();
-        SetChartFontChooser(nullptr);
         qv::SetNotifier(prev);
         qv::Paths::SetUserDataDir({});
     }
@@ -75,6 +71,7 @@ protected:
     qv::HeadlessNotifier notes;
     qv::Notifier* prev = nullptr;
     int chosenfontsize = 14;
+    qvtest::TModalAnswerer answerer; // the font dialog: chosenfontsize points
 };
 
 TEST_F(ChartStyleDialog, MarkDigitsSavedFileReloadsAndResavesTheSameBytes) {

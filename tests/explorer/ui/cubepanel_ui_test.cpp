@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/plane_position_form.h"
@@ -19,6 +22,7 @@
 #include "installed_picture.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
+#include "scene/ui/image_capture_form.h"
 #include "scene/ui/surface_style_forms.h"
 #include "explorer/ui/results_tree_window.h"
 #include "molecule/current_molecule.h"
@@ -28,6 +32,8 @@
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
 #include "installed_molecule.h"
+#include "modal_answers.h"
+#include "test_data.h"
 
 namespace cubepaneltest {
 void AddSphereGrid(TResultData& data, const char* name) {
@@ -45,22 +51,31 @@ void AddSphereGrid(TResultData& data, const char* name) {
     g->existing = true;
     job.fMainGeometry = std::move(g);
 }
+
+// Two sphere grids in a results window of their own, shown at the first.
+struct TTwoCubesWindow {
+    TResultData data;
+    QMainWindow main;
+    Tresultdataform* form = nullptr;
+    TTwoCubesWindow() {
+        InitCurrentMolecule();
+        ClearKeptIsoData(CurScene());
+        AddSphereGrid(data, "first");
+        AddSphereGrid(data, "second");
+        form = new Tresultdataform(data, CurrentMolecule(), CurPicture(), CurScene(), &main);
+        main.setCentralWidget(form);
+        main.resize(400, 900);
+        main.show();
+        form->UpdateWithData(0);
+    }
+};
 } // namespace cubepaneltest
 
 TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
-    InitCurrentMolecule();
-    ClearKeptIsoData(CurScene());
     qv::HeadlessNotifier& notes = qv::GetHeadlessNotifier();
     notes.quiet = true;
-    TResultData data;
-    cubepaneltest::AddSphereGrid(data, "first");
-    cubepaneltest::AddSphereGrid(data, "second");
-    QMainWindow main;
-    auto* form = new Tresultdataform(data, CurrentMolecule(), CurPicture(), CurScene(), &main);
-    main.setCentralWidget(form);
-    main.resize(400, 900);
-    main.show();
-    form->UpdateWithData(0);
+    cubepaneltest::TTwoCubesWindow window;
+    Tresultdataform* form = window.form;
     TCubePanel* p = form->CubePanel();
     ASSERT_TRUE(form->Panel("surfpanel")->isVisible());
     p->ShowSurfaceButton->click();
@@ -109,5 +124,34 @@ TEST(CubePanelUi, ContourKeepPlaneAndStyle) {
     p->findChild<QToolButton*>("SpeedButton3")->click();
     EXPECT_TRUE(shown);
     notes.quiet = false;
+    CurScene().IsoData.FullClear();
+}
+
+// "Save images of all cubes" asks the size in the image capture window, then the file: one
+// picture of that size per cube.
+TEST(CubePanelUi, ImagesOfAllCubesTakeTheCaptureWindowsSize) {
+    qv::GetHeadlessNotifier().quiet = true;
+    cubepaneltest::TTwoCubesWindow window;
+    const std::filesystem::path dir = qvtest::TempDir("cube_images_ui");
+    qvtest::TModalAnswerer answerer({qvtest::Answer<TImCapForm>([](TImCapForm& f) {
+                                         f.picwidthedit->setText("80");
+                                         f.picheightedit->setText("60");
+                                         f.CopyJPGCheck->setChecked(false);
+                                         f.accept();
+                                     }),
+                                     qvtest::PickFile(dir / "cubes")});
+    window.form->CubePanel()->Saveimagesofallcubes1Click();
+    EXPECT_EQ(answerer.Answered, 2);
+    int pictures = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        ASSERT_EQ(e.path().extension(), ".bmp") << e.path();
+        std::ifstream in(e.path(), std::ios::binary);
+        unsigned char header[26] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        EXPECT_EQ(header[18] | header[19] << 8, 80) << e.path(); // the width in the bitmap header
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 2);
+    qv::GetHeadlessNotifier().quiet = false;
     CurScene().IsoData.FullClear();
 }

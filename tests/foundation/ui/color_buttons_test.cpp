@@ -1,5 +1,6 @@
 #include "foundation/ui/color_buttons.h"
 #include "platform/notifier.h"
+#include "modal_answers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,7 +57,6 @@ struct PenDialog : ::testing::Test {
     }
     void TearDown() override {
         qv::SetNotifier(nullptr);
-        SetColorChooser(nullptr);
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(PenDialog, ConfirmedPenComesBack) {
     given.Width = 3;
     given.Style = psDot;
     form.setpen(given);
-    SetColorChooser([](TColor& c) { c = 0x00FF00; return true; });
+    qvtest::TModalAnswerer answerer({qvtest::PickColor(0x00FF00)});
     QTimer::singleShot(0, &form, [this] {
         EXPECT_EQ(form.WidthEdit->text(), "3");
         EXPECT_EQ(form.stylecombo->currentIndex(), 2);

@@ -1,4 +1,5 @@
 #include "foundation/ui/color_group_box.h"
+#include "modal_answers.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -86,11 +87,10 @@ TEST(ColorGroupBox, SingleColourPickSetsAmbientDiffuseAndGreySpecular) {
     box.SetSurface(Red());
     int changes = 0;
     QObject::connect(&box, &TColorGroupBoxBase::UserChange, [&] { ++changes; });
-    SetColorChooser([](TColor& c) { c = 0x0000FF; return true; });
+    qvtest::TModalAnswerer answerer({qvtest::PickColor(0x0000FF)});
     box.fspowertrack->setValue(10); // k = 2
     ASSERT_EQ(changes, 1);
     box.fCButton->clicked();
-    SetColorChooser(nullptr);
     EXPECT_EQ(changes, 2);
     const tSurface& s = box.Surface();
     EXPECT_DOUBLE_EQ(s.ambient.red, 1);
@@ -98,9 +98,8 @@ TEST(ColorGroupBox, SingleColourPickSetsAmbientDiffuseAndGreySpecular) {
     EXPECT_DOUBLE_EQ(s.diffuse.green, 0);
     EXPECT_DOUBLE_EQ(s.specular.green, 2);
 
-    SetColorChooser([](TColor&) { return false; }); // cancelled: nothing changes
+    answerer.Answers = {qvtest::PickColor(std::nullopt)}; // cancelled: nothing changes
     box.fCButton->clicked();
-    SetColorChooser(nullptr);
     EXPECT_EQ(changes, 2);
 
     box.fshintrack->setValue(15);

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "modal_answers.h"
 #include "test_data.h"
 #include "foundation/safe_save.h"
 #include "jobs/ui/conversion_script_form.h"
@@ -55,18 +56,9 @@ struct BatchWindows : ::testing::Test {
         qv::Paths::SetUserDataDir(user);
         notes().Clear();
         notes().quiet = true;
-        TBatchListForm::FileDialogs = [this](TBatchFileDialog& d) {
-            if (auto* save = std::get_if<TSaveFileDialog>(&d)) {
-                save->Chosen = saveanswer;
-            } else if (!openanswers.empty()) {
-                std::get<TOpenFilesDialog>(d).Chosen = openanswers.front();
-                openanswers.erase(openanswers.begin());
-            }
-        };
         ChooseDirForm().Picker = [this](const std::string&) { return folderanswer; };
     }
     void TearDown() override {
-        TBatchListForm::FileDialogs = nullptr;
         ChooseDirForm().Picker = nullptr;
         qv::Paths::SetUserDataDir({});
         notes().quiet = false;
@@ -75,8 +67,9 @@ struct BatchWindows : ::testing::Test {
     std::string LastMessage() const { return notes().messages.empty() ? "" : notes().messages.back().text; }
 
     std::filesystem::path user;
-    std::vector<std::vector<std::string>> openanswers;
-    std::string saveanswer;
+    // The file dialogs: cancelled unless a test answers them.
+    qvtest::TModalAnswerer answerer{{qvtest::PickFilesInTurn({})}};
+    void AnswerFiles(qvtest::TDialogAnswer answer) { answerer.Answers = {std::move(answer), qvtest::PickFilesInTurn({})}; }
     std::string folderanswer;
 };
 
@@ -112,13 +105,16 @@ TEST_F(BatchWindows, GaussianWindowListsPreferencesAndBcfFile) {
     folderanswer = dir.string();
     form.AddFolderFilesToList("*.gjf");
     form.AddFilesFromBcfFile((dir / "old.bcf").string());
-    openanswers = {{"/m/1.gjf", "/m/2.gjf"}, {"/m/3.gjf"}};
+    std::filesystem::create_directories(dir / "m");
+    for (const char* f : {"1.gjf", "2.gjf", "3.gjf"}) SafeSaveBytes((dir / "m" / f).string(), std::string("x"));
+    AnswerFiles(qvtest::PickFilesInTurn({{dir / "m" / "1.gjf", dir / "m" / "2.gjf"}, {dir / "m" / "3.gjf"}}));
     form.AddMultipleFilesToList("Press Cancel to finish the files list", "");
     const std::vector<std::string> list = form.ListLines();
     ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(form.LinesCountLabel->text(), "6 lines");
     EXPECT_EQ(std::vector<std::string>(list.begin() + 2, list.end()),
-              (std::vector<std::string>{"q.gjf", "/m/1.gjf", "/m/2.gjf", "/m/3.gjf"}));
+              (std::vector<std::string>{"q.gjf", (dir / "m" / "1.gjf").string(), (dir / "m" / "2.gjf").string(),
+                                        (dir / "m" / "3.gjf").string()}));
 
     // Empty .bcf path: nothing written, the message instead.
     form.bcffileedit->setText(" ");
@@ -186,15 +182,15 @@ TEST_F(BatchWindows, OrcaWindowRunsOneFileDirectly) {
     TOrcaBatGenForm form;
     EXPECT_EQ(form.BatFileEdit->text().toStdString(), (user / "orcajobs.bat").string());
     for (const auto& [chosen, want] : std::vector<std::pair<std::string, std::string>>{
-             {"/w/jobs.txt", "/w/jobs.bat"}, {"/w/jobs", "/w/jobs.bat"}}) {
-        saveanswer = chosen;
+             {"jobs.txt", "jobs.bat"}, {"jobs", "jobs.bat"}}) {
+        AnswerFiles(qvtest::PickFile(dir / chosen));
         // The "Browse" beside the batch file field.
         QList<QPushButton*> browse;
         for (QPushButton* b : form.findChildren<QPushButton*>())
             if (b->text() == "Browse") browse << b;
         ASSERT_EQ(browse.size(), 2);
         browse[1]->click();
-        EXPECT_EQ(form.BatFileEdit->text().toStdString(), want);
+        EXPECT_EQ(form.BatFileEdit->text().toStdString(), (dir / want).string());
     }
     form.BatFileEdit->setText(QString::fromStdString((dir / "orca.bat").string()));
     EXPECT_FALSE(form.DoSaveBatFile());
@@ -284,7 +280,7 @@ TEST_F(BatchWindows, ConversionWindowEnablesPropertiesOnlyForMfj) {
     EXPECT_FALSE(form.propnumedit->isEnabled());
     form.ShellRadio->setChecked(true);
     const auto dir = qvtest::TempDir("convscript");
-    saveanswer = (dir / "convert").string();
+    AnswerFiles(qvtest::PickFile(dir / "convert"));
     form.GenerateAndSave();
     const std::string sh = batchwindows::ReadBytes(dir / "convert.sh");
     EXPECT_EQ(sh.rfind("#!/bin/sh\ncd '/data/calc/' || exit 1\n", 0), 0u) << sh;

@@ -14,21 +14,28 @@
 #include "mainwindow/ui/animation_parameter_forms.h"
 #include "mainwindow/ui/animation_frames_window.h"
 #include "mainwindow/ui/animations_menu.h"
+#include "mainwindow/ui/custom_gif_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "installed_molecule.h"
+#include "test_data.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -50,6 +57,43 @@ QMenu* FindCreateMenu(QWidget* w) {
     for (QMenu* m : w->findChildren<QMenu*>())
         if (m->objectName() == "Createanimation1") return m;
     return nullptr;
+}
+
+// The custom GIF window reads the pictures it lists: a file that is no picture is refused by
+// name, and the GIF is built from the pictures read again.
+TEST(CustomGifWindow, ReadsThePicturesItLists) {
+    qv::HeadlessNotifier& notes = qv::GetHeadlessNotifier();
+    notes.quiet = true;
+    notes.Clear();
+    const std::filesystem::path dir = qvtest::TempDir("customgif_ui");
+    const QString picture = QString::fromStdString((dir / "red.png").string());
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    std::ofstream(dir / "text.png") << "no picture";
+    TCustomAniGifForm& f = *CustomAniGifForm();
+    const auto dialogs = std::make_pair(f.ChooseOpenFiles, f.ChooseSaveFile);
+    f.Proceed();
+    QStringList chosen{QString::fromStdString((dir / "text.png").string())};
+    f.ChooseOpenFiles = [&chosen](const QString&, bool) { return chosen; };
+    f.AddFileButtonClick();
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(notes.messages[0].text, "Cannot read the picture \"" + (dir / "text.png").string() + "\".");
+    EXPECT_TRUE(f.FList.Lines.empty());
+    chosen = {picture, picture};
+    f.AddFileButtonClick();
+    EXPECT_EQ(f.ImageSizeLabel->text(), "Image size: width 40, height 30");
+    const std::filesystem::path gif = dir / "anim.gif";
+    f.ChooseSaveFile = [&gif] { return QString::fromStdString(gif.string()); };
+    f.SaveButtonClick();
+    std::ifstream in(gif, std::ios::binary);
+    std::string head(6, '\0');
+    in.read(head.data(), 6);
+    EXPECT_EQ(head, "GIF89a");
+    EXPECT_EQ(notes.messages.size(), 1u);
+    f.close();
+    std::tie(f.ChooseOpenFiles, f.ChooseSaveFile) = dialogs;
+    notes.quiet = false;
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 
 #include "../main_window_test_helpers.h"
 #include "mainwindow/options.h"
-#include "mainwindow/ui/image_capture_form.h"
+#include "scene/ui/image_capture_form.h"
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "modal_answers.h"
 #include "mainwindow/ui/save_picture_dialog.h"
 #include "mainwindow/ui/save_xyz_form.h"
 #include "readers/molecule_text.h"
@@ -68,15 +69,13 @@ protected:
         dir = qvtest::TempDir("savecommands_ui");
     }
     void TearDown() override {
-        SaveCommandsFileChooser = nullptr;
         form.reset();
         qv::GetHeadlessNotifier().quiet = false;
     }
     mwtest::UserDirScope scope{"savecommands_user"};
     std::unique_ptr<TMainForm> form;
-    void Choose(const std::filesystem::path& p) {
-        SaveCommandsFileChooser = [p](QWidget*, const std::string&, const std::string&) { return p.string(); };
-    }
+    qvtest::TModalAnswerer answerer; // the save dialog
+    void Choose(const std::filesystem::path& p) { answerer.Answers = {qvtest::PickFile(p)}; }
     void TwoJobs() {
         for (int j = 0; j < 2; ++j) {
             TJobData* job = form->Core.Doc.Results.NewJob();

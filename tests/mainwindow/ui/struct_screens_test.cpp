@@ -2,6 +2,7 @@
 // measurement and of the inertia window for the documentation (only when QV_SCREENSHOT_DIR
 // names a folder).
 #include "main_form_fixture.h"
+#include "mainwindow/ui/basic_help_window.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/options.h"
 #include "mainwindow/ui/structure_menu.h"
@@ -10,6 +11,7 @@
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
+#include "platform/paths.h"
 #include "results/result_data.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
@@ -25,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
+
+#include <filesystem>
 
 namespace structscreens_test {
 
@@ -45,6 +49,27 @@ TEST(StructScreens, BasicHelpAtStartWithoutAFile) {
     TOptionsData shipped;
     shipped.SetShippedDefaults();
     EXPECT_TRUE(shipped.FShowBasInterfaceHelp) << "a new user sees the help";
+    Options.FShowBasInterfaceHelp = option;
+}
+
+TEST(StructScreens, BasicHelpOption) {
+    mwtest::UserDirScope scope{"basic_help_user"};
+    const bool option = Options.FShowBasInterfaceHelp;
+    Options.FShowBasInterfaceHelp = true;
+    TBasInterfaceHelpForm& h = BasInterfaceHelpForm();
+    h.DoShowHelp(true);
+    EXPECT_FALSE(h.NotShowOnStartupCheck->isChecked());
+    h.Button1->click(); // check off: the option stays on
+    EXPECT_TRUE(Options.FShowBasInterfaceHelp);
+    EXPECT_FALSE(std::filesystem::exists(qv::Paths::UserFile(OptionsFileName)));
+    h.DoShowHelp(true);
+    h.NotShowOnStartupCheck->setChecked(true);
+    h.close(); // switched off, and saved
+    EXPECT_FALSE(Options.FShowBasInterfaceHelp);
+    TOptionsData saved;
+    saved.LoadFromFile(qv::Paths::UserFile(OptionsFileName).string());
+    EXPECT_FALSE(saved.FShowBasInterfaceHelp);
+    EXPECT_EQ(h.windowTitle(), "Quorvanta basic interface help");
     Options.FShowBasInterfaceHelp = option;
 }
 

@@ -2,6 +2,7 @@
 // window, atom and bond style windows, the isosurface window, mixed schemes, the layer style
 // window and the label windows.
 #include "../scene_test_helpers.h"
+#include "modal_answers.h"
 
 #include "foundation/ui/font_pen_dialogs.h"
 #include "platform/notifier.h"
@@ -112,12 +113,10 @@ TEST_F(StyleWindows, CarbonColourAppliedSavedAndReadBack) {
     e.ElementList->setCurrentRow(6);
     TColorGroupBox* box = e.AtomColorBox;
     box->SetEditComplexColor(false);
-    SetColorChooser([](TColor& c) {
-        c = 0x00C000;
-        return true;
-    });
-    box->fCButton->clicked();
-    SetColorChooser(nullptr);
+    {
+        qvtest::TModalAnswerer answerer({qvtest::PickColor(0x00C000)});
+        box->fCButton->clicked();
+    }
     e.ElementList->setCurrentRow(1);
     EXPECT_TRUE(e.Marks.atomsurfchanged[6]);
     ASSERT_TRUE(e.SaveClick());
@@ -210,19 +209,12 @@ TEST_F(StyleWindows, IsosurfaceWindowKeepsLineAndSurfaceColours) {
     Tisostyleform& f = isostyleform(owner, CurPicture(), CurScene(), CurrentMolecule());
     f.Prepare();
     f.KindList->setCurrentRow(istriangles);
-    SetColorChooser([](TColor& c) {
-        c = 0x0000FF;
-        return true;
-    });
+    qvtest::TModalAnswerer answerer({qvtest::PickColor(0x0000FF)});
     f.LobeButtons[0]->clicked();
     f.KindList->setCurrentRow(islines);
     EXPECT_NE(f.LobeButtons[0]->color(), 0x0000FF) << "the line colour was not edited";
-    SetColorChooser([](TColor& c) {
-        c = 0x00FF00;
-        return true;
-    });
+    answerer.Answers = {qvtest::PickColor(0x00FF00)};
     f.LobeButtons[0]->clicked();
-    SetColorChooser(nullptr);
     f.ApplyChanges();
     EXPECT_EQ(DrawScheme(CurPicture()).isostyle.Color1, TColorToInt(0x00FF00));
     EXPECT_EQ(ColorFromSurface(DrawScheme(CurPicture()).isostyle.Surf1), ColorFromSurface(SurfaceFromColor(TColorToInt(0x0000FF), true)));
@@ -351,12 +343,10 @@ TEST_F(StyleWindows, ParameterStyleDigitsStopAtOne) {
     for (QToolButton* b : f.findChildren<QToolButton*>())
         if (b->text() == "-") b->click();
     EXPECT_EQ(f.DigAngEdit->text(), "1");
-    SetCanvasPenChooser([](TPen& p) {
-        p.width = 5;
-        return true;
-    });
-    f.PenButton->click();
-    SetCanvasPenChooser(nullptr);
+    {
+        qvtest::TModalAnswerer answerer({qvtest::PickPen(5)});
+        f.PenButton->click();
+    }
     ASSERT_TRUE(f.ApplyChanges());
     EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.Pen.width, 5);
     EXPECT_EQ(DrawScheme(CurPicture()).StructParamsStyle.DigNumAng, 1);

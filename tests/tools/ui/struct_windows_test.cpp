@@ -79,20 +79,7 @@ TEST(StructWindows, TextAndValueWindows) {
     v.hide();
 }
 
-TEST(StructWindows, BasicHelpOptionAndReferences) {
-    TBasInterfaceHelpForm& h = BasInterfaceHelpForm();
-    int switched = 0;
-    h.OnSwitchOff = [&] { ++switched; };
-    h.DoShowHelp(true);
-    EXPECT_FALSE(h.NotShowOnStartupCheck->isChecked());
-    h.Button1->click(); // check off: the option stays on
-    EXPECT_EQ(switched, 0);
-    h.DoShowHelp(true);
-    h.NotShowOnStartupCheck->setChecked(true);
-    h.close();
-    EXPECT_EQ(switched, 1);
-    EXPECT_EQ(h.windowTitle(), "Quorvanta basic interface help");
-
+TEST(StructWindows, ReferencesInBrackets) {
     const auto refs = FindBracketRefs("a [1] b [2,3] c [4");
     ASSERT_EQ(refs.size(), 2u);
     EXPECT_EQ(refs[0].text, "1");

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/image_capture_form.h"
+#include "scene/ui/image_capture_form.h"
 
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
