@@ -7,7 +7,7 @@
 #include "explorer/ui/results_tree_window.h"
 #include "foundation/progress_windows.h"
 #include "foundation/ui/progress_forms.h"
-#include "mainwindow/hints.h"
+#include "results/hints.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "mainwindow/ui/start_up_windows.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/line_list.h"
 #include "foundation/simple_helpers.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "molecule/van_der_waals_radii.h"
 #include "molecule/isotopes.h"
 #include "molecule/bond_table.h"

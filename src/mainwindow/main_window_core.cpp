@@ -5,7 +5,7 @@
 #include "foundation/text_numbers.h"
 #include "mainwindow/open_roads.h"
 #include "mainwindow/coordinate_formats.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/selection_status.h"
 #include "molecule/mol_data.h"
@@ -101,7 +101,7 @@ std::vector<std::string> TMainWindowCore::LoadStartupData() {
     }
     Options.FillReaderSettings(ReaderSettings);
     pic.StlAngsTommCoef = Options.FStlAngsTommCoef;
-    Options.FillSchemeSettings(SchemesData);
+    FillSchemeSettings(Options, SchemesData);
     LastOpened.LoadFromFile(qv::Paths::UserFile(LastOpenedFilesName).string());
     auto ss = qv::Paths::FindDataFile("searchstrings.txt");
     SearchStrings.LoadOrDefaults(ss.empty() ? std::string() : ss.string());

@@ -4,7 +4,7 @@
 #include "foundation/big_read_heap.h"
 #include "foundation/progress_windows.h"
 #include "foundation/run_program.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"

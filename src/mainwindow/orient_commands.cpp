@@ -1,7 +1,7 @@
 #include "mainwindow/orient_commands.h"
 
 #include "foundation/number_format.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/selection_status.h"
 #include "mainwindow/command_helpers.h"
 #include "mainwindow/main_window_core.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/picture_gestures.h"
 
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
 

@@ -3,6 +3,7 @@
 #include "molecule/current_molecule.h"
 #include "render/draw_frame.h"
 #include "render/picture.h"
+#include "results/options.h"
 #include "scene/molecule_display.h"
 
 bool TooBigForShadows(const TMolecule& mol) { return SchemesData.FHideShadowsIfNumberOfAtomsBigger200 && mol.AtomsCount > 200; }
@@ -23,4 +24,8 @@ void TSchemesData::SetCurScheme(TPicture& pic, int num) {
     if (num < 0 || num >= SchemesCount) return;
     curscheme = num;
     SetDrawScheme(pic, schemes[num].get());
+}
+
+void FillSchemeSettings(const TOptionsData& options, TSchemesData& schemes) {
+    schemes.FHideShadowsIfNumberOfAtomsBigger200 = options.FHideShadowsIfNumberOfAtomsBigger200;
 }

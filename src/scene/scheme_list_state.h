@@ -11,6 +11,7 @@
 #include <memory>
 
 class TMolecule;
+class TOptionsData;
 
 struct TSchemesData {
     static constexpr int MaxSchemes = 51;
@@ -34,6 +35,9 @@ struct TSchemesData {
 };
 
 inline TSchemesData SchemesData;
+
+// The scheme list's rule on shadows from the options (at start-up and whenever they change).
+void FillSchemeSettings(const TOptionsData& options, TSchemesData& schemes);
 
 struct TInfoData {
     // False above 200 atoms when the option says so; otherwise the scheme's shadow switch

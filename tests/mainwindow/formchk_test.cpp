@@ -5,7 +5,7 @@
 #include "core_notes.h"
 #include "main_window_test_helpers.h"
 #include "foundation/progress_windows.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "molecule/current_molecule.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"

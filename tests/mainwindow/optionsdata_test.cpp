@@ -1,4 +1,4 @@
-#include "mainwindow/options.h"
+#include "results/options.h"
 
 #include "main_window_test_helpers.h"
 #include "foundation/streams.h"
@@ -161,7 +161,7 @@ TEST(OptionsData, ShadowRuleForBigMoleculesFollowsTheOptions) {
         core.LoadStartupData();
         EXPECT_EQ(SchemesData.FHideShadowsIfNumberOfAtomsBigger200, hide) << "at start-up";
         Options.FHideShadowsIfNumberOfAtomsBigger200 = !hide;
-        Options.FillSchemeSettings(SchemesData);
+        FillSchemeSettings(Options, SchemesData);
         EXPECT_EQ(SchemesData.FHideShadowsIfNumberOfAtomsBigger200, !hide) << "after the options changed";
     }
     Options.SetShippedDefaults();

@@ -1,6 +1,6 @@
 #include "mainwindow/atom_order.h"
 #include "mainwindow/edit_commands.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/orient_commands.h"
 #include "mainwindow/command_helpers.h"
 #include "mainwindow/symmetry_copies.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/basic_help_window.h"
 
 #include "foundation/ui/window_placement.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

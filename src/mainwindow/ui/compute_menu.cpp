@@ -6,7 +6,7 @@
 #include "foundation/progress_windows.h"
 #include "foundation/simple_helpers.h"
 #include "mainwindow/caption_commands.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/selection_status.h"
 #include "mainwindow/ui/main_form.h"

@@ -5,7 +5,7 @@
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
 #include "foundation/simple_helpers.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/results_dock.h"

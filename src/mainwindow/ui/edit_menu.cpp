@@ -3,7 +3,7 @@
 
 #include "mainwindow/caption_commands.h"
 #include "mainwindow/edit_commands.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/selection_status.h"
 #include "mainwindow/ui/main_form.h"

@@ -3,7 +3,7 @@
 #include "foundation/ui/web_pages.h"
 #include "foundation/ui/window_helpers.h"
 #include "mainwindow/file_associations.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "platform/notifier.h"
 #include "platform/random.h"
 #include "results/result_data_hooks.h"

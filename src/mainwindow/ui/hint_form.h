@@ -1,6 +1,6 @@
 #pragma once
 // The hint window: special hints met for the first time and the usage hints.
-#include "mainwindow/hints.h"
+#include "results/hints.h"
 
 #include <string>
 #include <vector>

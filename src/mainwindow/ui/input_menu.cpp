@@ -10,7 +10,7 @@
 #include "jobs/ui/zmatrix_builder_forms.h"
 #include "mainwindow/caption_commands.h"
 #include "mainwindow/main_window_core.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/fragments_extractor.h"
 #include "mainwindow/ui/hint_form.h"

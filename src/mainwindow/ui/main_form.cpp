@@ -19,7 +19,7 @@
 #include "foundation/overloads.h"
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/coordinate_formats.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/file_associations.h"
 #include "mainwindow/ui/hint_form.h"

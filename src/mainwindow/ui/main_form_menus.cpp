@@ -7,7 +7,7 @@
 #include "mainwindow/ui/orbital_rendering.h"
 #include "mainwindow/ui/graph_hooks.h"
 #include "mainwindow/ui/structure_menu.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/file_associations.h"
 #include "mainwindow/ui/animations_menu.h"

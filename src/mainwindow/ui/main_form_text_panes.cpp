@@ -3,7 +3,7 @@
 #include "mainwindow/ui/main_form_detail.h"
 
 #include "mainwindow/coordinate_formats.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/shell_menus.h"
 #include "molecule/current_molecule.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "platform/notifier.h"
 #include "results/reader_settings.h"
 #include "scene/scheme_list_state.h"
@@ -220,7 +220,7 @@ void Toptionsform::ApplyChanges() {
 void Toptionsform::okbuttonClick() {
     ApplyChanges();
     Options.FillReaderSettings(ReaderSettings);
-    Options.FillSchemeSettings(SchemesData);
+    FillSchemeSettings(Options, SchemesData);
     if (saveprefscheck->isChecked()) Options.Save();
     accept();
 }

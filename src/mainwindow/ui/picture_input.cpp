@@ -3,7 +3,7 @@
 #include "explorer/results_animation.h"
 #include "mainwindow/file_associations.h"
 #include "mainwindow/edit_commands.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/edit_menu.h"

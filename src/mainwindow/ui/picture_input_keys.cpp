@@ -3,7 +3,7 @@
 #include "foundation/ui/web_pages.h"
 
 #include "mainwindow/file_associations.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/main_form.h"

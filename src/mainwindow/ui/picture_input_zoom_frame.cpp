@@ -1,7 +1,7 @@
 // The magnifier and the rectangle selection on the picture.
 #include "mainwindow/ui/picture_input.h"
 
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/main_form.h"

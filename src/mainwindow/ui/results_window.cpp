@@ -11,7 +11,7 @@
 #include "explorer/ui/custom_isotopes_form.h"
 #include "explorer/ui/results_tree_window.h"
 #include "foundation/ui/small_dialogs.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/file_associations.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/animations_menu.h"

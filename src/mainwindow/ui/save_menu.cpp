@@ -4,7 +4,7 @@
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
 #include "foundation/text_helpers.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/save_commands.h"
 #include "scene/ui/image_capture_form.h"
 #include "mainwindow/ui/save_picture_dialog.h"

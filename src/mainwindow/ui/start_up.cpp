@@ -2,7 +2,7 @@
 
 #include "foundation/simple_helpers.h"
 #include "foundation/ui/progress_forms.h"
-#include "mainwindow/hints.h"
+#include "results/hints.h"
 #include "mainwindow/main_window_core.h"
 #include "mainwindow/ui/splash_form.h"
 #include "mainwindow/ui/main_form.h"

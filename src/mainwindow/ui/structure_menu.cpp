@@ -1,7 +1,7 @@
 #include "mainwindow/ui/structure_menu.h"
 
 #include "mainwindow/atom_order.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/orient_commands.h"
 #include "mainwindow/command_helpers.h"
 #include "mainwindow/symmetry_copies.h"

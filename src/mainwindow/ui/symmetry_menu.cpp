@@ -10,7 +10,7 @@
 #include "charts/ui/chart_dialogs.h"
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/running_copies.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/main_form.h"

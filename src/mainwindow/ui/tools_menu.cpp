@@ -16,7 +16,7 @@
 #include "jobs/ui/orca_custom_script_forms.h"
 #include "jobs/ui/scheduler_form.h"
 #include "mainwindow/file_associations.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/run_commands.h"
 #include "mainwindow/ui/main_form.h"
 #include "molecule/work_molecule.h"

@@ -4,7 +4,7 @@
 #include "main_form_fixture.h"
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/ui/developer_panel.h"
 #include "molecule/atom_bond_objects.h"

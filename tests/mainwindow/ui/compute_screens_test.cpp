@@ -1,7 +1,7 @@
 // A relaxed dihedral scan of butane step by step: the picture follows every point, and with
 // QV_SCREENSHOT_DIR set (tools/compute-screenshot runs it under Xvfb) the window is saved.
 #include "main_form_fixture.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "tools/xtb_driver.h"
 #include "tools/ui/compute_dialogs.h"
 

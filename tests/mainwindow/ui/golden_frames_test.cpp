@@ -9,7 +9,7 @@
 
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/results_tree_window.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/ui/hint_form.h"
 #include "mainwindow/ui/results_dock.h"
 #include "mainwindow/caption_commands.h"

@@ -12,7 +12,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/fragments_editor.h"
-#include "mainwindow/hints.h"
+#include "results/hints.h"
 #include "mainwindow/ui/hint_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "readers/reader_registry.h"

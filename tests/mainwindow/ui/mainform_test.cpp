@@ -2,7 +2,7 @@
 #include "main_form_fixture.h"
 
 #include "../main_window_test_helpers.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/ui/options_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "results/ui/source_view.h"

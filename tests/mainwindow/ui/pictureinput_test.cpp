@@ -3,7 +3,7 @@
 
 #include "../main_window_test_helpers.h"
 #include "mainwindow/edit_commands.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/ui/edit_menu.h"
 #include "mainwindow/ui/shell_menus.h"

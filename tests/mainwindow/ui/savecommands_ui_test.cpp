@@ -2,7 +2,7 @@
 #include "mainwindow/ui/save_menu.h"
 
 #include "../main_window_test_helpers.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "scene/ui/image_capture_form.h"
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"

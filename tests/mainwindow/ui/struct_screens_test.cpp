@@ -4,7 +4,7 @@
 #include "main_form_fixture.h"
 #include "mainwindow/ui/basic_help_window.h"
 #include "mainwindow/ui/main_form.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/ui/structure_menu.h"
 
 #include "../main_window_test_helpers.h"

@@ -18,7 +18,7 @@
 #include <numbers>
 
 #include "charts/ui/chart_dialogs.h"
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "mainwindow/running_copies.h"
 #include "results/job_data.h"
 #include "results/main_geometry.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 struct TReaderSettings;
-struct TSchemesData;
 
 using TCoordFormat = std::uint8_t; // 0..9, names in CoordFormatNames
 
@@ -89,8 +88,6 @@ public:
     // The settings the readers take from the options (ReaderSettings); the main window
     // calls it at start-up and whenever the options change.
     void FillReaderSettings(TReaderSettings& settings) const;
-    // The same for the scheme list's rule on shadows (SchemesData).
-    void FillSchemeSettings(TSchemesData& schemes) const;
 
     bool GetCurShowSpecialHints(int num) const;
     double GetStlTrianglesSizeAngs() const;

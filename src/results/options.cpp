@@ -1,12 +1,10 @@
-#include "mainwindow/options.h"
+#include "results/options.h"
 
 #include "foundation/streams.h"
 #include "foundation/safe_save.h"
 #include "foundation/simple_helpers.h"
 #include "platform/notifier.h"
-#include "render/figures.h"
 #include "results/reader_settings.h"
-#include "scene/scheme_list_state.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -173,10 +171,6 @@ void TOptionsData::FillReaderSettings(TReaderSettings& settings) const {
     settings.CutCoordsForCifFiles = CutCoordsForCifFiles;
     if (CutCoordsCifTheshold >= 0) settings.CutCoordsCifThreshold = CutCoordsCifTheshold;
     settings.CutCoordsCifBigThreshold = CutCoordsCifBigThreshold;
-}
-
-void TOptionsData::FillSchemeSettings(TSchemesData& schemes) const {
-    schemes.FHideShadowsIfNumberOfAtomsBigger200 = FHideShadowsIfNumberOfAtomsBigger200;
 }
 
 bool TOptionsData::GetCurShowSpecialHints(int num) const {

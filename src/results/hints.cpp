@@ -1,6 +1,6 @@
-#include "mainwindow/hints.h"
+#include "results/hints.h"
 
-#include "mainwindow/options.h"
+#include "results/options.h"
 #include "platform/notifier.h"
 
 bool HintWindowsAllowed = false;
