@@ -5,7 +5,7 @@
 #include "mainwindow/ui/fragments_extractor.h"
 #include "explorer/ui/results_tree_window.h"
 #include "mainwindow/ui/explorer_windows.h"
-#include "mainwindow/ui/hint_form.h"
+#include "results/ui/hint_form.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_input.h"
 

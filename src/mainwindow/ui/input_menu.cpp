@@ -13,7 +13,7 @@
 #include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/ui/fragments_extractor.h"
-#include "mainwindow/ui/hint_form.h"
+#include "results/ui/hint_form.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_input.h"
 #include "molecule/current_molecule.h"

@@ -22,7 +22,7 @@
 #include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/file_associations.h"
-#include "mainwindow/ui/hint_form.h"
+#include "results/ui/hint_form.h"
 #include "mainwindow/ui/animations_menu.h"
 #include "mainwindow/ui/options_form.h"
 #include "mainwindow/ui/results_dock.h"

@@ -7,7 +7,7 @@
 #include "explorer/ui/results_tree_window.h"
 #include "foundation/progress_windows.h"
 #include "foundation/text_helpers.h"
-#include "mainwindow/ui/hint_form.h"
+#include "results/ui/hint_form.h"
 #include "mainwindow/ui/main_form.h"
 #include "orbitals/cube_files.h"
 #include "orbitals/orbital_list.h"

@@ -39,7 +39,7 @@
 #include "mainwindow/ui/citation_form.h"
 #include "mainwindow/ui/custom_gif_form.h"
 #include "mainwindow/ui/fragments_extractor.h"
-#include "mainwindow/ui/hint_form.h"
+#include "results/ui/hint_form.h"
 #include "scene/ui/image_capture_form.h"
 #include "mainwindow/ui/options_form.h"
 #include "mainwindow/ui/file_associations_form.h"

@@ -10,7 +10,7 @@
 #include "explorer/ui/cube_panel.h"
 #include "explorer/ui/results_tree_window.h"
 #include "results/options.h"
-#include "mainwindow/ui/hint_form.h"
+#include "results/ui/hint_form.h"
 #include "mainwindow/ui/results_dock.h"
 #include "mainwindow/caption_commands.h"
 #include "molecule/current_molecule.h"

@@ -13,7 +13,7 @@
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/fragments_editor.h"
 #include "results/hints.h"
-#include "mainwindow/ui/hint_form.h"
+#include "results/ui/hint_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "readers/reader_registry.h"
 

@@ -12,7 +12,7 @@
 #include "mainwindow/source_punch_sections.h"
 #include "mainwindow/ui/citation_form.h"
 #include "mainwindow/ui/developer_panel.h"
-#include "mainwindow/ui/hint_form.h"
+#include "results/ui/hint_form.h"
 #include "mainwindow/ui/options_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "mainwindow/ui/results_dock.h"

@@ -1,11 +1,11 @@
-#include "mainwindow/ui/hint_form.h"
+#include "results/ui/hint_form.h"
 
+#include "foundation/help_pages.h"
 #include "foundation/ui/web_pages.h"
 #include "foundation/ui/window_helpers.h"
-#include "mainwindow/file_associations.h"
-#include "results/options.h"
 #include "platform/notifier.h"
 #include "platform/random.h"
+#include "results/options.h"
 #include "results/result_data_hooks.h"
 
 #include <QCheckBox>
