@@ -10,6 +10,7 @@
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
+#include "results/ui/hint_form.h"
 
 #include <algorithm>
 
@@ -366,8 +367,7 @@ void TSpectrumForm::Run(const std::function<void()>& handler) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
     const std::vector<TReadNote> notes = Core.TakeNotes();
-    const TSpectrumWarningWindow& w = SpectrumWarningWindow();
-    if (!notes.empty() && w.Show) w.Show(notes);
+    if (!notes.empty()) ShowReadNotes(notes);
 }
 
 void TSpectrumForm::ShowView() {
@@ -393,16 +393,16 @@ void TSpectrumForm::ViewTDDFTSpectrum(const TResultData& results, TStepGeometry*
     FResults.Join(results.ReplacedListeners);
     Run([&] { Core.ViewTDDFTSpectrum(results, geometry, tdgraphtype); });
     ShowView();
-    const TSpectrumWarningWindow& w = SpectrumWarningWindow();
-    if (w.Visible && w.Visible() && w.BringToFront) w.BringToFront();
+    // The warning window stays in sight over the spectrum.
+    if (ShowWarningForm()->isVisible()) ShowWarningForm()->raise();
 }
 
 void TSpectrumForm::ViewSpectrum(const TDoubleArray& xvals, const TDoubleArray& yvals, const std::string& xname,
                                  const std::string& yname, const std::string& formcaption, bool axisnoninverted) {
     Run([&] { Core.ViewSpectrum(xvals, yvals, xname, yname, formcaption, axisnoninverted); });
     ShowView();
-    const TSpectrumWarningWindow& w = SpectrumWarningWindow();
-    if (w.Visible && w.Visible() && (windowFlags() & Qt::WindowStaysOnTopHint)) {
+    // Given values while the warning window is up: an ordinary (not stay-on-top) window.
+    if (ShowWarningForm()->isVisible() && (windowFlags() & Qt::WindowStaysOnTopHint)) {
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
         show();  // changing the flags hides a shown window
     }
@@ -425,11 +425,6 @@ bool TSpectrumForm::eventFilter(QObject* watched, QEvent* event) {
             for (int c = 0; c < OriginGrid1->ColCount(); ++c) OriginGrid1->setColumnWidth(c, width);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-TSpectrumWarningWindow& SpectrumWarningWindow() {
-    static TSpectrumWarningWindow w;
-    return w;
 }
 
 void TSpectrumForm::ViewSpectrumWithBroadening(const TDoubleArray& xvals, const TDoubleArray& yvals,

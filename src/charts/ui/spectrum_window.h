@@ -102,7 +102,7 @@ private:
     QWidget* BuildRightPanel();
     QWidget* FRightPanel = nullptr;
     // Runs a handler of the core; a number error is shown as the program shows errors, the
-    // warnings the core met in the warning window.
+    // warnings the core met in the warning window (ShowReadNotes).
     void Run(const std::function<void()>& handler);
     void ShowView();
     // A spectrum of results is gone with them; one of given values stays.
@@ -114,13 +114,3 @@ private:
 };
 
 TSpectrumForm& SpectrumForm();
-
-// The main window's warning window, which the spectrum window keeps in sight:
-// brought to the front after an excited-state spectrum, and a given spectrum
-// shown while it is up makes this window an ordinary (not stay-on-top) one.
-struct TSpectrumWarningWindow {
-    std::function<bool()> Visible;
-    std::function<void()> BringToFront;
-    TShowReadNotesFunc Show; // shows the spectrum's special warnings
-};
-TSpectrumWarningWindow& SpectrumWarningWindow();

@@ -139,7 +139,6 @@ const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
     static const std::vector<THookInstaller> installers = {
         &TMainForm::InstallCoreHooks,          &TMainForm::InstallResultsWindowHooks,
         &TMainForm::InstallReadNoteHooks,
-        &TMainForm::InstallSpectrumWarningHooks,
         &TMainForm::InstallPictureInputHooks,  &TMainForm::InstallEditCommandHooks,
         &TMainForm::InstallZmatrixBuildHooks,
     };
@@ -234,12 +233,6 @@ void TMainForm::InstallResultsWindowHooks() { InstallResultsWindow(*this, *FResu
 void TMainForm::InstallReadNoteHooks() {
     Core.Doc.Results.Hooks.ShowReadNotes = ShowReadNotes;
     ToolReadNotes() = ShowReadNotes;
-}
-
-void TMainForm::InstallSpectrumWarningHooks() {
-    SpectrumWarningWindow().Visible = [] { return ShowWarningForm()->isVisible(); };
-    SpectrumWarningWindow().BringToFront = [] { ShowWarningForm()->raise(); };
-    SpectrumWarningWindow().Show = ShowReadNotes;
 }
 
 void TMainForm::InstallPictureInputHooks() { FPictureInput->InstallHooks(); }

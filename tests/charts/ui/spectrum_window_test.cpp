@@ -17,6 +17,7 @@
 #include "results/result_data.h"
 #include "results/results_replaced.h"
 #include "results/step_geometry.h"
+#include "results/ui/hint_form.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "scene/scheme_files.h"
@@ -40,6 +41,26 @@
 #include "real_display.h"
 #include "installed_picture.h"
 #include "installed_molecule.h"
+
+namespace {
+// Counts the events of one type a watched object receives.
+class TEventCounter : public QObject {
+public:
+    TEventCounter(QObject* watched, QEvent::Type type, int& count) : FType(type), FCount(count) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == FType) ++FCount;
+        return false;
+    }
+
+private:
+    QEvent::Type FType;
+    int& FCount;
+};
+} // namespace
 
 class SpectrumWindow : public ::testing::Test {
 protected:
@@ -248,12 +269,11 @@ TEST(SpectrumScreens, SticksCurveAndPeakMarks) {
 }
 
 TEST_F(SpectrumWindow, WarningWindowStaysInSightAndColumnsFollowThePanel) {
-    bool warningup = true;
+    // The real warning window is up; its raises are counted as the changes of its stacking.
+    TShowWarningForm* warning = ShowWarningForm();
+    warning->show();
     int raised = 0;
-    TSpectrumWarningWindow& ww = SpectrumWarningWindow();
-    const TSpectrumWarningWindow saved = ww;
-    ww.Visible = [&] { return warningup; };
-    ww.BringToFront = [&] { ++raised; };
+    TEventCounter zorder(warning, QEvent::ZOrderChange, raised);
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
     Read("gaussian/cclib__basicGaussian16--dvb_td.out");
     w.ViewTDDFTSpectrum(results, results.Job(0)->GetMainGeometry(), 0);
@@ -273,6 +293,5 @@ TEST_F(SpectrumWindow, WarningWindowStaysInSightAndColumnsFollowThePanel) {
     QApplication::processEvents();
     const int expected = w.OriginGrid1->width() / 2 - 15;
     for (int c = 0; c < w.OriginGrid1->ColCount(); ++c) EXPECT_EQ(w.OriginGrid1->columnWidth(c), expected) << c;
-    warningup = false;
-    ww = saved;
+    warning->hide();
 }
