@@ -1,5 +1,4 @@
 #include "jobs/directory_scan.h"
-#include "jobs/tool_read_notes.h"
 
 #include "foundation/simple_helpers.h"
 #include "jobs/jobs_catalogue.h"
@@ -38,6 +37,7 @@ void TScanLog::Prepare() {
     FFilesCount = 0;
     FAddedJobsCount = 0;
     FStopped = false;
+    ReadNotes.clear();
     FView->Show();
 }
 
@@ -77,7 +77,8 @@ enum class TFileRead { Read, Failed, Stopped };
 
 // The file into the container as a Gaussian output; a big file loads under the
 // progress window with its own Stop.
-TFileRead ReadGaussianFile(TResultData& data, const std::string& file, std::int64_t progressthreshold) {
+TFileRead ReadGaussianFile(TResultData& data, const std::string& file, std::int64_t progressthreshold,
+                           std::vector<TReadNote>& notes) {
     try {
         std::error_code ec;
         const auto size = std::filesystem::file_size(file, ec);
@@ -87,10 +88,10 @@ TFileRead ReadGaussianFile(TResultData& data, const std::string& file, std::int6
         data.Clear();
         data.FSourceFileSize = ec ? 0 : static_cast<std::int64_t>(size);
         data.AddFromLoadedFile(list, file, jftGauss);
-        data.HandOverReadNotes();
+        data.TakeReadNotes(notes);
         return TFileRead::Read;
     } catch (const std::exception&) {
-        data.HandOverReadNotes();
+        data.TakeReadNotes(notes);
         return TFileRead::Failed;
     }
 }
@@ -103,7 +104,6 @@ bool ScanDirectoryIntoBase(const std::string& dir, TJobsDataBase& target, TScanL
     qv::BusyGuard busy;
     const int first = target.FCount;
     TResultData data;
-    data.Hooks.ShowReadNotes = ToolReadNotes();
     const std::vector<std::string> files = GetFilesInDir(dir, "*", true);
     log.Prepare();
     bool stopped = false;
@@ -117,7 +117,7 @@ bool ScanDirectoryIntoBase(const std::string& dir, TJobsDataBase& target, TScanL
         if (!IsGaussianOutput(file)) continue;
         log.SetCaption(file);
         const double percent = static_cast<double>(i) / static_cast<double>(n);
-        const TFileRead read = ReadGaussianFile(data, file, progressthreshold);
+        const TFileRead read = ReadGaussianFile(data, file, progressthreshold, log.ReadNotes);
         if (read == TFileRead::Stopped) {
             stopped = true;
         } else if (read == TFileRead::Failed) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "results/load_lines.h"
+#include "results/result_data_hooks.h"
 
 class TJobsDataBase;
 
@@ -55,6 +56,8 @@ public:
     int FFilesCount = 0;      // files from which jobs were read correctly
     int FAddedJobsCount = 0;  // jobs added to the catalogue
     bool FStopped = false;
+    // The readers' special hints and warnings of the files scanned, for the window to show.
+    std::vector<TReadNote> ReadNotes;
 
     TScanLog() : FView(&FHeadless) {}
     void SetView(TScanLogView* view) { FView = view ? view : &FHeadless; }

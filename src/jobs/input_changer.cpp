@@ -1,5 +1,4 @@
 #include "jobs/input_changer.h"
-#include "jobs/tool_read_notes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -100,13 +99,13 @@ std::string LowerAscii(std::string s) {
 }
 
 // The atom lines of the geometry the action takes from an output; false when there is none.
-bool GeometryLinesFromOutput(const std::string& outfile, int action, std::vector<std::string>& atomlines) {
+bool GeometryLinesFromOutput(const std::string& outfile, int action, std::vector<std::string>& atomlines,
+                             std::vector<TReadNote>& notes) {
     TResultData data;
-    data.Hooks.ShowReadNotes = ToolReadNotes();
     data.ReadFromFile(outfile, WatchFileType(outfile));
     // The readers' warnings stay silent while a run reads many outputs; their hints are shown.
     std::erase_if(data.FReadNotes, [](const TReadNote& n) { return n.Warning; });
-    data.HandOverReadNotes();
+    data.TakeReadNotes(notes);
     if (data.fjobscount <= 0) return false;
     TJobData* job = nullptr;
     TStepGeometry* geom = nullptr;
@@ -316,7 +315,7 @@ TChangerReport PerformChangerAction(const TChangerRun& run) {
             continue;
         }
         std::vector<std::string> atomlines;
-        if (!GeometryLinesFromOutput(outfile, run.Action, atomlines)) {
+        if (!GeometryLinesFromOutput(outfile, run.Action, atomlines, rep.Notes)) {
             ++rep.NoGeometries;
             continue;
         }

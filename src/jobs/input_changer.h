@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "results/result_data_hooks.h"
+
 enum class TInputKind { Gaussian, Orca };
 
 // Line indexes (0-based) of an input's parts; -1 where not found.
@@ -45,6 +47,8 @@ struct TChangerReport {
     int Modified = 0, Deleted = 0, NoCoords = 0, MissingOutputs = 0, NoGeometries = 0;
     // The messages to show, in order (each captioned "Quorvanta").
     std::vector<std::string> Messages;
+    // The readers' hints of the outputs read, for the window to show.
+    std::vector<TReadNote> Notes;
 };
 
 // Performs the action on every listed file. Files are saved through the safe-save helper;

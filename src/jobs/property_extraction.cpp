@@ -1,5 +1,4 @@
 #include "jobs/property_extraction.h"
-#include "jobs/tool_read_notes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -222,7 +221,6 @@ TExtractPropsResult ExtractPropsFromFiles(const std::vector<std::string>& list, 
             continue;
         }
         TResultData data;
-        data.Hooks.ShowReadNotes = ToolReadNotes();
         try {
             data.ReadFromFile(name, WatchFileType(name));
         } catch (const std::exception&) {
@@ -231,7 +229,7 @@ TExtractPropsResult ExtractPropsFromFiles(const std::vector<std::string>& list, 
         }
         // The special hints of a file are no news in a series of files.
         std::erase_if(data.FReadNotes, [](const TReadNote& n) { return !n.Warning && !n.Message && n.Errors.empty(); });
-        data.HandOverReadNotes();
+        data.TakeReadNotes(res.Notes);
         double v = 0;
         int geom = -1;
         int job = -1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/simple_helpers.h"
+#include "results/result_data_hooks.h"
 
 class TResultData;
 
@@ -32,11 +33,13 @@ struct TExtractPropsResult {
     // The reason the processing ended before the end of the list (empty otherwise).
     std::string Message;
     bool Stopped = false;
+    // The warnings of the files read, for the window to show.
+    std::vector<TReadNote> Notes;
 };
 
 // Reads every file of the list into a temporary container, one after another, and
 // gives one line per file ("-" when missing) or per job for files marked "*". Empty
 // lines give no result line. progress(fraction done) returns true to stop. The notes of
-// the files go to the window (ToolReadNotes), their special hints left out.
+// the files are returned (Notes), their special hints left out.
 TExtractPropsResult ExtractPropsFromFiles(const std::vector<std::string>& list, const TExtractPropsSettings& settings,
                                           const TPercentOutProc& progress = {});

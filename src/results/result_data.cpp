@@ -125,13 +125,21 @@ void TResultData::DropLastJob() {
     --fjobscount;
 }
 
-void TResultData::HandOverReadNotes() {
+void TResultData::TakeReadNotes(std::vector<TReadNote>& notes) {
     // A message came while the file was read, so before any special note.
-    for (const TReadNote& n : FReadNotes)
-        if (n.Message) qv::GetNotifier().ShowMessage(n.Text, *n.Message);
-    std::erase_if(FReadNotes, [](const TReadNote& n) { return n.Message.has_value(); });
-    if (Hooks.ShowReadNotes && !FReadNotes.empty()) Hooks.ShowReadNotes(FReadNotes);
+    for (TReadNote& n : FReadNotes) {
+        if (n.Message)
+            qv::GetNotifier().ShowMessage(n.Text, *n.Message);
+        else
+            notes.push_back(std::move(n));
+    }
     FReadNotes.clear();
+}
+
+void TResultData::HandOverReadNotes() {
+    std::vector<TReadNote> notes;
+    TakeReadNotes(notes);
+    if (Hooks.ShowReadNotes && !notes.empty()) Hooks.ShowReadNotes(notes);
 }
 
 int TResultData::CorrectJobsCount() const {

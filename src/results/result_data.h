@@ -91,6 +91,9 @@ public:
     // Shows the messages through the notifier, in the order they came, then gives the special
     // hints and warnings to Hooks.ShowReadNotes, and forgets them all.
     void HandOverReadNotes();
+    // The same for a container of a tool: the special hints and warnings are returned and
+    // appended to notes, for the tool's window to show.
+    void TakeReadNotes(std::vector<TReadNote>& notes);
 
     void ReadFromFile(const std::string& filename, TJobFileType kind);
     void AddFromFile(const std::string& filename, TJobFileType kind);

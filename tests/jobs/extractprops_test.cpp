@@ -2,7 +2,6 @@
 #include "jobs_test_helpers.h"
 #include "foundation/number_format.h"
 #include "jobs/property_extraction.h"
-#include "jobs/tool_read_notes.h"
 #include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/frame_store.h"
@@ -157,11 +156,9 @@ TEST_F(ExtractProps, TheFilesReadShowTheirWarningsButNoSpecialHints) {
     alone.ReadFromFile(sp, WatchFileType(sp));
     ASSERT_FALSE(alone.FReadNotes.empty()); // read alone, the output notes its hint
     std::vector<std::string> shown;
-    ToolReadNotes() = [&](const std::vector<TReadNote>& notes) {
-        for (const TReadNote& n : notes) shown.push_back((n.Warning ? "w" : "h") + std::to_string(n.Num));
-    };
-    Run({sp, qvtest::TestDataFile(molden).string()}, 0);
-    ToolReadNotes() = nullptr;
+    TExtractPropsSettings s;
+    for (const TReadNote& n : ExtractPropsFromFiles({sp, qvtest::TestDataFile(molden).string()}, s).Notes)
+        shown.push_back((n.Warning ? "w" : "h") + std::to_string(n.Num));
     EXPECT_EQ(shown, std::vector<std::string>{"w2"});
 }
 

@@ -7,6 +7,7 @@
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "results/ui/hint_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,6 +109,7 @@ void TInpChangerForm::PerformAction() {
     run.OutExt = outextcombo->currentText().toStdString();
     run.DeleteOutputs = DelOutFilesCheck->isChecked();
     const TChangerReport rep = PerformChangerAction(run);
+    ShowReadNotes(rep.Notes);
     for (const std::string& m : rep.Messages)
         if (m != kInputNotRecognized) qv::GetNotifier().ShowMessage(m);
 }

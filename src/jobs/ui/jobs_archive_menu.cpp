@@ -7,11 +7,13 @@
 #include "jobs/ui/directory_scan_forms.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "results/ui/hint_form.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include <functional>
+#include <utility>
 
 void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol, TPicture& pic) {
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
@@ -30,6 +32,7 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol, TPicture& p
     const TDialogOpenerScope over(&window);
     std::unique_ptr<TJobsDataBase> temporary;
     TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, ScanLogForm(), temporary);
+    ShowReadNotes(std::exchange(ScanLogForm().ReadNotes, {}));
     // Jobs added to the archive are on disk at once: a crash later loses none of them.
     if (addtobase) SaveJobsArchiveIfChanged();
     if (!shown) return;

@@ -8,6 +8,7 @@
 #include "jobs/property_extraction.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
+#include "results/ui/hint_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,5 +203,6 @@ void TExtractPropsFromSerieForm::ProcessFiles() {
     QStringList out;
     for (const std::string& l : res.Lines) out << QString::fromStdString(l);
     EnergiesMemo->setPlainText(out.join('\n'));
+    ShowReadNotes(res.Notes);
     if (!res.Message.empty()) qv::GetNotifier().ShowMessage(res.Message);
 }

@@ -30,7 +30,6 @@
 #include "mainwindow/ui/shell_menus.h"
 #include "mainwindow/ui/edit_menu.h"
 #include "jobs/jobs_catalogue.h"
-#include "jobs/tool_read_notes.h"
 #include "jobs/ui/jobs_archive_menu.h"
 #include "jobs/ui/scripts_menu.h"
 #include "molecule/ui/molecule_window_hooks.h"
@@ -232,7 +231,6 @@ void TMainForm::InstallResultsWindowHooks() { InstallResultsWindow(*this, *FResu
 
 void TMainForm::InstallReadNoteHooks() {
     Core.Doc.Results.Hooks.ShowReadNotes = ShowReadNotes;
-    ToolReadNotes() = ShowReadNotes;
 }
 
 void TMainForm::InstallPictureInputHooks() { FPictureInput->InstallHooks(); }
@@ -283,7 +281,6 @@ TMainForm::~TMainForm() {
     qApp->removeEventFilter(this);
     StopAnsweringAbout(Core.Doc.Molecule);
     Core.Doc.Results.Hooks.ShowReadNotes = nullptr;
-    ToolReadNotes() = nullptr;
     if (MainFormInstance == this) MainFormInstance = nullptr;
 }
 
