@@ -52,8 +52,13 @@ TJobData* TNodeData::Job() const {
     return d->Job(fjobnum);
 }
 
+void TResultDataTree::SetSelectedNode(TNodeData* node) {
+    selectednode = node;
+    if (fdata) fdata->SelectedJob = node ? node->fjobnum : -1;
+}
+
 void TNodeData::GotFocus() {
-    ftree->selectednode = this;
+    ftree->SetSelectedNode(this);
     ftree->SelectSilently(fnode);
 }
 
@@ -336,7 +341,7 @@ void TStepNodeData::SafeGotFocus() {
     const bool look = !FGeom && shownjob && fstepnum < shownjob->GeometriesCount() && !shownjob->StepDecoded(fstepnum);
     if (look) FGeom = &ftree->LookedSteps->Look(*shownjob, fstepnum);
     else Geom();
-    ftree->selectednode = this;
+    ftree->SetSelectedNode(this);
     ftree->SelectSilently(fnode);
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     if (TJobData* job = Job()) {

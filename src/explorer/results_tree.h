@@ -278,6 +278,8 @@ public:
     // The steps the step animation shows and blends; their jobs do not keep them.
     std::unique_ptr<TLookedSteps> LookedSteps;
     TNodeData* selectednode = nullptr;
+    // Makes node (nullptr: none) the selected node, its job the data's selected job.
+    void SetSelectedNode(TNodeData* node);
     TTreeNode* Selected = nullptr; // the tree view's selection
     // Transition dipole vectors on the picture.
     bool FShowTDMVect = false;

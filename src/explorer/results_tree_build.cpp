@@ -78,7 +78,7 @@ void TResultDataTree::ClearAllSimple() {
     // A running step animation walks the nodes about to be freed.
     if (FGoingStepsAnimation && Animation) Animation->CancelStepsAnimation();
     if (selectednode) selectednode->LostFocus();
-    selectednode = nullptr;
+    SetSelectedNode(nullptr);
     Selected = nullptr;
     forder.clear();
     fpayloads.clear();

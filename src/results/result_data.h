@@ -63,6 +63,9 @@ public:
     TResultDataHooks Hooks;
     // The windows that show parts of this container (results_replaced.h); kept by Clear and Swap.
     TResultsReplacedListeners ReplacedListeners;
+    // The job of the node selected in the results tree that shows this container (-1: none);
+    // the tree keeps it, and the windows that follow the selection read it. Kept by Clear and Swap.
+    int SelectedJob = -1;
 
     TResultData();
     TResultData(const TResultData&) = delete;

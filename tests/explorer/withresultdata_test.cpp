@@ -159,6 +159,7 @@ TEST(ResultDataTree, GaussianLinkedOptimisationAndFrequencies) {
     ASSERT_EQ(data.fjobscount, 5);
     EXPECT_EQ(tree.Selected, tree.fJobsNodes[1]);
     EXPECT_EQ(tree.selectednode, tree.fJobsNodes[1]->Data);
+    EXPECT_EQ(data.SelectedJob, 1); // the windows that follow the selection read it there
     EXPECT_EQ(tree.GetCurJobNum(), 1);
     EXPECT_TRUE(tree.Panels.JobPanel);
     EXPECT_FALSE(tree.Panels.chargespanel);
@@ -248,6 +249,7 @@ TEST(ResultDataTree, EmptyContainerGivesAnEmptyTree) {
     tree.UpdateWithData();
     EXPECT_EQ(tree.NodesCount(), 0);
     EXPECT_EQ(tree.selectednode, nullptr);
+    EXPECT_EQ(data.SelectedJob, -1);
     EXPECT_EQ(tree.GetCurJobNum(), -1);
     tree.datatreeChange(nullptr); // no nodes: nothing happens
 }

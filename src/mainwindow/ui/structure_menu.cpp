@@ -18,7 +18,6 @@
 #include "tools/ui/residues_form.h"
 #include "tools/ui/mass_forms.h"
 #include "tools/ui/molecule_parameters_form.h"
-#include "explorer/ui/results_tree_window.h"
 #include "results/result_data.h"
 #include "tools/ui/selection_windows.h"
 #include "tools/ui/style_pickers.h"
@@ -197,12 +196,7 @@ void BuildStructViewItems(TMainForm* form, QMenu* view, QMenu* params) {
 void BuildStructToolsItems(TMainForm* form, QMenu* tools) {
     QMenu* data = SubMenu(tools, "Showdataaboutcurrentstructurre1", "Show data about current structure");
     Item(form, data, "Showparameterstable2", "Show parameters table (bond lengths, etc.)", [form] {
-        TMolPropsForm& f = MolPropsForm();
-        f.FreqJob = [form] {
-            const Tresultdataform* r = resultdataform();
-            return MolPropsFreqJob(&form->Core.Doc.Results, r && r->Tree.selectednode ? r->Tree.selectednode->fjobnum : -1);
-        };
-        f.ShowCurParams(form->Core.Doc.Molecule);
+        MolPropsForm().ShowCurParams(form->Core.Doc.Molecule, &form->Core.Doc.Results);
     });
     Item(form, data, "ShowstatisticsonatomtypesbondtypesnumberofHbondsetc1",
          "Show statistics on atom types, bond types, number of H-bonds, etc.",

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/table_grid.h"
+#include "results/result_data.h"
 
 TMolPropsForm::TMolPropsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("MolPropsForm");
@@ -65,7 +66,8 @@ void TMolPropsForm::UpdateComponents() {
     o.distdigits = NumDistEdit->text().toStdString();
     o.angdigits = NumAngEdit->text().toStdString();
     o.freqdigits = NumFreqEdit->text().toStdString();
-    const std::vector<TMolPropsRow> rows = BuildMolProps(*FMol, o, FreqJob ? FreqJob() : nullptr);
+    const TJobData* freqjob = FResults ? MolPropsFreqJob(FResults, FResults->SelectedJob) : nullptr;
+    const std::vector<TMolPropsRow> rows = BuildMolProps(*FMol, o, freqjob);
     OriginGrid1->SetRowCount(static_cast<int>(rows.size()) + 1);
     OriginGrid1->SetCells(0, 0, "Name");
     OriginGrid1->SetCells(1, 0, "Value");
@@ -75,8 +77,9 @@ void TMolPropsForm::UpdateComponents() {
     }
 }
 
-void TMolPropsForm::ShowCurParams(const TMolecule& mol) {
+void TMolPropsForm::ShowCurParams(const TMolecule& mol, const TResultData* results) {
     FMol = &mol;
+    FResults = results;
     UpdateComponents();
     show();
     raise();

@@ -2,7 +2,6 @@
 // "Molecular properties": a molecule's bond lengths, angles, modes
 // and average lengths per element pair as a two-column table.
 #include <QDialog>
-#include <functional>
 
 #include "tools/molecule_parameters.h"
 
@@ -11,16 +10,16 @@ class QLineEdit;
 class TOriginGrid;
 class TJobData;
 class TMolecule;
+class TResultData;
 
 class TMolPropsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TMolPropsForm(QWidget* parent = nullptr);
-    // Shows the table of mol, which the window then follows.
-    void ShowCurParams(const TMolecule& mol);
+    // Shows the table of mol, which the window then follows; each update lists the modes of the
+    // job of results that MolPropsFreqJob picks (the one selected in the results tree).
+    void ShowCurParams(const TMolecule& mol, const TResultData* results = nullptr);
     void UpdateComponents();
-    // The job whose modes are listed, asked at each update.
-    std::function<const TJobData*()> FreqJob;
 
     TOriginGrid* OriginGrid1 = nullptr;
     QComboBox* AllOrSelCombo = nullptr;
@@ -33,6 +32,7 @@ protected:
 
 private:
     const TMolecule* FMol = nullptr;
+    const TResultData* FResults = nullptr;
 };
 
 TMolPropsForm& MolPropsForm();

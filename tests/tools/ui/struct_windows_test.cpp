@@ -28,6 +28,10 @@
 #include "installed_scene.h"
 #include "scene/shown_vectors.h"
 #include "tools/reference_scan.h"
+#include "readers/reader_registry.h"
+#include "results/file_kind.h"
+#include "results/result_data.h"
+#include "tools/ui/molecule_parameters_form.h"
 #include "tools/ui/residues_form.h"
 #include "tools/ui/selection_windows.h"
 #include "tools/ui/style_pickers.h"
@@ -260,6 +264,35 @@ TEST(StructWindows, InertiaAndRadiiWindows) {
     EXPECT_TRUE(lines[3].startsWith("C: "));
     r.hide();
     qv::Paths::SetDataDir({});
+}
+
+// The parameters table lists the modes of the job selected in the results (one of five jobs has them).
+TEST(StructWindows, ParametersTableListsTheModesOfTheSelectedJob) {
+    const char* file = "gaussian/obabel__methane-pointgroup.g09";
+    QV_REQUIRE_TESTDATA(file);
+    RegisterAllReaders();
+    TResultData data;
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 5);
+    SetCurrent({"C 0 0 0", "H 0.63 0.63 0.63"});
+    TMolPropsForm& f = MolPropsForm();
+    const auto modes = [&f] {
+        int n = 0;
+        for (int r = 1; r < f.OriginGrid1->RowCount(); ++r) n += f.OriginGrid1->Cells(0, r).rfind("W", 0) == 0;
+        return n;
+    };
+    for (const auto& [selected, count] : {std::pair{-1, 0}, {0, 0}, {1, 9}}) {
+        data.SelectedJob = selected;
+        f.ShowCurParams(CurrentMolecule(), &data);
+        EXPECT_EQ(modes(), count) << selected;
+    }
+    // The window follows the selection at each update.
+    data.SelectedJob = 0;
+    f.UpdateComponents();
+    EXPECT_EQ(modes(), 0);
+    f.ShowCurParams(CurrentMolecule());
+    f.hide();
 }
 
 TEST(StructWindows, ResidueDividerOnTheWaterBox) {
