@@ -176,23 +176,24 @@ void TNMRShowForm::CoreToControls() {
     RecalcEnabled();
 }
 
-void TNMRShowForm::ShowAnyValues(const TStepGeometry& geometry, int propnum, bool isNMR) {
+bool TNMRShowForm::ShowAnyValues(const TStepGeometry& geometry, int propnum, bool isNMR) {
     FResults.JoinOf(geometry);
-    if (isNMR) ShowValues(geometry, propnum, true, 183.6, false, true);
-    else ShowValues(geometry, propnum, false, 0, true, false);
+    if (isNMR) return ShowValues(geometry, propnum, true, 183.6, false, true);
+    return ShowValues(geometry, propnum, false, 0, true, false);
 }
 
-void TNMRShowForm::ShowValues(const TStepGeometry& geometry, int propnum, bool recalcvals, double recalcbase,
+bool TNMRShowForm::ShowValues(const TStepGeometry& geometry, int propnum, bool recalcvals, double recalcbase,
                               bool recalcplus, bool isnmr) {
     Core.SetFromGeometry(geometry, propnum);
     Core.TypeIntensChecked = TypeIntensCheck->isChecked();
     Core.ShowValues(recalcvals, recalcbase, recalcplus, isnmr, *OriginGrid1);
     CoreToControls();
     // Captions are saved once per opening and given back on closing.
-    if (!FShown && ShowAtomNumbers) ShowAtomNumbers();
+    const bool opened = !FShown;
     FShown = true;
     show();
     raise();
+    return opened;
 }
 
 bool TNMRShowForm::UpdateOutGrid(bool withintensities) {

@@ -24,8 +24,10 @@ public:
     explicit TNMRShowForm(QWidget* parent = nullptr);
     ~TNMRShowForm() override;
 
-    void ShowAnyValues(const TStepGeometry& geometry, int propnum, bool isNMR);
-    void ShowValues(const TStepGeometry& geometry, int propnum, bool recalcvals, double recalcbase, bool recalcplus,
+    // Both show the window with the values; true when it opened now (it was not shown), for the
+    // caller to show atom numbers on the main picture until the window closes (RestoreCaptions).
+    bool ShowAnyValues(const TStepGeometry& geometry, int propnum, bool isNMR);
+    bool ShowValues(const TStepGeometry& geometry, int propnum, bool recalcvals, double recalcbase, bool recalcplus,
                     bool isnmr);
     // The table from the group list; false (the message shown) when the base is no number.
     bool UpdateOutGrid(bool withintensities);
@@ -33,8 +35,7 @@ public:
     void ShowNMRSpectrum();
     void UpdateAtomClick(int z);
 
-    // The main window's picture: atom numbers on opening, the saved captions back on closing.
-    std::function<void()> ShowAtomNumbers;
+    // The main window's picture gets its saved captions back when the window closes.
     std::function<void()> RestoreCaptions;
 
     TNMRTableCore Core;

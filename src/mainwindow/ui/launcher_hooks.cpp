@@ -46,11 +46,6 @@ void ShowMOenergiesdiagram1Click(TResultData& results) {
 
 void ConnectPropertyTables(TMainForm& form) {
     TNMRShowForm& nmr = NMRShowForm();
-    nmr.ShowAtomNumbers = [&form] {
-        SaveAtomicCaptionsAndShowNumbers(form.Core.Doc.Molecule);
-        form.Core.GenerateScene();
-        form.Core.OrderDrawing(true);
-    };
     nmr.RestoreCaptions = [&form] {
         RestoreAtomicCaptions(form.Core.Doc.Molecule);
         form.Core.GenerateScene();
@@ -59,7 +54,12 @@ void ConnectPropertyTables(TMainForm& form) {
 }
 
 bool TExplorerWindows::operator()(const TAtomicPropsRequest& r) const {
-    NMRShowForm().ShowAnyValues(*r.Geometry, r.PropNum, r.IsNMR);
+    // Opened now: the main picture shows atom numbers until the window closes.
+    if (NMRShowForm().ShowAnyValues(*r.Geometry, r.PropNum, r.IsNMR)) {
+        SaveAtomicCaptionsAndShowNumbers(FForm.Core.Doc.Molecule);
+        FForm.Core.GenerateScene();
+        FForm.Core.OrderDrawing(true);
+    }
     return true;
 }
 bool TExplorerWindows::operator()(const TSpinSpinConstsRequest& r) const {

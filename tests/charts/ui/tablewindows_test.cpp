@@ -202,9 +202,8 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     TNMRShowForm w;
     int numbers = 0, restored = 0;
     std::vector<double> x, y;
-    w.ShowAtomNumbers = [&] { ++numbers; };
     w.RestoreCaptions = [&] { ++restored; };
-    w.ShowAnyValues(geom, nmr, true);
+    numbers += w.ShowAnyValues(geom, nmr, true); // opened now: the picture is to show atom numbers
     charttest::ShowAndSettle(&w);
     EXPECT_EQ(numbers, 1);
     EXPECT_TRUE(w.PrepareNMRButton->isVisible());
@@ -265,6 +264,11 @@ TEST_F(TableWindows, NMRTableOfARealFile) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(w.Core.FAtomsCount, 0);
+    // Opened again the numbers are asked for once more, not while it stays open.
+    EXPECT_TRUE(w.ShowAnyValues(geom, nmr, true));
+    EXPECT_FALSE(w.ShowAnyValues(geom, nmr, true));
+    w.close();
+    EXPECT_EQ(restored, 2);
 }
 
 TEST_F(TableWindows, CouplingAndExtractedTables) {
