@@ -1,7 +1,6 @@
 #include "results/hints.h"
 
 #include "results/options.h"
-#include "platform/notifier.h"
 
 bool HintWindowsAllowed = false;
 
@@ -123,9 +122,4 @@ bool TWarningState::Hide(bool donotshownexttime) {
     Options.ShowSpecialWarnings[static_cast<size_t>(FOptionsNotShowNumber)] = false;
     Options.Save();
     return true;
-}
-
-void AskFoundErrors(const std::vector<std::string>& errors) {
-    for (const std::string& e : errors)
-        if (!qv::GetNotifier().AskYesNo("Найдена ошибка\n\n" + e, true)) return;
 }

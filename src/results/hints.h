@@ -47,10 +47,6 @@ public:
 // when there is neither (then there is nothing to show).
 std::string SpecialWarningText(int num, const std::string& own);
 
-// The errors an analysis of a read file found, each asked about in a box "Найдена ошибка" after
-// the file is read: Yes (Retry) shows the next, No (Cancel) stops the boxes of this analysis.
-void AskFoundErrors(const std::vector<std::string>& errors);
-
 // Hint and warning windows appear only in the interactive program: the
 // conversion mode and tests never show them.
 extern bool HintWindowsAllowed;

@@ -158,6 +158,11 @@ void ShowSpecialWarning(int num, const std::string& text) {
     if (!shown.empty()) ShowWarningForm()->DoShowWarning(shown, num);
 }
 
+void AskFoundErrors(const std::vector<std::string>& errors) {
+    for (const std::string& e : errors)
+        if (!qv::GetNotifier().AskYesNo("Найдена ошибка\n\n" + e, true)) return;
+}
+
 void ShowReadNotes(const std::vector<TReadNote>& notes) {
     for (const TReadNote& n : notes) {
         if (!n.Errors.empty()) {

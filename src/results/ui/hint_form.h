@@ -63,7 +63,10 @@ TShowWarningForm* ShowWarningForm();
 
 // Special warning num in the warning window, unless the user switched it off.
 void ShowSpecialWarning(int num, const std::string& text);
+// The errors an analysis of a read file found, each asked about in a box "Найдена ошибка" after
+// the file is read: Yes (Retry) shows the next, No (Cancel) stops the boxes of this analysis.
+void AskFoundErrors(const std::vector<std::string>& errors);
 // The notes of a read file, in order: a hint is shown by the hint window one time in five
 // (a random draw), a warning by ShowSpecialWarning, the errors of an analysis by AskFoundErrors. The main window installs it as
-// the ShowReadNotes hook of its results and of the spectrum window.
+// the ShowReadNotes hook of its results; the spectrum window and the jobs tools call it.
 void ShowReadNotes(const std::vector<TReadNote>& notes);
