@@ -32,7 +32,6 @@
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "results/reader_settings.h"
-#include "tools/tool_scene_objects.h"
 
 #include <algorithm>
 #include <cctype>
@@ -122,7 +121,7 @@ void TMainWindowCore::ClearTempSourceList() {
 
 void TMainWindowCore::ClearAll() {
     // Tool windows that draw over the molecule close before it goes.
-    CloseToolSceneWindows();
+    Show(TMoleculeClearingNote{});
     // The results tree points into the container: it is emptied first.
     Show(THideResultsNote{});
     Doc.Molecule.ClearMolecule();

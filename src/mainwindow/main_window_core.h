@@ -35,6 +35,7 @@ constexpr std::int64_t NoSourceFileSize = 700000000;
 // TMainForm).
 struct TShowResultsNote { int JobNum = 0; };    // the results tree with that job focused
 struct THideResultsNote {};
+struct TMoleculeClearingNote {};                // the molecule goes: tool windows that draw over it or build on it close
 struct TViewModeNote { int Mode = 0; };         // the panels of a view mode
 struct TEnableModesNote { TPossibleModes Modes; };
 struct TCaptionNote {};                          // the caption follows the file and molecule
@@ -43,7 +44,7 @@ struct TGeometryNote {};                         // the results window showed an
 struct TResultViewsNote {};                      // the results window's focus moved: its description and Source views follow
 struct TStatusNote { std::string Text; };
 struct TMessageNote { std::string Text; };       // a message that the user must see
-using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TViewModeNote, TEnableModesNote,
+using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TMoleculeClearingNote, TViewModeNote, TEnableModesNote,
                                      TCaptionNote, TFormulaNote, TGeometryNote, TResultViewsNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
                                      TSelectedNumbersNote, TStatisticsNote, TResiduesNote, TSelectionNote,
                                      TParameterNote>;

@@ -170,6 +170,7 @@ void TMainForm::InstallCoreHooks() {
                            FConspect->clear();
                            FResultsDock->HideResults();
                        },
+                       [this](const TMoleculeClearingNote&) { CloseWindowsOverMolecule(*this); },
                        [this](const TViewModeNote& n) {
                            ShowViewMode(n.Mode);
                            // The view modes decide who owns the keyboard.
