@@ -179,6 +179,9 @@ public:
     // windows that follow first, then the view's request, the scene built anew once and the frame
     // drawn once. Nothing while a user action runs: its end takes the changes.
     void TakeChanges();
+    // A preview window's structure drawn into the picture at the given size (the view it asks
+    // for applied; the main view comes back when the preview ends); empty after an error.
+    TBitmap32 PreviewFrame(int w, int h);
     // A change the core shows with the others (at once outside a user action).
     void NoteChange(const TDocumentChange& change);
     // One user action (an open, a command): the changes within it are shown once, at its end.
@@ -208,6 +211,11 @@ private:
     TDocumentChange FPending;
     // DrawOnImage asked for the frame (drawn also while the motion loop runs).
     bool FFrameOrdered = false;
+    // Puts the picture's view back after a preview showed its structure with it; empty while no
+    // preview was drawn.
+    std::function<void()> FPreviewView;
+    // The view back once no preview runs; whether it was.
+    bool RestoreViewAfterPreview();
     // The caption, status and windows that follow a change; then the view, the scene and the frame.
     void ShowChangeNotes(const TDocumentChange& change);
     void DrawChange(const TDocumentChange& change, bool frameordered);

@@ -66,7 +66,9 @@ public:
 
     void PreparePreview();
     void EndPreview();
-    bool PreviewEnabled() const { return FPreviewEnabled; }
+    // Whether the molecule shows this window's preview (another window's claim or the main
+    // picture's drawing ends it).
+    bool PreviewEnabled() const;
     void DrawPreview();
     void TurnPreview(int dx, int dy);
 
@@ -113,10 +115,7 @@ private:
     std::unique_ptr<TJobsDataBase> FOwnedBase;
     TJobsTreeCategory CurTreeCategory = jtcStandard;
     TViewState CurViewState = vsViewMol;
-    bool FPreviewEnabled = false;
     bool FDragging = false;
-    // Puts the main picture's view back when the preview ends (the preview fits it to its jobs).
-    std::function<void()> FMainView;
     QMetaObject::Connection FActivationWatch;
     int lastx = 0, lasty = 0;
     TParserList FSourceList;

@@ -33,7 +33,6 @@
 #include "jobs/tool_read_notes.h"
 #include "jobs/ui/jobs_archive_menu.h"
 #include "jobs/ui/scripts_menu.h"
-#include "molecule/ui/molecule_window_hooks.h"
 #include "mainwindow/ui/file_associations_form.h"
 #include "mainwindow/ui/save_menu.h"
 #include "mainwindow/ui/save_picture_dialog.h"
@@ -140,7 +139,7 @@ const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
         &TMainForm::InstallCoreHooks,          &TMainForm::InstallResultsWindowHooks,
         &TMainForm::InstallReadNoteHooks,
         &TMainForm::InstallSpectrumWarningHooks,
-        &TMainForm::InstallPictureInputHooks,  &TMainForm::InstallEditCommandHooks,
+        &TMainForm::InstallEditCommandHooks,
         &TMainForm::InstallZmatrixBuildHooks,
     };
     return installers;
@@ -243,7 +242,6 @@ void TMainForm::InstallSpectrumWarningHooks() {
     SpectrumWarningWindow().Show = ShowReadNotes;
 }
 
-void TMainForm::InstallPictureInputHooks() { FPictureInput->InstallHooks(); }
 
 void TMainForm::InstallEditCommandHooks() { FEditCommands->InstallHooks(); }
 
@@ -467,7 +465,6 @@ bool TMainForm::DrawFinePending() const { return drawfinetimer->isActive(); }
 void TMainForm::RenderAndShow(bool recount2d) {
     TPicture& pic = Core.Picture;
     CancelDrawFine();
-    EndScenePreview();
     const int w = FPicture->width(), h = FPicture->height();
     if (pic.ImageWidth != w || pic.ImageHeight != h) {
         pic.ImageWidth = w;

@@ -107,7 +107,6 @@ private:
     void InstallResultsWindowHooks();
     void InstallReadNoteHooks();
     void InstallSpectrumWarningHooks();
-    void InstallPictureInputHooks();
     void InstallEditCommandHooks();
     void InstallZmatrixBuildHooks();
     void SaveQvd();

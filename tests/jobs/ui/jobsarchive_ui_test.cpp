@@ -7,6 +7,7 @@
 #include "jobs/ui/check_list_box.h"
 #include "jobs/ui/directory_scan_forms.h"
 #include "molecule/current_molecule.h"
+#include "molecule/scene_preview.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
@@ -209,14 +210,10 @@ TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {
 TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
     Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
     // The previous owner of the shared scene gives its preview up.
-    int fragmentends = 0;
     int dummy = 0;
-    ClaimScenePreview(&dummy, [&] {
-        ++fragmentends;
-        ReleaseScenePreview(&dummy);
-    });
+    ClaimScenePreview(CurrentMolecule(), &dummy);
     f.ShowData(base);
-    EXPECT_EQ(fragmentends, 1);
+    EXPECT_FALSE(ScenePreviewOwnedBy(CurrentMolecule(), &dummy));
     ASSERT_TRUE(f.PreviewEnabled());
     Select(Find("ethylene.log"));
     ASSERT_NE(f.CurJob(), nullptr);
