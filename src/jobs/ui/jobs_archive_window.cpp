@@ -75,7 +75,7 @@ void RemoveJobNodes(QTreeWidgetItem* item, const std::set<const TJobInfo*>& jobs
 
 } // namespace jobsbaseform_detail
 
-Tjobsbaseform::Tjobsbaseform(QWidget* parent, TMolecule& mol, TPicture& pic) : QDialog(parent), FPicture(pic), FMolecule(mol) {
+Tjobsbaseform::Tjobsbaseform(QWidget* parent, TMolecule& mol) : QDialog(parent), FMolecule(mol) {
     using namespace jobsbaseform_detail;
     setWindowTitle("Jobs archive");
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -573,7 +573,7 @@ bool Tjobsbaseform::eventFilter(QObject* obj, QEvent* e) {
     return QDialog::eventFilter(obj, e);
 }
 
-Tjobsbaseform& JobsBaseForm(QWidget& owner, TMolecule& mol, TPicture& pic) { return styleforms::FormOf<Tjobsbaseform>(owner, mol, pic); }
+Tjobsbaseform& JobsBaseForm(QWidget& owner, TMolecule& mol) { return styleforms::FormOf<Tjobsbaseform>(owner, mol); }
 
 Tjobsbaseform* ExistingJobsBaseForm(QWidget& owner) {
     return owner.findChild<Tjobsbaseform*>(QString(), Qt::FindDirectChildrenOnly);
