@@ -21,6 +21,7 @@
 #include "readers/reader_registry.h"
 #include "scene/isosurface_figures.h"
 #include "scene/molecule_view.h"
+#include "molecule/scene_preview.h"
 #include "scene/scene_build.h"
 #include "scene/scheme_list_state.h"
 #include "render/sphere_sqrt_table.h"
@@ -32,7 +33,6 @@
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "results/reader_settings.h"
-#include "tools/tool_scene_objects.h"
 
 #include <algorithm>
 #include <cctype>
@@ -122,7 +122,7 @@ void TMainWindowCore::ClearTempSourceList() {
 
 void TMainWindowCore::ClearAll() {
     // Tool windows that draw over the molecule close before it goes.
-    CloseToolSceneWindows();
+    Show(TMoleculeClearingNote{});
     // The results tree points into the container: it is emptied first.
     Show(THideResultsNote{});
     Doc.Molecule.ClearMolecule();
@@ -264,17 +264,52 @@ void TMainWindowCore::TakeChanges() {
 }
 
 void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordered) {
+    // A preview that ended by its window's hand gave the molecule back: the view comes back
+    // before the scene is built.
+    RestoreViewAfterPreview();
     if (!change.View.Empty()) ApplyViewRequest(Picture, Doc.Molecule, change.View, SurfaceCentre(Scene));
     if (change.Scene && FSceneWanted) BuildScene();
     // While the motion loop runs it draws every frame itself.
     if (change.Redraws() && (frameordered || !MotionLoopRunning)) {
         FNeedImageRepaint = true;
         if (BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow) {
+            // The picture shows the document: a running preview gives the molecule back first.
+            if (EndScenePreview(Doc.Molecule)) {
+                RestoreViewAfterPreview();
+                GenerateScene();
+            }
             Hooks.RenderAndShow(change.Recount2d);
             ++FramesRendered;
             FNeedImageRepaint = false;
         }
     }
+}
+
+bool TMainWindowCore::RestoreViewAfterPreview() {
+    if (!FPreviewView || ScenePreviewRunning(Doc.Molecule)) return false;
+    std::exchange(FPreviewView, nullptr)();
+    return true;
+}
+
+TBitmap32 TMainWindowCore::PreviewFrame(int w, int h) {
+    TMolecule& mol = Doc.Molecule;
+    if (!FPreviewView) FPreviewView = SaveView(Picture);
+    const int ow = Picture.ImageWidth, oh = Picture.ImageHeight;
+    Picture.ImageWidth = w;
+    Picture.ImageHeight = h;
+    // The view fits the previewed structure into the preview, not into the main picture.
+    ApplyViewRequest(Picture, mol, std::exchange(mol.Changes.View, {}));
+    TBitmap32 frame;
+    try {
+        ::GenerateScene(Picture, Scene, mol);
+        DrawImageScene(Picture, true);
+        frame = Picture.SceneBitmap;
+    } catch (const std::exception&) {
+        frame = TBitmap32();
+    }
+    Picture.ImageWidth = ow;
+    Picture.ImageHeight = oh;
+    return frame;
 }
 
 void TMainWindowCore::ShowChangeNotes(const TDocumentChange& change) {

@@ -35,6 +35,7 @@ constexpr std::int64_t NoSourceFileSize = 700000000;
 // TMainForm).
 struct TShowResultsNote { int JobNum = 0; };    // the results tree with that job focused
 struct THideResultsNote {};
+struct TMoleculeClearingNote {};                // the molecule goes: tool windows that draw over it or build on it close
 struct TViewModeNote { int Mode = 0; };         // the panels of a view mode
 struct TEnableModesNote { TPossibleModes Modes; };
 struct TCaptionNote {};                          // the caption follows the file and molecule
@@ -43,7 +44,7 @@ struct TGeometryNote {};                         // the results window showed an
 struct TResultViewsNote {};                      // the results window's focus moved: its description and Source views follow
 struct TStatusNote { std::string Text; };
 struct TMessageNote { std::string Text; };       // a message that the user must see
-using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TViewModeNote, TEnableModesNote,
+using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TMoleculeClearingNote, TViewModeNote, TEnableModesNote,
                                      TCaptionNote, TFormulaNote, TGeometryNote, TResultViewsNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
                                      TSelectedNumbersNote, TStatisticsNote, TResiduesNote, TSelectionNote,
                                      TParameterNote>;
@@ -178,6 +179,9 @@ public:
     // windows that follow first, then the view's request, the scene built anew once and the frame
     // drawn once. Nothing while a user action runs: its end takes the changes.
     void TakeChanges();
+    // A preview window's structure drawn into the picture at the given size (the view it asks
+    // for applied; the main view comes back when the preview ends); empty after an error.
+    TBitmap32 PreviewFrame(int w, int h);
     // A change the core shows with the others (at once outside a user action).
     void NoteChange(const TDocumentChange& change);
     // One user action (an open, a command): the changes within it are shown once, at its end.
@@ -207,6 +211,11 @@ private:
     TDocumentChange FPending;
     // DrawOnImage asked for the frame (drawn also while the motion loop runs).
     bool FFrameOrdered = false;
+    // Puts the picture's view back after a preview showed its structure with it; empty while no
+    // preview was drawn.
+    std::function<void()> FPreviewView;
+    // The view back once no preview runs; whether it was.
+    bool RestoreViewAfterPreview();
     // The caption, status and windows that follow a change; then the view, the scene and the frame.
     void ShowChangeNotes(const TDocumentChange& change);
     void DrawChange(const TDocumentChange& change, bool frameordered);

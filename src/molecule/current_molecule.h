@@ -157,6 +157,8 @@ struct TCurrentMoleculeState {
     // The backup slot, and whether it holds a molecule.
     TMoleculeBackup OldMolecule;
     bool FMoleculeSaved = false;
+    // The window whose preview the molecule shows in place of the saved one (scene_preview.h).
+    const void* PreviewOwner = nullptr;
     // While a whole structure is added (TBulkAddingGuard), labels are refreshed once at the end
     // instead of per atom.
     int BulkAdding = 0;

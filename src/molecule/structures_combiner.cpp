@@ -4,17 +4,11 @@
 #include "molecule/atom_bond_objects.h"
 #include "platform/notifier.h"
 
-void TStructuresCombiner::SceneChanged() const {
-    if (FSceneChanged)
-        FSceneChanged();
-    else
-        FMol->NoteChange({.Frame = true});
-}
+void TStructuresCombiner::SceneChanged() const { FMol->NoteChange({.Scene = true}); }
 
 void TStructuresCombiner::Start(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela,
-                                const std::vector<int>& selb, std::function<void()> scenechanged) {
+                                const std::vector<int>& selb) {
     FMol = &mol;
-    FSceneChanged = std::move(scenechanged);
     FStructA = a;
     FStructB = b;
     FSelAtomsA = sela;

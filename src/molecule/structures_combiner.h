@@ -2,7 +2,6 @@
 // The structures combiner: two structures A (this copy's) and B (another copy's, already placed on
 // A by their selected subunits) shown together as the molecule worked on, with atoms of either
 // erased, until the user applies the combination or cancels.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,10 +31,9 @@ public:
     TCombinerShow FShow = csBoth;
     bool FShowErasen = true;
 
-    // Works on mol until the next Start (nothing is done before the first). scenechanged rebuilds the scene and redraws after each
-    // change of mol (without it the picture is only redrawn).
-    void Start(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb,
-               std::function<void()> scenechanged);
+    // Works on mol until the next Start (nothing is done before the first). Each change of mol is
+    // noted in its change record as a new scene, which the window's core builds and draws.
+    void Start(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb);
     void InitMainMolsData();
     // Rebuilds the molecule from the shown structures.
     void ShowMol(bool showerasenasdummies);
@@ -51,6 +49,5 @@ public:
 
 private:
     TMolecule* FMol = nullptr;
-    std::function<void()> FSceneChanged;
     void SceneChanged() const;
 };

@@ -4,7 +4,6 @@
 #include "scene/scheme_list_state.h"
 
 #include <algorithm>
-#include <map>
 
 TToolSceneShow::~TToolSceneShow() {
     TScene& scene = FScene;
@@ -94,23 +93,4 @@ void TToolSceneShow::Remove() {
         iso.Enabled = true;
     FIsoHidden = false;
     FShown = false;
-}
-
-namespace toolsceneshowimpl {
-std::map<const void*, std::function<void()>>& Closers() {
-    static std::map<const void*, std::function<void()>> m;
-    return m;
-}
-} // namespace toolsceneshowimpl
-
-void RegisterToolSceneWindow(const void* owner, std::function<void()> close) {
-    toolsceneshowimpl::Closers()[owner] = std::move(close);
-}
-
-void UnregisterToolSceneWindow(const void* owner) { toolsceneshowimpl::Closers().erase(owner); }
-
-void CloseToolSceneWindows() {
-    auto closers = toolsceneshowimpl::Closers();
-    for (auto& [owner, close] : closers)
-        if (close) close();
 }

@@ -6,7 +6,6 @@
 #include "scene/shown_vectors.h"
 #include "scene/tool_spheres.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +48,3 @@ private:
     bool FIsoHidden = false;
     int FHiddenCount = 0, FHiddenTrCount = 0;
 };
-
-// Windows that show objects of a molecule register a closer; the main window's "Clear" and
-// opening call CloseToolSceneWindows() before the molecule goes.
-void RegisterToolSceneWindow(const void* owner, std::function<void()> close);
-void UnregisterToolSceneWindow(const void* owner);
-void CloseToolSceneWindows();

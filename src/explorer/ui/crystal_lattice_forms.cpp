@@ -15,6 +15,7 @@
 #include "foundation/number_format.h"
 #include "foundation/text_numbers.h"
 #include "foundation/ui/window_placement.h"
+#include "molecule/current_molecule.h"
 #include "scene/shown_vectors.h"
 
 namespace crystlatticeforms {
@@ -30,13 +31,12 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
     return lines;
 }
 
-void AddArrows(TPicture* pic, TShownVectors* shown, const TVect& a, const TVect& b, const TVect& c,
-               const std::function<void()>& redraw) {
+void AddArrows(TPicture* pic, TShownVectors* shown, const TVect& a, const TVect& b, const TVect& c, TMolecule* mol) {
     if (!shown || !pic) return;
     shown->AddLabeledSimpleCustomVector(*pic, TVect{0, 0, 0}, a, "A");
     shown->AddLabeledSimpleCustomVector(*pic, TVect{0, 0, 0}, b, "B");
     shown->AddLabeledSimpleCustomVector(*pic, TVect{0, 0, 0}, c, "C");
-    if (redraw) redraw();
+    if (mol) mol->NoteChange({.Scene = true, .Recount2d = true});
 }
 
 void AddOkCancel(QDialog* d, QVBoxLayout* lay, QPushButton*& ok, QPushButton*& cancel) {
@@ -158,7 +158,7 @@ bool TChooseRedefLaticceParamsForm::GetNewABC(const TVect& olda, const TVect& ol
 }
 
 void TChooseRedefLaticceParamsForm::ShowVectorsOnImage() {
-    if (FHasResVects) crystlatticeforms::AddArrows(Picture, Shown, FResAvect, FResBvect, FResCvect, Redraw);
+    if (FHasResVects) crystlatticeforms::AddArrows(Picture, Shown, FResAvect, FResBvect, FResCvect, Mol);
 }
 
 TChooseRedefLaticceParamsForm& ChooseRedefLaticceParamsForm() {
@@ -283,7 +283,7 @@ void TRedefLatForMilForm::AngsEditChange(QLineEdit* angs, QLineEdit* frac) {
 }
 
 void TRedefLatForMilForm::ShowVectorsOnImage() {
-    crystlatticeforms::AddArrows(Picture, Shown, FResAVect, FResBVect, FResCVect, Redraw);
+    crystlatticeforms::AddArrows(Picture, Shown, FResAVect, FResBVect, FResCVect, Mol);
 }
 
 void TRedefLatForMilForm::ReadOptions(TCellCutOptions& options) const {

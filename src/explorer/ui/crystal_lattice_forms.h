@@ -2,7 +2,6 @@
 // "Redefine cells" (new lattice vectors as integer combinations of the old ones) and "Cleave
 // surface parameters" (the slab cut from the cell of a Miller plane).
 #include <QDialog>
-#include <functional>
 
 #include "foundation/geometry.h"
 #include "molecule/cell_standard.h"
@@ -13,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TMolecule;
 class TShownVectors;
 struct TPicture;
 
@@ -30,10 +30,10 @@ public:
     void ShowVectorsOnImage();
 
     // The vectors the arrows are added to (none: no arrows), the picture whose scheme styles
-    // them, and the redraw after them.
+    // them, and the molecule whose change record asks for the scene with them.
     TShownVectors* Shown = nullptr;
     TPicture* Picture = nullptr;
-    std::function<void()> Redraw;
+    TMolecule* Mol = nullptr;
 
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* AvectLabel = nullptr;
@@ -84,7 +84,7 @@ public:
 
     TShownVectors* Shown = nullptr;
     TPicture* Picture = nullptr;
-    std::function<void()> Redraw;
+    TMolecule* Mol = nullptr;
 
     QPlainTextEdit* RedLatParamsMemo = nullptr;
     QLabel* AvectLabel = nullptr;

@@ -15,7 +15,7 @@
 #include <functional>
 #include <utility>
 
-void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol, TPicture& pic) {
+void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol) {
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     std::string dir;
     bool addtobase = false;
@@ -27,7 +27,7 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol, TPicture& p
     }
     // The scan's log, warnings and hints of the readers open over the archive window that shows
     // the jobs.
-    Tjobsbaseform& window = JobsBaseForm(owner, mol, pic);
+    Tjobsbaseform& window = JobsBaseForm(owner, mol);
     const TOpenedFrom log(&ScanLogWindow(), &window);
     const TDialogOpenerScope over(&window);
     std::unique_ptr<TJobsDataBase> temporary;
@@ -42,11 +42,11 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol, TPicture& p
         window.ShowData(*shown);
 }
 
-void ViewContentsOfJobsArchive(QWidget& owner, TMolecule& mol, TPicture& pic) {
+void ViewContentsOfJobsArchive(QWidget& owner, TMolecule& mol) {
     if (qv::RefuseWhileBusy()) return; // a loop (a scan) may work on the archive
     TJobsDataBase& base = MainJobsBase();
     if (!base.FLoaded) base.Load();
-    JobsBaseForm(owner, mol, pic).ShowData(base);
+    JobsBaseForm(owner, mol).ShowData(base);
 }
 
 void ClearJobsArchive(QWidget& owner) {
@@ -62,7 +62,7 @@ void ClearJobsArchive(QWidget& owner) {
     if (shown) window->UpdateTree();
 }
 
-void BuildJobsArchiveMenu(QWidget* parent, TMolecule& mol, TPicture& pic, QMenu* tools) {
+void BuildJobsArchiveMenu(QWidget* parent, TMolecule& mol, QMenu* tools) {
     QMenu* m = tools->addMenu("Jobs archive");
     auto item = [parent, m](const char* name, const char* caption, std::function<void()> fn) {
         QAction* a = m->addAction(caption);
@@ -70,8 +70,8 @@ void BuildJobsArchiveMenu(QWidget* parent, TMolecule& mol, TPicture& pic, QMenu*
         QObject::connect(a, &QAction::triggered, parent, fn);
     };
     item("Scandirectoriesandshowfoundjobs1", "Scan directories and show found Gaussian jobs",
-         [parent, &mol, &pic] { ScanDirectoriesAndShowFoundJobs(*parent, mol, pic); });
+         [parent, &mol] { ScanDirectoriesAndShowFoundJobs(*parent, mol); });
     item("Viewcontentsofthejobsarchive1", "View contents of the jobs archive",
-         [parent, &mol, &pic] { ViewContentsOfJobsArchive(*parent, mol, pic); });
+         [parent, &mol] { ViewContentsOfJobsArchive(*parent, mol); });
     item("Clearjobsarchive1", "Clear jobs archive", [parent] { ClearJobsArchive(*parent); });
 }

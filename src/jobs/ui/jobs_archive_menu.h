@@ -2,15 +2,14 @@
 // The "Jobs archive" submenu of the main window's Tools menu.
 class QMenu;
 class QWidget;
-struct TPicture;
 class TMolecule;
 
-// The archive window is kept by parent and previews jobs in pic, putting them into mol.
-void BuildJobsArchiveMenu(QWidget* parent, TMolecule& mol, TPicture& pic, QMenu* tools);
+// The archive window is kept by parent and previews jobs, putting them into mol.
+void BuildJobsArchiveMenu(QWidget* parent, TMolecule& mol, QMenu* tools);
 
 // "Scan directories and show found Gaussian jobs".
-void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol, TPicture& pic);
+void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol);
 // "View contents of the jobs archive".
-void ViewContentsOfJobsArchive(QWidget& owner, TMolecule& mol, TPicture& pic);
+void ViewContentsOfJobsArchive(QWidget& owner, TMolecule& mol);
 // "Clear jobs archive", after the question.
 void ClearJobsArchive(QWidget& owner);

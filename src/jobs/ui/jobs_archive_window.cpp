@@ -7,13 +7,13 @@
 #include "jobs/ui/jobs_filter_form.h"
 #include "jobs/ui/archive_dialogs.h"
 #include "molecule/current_molecule.h"
+#include "molecule/scene_preview.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "render/draw_frame.h"
 #include "results/load_lines.h"
 #include "results/ui/source_view.h"
-#include "scene/molecule_view.h"
 #include "scene/ui/style_form_helpers.h"
 
 #include <utility>
@@ -75,7 +75,7 @@ void RemoveJobNodes(QTreeWidgetItem* item, const std::set<const TJobInfo*>& jobs
 
 } // namespace jobsbaseform_detail
 
-Tjobsbaseform::Tjobsbaseform(QWidget* parent, TMolecule& mol, TPicture& pic) : QDialog(parent), FPicture(pic), FMolecule(mol) {
+Tjobsbaseform::Tjobsbaseform(QWidget* parent, TMolecule& mol) : QDialog(parent), FMolecule(mol) {
     using namespace jobsbaseform_detail;
     setWindowTitle("Jobs archive");
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -358,11 +358,10 @@ void Tjobsbaseform::SwitchView(TViewState view) {
 }
 
 void Tjobsbaseform::UpdateComponents() {
-    TPicture& pic = FPicture;
     const TJobInfo* job = CurJob();
     switch (CurViewState) {
     case vsViewMol:
-        if (!FPreviewEnabled) {
+        if (!PreviewEnabled()) {
             if (OwnsActiveWindow()) PreparePreview();
             return;
         }
@@ -370,15 +369,8 @@ void Tjobsbaseform::UpdateComponents() {
             job->PutToMolecule(FMolecule);
         else
             FMolecule.ClearMolecule();
-        {
-            // The view fits the molecule into the preview, not into the main picture.
-            const int ow = pic.ImageWidth, oh = pic.ImageHeight;
-            pic.ImageWidth = std::max(MolImg->width(), 1);
-            pic.ImageHeight = std::max(MolImg->height(), 1);
-            UpdateShownKoordinates(pic, FMolecule);
-            pic.ImageWidth = ow;
-            pic.ImageHeight = oh;
-        }
+        // The preview's renderer fits the view to it.
+        FMolecule.NoteChange({.View = {.fit = TViewRequest::fitNew}});
         DrawPreview();
         break;
     case vsViewInfo: {
@@ -480,30 +472,28 @@ void Tjobsbaseform::EditProperties() {
 // ---- Preview of the selected job in the shared scene
 
 void Tjobsbaseform::PreparePreview() {
-    if (FPreviewEnabled || !isVisible()) return;
-    FMainView = SaveView(FPicture);
-    BeginScenePreview(FMolecule, this, [this] { EndPreview(); });
-    FPreviewEnabled = true;
+    if (PreviewEnabled() || !isVisible()) return;
+    BeginScenePreview(FMolecule, this);
     if (CurViewState == vsViewMol) UpdateComponents();
 }
 
+bool Tjobsbaseform::PreviewEnabled() const { return ScenePreviewOwnedBy(FMolecule, this); }
+
 void Tjobsbaseform::EndPreview() {
-    if (!FPreviewEnabled) return;
-    FPreviewEnabled = false;
+    if (!PreviewEnabled()) return;
     FDragging = false;
     FinishScenePreview(FMolecule, this);
-    if (std::function<void()> restore = std::exchange(FMainView, nullptr)) restore();
 }
 
 void Tjobsbaseform::DrawPreview() {
-    if (!FPreviewEnabled) return;
+    if (!PreviewEnabled()) return;
     const int w = MolImg->width(), h = MolImg->height();
     if (w < 5 || h < 5 || !MoleculeWindowHooks.PreviewRender) return;
     MolImg->setPixmap(QPixmap::fromImage(MoleculeWindowHooks.PreviewRender(w, h)));
 }
 
 void Tjobsbaseform::TurnPreview(int dx, int dy) {
-    if (!FPreviewEnabled) return;
+    if (!PreviewEnabled()) return;
     TurnScenePreview(FMolecule, dx, dy, MolImg->height());
     DrawPreview();
 }
@@ -583,7 +573,7 @@ bool Tjobsbaseform::eventFilter(QObject* obj, QEvent* e) {
     return QDialog::eventFilter(obj, e);
 }
 
-Tjobsbaseform& JobsBaseForm(QWidget& owner, TMolecule& mol, TPicture& pic) { return styleforms::FormOf<Tjobsbaseform>(owner, mol, pic); }
+Tjobsbaseform& JobsBaseForm(QWidget& owner, TMolecule& mol) { return styleforms::FormOf<Tjobsbaseform>(owner, mol); }
 
 Tjobsbaseform* ExistingJobsBaseForm(QWidget& owner) {
     return owner.findChild<Tjobsbaseform*>(QString(), Qt::FindDirectChildrenOnly);

@@ -21,7 +21,6 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TSourceView;
-struct TPicture;
 class TMolecule;
 
 enum TViewState { vsViewMol = 0, vsViewInfo = 1, vsViewSource = 2 };
@@ -34,8 +33,8 @@ bool AskArchiveQuestion(const std::string& text, const std::string& caption);
 class Tjobsbaseform : public QDialog {
     Q_OBJECT
 public:
-    // Previews jobs in pic, putting each into mol.
-    Tjobsbaseform(QWidget* parent, TMolecule& mol, TPicture& pic);
+    // Previews jobs with the main renderer, putting each into mol.
+    Tjobsbaseform(QWidget* parent, TMolecule& mol);
     ~Tjobsbaseform() override;
 
     // Shows the archive (not owned) or a scan's temporary catalogue (owned until the window closes).
@@ -66,7 +65,9 @@ public:
 
     void PreparePreview();
     void EndPreview();
-    bool PreviewEnabled() const { return FPreviewEnabled; }
+    // Whether the molecule shows this window's preview (another window's claim or the main
+    // picture's drawing ends it).
+    bool PreviewEnabled() const;
     void DrawPreview();
     void TurnPreview(int dx, int dy);
 
@@ -113,10 +114,7 @@ private:
     std::unique_ptr<TJobsDataBase> FOwnedBase;
     TJobsTreeCategory CurTreeCategory = jtcStandard;
     TViewState CurViewState = vsViewMol;
-    bool FPreviewEnabled = false;
     bool FDragging = false;
-    // Puts the main picture's view back when the preview ends (the preview fits it to its jobs).
-    std::function<void()> FMainView;
     QMetaObject::Connection FActivationWatch;
     int lastx = 0, lasty = 0;
     TParserList FSourceList;
@@ -124,11 +122,10 @@ private:
     std::vector<bool> FSourceSel;
 
 private:
-    TPicture& FPicture;
     TMolecule& FMolecule;
 };
 
 // The archive window owner keeps, previewing jobs in pic through mol.
-Tjobsbaseform& JobsBaseForm(QWidget& owner, TMolecule& mol, TPicture& pic);
+Tjobsbaseform& JobsBaseForm(QWidget& owner, TMolecule& mol);
 // The one owner keeps already, or null.
 Tjobsbaseform* ExistingJobsBaseForm(QWidget& owner);

@@ -46,7 +46,7 @@ void Redraw(TMainForm& form) {
 template <class D> void ShowOnPicture(D& d, TMainForm& form) {
     d.Shown = &form.Core.Scene.ShownVectors;
     d.Picture = &form.Core.Picture;
-    d.Redraw = [&form] { Redraw(form); };
+    d.Mol = &form.Core.Doc.Molecule;
 }
 
 } // namespace crystalcommands

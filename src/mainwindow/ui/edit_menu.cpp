@@ -47,26 +47,15 @@ namespace editui_detail {
 
 QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The previewed fragment drawn by the main renderer into an image of the preview's size.
-QImage RenderPreview(TPicture& pic, TScene& scene, TMolecule& mol, int w, int h) {
-    const int ow = pic.ImageWidth, oh = pic.ImageHeight;
-    pic.ImageWidth = w;
-    pic.ImageHeight = h;
+// The previewed structure drawn by the main renderer into an image of the preview's size.
+QImage RenderPreview(TMainWindowCore& core, int w, int h) {
+    const TBitmap32 b = core.PreviewFrame(w, h);
     QImage img;
-    try {
-        GenerateScene(pic, scene, mol);
-        DrawImageScene(pic, true);
-        const TBitmap32& b = pic.SceneBitmap;
-        if (b.width > 0 && b.height > 0) {
-            img = QImage(b.width, b.height, QImage::Format_RGB32);
-            for (int r = 0; r < b.height; ++r)
-                std::memcpy(img.scanLine(r), b.ScanLine(r), static_cast<size_t>(b.width) * sizeof(IntColor));
-        }
-    } catch (const std::exception&) {
-        img = QImage();
+    if (b.width > 0 && b.height > 0) {
+        img = QImage(b.width, b.height, QImage::Format_RGB32);
+        for (int r = 0; r < b.height; ++r)
+            std::memcpy(img.scanLine(r), b.ScanLine(r), static_cast<size_t>(b.width) * sizeof(IntColor));
     }
-    pic.ImageWidth = ow;
-    pic.ImageHeight = oh;
     return img;
 }
 
@@ -138,37 +127,21 @@ TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
     placebutton("AddLabelButton", "Text", "Text", TPlacingKind::Label);
 }
 
-TEditCommandsUi::~TEditCommandsUi() {
-    MoleculeWindowHooks.PreviewRender = nullptr;
-    MoleculeWindowHooks.SceneRebuild = nullptr;
-}
+TEditCommandsUi::~TEditCommandsUi() { MoleculeWindowHooks.PreviewRender = nullptr; }
 
 void TEditCommandsUi::InstallHooks() {
     TMainForm* f = FForm;
     FValueBar->SetStatus = [f](const QString& s) { f->StatusLabel()->setText(s); };
     FValueBar->AfterChange = [this] { SceneChanged(); };
-    FValueBar->EnableShortCuts = [](bool on) {
-        if (MoleculeWindowHooks.Shortcuts) MoleculeWindowHooks.Shortcuts(on);
+    FValueBar->EnableShortCuts = [f](bool on) {
+        if (TPictureInput* input = f->PictureInput()) {
+            if (on)
+                input->EnableShortCuts();
+            else
+                input->DisableShortCuts();
+        }
     };
-    MoleculeWindowHooks.PreviewRender = [this](int w, int h) { return PreviewFrame(w, h); };
-    MoleculeWindowHooks.SceneRebuild = [this] {
-        EndPreviewView();
-        FForm->Core.GenerateScene();
-    };
-}
-
-QImage TEditCommandsUi::PreviewFrame(int w, int h) {
-    TMainWindowCore& core = FForm->Core;
-    TMolecule& mol = core.Doc.Molecule;
-    // The view the previewed structure asked for, in the main picture; the main view comes back
-    // when the preview ends.
-    if (!FPreviewView) FPreviewView = SaveView(core.Picture);
-    ApplyViewRequest(core.Picture, mol, std::exchange(mol.Changes.View, {}));
-    return editui_detail::RenderPreview(core.Picture, core.Scene, mol, w, h);
-}
-
-void TEditCommandsUi::EndPreviewView() {
-    if (std::function<void()> restore = std::exchange(FPreviewView, nullptr)) restore();
+    MoleculeWindowHooks.PreviewRender = [f](int w, int h) { return editui_detail::RenderPreview(f->Core, w, h); };
 }
 
 QAction* TEditCommandsUi::Action(const QString& name) const {

@@ -47,11 +47,6 @@ private:
     QToolBar* FAddObjectBar = nullptr;
     TOverlayPlacingUi* FPlacing = nullptr;
     std::map<QString, QAction*> FActions;
-    // Puts the main picture's view back after a preview showed its structure with it; empty
-    // while no preview was drawn.
-    std::function<void()> FPreviewView;
-    QImage PreviewFrame(int w, int h);
-    void EndPreviewView();
 };
 
 struct TInsertionPlace;

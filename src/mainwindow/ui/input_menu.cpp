@@ -24,7 +24,7 @@
 #include "results/result_data.h"
 #include "scene/molecule_display.h"
 #include "scene/overlay_objects.h"
-#include "tools/tool_scene_objects.h"
+#include "tools/ui/size_area_forms.h"
 #include "tools/ui/ged_windows.h"
 #include "tools/ui/selection_windows.h"
 
@@ -165,9 +165,10 @@ void InstallZmatPictureHooks(TMainForm* form) {
                    },
                    request);
     };
-    // The build, the atom picker and the fragment editor let the molecule go first.
-    RegisterToolSceneWindow(&ZmatPictureHooks, [] {
-        if (TZmatParamsForm* f = ZmatParamsFormIfCreated()) f->EndBuild();
-        CloseInsertionWindows();
-    });
+}
+
+void CloseWindowsOverMolecule(TMainForm& form) {
+    CloseSizeAreaWindows(form);
+    if (TZmatParamsForm* f = ZmatParamsFormIfCreated()) f->EndBuild();
+    CloseInsertionWindows();
 }

@@ -32,7 +32,6 @@
 #include "jobs/jobs_catalogue.h"
 #include "jobs/ui/jobs_archive_menu.h"
 #include "jobs/ui/scripts_menu.h"
-#include "molecule/ui/molecule_window_hooks.h"
 #include "mainwindow/ui/file_associations_form.h"
 #include "mainwindow/ui/save_menu.h"
 #include "mainwindow/ui/save_picture_dialog.h"
@@ -138,7 +137,7 @@ const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
     static const std::vector<THookInstaller> installers = {
         &TMainForm::InstallCoreHooks,          &TMainForm::InstallResultsWindowHooks,
         &TMainForm::InstallReadNoteHooks,
-        &TMainForm::InstallPictureInputHooks,  &TMainForm::InstallEditCommandHooks,
+        &TMainForm::InstallEditCommandHooks,
         &TMainForm::InstallZmatrixBuildHooks,
     };
     return installers;
@@ -168,6 +167,7 @@ void TMainForm::InstallCoreHooks() {
                            FConspect->clear();
                            FResultsDock->HideResults();
                        },
+                       [this](const TMoleculeClearingNote&) { CloseWindowsOverMolecule(*this); },
                        [this](const TViewModeNote& n) {
                            ShowViewMode(n.Mode);
                            // The view modes decide who owns the keyboard.
@@ -232,8 +232,6 @@ void TMainForm::InstallResultsWindowHooks() { InstallResultsWindow(*this, *FResu
 void TMainForm::InstallReadNoteHooks() {
     Core.Doc.Results.Hooks.ShowReadNotes = ShowReadNotes;
 }
-
-void TMainForm::InstallPictureInputHooks() { FPictureInput->InstallHooks(); }
 
 void TMainForm::InstallEditCommandHooks() { FEditCommands->InstallHooks(); }
 
@@ -456,7 +454,6 @@ bool TMainForm::DrawFinePending() const { return drawfinetimer->isActive(); }
 void TMainForm::RenderAndShow(bool recount2d) {
     TPicture& pic = Core.Picture;
     CancelDrawFine();
-    EndScenePreview();
     const int w = FPicture->width(), h = FPicture->height();
     if (pic.ImageWidth != w || pic.ImageHeight != h) {
         pic.ImageWidth = w;

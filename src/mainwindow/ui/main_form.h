@@ -106,7 +106,6 @@ private:
     void InstallCoreHooks();
     void InstallResultsWindowHooks();
     void InstallReadNoteHooks();
-    void InstallPictureInputHooks();
     void InstallEditCommandHooks();
     void InstallZmatrixBuildHooks();
     void SaveQvd();

@@ -178,7 +178,7 @@ void TMainForm::BuildMenus() {
     FEditCommands->BuildToolsItems(tools);
     BuildStructToolsItems(this, tools);
     BuildAnimationMenu(*this, tools);
-    BuildJobsArchiveMenu(this, Core.Doc.Molecule, Core.Picture, tools);
+    BuildJobsArchiveMenu(this, Core.Doc.Molecule, tools);
     BuildStructuresCombinerMenu(this, tools);
     BuildInputToolsItems(this, tools);
     BuildOrbitalsMenu(*this, tools);

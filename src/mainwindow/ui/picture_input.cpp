@@ -10,7 +10,6 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_key_codes.h"
 #include "mainwindow/ui/picture_widget.h"
-#include "molecule/ui/molecule_window_hooks.h"
 #include "platform/clock.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
@@ -81,17 +80,7 @@ TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
     EnableShortCuts();
 }
 
-void TPictureInput::InstallHooks() {
-    MoleculeWindowHooks.Shortcuts = [this](bool on) {
-        if (on)
-            EnableShortCuts();
-        else
-            DisableShortCuts();
-    };
-}
-
 TPictureInput::~TPictureInput() {
-    MoleculeWindowHooks.Shortcuts = nullptr;
     if (PictureInputInstance == this) PictureInputInstance = nullptr;
 }
 

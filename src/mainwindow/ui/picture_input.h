@@ -135,8 +135,6 @@ public:
     QAction* PictureAction(const QString& name) const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The molecule windows' switch of the picture's shortcuts.
-    void InstallHooks();
 
 private:
     void ConnectEditingCommands();

@@ -225,7 +225,7 @@ void MergeTwoStructuresBySelectedSubunits(TMolecule& mol, TPicture& pic, TScene&
     if (!subb.MergeWithOtherMolData(suba, t, rmsd)) return;
     TMolData b = *other;
     b.MoveRotateCoords(t);
-    if (StructuresCombinerForm().Proceed(mol, *mine, b, sel, othersel, [&mol, &pic, &scene] { Redraw(mol, pic, scene); }))
+    if (StructuresCombinerForm().Proceed(mol, *mine, b, sel, othersel))
         mol.AtomsChanged(true, "Merging the structures");
     Redraw(mol, pic, scene);
 }

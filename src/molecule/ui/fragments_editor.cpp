@@ -2,6 +2,7 @@
 
 #include "foundation/ui/window_placement.h"
 #include "molecule/current_molecule.h"
+#include "molecule/scene_preview.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/select_atom_form.h"
 
@@ -81,7 +82,7 @@ Tfrageditform::Tfrageditform(QWidget* parent) : QDialog(parent) {
     connect(ApplyButton, &QPushButton::clicked, this, &Tfrageditform::Apply);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!FPreviewing) return;
+        if (!Previewing()) return;
         EndPreview();
         StartPreview();
     });
@@ -168,7 +169,7 @@ void Tfrageditform::InsertFragment(int atomnum, const TInsertionPlace& place) {
     if (!frag || !FMol) return;
     TMolecule& mol = *FMol;
     const TFragmentData copy = *frag; // the preview must not own the inserted record
-    const bool restartpreview = FPreviewing;
+    const bool restartpreview = Previewing();
     EndPreview();
     mol.InsertAt("Add fragment", place, [&](const TVect& freepos) {
         if (atomnum >= 0 && atomnum < mol.AtomsCount) {
@@ -311,10 +312,9 @@ void Tfrageditform::Apply() {
 }
 
 void Tfrageditform::StartPreview() {
-    if (FPreviewing || !isVisible() || !FMol) return;
+    if (Previewing() || !isVisible() || !FMol) return;
     TMolecule& mol = *FMol;
-    FPreviewing = true;
-    BeginScenePreview(mol, this, [this] { EndPreview(); });
+    BeginScenePreview(mol, this);
     mol.ClearMoleculeExceptShownVectors();
     if (const TFragmentData* frag = SelectedFragment()) PutFragment(mol, *frag, TVect{0, 0, 0});
     for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[i]->caption.ftext = AtomTypeName(mol.atoms[i]->typ);
@@ -322,15 +322,16 @@ void Tfrageditform::StartPreview() {
     RedrawPreview();
 }
 
+bool Tfrageditform::Previewing() const { return FMol && ScenePreviewOwnedBy(*FMol, this); }
+
 void Tfrageditform::EndPreview() {
-    if (!FPreviewing) return;
-    FPreviewing = false;
+    if (!Previewing()) return;
     FDragging = false;
     FinishScenePreview(*FMol, this);
 }
 
 void Tfrageditform::RedrawPreview() {
-    if (!FPreviewing) return;
+    if (!Previewing()) return;
     const int w = Preview->width(), h = Preview->height();
     if (w < 5 || h < 5 || !MoleculeWindowHooks.PreviewRender) return;
     Preview->setPixmap(QPixmap::fromImage(MoleculeWindowHooks.PreviewRender(w, h)));
@@ -346,7 +347,7 @@ bool Tfrageditform::eventFilter(QObject* obj, QEvent* e) {
         if (e->type() == QEvent::MouseButtonPress) {
             FDragging = true;
             FLastMouse = static_cast<QMouseEvent*>(e)->position().toPoint();
-        } else if (e->type() == QEvent::MouseMove && FDragging && FPreviewing) {
+        } else if (e->type() == QEvent::MouseMove && FDragging && Previewing()) {
             const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
             TurnPreview(p.x() - FLastMouse.x(), p.y() - FLastMouse.y());
             FLastMouse = p;

@@ -40,7 +40,9 @@ public:
     void StartPreview();
     void EndPreview();
     void RedrawPreview();
-    bool Previewing() const { return FPreviewing; }
+    // Whether the molecule shows this window's preview (another window's claim or the main
+    // picture's drawing ends it).
+    bool Previewing() const;
     // Turns the previewed scene by a mouse move of dx, dy pixels.
     void TurnPreview(int dx, int dy);
 
@@ -76,7 +78,6 @@ private:
 
     TMolecule* FMol = nullptr; // the molecule of the last Show...
     bool FEditing = false;
-    bool FPreviewing = false;
     bool FDragging = false;
     QPoint FLastMouse;
     std::map<QTreeWidgetItem*, PFragmentData> FDatas;

@@ -79,9 +79,8 @@ void TStructuresCombinerForm::closeEvent(QCloseEvent* e) {
 }
 
 bool TStructuresCombinerForm::Proceed(TMolecule& mol, const TMolData& a, const TMolData& b,
-                                      const std::vector<int>& sela, const std::vector<int>& selb,
-                                      std::function<void()> scenechanged) {
-    FCombiner.Start(mol, a, b, sela, selb, std::move(scenechanged));
+                                      const std::vector<int>& sela, const std::vector<int>& selb) {
+    FCombiner.Start(mol, a, b, sela, selb);
     {
         QSignalBlocker block(FShowList);
         FShowList->setCurrentRow(csBoth);

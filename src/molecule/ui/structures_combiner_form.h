@@ -13,8 +13,7 @@ public:
     explicit TStructuresCombinerForm(QWidget* parent = nullptr);
     // Waits modelessly (the program counts as busy); true when the combination was applied and
     // is mol, false when cancelled (structure A is mol again).
-    bool Proceed(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb,
-                 std::function<void()> scenechanged);
+    bool Proceed(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb);
 
     TStructuresCombiner& Combiner() { return FCombiner; }
     QListWidget* ABShowList() const { return FShowList; }

@@ -71,10 +71,7 @@ TCollDiamForm::TCollDiamForm(QWidget* parent, TMolecule& mol, TPicture& pic, TSc
     OnEnter = [this] { ComputeAndShowDiam(); };
     OnCopy = [this] { CopyClick(); };
     AlignForm(this, 0, -0.8);
-    RegisterToolSceneWindow(this, [this] { close(); });
 }
-
-TCollDiamForm::~TCollDiamForm() { UnregisterToolSceneWindow(this); }
 
 void TCollDiamForm::ComputeAndShowDiam() {
     if (qv::RefuseWhileBusy()) return;
@@ -152,10 +149,7 @@ TMolSquareCalcForm::TMolSquareCalcForm(QWidget* parent, TMolecule& mol, TPicture
     OnEnter = [this] { ComputeAndShowSquare(); };
     OnCopy = [this] { qv::GetClipboard().SetText(StdStr(AreaEdit->text())); };
     AlignForm(this, 0, -0.95);
-    RegisterToolSceneWindow(this, [this] { QWidget::close(); });
 }
-
-TMolSquareCalcForm::~TMolSquareCalcForm() { UnregisterToolSceneWindow(this); }
 
 void TMolSquareCalcForm::ComputeAndShowSquare() {
     if (qv::RefuseWhileBusy()) return;
@@ -208,4 +202,11 @@ TCollDiamForm& CollDiamForm(QWidget& owner, TMolecule& mol, TPicture& pic, TScen
 
 TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TMolecule& mol, TPicture& pic, TScene& scene) {
     return styleforms::FormOf<TMolSquareCalcForm>(owner, mol, pic, scene);
+}
+
+void CloseSizeAreaWindows(QWidget& owner) {
+    for (QObject* child : owner.children())
+        if (child->metaObject() == &TCollDiamForm::staticMetaObject ||
+            child->metaObject() == &TMolSquareCalcForm::staticMetaObject)
+            static_cast<QWidget*>(child)->close();
 }

@@ -14,7 +14,6 @@ class TCollDiamForm : public TCalcWindow {
 public:
     // Computes for mol and draws over it in scene, shown in pic.
     TCollDiamForm(QWidget* parent, TMolecule& mol, TPicture& pic, TScene& scene);
-    ~TCollDiamForm() override;
     // Computes with the progress window (Stop changes nothing), draws and shows.
     void ComputeAndShowDiam();
     // Takes away what the last computation drew.
@@ -46,7 +45,6 @@ class TMolSquareCalcForm : public TCalcWindow {
 public:
     // Computes for the selection of mol and draws over it in scene, shown in pic.
     TMolSquareCalcForm(QWidget* parent, TMolecule& mol, TPicture& pic, TScene& scene);
-    ~TMolSquareCalcForm() override;
     void ComputeAndShowSquare();
     void RestoreOldAtoms();
 
@@ -68,3 +66,5 @@ private:
 // The windows owner keeps, computing for mol and drawing over it in scene, shown in pic.
 TCollDiamForm& CollDiamForm(QWidget& owner, TMolecule& mol, TPicture& pic, TScene& scene);
 TMolSquareCalcForm& MolSquareCalcForm(QWidget& owner, TMolecule& mol, TPicture& pic, TScene& scene);
+// Closes the windows above that owner keeps (their objects leave the scene); none is made.
+void CloseSizeAreaWindows(QWidget& owner);

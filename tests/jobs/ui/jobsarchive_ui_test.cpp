@@ -7,6 +7,7 @@
 #include "jobs/ui/check_list_box.h"
 #include "jobs/ui/directory_scan_forms.h"
 #include "molecule/current_molecule.h"
+#include "molecule/scene_preview.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
@@ -144,7 +145,7 @@ protected:
         answerer.start();
     }
     void TearDown() override {
-        Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+        Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
         f.close();
         f.EndPreview();
         f.SetTreeCategory(jtcStandard);
@@ -160,7 +161,7 @@ protected:
         for (int i = 0; i < item->childCount(); ++i) n += Leaves(item->child(i));
         return n;
     }
-    QTreeWidget& jobs() const { return *JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture()).jobstree; }
+    QTreeWidget& jobs() const { return *JobsBaseForm(ArchiveOwner(), CurrentMolecule()).jobstree; }
     QTreeWidgetItem* Find(const QString& text) const {
         const auto found = jobs().findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found[0];
@@ -181,7 +182,7 @@ protected:
 };
 
 TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     f.ShowData(base);
     EXPECT_EQ(f.windowTitle(), "Jobs archive");
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -207,16 +208,12 @@ TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {
 }
 
 TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     // The previous owner of the shared scene gives its preview up.
-    int fragmentends = 0;
     int dummy = 0;
-    ClaimScenePreview(&dummy, [&] {
-        ++fragmentends;
-        ReleaseScenePreview(&dummy);
-    });
+    ClaimScenePreview(CurrentMolecule(), &dummy);
     f.ShowData(base);
-    EXPECT_EQ(fragmentends, 1);
+    EXPECT_FALSE(ScenePreviewOwnedBy(CurrentMolecule(), &dummy));
     ASSERT_TRUE(f.PreviewEnabled());
     Select(Find("ethylene.log"));
     ASSERT_NE(f.CurJob(), nullptr);
@@ -266,7 +263,7 @@ TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
 }
 
 TEST_F(JobsArchiveWindow, ViewJobStartsTheProgramAtTheJob) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     f.ShowData(base);
     f.ProgramPath = "/opt/quorvanta/bin/quorvanta";
     Select(jobs().topLevelItem(0));
@@ -289,7 +286,7 @@ TEST_F(JobsArchiveWindow, ViewJobStartsTheProgramAtTheJob) {
 }
 
 TEST_F(JobsArchiveWindow, JobPropertiesRenameAndCancelKeepsTheJob) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     f.ShowData(base);
     Select(Find("ethylene.log"));
     TJobInfo* job = f.CurJob();
@@ -317,7 +314,7 @@ TEST_F(JobsArchiveWindow, JobPropertiesRenameAndCancelKeepsTheJob) {
 }
 
 TEST_F(JobsArchiveWindow, DeletingAGroupRemovesItsJobsAndEmptyParents) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     f.ShowData(base);
     // One job: singular question; Cancel keeps it.
     Select(Find("ethylene.log"));
@@ -346,7 +343,7 @@ TEST_F(JobsArchiveWindow, DeletingAGroupRemovesItsJobsAndEmptyParents) {
 }
 
 TEST_F(JobsArchiveWindow, FiltersRebuildTheTreeAndHideEverythingWhenNothingIsChecked) {
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     f.ShowData(base);
     EXPECT_EQ(f.FilterBtn->text(), "Brutto");
     // Uncheck every formula: the tree is empty, views and commands do nothing.
@@ -486,8 +483,8 @@ TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) 
     d.Browse();
     EXPECT_EQ(d.LabeledEdit1->text().toStdString(), dir.string() + "/");
     QTimer::singleShot(0, [&d] { d.OkButton->click(); });
-    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule(), CurPicture());
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     ASSERT_TRUE(f.isVisible());
     ASSERT_NE(f.JobsBase(), nullptr);
     EXPECT_NE(f.JobsBase(), &MainJobsBase());
@@ -501,7 +498,7 @@ TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) 
     EXPECT_EQ(jobs().topLevelItemCount(), 0);
     // Cancel in the folder dialog: nothing.
     QTimer::singleShot(0, [&d] { d.CancelButton->click(); });
-    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule());
     EXPECT_FALSE(f.isVisible());
 }
 
@@ -510,8 +507,8 @@ TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogS
     main.Clear();
     jobstest::AddAndFinish(main, {jobstest::Water()});
     main.FLoaded = true;
-    ViewContentsOfJobsArchive(ArchiveOwner(), CurrentMolecule(), CurPicture());
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    ViewContentsOfJobsArchive(ArchiveOwner(), CurrentMolecule());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     EXPECT_EQ(f.JobsBase(), &main);
     EXPECT_EQ(Leaves(jobs().invisibleRootItem()), 1);
     answer = false;
@@ -566,8 +563,8 @@ TEST_F(JobsArchiveWindow, TheArchiveIsOnDiskAfterEachChangeNotOnlyAtExit) {
         d.CheckBox1->setChecked(true);
         d.OkButton->click();
     });
-    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule(), CurPicture());
-    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule(), CurPicture());
+    ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule());
+    Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     ASSERT_EQ(f.JobsBase(), &main);
     ASSERT_GT(main.FCount, 0);
     EXPECT_EQ(ondisk(), main.FCount);

@@ -212,6 +212,18 @@ TEST_F(CrystalCommandsTest, RedefineDialogReadsTheMatrixAndSlabDialogKeepsEditsI
     EXPECT_EQ(d.AvectLabel->text(), "A: (10.000000;0.000000;0.000000)");
     EXPECT_EQ(d.abcLabel->text(), "a: 10.000000; b: 10.000000; c: 5.000000");
     EXPECT_EQ(d.albetgamlabel->text(), "alpha: 90.000000; beta: 90.000000; gamma: 90.000000");
+    // "Show" puts the new axes into the main scene, and the main window draws them.
+    d.Shown = &form->Core.Scene.ShownVectors;
+    d.Picture = &form->Core.Picture;
+    d.Mol = &form->Core.Doc.Molecule;
+    const int frames = form->Core.FramesRendered;
+    d.ShowVectorsOnImage();
+    QApplication::processEvents();
+    EXPECT_EQ(form->Core.Scene.ShownVectors.FVectorsCount, 3);
+    EXPECT_EQ(form->Core.FramesRendered, frames + 1);
+    d.Shown = nullptr;
+    d.Picture = nullptr;
+    d.Mol = nullptr;
     d.Memo1->setPlainText("2 0 0\n0 2 0");
     EXPECT_FALSE(d.FHasResVects);
     EXPECT_EQ(d.AvectLabel->text(), "A:");

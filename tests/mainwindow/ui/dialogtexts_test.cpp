@@ -218,7 +218,7 @@ const std::vector<TDialogEntry>& DialogCatalogue() {
         {"TFilterForm", [] { return &FilterForm(); }},
         {"TChooseScanDirForm", [] { return &ChooseScanDirForm(); }},
         {"TScanLogForm", [] { return &ScanLogWindow(); }},
-        {"Tjobsbaseform", [] { return &JobsBaseForm(*MainForm(), MainForm()->Core.Doc.Molecule, MainForm()->Core.Picture); }},
+        {"Tjobsbaseform", [] { return &JobsBaseForm(*MainForm(), MainForm()->Core.Doc.Molecule); }},
         {"TExtractPropsFromSerieForm", [] { return &ExtractPropsFromSerieForm(); }},
         {"TSchedulerForm", [] { return &SchedulerForm(); }},
         // main window

@@ -88,7 +88,7 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     base.Finish();
     base.UpdateStructureNames(0, 0);
     base.FLoaded = true;
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     w.ShowData(base);
     ASSERT_TRUE(w.PreviewEnabled());
     w.jobstree->setCurrentItem(w.jobstree->findItems("benzene.log", Qt::MatchExactly | Qt::MatchRecursive)[0]);
@@ -149,7 +149,7 @@ TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
     TJobsDataBase* shown =
         ScanDirectoriesCommand(qvtest::TestDataFile("gaussian").string(), true, ScanLogForm(), temporary);
     ASSERT_EQ(shown, &base);
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     w.ShowData(*shown);
     ASSERT_TRUE(w.PreviewEnabled());
     for (const bool group : {true, false}) {
@@ -200,7 +200,7 @@ void ScanInto(TMainForm& form, const fs::path& dir) {
         choose.CheckBox1->setChecked(false);
         choose.OkButton->click();
     });
-    ScanDirectoriesAndShowFoundJobs(form, form.Core.Doc.Molecule, form.Core.Picture);
+    ScanDirectoriesAndShowFoundJobs(form, form.Core.Doc.Molecule);
 }
 
 // Whether the window's own picture is what the screen shows where the window lies: no other
@@ -235,7 +235,7 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
     const bool allowed = HintWindowsAllowed;
     HintWindowsAllowed = true;
     ScanInto(*form, dir);
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     ASSERT_TRUE(w.isVisible());
     TShowWarningForm* warning = ShowWarningForm();
     ASSERT_TRUE(warning->isVisible());
@@ -273,7 +273,7 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanAreInFrontOfTheArchiveWindow) 
     ASSERT_FALSE(TdOutputWithBigDeexcitation(dir).empty());
     const bool allowed = HintWindowsAllowed;
     HintWindowsAllowed = true;
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     w.hide();
     // A hint that a reader opens while the scan reads, the archive window still hidden.
     TScanLogForm& log = ScanLogWindow();
@@ -322,7 +322,7 @@ TEST(JobsArchiveInMainWindow, TheFolderChooserOpensInFrontOfTheOpenArchiveWindow
     base.AddList({Benzene()}, already);
     base.Finish();
     base.FLoaded = true;
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     for (const bool open : {true, false}) {
         SCOPED_TRACE(open ? "archive window open" : "archive window closed");
         if (open) {
@@ -379,7 +379,7 @@ TEST(JobsArchiveInMainWindow, TheArchivePaintsWhileItsOwnWarningIsActive) {
     fs::copy_file(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--water_ccsdt.log"), dir / "water.log");
     const bool allowed = HintWindowsAllowed;
     HintWindowsAllowed = true;
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     w.SetTreeCategory(jtcName); // the jobs are the tree's top level
     ScanInto(*form, dir);
     ASSERT_TRUE(w.isVisible());
@@ -439,7 +439,7 @@ TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
     auto form = mwtest::ShowFreshMainForm(QSize(1000, 700));
     auto temporary = std::make_unique<TJobsDataBase>();
     ASSERT_TRUE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), *temporary, ScanLogForm()));
-    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule, form->Core.Picture);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     w.resize(1000, 620);
     w.ShowData(std::move(temporary));
     w.jobstree->expandAll();

@@ -89,7 +89,7 @@ TEST(CollDiamWindow, ClearingTheMoleculeClosesTheWindowsFirst) {
     TCollDiamForm& f = CollDiamForm(owner, CurrentMolecule(), CurPicture(), CurScene());
     f.ComputeAndShowDiam();
     ASSERT_TRUE(f.isVisible());
-    CloseToolSceneWindows();
+    CloseSizeAreaWindows(owner);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(SpheresShown(), 0);
     EXPECT_EQ(CurScene().ShownVectors.FVectorsCount, 1);
