@@ -181,6 +181,7 @@ TEST(QChemReaderTest, RealFilesGiveTheTotalOfTheirHighestLevel) {
         {"qchem/cclib__basicQChem5.1--dvb_td.out", -382.3003620829, 215},
         {"qchem/cclib__basicQChem5.1--water_ccsd(t).out", -75.01776030, 308},
         {"qchem/cclib__basicQChem5.1--water_ir_anharm.out", -75.3178467153, 184},
+        {"qchem/cclib__basicQChem5.1--water_mp3.out", -75.01287923, 271},  // MP3 after the MP2 line
         {"qchem/cclib__basicQChem5.1--water_mp4.out", -75.016143404, 452},
         {"qchem/cclib__basicQChem5.4--dvb_sp.out", -382.3003975729, 1665},
         {"qchem/cclib__water_hf_solvent_smd.out", -74.9672988069, 226},
@@ -237,6 +238,7 @@ TEST(QChemReaderTest, LevelTotalsOfTheirLines) {
         {" CCSD total energy           = -75.01768352", 5, -75.01768352},
         {" CCD total energy            = -75.01700000", 4, -75.017},
         {" MP2 energy                 = -75.00228210", 1, -75.00228210},
+        {" MP3 energy                 = -75.01287923", 2, -75.01287923},
         {"EMP2                   =   -75.002378705", 1, -75.002378705},
         {"EMP3                   =   -75.012879231", 2, -75.012879231},
         {"EMP4SDQ                =   -75.016089019", 3, -75.016089019},
@@ -253,6 +255,8 @@ TEST(QChemReaderTest, LevelTotalsOfTheirLines) {
         {" EOMEE-CCSD total energy = -74.5", 0, 0},
         {" CCSD(T) total energy       = ", 0, 0},
         {" (T) energy is -0.0000767863", 0, 0},
+        {" MP3 correlation energy     =  -0.01050053", 0, 0},
+        {" MP3 energy:   CPU 0.01 s  wall 0.01 s", 0, 0},
     };
     for (const auto& c : lines) {
         const TQChemLevelTotal t = QChemLevelTotalOfLine(c.line);
