@@ -86,7 +86,8 @@ TEST(QChemPathTest, PathOfALaterRunOfTheFile) {
 }
 
 // Five nodes of ammonia's inversion; the third is the highest. The run goes on to refine
-// that node into a transition structure, a calculation of its own.
+// that node into a transition structure, a calculation of its own, after four SCFs at
+// displaced structures of the node that build its approximate Hessian: they are no steps.
 TEST(QChemPathTest, FreezingStringNodesAreAPath) {
     const std::vector<std::string> lines = FixtureLines("fsm.out");
     const double z[5] = {0.34, 0.29, 0.02, -0.29, -0.34};
@@ -129,12 +130,14 @@ TEST(QChemPathTest, FreezingStringNodesAreAPath) {
             else EXPECT_EQ(g.fcount, 0) << k;
         }
         EXPECT_NE(j.Step(2)->Name.find("(max)"), std::string::npos) << j.Step(2)->Name;
-        // The refinement starts from its own structure and reads as an optimisation.
+        // The refinement starts from its own structure and reads as an optimisation: its first
+        // cycle and the structure after it.
         const TJobData& r = *data->Job(1);
         EXPECT_EQ(r.ftype, jtopt);
-        ASSERT_GE(r.GeometriesCount(), 1);
+        ASSERT_EQ(r.GeometriesCount(), 2);
         EXPECT_NEAR(r.Step(0)->GetVect(0).z, z[2] + 0.004, 1e-9);
         EXPECT_NEAR(r.Step(0)->FEnergy, -56.173920060, 1e-9);
+        EXPECT_NEAR(r.Step(1)->GetVect(0).z, z[2] + 0.005, 1e-9);
         outtest::ExpectQvdRoundTrip(*data, "qchem-paths");
     }
 }
