@@ -19,8 +19,10 @@ struct TLevelName {
 constexpr TLevelName TotalNames[] = {{"MP2", 1},  {"RIMP2", 1},    {"MP3", 2},   {"MP4(SDQ)", 3},
                                      {"MP4", 4},  {"CCD", 4},      {"CCSD", 5},  {"QCISD", 5},
                                      {"CCSD(T)", 6}, {"QCISD(T)", 6}};
-// "<name>  = v" of the many-body module, and "MP2 energy  = v" of the coupled-cluster summary.
+// "<name>  = v" of the many-body module.
 constexpr TLevelName EqualsNames[] = {{"EMP2", 1}, {"EMP3", 2}, {"EMP4SDQ", 3}, {"EMP4", 4}};
+// "<name> energy  = v" of the coupled-cluster and MP3 summaries.
+constexpr TLevelName SummaryNames[] = {{"MP2", 1}, {"MP3", 2}};
 
 std::string_view SkipBlanks(std::string_view s) {
     const size_t b = s.find_first_not_of(" \t");
@@ -56,7 +58,7 @@ TQChemLevelTotal QChemLevelTotalOfLine(std::string_view line) {
     if (rest.starts_with("total energy"))
         rank = RankOf(word, TotalNames) > 0 && ValueAfterEquals(rest.substr(12), v) ? RankOf(word, TotalNames) : 0;
     else if (rest.starts_with("energy"))
-        rank = word == "MP2" && ValueAfterEquals(rest.substr(6), v) ? 1 : 0;
+        rank = RankOf(word, SummaryNames) > 0 && ValueAfterEquals(rest.substr(6), v) ? RankOf(word, SummaryNames) : 0;
     else
         rank = RankOf(word, EqualsNames) > 0 && ValueAfterEquals(rest, v) ? RankOf(word, EqualsNames) : 0;
     return rank > 0 ? TQChemLevelTotal{rank, v} : TQChemLevelTotal{};

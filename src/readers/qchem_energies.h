@@ -1,8 +1,8 @@
 #pragma once
 // The totals of the correlated methods a Q-Chem run prints after its SCF: the
 // coupled-cluster summary ("CCSD(T) total energy       = -75.01776030"), the
-// many-body lines ("EMP4                   =   -75.016143404") and the MP2 lines
-// ("MP2         total energy =    -76.123 au"). Excited-state totals are no level.
+// many-body lines ("EMP4                   =   -75.016143404"), the MP2 and MP3 lines
+// ("MP2         total energy =    -76.123 au", "MP3 energy                 = -75.01287923"). Excited-state totals are no level.
 #include <string_view>
 
 #include "readers/qchem_fragment_runs.h"

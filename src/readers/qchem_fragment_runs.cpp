@@ -40,15 +40,31 @@ TQChemFragmentRuns FindQChemFragmentRuns(const TParserList& list, int from, int 
         int kind = -1, endkind = -1;
         const int b = FirstStartingWith(list, {"SCF on fragment ", "SCF CP correction for fragment "}, l, to, kind);
         if (b < 0) break;
-        const int e = kind == 0 ? FirstStartingWith(list, {"Copy Fragment Subsystem from", "Done with SCF on isolated fragments"},
+        // A run ends at its closing line or before the next fragment's run, whichever comes first.
+        const int e = kind == 0 ? FirstStartingWith(list, {"Copy Fragment Subsystem from", "Done with SCF on isolated fragments",
+                                                           "SCF on fragment "},
                                                     b + 1, to, endkind)
-                                : FirstStartingWith(list, {"Done with counterpoise correction on fragments"}, b + 1, to,
-                                                    endkind);
-        runs.spans.emplace_back(b, e >= 0 ? e : to);
+                                : FirstStartingWith(list, {"Done with counterpoise correction on fragments",
+                                                           "SCF CP correction for fragment "},
+                                                    b + 1, to, endkind);
+        const bool next = endkind == (kind == 0 ? 2 : 1);
+        runs.spans.emplace_back(b, e < 0 ? to : next ? e - 1 : e);
         if (e < 0) break;
-        l = e + 1;
+        l = next ? e : e + 1;
     }
     return runs;
+}
+
+std::vector<TQChemPrintedRun> QChemPrintedRuns(const TParserList& list, const TQChemFragmentRuns& runs, int from,
+                                               int to) {
+    std::vector<TQChemPrintedRun> printed;
+    for (const auto& [first, last] : runs.spans) {
+        if (first < from || first > to) continue;
+        int num = -1;
+        const int start = list.FindCopiesFromTo({{"Q-Chem begins on", 2}, {"Q-chem begins on", 2}}, first + 1, last, num);
+        if (start >= 0) printed.push_back({first, start, last});
+    }
+    return printed;
 }
 
 int FindOutsideFragmentRuns(const TParserList& list, const TQChemFragmentRuns& runs, std::string_view marker, int col,

@@ -4,7 +4,8 @@
 // fragment's from "SCF on fragment k out of n" to "Copy Fragment Subsystem from"
 // (older layouts close the last one with "Done with SCF on isolated fragments"),
 // a counterpoise correction from "SCF CP correction for fragment ..." to "Done with
-// counterpoise correction on fragments". None of it belongs to the job's own structure.
+// counterpoise correction on fragments"; either ends before the next fragment's run. None of
+// it belongs to the job's own structure; a run printed with its own start line is a job of its own.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,6 +23,18 @@ struct TQChemFragmentRuns {
 
 // The runs within from..to; a run that never closes runs to `to`.
 TQChemFragmentRuns FindQChemFragmentRuns(const TParserList& list, int from, int to);
+
+// A run printed in full is a calculation of its own: its opening line ("SCF on fragment 1
+// out of 2") and its lines from its own start line ("Q-Chem begins on") to the run's last.
+struct TQChemPrintedRun {
+    int opening;
+    int first;
+    int last;
+};
+
+// The runs of `runs` opening within from..to that are printed in full, in order.
+std::vector<TQChemPrintedRun> QChemPrintedRuns(const TParserList& list, const TQChemFragmentRuns& runs, int from,
+                                               int to);
 
 // The first line of from..to holding `marker` at `col` outside every run, -1 when none.
 int FindOutsideFragmentRuns(const TParserList& list, const TQChemFragmentRuns& runs, std::string_view marker, int col,

@@ -235,6 +235,24 @@ bool TQChemJobReader::ReadFreezingString() {
 
 } // namespace qchemjob
 
+namespace qchemjob::qchempath {
+
+// Before its first cycle the refinement may build an approximate Hessian of the highest node
+// from SCFs at displaced structures ("-Constructing approximate final Hessian"): of the
+// structures printed from `next` to that cycle only the last is the refinement's.
+int RefinementStart(const TParserList& list, int next, int to) {
+    int num = -1;
+    const int cycle = list.FindCopiesFromTo({{"Optimization Cycle:", 4},
+                                             {"Maximum     Tolerance    Cnvgd?", 30},
+                                             {"Maximum         Tolerance       Converged?", 29}},
+                                            next, to, num);
+    if (cycle < 0) return next;
+    const std::vector<int> heads = AllQChemAtomHeaders(list, {}, next, cycle);
+    return heads.size() > 1 ? heads.back() : next;
+}
+
+} // namespace qchemjob::qchempath
+
 int QChemRefinementAfterString(const TParserList& list, int from, int to) {
     const int head = list.FindCopyFromTo(qchemjob::NodeEnergiesMarker, 2, from, to);
     if (head < 0) return -1;
@@ -243,5 +261,6 @@ int QChemRefinementAfterString(const TParserList& list, int from, int to) {
     int num = -1;
     const bool opt =
         list.FindCopiesFromTo({{"GEOMETRY OPTIMIZATION", 4}, {"STARTING GEOMETRY OPTIMIZER", 17}}, next, to, num) >= 0;
-    return opt && FindQChemAtomHeader(list, {}, next, to) >= 0 ? next : -1;
+    if (!opt || FindQChemAtomHeader(list, {}, next, to) < 0) return -1;
+    return qchemjob::qchempath::RefinementStart(list, next, to);
 }

@@ -13,6 +13,7 @@
 #include "results/result_data.h"
 #include "results/job_splitting.h"
 #include "results/file_kind_head.h"
+#include "results/load_messages.h"
 
 namespace qchemjob {
 
@@ -26,6 +27,11 @@ int TQChemJobReader::FindAtomHeader(int from) const {
     return FindQChemAtomHeader(list, runs, from, lastline);
 }
 
+// A ghost atom of a counterpoise run: "Gh", or "@" before the element whose basis it holds.
+bool IsGhostLabel(std::string_view label) {
+    return label == "Gh" || label == "GH" || (label.size() > 1 && label.front() == '@');
+}
+
 bool TQChemJobReader::FindReadAtoms() {
     const int h = FindAtomHeader(begline);
     const int d1 = h >= 0 ? Find("----", 2, h, h + 5) : -1;
@@ -34,8 +40,18 @@ bool TQChemJobReader::FindReadAtoms() {
         job.FNothingReadReason = "No atom table was found in this Q-Chem job.";
         return false;
     }
-    for (int l = d1 + 1; l < d2; ++l) job.fatoms.Add(job.ElementOrDummy(GetAtomCharge(std::string(CuttenStringView(Cols(Line(l), 10, 4))))));
+    std::vector<std::string> ghosts;
+    for (int l = d1 + 1; l < d2; ++l) {
+        const std::string label(CuttenStringView(Cols(Line(l), 10, 4)));
+        if (IsGhostLabel(label)) {
+            ghosts.push_back(label);
+            job.fatoms.Add(atDummy);
+        } else {
+            job.fatoms.Add(job.ElementOrDummy(GetAtomCharge(label)));
+        }
+    }
     N = job.fatoms.fcount;
+    NoteDummyAtoms(job, ghosts);
     return N > 0;
 }
 
@@ -209,11 +225,27 @@ bool FileIsQChemOutput(const TFileHead& head) {
     return filetype_detail::HeadHoldsAt(head, {{"Welcome to Q-Chem", 19}, {"Q-Chem Developers:", 2}});
 }
 
+namespace qchemjob {
+
+// The job of the lines from..to, then each fragment run printed in full within them, in order:
+// a job of its own that names its fragment.
+void ReadJobAndItsRuns(TResultData& data, const TParserList& list, const TQChemFragmentRuns& runs, int from, int to,
+                       TJobListReader reader) {
+    data.ReadNewJob(reader, list, from, to);
+    for (const TQChemPrintedRun& run : QChemPrintedRuns(list, runs, from, to)) {
+        TJobData* job = data.ReadNewJob(reader, list, run.first, run.last);
+        job->fdescription.Add(std::string(list.LineView(run.opening)));
+        job->AddSourceLine(list, run.opening);
+    }
+}
+
+} // namespace qchemjob
+
 TFileKind QChemFileKind() {
     // Every run of a multi-job file prints its own start line ("Q-chem" in old versions).
     const TJobSplitter split = [](TResultData& data, const TParserList& list, int, int, TJobListReader reader) {
         const int listlast = list.Count() - 1;
-        // A fragment run printed in full shows a start line of its own.
+        // A fragment run printed in full shows a start line of its own: it is read with its job.
         const TQChemFragmentRuns runs = FindQChemFragmentRuns(list, 0, listlast);
         auto starts = AllLinesWithAny(list, {{"Q-Chem begins on", 2}, {"Q-chem begins on", 2}}, 0, listlast);
         std::erase_if(starts, [&](int l) { return runs.Holds(l); });
@@ -222,8 +254,8 @@ TFileKind QChemFileKind() {
             const int last = i + 1 < starts.size() ? starts[i + 1] : listlast;
             // The refinement of a string's highest node is a calculation of its own.
             const int refinement = QChemRefinementAfterString(list, starts[i], last);
-            data.ReadNewJob(reader, list, starts[i], refinement >= 0 ? refinement - 1 : last);
-            if (refinement >= 0) data.ReadNewJob(reader, list, refinement, last);
+            qchemjob::ReadJobAndItsRuns(data, list, runs, starts[i], refinement >= 0 ? refinement - 1 : last, reader);
+            if (refinement >= 0) qchemjob::ReadJobAndItsRuns(data, list, runs, refinement, last, reader);
         }
     };
     return {.kind = jftQChem,

@@ -1,6 +1,7 @@
 #pragma once
 // Small excerpts of program outputs in tests: lines with texts at 1-based
 // columns, read through the dispatch of a file kind.
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -32,6 +33,14 @@ inline std::vector<std::string> Join(std::vector<std::string> a, const std::vect
 
 using structtest::ReadLines;
 using structtest::ReadPath;
+
+// The lines of a fixture ("qchem/fsm.out"), to be cut or joined before they are read.
+inline std::vector<std::string> FixtureLines(const std::string& name) {
+    std::ifstream in(qvtest::FixtureFile(name));
+    std::vector<std::string> lines;
+    for (std::string s; std::getline(in, s);) lines.push_back(s);
+    return lines;
+}
 
 // A file below the shared test data read through its recognised kind.
 inline std::unique_ptr<TResultData> ReadTestData(const std::string& relative) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,16 +13,10 @@
 
 namespace qchempathtest {
 
+using outtest::FixtureLines;
 using outtest::Join;
 using qvtest::DescriptionHolds;
 using qvtest::HasSourceLine;
-
-std::vector<std::string> FixtureLines(const std::string& name) {
-    std::ifstream in(qvtest::FixtureFile("qchem/" + name));
-    std::vector<std::string> lines;
-    for (std::string s; std::getline(in, s);) lines.push_back(s);
-    return lines;
-}
 
 double ParamValue(const TJobData& job, int section) {
     return (*job.fScanData[static_cast<size_t>(section)].paramsvalues)[0];
@@ -74,21 +67,24 @@ TEST(QChemPathTest, ReactionPathRunsThroughTheTransitionStructure) {
     outtest::ExpectQvdRoundTrip(*data, "qchem-paths");
 }
 
-// A run of a multi-job file reads its path as a file of its own does.
+// A run of a multi-job file reads its path as a file of its own does, after the first run's
+// complex and its two fragment runs.
 TEST(QChemPathTest, PathOfALaterRunOfTheFile) {
-    const auto data = outtest::ReadLines(Join(FixtureLines("fragments-ccsd_t.out"), FixtureLines("rpath.out")), jftQChem);
-    ASSERT_EQ(data->fjobscount, 2);
+    const auto data =
+        outtest::ReadLines(Join(FixtureLines("qchem/fragments-ccsd_t.out"), FixtureLines("qchem/rpath.out")), jftQChem);
+    ASSERT_EQ(data->fjobscount, 4);
     EXPECT_EQ(data->Job(0)->ftype, jtsingle);
-    const TJobData& j = *data->Job(1);
+    const TJobData& j = *data->Job(3);
     EXPECT_EQ(j.ftype, jtirc);
     ASSERT_EQ(j.GeometriesCount(), 6);
     EXPECT_NEAR(j.Step(5)->FEnergy, -92.8300034567, 1e-10);
 }
 
 // Five nodes of ammonia's inversion; the third is the highest. The run goes on to refine
-// that node into a transition structure, a calculation of its own.
+// that node into a transition structure, a calculation of its own, after four SCFs at
+// displaced structures of the node that build its approximate Hessian: they are no steps.
 TEST(QChemPathTest, FreezingStringNodesAreAPath) {
-    const std::vector<std::string> lines = FixtureLines("fsm.out");
+    const std::vector<std::string> lines = FixtureLines("qchem/fsm.out");
     const double z[5] = {0.34, 0.29, 0.02, -0.29, -0.34};
     struct TCase {
         const char* what;
@@ -129,12 +125,14 @@ TEST(QChemPathTest, FreezingStringNodesAreAPath) {
             else EXPECT_EQ(g.fcount, 0) << k;
         }
         EXPECT_NE(j.Step(2)->Name.find("(max)"), std::string::npos) << j.Step(2)->Name;
-        // The refinement starts from its own structure and reads as an optimisation.
+        // The refinement starts from its own structure and reads as an optimisation: its first
+        // cycle and the structure after it.
         const TJobData& r = *data->Job(1);
         EXPECT_EQ(r.ftype, jtopt);
-        ASSERT_GE(r.GeometriesCount(), 1);
+        ASSERT_EQ(r.GeometriesCount(), 2);
         EXPECT_NEAR(r.Step(0)->GetVect(0).z, z[2] + 0.004, 1e-9);
         EXPECT_NEAR(r.Step(0)->FEnergy, -56.173920060, 1e-9);
+        EXPECT_NEAR(r.Step(1)->GetVect(0).z, z[2] + 0.005, 1e-9);
         outtest::ExpectQvdRoundTrip(*data, "qchem-paths");
     }
 }

@@ -2,6 +2,7 @@
 // charges, the faults of bad atom lines, and real outputs of Q-Chem 3.1 to 6.0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -181,6 +182,7 @@ TEST(QChemReaderTest, RealFilesGiveTheTotalOfTheirHighestLevel) {
         {"qchem/cclib__basicQChem5.1--dvb_td.out", -382.3003620829, 215},
         {"qchem/cclib__basicQChem5.1--water_ccsd(t).out", -75.01776030, 308},
         {"qchem/cclib__basicQChem5.1--water_ir_anharm.out", -75.3178467153, 184},
+        {"qchem/cclib__basicQChem5.1--water_mp3.out", -75.01287923, 271},  // MP3 after the MP2 line
         {"qchem/cclib__basicQChem5.1--water_mp4.out", -75.016143404, 452},
         {"qchem/cclib__basicQChem5.4--dvb_sp.out", -382.3003975729, 1665},
         {"qchem/cclib__water_hf_solvent_smd.out", -74.9672988069, 226},
@@ -237,6 +239,7 @@ TEST(QChemReaderTest, LevelTotalsOfTheirLines) {
         {" CCSD total energy           = -75.01768352", 5, -75.01768352},
         {" CCD total energy            = -75.01700000", 4, -75.017},
         {" MP2 energy                 = -75.00228210", 1, -75.00228210},
+        {" MP3 energy                 = -75.01287923", 2, -75.01287923},
         {"EMP2                   =   -75.002378705", 1, -75.002378705},
         {"EMP3                   =   -75.012879231", 2, -75.012879231},
         {"EMP4SDQ                =   -75.016089019", 3, -75.016089019},
@@ -253,6 +256,8 @@ TEST(QChemReaderTest, LevelTotalsOfTheirLines) {
         {" EOMEE-CCSD total energy = -74.5", 0, 0},
         {" CCSD(T) total energy       = ", 0, 0},
         {" (T) energy is -0.0000767863", 0, 0},
+        {" MP3 correlation energy     =  -0.01050053", 0, 0},
+        {" MP3 energy:   CPU 0.01 s  wall 0.01 s", 0, 0},
     };
     for (const auto& c : lines) {
         const TQChemLevelTotal t = QChemLevelTotalOfLine(c.line);
@@ -281,11 +286,11 @@ TEST(QChemReaderTest, LevelTotalsOfTheirLines) {
 
 // A coupled-cluster job of a complex with its fragments' runs printed (print_frgm): each
 // fragment runs a full program between "SCF on fragment k out of n" and "Copy Fragment
-// Subsystem from", with its own SCF and CCSD(T); after "Done with SCF on isolated
-// fragments" come the complex's SCF and CCSD(T), the job's energy.
-TEST(QChemReaderTest, FragmentRunsLeaveTheComplexCorrelatedTotal) {
+// Subsystem from", with its own SCF and CCSD(T), a job of its own after the complex's; after
+// "Done with SCF on isolated fragments" come the complex's SCF and CCSD(T), its energy.
+TEST(QChemReaderTest, FragmentRunsAreJobsAndLeaveTheComplexCorrelatedTotal) {
     const auto data = outtest::ReadPath(qvtest::FixtureFile("qchem/fragments-ccsd_t.out").string());
-    ASSERT_EQ(data->fjobscount, 1);
+    ASSERT_EQ(data->fjobscount, 3);
     const TJobData& j = *data->Job(0);
     ASSERT_EQ(j.fatoms.fcount, 4);
     EXPECT_EQ(j.fatoms[3], 10);
@@ -297,6 +302,21 @@ TEST(QChemReaderTest, FragmentRunsLeaveTheComplexCorrelatedTotal) {
     EXPECT_NEAR(g.GetVect(3).z, 3.2, 1e-9);
     ASSERT_EQ(g.PropsCount(), 1);
     EXPECT_EQ(g.FProps[0].values.size(), 4u);
+    // Water and neon, each with the CCSD(T) total of its own run.
+    const struct {
+        int atoms;
+        double energy;
+        int line;  // 1-based line of the total
+    } fragments[] = {{3, -75.01776030, 69}, {1, -126.60470000, 101}};
+    for (int k = 0; k < 2; ++k) {
+        const TJobData& f = *data->Job(k + 1);
+        SCOPED_TRACE(k);
+        ASSERT_GE(f.fdescription.Count(), 1);
+        EXPECT_EQ(f.fatoms.fcount, fragments[k].atoms);
+        EXPECT_NEAR(f.fMainGeometry->FEnergy, fragments[k].energy, 1e-10);
+        EXPECT_TRUE(HasSourceLine(*f.fMainGeometry, fragments[k].line - 1));
+        EXPECT_EQ(f.fdescription.LineView(0), " SCF on fragment " + std::to_string(k + 1) + " out of 2");
+    }
 }
 
 std::vector<std::string> Table(const std::vector<std::pair<const char*, const char*>>& atoms) {
@@ -319,8 +339,9 @@ std::vector<std::string> FragmentRun(int k, const std::vector<std::pair<const ch
 }
 
 // A water-chloride complex optimised with its fragments' runs printed: each step runs
-// the fragments first; the job is the complex, its steps and its energies.
-TEST(QChemReaderTest, FragmentRunsAreNeitherJobsNorTheJobsStructures) {
+// the fragments first; the job is the complex, its steps and its energies, and each
+// fragment run a job of its own.
+TEST(QChemReaderTest, FragmentRunsAreNoStepsOfTheComplex) {
     const std::vector<std::pair<const char*, const char*>> water = {{"O", "1.1000000000"}, {"H", "1.2000000000"},
                                                                     {"H", "1.3000000000"}};
     const std::vector<std::pair<const char*, const char*>> complex = {
@@ -339,7 +360,7 @@ TEST(QChemReaderTest, FragmentRunsAreNeitherJobsNorTheJobsStructures) {
                                                    step("-536.7128150000")),
                                               step("-536.7131120000")),
                                          jftQChem);
-    ASSERT_EQ(data->fjobscount, 1);
+    ASSERT_EQ(data->fjobscount, 5);
     const TJobData& j = *data->Job(0);
     EXPECT_EQ(j.ftype, jtopt);
     ASSERT_EQ(j.fatoms.fcount, 4);
@@ -349,6 +370,13 @@ TEST(QChemReaderTest, FragmentRunsAreNeitherJobsNorTheJobsStructures) {
     EXPECT_NEAR(j.Step(1)->FEnergy, -536.713112, 1e-9);
     EXPECT_NEAR(j.Step(1)->GetVect(3).z, 4.1, 1e-12);
     EXPECT_EQ(j.Step(1)->FSCFCycles->CyclesCount(), 2);
+    // Water, chloride, water, chloride: single points of their own.
+    for (int k = 1; k < 5; ++k) {
+        const TJobData& f = *data->Job(k);
+        EXPECT_EQ(f.ftype, jtsingle) << k;
+        EXPECT_EQ(f.fatoms.fcount, k % 2 == 1 ? 3 : 1) << k;
+        EXPECT_NEAR(f.fMainGeometry->FEnergy, k % 2 == 1 ? -76.4334344584 : -460.2597934814, 1e-10) << k;
+    }
 }
 
 // A counterpoise run corrects the fragments between the complex's SCF and its final line.
@@ -362,6 +390,66 @@ TEST(QChemReaderTest, CounterpoiseRunsLeaveTheComplexEnergy) {
     const TStepGeometry& g = *data->Job(0)->fMainGeometry;
     EXPECT_NEAR(g.FEnergy, -152.87171625, 1e-9);
     EXPECT_EQ(g.FSCFCycles->CyclesCount(), 2);
+}
+
+// An EDA job of CH3 and Na+: the complex, each fragment's run printed in full between "SCF
+// on fragment k out of 2" and "Copy Fragment Subsystem from", the complex's SCFs, then the
+// fragments again in the complex's basis, the other's atoms as ghosts ("Gh"). Each run is
+// a job of its own in the order printed, ghosts as dummy atoms with a note; the complex
+// keeps the total of its last SCF.
+TEST(QChemReaderTest, EdaRunsAreJobsOfTheirOwn) {
+    const std::vector<std::string> lines = outtest::FixtureLines("qchem/eda.out");
+    // The same counterpoise runs, after the complex's last total (line 116), between the
+    // markers of counterpoise corrections.
+    std::vector<std::string> marked;
+    int cp = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i >= 116 && lines[i].starts_with("                  Welcome to Q-Chem"))
+            marked.push_back(" SCF CP correction for fragment " + std::to_string(++cp) + " out of 2");
+        if (lines[i].starts_with(" Total job time")) marked.push_back(" Done with counterpoise correction on fragments");
+        marked.push_back(lines[i]);
+    }
+    ASSERT_EQ(cp, 2);
+    const struct {
+        const char* what;
+        int atoms;
+        int ghosts;
+        double energy;
+        int line;  // 1-based line of the total
+    } jobs[] = {{"CH3...Na+", 5, 0, -201.9388745658, 116}, {"CH3", 4, 0, -39.8377804994, 68},
+                {"Na+", 1, 0, -162.0812309513, 94},        {"CH3 and a ghost", 5, 1, -39.8381269436, 143},
+                {"Na+ and four ghosts", 5, 4, -162.081314777, 170}};
+    for (const auto& [how, input] : {std::pair{"as printed", lines}, std::pair{"between markers", marked}}) {
+        SCOPED_TRACE(how);
+        const auto data = outtest::ReadLines(input, jftQChem);
+        ASSERT_EQ(data->fjobscount, 5);
+        for (int k = 0; k < 5; ++k) {
+            const TJobData& j = *data->Job(k);
+            const TStepGeometry& g = *j.fMainGeometry;
+            SCOPED_TRACE(jobs[k].what);
+            const int shift = input.size() > lines.size() && k >= 3 ? k - 2 : 0;  // the markers before it
+            EXPECT_EQ(j.fname, "Single point");
+            EXPECT_TRUE(j.fCorrect);
+            ASSERT_EQ(j.fatoms.fcount, jobs[k].atoms);
+            EXPECT_EQ(std::count(j.fatoms.begin(), j.fatoms.end(), 0), jobs[k].ghosts);
+            EXPECT_EQ(g.fcount, jobs[k].atoms);
+            ASSERT_TRUE(g.FHasEnergy);
+            EXPECT_NEAR(g.FEnergy, jobs[k].energy, 1e-10);
+            EXPECT_TRUE(HasSourceLine(g, jobs[k].line + shift - 1));
+            if (jobs[k].ghosts > 0) EXPECT_NE(j.FReadNote.find("\"Gh\""), std::string::npos) << j.FReadNote;
+            else EXPECT_TRUE(j.FReadNote.empty()) << j.FReadNote;
+        }
+        // Na+ lies on the axis 2.65 A from carbon in the complex and in its own runs.
+        EXPECT_NEAR(data->Job(0)->fMainGeometry->GetVect(4).z, 2.65, 1e-10);
+        EXPECT_NEAR(data->Job(2)->fMainGeometry->GetVect(0).z, 2.65, 1e-10);
+        ASSERT_GE(data->Job(2)->fdescription.Count(), 1);
+        EXPECT_EQ(data->Job(2)->fdescription.LineView(0), " SCF on fragment 2 out of 2");
+        // The complex's cycles are those of its last SCF.
+        const TStepGeometry& complex = *data->Job(0)->fMainGeometry;
+        ASSERT_TRUE(complex.FHasSCFCycles);
+        EXPECT_NEAR(complex.FSCFCycles->Cycles.front().Energy.value_or(0), -201.937001554, 1e-9);
+        outtest::ExpectQvdRoundTrip(*data, "qchem-eda");
+    }
 }
 
 // A frequency run of Q-Chem 5 whose block of titles holds only "VIBRATIONAL ANALYSIS":
