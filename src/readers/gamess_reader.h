@@ -32,9 +32,9 @@ bool FindReadPopFromGamessList(TStepGeometry& step, const TParserList& list, int
 bool FindReadGradFromGamessList(TStepGeometry& step, const TParserList& list, int& begline, int& lastline);
 void RecountGamessBondTypes(TStepGeometry& step);
 // The line of the first total of the highest correlated level printed in begline..lastline
-// (MP2 to MP4(SDTQ), the coupled-cluster result the run names) and its energy; -1 without
-// one. A level printed again (a summary) repeats it; later totals of a frequency run are
-// those of displaced structures.
+// (MP2 to MP4(SDTQ), the summaries of the CC programs, the coupled-cluster result the run
+// names) and its energy; -1 without one. A level printed again (a summary) repeats it;
+// later totals of a frequency run are those of displaced structures.
 int FindGamessCorrelatedTotal(const TParserList& list, int begline, int lastline, double& energy);
 void UpdateDataFromConspectGamess(TStepGeometry& step);
 

@@ -214,27 +214,58 @@ int LastOfRepeatedFinalLines(const TParserList& list, int begline, int lastline)
     return count > 1 ? last : -1;
 }
 
-// Totals of correlated methods at the start of a line, with the sign the number follows;
-// higher ranks are higher levels. A coupled-cluster run closes with the line
-// "COUPLED-CLUSTER ENERGY E(CCSD) =" naming the level it takes as its result (CCD, CCSD(T),
-// CR-CC(2,3) and so on), after its summary with the MBPT(2) total; PC GAMESS prints its
-// perturbation series as "E(MP2)=" to "E(MP4-SDTQ)=".
+// Totals of correlated methods at the start of a line; the number follows the marker's sign,
+// or, without a sign, the marker itself. Higher ranks are higher levels. A coupled-cluster
+// run closes with the line "COUPLED-CLUSTER ENERGY E(CCSD) =" naming the level it takes as
+// its result (CCD, CCSD(T), CR-CC(2,3) and so on), after its summary with the MBPT(2) total;
+// the ROHF programs print only their summaries ("CCSD ENERGY:", and "CCSD E=" up to
+// "CR-CC(2,3) OR CR-CCSD(T)_L E=" of CR-CC(2,3)); PC GAMESS prints its perturbation series
+// as "E(MP2)=" to "E(MP4-SDTQ)=".
 struct TCorrelatedTotal {
     std::string_view marker;
     std::string_view sign;
     int rank;
 };
 constexpr TCorrelatedTotal CorrelatedTotals[] = {
-    {"E(MP2)", "=", 2},     {"MBPT(2) ENERGY", ":", 2}, {"E(MP3)", "=", 3},
-    {"E(MP4-SDQ)", "=", 4}, {"E(MP4-SDTQ)", "=", 5},     {"COUPLED-CLUSTER ENERGY E(", "=", 10}};
+    {"E(MP2)", "=", 2},
+    {"MBPT(2) ENERGY", ":", 2},
+    {"E(MP3)", "=", 3},
+    {"E(MP4-SDQ)", "=", 4},
+    {"E(MP4-SDTQ)", "=", 5},
+    {"CCSD ENERGY:", "", 6},
+    {"CCSD E=", "", 6},
+    {"CCSD[T] ENERGY:", "", 7},
+    {"CCSD(T) ENERGY:", "", 8},
+    {"CR-CC(2,3),A OR CCSD(2)_T E=", "", 8},
+    {"CR-CC(2,3) OR CR-CCSD(T)_L E=", "", 9},
+    {"COUPLED-CLUSTER ENERGY E(", "=", 10}};
+
+// Whether `s` starts with `marker`, a blank of the marker standing for any run of blanks
+// and blanks allowed before its ":" or "="; rest := what follows.
+bool StartsLoosely(std::string_view s, std::string_view marker, std::string_view& rest) {
+    size_t i = 0;
+    for (const char c : marker) {
+        const size_t from = i;
+        if (c == ' ' || c == ':' || c == '=')
+            while (i < s.size() && IsBlankChar(s[i])) ++i;
+        if (c == ' ') {
+            if (i == from) return false;
+            continue;
+        }
+        if (i >= s.size() || s[i] != c) return false;
+        ++i;
+    }
+    rest = s.substr(i);
+    return true;
+}
 
 // The total of a line starting (after blanks) with one of the markers, and its rank; -1 without.
 int CorrelatedTotalOfLine(std::string_view line, double& energy) {
     const std::string_view s = CuttenStringView(line);
     if (s.size() < 7 || (s[0] != 'E' && s[0] != 'M' && s[0] != 'C')) return -1;
+    std::string_view rest;
     for (const TCorrelatedTotal& t : CorrelatedTotals)
-        if (s.starts_with(t.marker) && readertext::NumberAfter(s.substr(t.marker.size()), t.sign, energy))
-            return t.rank;
+        if (StartsLoosely(s, t.marker, rest) && readertext::NumberAfter(rest, t.sign, energy)) return t.rank;
     return -1;
 }
 

@@ -38,6 +38,7 @@ enum : int {
     mkQcisdT,
     mkReactionField,
     mkTomasi,
+    mkCounterpoise,
     mkCount
 };
 
@@ -66,6 +67,7 @@ const std::array<TColumnMarker, mkCount> Markers = {{
     {"QCISD(T)=", 2},
     {"Reaction Field", 2},
     {"Tomasi Approximation", 2},
+    {"Counterpoise: corrected energy =", 2},
 }};
 
 const TMarkerSet& MarkerSet() {
@@ -182,6 +184,7 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
     TIntArray nums;
     TIntArray lines = list.FindAllCopiesFromTo(MarkerSet(), begline, lastline, nums);
     int scfn = -1, amenn = -1, b2plypn = -1, oniomn = -1, casscfn = -1, tdn = -1, solvenbeg = -1;
+    int counterpoisen = -1;  // the whole system's total after the fragments' runs
     TCorrelatedLines corr;
     // A reaction field after the SCF: the SCF is repeated for this structure in the solvent.
     bool solventrepeat = false;
@@ -303,6 +306,9 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
         case mkMaxCycles:
             maxcycreached = true;
             break;
+        case mkCounterpoise:
+            counterpoisen = l;
+            break;
         default:
             break;
         }
@@ -396,6 +402,16 @@ void FindReadEnergyFromGaussList(TStepGeometry& step, const TParserList& list, i
                 ReadEnergy(step, list, es, -1, true);
                 AddDescrLine(step, list, es);
             }
+        }
+    }
+    // A counterpoise run repeats the SCF (and MPn) for each fragment after the whole system's,
+    // then states the corrected total of the whole system.
+    if (counterpoisen >= 0) {
+        double v = 0;
+        if (WordEnergy(list.GetLine(counterpoisen), -1, true, v)) {
+            step.FHasEnergy = true;
+            step.FEnergy = v;
+            AddDescrLine(step, list, counterpoisen);
         }
     }
     if (maxcycreached && step.FSCFCycles->CyclesCount() > 0) {

@@ -1,6 +1,7 @@
 // One structure of a Molcas output: coordinates in three layouts, SCF or
-// CASSCF iterations, final state energy, the total-SCF-energy block, Mulliken
-// charges and bond orders, and the optimisation's energy statistics.
+// CASSCF iterations, final state energy, the total-SCF-energy block, the CCSD,
+// MBPT2 and CASPT2 totals, Mulliken charges and bond orders, and the
+// optimisation's energy statistics.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ struct TMolcasStepReader : readertext::TLinesView {
     }
     void ReadCoupledClusterEnergy();
     void ReadMbpt2Energy();
+    void ReadCaspt2Energy();
 };
 
 // The energy of a "Total ... energy" line of OpenMolcas, its last word
@@ -293,6 +295,20 @@ void TMolcasStepReader::ReadMbpt2Energy() {
     step.Description.Add(std::string(Line(h)));
 }
 
+// The CASPT2 module's total of the first root, after the RASSCF:
+// "::    CASPT2 Root  1     Total energy:     -1.14384762".
+void TMolcasStepReader::ReadCaspt2Energy() {
+    for (int h = list.FindCopyFromToInAnyPosition("CASPT2 Root", begline, lastline); h >= 0;
+         h = list.FindCopyFromToInAnyPosition("CASPT2 Root", h + 1, lastline)) {
+        double e = 0;
+        if (Line(h).find("Total energy:") == std::string_view::npos || !TotalEnergyOfLine(Line(h), e)) continue;
+        SetLaterEnergy(h, e);
+        step.AddSourceLine(h, list);
+        step.Description.Add(std::string(Line(h)));
+        return;
+    }
+}
+
 // "Energy Statistics for" stands at column 36, or at column 38 in OpenMolcas 18.
 void TMolcasStepReader::ReadEnergyStatistics() {
     int num = -1;
@@ -319,6 +335,7 @@ void FindReadFromMolcasList(TStepGeometry& step, const TParserList& list, int be
     r.ReadTotalSCFBlocks();
     r.ReadCoupledClusterEnergy();
     r.ReadMbpt2Energy();
+    r.ReadCaspt2Energy();
     r.ReadCharges();
     r.ReadBonds();
     r.ReadEnergyStatistics();

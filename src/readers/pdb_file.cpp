@@ -33,7 +33,8 @@ struct TMolResRec {
 };
 
 // The element: the element columns 77-78 when they name one (D, deuterium, is hydrogen),
-// else the atom name.
+// else the atom name. A name with a digit in column 13 is a hydrogen named the old way
+// ("1HD1"): its element is the letter after the digit.
 int PDBElement(std::string_view line, bool babelformat) {
     const std::string el = CuttenString(Columns(line, 77, 78));
     if (el == "D") return 1;
@@ -41,7 +42,11 @@ int PDBElement(std::string_view line, bool babelformat) {
         const int n = AtomTypeNumSafe(el);
         if (n > 0) return n;
     }
-    return AtomTypeNumInPDB(std::string(Columns(line, 13, 16)), babelformat);
+    const std::string_view name = Columns(line, 13, 16);
+    if (name.size() >= 2 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+        std::isalpha(static_cast<unsigned char>(name[1])))
+        return std::max(AtomTypeNumSafe(std::string(1, name[1])), 0);
+    return AtomTypeNumInPDB(std::string(name), babelformat);
 }
 
 // What the file calls an atom: its element columns, else its atom name.

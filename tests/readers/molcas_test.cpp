@@ -179,6 +179,8 @@ TEST(MolcasReaderTest, EnergiesOfOpenMolcas18AndTheLastMethodWins) {
     const std::vector<std::string> ccsd = {L({{7, "Total energy (diff) :"}, {32, "-382.41515936"}, {50, "-0.00000007"}})};
     const std::vector<std::string> rasscf = {L({{7, "Final state energy(ies):"}}), L({{7, "------------------------"}}), "",
                                              L({{1, "::    RASSCF root number  1 Total energy:"}, {45, "-382.31000000"}})};
+    const std::vector<std::string> caspt2 = {L({{1, "::    CASPT2 Root  1     Total energy:"}, {43, "-382.35000000"}}),
+                                             L({{1, "::    CASPT2 Root  2     Total energy:"}, {43, "-382.20000000"}})};
     struct Case {
         std::vector<std::string> lines;
         double energy;
@@ -188,6 +190,8 @@ TEST(MolcasReaderTest, EnergiesOfOpenMolcas18AndTheLastMethodWins) {
         {Join(Join(Angstrom(), scf), ccsd), -382.41515936},
         // The RASSCF energy printed after the SCF block is the one of the structure.
         {Join(Join(Angstrom(), scf), rasscf), -382.31},
+        // A CASPT2 after the RASSCF: its first root's total.
+        {Join(Join(Join(Angstrom(), scf), rasscf), caspt2), -382.35},
     };
     for (const Case& c : cases) {
         const auto data = outtest::ReadLines(c.lines, jftMolcas);
@@ -292,6 +296,16 @@ TEST(MolcasReaderTest, Mbpt2RunTakesItsTotal) {
         jftMolcas);
     ASSERT_EQ(summary->fjobscount, 1);
     EXPECT_DOUBLE_EQ(summary->Job(0)->fMainGeometry->FEnergy, -76.2056023993);
+}
+
+// A CASPT2 run: the CASPT2 total of the structure, not the RASSCF energy printed before it.
+TEST(MolcasReaderTest, Caspt2RunTakesItsTotal) {
+    const std::string path = qvtest::FixtureFile("molcas/h2_caspt2.out").string();
+    const auto data = outtest::ReadPath(path);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+    ASSERT_EQ(g.fcount, 2);
+    outtest::ExpectEnergyFromLastLine(g, path, "::    CASPT2 Root  1     Total energy:     -1.14384762", -1.14384762);
 }
 
 // Two molecules in sequence: a job each, each with the energy printed in its own lines.

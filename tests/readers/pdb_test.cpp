@@ -47,6 +47,26 @@ TEST(PDBReaderTest, ChainsSplitByTerAndResiduesCountAgain) {
     EXPECT_FALSE(j.FPDBDataHasModel);
 }
 
+// Without element columns a name with a digit in column 13 is a hydrogen named the old way,
+// in either reading style; a water's virtual site (MW) has no element.
+TEST(PDBReaderTest, OldStyleHydrogenNamesAreHydrogens) {
+    for (const bool mopac : {false, true}) {
+        SCOPED_TRACE(mopac ? "MOPAC" : "Babel");
+        std::vector<std::string> lines;
+        if (mopac) lines.push_back("REMARK   MOPAC, Version: 2016");
+        int serial = 1;
+        for (const char* n : {" CD1", "1HD1", "2HG1", "3HH2", " O", " MW"})
+            lines.push_back(AtomLine("ATOM", serial, n, "LEU", 1, serial * 1.1, 0, 0));
+        const auto data = ReadLines(lines, jftPDB);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TIntArray& atoms = data->Job(0)->fatoms;
+        ASSERT_EQ(atoms.fcount, 6);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(atoms[i], 1) << i;
+        EXPECT_EQ(atoms[4], 8);
+        EXPECT_EQ(atoms[5], 0);
+    }
+}
+
 // Four-digit residue numbers start in column 23: residues 998 to 1003 stay apart.
 TEST(PDBReaderTest, ResiduesAbove999StayApart) {
     std::vector<std::string> lines;
@@ -135,7 +155,15 @@ struct TRealPDB {
     int atoms;
     int mols;
     int models; // steps; 0 for one model
+    int hydrogens;
+    int dummies; // atoms without an element
 };
+
+int CountOf(const TIntArray& atoms, int element) {
+    int n = 0;
+    for (int i = 0; i < atoms.fcount; ++i) n += atoms[i] == element;
+    return n;
+}
 
 class RealPDBTest : public ::testing::TestWithParam<TRealPDB> {};
 
@@ -148,13 +176,18 @@ TEST_P(RealPDBTest, ReadsAtomsAndChains) {
     EXPECT_EQ(j.fatoms.fcount, f.atoms);
     EXPECT_EQ(static_cast<int>(j.fMainGeometry->FPDBData->FMols.size()), f.mols);
     EXPECT_EQ(j.GeometriesCount(), f.models);
+    EXPECT_EQ(CountOf(j.fatoms, 1), f.hydrogens);
+    EXPECT_EQ(CountOf(j.fatoms, 0), f.dummies);
     EXPECT_TRUE(j.fCorrect);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealPDBTest,
-                         ::testing::Values(TRealPDB{"pdb/chemfiles__4hhb.pdb", 4779, 5, 0},
-                                           TRealPDB{"pdb/iodata__water_trajectory.pdb", 3, 1, 5},
-                                           TRealPDB{"pdb/chemfiles__short-atom.pdb", 9, 1, 0},
-                                           TRealPDB{"generated/gromacs/traj_from_xtc.pdb", 183, 1, 10}));
+                         ::testing::Values(TRealPDB{"pdb/chemfiles__4hhb.pdb", 4779, 5, 0, 0, 0},
+                                           TRealPDB{"pdb/iodata__water_trajectory.pdb", 3, 1, 5, 2, 0},
+                                           TRealPDB{"pdb/chemfiles__short-atom.pdb", 9, 1, 0, 6, 0},
+                                           TRealPDB{"generated/gromacs/traj_from_xtc.pdb", 183, 1, 10, 122, 0},
+                                           // No element columns, hydrogens named "1HD1" and the like;
+                                           // the virtual sites of the water (MW) stay without an element.
+                                           TRealPDB{"pdb/mda__cobrotoxin.pdb", 19385, 1, 0, 9662, 4612}));
 
 } // namespace

@@ -599,7 +599,7 @@ TEST(GamessReaderTest, BondOrdersBecomeBondsOnlyWhenTheOptionSaysSo) {
 }
 
 // A single point's energy is the highest level the run completed, as printed: the
-// correlated total over the SCF energy (also over an SCF total printed after it), the SCF
+// correlated total over the SCF energy (the reference of an ROHF coupled-cluster run) (also over an SCF total printed after it), the SCF
 // repeated in the solvent over the gas-phase one.
 TEST(GamessReaderTest, SinglePointTakesTheHighestLevelItCompleted) {
     struct TCase {
@@ -610,6 +610,9 @@ TEST(GamessReaderTest, SinglePointTakesTheHighestLevelItCompleted) {
         {"gamess/water_mp2.out", -76.2056023993, "E(MP2)="},
         {"gamess/water_ccsdt.out", -76.2144018972, "COUPLED-CLUSTER ENERGY E(CCSD(T)) ="},
         {"gamess/water_mp4_pcgamess.out", -76.2180467201, "E(MP4-SDTQ)="},
+        // The ROHF programs print no COUPLED-CLUSTER ENERGY line: their summaries hold the result.
+        {"gamess/ne_rohf_ccsd.out", -128.6777922565, "CCSD ENERGY:"},
+        {"gamess/cn_rohf_crcc23.out", -92.4930167395, "CR-CC(2,3) OR CR-CCSD(T)_L E="},
         {"gamess/water_pcm.out", -76.0419538327, "FINAL U-PBE0 ENERGY IS"},
     };
     RegisterAllReaders();

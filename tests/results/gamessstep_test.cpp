@@ -162,6 +162,21 @@ TEST(GamessStepTest, CorrelatedStepTakesItsCorrelatedTotal) {
          "E(CR-CC(2,3),D) ="},
         // A run that stops before naming its result keeps the last level it printed.
         {"MBPT(2) only", {mbpt2}, -38.1, "MBPT(2) ENERGY:"},
+        {"CCSD(T) summary alone",
+         {mbpt2, "                       CCSD ENERGY:      -38.1200000000   CORR.E=   -0.1200000000",
+          "                    CCSD[T] ENERGY:      -38.1260000000   CORR.E=   -0.1260000000",
+          "                    CCSD(T) ENERGY:      -38.1250000000   CORR.E=   -0.1250000000"},
+         -38.125, "CCSD(T) ENERGY:"},
+        // The ROHF programs name no result: the summary's highest level is it.
+        {"ROHF CCSD",
+         {"      REFERENCE ENERGY:      -38.0000000000", "      CCSD ENERGY:      -38.1200000000   CORR. E=  -0.1200000000"},
+         -38.12, "CCSD ENERGY:"},
+        {"ROHF CR-CC(2,3)",
+         {"      CCSD ENERGY:      -38.1200000000   CORR. E=  -0.1200000000",
+          " SUMMARY OF CR-CC(2,3) OR CR-CCSD(T)_L CALCULATIONS", "   CCSD E=          -38.1200000000",
+          "   CR-CC(2,3),A OR CCSD(2)_T E=          -38.1290000000",
+          "   CR-CC(2,3) OR CR-CCSD(T)_L E=          -38.1300000000"},
+         -38.13, "CR-CC(2,3) OR CR-CCSD(T)_L E="},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

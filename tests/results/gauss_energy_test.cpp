@@ -92,6 +92,14 @@ TEST(GaussEnergyRuleTest, HighestLevelOfTheoryOfTheStructure) {
           " Self polarization converged in  15 iterations.",
           " SCF Done:  E(RHF) =  -74.9913922715     A.U. after    5 cycles"},
          7, -74.9913922715},
+        {"Counterpoise: the corrected total of the whole system, after the fragments' runs",
+         {ScfLine, Mp2Line, " SCF Done:  E(RHF) =  -37.4821643957     A.U. after    9 cycles",
+          " E2 =    -0.1012345678D+00 EUMP2 =    -0.37583398963500D+02",
+          " SCF Done:  E(RHF) =  -37.4811643957     A.U. after    9 cycles",
+          " E2 =    -0.1011345678D+00 EUMP2 =    -0.37582298963500D+02",
+          " Counterpoise: corrected energy =     -75.001182127453",
+          " Counterpoise: BSSE energy =       0.001100000000"},
+         6, -75.001182127453},
         {"SCF of a displaced point, no solvent: the structure's own SCF stays",
          {" SCF Done:  E(RB3LYP) =  -155.0341     A.U. after   10 cycles",
           " SCF Done:  E(RB3LYP) =  -155.0339     A.U. after    4 cycles"},
@@ -190,6 +198,24 @@ TEST(GaussEnergyRuleTest, EveryRealJobTakesItsHighestLevel) {
         ASSERT_TRUE(job.GetEnergy(e));
         EXPECT_NEAR(e, c.energy, 5e-8);
     }
+}
+
+// A counterpoise optimisation: each step takes the corrected total of the whole system that
+// follows its fragments' runs, not the first SCF or MP2 total (the whole system's, uncorrected).
+TEST(GaussEnergyRuleTest, CounterpoiseOptimisationStepsTakeTheirCorrectedTotals) {
+    RegisterGaussianReaders();
+    const std::string path = qvtest::FixtureFile("gaussian/counterpoise-mp2-opt.log").string();
+    TResultData data;
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& job = *data.Job(0);
+    ASSERT_EQ(job.GeometriesCount(), 2);
+    TParserList l;
+    l.LoadFromFile(path);
+    ExpectEnergyFromLine(*job.Step(0), l, LastLineHolding(l, "corrected energy =   -4670.405044444567"),
+                         -4670.405044444567);
+    ExpectEnergyFromLine(FinalStructure(job), l, LastLineHolding(l, "Counterpoise: corrected energy ="),
+                         -4670.408680229182);
 }
 
 TEST(GaussEnergyRuleTest, SolvatedScfKeepsItsOwnCycles) {
