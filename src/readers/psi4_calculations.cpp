@@ -27,6 +27,9 @@ bool DriverMessage(std::string_view line) {
     return true;
 }
 
+// "Scratch directory: /tmp/": later versions print it as each call of the driver begins.
+bool DriverCall(std::string_view line) { return LineHoldsAt(line, "Scratch directory:", 1); }
+
 // A line that opens a module, a driver's work or a composite calculation.
 bool Opener(std::string_view line) {
     if (LineHoldsAt(line, "*** tstart() called", 1) || LineHoldsAt(line, "Setting geometry variable", 1) ||
@@ -45,10 +48,12 @@ public:
         int k = 0, n = 0;
         double e = 0;
         if (runtable) {
-            if (!Composite() && FDisplacement == 0) Start(l);
+            if (!Composite() && FDisplacement == 0 && !FCallStarted) Start(l);
             FDisplacement = 0;
             FProjection = false;
             FAnalysed = false;
+            FCall = -1;
+            FCallStarted = false;
         } else if (DisplacementLine(s, k, n)) {
             if (k == 1 && !Composite()) Start(l);
             FDisplacement = k;
@@ -57,12 +62,13 @@ public:
         } else if (OptimisationEnd(s)) {
             FOpt = false;
         } else if (CbsSetup(s)) {
-            if (!Composite()) Start(l);
+            // cbs() at each displaced structure belongs to the finite differences.
+            if (!Composite() && FDisplacement == 0) Start(l);
             FCbs = true;
-        } else if (CbsTotalLine(s, e)) {
+        } else if (CbsResults(s) || CbsTotalLine(s, e)) {
             FCbs = false;
         } else if (NBodyStart(s)) {
-            if (!Composite()) Start(l);
+            if (!Composite() && FDisplacement == 0) Start(l);
             FNBody = true;
         } else if (NBodyEnd(s)) {
             FNBody = false;
@@ -77,9 +83,19 @@ public:
             FAnalysed = true;
         } else if (ProjectionCheck(s)) {
             FProjection = true;
+        } else if (DriverCall(s)) {
+            if (!Composite() && FDisplacement == 0) {
+                FCall = l;
+                FCallStarted = false;
+            }
+            return;
         } else if (!LineHoldsAt(s, "*** tstop() called", 1)) {
             if (FOpener < 0 && Opener(s)) FOpener = l;
             return;
+        } else if (FCall >= 0 && !FCallStarted && !Composite() && FDisplacement == 0) {
+            // A module ended before any SCF of the call: the call goes on from the wave
+            // function of the one before (energy(..., ref_wfn=wfn)).
+            StartAt(FCall);
         }
         FContent = l;
         FOpener = -1;
@@ -93,9 +109,12 @@ private:
 
     // The calculation of the event at line l starts at the first line that opens
     // something after the last line of the one before.
-    void Start(int l) {
-        if (FStarted) FStarts.push_back(FOpener > FContent ? FOpener : l);
+    void Start(int l) { StartAt(FOpener > FContent ? FOpener : l); }
+
+    void StartAt(int l) {
+        if (FStarted) FStarts.push_back(l);
         FStarted = true;
+        FCallStarted = FCall >= 0;
     }
 
     std::vector<int> FStarts;
@@ -104,6 +123,8 @@ private:
     bool FStarted = false;
     bool FOpt = false, FCbs = false, FNBody = false, FFindif = false, FProjection = false, FAnalysed = false;
     int FDisplacement = 0;
+    int FCall = -1;              // the line where the driver's call going on began, before any run of it
+    bool FCallStarted = false;   // that call is a calculation started already
 };
 
 // The molecular weight the thermochemistry of lines first..last prints.

@@ -2,6 +2,7 @@
 #include "readers/psi4_energies.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -28,13 +29,22 @@ bool ValueAfter(std::string_view rest, char sign, double& v) {
     return !word.empty() && TryStrToFloat(word, v);
 }
 
-// "* CCSD(T) total energy                  =  -75.017834880709472" (ccenergy, cctriples).
+// The number that is the first word of `rest`, after a "=" or ":" when there is one.
+bool ValueAfterAnySign(std::string_view rest, double& v) {
+    rest = CuttenStringView(rest);
+    if (!rest.empty() && (rest.front() == '=' || rest.front() == ':')) rest.remove_prefix(1);
+    const std::string_view word = GetSubStringViewByNumInString(rest, 0);
+    return !word.empty() && TryStrToFloat(word, v);
+}
+
+// "* CCSD(T) total energy                  =  -75.017834880709472" (ccenergy, cctriples),
+// "* CCSD total energy:   -76.344661646980" and "* CCSD(T) total energy   -76.27186692" (fnocc).
 bool StarredTotal(std::string_view t, double& v) {
     if (!t.starts_with("* ")) return false;
     const size_t k = t.find(" total energy");
     if (k == std::string_view::npos || k <= 2) return false;
     const std::string_view method = CuttenStringView(t.substr(2, k - 2));
-    return !method.empty() && !SpinScaled(method) && ValueAfter(t.substr(k + 13), '=', v);
+    return !method.empty() && !SpinScaled(method) && ValueAfterAnySign(t.substr(k + 13), v);
 }
 
 // "OMP2 Total Energy (a.u.)           :   -76.23167597922692" (the occ modules).
@@ -59,10 +69,57 @@ bool AtTotal(std::string_view t, double& v) {
     return !SpinScaled(t.substr(7, k - 7)) && ValueAfter(t.substr(k + 7), ':', v);
 }
 
+// "CISDT Root 0 energy =  -25.213412108571887": the ground state of a CI. An MCSCF prints
+// its roots after its final energy, which is its total already.
+bool CiRootTotal(std::string_view t, double& v) {
+    const std::vector<std::string_view> w = SeekStringViews(t);
+    return w.size() >= 6 && w[1] == "Root" && w[2] == "0" && w[3] == "energy" && w[4] == "=" &&
+           !w[0].ends_with("SCF") && TryStrToFloat(w[5], v);
+}
+
+// "Total MP energy =  -25.210992185954296": the highest order of DETCI's perturbation series.
+bool MpSeriesTotal(std::string_view t, double& v) {
+    return t.starts_with("Total MP energy") && ValueAfter(t.substr(15), '=', v);
+}
+
 bool CorrelatedTotalLine(std::string_view line, double& v) {
     const std::string_view t = CuttenStringView(line);
-    if (t.find("otal") == std::string_view::npos) return false;
-    return StarredTotal(t, v) || AuTotal(t, v) || EhTotal(t, v) || AtTotal(t, v);
+    if (t.find("otal") != std::string_view::npos &&
+        (StarredTotal(t, v) || AuTotal(t, v) || EhTotal(t, v) || AtTotal(t, v) || MpSeriesTotal(t, v)))
+        return true;
+    return t.find(" Root ") != std::string_view::npos && CiRootTotal(t, v);
+}
+
+// "Total DLPNO-MP2 Correlation Energy:  -0.201577801983": a correlation energy whose total
+// the module does not print.
+bool CorrelationOnlyLine(std::string_view line, double& v) {
+    const std::string_view t = CuttenStringView(line);
+    if (!t.starts_with("Total ")) return false;
+    const size_t k = t.find(" Correlation Energy:");
+    return k != std::string_view::npos && k > 6 && !SpinScaled(t.substr(6, k - 6)) && ValueAfter(t.substr(k + 19), ':', v);
+}
+
+// "Total Energy =      -76.0267872755937049" of the SCF's energetics, the nearest before `before`
+// after the structure table before it; -1 without one.
+int ScfTotalBefore(const TParserList& list, int before, double& v) {
+    for (int l = before - 1; l >= 0; --l) {
+        if (TableHeader(list.LineView(l))) return -1;
+        const std::string_view t = CuttenStringView(list.LineView(l));
+        if (t.starts_with("Total Energy") && !t.ends_with("]") && ValueAfter(t.substr(12), '=', v)) return l;
+    }
+    return -1;
+}
+
+// The "total CBS" table at `total` lists `energy` among its numbers (as printed, to 8 decimals).
+bool CbsTableLists(const TParserList& list, int total, int from, double energy) {
+    int l = total - 1;
+    while (l > from && list.LineView(l).find("CBS Results") == std::string_view::npos) --l;
+    for (; l < total; ++l)
+        for (std::string_view w : SeekStringViews(list.LineView(l), 16)) {
+            double v = 0;
+            if (w.find('.') != std::string_view::npos && TryStrToFloat(w, v) && std::abs(v - energy) < 1e-8) return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -71,17 +128,26 @@ std::optional<TEnergyLine> CorrelatedTotal(const TParserList& list, int first, i
     for (int l = std::min(last, list.Count() - 1); l >= std::max(0, first); --l) {
         double v = 0;
         if (CorrelatedTotalLine(list.LineView(l), v)) return TEnergyLine{v, l};
+        if (!CorrelationOnlyLine(list.LineView(l), v)) continue;
+        double scf = 0;
+        const int reference = ScfTotalBefore(list, l, scf);
+        if (reference >= 0) return TEnergyLine{scf + v, l, reference};
     }
     return std::nullopt;
 }
 
-std::optional<TEnergyLine> CbsTotal(const TParserList& list, int first, int last) {
+std::optional<TEnergyLine> CbsTotal(const TParserList& list, int first, int last, std::optional<double> own) {
     last = std::min(last, list.Count() - 1);
-    for (int l = std::max(0, first); l <= last; ++l) {
+    std::optional<TEnergyLine> firsttotal;
+    int from = std::max(0, first);
+    for (int l = from; l <= last; ++l) {
         double v = 0;
-        if (CbsTotalLine(list.LineView(l), v)) return TEnergyLine{v, l};
+        if (!CbsTotalLine(list.LineView(l), v)) continue;
+        if (!firsttotal) firsttotal = TEnergyLine{v, l};
+        if (!own || CbsTableLists(list, l, from, *own)) return TEnergyLine{v, l};
+        from = l + 1;
     }
-    return std::nullopt;
+    return firsttotal;
 }
 
 std::optional<TEnergyLine> UndisplacedEnergy(const TParserList& list, int first, int last) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/number_format.h"
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
 #include "readers/psi4_calculations.h"
@@ -114,6 +115,7 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
     }
     cur = ReadScfIterations(g, cur, last);
     const int finalenergy = ReadFinalEnergy(g, cur, last);
+    const int scfend = std::max(cur, finalenergy + 1);
     // Dipole from the last "Dipole Moment: (Debye)" line of the description.
     if (lastdipole >= 0 && lastdipole + 1 < g.Description.Count()) {
         const std::string_view s = g.Description.LineView(lastdipole + 1);
@@ -124,8 +126,9 @@ void TPsiReader::ReadGeom(TStepGeometry& g, int first, int last) {
         ReadNewerDipole(g, first, last);
     }
     ReadCoupledCluster(g, cur, last, finalenergy);
-    // Correlated methods print their totals after the SCF, the highest level last.
-    if (const auto total = psi4out::CorrelatedTotal(list, std::max(cur, finalenergy + 1), last)) TakeEnergy(g, *total);
+    // Correlated methods print their totals after the SCF, the highest level last; the
+    // headers of later modules that repeat the reference are no level.
+    if (const auto total = psi4out::CorrelatedTotal(list, scfend, last)) TakeEnergy(g, *total);
 }
 
 // The coordinates of the structure: its table, in ångström or, as some versions print it,
@@ -201,10 +204,14 @@ void TPsiReader::ReadCoupledCluster(TStepGeometry& g, int& cur, int last, int fi
     // Energy blocks of the coupled-cluster module; their energies replace the SCF one.
     const double scf = g.FEnergy;
     const bool hasscf = finalenergy >= 0;
+    // A test's verdict ("SCF energy......PASSED") is no energy block; a module header
+    // (`missing` < 0) is copied only when its total follows.
     auto copyblock = [&](std::string_view start, std::string_view stop, int ecol, int window, int missing) {
-        const int b = Find(start, 2, cur, last);
+        int b = Find(start, 2, cur, last);
+        while (b >= 0 && Line(b).find("....") != std::string_view::npos) b = Find(start, 2, b + 1, last);
         if (b < 0) return false;
         const int e = Find(stop, ecol, b + 1, b + window);
+        if (e < 0 && missing < 0) return false;
         const int bend = std::min(e >= 0 ? e : b + missing, last);
         g.Description.Add("");
         for (int l = b; l <= bend; ++l) {
@@ -214,7 +221,7 @@ void TPsiReader::ReadCoupledCluster(TStepGeometry& g, int& cur, int last, int fi
         cur = bend;
         return true;
     };
-    if (copyblock("SCF energy", "* CC", 7, 14, 13)) copyblock("Nuclear Rep. energy", "* CCSD(T) total energy", 7, 20, 7);
+    if (copyblock("SCF energy", "* CC", 7, 14, 13)) copyblock("Nuclear Rep. energy", "* CCSD(T) total energy", 7, 20, -1);
     bool ccenergy = false;
     ccenergy |= g.ExtractEnergyFromConspect("SCF energy", 2, 21, 33);
     ccenergy |= g.ExtractEnergyFromConspect("Total CC2 energy", 2, 21, 33);
@@ -275,9 +282,16 @@ void TPsiReader::AddDescriptionLines(TStepGeometry& g, int from, int to) {
 }
 
 // A total that stands for the structure: its energy, its line in the description (once).
+// A total summed from the SCF's and a correlation energy shows both lines and the sum.
 void TPsiReader::TakeEnergy(TStepGeometry& g, const psi4out::TEnergyLine& e) {
     g.FHasEnergy = true;
     g.FEnergy = e.value;
+    if (e.reference >= 0) {
+        AddDescriptionLines(g, e.reference, e.reference);
+        AddDescriptionLines(g, e.line, e.line);
+        g.Description.Add("    Total energy (the sum of the two lines above) = " + FormatFloat("0.000000000000", e.value));
+        return;
+    }
     const std::string_view line = Line(e.line);
     for (int l = 0; l < g.Description.Count(); ++l)
         if (g.Description.LineView(l) == line) return;
@@ -472,13 +486,15 @@ bool TPsiReader::ReadMainStructure(int first, int last, const std::vector<psi4ou
     const size_t next = static_cast<size_t>(r) + 1;
     ReadStructure(g, run.begin, next < runs.size() ? runs[next].begin - 1 : last);
     g.Name = "Single point geometry";
-    if (const auto cbs = psi4out::CbsTotal(list, run.table, last)) TakeEnergy(g, *cbs);
+    const std::optional<double> own = g.FHasEnergy ? std::optional(g.FEnergy) : std::nullopt;
+    if (const auto cbs = psi4out::CbsTotal(list, run.table, last, own)) TakeEnergy(g, *cbs);
     if (const auto fd = psi4out::UndisplacedEnergy(list, run.table, last)) TakeEnergy(g, *fd);
     return true;
 }
 
-// A vibrational analysis without a structure of its own analyses the structure of the
-// calculation before it (the same Hessian with other masses).
+// A calculation without a structure of its own works on the structure of the calculation
+// before it: a vibrational analysis of the same Hessian with other masses, or a method run
+// from the wave function of the one before (energy(..., ref_wfn=wfn)).
 void TPsiReader::ReadAnalysedStructure() {
     if (begline == 0) return;
     const std::vector<int> starts = psi4out::CalculationStarts(list, 0, begline - 1);
@@ -511,7 +527,13 @@ void TPsiReader::ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, con
         const int m = psi4out::MainRun(list, before, k > 0 ? opts[k - 1] + 1 : begline, until - 1);
         const size_t chosen = from + static_cast<size_t>(m);
         TStepGeometry* g = job.AddStep();
-        if (!ReadStructure(*g, runs[chosen].begin, window(chosen))) readertext::DropLastStep(job);
+        if (!ReadStructure(*g, runs[chosen].begin, window(chosen))) {
+            readertext::DropLastStep(job);
+            continue;
+        }
+        // A step computed by cbs(): its total, not a stage's.
+        const std::optional<double> own = g->FHasEnergy ? std::optional(g->FEnergy) : std::nullopt;
+        if (const auto cbs = psi4out::CbsTotal(list, runs[chosen].table, until - 1, own)) TakeEnergy(*g, *cbs);
     }
     ReadOptimisedGeometry(opts[opts.fcount - 1]);
 }
@@ -524,9 +546,11 @@ void TPsiReader::Read() {
     const int hf = Find("Harmonic Frequency", 15, begline, lastline);
     const int hva = list.FindCopyFromToInAnyPosition("==> Harmonic Vibrational Analysis <==", begline, lastline);
     if (hf >= 0 || hva >= 0) job.ftype = opts.fcount > 0 ? jtoptfreq : jtfreq;
-    if (runs.empty() && (hf >= 0 || hva >= 0))
+    if (runs.empty()) {
         ReadAnalysedStructure();
-    else if (opts.fcount > 0 && !runs.empty())
+        if (N > 0 && hf < 0 && hva < 0)
+            if (const auto total = psi4out::CorrelatedTotal(list, begline, lastline)) TakeEnergy(*job.fMainGeometry, *total);
+    } else if (opts.fcount > 0 && !runs.empty())
         ReadOptimisation(runs, opts);
     else
         ReadMainStructure(begline, lastline, runs);

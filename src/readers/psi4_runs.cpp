@@ -148,13 +148,16 @@ bool FindifComputations(std::string_view line) { return Holds(line, "FiniteDiffe
 bool FindifResults(std::string_view line) { return Holds(line, "FiniteDifference Results"); }
 
 bool CbsSetup(std::string_view line) { return Holds(line, "CBS Setup:"); }
+bool CbsResults(std::string_view line) { return Holds(line, "CBS Results"); }
 
 bool CbsTotalLine(std::string_view line, double& e) {
     const std::vector<std::string_view> w = SeekStringViews(line);
     return w.size() == 3 && w[0] == "total" && w[1] == "CBS" && TryStrToFloat(w[2], e);
 }
 
-bool NBodyStart(std::string_view line) { return Holds(line, "N-Body Interaction Abacus"); }
+bool NBodyStart(std::string_view line) {
+    return Holds(line, "N-Body Interaction Abacus") || Holds(line, "ManyBody Setup:");
+}
 
 // "==> N-Body: Counterpoise Corrected (CP)  energies <==" (and the tables of other treatments).
 bool NBodyEnd(std::string_view line) { return Holds(line, "==> N-Body:") && Holds(line, "energies <=="); }
@@ -169,15 +172,18 @@ std::vector<TScfRun> ScfRuns(const TParserList& list, int first, int last) {
     last = std::min(last, list.Count() - 1);
     std::vector<TScfRun> runs;
     int table = -1;
+    bool sad = false;  // in the atomic computations of a SAD guess, whose tables hold one atom each
     for (int l = std::max(0, first); l <= last; ++l) {
         const std::string_view s = list.LineView(l);
         if (TableHeader(s)) {
-            table = l;
+            if (!sad) table = l;
             continue;
         }
+        if (Holds(s, "Performing Atomic UHF Computations")) sad = true;
         double e = 0;
         if (table < 0 || s.find('@') == std::string_view::npos) continue;
         if (!ScfIterationEnergy(s, e) && !FinalEnergyLine(s, e)) continue;
+        sad = false;
         TScfRun run{table - 2, table};
         for (int b = table - 1; b >= std::max(first, table - 10); --b)
             if (list.LineView(b).find("==> Geometry <==") != std::string_view::npos) {
@@ -221,14 +227,18 @@ std::vector<TTableAtom> TableAtoms(const TParserList& list, int table, int last)
 int MainRun(const TParserList& list, const std::vector<TScfRun>& runs, int first, int last) {
     if (runs.empty()) return -1;
     last = std::min(last, list.Count() - 1);
-    bool opt = false, nbody = false;
-    int series = -1;
+    bool opt = false, nbody = false, counted = false, banner = false;
+    int series = -1, lastloaded = -1;
     for (int l = std::max(0, first); l <= last && !opt; ++l) {
         const std::string_view s = list.LineView(l);
         int k = 0, n = 0;
         opt = OptimiserBanner(s);
         nbody = nbody || NBodyStart(s);
-        if (series < 0 && ((DisplacementLine(s, k, n) && k == 1) || FindifComputations(s))) series = l;
+        counted = counted || (series < 0 && Holds(s, "(including reference)"));
+        banner = banner || (series < 0 && CuttenStringView(s) == "FINDIF");
+        const bool displacement = DisplacementLine(s, k, n);
+        if (series < 0 && ((displacement && k == 1) || FindifComputations(s))) series = l;
+        if (displacement && k == n) lastloaded = l;
     }
     const int count = static_cast<int>(runs.size());
     if (opt) return count - 1;
@@ -242,6 +252,12 @@ int MainRun(const TParserList& list, const std::vector<TScfRun>& runs, int first
             }
         }
         return best;
+    }
+    if (series >= 0 && counted && (banner || lastloaded >= 0)) {
+        // The module under the FINDIF banner computes the reference first, the one before it last.
+        const int after = banner ? series : lastloaded;
+        for (int r = 0; r < count; ++r)
+            if (runs[static_cast<size_t>(r)].table > after) return r;
     }
     if (series >= 0) {
         std::vector<int> displaced;

@@ -30,10 +30,12 @@ bool DisplacementLine(std::string_view line, int& k, int& n);
 // Later versions run each displaced structure as a computation of its own between these two frames.
 bool FindifComputations(std::string_view line);
 bool FindifResults(std::string_view line);
-// cbs(): its setup and the total of its table.
+// cbs(): its setup, the banner of its results and the total of its table.
 bool CbsSetup(std::string_view line);
+bool CbsResults(std::string_view line);
 bool CbsTotalLine(std::string_view line, double& e);
-// The n-body driver (counterpoise corrections and the like): its start and its table of energies.
+// The n-body driver (counterpoise corrections and the like): its start ("N-Body Interaction
+// Abacus", later "ManyBody Setup") and its table of energies.
 bool NBodyStart(std::string_view line);
 bool NBodyEnd(std::string_view line);
 // The results of a vibrational analysis: the frequency table of earlier versions or the
@@ -50,7 +52,8 @@ struct TScfRun {
 };
 
 // The runs of first..last: every table that an SCF iteration or a final energy follows
-// before the next table (the tables of gradient and response modules are no runs).
+// before the next table (the tables of gradient and response modules are no runs, nor the
+// one-atom tables of the atomic computations of a SAD guess).
 std::vector<TScfRun> ScfRuns(const TParserList& list, int first, int last);
 // The runs of first..last; when no SCF follows any table (an excerpt, a run cut short), the
 // first table as the only one.
@@ -70,8 +73,10 @@ std::vector<TTableAtom> TableAtoms(const TParserList& list, int table, int last)
 // The run whose structure stands for the calculation of the lines first..last, of its
 // runs `runs`: the last one of an optimisation; of an n-body calculation the last one with
 // the most real atoms (the whole complex); of a finite-difference calculation the structure
-// without displacement, the one nearest to all the displaced ones (of two as near, the
-// more symmetric); else the first. -1 without runs.
+// without displacement: when the setup counts the reference among the displacements
+// ("Number of geometries (including reference) is 11."), the first one under the FINDIF banner
+// of later versions and the last one loaded by earlier ones; else the one nearest to all the
+// displaced ones (of two as near, the more symmetric); else the first. -1 without runs.
 int MainRun(const TParserList& list, const std::vector<TScfRun>& runs, int first, int last);
 
 } // namespace psi4out

@@ -349,6 +349,8 @@ struct TCalculationCase {
     int rowline;      // 1-based line of the structure's first atom
     int modes;
     const char* name = nullptr;  // nullptr: the name of the job's kind
+    int atoms = 0;               // 0: not checked
+    int scfline = 0;             // 1-based line of the SCF total a printed correlation energy adds to
 };
 
 TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
@@ -358,6 +360,20 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         {"psi4/cclib__basicPsi4-1.7--water_ccsd(t).out", 1, 1, false, -75.017834880709472, 482, 90, 0},
         {"psi4/psi4__tests--omp2-1--output.ref", 1, 1, false, -76.23167597922692, 491, 89, 0},
         {"psi4/psi4__tests--dlpnocc-1--output.ref", 1, 1, false, -76.241120282554, 832, 138, 0},
+        // ccenergy/cctriples: the CCSD(T) total after the lines marked (file100), not the
+        // reference; the tests' verdicts after it ("SCF energy....PASSED") are no energy.
+        {"psi4/psi4__tests--cc8a--output.ref", 1, 1, false, -92.490873565316235, 636, 97, 0},
+        // fnocc: "* CCSD total energy:" with a colon.
+        {"psi4/psi4__tests--fnocc7--output.ref", 1, 1, false, -76.344661646980, 404, 97, 0},
+        // DF-MP2, then two DLPNO-MP2 runs that print the SCF total and the correlation energy only.
+        {"psi4/psi4__tests--dlpnomp2-1--output.ref", 3, 1, false, -76.2283664020993399, 356, 138, 0},
+        {"psi4/psi4__tests--dlpnomp2-1--output.ref", 3, 2, false, -76.0267872755937049 - 0.201577801983, 712, 417, 0,
+         nullptr, 3, 553},
+        {"psi4/psi4__tests--dlpnomp2-1--output.ref", 3, 3, false, -76.0267872755956517 - 0.201579126405, 1060, 765, 0,
+         nullptr, 3, 901},
+        // The SAD guess's one-atom tables (sad_print 2) are not the structure.
+        {"psi4/psi4__tests--sad1--output.ref", 2, 1, false, -76.01678947133695, 362, 122, 0, nullptr, 3},
+        {"psi4/psi4__tests--sad1--output.ref", 2, 2, false, -76.01678947133695, 675, 435, 0, nullptr, 3},
         // Counterpoise MP2: the complex with every atom real and its unscaled DF-MP2 total.
         {"psi4/psi4__tests--mp2-def2--output.ref", 1, 1, false, -398.2078403562492213, 1228, 894, 0},
         // Seven energy() calls, four of them cbs(): SCF, the total CBS of each, DF-MP2.
@@ -379,6 +395,12 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         // points): the undisplaced structure and its energy, for RHF, ROHF and UHF.
         {"psi4/psi4__tests--scf6--output.ref", 9, 1, false, -76.02139746388085, 277, 147, 0},
         {"psi4/psi4__tests--scf6--output.ref", 9, 2, false, -76.0213974639, 1431, 1255, 0},
+        // Six gradient() calls on cbs(): analytic ones with the total CBS, those by finite
+        // differences of cbs() energies at the reference structure (the last displacement).
+        {"psi4/psi4__tests--cbs-xtpl-gradient--output.ref", 6, 2, false, -5.7168802721, 953, 785, 0},
+        {"psi4/psi4__tests--cbs-xtpl-gradient--output.ref", 6, 3, false, -5.7197306209, 2352, 1946, 0, nullptr, 2},
+        {"psi4/psi4__tests--cbs-xtpl-gradient--output.ref", 6, 4, false, -5.71973062, 2937, 2422, 0},
+        {"psi4/psi4__tests--cbs-xtpl-gradient--output.ref", 6, 6, false, -5.7898461552, 7077, 6250, 0, nullptr, 2},
         // Frequencies by finite differences: the structure without displacement, the last
         // one of these versions, the first one of later ones.
         {"psi4/psi4__tests--fd-freq-energy--output.ref", 1, 1, false, -74.9659011923, 2651, 2491, 3},
@@ -418,7 +440,16 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         EXPECT_TRUE(qvtest::HasSourceLine(*g, c.rowline - 1)) << what;
         EXPECT_EQ(job.FrequenciesCount(), c.modes) << what;
         EXPECT_EQ(job.fname, c.name ? c.name : JobTypeNames[job.ftype]) << what;
+        ASSERT_GT(job.fatoms.fcount, 0) << what;
+        if (c.atoms > 0) EXPECT_EQ(job.fatoms.fcount, c.atoms) << what;
         for (int a = 0; a < job.fatoms.fcount; ++a) EXPECT_GT(job.fatoms[a], 0) << what << " atom " << a + 1;
+        if (c.scfline > 0) {
+            // The sum of the SCF total and the correlation energy, both lines shown.
+            EXPECT_TRUE(qvtest::HasSourceLine(*g, c.scfline - 1)) << what;
+            const std::string scf = FileLine(qvtest::TestDataFile(c.file).string(), c.scfline - 1);
+            EXPECT_TRUE(qvtest::DescriptionHolds(*g, scf)) << what << ": " << scf;
+            EXPECT_TRUE(qvtest::DescriptionHolds(*g, "Total energy (the sum of the two lines above)")) << what;
+        }
     }
 }
 
