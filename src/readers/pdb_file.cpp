@@ -32,6 +32,14 @@ struct TMolResRec {
     int Res = 0;
 };
 
+// An ion in a residue of its own, named as its atom (" NA " of residue NA, "CL" of CL): the
+// two-letter element of that name; 0 otherwise.
+int OneAtomIonElement(std::string_view line) {
+    const std::string name = CuttenString(Columns(line, 13, 16));
+    if (name.size() != 2 || name != CuttenString(Columns(line, 18, 20))) return 0;
+    return std::max(AtomTypeNumSafe(name), 0);
+}
+
 // The element: the element columns 77-78 when they name one (D, deuterium, is hydrogen),
 // else the atom name. A name with a digit in column 13 is a hydrogen named the old way
 // ("1HD1"): its element is the letter after the digit.
@@ -46,6 +54,7 @@ int PDBElement(std::string_view line, bool babelformat) {
     if (name.size() >= 2 && std::isdigit(static_cast<unsigned char>(name[0])) &&
         std::isalpha(static_cast<unsigned char>(name[1])))
         return std::max(AtomTypeNumSafe(std::string(1, name[1])), 0);
+    if (const int ion = OneAtomIonElement(line)) return ion;
     return AtomTypeNumInPDB(std::string(name), babelformat);
 }
 

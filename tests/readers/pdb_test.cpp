@@ -67,6 +67,23 @@ TEST(PDBReaderTest, OldStyleHydrogenNamesAreHydrogens) {
     }
 }
 
+// Without element columns, an ion in a residue named as its atom keeps its two-letter element
+// (sodium, chloride, calcium); the same names in other residues keep the name rule.
+TEST(PDBReaderTest, IonsInResiduesOfTheirOwnKeepTheirTwoLetterElement) {
+    const auto data = ReadLines({AtomLine("ATOM", 1, " NA", "NA", 1, 0, 0, 0), AtomLine("ATOM", 2, "CL", "CL", 2, 3, 0, 0),
+                                 AtomLine("HETATM", 3, "CA", "CA", 3, 6, 0, 0), AtomLine("ATOM", 4, " CA", "ALA", 4, 9, 0, 0),
+                                 AtomLine("ATOM", 5, " NA", "HEM", 5, 12, 0, 0)},
+                                jftPDB);
+    ASSERT_EQ(data->fjobscount, 1);
+    const TIntArray& atoms = data->Job(0)->fatoms;
+    ASSERT_EQ(atoms.fcount, 5);
+    EXPECT_EQ(atoms[0], 11);
+    EXPECT_EQ(atoms[1], 17);
+    EXPECT_EQ(atoms[2], 20);
+    EXPECT_EQ(atoms[3], 6);
+    EXPECT_EQ(atoms[4], 7);
+}
+
 // Four-digit residue numbers start in column 23: residues 998 to 1003 stay apart.
 TEST(PDBReaderTest, ResiduesAbove999StayApart) {
     std::vector<std::string> lines;
