@@ -115,6 +115,9 @@ bool ScfIterationEnergy(std::string_view line, double& e) {
     if (line.find("iter") == std::string_view::npos) return false;
     const std::vector<std::string_view> w = SeekStringViews(line);
     if (w.size() < 4 || w[0].size() < 2 || w[0][0] != '@' || w[1] != "iter" || w[2].back() != ':') return false;
+    // An SCF's iterations ("@DF-RHF", "@UKS"); the local correlation methods ("@LMP2",
+    // "@PNO-LMP2", "@LCCSD") print correlation energies in the same form.
+    if (!w[0].ends_with("HF") && !w[0].ends_with("KS")) return false;
     int n = 0;
     return TryStrToInt(w[2].substr(0, w[2].size() - 1), n) && n >= 1 && TryStrToFloat(w[3], e);
 }

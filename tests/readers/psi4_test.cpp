@@ -53,6 +53,20 @@ TEST(Psi4ReaderTest, CoupledClusterIterationsBecomeTotalEnergies) {
     EXPECT_NEAR(r.FSCFCycles->Cycles[16].Energy.value_or(0), -74.96432876674535 - 0.053429410911122, 1e-12);
 }
 
+// The local correlation methods print their iterations as "@LMP2 iter 1:" with correlation
+// energies: they are no SCF cycles.
+TEST(Psi4ReaderTest, LocalCorrelationIterationsAreNoScfCycles) {
+    for (const auto& [file, cycles] : {std::pair{"psi4/psi4__tests--dlpnocc-1--output.ref", 9},
+                                       std::pair{"psi4/psi4__tests--dlpnomp2-1--output.ref", 10}}) {
+        SCOPED_TRACE(file);
+        QV_REQUIRE_TESTDATA(file);
+        const auto data = outtest::ReadTestData(file);
+        const TStepGeometry& g = *data->Job(data->fjobscount - 1)->fMainGeometry;
+        ASSERT_EQ(g.FSCFCycles->CyclesCount(), cycles);
+        for (const auto& c : g.FSCFCycles->Cycles) EXPECT_LT(c.Energy.value_or(0), -70.0);
+    }
+}
+
 TEST(Psi4ReaderTest, BohrTablesAreConverted) {
     // Newer versions print some tables in bohr and say so in the title.
     for (const char* unit : {"Angstrom", "Bohr"}) {
