@@ -5,7 +5,9 @@
 #include "molecule/chem_data.h"
 #include "molecule/point_group.h"
 #include "molecule/atom_lines.h"
+#include "molecule/mol_data.h"
 #include "readers/molecule_text.h"
+#include "results/result_data.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,7 +46,22 @@ std::string Lower(std::string s) {
 
 } // namespace coordfmt
 
-std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitches& sw) {
+std::optional<TChargeMultRec> JobChargeMult(const TResultData& results, int jobnum) {
+    if (jobnum < 0 || jobnum >= results.fjobscount) return std::nullopt;
+    return results.Job(jobnum)->FChargeMult;
+}
+
+TChargeMultRec ChargeMultForInput(const TMolecule& mol, const std::optional<TChargeMultRec>& jobstate) {
+    const std::unique_ptr<TMolData> data = mol.GetCurMolData();
+    TChargeMultRec r = jobstate.value_or(TChargeMultRec{});
+    // An edited structure may no longer have the job's electron count.
+    if (!data->CheckElMultCombinationPossible(r.Charge, r.Multiplicity, false))
+        r.Multiplicity = data->CheckElMultCombinationPossible(r.Charge, 1, false) ? 1 : 2;
+    return r;
+}
+
+std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitches& sw,
+                                           const std::optional<TChargeMultRec>& jobstate) {
     using namespace coordfmt;
     std::vector<std::string> l;
     std::vector<int> unique;
@@ -112,11 +129,13 @@ std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCo
         }
         break;
     }
-    case 9:
-        l.push_back("* xyz 0 1");
+    case 9: {
+        const TChargeMultRec cm = ChargeMultForInput(mol, jobstate);
+        l.push_back("* xyz " + std::to_string(cm.Charge) + " " + std::to_string(cm.Multiplicity));
         for (int i = 0; i < mol.AtomsCount; ++i) l.push_back(SymbolLine(mol, i, 9, 20, 37, 54));
         l.push_back("*");
         break;
+    }
     default: break;
     }
     return l;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "foundation/text_helpers.h"
 #include "foundation/text_numbers.h"
@@ -11,6 +12,7 @@
 #include "molecule/atom_lines.h"
 #include "molecule/bond_types.h"
 #include "molecule/chem_data.h"
+#include "molecule/kekule_bond_orders.h"
 #include "molecule/mol_data.h"
 #include "readers/mol_file_common.h"
 #include "readers/molecule_writing.h"
@@ -317,12 +319,20 @@ std::string V2000AtomLine(const TMolData& mol, int i) {
     return s + "0  0  0  0  0  0  0  0  0  0  0  0";
 }
 
-std::string V2000BondLine(const TMolData& mol, int b) {
+std::string V2000BondLine(const TMolData& mol, int b, int order) {
     const auto& r = mol.Bond(b);
     std::string s = EndAt("", std::to_string(r.atom1 + 1), 3);
     s = EndAt(s, std::to_string(r.atom2 + 1), 6);
-    s = EndAt(s, std::to_string(GetBondOrderFromBondType(r.bondtype)), 9);
+    s = EndAt(s, std::to_string(order), 9);
     return s + "  0  0  0  0";
+}
+
+std::vector<std::string> V2000BondLines(const TMolData& mol) {
+    const std::vector<int> orders = KekuleBondOrders(mol);
+    std::vector<std::string> l;
+    for (int b = 0; b < mol.BondsCount(); ++b)
+        if (!IsHBond(mol, b)) l.push_back(V2000BondLine(mol, b, orders[static_cast<size_t>(b)]));
+    return l;
 }
 
 } // namespace molwrite
@@ -334,8 +344,7 @@ std::vector<std::string> MDLStrings(const TMolData& mol) {
     c = molwrite::EndAt(c, "0", 9);
     l.push_back(c + "  0  0  0  0  0  0  0  1 V2000");
     for (int i = 0; i < mol.AtomsCount(); ++i) l.push_back(molwrite::V2000AtomLine(mol, i));
-    for (int b = 0; b < mol.BondsCount(); ++b)
-        if (!molwrite::IsHBond(mol, b)) l.push_back(molwrite::V2000BondLine(mol, b));
+    for (std::string& b : molwrite::V2000BondLines(mol)) l.push_back(std::move(b));
     l.push_back("M  END");
     return l;
 }
@@ -355,11 +364,12 @@ std::vector<std::string> MDL3000Strings(const TMolData& mol) {
     }
     l.push_back("M  V30 END ATOM");
     l.push_back("M  V30 BEGIN BOND");
+    const std::vector<int> orders = KekuleBondOrders(mol);
     for (int b = 0; b < mol.BondsCount(); ++b) {
         if (molwrite::IsHBond(mol, b)) continue;
         const auto& r = mol.Bond(b);
-        l.push_back("M  V30 " + std::to_string(b + 1) + " " + std::to_string(GetBondOrderFromBondType(r.bondtype)) +
-                    " " + std::to_string(r.atom1 + 1) + " " + std::to_string(r.atom2 + 1));
+        l.push_back("M  V30 " + std::to_string(b + 1) + " " + std::to_string(orders[static_cast<size_t>(b)]) + " " +
+                    std::to_string(r.atom1 + 1) + " " + std::to_string(r.atom2 + 1));
     }
     l.push_back("M  V30 END BOND");
     l.push_back("M  V30 END CTAB");

@@ -41,8 +41,10 @@ void SaveToMDLFile(const TMolData& mol, const std::string& filename);
 void SaveToMDL3000File(const TMolData& mol, const std::string& filename);
 
 namespace molwrite {
-// The atom and bond lines of a V2000 connection table; hydrogen bonds are left out.
+// The atom and bond lines of a V2000 connection table; hydrogen bonds are left out and aromatic
+// bonds written as a Kekulé structure (KekuleBondOrders).
 bool IsHBond(const TMolData& mol, int b);
 std::string V2000AtomLine(const TMolData& mol, int i);
-std::string V2000BondLine(const TMolData& mol, int b);
+std::string V2000BondLine(const TMolData& mol, int b, int order);
+std::vector<std::string> V2000BondLines(const TMolData& mol);
 } // namespace molwrite

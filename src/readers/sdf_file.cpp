@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/text_helpers.h"
@@ -190,8 +191,7 @@ std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobn
     c = molwrite::EndAt(c, std::to_string(mol.GetRealBondsCount()), 6);
     l.push_back(c + "  0  0  0  0  0  0  0  0  0    0");
     for (int i = 0; i < mol.AtomsCount(); ++i) l.push_back(molwrite::V2000AtomLine(mol, i));
-    for (int b = 0; b < mol.BondsCount(); ++b)
-        if (!molwrite::IsHBond(mol, b)) l.push_back(molwrite::V2000BondLine(mol, b));
+    for (std::string& b : molwrite::V2000BondLines(mol)) l.push_back(std::move(b));
     l.push_back("M  END");
     if (values) {
         l.push_back("> <" + propname + ">");

@@ -148,7 +148,8 @@ TFileKind TinkerFileKind() {
 }
 
 std::vector<std::string> TinkerStrings(const TMolData& mol, const std::vector<int>& types) {
-    std::vector<std::string> l = {mol.GetBruttoName()};
+    // The count line: the atom count in six columns, then the title (the gross formula).
+    std::vector<std::string> l = {molwrite::EndAt("", std::to_string(mol.AtomsCount()), 6) + "  " + mol.GetBruttoName()};
     for (int i = 0; i < mol.AtomsCount(); ++i) {
         const TVect& p = mol.Atom(i).Pos;
         std::string s = molwrite::EndAt("", std::to_string(i + 1), 5) + " " + AtomTypeName(mol.Atom(i).AtomType);

@@ -3,6 +3,7 @@
 #include "main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
 #include "installed_molecule.h"
+#include "results/result_data.h"
 
 namespace {
 
@@ -80,6 +81,30 @@ TEST(CoordFormats, HeadsOfTheProgramFormats) {
     EXPECT_EQ(t.front(), "$coord");
     EXPECT_EQ(t.back(), "$end");
     EXPECT_EQ(t[2][27], '.');
+}
+
+// The ORCA line gives the job's charge and multiplicity where they fit the molecule's electrons;
+// else the job's charge (or 0) with the lowest multiplicity the electron count allows.
+TEST(CoordFormats, OrcaLineCarriesChargeAndMultiplicity) {
+    struct TCase {
+        const char* text;
+        std::optional<TChargeMultRec> job;
+        const char* line;
+    };
+    const TCase cases[] = {
+        {mwtest::kWater, std::nullopt, "* xyz 0 1"},
+        {mwtest::kWater, TChargeMultRec{1, 2}, "* xyz 1 2"},
+        {mwtest::kWater, TChargeMultRec{-2, 3}, "* xyz -2 3"},
+        {mwtest::kWater, TChargeMultRec{1, 1}, "* xyz 1 2"},  // 9 electrons: a doublet
+        {"O 0 0 0\nH 0 0 0.97\n", std::nullopt, "* xyz 0 2"}, // OH radical
+    };
+    for (const TCase& c : cases) {
+        mwtest::LoadCurrent(c.text);
+        const auto lines = CoordTextInFormat(CurrentMolecule(), 9, {}, c.job);
+        EXPECT_EQ(lines.front(), c.line) << c.text << (c.job ? c.job->Charge : 99);
+    }
+    TResultData results;
+    EXPECT_FALSE(JobChargeMult(results, 0).has_value());
 }
 
 } // namespace

@@ -195,7 +195,7 @@ TEST(MultiSave, TinkerColumnsAndConnections) {
     m.AddBondCheck(4, 0, 2, true); // an H-bond still connects
     auto l = TinkerStrings(m, {63, 5, 123});
     ASSERT_EQ(l.size(), 4u);
-    EXPECT_EQ(l[0], "H2O");
+    EXPECT_EQ(l[0], "     3  H2O"); // the atom count, then the formula
     const std::string& a = l[1];
     EXPECT_EQ(a.substr(0, 7), "    1 O");
     EXPECT_EQ(a[18], '.');

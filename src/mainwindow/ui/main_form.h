@@ -99,6 +99,8 @@ private:
     void ShowViewMode(int mode);
     void EnableModes(const TPossibleModes& m);
     void ShowResultsOf(int job);
+    // The job whose structure is shown: the results tree's, else the one the core applied last.
+    int ShownJob() const;
     void OpenFileActionExecute();
     void OpenMultipleFiles();
     void SaveStructure();

@@ -2,6 +2,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/main_form_detail.h"
 
+#include "explorer/ui/results_tree_window.h"
 #include "mainwindow/coordinate_formats.h"
 #include "results/options.h"
 #include "mainwindow/scene_services.h"
@@ -137,11 +138,18 @@ void TMainForm::SetCurCoordFormat(int format) {
     for (QAction* a : FCoordFormatMenu->actions()) a->setChecked(a->data().toInt() == Core.FCurCoordFormat);
 }
 
+int TMainForm::ShownJob() const {
+    const int tree = FResultsForm ? FResultsForm->Tree.GetCurJobNum() : -1;
+    return tree >= 0 ? tree : Core.CurrentJob;
+}
+
 void TMainForm::ShowCoordInCurFormat() {
     FCanConvertTextToCoords = CoordFormatCanConvertBack(Core.FCurCoordFormat);
     TCoordViewSwitches sw{FCoordsType->currentIndex() == 1, FShowSeq->isChecked(), FUseBonds->isChecked()};
     QStringList l;
-    for (const auto& s : CoordTextInFormat(Core.Doc.Molecule, Core.FCurCoordFormat, sw)) l << QS(s);
+    for (const auto& s : CoordTextInFormat(Core.Doc.Molecule, Core.FCurCoordFormat, sw,
+                                           JobChargeMult(Core.Doc.Results, ShownJob())))
+        l << QS(s);
     FCoordMemo->setPlainText(l.join('\n'));
     FBruttoLabel->setText(QS(Core.Doc.Molecule.GetCurMolName()));
 }

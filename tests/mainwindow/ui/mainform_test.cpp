@@ -9,6 +9,7 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
+#include "test_data.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,6 +101,25 @@ TEST_F(MainFormTest, CoordViewEditIsReadBackWithUndo) {
     form->CoordsTypeList()->setCurrentIndex(1);
     emit form->CoordsTypeList()->activated(1);
     EXPECT_EQ(form->CoordFormat(), 0);
+}
+
+// The ORCA format writes the charge and multiplicity of the job shown: the cation doublet of a
+// Gaussian job as "1 2", a plain XYZ file as a neutral singlet.
+TEST_F(MainFormTest, OrcaCoordinatesCarryTheJobsChargeAndMultiplicity) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian09--dvb_un_sp.log");
+    OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__basicGaussian09--dvb_un_sp.log"));
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
+    form->Action("CoordModeAction")->trigger();
+    form->SetCurCoordFormat(9);
+    form->ShowCoordInCurFormat();
+    QStringList lines = form->CoordMemo()->toPlainText().split('\n');
+    EXPECT_EQ(lines.front().toStdString(), "* xyz 1 2");
+    EXPECT_EQ(lines.size(), 22);
+    form->Action("ImageModeAction")->trigger();
+    OpenThroughMenu(water);
+    form->Action("CoordModeAction")->trigger();
+    form->ShowCoordInCurFormat();
+    EXPECT_EQ(form->CoordMemo()->toPlainText().split(QChar(0x0a)).front().toStdString(), "* xyz 0 1");
 }
 
 TEST_F(MainFormTest, ImageAbstractModeShowsTheAbstractBelowThePicture) {

@@ -1,0 +1,262 @@
+// Molecule files we write, read back by Open Babel (Debian package openbabel): aromatic rings
+// keep their double bonds in V2000, V3000 and SD files, and Tinker files convert.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "molecule/chem_data.h"
+#include "molecule/mol_data.h"
+#include "readers/mdl_file.h"
+#include "readers/sdf_file.h"
+#include "readers/tinker_file.h"
+#include "results/step_geometry.h"
+#include "struct_files_test_helpers.h"
+#include "test_data.h"
+
+namespace obreadback {
+
+bool ObabelInstalled() { return std::system("command -v obabel > /dev/null 2>&1") == 0; }
+constexpr const char* kObabel = "obabel (Debian package openbabel)";
+
+// What a command prints on its standard output (and its errors when witherrors).
+std::string Output(const std::string& cmd, bool witherrors = false) {
+    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen((cmd + (witherrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r"),
+                                            ::pclose);
+    std::string out;
+    if (!p) return out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p.get())) > 0;) out.append(buf, n);
+    return out;
+}
+
+// Element counts of a formula text ("C5H5N", "C190H308FeN40O31S").
+std::map<std::string, int> Elements(const std::string& formula) {
+    std::map<std::string, int> m;
+    for (size_t i = 0; i < formula.size();) {
+        std::string sym(1, formula[i++]);
+        while (i < formula.size() && std::islower(static_cast<unsigned char>(formula[i]))) sym += formula[i++];
+        int n = 0;
+        while (i < formula.size() && std::isdigit(static_cast<unsigned char>(formula[i]))) n = 10 * n + (formula[i++] - '0');
+        m[sym] += n == 0 ? 1 : n;
+    }
+    return m;
+}
+
+// How many bonds of each order a V2000 text holds, and its elements.
+struct TConnectionTable {
+    std::map<int, int> orders;
+    std::map<std::string, int> elements;
+    int Count(int order) const { return orders.count(order) ? orders.at(order) : 0; }
+};
+
+TConnectionTable V2000Table(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    TConnectionTable t;
+    if (lines.size() < 4) return t;
+    const size_t na = std::stoul(lines[3].substr(0, 3)), nb = std::stoul(lines[3].substr(3, 3));
+    for (size_t i = 4; i < 4 + na && i < lines.size(); ++i) {
+        std::istringstream w(lines[i].substr(30));
+        std::string sym;
+        w >> sym;
+        ++t.elements[sym];
+    }
+    for (size_t i = 4 + na; i < 4 + na + nb && i < lines.size(); ++i) ++t.orders[std::stoi(lines[i].substr(6, 3))];
+    return t;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream f(file);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+
+// Open Babel's reading of a file: canonical SMILES, formula (with the hydrogens it adds to atoms
+// whose bonds leave valence open) and the bond orders it keeps.
+struct TObabelReading {
+    std::string smiles, formula;
+    TConnectionTable table;
+};
+
+TObabelReading ObabelReading(const std::filesystem::path& file, const std::string& format) {
+    // The SD text Open Babel writes, its title line ending in the SMILES and the formula.
+    const std::string text =
+        Output("obabel -i" + format + " '" + file.string() + "' -osdf --append 'cansmi formula'");
+    TObabelReading r;
+    std::istringstream in(text.substr(0, text.find('\n')));
+    for (std::string w; in >> w;) {
+        r.smiles = r.formula;
+        r.formula = w;
+    }
+    r.table = V2000Table(text);
+    return r;
+}
+
+// A ring molecule: ring atoms (aromatic bonds around each ring), and a hydrogen on each carbon
+// with two ring neighbours, 1.09 A out from its ring's centre.
+TMolData RingMolecule(const std::vector<int>& elements, const std::vector<TVect>& pos,
+                      const std::vector<std::vector<int>>& rings) {
+    TMolData m(elements, pos);
+    std::vector<int> ringbonds(elements.size(), 0);
+    for (const auto& ring : rings)
+        for (size_t k = 0; k < ring.size(); ++k) {
+            const int a = ring[k], b = ring[(k + 1) % ring.size()];
+            m.AddBondCheck(btAromatic, a, b, true);
+        }
+    for (int b = 0; b < m.BondsCount(); ++b) {
+        ++ringbonds[static_cast<size_t>(m.Bond(b).atom1)];
+        ++ringbonds[static_cast<size_t>(m.Bond(b).atom2)];
+    }
+    for (const auto& ring : rings) {
+        TVect c{0, 0, 0};
+        for (int a : ring) c = TVect{c.x + pos[static_cast<size_t>(a)].x / ring.size(),
+                                     c.y + pos[static_cast<size_t>(a)].y / ring.size(), 0};
+        for (int a : ring) {
+            if (elements[static_cast<size_t>(a)] != atC || ringbonds[static_cast<size_t>(a)] != 2) continue;
+            const TVect& p = pos[static_cast<size_t>(a)];
+            const double d = std::hypot(p.x - c.x, p.y - c.y);
+            m.AddAtom(atH, TVect{p.x + 1.09 * (p.x - c.x) / d, p.y + 1.09 * (p.y - c.y) / d, 0});
+            m.AddBondCheck(btSingle, a, m.AtomsCount() - 1, true);
+        }
+    }
+    return m;
+}
+
+std::vector<TVect> Hexagon(double cx, double r, double turn) {
+    std::vector<TVect> p;
+    for (int k = 0; k < 6; ++k) {
+        const double a = turn + k * 3.14159265358979 / 3;
+        p.push_back(TVect{cx + r * std::cos(a), r * std::sin(a), 0});
+    }
+    return p;
+}
+
+struct TAromaticCase {
+    std::string name;
+    TMolData mol;
+    std::string smiles, formula;
+    int doubles;
+};
+
+std::vector<TAromaticCase> AromaticCases() {
+    const std::vector<TVect> hex = Hexagon(0, 1.39, 0);
+    // Naphthalene: the shared bond upright at x = 0 (atoms 0 and 1), a ring on either side.
+    const double h = 1.40 * std::cos(3.14159265358979 / 6);
+    const std::vector<TVect> naph = {{0, 0.7, 0},      {0, -0.7, 0},     {h, 1.4, 0},   {2 * h, 0.7, 0},
+                                     {2 * h, -0.7, 0}, {h, -1.4, 0},     {-h, 1.4, 0},  {-2 * h, 0.7, 0},
+                                     {-2 * h, -0.7, 0}, {-h, -1.4, 0}};
+    return {{"benzene", RingMolecule(std::vector<int>(6, atC), hex, {{0, 1, 2, 3, 4, 5}}), "c1ccccc1", "C6H6", 3},
+            {"pyridine", RingMolecule({atN, atC, atC, atC, atC, atC}, hex, {{0, 1, 2, 3, 4, 5}}), "c1cccnc1", "C5H5N", 3},
+            {"naphthalene", RingMolecule(std::vector<int>(10, atC), naph, {{0, 2, 3, 4, 5, 1}, {1, 9, 8, 7, 6, 0}}),
+             "c1ccc2c(c1)cccc2", "C10H8", 5}};
+}
+
+// Benzene, pyridine and naphthalene saved as V2000 and V3000 molfiles and as an SD file come back
+// from Open Babel aromatic, with their formulas (no hydrogen added) and their double bonds.
+TEST(ObabelReadBack, AromaticRingsKeepTheirDoubleBonds) {
+    QV_REQUIRE_PROGRAM(ObabelInstalled(), kObabel);
+    const auto dir = qvtest::TempDir("obabel_aromatic");
+    for (const TAromaticCase& c : AromaticCases()) {
+        SCOPED_TRACE(c.name);
+        const auto v2000 = dir / (c.name + "-v2000.mol"), v3000 = dir / (c.name + "-v3000.mol");
+        const auto sdf = dir / (c.name + ".sdf");
+        SaveToMDLFile(c.mol, v2000.string());
+        SaveToMDL3000File(c.mol, v3000.string());
+        SaveToSDFFile(c.mol, sdf.string(), c.name, "", nullptr);
+        EXPECT_EQ(V2000Table(FileText(v2000)).Count(2), c.doubles);
+        EXPECT_EQ(V2000Table(FileText(sdf)).Count(2), c.doubles);
+        for (const auto& [file, format] : {std::pair{v2000, "mol"}, std::pair{v3000, "mol"}, std::pair{sdf, "sdf"}}) {
+            SCOPED_TRACE(file.filename().string());
+            const TObabelReading r = ObabelReading(file, format);
+            EXPECT_EQ(r.smiles, c.smiles);
+            EXPECT_EQ(r.formula, c.formula);
+            EXPECT_EQ(r.table.Count(2), c.doubles);
+        }
+    }
+}
+
+// A protein of the PDB (histidines, a porphyrin with its iron, phenyl rings) saved as an SD file
+// as "Save .sdf file" does: its aromatic bonds come out as double and single bonds, and Open Babel
+// reads the same atoms and the same orders back.
+TEST(ObabelReadBack, ProteinWithHistidinesAndPorphyrin) {
+    QV_REQUIRE_TESTDATA("pdb/chemfiles__hemo.pdb");
+    QV_REQUIRE_PROGRAM(ObabelInstalled(), kObabel);
+    const auto data = structtest::ReadPath(qvtest::TestDataFile("pdb/chemfiles__hemo.pdb").string());
+    const auto file = qvtest::TempDir("obabel_hemo") / "hemo.sdf";
+    ASSERT_TRUE(SaveToSDFFormat(*data, file.string(), 0, false, 0));
+    const TConnectionTable ours = V2000Table(FileText(file));
+    // 62 aromatic bonds of the length rule: 27 become double (with the 42 double bonds of the
+    // rule, 69), where writing them single gave 42 double and 480 single bonds.
+    EXPECT_EQ(ours.Count(2), 69);
+    EXPECT_EQ(ours.Count(1), 453);
+    const TObabelReading r = ObabelReading(file, "sdf");
+    EXPECT_EQ(r.table.orders, ours.orders);
+    EXPECT_EQ(r.table.elements, ours.elements);
+    std::map<std::string, int> heavy = Elements(r.formula);
+    const int added = heavy["H"] - ours.elements.at("H");
+    heavy.erase("H");
+    std::map<std::string, int> ourheavy = ours.elements;
+    ourheavy.erase("H");
+    EXPECT_EQ(heavy, ourheavy);
+    // Open Babel added 103 hydrogens to the file with single aromatic bonds; now only 49: 42 where
+    // the file leaves valences open (the ends of its cut chains, side-chain nitrogens) and 7 at
+    // ring atoms whose other ring bonds the length rule took as single.
+    EXPECT_EQ(added, 49);
+}
+
+// A Tinker file starts with its atom count: Open Babel converts it, and our reader reads it as it
+// reads the files that started with the formula alone.
+TEST(ObabelReadBack, TinkerFileStartsWithItsAtomCount) {
+    const TMolData acetone({atC, atO, atC, atC, atH, atH, atH, atH, atH, atH},
+                           {{0, 0, 0},          {0, 0, 1.21},       {1.28, 0, -0.80},   {-1.28, 0, -0.80},
+                            {2.13, 0, -0.11},   {1.33, 0.88, -1.45}, {1.33, -0.88, -1.45}, {-2.13, 0, -0.11},
+                            {-1.33, 0.88, -1.45}, {-1.33, -0.88, -1.45}});
+    TMolData m = acetone;
+    for (auto [a, b] : {std::pair{0, 1}, {0, 2}, {0, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 7}, {3, 8}, {3, 9}})
+        m.AddBondCheck(a == 0 && b == 1 ? btDouble : btSingle, a, b, true);
+    const std::vector<int> types = {3, 7, 1, 1, 5, 5, 5, 5, 5, 5};
+    const std::vector<std::string> lines = TinkerStrings(m, types);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "    10  C3H6O");
+    std::vector<std::string> old = lines;
+    old[0] = "C3H6O";
+    for (const auto& text : {lines, old}) {
+        SCOPED_TRACE(text[0]);
+        const auto data = structtest::ReadLines(text, jftTinker);
+        ASSERT_EQ(data->fjobscount, 1);
+        TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        ASSERT_EQ(g.fcount, 10);
+        EXPECT_NEAR(g.GetVect(1).z, 1.21, 1e-9);
+        std::unique_ptr<TMolData> read(g.GetMolData());
+        EXPECT_EQ(read->BondsCount(), 9);
+        ASSERT_EQ(g.PropsCount(), 1);
+        EXPECT_EQ(g.FProps[0].values[1], 7);
+    }
+    QV_REQUIRE_PROGRAM(ObabelInstalled(), kObabel);
+    const auto file = qvtest::TempDir("obabel_tinker") / "acetone.txyz";
+    SaveToTinkerFile(m, file.string(), types);
+    const auto xyz = file.parent_path() / "acetone.xyz";
+    const std::string out = Output("obabel -itxyz '" + file.string() + "' -oxyz -O '" + xyz.string() + "'", true);
+    EXPECT_NE(out.find("1 molecule converted"), std::string::npos) << out;
+    std::istringstream in(FileText(xyz));
+    std::string count, rest, sym;
+    std::getline(in, count);
+    std::getline(in, rest);
+    EXPECT_EQ(count, "10");
+    std::map<std::string, int> elements;
+    for (int i = 0; i < 10 && in >> sym; ++i) {
+        ++elements[sym];
+        std::getline(in, rest);
+    }
+    EXPECT_EQ(elements, (std::map<std::string, int>{{"C", 3}, {"H", 6}, {"O", 1}}));
+}
+
+} // namespace obreadback
