@@ -11,6 +11,7 @@
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -104,13 +105,9 @@ void TScanGraphCore::UpdateMinSourceValuesY() {
 }
 
 std::string TScanGraphCore::YTitle() const {
-    if (FRecountE) {
-        static const char* const head[] = {"Energy, A.U", "Energy, kcal/mol", "Energy, kJoule/mol", "Energy, eV",
-                                           "Energy, A.U"};
-        return head[std::clamp(C.StandERecountTypeCombo.ItemIndex, 0, 4)];
-    }
+    if (FRecountE) return RecountedEnergyTitle(true, C.StandERecountTypeCombo.ItemIndex);
     // Energies not recounted are hartree; another quantity keeps its own name.
-    return FEnergyGraph || FYName.empty() ? "Energy, A.U" : FYName;
+    return FEnergyGraph || FYName.empty() ? RecountedEnergyTitle(false, 0) : FYName;
 }
 
 void TScanGraphCore::UpdateRecountFactors() {
@@ -477,6 +474,13 @@ std::string TScanGraphCore::MouseReadout(int px, int py) const {
 
 TShownQuantity RecountedEnergyQuantity(bool recount, int item) {
     return recount && item >= 1 && item <= 3 ? TShownQuantity::EnergyUnits : TShownQuantity::Hartree;
+}
+
+std::string RecountedEnergyTitle(bool recount, int item) {
+    // The units as the recount list names them.
+    static const char* const titles[] = {"Energy, A.U.", "Energy, kcal/mol", "Energy, kJoule/mol", "Energy, eV",
+                                         "Energy, A.U."};
+    return recount ? titles[std::clamp(item, 0, 4)] : titles[0];
 }
 
 std::string TScanGraphCore::XValueText(double x) const {

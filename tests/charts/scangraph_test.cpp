@@ -97,8 +97,8 @@ TEST_F(ScanGraph, RecountPutsTheLowestPointAtZeroAndSwitchesBack) {
     EXPECT_NEAR(g.Series1->YValue(1), 0, 1e-12);
     // The other units by the list.
     const std::pair<int, std::pair<double, const char*>> units[] = {
-        {0, {1, "Energy, A.U"}}, {2, {2625.499748, "Energy, kJoule/mol"}}, {3, {27.2114214632408, "Energy, eV"}},
-        {4, {1, "Energy, A.U"}}, {1, {627.5095, "Energy, kcal/mol"}}};
+        {0, {1, "Energy, A.U."}}, {2, {2625.499748, "Energy, kJoule/mol"}}, {3, {27.2114214632408, "Energy, eV"}},
+        {4, {1, "Energy, A.U."}}, {1, {627.5095, "Energy, kcal/mol"}}};
     for (const auto& [item, expect] : units) {
         g.C.StandERecountTypeCombo.ItemIndex = item;
         g.StandERecountTypeComboChange();
@@ -106,11 +106,13 @@ TEST_F(ScanGraph, RecountPutsTheLowestPointAtZeroAndSwitchesBack) {
         EXPECT_DOUBLE_EQ(g.FSubstrE, item == 0 ? 0 : -100.01) << item;
         EXPECT_EQ(g.Grid[0][1], expect.second) << item;
         EXPECT_EQ(g.Chart1.LeftAxis().TitleCaption, expect.second) << item;
+        // The title spells the units as the list does.
+        if (item > 0) EXPECT_EQ(g.Grid[0][1], "Energy, " + g.C.StandERecountTypeCombo.Items[size_t(item)]) << item;
     }
-    // Clearing the box shows hartree under "Energy, A.U" and disables the panel.
+    // Clearing the box shows hartree under "Energy, A.U." and disables the panel.
     g.C.RecountECheck.Checked = false;
     g.RecountECheckClick();
-    EXPECT_EQ(g.Grid[0][1], "Energy, A.U");
+    EXPECT_EQ(g.Grid[0][1], "Energy, A.U.");
     EXPECT_EQ(g.Grid[2][1], "-100.01");
     EXPECT_FALSE(g.C.StandERecountTypeCombo.Enabled);
     EXPECT_FALSE(g.C.MultECoefEdit.Enabled);

@@ -116,7 +116,7 @@ TEST_F(GraphWindows, ScanGraphTableReadoutKeysAndCopy) {
     EXPECT_TRUE(w.Recount->RecountECheck->isChecked());
     EXPECT_EQ(w.StringGrid1->Cells(1, 2), "0");
     w.Recount->RecountECheck->click();
-    EXPECT_EQ(w.StringGrid1->Cells(1, 0), "Energy, A.U");
+    EXPECT_EQ(w.StringGrid1->Cells(1, 0), "Energy, A.U.");
     EXPECT_EQ(w.StringGrid1->Cells(1, 2), "-76.41");
     w.close();
 }
@@ -300,7 +300,7 @@ TEST_F(GraphWindows, WrappingScanKeepsItsShapeAndTitleThroughARoundTripOfUnits) 
     EXPECT_EQ(first.breaks, std::vector<int>{1});
     EXPECT_LT(first.wrapline, 0.3);
     w.Recount->StandERecountTypeCombo->setCurrentIndex(4);
-    EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "Energy, A.U");
+    EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "Energy, A.U.");
     EXPECT_EQ(w.Core.Series1->Points[1].BreakBefore, true);
     w.Recount->StandERecountTypeCombo->setCurrentIndex(1);
     const TShape back = shape();
