@@ -97,6 +97,16 @@ void TScanGraphCore::SetSourceValuesCount(int newcount) {
     FSourceValuesCount = static_cast<int>(FSourceValues.size());
 }
 
+bool TScanGraphCore::XValuesAreWhole() const {
+    bool any = false;
+    for (const TScanGraphSourceValue& p : FSourceValues) {
+        if (!p.hasxval) continue;
+        if (std::fabs(p.xval - std::round(p.xval)) > 1e-9) return false;
+        any = true;
+    }
+    return any;
+}
+
 void TScanGraphCore::UpdateMinSourceValuesY() {
     double m = 99999999999.0;
     for (const TScanGraphSourceValue& p : FSourceValues)
@@ -222,6 +232,8 @@ void TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleA
         p.hasyval = i < YValues.Count() && !(i < falsey.Count() && falsey[i] == 1);
     }
     UpdateMinSourceValuesY();
+    // Steps and other counts label whole numbers only.
+    Chart1.BottomAxis().WholeNumbers = XValuesAreWhole();
     FRecountE = recounttype > 0;
     C.RecountECheck.Checked = FRecountE;
     C.StandERecountTypeCombo.ItemIndex = std::clamp(recounttype, 0, 4);

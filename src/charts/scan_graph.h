@@ -82,6 +82,8 @@ public:
     void UpdateRecountFactors();
     void UpdateChart();
     void UpdateMinSourceValuesY();
+    // Every given x is a whole number (step numbers): the x axis then labels whole numbers only.
+    bool XValuesAreWhole() const;
     void SetSourceValuesCount(int newcount);
     int GetSourceValNumByPoint(int pointnum) const;
     void WatchCompsEnabled();
