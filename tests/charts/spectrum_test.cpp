@@ -260,6 +260,30 @@ TEST_F(SpectrumCore, TypedBandWidths) {
     EXPECT_EQ(s.FInterpValues.size(), 3000u);
 }
 
+TEST_F(SpectrumCore, BroadBandsKeepTheirFlanksInView) {
+    // The isotope pattern of C6H6(+) as the mass spectrum analyser shows it: bands of width 0.5,
+    // wider than the 5 % margin around the bands.
+    const double x0 = 78.04695, x2 = 80.05366;
+    s.ViewSpectrumWithBroadening(Values({x0, 79.05031, x2}), Values({1, 0.0649, 0.00195}), "Amu/charge", "Intensity",
+                                 "Fragment  ions mass spectrum", true, 0.5);
+    ASSERT_DOUBLE_EQ(s.FCurBandWidth, 0.5);
+    const TChartAxis& b = s.Chart1.BottomAxis();
+    EXPECT_LE(b.Minimum(), x0 - 0.5);
+    EXPECT_GE(b.Maximum(), x2 + 0.5);
+    EXPECT_DOUBLE_EQ(s.Chart1.TopAxis().Minimum(), b.Minimum());
+    // The curve is computed over the whole axis and falls to the floor at its ends.
+    ASSERT_EQ(s.FInterpValues.size(), 3000u);
+    EXPECT_LE(s.FInterpValuesBeg, b.Minimum());
+    EXPECT_GE(s.FInterpValuesBeg + 3000 * s.FInterpValuesStep, b.Maximum());
+    EXPECT_LT(s.FInterpValues.front().val, 0.01);
+    EXPECT_LT(s.FInterpValues.back().val, 0.01);
+    // A narrow band brings back the usual 5 % margin and grid.
+    s.C.BandWidthEdit.Text = "0.01";
+    ASSERT_TRUE(s.SetBandWidthClick());
+    EXPECT_NEAR(b.Minimum(), x0 - 0.05 * (x2 - x0), 1e-12);
+    EXPECT_NEAR(s.FInterpValuesBeg, x0 - s.FMaxBandWidth, 1e-12);
+}
+
 TEST_F(SpectrumCore, MouseReadoutNamesTheBand) {
     s.ViewSpectrum(Values({990, 995, 1000, 1200}), Values({3, 4, 12.5, 5}), "X", "Y", "Readout", true);
     TApproxTextMeasure m;
