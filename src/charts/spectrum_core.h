@@ -225,6 +225,8 @@ public:
     void RebuildSticks();
     void CheckMarksPeaksFormat();
     void FillValueTable();
+    // A line's x in the value table.
+    std::string XValueText(double x) const;
     void WatchCompsEnabled();
     void EnableValuesPanel();
     void DisableValuesPanel();

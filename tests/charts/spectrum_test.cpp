@@ -454,6 +454,30 @@ TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     EXPECT_EQ(s.FSourceValues.size(), static_cast<size_t>(g->FSpectrum->BandsCount()));
 }
 
+TEST_F(SpectrumCore, ExcitedStatesTableShowsEachUnitToItsFilesDecimals) {
+    // NWChem prints the states in hartree and eV; wavelengths and wavenumbers are computed.
+    QV_REQUIRE_TESTDATA("nwchem/nwchem__h2o-td.out");
+    ReadInto(results, "nwchem/nwchem__h2o-td.out");
+    TStepGeometry* g = results.Job(0)->GetMainGeometry();
+    ASSERT_TRUE(g && g->FSpectrum->SpectrumsCount() >= 1);
+    s.ViewTDDFTSpectrum(results, g, 0);
+    ASSERT_EQ(s.ValueTable->RowCount(), 6);
+    EXPECT_EQ(s.ValueTable->Cells(0, 0), "Wavelength, nm");
+    EXPECT_EQ(s.ValueTable->Cells(0, 1), "148.27");
+    EXPECT_NEAR(s.FSourceValues[0].x, 148.2692, 1e-4) << "the curve keeps the computed value";
+    const std::pair<int, const char*> units[] = {{0, "8.3621"}, {2, "67444.87"}};
+    for (const auto& [item, first] : units) {
+        s.C.GraphTypesCombo.ItemIndex = item;
+        s.GraphTypesComboChange();
+        EXPECT_EQ(s.ValueTable->Cells(0, 1), first) << item;
+    }
+    // With the numbers column the values move one column on.
+    s.C.ShowNumbersCheck.Checked = true;
+    s.ValuePanelCheckClick();
+    EXPECT_EQ(s.ValueTable->Cells(0, 1), "1");
+    EXPECT_EQ(s.ValueTable->Cells(1, 1), "67444.87");
+}
+
 TEST_F(SpectrumCore, NmrSticksFromGivenShieldings) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_nmr.log");
     ReadInto(results, "gaussian/cclib__basicGaussian16--dvb_nmr.log");
