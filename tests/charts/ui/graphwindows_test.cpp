@@ -27,6 +27,8 @@
 #include "chart_ui_events.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -87,6 +89,18 @@ protected:
     qv::HeadlessNotifier notes;
     qv::Notifier* prev = nullptr;
 };
+
+TEST_F(GraphWindows, ScanGraphOpensInsideASmallScreen) {
+    // The offscreen screen (800 pixels wide) is smaller than the window as designed (1000 x 560).
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TScanGraphForm w;
+    w.ViewCustomDataGraph(Vals({1, 2, 3, 4, 5}), Vals({-1.5, -1.6, -1.65, -1.66, -1.661}), "Optimization convergence",
+                          "Step N", "Energy", true);
+    charttest::ShowAndSettle(&w);
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().right() << "," << w.frameGeometry().bottom()
+                                                  << " on " << area.width() << " x " << area.height();
+    EXPECT_GE(w.width(), 600);
+}
 
 TEST_F(GraphWindows, ScanGraphTableReadoutKeysAndCopy) {
     TScanGraphForm w;
