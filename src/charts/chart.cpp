@@ -199,9 +199,19 @@ double TChartAxis::CalcIncrement(int labelsize) const {
     const double room = std::max(1.0, labelsize * (1 + LabelsSeparation / 100.0));
     const double maxlabels = std::max(1.0, std::floor(len / room));
     double step = Increment > 0 ? Increment : chartaxis_detail::NiceStep(range / maxlabels);
+    if (WholeNumbers) step = std::max(1.0, std::ceil(step - 1e-9));
     // Never more labels than fit (and never an endless walk).
     for (int guard = 0; range / step > maxlabels && guard < 200; ++guard) step = chartaxis_detail::NextStep(step);
     return step;
+}
+
+int TChartAxis::MinorTicksBetween(double step) const {
+    if (!WholeNumbers) return MinorTickCount;
+    const long long whole = std::llround(step);
+    // Parts of the step that are whole numbers: a divisor of it, at most MinorTickCount + 1 of them.
+    for (int n = MinorTickCount; n > 0; --n)
+        if (whole % (n + 1) == 0) return n;
+    return 0;
 }
 
 std::vector<double> TChartAxis::LabelValues(int labelsize) const {

@@ -162,6 +162,7 @@ public:
     std::string ValueFormat = "#,##0.###";
     int LabelsSeparation = 10;  // percent of the label size kept free between labels
     double Increment = 0;       // desired step between labels; 0: the chart chooses
+    bool WholeNumbers = false;  // labels and ticks only at whole numbers (an axis of step numbers)
     int MinorTickCount = 3;
     int TickLength = 4;
     int MinorTickLength = 2;
@@ -207,6 +208,9 @@ public:
     // Every label value of the range with the axis step for a label size (pixels along the axis).
     std::vector<double> LabelValues(int labelsize) const;
     double CalcIncrement(int labelsize) const;
+    // Minor ticks between two labels a step apart: MinorTickCount, or on a whole-number axis the
+    // most, not above it, that fall on whole numbers.
+    int MinorTicksBetween(double step) const;
     std::string LabelText(double value) const;
 
 private:

@@ -153,10 +153,11 @@ void DrawAxis(TBuilder& b, const TChartAxis& a) {
     };
     auto inrange = [&](double v) { return v >= a.IMinimum - 1e-9 * step && v <= a.IMaximum + 1e-9 * step; };
     std::vector<double> minors;
-    if (a.MinorTickCount > 0 && step > 0 && !values.empty()) {
-        const double ms = step / (a.MinorTickCount + 1);
+    const int minorcount = a.MinorTicksBetween(step);
+    if (minorcount > 0 && step > 0 && !values.empty()) {
+        const double ms = step / (minorcount + 1);
         for (double v = values.front() - step; v <= values.back() + step; v += step)
-            for (int k = 1; k <= a.MinorTickCount; ++k)
+            for (int k = 1; k <= minorcount; ++k)
                 if (inrange(v + k * ms)) minors.push_back(v + k * ms);
     }
     b.Line(a.AxisPen, a.Horizontal() ? a.IStartPos : a.PosAxis, a.Horizontal() ? a.PosAxis : a.IStartPos,
@@ -195,10 +196,12 @@ void DrawGrid(TBuilder& b, const TChartAxis& a) {
         if (a.Horizontal()) b.Line(pen, p, c.PlotTop, p, c.PlotBottom);
         else b.Line(pen, c.PlotLeft, p, c.PlotRight, p);
     };
-    if (a.MinorGrid.Visible && a.MinorTickCount > 0 && values.size() >= 2) {
-        const double step = values[1] - values[0], ms = step / (a.MinorTickCount + 1);
+    const double step = values.size() >= 2 ? values[1] - values[0] : 0;
+    const int minorcount = a.MinorTicksBetween(step);
+    if (a.MinorGrid.Visible && minorcount > 0 && values.size() >= 2) {
+        const double ms = step / (minorcount + 1);
         for (double v = values.front() - step; v <= values.back(); v += step)
-            for (int k = 1; k <= a.MinorTickCount; ++k)
+            for (int k = 1; k <= minorcount; ++k)
                 if (v + k * ms >= a.IMinimum && v + k * ms <= a.IMaximum) across(a.MinorGrid, v + k * ms);
     }
     if (a.Grid.Visible)

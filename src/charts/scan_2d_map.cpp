@@ -11,8 +11,6 @@
 
 namespace scan2d_detail {
 
-const char* const RecountHeads[] = {"Energy, A.U", "Energy, kcal/mol", "Energy, kJoule/mol", "Energy, eV",
-                                    "Energy, A.U"};
 const double RecountMults[] = {1, KcalPerHartree, KJoulePerHartree, EvPerHartree, 1};
 
 int RoundInt(double v) { return static_cast<int>(Round(v)); }
@@ -301,13 +299,13 @@ void TScan2dCore::SetRecountFactors() {
         const int item = std::clamp(r.StandERecountTypeCombo.ItemIndex, 0, 4);
         FSubstrE = item == 0 ? 0 : FSourceYMin;
         FMultE = RecountMults[item];
-        Grid[0][2] = RecountHeads[item];
+        Grid[0][2] = RecountedEnergyTitle(true, item);
         r.MultECoefEdit.Text = FloatToStr(FMultE);
         r.SubstrECoefEdit.Text = FloatToStr(FSubstrE);
     } else {
         FSubstrE = 0;
         FMultE = 1;
-        Grid[0][2] = "Energy, A.U";
+        Grid[0][2] = RecountedEnergyTitle(false, 0);
         r.MultECoefEdit.Text = "1";
         r.SubstrECoefEdit.Text = "0";
     }

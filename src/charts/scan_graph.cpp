@@ -11,6 +11,7 @@
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -96,6 +97,16 @@ void TScanGraphCore::SetSourceValuesCount(int newcount) {
     FSourceValuesCount = static_cast<int>(FSourceValues.size());
 }
 
+bool TScanGraphCore::XValuesAreWhole() const {
+    bool any = false;
+    for (const TScanGraphSourceValue& p : FSourceValues) {
+        if (!p.hasxval) continue;
+        if (std::fabs(p.xval - std::round(p.xval)) > 1e-9) return false;
+        any = true;
+    }
+    return any;
+}
+
 void TScanGraphCore::UpdateMinSourceValuesY() {
     double m = 99999999999.0;
     for (const TScanGraphSourceValue& p : FSourceValues)
@@ -104,13 +115,9 @@ void TScanGraphCore::UpdateMinSourceValuesY() {
 }
 
 std::string TScanGraphCore::YTitle() const {
-    if (FRecountE) {
-        static const char* const head[] = {"Energy, A.U", "Energy, kcal/mol", "Energy, kJoule/mol", "Energy, eV",
-                                           "Energy, A.U"};
-        return head[std::clamp(C.StandERecountTypeCombo.ItemIndex, 0, 4)];
-    }
+    if (FRecountE) return RecountedEnergyTitle(true, C.StandERecountTypeCombo.ItemIndex);
     // Energies not recounted are hartree; another quantity keeps its own name.
-    return FEnergyGraph || FYName.empty() ? "Energy, A.U" : FYName;
+    return FEnergyGraph || FYName.empty() ? RecountedEnergyTitle(false, 0) : FYName;
 }
 
 void TScanGraphCore::UpdateRecountFactors() {
@@ -225,6 +232,8 @@ void TScanGraphCore::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleA
         p.hasyval = i < YValues.Count() && !(i < falsey.Count() && falsey[i] == 1);
     }
     UpdateMinSourceValuesY();
+    // Steps and other counts label whole numbers only.
+    Chart1.BottomAxis().WholeNumbers = XValuesAreWhole();
     FRecountE = recounttype > 0;
     C.RecountECheck.Checked = FRecountE;
     C.StandERecountTypeCombo.ItemIndex = std::clamp(recounttype, 0, 4);
@@ -477,6 +486,13 @@ std::string TScanGraphCore::MouseReadout(int px, int py) const {
 
 TShownQuantity RecountedEnergyQuantity(bool recount, int item) {
     return recount && item >= 1 && item <= 3 ? TShownQuantity::EnergyUnits : TShownQuantity::Hartree;
+}
+
+std::string RecountedEnergyTitle(bool recount, int item) {
+    // The units as the recount list names them.
+    static const char* const titles[] = {"Energy, A.U.", "Energy, kcal/mol", "Energy, kJoule/mol", "Energy, eV",
+                                         "Energy, A.U."};
+    return recount ? titles[std::clamp(item, 0, 4)] : titles[0];
 }
 
 std::string TScanGraphCore::XValueText(double x) const {

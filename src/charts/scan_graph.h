@@ -38,6 +38,8 @@ constexpr double EvPerHartree = 27.2114214632408;
 // The quantity of energies recounted by an item of the recount list: hartree for items 0 and 4
 // and without a recount, other units (kcal/mol, kJ/mol, eV) for items 1 to 3.
 TShownQuantity RecountedEnergyQuantity(bool recount, int item);
+// The title of energies so shown: "Energy, A.U." (hartree) or the item's units.
+std::string RecountedEnergyTitle(bool recount, int item);
 
 struct TScanGraphControls {
     TCheckState RecountECheck{"Recount energy"};
@@ -80,6 +82,8 @@ public:
     void UpdateRecountFactors();
     void UpdateChart();
     void UpdateMinSourceValuesY();
+    // Every given x is a whole number (step numbers): the x axis then labels whole numbers only.
+    bool XValuesAreWhole() const;
     void SetSourceValuesCount(int newcount);
     int GetSourceValNumByPoint(int pointnum) const;
     void WatchCompsEnabled();

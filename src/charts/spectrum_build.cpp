@@ -192,15 +192,25 @@ void TSpectrumCore::SetChartBordersBySerie() {
         ymin = std::min(ymin, sticks.YValue(i));
     }
     if (sticks.Count() == 1) {
-        border.AddXY(0, 0);
-        border.AddXY(2 * xmax, 1.1 * ymax);
+        border.AddXY(std::min(0.0, xmax - CurveReach()), 0);
+        border.AddXY(std::max(2 * xmax, xmax + CurveReach()), 1.1 * ymax);
         return;
     }
     const double dx = xmax - xmin, dy = ymax - ymin;
-    // The axis starts at 0 unless a band lies below it.
-    border.AddXY(xmin >= 0 ? std::max(0.0, xmin - 0.05 * dx) : xmin - 0.05 * dx, ymin);
-    border.AddXY(xmax + 0.05 * dx, ymax + 0.25 * dy);
+    // The broadened outer bands keep their flanks in view; the axis starts at 0 unless a band
+    // lies below it.
+    const double reach = CurveReach();
+    const double lo = std::min(xmin - 0.05 * dx, xmin - reach);
+    border.AddXY(xmin >= 0 ? std::max(0.0, lo) : lo, ymin);
+    border.AddXY(std::max(xmax + 0.05 * dx, xmax + reach), ymax + 0.25 * dy);
 }
+
+double TSpectrumCore::CurveReach() const {
+    // 1.5 widths from its top a Gaussian band is down to 1/512 of its height.
+    return FBroadeningEnabled ? 1.5 * FCurBandWidth : 0;
+}
+
+double TSpectrumCore::GridMargin() const { return std::max(FMaxBandWidth, CurveReach()); }
 
 void TSpectrumCore::ResizeChart() {
     const TChartSeries& border = Chart1.Series(SpecBorderSeries);
@@ -220,13 +230,28 @@ void TSpectrumCore::ResizeChart() {
 
 void TSpectrumCore::UpdateInterpolationCoordinates() {
     if (FSourceValues.empty()) return;
+    FBroadeningEnabled = C.BroadCheck.Checked;
+    FGridMargin = GridMargin();
     if (C.BroadCheck.Checked && !FNoVisibleRange) {
-        SetInterpValuesPositions(3000, FMinSourceValueX - FMaxBandWidth,
-                                 (FMaxSourceValueX - FMinSourceValueX + 2 * FMaxBandWidth) / 3000);
+        SetInterpValuesPositions(3000, FMinSourceValueX - FGridMargin,
+                                 (FMaxSourceValueX - FMinSourceValueX + 2 * FGridMargin) / 3000);
     } else {
         SetInterpValuesPositions(0, 0, 0);
     }
-    FBroadeningEnabled = C.BroadCheck.Checked;
+}
+
+void TSpectrumCore::FollowBandWidth() {
+    if (FSourceValues.empty()) return;
+    // A band wider than the grid's margin needs a wider grid; narrower ones keep the grid (and a
+    // grid the user typed).
+    if (FBroadeningEnabled && std::fabs(GridMargin() - FGridMargin) > 1e-10) UpdateInterpolationCoordinates();
+    const TChartSeries& border = Chart1.Series(SpecBorderSeries);
+    const std::vector<TChartPoint> before = border.Points;
+    SetChartBordersBySerie();
+    if (border.Points.size() != before.size() ||
+        !std::equal(before.begin(), before.end(), border.Points.begin(),
+                    [](const TChartPoint& a, const TChartPoint& b) { return a.X == b.X && a.Y == b.Y; }))
+        ResizeChart();
 }
 
 void TSpectrumCore::SetInterpValuesPositions(int count, double beg, double step) {
@@ -244,6 +269,7 @@ void TSpectrumCore::SetBandWidth(bool rewriteedit, double width) {
         if (t != C.BandWidthEdit.Text) C.BandWidthEdit.Text = t;
     }
     FCurBandWidth = width;
+    FollowBandWidth();
     UpdateInterpolatedChart();
 }
 

@@ -464,9 +464,18 @@ void TSpectrumCore::FillValueTable() {
     t.SetCells(c0 + 1, 0, FYName);
     for (int i = 0; i < n; ++i) {
         if (numbers) t.SetCells(0, i + 1, IntToStr(i + 1));
-        t.SetCells(c0, i + 1, FloatToStr(FSourceValues[static_cast<size_t>(i)].x));
+        t.SetCells(c0, i + 1, XValueText(FSourceValues[static_cast<size_t>(i)].x));
         t.SetCells(c0 + 1, i + 1, FloatToStr(FSourceValues[static_cast<size_t>(i)].y));
     }
+}
+
+std::string TSpectrumCore::XValueText(double x) const {
+    // Excited states' energies are converted between units: each shown to the decimals the files
+    // print it with. Other lines are shown as they were read or given.
+    if (FUseSpecValues || FCurGraphType < gtTd1) return FloatToStr(x);
+    static constexpr TShownQuantity units[] = {TShownQuantity::EnergyUnits, TShownQuantity::Wavelength,
+                                               TShownQuantity::Wavenumber};
+    return ShownValueText(x, units[std::clamp(FCurTdSpecType, 0, 2)]);
 }
 
 std::vector<int> TSpectrumCore::ValueTableColWidths() const {

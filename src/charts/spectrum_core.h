@@ -134,6 +134,8 @@ public:
     double FMaxBandWidth = 0;
     double FCurBandWidth = 0;
     bool FBroadeningEnabled = false;
+    // The margin the grid was last made with (GridMargin then).
+    double FGridMargin = 0;
     bool FScaleInterpValues = false;
     double FScaleInterpValuesCoef = 0;
     bool FUseColors = false;
@@ -207,6 +209,13 @@ public:
     void SetChartBordersBySerie();
     void ResizeChart();
     void UpdateInterpolationCoordinates();
+    // How far the broadened curve reaches beyond a band (0 without broadening), and the margin of
+    // the grid beyond the outer bands: the band-width scale or that reach, the larger.
+    double CurveReach() const;
+    double GridMargin() const;
+    // After a new band width: the grid widens for bands it no longer holds, and the ranges follow
+    // the bands' flanks.
+    void FollowBandWidth();
     void SetInterpValuesPositions(int count, double beg, double step);
     void SetBandWidth(bool rewriteedit, double width);
     void BroadenBands(int broadtype);
@@ -216,6 +225,8 @@ public:
     void RebuildSticks();
     void CheckMarksPeaksFormat();
     void FillValueTable();
+    // A line's x in the value table.
+    std::string XValueText(double x) const;
     void WatchCompsEnabled();
     void EnableValuesPanel();
     void DisableValuesPanel();

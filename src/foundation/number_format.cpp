@@ -262,6 +262,7 @@ std::string ShownValueText(double value, TShownQuantity quantity) {
     case TShownQuantity::Angstrom:
     case TShownQuantity::Occupancy: decimals = 4; break;
     case TShownQuantity::Wavenumber:
+    case TShownQuantity::Wavelength:
     case TShownQuantity::Degrees: decimals = 2; break;
     case TShownQuantity::Picoseconds: decimals = 3; break;
     }

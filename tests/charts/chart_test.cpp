@@ -111,6 +111,42 @@ TEST(Chart, LabelsTicksAndFormats) {
     EXPECT_GT(b.CalcIncrement(40), 100);
 }
 
+TEST(Chart, AWholeNumberAxisLabelsAndTicksWholeNumbersOnly) {
+    TChart c;
+    TChartAxis& b = c.BottomAxis();
+    b.SetMinMax(0.8, 5.2);
+    FixedMeasure m;
+    const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-9; };
+    LayoutChart(c, 800, 400, m);
+    const std::vector<double> free = b.LabelValues(20);
+    EXPECT_FALSE(std::all_of(free.begin(), free.end(), whole)) << "a free axis labels fractions when they fit";
+    b.WholeNumbers = true;
+    const std::vector<double> v = b.LabelValues(20);
+    EXPECT_EQ(v, (std::vector<double>{1, 2, 3, 4, 5}));
+    // Minor ticks only where whole numbers lie between the labels.
+    b.MinorTickCount = 3;
+    EXPECT_EQ(b.MinorTicksBetween(1), 0);
+    EXPECT_EQ(b.MinorTicksBetween(2), 1);
+    EXPECT_EQ(b.MinorTicksBetween(4), 3);
+    EXPECT_EQ(b.MinorTicksBetween(5), 0);
+    EXPECT_EQ(b.MinorTicksBetween(10), 1);
+    b.WholeNumbers = false;
+    EXPECT_EQ(b.MinorTicksBetween(1), 3);
+    // Every tick the drawing puts on the whole-number axis sits on a whole number.
+    b.WholeNumbers = true;
+    c.AddSeries(skLine, "steps").AddXY(1, 0);
+    const TChartDrawing d = BuildChartDrawing(c, 800, 400, m);
+    int ticks = 0;
+    for (const TChartShape& s : d.Shapes) {
+        if (s.Kind != cskLine || s.Points.size() != 2 || s.Points[0].x != s.Points[1].x) continue;
+        if (s.Points[0].y != b.PosAxis) continue;  // a tick hangs from the axis line
+        ++ticks;
+        const double at = b.CalcPosPoint(s.Points[0].x);  // to the pixel
+        EXPECT_NEAR(at, std::round(at), 0.01);
+    }
+    EXPECT_GE(ticks, 5);
+}
+
 TEST(Chart, ShapesSticksPerPointColoursMarksAndHiddenBorder) {
     TChart c;
     TChartSeries& bars = c.AddSeries(skBar, "sticks");

@@ -206,7 +206,7 @@ TEST_F(Scan2d, ScanJobWithTwoParametersInKcalPerMol) {
     // Recount off shows hartree.
     s.C.Recount.RecountECheck.Checked = false;
     s.RecountCheckClick();
-    EXPECT_EQ(s.Grid[0][2], "Energy, A.U");
+    EXPECT_EQ(s.Grid[0][2], "Energy, A.U.");
     EXPECT_EQ(s.Grid[1][2], "-40");
     EXPECT_FALSE(s.C.Recount.MultECoefEdit.Enabled);
     // One scanned parameter: not a two-parameter scan.

@@ -1,5 +1,6 @@
 // The scan, convergence and trajectory graph: points with missing values, the energy
 // recount, the table and its text, the readout, and the views over real outputs.
+#include "charts/chart_layout.h"
 #include "charts/scan_graph.h"
 #include "foundation/number_format.h"
 #include "molecule/current_molecule.h"
@@ -34,6 +35,24 @@ TIntArray Flags(std::initializer_list<int> v) {
     TIntArray a;
     for (int x : v) a.Add(x);
     return a;
+}
+
+// Texts 6 pixels a character wide, 12 high.
+class GraphTextMeasure final : public TChartTextMeasure {
+public:
+    int TextWidth(const TFontData&, const std::string& t) const override { return 6 * static_cast<int>(t.size()); }
+    int TextHeight(const TFontData&) const override { return 12; }
+};
+
+// The label texts drawn below the plot (the bottom axis' labels, its title left out).
+std::vector<std::string> BottomLabels(TChart& c, int width, int height) {
+    const TChartDrawing d = BuildChartDrawing(c, width, height, GraphTextMeasure());
+    std::vector<std::string> labels;
+    for (const TChartShape& s : d.Shapes)
+        if (s.Kind == cskText && s.Angle == 0 && !s.Points.empty() && s.Points[0].y > c.PlotBottom &&
+            s.Text != c.BottomAxis().TitleCaption)
+            labels.push_back(s.Text);
+    return labels;
 }
 
 void ReadScanInto(TResultData& results, const std::string& relative) {
@@ -97,8 +116,8 @@ TEST_F(ScanGraph, RecountPutsTheLowestPointAtZeroAndSwitchesBack) {
     EXPECT_NEAR(g.Series1->YValue(1), 0, 1e-12);
     // The other units by the list.
     const std::pair<int, std::pair<double, const char*>> units[] = {
-        {0, {1, "Energy, A.U"}}, {2, {2625.499748, "Energy, kJoule/mol"}}, {3, {27.2114214632408, "Energy, eV"}},
-        {4, {1, "Energy, A.U"}}, {1, {627.5095, "Energy, kcal/mol"}}};
+        {0, {1, "Energy, A.U."}}, {2, {2625.499748, "Energy, kJoule/mol"}}, {3, {27.2114214632408, "Energy, eV"}},
+        {4, {1, "Energy, A.U."}}, {1, {627.5095, "Energy, kcal/mol"}}};
     for (const auto& [item, expect] : units) {
         g.C.StandERecountTypeCombo.ItemIndex = item;
         g.StandERecountTypeComboChange();
@@ -106,11 +125,13 @@ TEST_F(ScanGraph, RecountPutsTheLowestPointAtZeroAndSwitchesBack) {
         EXPECT_DOUBLE_EQ(g.FSubstrE, item == 0 ? 0 : -100.01) << item;
         EXPECT_EQ(g.Grid[0][1], expect.second) << item;
         EXPECT_EQ(g.Chart1.LeftAxis().TitleCaption, expect.second) << item;
+        // The title spells the units as the list does.
+        if (item > 0) EXPECT_EQ(g.Grid[0][1], "Energy, " + g.C.StandERecountTypeCombo.Items[size_t(item)]) << item;
     }
-    // Clearing the box shows hartree under "Energy, A.U" and disables the panel.
+    // Clearing the box shows hartree under "Energy, A.U." and disables the panel.
     g.C.RecountECheck.Checked = false;
     g.RecountECheckClick();
-    EXPECT_EQ(g.Grid[0][1], "Energy, A.U");
+    EXPECT_EQ(g.Grid[0][1], "Energy, A.U.");
     EXPECT_EQ(g.Grid[2][1], "-100.01");
     EXPECT_FALSE(g.C.StandERecountTypeCombo.Enabled);
     EXPECT_FALSE(g.C.MultECoefEdit.Enabled);
@@ -219,6 +240,8 @@ TEST_F(ScanGraph, RelaxedScanProfileInKcalPerMolWithTheLowestAtZero) {
         shownmin = std::min(shownmin, g.Series1->YValue(i));
     }
     EXPECT_DOUBLE_EQ(shownmin, 0);
+    // A scanned dihedral is no count: its axis labels fractions too.
+    EXPECT_FALSE(g.Chart1.BottomAxis().WholeNumbers);
     // The optimisation graphs of one section: energy numbered from 1, gradients by position in the job.
     ASSERT_GE(job.fScanCount, 2);
     const TScanSectionRec& sec = job.fScanBorders[1];
@@ -328,6 +351,13 @@ TEST_F(ScanGraph, OptimisationEnergyGradientAndScfGraphs) {
     // Point k of the energy graph is step firstgeometry + k.
     EXPECT_EQ(g.StepOfPoint(1), sec.firstgeometry + 1);
     EXPECT_EQ(g.StepOfRow(g.FSourceValuesCount), sec.lastgeometry);
+    // Steps are counted: the axis labels whole numbers, however wide the window.
+    EXPECT_TRUE(g.Chart1.BottomAxis().WholeNumbers);
+    for (int width : {300, 680, 1400}) {
+        const std::vector<std::string> labels = BottomLabels(g.Chart1, width, 500);
+        ASSERT_FALSE(labels.empty()) << width;
+        for (const std::string& t : labels) EXPECT_EQ(t.find('.'), std::string::npos) << t << " at " << width;
+    }
     ASSERT_TRUE(g.ViewOptGraph(results, 0, 0, 1));
     EXPECT_EQ(g.Grid[0][1], "Max force");
     EXPECT_FALSE(g.C.RecountECheck.Checked);

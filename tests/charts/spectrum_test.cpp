@@ -260,6 +260,30 @@ TEST_F(SpectrumCore, TypedBandWidths) {
     EXPECT_EQ(s.FInterpValues.size(), 3000u);
 }
 
+TEST_F(SpectrumCore, BroadBandsKeepTheirFlanksInView) {
+    // The isotope pattern of C6H6(+) as the mass spectrum analyser shows it: bands of width 0.5,
+    // wider than the 5 % margin around the bands.
+    const double x0 = 78.04695, x2 = 80.05366;
+    s.ViewSpectrumWithBroadening(Values({x0, 79.05031, x2}), Values({1, 0.0649, 0.00195}), "Amu/charge", "Intensity",
+                                 "Fragment  ions mass spectrum", true, 0.5);
+    ASSERT_DOUBLE_EQ(s.FCurBandWidth, 0.5);
+    const TChartAxis& b = s.Chart1.BottomAxis();
+    EXPECT_LE(b.Minimum(), x0 - 0.5);
+    EXPECT_GE(b.Maximum(), x2 + 0.5);
+    EXPECT_DOUBLE_EQ(s.Chart1.TopAxis().Minimum(), b.Minimum());
+    // The curve is computed over the whole axis and falls to the floor at its ends.
+    ASSERT_EQ(s.FInterpValues.size(), 3000u);
+    EXPECT_LE(s.FInterpValuesBeg, b.Minimum());
+    EXPECT_GE(s.FInterpValuesBeg + 3000 * s.FInterpValuesStep, b.Maximum());
+    EXPECT_LT(s.FInterpValues.front().val, 0.01);
+    EXPECT_LT(s.FInterpValues.back().val, 0.01);
+    // A narrow band brings back the usual 5 % margin and grid.
+    s.C.BandWidthEdit.Text = "0.01";
+    ASSERT_TRUE(s.SetBandWidthClick());
+    EXPECT_NEAR(b.Minimum(), x0 - 0.05 * (x2 - x0), 1e-12);
+    EXPECT_NEAR(s.FInterpValuesBeg, x0 - s.FMaxBandWidth, 1e-12);
+}
+
 TEST_F(SpectrumCore, MouseReadoutNamesTheBand) {
     s.ViewSpectrum(Values({990, 995, 1000, 1200}), Values({3, 4, 12.5, 5}), "X", "Y", "Readout", true);
     TApproxTextMeasure m;
@@ -428,6 +452,30 @@ TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     s.ViewTDDFTSpectrum(results, g, 6);
     EXPECT_EQ(s.FCurGraphType, gtTd7);
     EXPECT_EQ(s.FSourceValues.size(), static_cast<size_t>(g->FSpectrum->BandsCount()));
+}
+
+TEST_F(SpectrumCore, ExcitedStatesTableShowsEachUnitToItsFilesDecimals) {
+    // NWChem prints the states in hartree and eV; wavelengths and wavenumbers are computed.
+    QV_REQUIRE_TESTDATA("nwchem/nwchem__h2o-td.out");
+    ReadInto(results, "nwchem/nwchem__h2o-td.out");
+    TStepGeometry* g = results.Job(0)->GetMainGeometry();
+    ASSERT_TRUE(g && g->FSpectrum->SpectrumsCount() >= 1);
+    s.ViewTDDFTSpectrum(results, g, 0);
+    ASSERT_EQ(s.ValueTable->RowCount(), 6);
+    EXPECT_EQ(s.ValueTable->Cells(0, 0), "Wavelength, nm");
+    EXPECT_EQ(s.ValueTable->Cells(0, 1), "148.27");
+    EXPECT_NEAR(s.FSourceValues[0].x, 148.2692, 1e-4) << "the curve keeps the computed value";
+    const std::pair<int, const char*> units[] = {{0, "8.3621"}, {2, "67444.87"}};
+    for (const auto& [item, first] : units) {
+        s.C.GraphTypesCombo.ItemIndex = item;
+        s.GraphTypesComboChange();
+        EXPECT_EQ(s.ValueTable->Cells(0, 1), first) << item;
+    }
+    // With the numbers column the values move one column on.
+    s.C.ShowNumbersCheck.Checked = true;
+    s.ValuePanelCheckClick();
+    EXPECT_EQ(s.ValueTable->Cells(0, 1), "1");
+    EXPECT_EQ(s.ValueTable->Cells(1, 1), "67444.87");
 }
 
 TEST_F(SpectrumCore, NmrSticksFromGivenShieldings) {

@@ -249,6 +249,8 @@ TEST(DelphiFormat, ShownValuesToTheirQuantitysDecimals) {
         {-0.00005, Q::Angstrom, "-0.0001"},
         {-62.7509500000001, Q::EnergyUnits, "-62.751"},
         {219474.611192561, Q::Wavenumber, "219474.61"},
+        {148.269243775713, Q::Wavelength, "148.27"},
+        {184.4, Q::Wavelength, "184.4"},
         {109.471220634491, Q::Degrees, "109.47"},
         {179.999999999999, Q::Degrees, "180"},
         {0.742520136, Q::Occupancy, "0.7425"},

@@ -7,6 +7,7 @@
 #include "charts/ui/energy_recount_panel.h"
 #include "foundation/simple_helpers.h"
 #include "foundation/ui/table_grid.h"
+#include "foundation/ui/window_helpers.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
 
@@ -119,6 +120,8 @@ TScanGraphForm::TScanGraphForm(QWidget* parent) : QWidget(parent, Qt::Window | Q
         Run([this] { Core.SetScaleCoefButtonClick(); });
     };
     MirrorControls();
+    // 90 % of the screen, its shape kept, inside the screen.
+    AlignResizeForm(this, 0.9, 600);
 }
 
 void TScanGraphForm::Run(const std::function<void()>& handler) {

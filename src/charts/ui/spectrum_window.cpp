@@ -355,6 +355,7 @@ void TSpectrumForm::MirrorControls() {
     Mirror(NormalizeYCheck, c.NormalizeYCheck);
     const std::vector<int> widths = Core.ValueTableColWidths();
     for (size_t i = 0; i < widths.size(); ++i) OriginGrid1->setColumnWidth(static_cast<int>(i), widths[i]);
+    OriginGrid1->WidenColumnsToTexts();
     setWindowTitle(Text(Core.Caption));
     FMirroring = false;
     Chart1->update();
@@ -423,6 +424,7 @@ bool TSpectrumForm::eventFilter(QObject* watched, QEvent* event) {
         const int width = OriginGrid1->width() / 2 - 15;
         if (width > 0)
             for (int c = 0; c < OriginGrid1->ColCount(); ++c) OriginGrid1->setColumnWidth(c, width);
+        OriginGrid1->WidenColumnsToTexts();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 // Qt model over the grid's cells; all cells, headers included, are items.
 class TOriginGridItemModel final : public QAbstractTableModel {
@@ -74,6 +77,21 @@ void TOriginGrid::SetEditing(bool v) {
 void TOriginGrid::SetDefaultColWidth(int w) { horizontalHeader()->setDefaultSectionSize(w); }
 
 int TOriginGrid::FindCol(int x) const { return columnAt(x); }
+
+void TOriginGrid::WidenColumnsToTexts() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int gridline = showGrid() ? 1 : 0;
+    for (int c = 0; c < ColCount(); ++c) {
+        int needed = 0;
+        for (int r = 0; r < RowCount(); ++r) {
+            if (Cells(c, r).empty()) continue;
+            const QModelIndex i = FModel->index(r, c);
+            needed = std::max(needed, itemDelegateForIndex(i)->sizeHint(option, i).width() + gridline);
+        }
+        if (needed > columnWidth(c)) setColumnWidth(c, needed);
+    }
+}
 
 void TOriginGrid::CellsChanged() {
     if (FModel) FModel->Refresh();

@@ -16,6 +16,9 @@ public:
 
     void SetEditing(bool v) override;
     void SetDefaultColWidth(int w);
+    // Widens every column narrower than its widest text (fixed rows included), so no cell is cut;
+    // wider columns keep their width.
+    void WidenColumnsToTexts();
     // Column under a client x position; -1 beyond the last column.
     int FindCol(int x) const;
 

@@ -13,6 +13,7 @@
 
 void AlignResizeForm(QWidget* form, double ksize, int minwidth) {
     if (!form) return;
+    ActivateLayout(form);
     QScreen* s = form->screen();
     if (!s) s = QGuiApplication::primaryScreen();
     const QSize scr = s ? s->availableGeometry().size() : QSize(1024, 768);

@@ -115,9 +115,9 @@ void PrepareDoShowMOs(TMainForm& form, TStepGeometry* geom) {
 }
 
 void BuildOrbitalsMenu(TMainForm& form, QMenu* tools) {
+    // The way to the orbitals of the open results besides a structure's node in the results window.
     QMenu* orbs = tools->addMenu("Orbitals");
     orbs->menuAction()->setObjectName("Orbitals1");
-    orbs->menuAction()->setVisible(false);
     QAction* render = orbs->addAction("Render molecular orbitals");
     render->setObjectName("Rendermolecularorbitals1");
     QObject::connect(render, &QAction::triggered, &form, [&form] {

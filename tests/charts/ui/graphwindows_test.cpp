@@ -27,6 +27,8 @@
 #include "chart_ui_events.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -88,6 +90,18 @@ protected:
     qv::Notifier* prev = nullptr;
 };
 
+TEST_F(GraphWindows, ScanGraphOpensInsideASmallScreen) {
+    // The offscreen screen (800 pixels wide) is smaller than the window as designed (1000 x 560).
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TScanGraphForm w;
+    w.ViewCustomDataGraph(Vals({1, 2, 3, 4, 5}), Vals({-1.5, -1.6, -1.65, -1.66, -1.661}), "Optimization convergence",
+                          "Step N", "Energy", true);
+    charttest::ShowAndSettle(&w);
+    EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().right() << "," << w.frameGeometry().bottom()
+                                                  << " on " << area.width() << " x " << area.height();
+    EXPECT_GE(w.width(), 600);
+}
+
 TEST_F(GraphWindows, ScanGraphTableReadoutKeysAndCopy) {
     TScanGraphForm w;
     TBoolArray hasy;
@@ -116,7 +130,7 @@ TEST_F(GraphWindows, ScanGraphTableReadoutKeysAndCopy) {
     EXPECT_TRUE(w.Recount->RecountECheck->isChecked());
     EXPECT_EQ(w.StringGrid1->Cells(1, 2), "0");
     w.Recount->RecountECheck->click();
-    EXPECT_EQ(w.StringGrid1->Cells(1, 0), "Energy, A.U");
+    EXPECT_EQ(w.StringGrid1->Cells(1, 0), "Energy, A.U.");
     EXPECT_EQ(w.StringGrid1->Cells(1, 2), "-76.41");
     w.close();
 }
@@ -300,7 +314,7 @@ TEST_F(GraphWindows, WrappingScanKeepsItsShapeAndTitleThroughARoundTripOfUnits) 
     EXPECT_EQ(first.breaks, std::vector<int>{1});
     EXPECT_LT(first.wrapline, 0.3);
     w.Recount->StandERecountTypeCombo->setCurrentIndex(4);
-    EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "Energy, A.U");
+    EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "Energy, A.U.");
     EXPECT_EQ(w.Core.Series1->Points[1].BreakBefore, true);
     w.Recount->StandERecountTypeCombo->setCurrentIndex(1);
     const TShape back = shape();

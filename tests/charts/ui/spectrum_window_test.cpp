@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include "real_display.h"
@@ -167,6 +168,44 @@ TEST_F(SpectrumWindow, ExcitedStatesSwitchBetweenUnits) {
     w.GraphTypesCombo->setCurrentIndex(2);
     EXPECT_EQ(w.Core.Chart1.BottomAxis().TitleCaption, "Wavenumber, cm^-1");
     EXPECT_FALSE(w.ColorbandsCheck->isEnabled());
+}
+
+namespace {
+// The value cells whose text the column cuts ("column,row: text"); the item's text margins kept.
+std::vector<std::string> CutCells(const TOriginGrid& g) {
+    const int margins = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    std::vector<std::string> cut;
+    for (int c = 0; c < g.ColCount(); ++c)
+        for (int r = 0; r < g.RowCount(); ++r) {
+            const QString t = QString::fromStdString(g.Cells(c, r));
+            if (g.fontMetrics().horizontalAdvance(t) + margins > g.columnWidth(c))
+                cut.push_back(std::to_string(c) + "," + std::to_string(r) + ": " + t.toStdString());
+        }
+    return cut;
+}
+} // namespace
+
+TEST_F(SpectrumWindow, ValueColumnsHoldTheirNumbers) {
+    // Wavelengths computed from the energies show to 0.01 nm.
+    QV_REQUIRE_TESTDATA("nwchem/nwchem__h2o-td.out");
+    Read("nwchem/nwchem__h2o-td.out");
+    w.ViewTDDFTSpectrum(results, results.Job(0)->GetMainGeometry(), 0);
+    Shown();
+    EXPECT_EQ(w.OriginGrid1->Cells(0, 1), "148.27");
+    EXPECT_EQ(CutCells(*w.OriginGrid1), std::vector<std::string>{});
+    w.ShowNumbersCheck->click();
+    ASSERT_EQ(w.OriginGrid1->ColCount(), 3);
+    EXPECT_EQ(CutCells(*w.OriginGrid1), std::vector<std::string>{});
+    w.ShowNumbersCheck->click();
+    // Given lines keep all their digits, and their columns widen to them, also after the panel
+    // is resized.
+    w.ViewSpectrum(std::vector<double>{1234567.12345678, 2345678.98765432}, std::vector<double>{0.000123456789012, 1},
+                   "Position", "Height", "Wide", true);
+    EXPECT_EQ(w.OriginGrid1->Cells(0, 1), "1234567.12345678");
+    EXPECT_EQ(CutCells(*w.OriginGrid1), std::vector<std::string>{});
+    w.resize(900, 600);
+    charttest::ShowAndSettle(&w);
+    EXPECT_EQ(CutCells(*w.OriginGrid1), std::vector<std::string>{});
 }
 
 TEST_F(SpectrumWindow, NmrSticksFromGivenValuesAndImportExport) {

@@ -68,6 +68,26 @@ TEST(WindowHelpers, PlacedWindowsStayInsideTheAvailableScreen) {
     EXPECT_TRUE(area.contains(corner.frameGeometry()));
 }
 
+TEST(WindowHelpers, AWindowIsPlacedWithTheSizeItsLayoutGivesIt) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Its layout asks for nearly the screen's height, more than 90 % of the screen would give it.
+    for (const bool resize : {true, false}) {
+        QWidget form;
+        auto* v = new QVBoxLayout(&form);
+        auto* tall = new QWidget(&form);
+        tall->setMinimumSize(100, area.height() - 30);
+        v->addWidget(tall);
+        form.resize(300, 300);
+        if (resize) AlignResizeForm(&form, 0.9, 100);
+        else AlignForm(&form, 0, 1);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(area.contains(form.frameGeometry()))
+            << (resize ? "AlignResizeForm" : "AlignForm") << ": bottom " << form.frameGeometry().bottom() << " of "
+            << area.bottom();
+    }
+}
+
 TEST(WindowHelpers, SharedFonts) {
     EXPECT_TRUE(StandardBoldFont().bold());
     EXPECT_EQ(StandardBoldFont().family(), "Courier New");

@@ -9,6 +9,12 @@
 #include "jobs/ui/gaussian_batch_form.h"
 #include "jobs/ui/orca_custom_script_forms.h"
 #include "mainwindow/ui/tools_menu.h"
+#include "charts/ui/mo_diagram_window.h"
+#include "orbitals/ui/choose_orbitals_form.h"
+#include "orbitals/ui/orbital_input_text_form.h"
+#include "results_nodes.h"
+#include <QPlainTextEdit>
+#include <QListWidget>
 #include "recording_runner.h"
 #include "platform/process_runner.h"
 
@@ -267,6 +273,49 @@ TEST_F(ToolsMenu, CustomSpectrumTakesTheFilledRows) {
     items.at("Simple utilities > Create custom spectrum")->trigger();
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(ToolsMenu, OrbitalsAreReachedFromTheMenuAndFromTheirStructure) {
+    // A GAMESS-US single point (60 orbitals) and a Molden file (50), each opened alone.
+    const std::pair<const char*, int> files[] = {{"gamess/cclib__basicGAMESS-US2018--dvb_sp.out", 60},
+                                                 {"molden/iodata__nh3_orca.molden", 50}};
+    for (const auto& [file, mos] : files) {
+        QV_REQUIRE_TESTDATA(file);
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
+        QApplication::processEvents();
+        // The structure's node offers every orbital tool.
+        Tresultdataform* w = mwtest::ClickLastMainGeometry();
+        ASSERT_NE(w, nullptr);
+        for (const char* item : {"OrbitalsUpItem", "RenderOrbitalsItem", "InterpretOrbitalsItem", "ConvertOrbitalsItem",
+                                 "MODiagramItem"})
+            EXPECT_TRUE(w->Tree.ToolsPopup.Find(item)->Enabled) << item;
+        EXPECT_TRUE(w->Tree.ToolsMenuActive());
+        // The Tools menu shows its "Orbitals" and each command reaches the orbitals.
+        QAction* orbitals = tools->findChild<QAction*>("Orbitals1");
+        ASSERT_NE(orbitals, nullptr);
+        EXPECT_TRUE(orbitals->isVisible());
+        EXPECT_TRUE(orbitals->isEnabled());
+        items.at("Orbitals > Convert orbitals into input format > GAMESS (US) format")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(TextMOShowForm().isVisible());
+        EXPECT_FALSE(TextMOShowForm().Memo1->toPlainText().isEmpty());
+        TextMOShowForm().close();
+        items.at("Orbitals > Show MO energies diagram")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(MODiagramForm().isVisible());
+        EXPECT_EQ(MODiagramForm().Core.FAlphaMOsCount(), mos);
+        MODiagramForm().close();
+        // Rendering asks which orbitals: one line per orbital, then the densities.
+        int lines = -1;
+        QTimer::singleShot(0, [&lines] {
+            lines = ChooseMolOrbsForm().CheckListBox1->count();
+            ChooseMolOrbsForm().close();
+        });
+        items.at("Orbitals > Render molecular orbitals")->trigger();
+        EXPECT_GE(lines, mos);
+        EXPECT_TRUE(Messages().empty());
+    }
 }
 
 } // namespace toolsmenu_test

@@ -153,6 +153,12 @@ TEST(MassSpecWindow, IonsSpectrumAndFragmentCopies) {
     TSpectrumForm& s = SpectrumForm();
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.windowTitle(), "Fragment  ions mass spectrum");
+    // The broadened M peak of 12C6 1H6 (78.047) is drawn whole: its flanks (width 0.5) lie inside.
+    ASSERT_FALSE(s.Core.FSourceValues.empty());
+    const double mpeak = s.Core.FSourceValues.front().x;
+    EXPECT_NEAR(mpeak, 78.047, 1e-3);
+    EXPECT_LE(s.Core.Chart1.BottomAxis().Minimum(), mpeak - 0.5);
+    EXPECT_LE(s.Core.FInterpValuesBeg, s.Core.Chart1.BottomAxis().Minimum());
     s.close();
 
     // Fragments from atom subsets open in new copies, each from a folder of its own.
