@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -54,7 +55,10 @@ void DumpForComparison(TResultData& data, const std::string& dir) {
     std::fclose(f);
     const TJobData& res = *data.Job(data.fjobscount - 1);
     FILE* w = std::fopen((dir + "/qv_wavenumbers.txt").c_str(), "w");
-    for (int i = 0; i < res.FrequenciesCount(); ++i) std::fprintf(w, "%.12g\n", res.Mode(i)->FFreq);
+    // A mode without a frequency writes "nan", which the comparison reports.
+    for (int i = 0; i < res.FrequenciesCount(); ++i)
+        if (const std::optional<double> f = res.Mode(i)->FFreq) std::fprintf(w, "%.12g\n", *f);
+        else std::fprintf(w, "nan\n");
     std::fclose(w);
 }
 
