@@ -33,7 +33,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <fstream>
@@ -397,6 +399,54 @@ TEST_F(EditCommandsUiTest, FragmentPreviewDrawsTheCurrentMoleculeAtThePreviewSiz
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) other += img.pixel(x, y) != bg;
     EXPECT_GT(other, 100);
+}
+
+} // namespace
+
+namespace {
+
+int NonBackground(const QImage& img) {
+    if (img.isNull()) return 0;
+    const QRgb bg = img.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != bg;
+    return n;
+}
+
+// The user's way: a folder first, then a fragment in it, each click followed by the event loop,
+// whose pass draws the main picture.
+TEST_F(EditCommandsUiTest, FragmentPreviewFollowsTheChoiceAfterAFolder) {
+    Open(water);
+    Trigger("addfragmentaction");
+    Tfrageditform& f = frageditform();
+    ASSERT_TRUE(f.isVisible());
+    f.activateWindow();
+    mwtest::SettleFor(100);
+    auto click = [&](QTreeWidgetItem* item) {
+        f.Tree->scrollToItem(item);
+        QTest::mouseClick(f.Tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.Tree->visualItemRect(item).center());
+        mwtest::SettleFor(100);
+    };
+    const QList<QTreeWidgetItem*> rings = f.Tree->findItems("Rings", Qt::MatchExactly);
+    ASSERT_EQ(rings.size(), 1);
+    click(rings[0]);
+    EXPECT_EQ(NonBackground(f.Preview->pixmap().toImage()), 0) << "a folder shows nothing";
+    rings[0]->setExpanded(true);
+    QTreeWidgetItem* benzene = rings[0]->child(0);
+    ASSERT_EQ(benzene->text(0), "Benzene");
+    click(benzene);
+    EXPECT_EQ(f.Tree->currentItem(), benzene);
+    EXPECT_TRUE(f.Previewing());
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 12);
+    const int benzenepixels = NonBackground(f.Preview->pixmap().toImage());
+    EXPECT_GT(benzenepixels, 2000);
+    // The next fragment replaces it.
+    click(rings[0]->child(2));
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 9); // cyclopropane
+    EXPECT_GT(NonBackground(f.Preview->pixmap().toImage()), 2000);
+    f.close();
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 }
 
 } // namespace
