@@ -7,6 +7,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "mainwindow/ui/value_bar.h"
+#include "molecule/chem_data.h"
 #include "molecule/current_molecule.h"
 #include "molecule/fragment_library.h"
 #include "molecule/ui/add_fragment_form.h"
@@ -471,13 +472,15 @@ protected:
     void PressOnPicture(int key) {
         form->Picture()->setFocus();
         QTest::keyClick(form.get(), key, Qt::ControlModifier);
+        // QTest's release of Ctrl still carries Ctrl, and the application would keep it as held.
+        QTest::keyRelease(form.get(), Qt::Key_Control);
         QApplication::processEvents();
     }
     static int Atoms() { return CurrentMolecule().AtomsCount; }
-    // A click of the picture's empty corner, as the atom picker's user clicks.
+    // A click near corner i of the picture, far from the atoms, as the atom picker's user clicks.
     void ClickEmpty(int i) {
         QWidget* pic = form->Picture();
-        const QPoint p(20 + 30 * i, 20);
+        const QPoint p(i % 2 ? pic->width() - 20 : 20, i / 2 % 2 ? pic->height() - 20 : 20);
         Mouse(pic, QEvent::MouseButtonPress, p, Qt::LeftButton);
         Mouse(pic, QEvent::MouseButtonRelease, p, Qt::NoButton);
         QApplication::processEvents();
@@ -523,6 +526,7 @@ TEST_F(UndoKeysTest, KeysFollowTheHistoryAfterEditsUndosAndRedos) {
         if (!lookafter) QMetaObject::invokeMethod(edit, "aboutToShow");
         Trigger("addatomaction");
         ASSERT_TRUE(selectatomform().isVisible());
+        selectatomform().PressElement(atN);
         ASSERT_TRUE(MakeActive(form.get()));
         for (int i = 0; i < 3; ++i) ClickEmpty(i);
         ASSERT_EQ(Atoms(), 6);
@@ -545,7 +549,7 @@ TEST_F(UndoKeysTest, KeysFollowTheHistoryAfterEditsUndosAndRedos) {
     Trigger("addatomaction");
     ASSERT_TRUE(MakeActive(form.get()));
     PressOnPicture(Qt::Key_Z);
-    ClickEmpty(5);
+    ClickEmpty(3);
     EXPECT_EQ(Atoms(), 6);
     EXPECT_FALSE(form->Action("Redo1")->isEnabled());
     PressOnPicture(Qt::Key_Y);
