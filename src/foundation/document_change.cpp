@@ -22,6 +22,7 @@ void TDocumentChange::Merge(const TDocumentChange& later) {
     Formula = Formula || later.Formula;
     Geometry = Geometry || later.Geometry;
     Views = Views || later.Views;
+    History = History || later.History;
     View.Merge(later.View);
     if (later.Status) Status = later.Status;
 }

@@ -14,11 +14,14 @@ struct TDocumentChange {
     bool Formula = false;   // the gross formula changed: the caption, and the windows that follow it
     bool Geometry = false;  // another geometry of the results is shown: the Coord view follows it
     bool Views = false;     // the results window's focus moved: its description and Source views follow
+    bool History = false;   // the undo history moved: the Undo and Redo commands follow it
     TViewRequest View;
     // What the status line says after the change (an empty text clears it); none: it keeps its text.
     std::optional<std::string> Status;
 
-    bool Empty() const { return !Scene && !Frame && !Recount2d && !Formula && !Geometry && !Views && View.Empty() && !Status; }
+    bool Empty() const {
+        return !Scene && !Frame && !Recount2d && !Formula && !Geometry && !Views && !History && View.Empty() && !Status;
+    }
     // A later change joins this one.
     void Merge(const TDocumentChange& later);
     // Whether the picture must be drawn again for it.

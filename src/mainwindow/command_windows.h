@@ -28,6 +28,7 @@ struct TResiduesNote { const TMolData* Mol = nullptr; };   // the division by re
 
 struct TSelectionNote { bool StatusText = true; }; // the value bar (and the status line) follow the selection
 struct TParameterNote {};                          // the value bar's numbers follow moved atoms
+struct TUndoHistoryNote {};                        // Undo and Redo (and their keys) follow the undo history
 
 struct TAngMultQuestion { double Angle = 0; int Mult = 0; }; // the angle and count of rotation copies
 struct TPlanesStyleQuestion { int Beg = -1, Last = -1; };    // the style of planes Beg..Last (-1, -1: all)

@@ -323,7 +323,7 @@ void UndoActionExecute(TMainWindowCore& core) {
     if (!mol.CurMolState.MolLog.GoToPrevCoord()) return;
     Status(core, "Modification undone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord + 1));
     mol.CurMolState.MolLog.ApplyCurCoord(mol);
-    mol.NoteChange({.Formula = true});
+    mol.NoteChange({.Formula = true, .History = true});
     RebuildAndOrder(core);
     watchselected(core, false);
 }
@@ -335,7 +335,7 @@ void RedoActionExecute(TMainWindowCore& core) {
     if (!mol.CurMolState.MolLog.GoToNextCoord()) return;
     Status(core, "Modification redone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord));
     mol.CurMolState.MolLog.ApplyCurCoord(mol);
-    mol.NoteChange({.Formula = true});
+    mol.NoteChange({.Formula = true, .History = true});
     RebuildAndOrder(core);
     watchselected(core, false);
 }

@@ -317,6 +317,7 @@ void TMainWindowCore::ShowChangeNotes(const TDocumentChange& change) {
     if (change.Formula) Show(TFormulaNote{});
     if (change.Geometry) Show(TGeometryNote{});
     if (change.Views) Show(TResultViewsNote{});
+    if (change.History) Show(TUndoHistoryNote{});
 }
 
 TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core) : FCore(core) {

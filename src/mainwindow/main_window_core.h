@@ -47,7 +47,7 @@ struct TMessageNote { std::string Text; };       // a message that the user must
 using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TMoleculeClearingNote, TViewModeNote, TEnableModesNote,
                                      TCaptionNote, TFormulaNote, TGeometryNote, TResultViewsNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
                                      TSelectedNumbersNote, TStatisticsNote, TResiduesNote, TSelectionNote,
-                                     TParameterNote>;
+                                     TParameterNote, TUndoHistoryNote>;
 
 // What the core and the commands ask the user; the window fills in the answer. An answer left as it
 // came is the default: no formchk program, the whole file, the proposed companion files.

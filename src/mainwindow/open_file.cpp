@@ -225,6 +225,7 @@ void TMainWindowCore::ClearForNewFile() {
     ClearAll();
     // The undo history belongs to the file that was shown.
     Doc.Molecule.CurMolState.MolLog.Clear();
+    Doc.Molecule.NoteChange({.History = true});
 }
 
 void TMainWindowCore::AdoptJobs(TResultData& fresh, bool clearold) {

@@ -261,7 +261,9 @@ void TMolecule::AtomsChanged(bool bruttochange, const std::string& modificationn
     const bool log = AtomsCount <= MaxAtomsForUndo;
     if (log) CurMolState.MolLog.RememberCurMolecule(*this);
     AtomsChanged_NoLog(bruttochange);
-    if (log) CurMolState.MolLog.SetLastModificationName(modificationname);
+    if (!log) return;
+    CurMolState.MolLog.SetLastModificationName(modificationname);
+    NoteChange({.History = true});
 }
 
 void TMolecule::AtomsChanged_NoLog(bool bruttochange) {
@@ -276,6 +278,7 @@ void TMolecule::AtomsChanged_NoLog(bool bruttochange) {
 
 void TMolecule::AtomsChanged_NoAutoLabels(bool bruttochange) {
     CurMolState.MolLog.RememberCurMolecule(*this);
+    NoteChange({.History = true});
     if (bruttochange) {
         SetAtomsNames();
         NoteChange({.Formula = true});

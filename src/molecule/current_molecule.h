@@ -199,7 +199,7 @@ struct TSchemeLabels {
 // Puts atoms into the current molecule; freepos is where a free atom added at the clicked pixel goes.
 using TInsertionPut = std::function<void(const TVect& freepos)>;
 
-// Where a click on the picture puts atoms: the pixel, where a free atom goes (the origin when the
+// Where a click on the picture puts atoms: the pixel (rows from the bottom), where a free atom goes (the origin when the
 // molecule is shown nowhere), and whether every atom stood inside the picture before.
 struct TInsertionPlace {
     int vx = 0, vy = 0;

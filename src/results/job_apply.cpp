@@ -97,7 +97,9 @@ TViewRequest TJobData::ApplyGeometry(TMolecule& mol, TStepGeometry* geometry, in
     }
     if (FParentData && FParentData->Hooks.ShowStepConstructions)
         FParentData->Hooks.ShowStepConstructions(a == 0 ? geometry->FConstructions.get() : nullptr);
-    mol.AtomsChanged(false, ApplyGeometryName);
+    // No undo step here: the caller records one where the user chose the geometry, so that a
+    // focused node leaves one step and an animation's frames none.
+    mol.AtomsChanged_NoLog(false);
     mol.CurMolState.FLastAppliedPointGroup = FPointGroupName.has_value();
     if (FPointGroupName) mol.CurMolState.FLastPointGroupName = *FPointGroupName;
     return view;

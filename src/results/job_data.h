@@ -414,7 +414,8 @@ public:
     bool DoNotShowSource() const;
 
     // Showing the job in the shown molecule mol (job_apply.cpp).
-    // They return how the view is to follow, for the owner of the view (ApplyViewRequest).
+    // They return how the view is to follow, for the owner of the view (ApplyViewRequest). The
+    // geometry appliers record no undo step: their callers do where the user chose the geometry.
     [[nodiscard]] TViewRequest ApplyGeometry(TMolecule& mol, TStepGeometry* geometry, int orient);
     [[nodiscard]] TViewRequest ApplyGeometry(TMolecule& mol, int geomnum, int orient);
     [[nodiscard]] TViewRequest ApplyMainGeometry(TMolecule& mol, int orient);

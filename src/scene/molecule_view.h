@@ -29,8 +29,9 @@ void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<T
 // is fitted again, so that the molecule fills the picture it is shown in.
 void FollowPictureSize(TPicture& pic, TMolecule& mol);
 bool HasAtomsOutOfImage(const TPicture& pic, const TMolecule& mol);
+// The point under pixel (vx, vy) (rows from the bottom) at the depth of the molecule's centre.
 TVect PosForAtomAddition(const TPicture& pic, const TMolecule& mol, int vx, int vy);
-// Where a click at pixel (vx, vy) puts atoms.
+// Where a click at pixel (vx, vy) puts atoms; vy counts rows from the bottom, as the renderer does.
 TInsertionPlace InsertionPlace(const TPicture& pic, const TMolecule& mol, int vx, int vy);
 // Moves the camera so that the molecule fills the picture.
 void FitViewToMolecule(TPicture& pic, const TMolecule& mol);

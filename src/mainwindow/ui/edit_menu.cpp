@@ -77,6 +77,10 @@ void ShowCommandWindow(TMainForm* form, const TParameterNote&) {
     if (TEditCommandsUi* e = form->EditCommands()) e->ValueBar()->WatchVari();
 }
 
+void ShowCommandWindow(TMainForm* form, const TUndoHistoryNote&) {
+    if (TEditCommandsUi* e = form->EditCommands()) e->FollowUndoHistory();
+}
+
 bool AskCommandWindow(TMainForm*, TFragmentToLibraryQuestion& q) { return GetFragNameForm().AddFragment(*q.Data); }
 
 bool InsertionTakesClicks() {
@@ -149,6 +153,12 @@ QAction* TEditCommandsUi::Action(const QString& name) const {
     return it == FActions.end() ? nullptr : it->second;
 }
 
+void TEditCommandsUi::FollowUndoHistory() {
+    const TCoordLog& log = FForm->Core.Doc.Molecule.CurMolState.MolLog;
+    if (FUndo) FUndo->setEnabled(log.PrevCoordAvailable());
+    if (FRedo) FRedo->setEnabled(log.NextCoordAvailable());
+}
+
 void TEditCommandsUi::SceneChanged() {
     FForm->Core.GenerateScene();
     FForm->Core.OrderDrawing(true);
@@ -160,6 +170,8 @@ void TEditCommandsUi::Run(const std::function<void()>& fn) {
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
+    // At once, not at the next pass: a key pressed right after acts on this state.
+    FollowUndoHistory();
 }
 
 QAction* TEditCommandsUi::AddFn(QMenu* menu, const QString& name, const QString& caption, std::function<void()> fn) {
@@ -180,12 +192,13 @@ QAction* TEditCommandsUi::Add(QMenu* menu, const QString& name, const QString& c
 }
 
 void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
-    QAction* undo = Add(edit, "Undo1", "Undo", UndoActionExecute);
-    QAction* redo = Add(edit, "Redo1", "Redo", RedoActionExecute);
-    undo->setShortcut(QKeySequence("Ctrl+Z"));
-    redo->setShortcut(QKeySequence("Ctrl+Y"));
-    FForm->addAction(undo);
-    FForm->addAction(redo);
+    FUndo = Add(edit, "Undo1", "Undo", UndoActionExecute);
+    FRedo = Add(edit, "Redo1", "Redo", RedoActionExecute);
+    FUndo->setShortcut(QKeySequence("Ctrl+Z"));
+    FRedo->setShortcut(QKeySequence("Ctrl+Y"));
+    FForm->addAction(FUndo);
+    FForm->addAction(FRedo);
+    FollowUndoHistory();
     edit->addSeparator();
     // The window opened last takes the picture's clicks: a pending paste is given up.
     AddFn(edit, "addatomaction", "Add atom", [this] {
@@ -296,10 +309,8 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     });
     toedit->setShortcut(QKeySequence("Ctrl+E"));
     FForm->addAction(toedit);
-    connect(edit, &QMenu::aboutToShow, this, [this, undo, redo, seltype] {
-        const TCoordLog& log = FForm->Core.Doc.Molecule.CurMolState.MolLog;
-        undo->setEnabled(log.PrevCoordAvailable());
-        redo->setEnabled(log.NextCoordAvailable());
+    connect(edit, &QMenu::aboutToShow, this, [this, seltype] {
+        FollowUndoHistory();
         seltype->clear();
         for (int t = 0; t <= 105; ++t) {
             QAction* a = seltype->addAction(editui_detail::QS(AtomTypeName(t)));

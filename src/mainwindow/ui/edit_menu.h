@@ -33,6 +33,8 @@ public:
 
     // After an edit: rebuild the scene and redraw.
     void SceneChanged();
+    // Undo and Redo, their keys with them, are enabled as the molecule's undo history allows.
+    void FollowUndoHistory();
     // The value bar's and the molecule windows' slots served by the main window.
     void InstallHooks();
 
@@ -46,6 +48,8 @@ private:
     TValueBar* FValueBar = nullptr;
     QToolBar* FAddObjectBar = nullptr;
     TOverlayPlacingUi* FPlacing = nullptr;
+    QAction* FUndo = nullptr;
+    QAction* FRedo = nullptr;
     std::map<QString, QAction*> FActions;
 };
 

@@ -577,7 +577,12 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     bool opened = false;
     if (!cl.file.empty() && std::filesystem::is_regular_file(cl.file)) opened = Core.OpenFile(cl.file, jftUnknown, cl.jobnum, true, true);
     FStatus->setText("For help, press F1");
-    Core.Doc.Molecule.AtomsChanged(true, "");
+    // The undo history starts with the state shown: a file opened above gave it already, and a
+    // second snapshot of it would be an undo step that changes nothing.
+    if (Core.Doc.Molecule.CurMolState.MolLog.FCoordsCount == 0)
+        Core.Doc.Molecule.AtomsChanged(true, "");
+    else
+        Core.Doc.Molecule.AtomsChanged_NoLog(true);
     if (opened) DoUpdateCaption();
     ShowBasicHelpAtStart(opened);
 }

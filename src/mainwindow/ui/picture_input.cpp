@@ -337,11 +337,13 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
     if (Clicks.NoteQuickClick(now, FClickedFigureNum != -1)) FAtomSeqNumberClickMode = false;
     int num = -1;
     bool isbond = false;
-    if (quick && FClickedFigureNum != -1 && FindAFigure(Scene(), Mol(), x, Pic().ImageHeight - y - 1, num, isbond) &&
-        num == FClickedFigureNum && isbond == FBondClicked) {
+    // The renderer counts rows from the bottom, as the hit test and the insertion place take them.
+    const int ry = Pic().ImageHeight - y - 1;
+    if (quick && FClickedFigureNum != -1 && FindAFigure(Scene(), Mol(), x, ry, num, isbond) && num == FClickedFigureNum &&
+        isbond == FBondClicked) {
         const bool dbl = Clicks.FigureClicked(num, isbond, now);
         if (InsertionTakesClicks()) {
-            if (!isbond) InsertAtClick(FForm->Core, num, InsertionPlace(Pic(), Mol(), x, y));
+            if (!isbond) InsertAtClick(FForm->Core, num, InsertionPlace(Pic(), Mol(), x, ry));
             return;
         }
         if (OnAtomClick) {
@@ -363,7 +365,7 @@ void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x
         FClickedFigureNum = -1;
     }
     if (InsertionTakesClicks() && quick && std::abs(x - flastx) < 10 && std::abs(y - flasty) < 10)
-        InsertAtClick(FForm->Core, -1, InsertionPlace(Pic(), Mol(), x, y));
+        InsertAtClick(FForm->Core, -1, InsertionPlace(Pic(), Mol(), x, ry));
     OnMouseUp = &TPictureInput::AdditionalMouseUp;
     Clicks.FLastMouseUpTime = now;
 }

@@ -15,6 +15,7 @@ void ShowCommandWindow(TMainForm* form, const TStatisticsNote& note);
 void ShowCommandWindow(TMainForm* form, const TResiduesNote& note);
 void ShowCommandWindow(TMainForm* form, const TSelectionNote& note);
 void ShowCommandWindow(TMainForm* form, const TParameterNote& note);
+void ShowCommandWindow(TMainForm* form, const TUndoHistoryNote& note);
 bool AskCommandWindow(TMainForm* form, TAngMultQuestion& question);
 bool AskCommandWindow(TMainForm* form, TPlanesStyleQuestion& question);
 bool AskCommandWindow(TMainForm* form, TVectorStyleQuestion& question);

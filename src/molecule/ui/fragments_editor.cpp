@@ -81,10 +81,13 @@ Tfrageditform::Tfrageditform(QWidget* parent) : QDialog(parent) {
     connect(DownIntoButton, &QPushButton::clicked, this, [this] { MoveDown(true); });
     connect(ApplyButton, &QPushButton::clicked, this, &Tfrageditform::Apply);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+    // The preview shows the new choice in place: ending it would have the main picture drawn,
+    // which ends the preview again.
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!Previewing()) return;
-        EndPreview();
-        StartPreview();
+        if (Previewing())
+            ShowSelectedFragment();
+        else if (isActiveWindow())
+            StartPreview();
     });
     connect(Splitter, &QSplitter::splitterMoved, this, [this] { RedrawPreview(); });
     AlignForm(this, 0, -1);
@@ -313,8 +316,13 @@ void Tfrageditform::Apply() {
 
 void Tfrageditform::StartPreview() {
     if (Previewing() || !isVisible() || !FMol) return;
+    BeginScenePreview(*FMol, this);
+    ShowSelectedFragment();
+}
+
+void Tfrageditform::ShowSelectedFragment() {
+    if (!Previewing()) return;
     TMolecule& mol = *FMol;
-    BeginScenePreview(mol, this);
     mol.ClearMoleculeExceptShownVectors();
     if (const TFragmentData* frag = SelectedFragment()) PutFragment(mol, *frag, TVect{0, 0, 0});
     for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[i]->caption.ftext = AtomTypeName(mol.atoms[i]->typ);

@@ -75,6 +75,8 @@ private:
     bool ParentIsRoot(QTreeWidgetItem* item) const;
     void AppendToLibrary(QTreeWidgetItem* item, TFragmentNode& target);
     void SetEditPanelShown(bool shown);
+    // The previewed structure becomes the selected fragment (nothing for a folder).
+    void ShowSelectedFragment();
 
     TMolecule* FMol = nullptr; // the molecule of the last Show...
     bool FEditing = false;

@@ -7,11 +7,13 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "mainwindow/ui/value_bar.h"
+#include "molecule/chem_data.h"
 #include "molecule/current_molecule.h"
 #include "molecule/fragment_library.h"
 #include "molecule/ui/add_fragment_form.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/fragments_editor.h"
+#include "molecule/ui/select_atom_form.h"
 #include "render/draw_frame.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,7 +36,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <fstream>
@@ -397,6 +402,161 @@ TEST_F(EditCommandsUiTest, FragmentPreviewDrawsTheCurrentMoleculeAtThePreviewSiz
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) other += img.pixel(x, y) != bg;
     EXPECT_GT(other, 100);
+}
+
+} // namespace
+
+namespace {
+
+int NonBackground(const QImage& img) {
+    if (img.isNull()) return 0;
+    const QRgb bg = img.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != bg;
+    return n;
+}
+
+// The user's way: a folder first, then a fragment in it, each click followed by the event loop,
+// whose pass draws the main picture.
+TEST_F(EditCommandsUiTest, FragmentPreviewFollowsTheChoiceAfterAFolder) {
+    Open(water);
+    Trigger("addfragmentaction");
+    Tfrageditform& f = frageditform();
+    ASSERT_TRUE(f.isVisible());
+    f.activateWindow();
+    mwtest::SettleFor(100);
+    auto click = [&](QTreeWidgetItem* item) {
+        f.Tree->scrollToItem(item);
+        QTest::mouseClick(f.Tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.Tree->visualItemRect(item).center());
+        mwtest::SettleFor(100);
+    };
+    const QList<QTreeWidgetItem*> rings = f.Tree->findItems("Rings", Qt::MatchExactly);
+    ASSERT_EQ(rings.size(), 1);
+    click(rings[0]);
+    EXPECT_EQ(NonBackground(f.Preview->pixmap().toImage()), 0) << "a folder shows nothing";
+    rings[0]->setExpanded(true);
+    QTreeWidgetItem* benzene = rings[0]->child(0);
+    ASSERT_EQ(benzene->text(0), "Benzene");
+    click(benzene);
+    EXPECT_EQ(f.Tree->currentItem(), benzene);
+    EXPECT_TRUE(f.Previewing());
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 12);
+    const int benzenepixels = NonBackground(f.Preview->pixmap().toImage());
+    EXPECT_GT(benzenepixels, 2000);
+    // The next fragment replaces it.
+    click(rings[0]->child(2));
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 9); // cyclopropane
+    EXPECT_GT(NonBackground(f.Preview->pixmap().toImage()), 2000);
+    f.close();
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
+}
+
+} // namespace
+namespace {
+
+// Activates the window and handles events until it is the active one (or two seconds went by).
+bool MakeActive(QWidget* w) {
+    QElapsedTimer t;
+    t.start();
+    while (QApplication::activeWindow() != w && t.elapsed() < 2000) {
+        w->activateWindow();
+        QTest::qWait(50);
+    }
+    return QApplication::activeWindow() == w;
+}
+
+// Ctrl+Z and Ctrl+Y pressed on the main window, the Edit menu never opened.
+class UndoKeysTest : public EditCommandsUiTest {
+protected:
+    void PressOnPicture(int key) {
+        form->Picture()->setFocus();
+        QTest::keyClick(form.get(), key, Qt::ControlModifier);
+        // QTest's release of Ctrl still carries Ctrl, and the application would keep it as held.
+        QTest::keyRelease(form.get(), Qt::Key_Control);
+        QApplication::processEvents();
+    }
+    static int Atoms() { return CurrentMolecule().AtomsCount; }
+    // A click near corner i of the picture, far from the atoms, as the atom picker's user clicks.
+    void ClickEmpty(int i) {
+        QWidget* pic = form->Picture();
+        const QPoint p(i % 2 ? pic->width() - 20 : 20, i / 2 % 2 ? pic->height() - 20 : 20);
+        Mouse(pic, QEvent::MouseButtonPress, p, Qt::LeftButton);
+        Mouse(pic, QEvent::MouseButtonRelease, p, Qt::NoButton);
+        QApplication::processEvents();
+    }
+};
+
+// A fresh file has nothing to undo: Ctrl+Z says nothing, whether the file came from the command
+// line or from File > Open of a program's output (whose job node applies its geometry).
+TEST_F(UndoKeysTest, AFreshFileHasNothingToUndo) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
+    form.reset();
+    InitCurrentMolecule();
+    auto started = std::make_unique<TMainForm>();
+    mwtest::InstallFormMolecule(*started);
+    TCommandLine cl;
+    cl.file = water.string();
+    started->FinishCreate(cl);
+    started->show();
+    form = std::move(started);
+    ASSERT_EQ(Atoms(), 3);
+    ASSERT_TRUE(MakeActive(form.get()));
+    for (const std::filesystem::path& f : {std::filesystem::path(), qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_sp.out")}) {
+        if (!f.empty()) Open(f);
+        mwtest::SettleFor(50);
+        const int atoms = Atoms();
+        EXPECT_FALSE(form->Action("Undo1")->isEnabled()) << f;
+        form->StatusLabel()->setText("unchanged");
+        PressOnPicture(Qt::Key_Z);
+        EXPECT_EQ(Status(*form), "unchanged") << f;
+        EXPECT_EQ(Atoms(), atoms);
+    }
+}
+
+// Atoms added through the open atom picker, then undone and redone by keys alone. The Edit menu
+// was last looked at before the edits (nothing to undo then) or after them (nothing to redo).
+TEST_F(UndoKeysTest, KeysFollowTheHistoryAfterEditsUndosAndRedos) {
+    QMenu* edit = nullptr;
+    for (QToolButton* b : form->findChildren<QToolButton*>())
+        if (b->text() == "Edit") edit = b->menu();
+    ASSERT_NE(edit, nullptr);
+    for (const bool lookafter : {false, true}) {
+        Open(water);
+        if (!lookafter) QMetaObject::invokeMethod(edit, "aboutToShow");
+        Trigger("addatomaction");
+        ASSERT_TRUE(selectatomform().isVisible());
+        selectatomform().PressElement(atN);
+        ASSERT_TRUE(MakeActive(form.get()));
+        for (int i = 0; i < 3; ++i) ClickEmpty(i);
+        ASSERT_EQ(Atoms(), 6);
+        if (lookafter) QMetaObject::invokeMethod(edit, "aboutToShow");
+        for (int left = 5; left >= 3; --left) {
+            PressOnPicture(Qt::Key_Z);
+            EXPECT_EQ(Atoms(), left) << lookafter;
+            EXPECT_EQ(Status(*form), "Modification undone: Add atom");
+        }
+        PressOnPicture(Qt::Key_Z); // nothing more to undo
+        EXPECT_EQ(Atoms(), 3);
+        for (int now = 4; now <= 6; ++now) {
+            PressOnPicture(Qt::Key_Y);
+            EXPECT_EQ(Atoms(), now) << lookafter;
+            EXPECT_EQ(Status(*form), "Modification redone: Add atom");
+        }
+        selectatomform().close();
+    }
+    // An undo, then a new edit: nothing is left to redo.
+    Trigger("addatomaction");
+    ASSERT_TRUE(MakeActive(form.get()));
+    PressOnPicture(Qt::Key_Z);
+    ClickEmpty(3);
+    EXPECT_EQ(Atoms(), 6);
+    EXPECT_FALSE(form->Action("Redo1")->isEnabled());
+    PressOnPicture(Qt::Key_Y);
+    EXPECT_EQ(Atoms(), 6);
+    PressOnPicture(Qt::Key_Z);
+    EXPECT_EQ(Atoms(), 5);
+    selectatomform().close();
 }
 
 } // namespace

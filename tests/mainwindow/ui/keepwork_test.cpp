@@ -55,6 +55,7 @@ protected:
     static void MoveFirstAtom(double dx) {
         CurrentMolecule().atoms[0]->pos.x += dx;
         CurrentMolecule().AtomsChanged(false, "Set coordinates");
+        QApplication::processEvents(); // the window follows the edit, as before the next input
     }
     mwtest::UserDirScope scope{"keepwork_user"};
     std::unique_ptr<TMainForm> form;

@@ -13,6 +13,7 @@
 #include "mainwindow/ui/picture_widget.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/select_atom_form.h"
+#include "molecule/chem_data.h"
 #include "molecule/current_molecule.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
@@ -31,6 +32,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 
 namespace pictureinput_test {
@@ -455,6 +457,53 @@ TEST_F(PictureInputTest, TheOpenAtomPickerAndAPendingPasteTakeThePicturesClicks)
     clock.Advance(1000);
     Click(empty);
     EXPECT_EQ(CurrentMolecule().AtomsCount, pasted + 1);
+}
+
+// An atom added on empty space lands under the click, in perspective and in isometry and after
+// the view is turned; a click on a hydrogen still puts the new atom in its place.
+TEST_F(PictureInputTest, AnAddedAtomLandsUnderTheClick) {
+    form->Action("addatomaction")->trigger();
+    QApplication::processEvents();
+    selectatomform().PressElement(atN);
+    const int w = pic->width(), h = pic->height();
+    ASSERT_EQ(h, form->Core.Picture.ImageHeight);
+    const QPoint points[] = {{w * 7 / 8, h / 8}, {w / 8, h * 7 / 8}, {w / 6, h / 5}};
+    auto turn = [&] {
+        const QPoint c(w / 2, h / 2);
+        Press(c, Qt::RightButton);
+        Move(c + QPoint(60, 45), Qt::RightButton);
+        clock.Advance(500);
+        Release(c + QPoint(60, 45), Qt::RightButton);
+        QApplication::processEvents();
+    };
+    const std::function<void()> views[] = {[] {}, turn, [&] { in->SetIsometry(true); }, turn};
+    for (int v = 0; v < 4; ++v) {
+        views[v]();
+        for (const QPoint& p : points) {
+            clock.Advance(1000);
+            const int before = CurrentMolecule().AtomsCount;
+            Click(p);
+            QApplication::processEvents();
+            ASSERT_EQ(CurrentMolecule().AtomsCount, before + 1) << v;
+            ASSERT_EQ(CurrentMolecule().atoms[before]->typ, atN);
+            const QPoint at = AtomPoint(before);
+            EXPECT_LE(std::abs(at.x() - p.x()), 1) << v << " " << p.x() << "," << p.y();
+            EXPECT_LE(std::abs(at.y() - p.y()), 1) << v << " " << p.x() << "," << p.y() << " landed at y " << at.y();
+            UndoActionExecute(form->Core);
+            QApplication::processEvents();
+        }
+    }
+    clock.Advance(1000);
+    Click(AtomPoint(1));
+    QApplication::processEvents();
+    int hydrogens = 0, nitrogens = 0;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        hydrogens += CurrentMolecule().atoms[i]->typ == atH;
+        nitrogens += CurrentMolecule().atoms[i]->typ == atN;
+    }
+    EXPECT_EQ(hydrogens, 1);
+    EXPECT_EQ(nitrogens, 1);
+    selectatomform().close();
 }
 
 } // namespace pictureinput_test
