@@ -3,6 +3,7 @@
 #include "foundation/screen_area.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -43,7 +44,32 @@ void Apply(QWidget* form, const TFormPlace& p, const TScreenArea& area) {
                                            frame.width(), frame.height());
     form->move(kept.left, kept.top);
 }
+// Moves a window that is shown past an edge of its screen back inside.
+class TKeepInside : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType()) KeepShownWindowInside(static_cast<QWidget*>(o));
+        return false;
+    }
+
+private:
+    static void KeepShownWindowInside(QWidget* w) {
+        const Qt::WindowType type = w->windowType();
+        if (!w->isWindow() || (type != Qt::Window && type != Qt::Dialog)) return;
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+        const TScreenArea a = Area(w);
+        Apply(w, {w->x() - a.left, w->y() - a.top, w->width(), w->height()}, a);
+    }
+};
 } // namespace formplacement_detail
+
+QObject* KeepWindowsInsideTheScreen(QObject* app) {
+    if (!app) return nullptr;
+    auto* filter = new formplacement_detail::TKeepInside(app);
+    app->installEventFilter(filter);
+    return filter;
+}
 
 void ActivateLayout(QWidget* form) {
     // The layout gives the window the minimum size it will show at.

@@ -2,6 +2,7 @@
 
 #include "foundation/simple_helpers.h"
 #include "foundation/ui/progress_forms.h"
+#include "foundation/ui/window_placement.h"
 #include "results/hints.h"
 #include "mainwindow/main_window_core.h"
 #include "mainwindow/ui/splash_form.h"
@@ -18,6 +19,7 @@ int RunQuorvanta(const std::vector<std::string>& args) {
     qv::InstallQtPlatform(cl.convert);
     if (cl.convert) return RunStartupConversion(cl);
     InstallProgressForms();
+    KeepWindowsInsideTheScreen(QApplication::instance());
     HintWindowsAllowed = true; // the interactive program only
     TLogoForm* logo = nullptr;
     if (args.empty() || args[0].empty()) {

@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(WindowHelpers, EnableWinControlReachesNestedControls) {
     QWidget form;
     auto* box = new QGroupBox(&form);
@@ -86,6 +88,35 @@ TEST(WindowHelpers, AWindowIsPlacedWithTheSizeItsLayoutGivesIt) {
             << (resize ? "AlignResizeForm" : "AlignForm") << ": bottom " << form.frameGeometry().bottom() << " of "
             << area.bottom();
     }
+}
+
+// Once the program keeps its windows inside the screen, a window or dialog shown past an edge
+// (a place restored from another screen, a size larger than the screen) comes back inside; one
+// shown inside stays where it was put.
+TEST(WindowHelpers, WindowsShownPastAnEdgeComeBackInside) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::unique_ptr<QObject> keeping(KeepWindowsInsideTheScreen(QApplication::instance()));
+    struct TCase {
+        const char* what;
+        Qt::WindowType type;
+        QRect place;
+    };
+    const TCase cases[] = {{"below the bottom", Qt::Window, {area.left() + 10, area.bottom() - 50, 300, 200}},
+                           {"past the right edge", Qt::Dialog, {area.right() - 20, area.top() + 10, 300, 200}},
+                           {"above and left", Qt::Window, {area.left() - 500, area.top() - 400, 300, 200}},
+                           {"larger than the screen", Qt::Window, {area.left(), area.top(), area.width() + 200, area.height() + 100}}};
+    for (const TCase& c : cases) {
+        QWidget w(nullptr, c.type);
+        w.setGeometry(c.place);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(area.contains(w.frameGeometry())) << c.what;
+    }
+    QWidget inside;
+    inside.setGeometry(area.left() + 40, area.top() + 60, 200, 100);
+    inside.show();
+    QApplication::processEvents();
+    EXPECT_EQ(inside.geometry(), QRect(area.left() + 40, area.top() + 60, 200, 100));
 }
 
 TEST(WindowHelpers, SharedFonts) {
