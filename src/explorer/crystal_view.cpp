@@ -260,10 +260,9 @@ void TCrystView::UpdateVisibleCrystalCell(bool updatekamera) {
 }
 
 void TCrystView::SetStandCrystMode() {
-    TMainNodeData* g = CrystNode();
-    if (!g) return;
+    // The standard mode holds without a crystal focused too: the next crystal starts from it.
     SetCrystViewModeUpdatingComps(cvmCell);
-    ShowCrystData(*g, true);
+    if (TMainNodeData* g = CrystNode()) ShowCrystData(*g, true);
 }
 
 // ---- the displays ------------------------------------------------------------------
@@ -300,6 +299,7 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
     }
     ftree.Scene.ShownVectors.Clear();
     CheckShowLatVectsAndCrystCell();
+    if (autoupdatekamera && FrameShown()) KeepFrameInView();
     mol.CurMolState.MolLog.SetCifHasBeenProjectedAndDrawn();
     mol.CurMolState.CifMustBeRebuilt = false;
 }
@@ -515,6 +515,14 @@ void TCrystView::ShowCrystCell() {
         box(SumVects(cd.fLatticeOrigin, SumVects(SumVects(MultVect(a, o.x), MultVect(b, o.y)), MultVect(c, o.z))), a,
             b, c);
 }
+
+bool TCrystView::FrameShown() const {
+    const TMenuItemState* lat = ftree.CrystToolsPopup.Find("Showlatticevectors1");
+    const TMenuItemState* cell = ftree.CrystToolsPopup.Find("Showcrystalcell1");
+    return (lat && lat->Checked) || (cell && cell->Checked);
+}
+
+void TCrystView::KeepFrameInView() { ftree.Molecule.NoteChange({.View = {.fit = TViewRequest::fitIfOutside}}); }
 
 void TCrystView::CheckShowLatVectsAndCrystCell() {
     const TMenuItemState* lat = ftree.CrystToolsPopup.Find("Showlatticevectors1");

@@ -137,6 +137,7 @@ public:
     void UpdateStandardCellBoundaries();
     void UpdateShowCrystalData();
     void UpdateVisibleCrystalCell(bool updatekamera);
+    // The standard view mode, the cell content, with its menu marks; the focused crystal is shown in it.
     void SetStandCrystMode();
 
     // The displays (the node's geometry must have crystal data).
@@ -154,6 +155,11 @@ public:
     void ShowLatVects();
     void ShowCrystCell();
     void CheckShowLatVectsAndCrystCell();
+    // The lattice vectors or the cell edges are switched on.
+    bool FrameShown() const;
+    // Asks the view to take in the atoms and the shown cell edges and lattice vectors when some
+    // of them stand outside the picture.
+    void KeepFrameInView();
     // Locates FSelMol in a duplicated block, grows it by bonds and shows it as an extraction;
     // false when no atom was found.
     bool ShowExpandedFromACell(TCrystViewMode crystviewmode, int iterscount, bool dodrawmol);

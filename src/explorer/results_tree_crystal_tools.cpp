@@ -178,6 +178,7 @@ bool TCrystView::MenuItemClick(const std::string& name, int tag) {
     if (name == "Showlatticevectors1" || name == "Showcrystalcell1") {
         toggle();
         CheckShowLatVectsAndCrystCell();
+        if (item->Checked) KeepFrameInView();
     } else if (name == "Increasethedistancecutoffsotherewillbenooverlappingatomscloserthen05A1") {
         toggle();
         FCrystCutDuplicatedCoords = item->Checked;

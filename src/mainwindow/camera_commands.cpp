@@ -13,15 +13,15 @@
 
 double lastkamzx = 0;
 
-bool ScaleToFitShift(const TMolecule& mol, TPicture& pic, TVect& v) {
+bool ScaleToFitShift(const TMolecule& mol, TPicture& pic, TVect& v, const std::vector<TVect>& frame) {
     if (mol.AtomsCount <= 0) return false;
-    MoveToScale(pic, mol, v);
+    MoveToScale(pic, mol, v, frame);
     return true;
 }
 
-bool ScaleSceneToFitNow(const TMolecule& mol, TPicture& pic) {
+bool ScaleSceneToFitNow(const TMolecule& mol, TPicture& pic, const std::vector<TVect>& frame) {
     TVect v;
-    if (!ScaleToFitShift(mol, pic, v)) return false;
+    if (!ScaleToFitShift(mol, pic, v, frame)) return false;
     MoveKamera(pic, v);
     return true;
 }

@@ -4,14 +4,17 @@
 // the motion loop; these functions compute their targets and change the renderer's camera.
 #include "foundation/geometry.h"
 
+#include <vector>
+
 class TMolecule;
 struct TPicture;
 struct TScene;
 
-// The view shift that centres and fits the molecule; false when it has no atoms.
-bool ScaleToFitShift(const TMolecule& mol, TPicture& pic, TVect& v);
+// The view shift that centres and fits the molecule with the frame points shown with it
+// (ShownFramePoints); false when it has no atoms.
+bool ScaleToFitShift(const TMolecule& mol, TPicture& pic, TVect& v, const std::vector<TVect>& frame = {});
 // The same shift at once, without a flight.
-bool ScaleSceneToFitNow(const TMolecule& mol, TPicture& pic);
+bool ScaleSceneToFitNow(const TMolecule& mol, TPicture& pic, const std::vector<TVect>& frame = {});
 // "Update the center of mouse rotation": the centre of the selected atoms, else of the visible ones.
 void SetRotationCenter(TMolecule& mol, TPicture& pic);
 

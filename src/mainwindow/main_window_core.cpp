@@ -267,7 +267,8 @@ void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordere
     // A preview that ended by its window's hand gave the molecule back: the view comes back
     // before the scene is built.
     RestoreViewAfterPreview();
-    if (!change.View.Empty()) ApplyViewRequest(Picture, Doc.Molecule, change.View, SurfaceCentre(Scene));
+    if (!change.View.Empty())
+        ApplyViewRequest(Picture, Doc.Molecule, change.View, SurfaceCentre(Scene), ShownFramePoints(Scene, Doc.Molecule));
     if (change.Scene && FSceneWanted) BuildScene();
     // While the motion loop runs it draws every frame itself.
     if (change.Redraws() && (frameordered || !MotionLoopRunning)) {
@@ -295,6 +296,8 @@ TBitmap32 TMainWindowCore::PreviewFrame(int w, int h) {
     TMolecule& mol = Doc.Molecule;
     if (!FPreviewView) FPreviewView = SaveView(Picture);
     const int ow = Picture.ImageWidth, oh = Picture.ImageHeight;
+    // The preview has no controls over its edge.
+    const int covered = std::exchange(Picture.CoveredRight, 0);
     Picture.ImageWidth = w;
     Picture.ImageHeight = h;
     // The view fits the previewed structure into the preview, not into the main picture.
@@ -309,6 +312,7 @@ TBitmap32 TMainWindowCore::PreviewFrame(int w, int h) {
     }
     Picture.ImageWidth = ow;
     Picture.ImageHeight = oh;
+    Picture.CoveredRight = covered;
     return frame;
 }
 

@@ -105,6 +105,8 @@ struct TPicture {
     double FoggingBegZ = 1.0, FoggingKoef = 0.05, FoggingOrig = 0.3;
     // Size of the frame.
     int ImageWidth = 0, ImageHeight = 0;
+    // Pixels at the right edge that controls laid over the picture cover: fits keep clear of them.
+    int CoveredRight = 0;
     // The scheme drawn with (DrawScheme); none: the renderer's built-in one, and what the frame
     // takes of it: the grid turned with the atoms, labels put on atoms by themselves, the
     // surface of selected atoms and the colour map of value ranges.

@@ -10,6 +10,8 @@
 #include "render/camera_lighting.h"
 #include "scene/atom_bond_figures.h"
 #include "scene/molecule_display.h"
+#include "scene/scene.h"
+#include "scene/shown_vectors.h"
 
 namespace molview_detail {
 
@@ -30,6 +32,24 @@ bool SameCamera(const TPosition& a, const TPosition& b) {
 double Height(const TPicture& pic) { return std::max(1, pic.ImageHeight); }
 double Width(const TPicture& pic) { return std::max(1, pic.ImageWidth); }
 
+// Pixels between a fitted structure and the controls over the picture's right edge.
+constexpr double CoveredGap = 4;
+
+// Half the width a fit fills: 45% of the picture, less where the controls over its right edge
+// reach further in (the structure stays centred).
+double FitHalfWidth(const TPicture& pic) {
+    const double w = Width(pic);
+    const double clear = w / 2 - std::max(0, pic.CoveredRight) - CoveredGap;
+    return std::max(0.2 * w, std::min(0.45 * w, clear));
+}
+
+bool OutOfImage(const TPicture& pic, const TVect& p) {
+    const TVPos v = CountVPos(pic, p);
+    if (v.z < 1) return false;
+    const TDrawState& frame = pic.DrawState;
+    return v.vx < pic.Scenebegx || v.vx > pic.Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty;
+}
+
 } // namespace molview_detail
 
 void SetAngleOfView(TPicture& pic, double viewangle) {
@@ -45,7 +65,20 @@ void InitKamera(TPicture& pic) {
     SetAngleOfView(pic, ViewAngles[pic.Isometry ? 1 : 0]);
 }
 
-void MoveToScale(TPicture& pic, const TMolecule& mol, TVect& result) {
+std::vector<TVect> ShownFramePoints(const TScene& scene, const TMolecule& mol) {
+    std::vector<TVect> points;
+    if (VectorsOfClearedMolecule(scene, mol)) return points;
+    const TShownVectors& shown = scene.ShownVectors;
+    for (int i = 0; i < shown.FVectorsCount; ++i) {
+        const TShownVector& v = shown.Vector(i);
+        if (v.vecttype != vtCrystCell && v.vecttype != vtCrystAxes) continue;
+        points.push_back(v.pos1);
+        points.push_back(SumVects(v.pos1, v.vect));
+    }
+    return points;
+}
+
+void MoveToScale(TPicture& pic, const TMolecule& mol, TVect& result, const std::vector<TVect>& frame) {
     using namespace molview_detail;
     const std::vector<int> list = AtomsOfInterest(mol);
     result = MoveRotate(pic, mol.selected.selnum > 0 ? mol.MidOfSelected() : mol.MidOfVisible());
@@ -53,26 +86,36 @@ void MoveToScale(TPicture& pic, const TMolecule& mol, TVect& result) {
         result.z -= pic.kamzx * 3 / 0.45 / Height(pic);
         return;
     }
+    // Spheres to keep in the picture: the atoms, and the frame's points with the whole structure.
+    struct TSpot {
+        TVect pos;
+        double r;
+    };
+    std::vector<TSpot> spots;
+    spots.reserve(list.size() + frame.size());
+    for (int a : list) spots.push_back({mol.atoms[a]->pos, StyleInForceSource(pic, *mol.atoms[a]).Radius});
+    if (mol.selected.selnum == 0)
+        for (const TVect& p : frame) spots.push_back({p, 0});
     const TPosition saved = pic.Kamera;
     MoveKamera(pic, result);
     double bx = 1e50, lx = -1e50, by = 1e50, ly = -1e50;
-    for (int a : list) {
-        const double r = StyleInForceSource(pic, *mol.atoms[a]).Radius;
-        const TVect p = MoveRotate(pic, mol.atoms[a]->pos);
-        bx = std::min(bx, p.x - r);
-        lx = std::max(lx, p.x + r);
-        by = std::min(by, p.y - r);
-        ly = std::max(ly, p.y + r);
+    for (const TSpot& s : spots) {
+        const TVect p = MoveRotate(pic, s.pos);
+        bx = std::min(bx, p.x - s.r);
+        lx = std::max(lx, p.x + s.r);
+        by = std::min(by, p.y - s.r);
+        ly = std::max(ly, p.y + s.r);
     }
     const double dx = (bx + lx) / 2, dy = (by + ly) / 2;
     MoveKamera(pic, dx, dy, 0);
     result.x += dx;
     result.y += dy;
+    const double halfwidth = FitHalfWidth(pic);
     double best = 1e50;
-    for (int a : list) {
-        const double r = StyleInForceSource(pic, *mol.atoms[a]).Radius;
-        const TVect p = MoveRotate(pic, mol.atoms[a]->pos);
-        double hor = std::fabs(pic.kamzx) * (std::fabs(p.x) + r) / 0.45 / Width(pic);
+    for (const TSpot& s : spots) {
+        const double r = s.r;
+        const TVect p = MoveRotate(pic, s.pos);
+        double hor = std::fabs(pic.kamzx) * (std::fabs(p.x) + r) / halfwidth;
         hor = std::max(hor, std::fabs(pic.kamzx) * r / 0.1 / Width(pic));
         double ver = std::fabs(pic.kamzy) * (std::fabs(p.y) + r) / 0.45 / Height(pic);
         ver = std::max(ver, std::fabs(pic.kamzy) * r / 0.1 / Height(pic));
@@ -83,7 +126,7 @@ void MoveToScale(TPicture& pic, const TMolecule& mol, TVect& result) {
     pic.Kamera = saved;
 }
 
-void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result) {
+void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result, const std::vector<TVect>& frame) {
     result = pic.Kamera;
     if (mol.AtomsCount == 0) return;
     const std::vector<int> list = molview_detail::AtomsOfInterest(mol);
@@ -123,34 +166,35 @@ void NewKamPosForBestView(TPicture& pic, const TMolecule& mol, TPosition& result
     pic.Kamera.rotmatrix = MultMatrixes(T, pic.Kamera.rotmatrix);
     pic.Kamera.pos = TVect{};
     TVect shift;
-    MoveToScale(pic, mol, shift);
+    MoveToScale(pic, mol, shift, frame);
     shift.z = MoveRotate(pic, centre).z - depth;
     MoveKamera(pic, shift);
     result = pic.Kamera;
     pic.Kamera = saved;
 }
 
-void BestViewTarget(TPicture& pic, const TMolecule& mol, TPosition& result) {
-    NewKamPosForBestView(pic, mol, result);
+void BestViewTarget(TPicture& pic, const TMolecule& mol, TPosition& result, const std::vector<TVect>& frame) {
+    NewKamPosForBestView(pic, mol, result, frame);
     if (molview_detail::AtomsOfInterest(mol).empty()) return;
     const TPosition saved = pic.Kamera;
     pic.Kamera = result;
     TVect fit;
-    MoveToScale(pic, mol, fit);
+    MoveToScale(pic, mol, fit, frame);
     // The turned structure would stand out of the picture at the depth kept: step back.
     if (fit.z < 0) MoveKamera(pic, 0, 0, fit.z);
     result = pic.Kamera;
     pic.Kamera = saved;
 }
 
-void SetBetterView(TPicture& pic, const TMolecule& mol) {
+void SetBetterView(TPicture& pic, const TMolecule& mol, const std::vector<TVect>& frame) {
     if (mol.AtomsCount < 3) return;
     TPosition p;
-    NewKamPosForBestView(pic, mol, p);
+    NewKamPosForBestView(pic, mol, p, frame);
     pic.Kamera = p;
 }
 
-void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<TVect>& surfacecentre) {
+void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<TVect>& surfacecentre,
+                            const std::vector<TVect>& frame) {
     ++pic.Work.Fits;
     InitKamera(pic);
     if (mol.AtomsCount == 0) {
@@ -167,9 +211,9 @@ void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<T
         pic.KameraAsFitted = false;
         return;
     }
-    if (mol.AtomsCount < 100) SetBetterView(pic, mol);
+    if (mol.AtomsCount < 100) SetBetterView(pic, mol, frame);
     TVect shift;
-    MoveToScale(pic, mol, shift);
+    MoveToScale(pic, mol, shift, frame);
     MoveKamera(pic, shift);
     pic.RotationPoint = mol.MidOfAll();
     mol.WatchMolSize();
@@ -179,18 +223,20 @@ void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<T
     pic.FittedKamera = pic.Kamera;
 }
 
-void FollowPictureSize(TPicture& pic, TMolecule& mol) {
+void FollowPictureSize(TPicture& pic, TMolecule& mol, const std::vector<TVect>& frame) {
     if (pic.KameraAsFitted && mol.AtomsCount > 0 && molview_detail::SameCamera(pic.Kamera, pic.FittedKamera))
-        UpdateShownKoordinates(pic, mol);
+        UpdateShownKoordinates(pic, mol, std::nullopt, frame);
 }
 
 bool HasAtomsOutOfImage(const TPicture& pic, const TMolecule& mol) {
-    const TDrawState& frame = pic.DrawState;
-    for (int i = 0; i < mol.AtomsCount; ++i) {
-        const TVPos v = CountVPos(pic, mol.atoms[i]->pos);
-        if (v.z < 1) continue;
-        if (v.vx < pic.Scenebegx || v.vx > pic.Scenelastx || v.vy < frame.Scenebegy || v.vy > frame.Scenelasty) return true;
-    }
+    for (int i = 0; i < mol.AtomsCount; ++i)
+        if (molview_detail::OutOfImage(pic, mol.atoms[i]->pos)) return true;
+    return false;
+}
+
+bool HasPointsOutOfImage(const TPicture& pic, const std::vector<TVect>& points) {
+    for (const TVect& p : points)
+        if (molview_detail::OutOfImage(pic, p)) return true;
     return false;
 }
 
@@ -204,10 +250,10 @@ TVect PosForAtomAddition(const TPicture& pic, const TMolecule& mol, int vx, int 
     return p;
 }
 
-void FitViewToMolecule(TPicture& pic, const TMolecule& mol) {
+void FitViewToMolecule(TPicture& pic, const TMolecule& mol, const std::vector<TVect>& frame) {
     ++pic.Work.Fits;
     TVect v;
-    MoveToScale(pic, mol, v);
+    MoveToScale(pic, mol, v, frame);
     MoveKamera(pic, v);
 }
 
@@ -228,20 +274,21 @@ std::function<void()> SaveView(TPicture& pic) {
     };
 }
 
-void ApplyViewRequest(TPicture& p, TMolecule& mol, const TViewRequest& request, const std::optional<TVect>& surfacecentre) {
+void ApplyViewRequest(TPicture& p, TMolecule& mol, const TViewRequest& request, const std::optional<TVect>& surfacecentre,
+                      const std::vector<TVect>& frame) {
     switch (request.fit) {
     case TViewRequest::fitNone: break;
     case TViewRequest::fitIfPending:
-        if (p.KameraAwaitsMolecule) UpdateShownKoordinates(p, mol, surfacecentre);
+        if (p.KameraAwaitsMolecule) UpdateShownKoordinates(p, mol, surfacecentre, frame);
         break;
-    case TViewRequest::fitIfAsFitted: FollowPictureSize(p, mol); break;
+    case TViewRequest::fitIfAsFitted: FollowPictureSize(p, mol, frame); break;
     case TViewRequest::fitIfOutside:
-        if (mol.AtomsCount > 0 && HasAtomsOutOfImage(p, mol)) FitViewToMolecule(p, mol);
+        if (mol.AtomsCount > 0 && (HasAtomsOutOfImage(p, mol) || HasPointsOutOfImage(p, frame))) FitViewToMolecule(p, mol, frame);
         break;
     case TViewRequest::fitInPlace:
-        if (mol.AtomsCount > 0) FitViewToMolecule(p, mol);
+        if (mol.AtomsCount > 0) FitViewToMolecule(p, mol, frame);
         break;
-    case TViewRequest::fitNew: UpdateShownKoordinates(p, mol, surfacecentre); break;
+    case TViewRequest::fitNew: UpdateShownKoordinates(p, mol, surfacecentre, frame); break;
     }
     if (request.aboutcentre) p.RotationPoint = mol.MidOfAll();
     if (request.turndx != 0 || request.turndy != 0) TurnView(p, request.turndx, request.turndy, request.turnheight);

@@ -347,10 +347,13 @@ void TShownVectors::Generate(TPicture& pic, TScene& scene, const TMolecule& mol)
 }
 
 
-void DropVectorsOfClearedMolecule(TScene& scene, const TMolecule& mol) {
-    TShownVectors& shown = scene.ShownVectors;
+bool VectorsOfClearedMolecule(const TScene& scene, const TMolecule& mol) {
     // Vectors shown since the last build were shown over the molecule as it is now.
-    if (scene.BuiltWithCleared != mol.CurMolState.ClearedStamp && shown.Edits == scene.BuiltWithVectorEdits) shown.Clear();
+    return scene.BuiltWithCleared != mol.CurMolState.ClearedStamp && scene.ShownVectors.Edits == scene.BuiltWithVectorEdits;
+}
+
+void DropVectorsOfClearedMolecule(TScene& scene, const TMolecule& mol) {
+    if (VectorsOfClearedMolecule(scene, mol)) scene.ShownVectors.Clear();
     scene.BuiltWithCleared = mol.CurMolState.ClearedStamp;
 }
 

@@ -139,6 +139,9 @@ private:
 // At the start of a build: the shown vectors go when the molecule was cleared (ClearMolecule)
 // since the last build and they were not changed since, as they belong to the former atoms.
 void DropVectorsOfClearedMolecule(TScene& scene, const TMolecule& mol);
+// The shown vectors belong to the former atoms of a molecule cleared since the last build: the
+// next build drops them.
+bool VectorsOfClearedMolecule(const TScene& scene, const TMolecule& mol);
 // Shows the constructions of each step applied from these results in the scene's vectors.
 void InstallStepConstructions(TPicture& pic, TScene& scene, TResultData& results);
 // The text form of the scene's vectors: those that survive a change of structure, then the others.

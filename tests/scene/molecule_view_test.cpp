@@ -10,6 +10,7 @@
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "scene/molecule_view.h"
+#include "scene/shown_vectors.h"
 #include "installed_picture.h"
 #include "installed_molecule.h"
 
@@ -262,4 +263,46 @@ TEST(ViewFit, BestViewKeepsTheDepthOnlyWhereTheTurnedStructureFits) {
             EXPECT_GT(now, fitted + 1);
         pic.Kamera = start;
     }
+}
+
+// A fit of the whole structure takes in the shown cell's edges with the atoms (a fit to the
+// selection does not), and keeps the atoms clear of the controls over the picture's right edge.
+TEST(ViewFit, AFitTakesInTheShownCellAndLeavesTheCoveredEdgeFree) {
+    ViewPictureSize size;
+    TPicture& pic = CurPicture();
+    TMolecule& mol = CurrentMolecule();
+    TMolData chain;
+    for (int i = 0; i < 8; ++i) chain.AddAtom(atC, TVect{1.25 * i, 0.4 * (i % 2), 0});
+    LoadShown(chain, true);
+    TShownVectors& shown = CurScene().ShownVectors;
+    shown.Clear();
+    const TVect mid = mol.MidOfAll();
+    shown.AddVector(pic, mid, TVect{14, 11, 6}, vtCrystCell);
+    shown.AddVector(pic, mid, TVect{0, 1, 0}, vtDispl); // not part of the frame
+    const std::vector<TVect> frame = ShownFramePoints(CurScene(), mol);
+    ASSERT_EQ(frame.size(), 2u);
+    ASSERT_TRUE(HasPointsOutOfImage(pic, frame));
+    ApplyViewRequest(pic, mol, {.fit = TViewRequest::fitIfOutside}, std::nullopt, frame);
+    EXPECT_FALSE(HasPointsOutOfImage(pic, frame));
+    EXPECT_FALSE(HasAtomsOutOfImage(pic, mol));
+    mol.selected.AddSelected(0, false);
+    FitViewToMolecule(pic, mol, frame);
+    EXPECT_TRUE(HasPointsOutOfImage(pic, frame)) << "the selection alone is fitted";
+    mol.selected.DeselectAll();
+    shown.Clear();
+
+    // The right edge of the atoms' discs after a fresh fit.
+    auto rightedge = [&] {
+        UpdateShownKoordinates(pic, mol);
+        double right = 0;
+        for (int i = 0; i < mol.AtomsCount; ++i) {
+            const TVPos v = CountVPos(pic, mol.atoms[i]->pos);
+            right = std::max(right, v.vx + StyleInForce(pic, *mol.atoms[i]).Radius * pic.kamzx / v.z);
+        }
+        return right;
+    };
+    ASSERT_GT(rightedge(), 620);
+    pic.CoveredRight = 180;
+    EXPECT_LE(rightedge(), 620);
+    pic.CoveredRight = 0;
 }

@@ -3,6 +3,7 @@
 #include "foundation/ui/web_pages.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/menu_bar_button.h"
 #include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/orbital_rendering.h"
 #include "mainwindow/ui/graph_hooks.h"
@@ -51,7 +52,7 @@ QAction* TMainForm::AddAction(QMenu* menu, const QString& name, const QString& c
 }
 
 QMenu* TMainForm::AddMenuButton(QToolBar* bar, const QString& caption) {
-    auto* b = new QToolButton(bar);
+    auto* b = new TMenuBarButton(bar);
     b->setText(caption);
     b->setObjectName(caption + "ToolButton");
     b->setPopupMode(QToolButton::InstantPopup);

@@ -90,6 +90,7 @@ void TPictureInput::PlaceMoveButtonsPanel() {
     if (!FMoveButtonsPanel) return;
     const QSize s = FMoveButtonsPanel->sizeHint();
     FMoveButtonsPanel->setGeometry(FPicture->width() - s.width(), 0, s.width(), s.height());
+    Pic().CoveredRight = s.width();
 }
 
 void TPictureInput::DrawAllImagesOnButtons(int mode) {
@@ -144,7 +145,7 @@ void TPictureInput::EditModeactionExecute() {
 
 void TPictureInput::ScaleToFit() {
     TVect v;
-    if (!ScaleToFitShift(FForm->Core.Doc.Molecule, Pic(), v)) return;
+    if (!ScaleToFitShift(FForm->Core.Doc.Molecule, Pic(), v, ShownFramePoints(Scene(), Mol()))) return;
     Loop.AnimateMove(Pic().Kamera, v, CenterFlightTime(v), [this] {
         DrawOnImage();
         QApplication::processEvents();
@@ -152,14 +153,14 @@ void TPictureInput::ScaleToFit() {
 }
 
 void TPictureInput::ScaleSceneToFit() {
-    if (ScaleSceneToFitNow(FForm->Core.Doc.Molecule, Pic())) OrderDrawing();
+    if (ScaleSceneToFitNow(FForm->Core.Doc.Molecule, Pic(), ShownFramePoints(Scene(), Mol()))) OrderDrawing();
 }
 
 void TPictureInput::BestView() {
     if (Mol().AtomsCount <= 0) return;
     try {
         TPosition target;
-        BestViewTarget(Pic(), Mol(), target);
+        BestViewTarget(Pic(), Mol(), target, ShownFramePoints(Scene(), Mol()));
         const double time = BestViewFlightTime(Pic().Kamera, target);
         Loop.AnimateMoveRotation(Pic().Kamera, target, Mol().MidOfAll(), time, [this] {
             DrawOnImage();

@@ -105,9 +105,9 @@ void ApplyScheme(int n) {
 
 const std::map<std::string, std::uint64_t> kGolden = {
     {"scheme Ball and stick", 15639143719149794278ull},
-    {"scheme Sticks", 17112914849887711481ull},
+    {"scheme Sticks", 1178904222475936459ull},
     {"scheme Space filling", 12785992749153410097ull},
-    {"scheme Wire", 14476446676929792239ull},
+    {"scheme Wire", 11318809919271111844ull},
     {"scheme Structural formula", 5258875219545444826ull},
     {"ball and stick, shadows on", 15639143719149794278ull},
     {"ball and stick, shadows off", 18215781400408169443ull},

@@ -67,3 +67,20 @@ TEST(OpeningViewFit, AViewTheUserMovedStaysWhenThePictureResizes) {
     EXPECT_NEAR(CoordsRange(pic.Kamera.pos, moved.pos), 0, 1e-12);
     form.reset();
 }
+
+// The motion buttons lie over the picture's right edge: the first fit of a file leaves them free,
+// as "Best" does, in pictures narrow enough for the fit's margin alone to reach under them.
+TEST(OpeningViewFit, TheFirstFitLeavesTheMotionButtonsFree) {
+    const std::string file = "cif/obabel__test05.cif";
+    QV_REQUIRE_TESTDATA(file);
+    mwtest::UserDirScope scope{"opening_fit_buttons_user"};
+    for (const QSize size : {QSize(1000, 700), QSize(800, 600)}) {
+        auto form = mwtest::ShowFreshMainForm(size);
+        OpenThroughMenu(*form, file);
+        mwtest::SettleFor(200);
+        ASSERT_GT(CurrentMolecule().AtomsCount, 0);
+        EXPECT_EQ(mwtest::AtomsUnderTheMotionButtons(*form), 0) << size.width() << "x" << size.height();
+        EXPECT_EQ(AtomsOutsideThePicture(*form), 0) << size.width() << "x" << size.height();
+        form.reset();
+    }
+}

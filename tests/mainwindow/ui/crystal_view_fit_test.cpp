@@ -1,0 +1,103 @@
+// The crystal tools' views in the program: the view takes in the shown cell with the atoms, and a
+// new crystal file starts from the default view mode of the crystal tools' menu.
+#include "mainwindow/ui/main_form.h"
+#include "main_form_fixture.h"
+#include "results_nodes.h"
+#include "atoms_in_picture.h"
+
+#include "explorer/ui/results_tree_window.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "render/camera_lighting.h"
+#include "scene/scene.h"
+#include "scene/shown_vectors.h"
+#include "installed_molecule.h"
+
+#include <QApplication>
+#include <QToolButton>
+
+namespace crystalviewfit_test {
+
+// Ends of the shown cell's edges that the picture does not show.
+int CellCornersOutside(TMainForm& form) {
+    TPicture& pic = form.Core.Picture;
+    const int w = form.Picture()->width(), h = form.Picture()->height();
+    const TShownVectors& shown = form.Core.Scene.ShownVectors;
+    int n = 0;
+    for (int i = 0; i < shown.FVectorsCount; ++i) {
+        const TShownVector& v = shown.Vector(i);
+        if (v.vecttype != vtCrystCell) continue;
+        for (const TVect& p : {v.pos1, SumVects(v.pos1, v.vect)}) {
+            const TVPos q = CountVPos(pic, p);
+            n += q.z < 1 || q.vx < 0 || q.vx > w || q.vy < 0 || q.vy > h;
+        }
+    }
+    return n;
+}
+
+int CellEdges(TMainForm& form) {
+    const TShownVectors& shown = form.Core.Scene.ShownVectors;
+    int n = 0;
+    for (int i = 0; i < shown.FVectorsCount; ++i) n += shown.Vector(i).vecttype == vtCrystCell;
+    return n;
+}
+
+// A CRYSTAL optimisation's cell reaches far beyond its atoms.
+TEST(CrystalViewFit, TheShownCellStaysInThePictureAlsoAfterBest) {
+    const char* file = "crystal/pycrystal__optgeom.out";
+    QV_REQUIRE_TESTDATA(file);
+    mwtest::UserDirScope scope{"crystal_view_fit_user"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
+    mwtest::SettleFor(200);
+    Tresultdataform* w = mwtest::ClickLastMainGeometry();
+    ASSERT_NE(w, nullptr);
+    mwtest::SettleFor(200);
+    w->Tree.MenuItemClick("Showcrystalcell1", 0);
+    mwtest::SettleFor(200);
+    ASSERT_EQ(CellEdges(*form), 12);
+    EXPECT_EQ(CellCornersOutside(*form), 0);
+    EXPECT_EQ(mwtest::AtomsOutsideThePicture(*form), 0);
+    auto* best = form->findChild<QToolButton*>("SetBestViewButton");
+    ASSERT_NE(best, nullptr);
+    for (int press = 1; press <= 2; ++press) {
+        best->click();
+        mwtest::SettleFor(200);
+        EXPECT_EQ(CellCornersOutside(*form), 0) << "press " << press;
+        EXPECT_EQ(mwtest::AtomsOutsideThePicture(*form), 0) << "press " << press;
+    }
+    // A geometry focused with the cell on is fitted with its cell too.
+    MoveKamera(form->Core.Picture, 0, 0, 8);
+    w = mwtest::ClickLastMainGeometry();
+    mwtest::SettleFor(200);
+    EXPECT_EQ(CellCornersOutside(*form), 0);
+}
+
+// "Show symmetry equivalent positions" chosen on one crystal is not the next file's choice.
+TEST(CrystalToolsMenu, ANewFileStartsFromItsOwnDefaultViewMode) {
+    const char* pyrite = "cif/aiidacry17__pyrite.cif";
+    const char* crystal = "crystal/pycrystal__optgeom.out";
+    QV_REQUIRE_TESTDATA(pyrite);
+    QV_REQUIRE_TESTDATA(crystal);
+    mwtest::UserDirScope scope{"crystal_menu_default_user"};
+    auto form = mwtest::ShowFreshMainForm({1000, 760});
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(pyrite).string()));
+    mwtest::SettleFor(200);
+    Tresultdataform* w = mwtest::ClickLastMainGeometry();
+    ASSERT_NE(w, nullptr);
+    w->Tree.MenuItemClick("Shownonnormalizedcoordinates1", 0);
+    mwtest::SettleFor(200);
+    const TMenuItemState& menu = w->Tree.CrystToolsPopup;
+    ASSERT_TRUE(menu.Find("Shownonnormalizedcoordinates1")->Checked);
+
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(crystal).string()));
+    mwtest::SettleFor(200);
+    w = mwtest::ClickLastMainGeometry();
+    ASSERT_NE(w, nullptr);
+    mwtest::SettleFor(200);
+    EXPECT_EQ(w->Tree.Cryst.FCrystViewMode, cvmCell);
+    EXPECT_TRUE(menu.Find("Showallatoms1")->Checked);
+    EXPECT_FALSE(menu.Find("Shownonnormalizedcoordinates1")->Checked);
+    EXPECT_FALSE(menu.Find("Shownonnormalizedcoordinates1")->Enabled) << "the file has no symmetry copies";
+}
+
+} // namespace crystalviewfit_test
