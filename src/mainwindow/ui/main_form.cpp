@@ -272,7 +272,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TMainForm::~TMainForm() {
-    // The windows going first are not shown any changes.
+    // No changes are taken while the windows the core shows them in go.
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) disconnect(loop, nullptr, this, nullptr);
     delete FPictureInput; // it watches the window's events
     FPictureInput = nullptr;
