@@ -40,7 +40,8 @@ void ScanBench(benchmark::State& state, const std::string& sub) {
     int jobs = 0;
     for (auto _ : state) {
         TJobsDataBase base;
-        ScanDirectoryIntoBase(dir, base, ScanLogForm());
+        TScanLog log;
+        ScanDirectoryIntoBase(dir, base, log);
         jobs = base.FCount;
         benchmark::DoNotOptimize(jobs);
     }

@@ -25,38 +25,33 @@ std::string ScanLogLine(const std::string& name, int jobscount, int correctcount
     return s;
 }
 
-TScanLog& ScanLogForm() {
-    static TScanLog log;
-    return log;
-}
-
 void TScanLog::Prepare() {
-    FView->SetCaption("");
-    FView->ClearLines();
-    FView->SetProgress(0);
+    FView.SetCaption("");
+    FView.ClearLines();
+    FView.SetProgress(0);
     FFilesCount = 0;
     FAddedJobsCount = 0;
     FStopped = false;
     ReadNotes.clear();
-    FView->Show();
+    FView.Show();
 }
 
 bool TScanLog::ProceedFile(const std::string& name, double percent, int jobscount, int correctcount, int already) {
-    FView->AddLine(ScanLogLine(name, jobscount, correctcount, already));
+    FView.AddLine(ScanLogLine(name, jobscount, correctcount, already));
     if (correctcount > 0) ++FFilesCount;
     FAddedJobsCount += correctcount - already;
-    FView->SetProgress(static_cast<int>(std::lround(1000 * percent)));
-    FView->Refresh();
-    return FStopped;
+    FView.SetProgress(static_cast<int>(std::lround(1000 * percent)));
+    FView.Refresh();
+    return Stopped();
 }
 
 void TScanLog::Finish() {
-    FView->SetCaption(std::to_string(FAddedJobsCount) + " jobs from " + std::to_string(FFilesCount) +
+    FView.SetCaption(std::to_string(FAddedJobsCount) + " jobs from " + std::to_string(FFilesCount) +
                       " files added to archive");
-    FView->SetProgress(1000);
-    FView->Refresh();
-    FView->Pause(400);
-    FView->Close();
+    FView.SetProgress(1000);
+    FView.Refresh();
+    FView.Pause(400);
+    FView.Close();
     qv::GetEventPump().ProcessMessages();
 }
 

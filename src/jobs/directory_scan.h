@@ -13,7 +13,8 @@
 
 class TJobsDataBase;
 
-// What the scan log window shows. The Qt form installs itself; without it a recording view is used.
+// What the scan log window shows. The scan is given the window for its run (TScanLog); without
+// one a recording view is used.
 class TScanLogView {
 public:
     virtual ~TScanLogView() = default;
@@ -27,6 +28,8 @@ public:
     virtual void Refresh() = 0;
     // Waits the given time with messages running.
     virtual void Pause(int ms) = 0;
+    // Whether the user asked the scan to stop (the window's "Stop", or closing it) since Show.
+    virtual bool StopAsked() const = 0;
 };
 
 class THeadlessScanLogView final : public TScanLogView {
@@ -39,6 +42,7 @@ public:
     void SetProgress(int p) override { progress = p; }
     void Refresh() override;
     void Pause(int) override {}
+    bool StopAsked() const override { return false; }
     bool visible = false;
     std::string caption;
     std::vector<std::string> lines;
@@ -59,27 +63,30 @@ public:
     // The readers' special hints and warnings of the files scanned, for the window to show.
     std::vector<TReadNote> ReadNotes;
 
-    TScanLog() : FView(&FHeadless) {}
-    void SetView(TScanLogView* view) { FView = view ? view : &FHeadless; }
-    TScanLogView& View() { return *FView; }
+    // A scan logged by the recording view.
+    TScanLog() : FView(FHeadless) {}
+    // A scan logged in the window (not owned), which outlives it.
+    explicit TScanLog(TScanLogView& view) : FView(view) {}
+    TScanLog(const TScanLog&) = delete;
+    TScanLog& operator=(const TScanLog&) = delete;
+    TScanLogView& View() { return FView; }
     THeadlessScanLogView& HeadlessView() { return FHeadless; }
 
     void Prepare();
-    void SetCaption(const std::string& caption) { FView->SetCaption(caption); }
+    void SetCaption(const std::string& caption) { FView.SetCaption(caption); }
     // Logs one file; true when the scan must stop.
     bool ProceedFile(const std::string& name, double percent, int jobscount, int correctcount, int already);
     // "N jobs from F files added to archive", then the window closes.
     void Finish();
-    void Close() { FView->Close(); }
-    // The "Stop" button, and closing the window.
+    void Close() { FView.Close(); }
     void Stop() { FStopped = true; }
+    // Stop was called, or the window asked it.
+    bool Stopped() const { return FStopped || FView.StopAsked(); }
 
 private:
-    TScanLogView* FView;
     THeadlessScanLogView FHeadless;
+    TScanLogView& FView;
 };
-
-TScanLog& ScanLogForm();
 
 // Scans the folder into the catalogue (busy guard held); false when stopped by the
 // log's Stop, by the Stop of a big file's loading, or because the program is closing.

@@ -1,9 +1,8 @@
 #pragma once
 // The countdown of the simple job scheduler: after a delay it shuts the computer
 // down (a configurable command) or asks the window manager to close a window of
-// another program.
+// another program (the window talks to the window manager: jobs/ui/x11_desktop_windows.h).
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,25 +12,6 @@ struct TDesktopWindow {
     std::string Title;
     bool Visible = true;
     bool HasParent = false;
-};
-
-// The desktop's window manager; the X11 form is installed by the window.
-class TDesktopWindows {
-public:
-    virtual ~TDesktopWindows() = default;
-    // False where other programs' windows cannot be listed or closed (no X11).
-    virtual bool Available() const = 0;
-    virtual std::vector<TDesktopWindow> TopLevelWindows() = 0;
-    // Asks the window to close, as its close box would.
-    virtual void CloseWindow(std::uint64_t handle) = 0;
-};
-
-// Without a desktop: nothing is listed.
-class TNoDesktopWindows final : public TDesktopWindows {
-public:
-    bool Available() const override { return false; }
-    std::vector<TDesktopWindow> TopLevelWindows() override { return {}; }
-    void CloseWindow(std::uint64_t) override {}
 };
 
 // The windows worth listing: visible, without a parent, with a title (at most 250

@@ -168,7 +168,12 @@ void TMainWindowCore::ApplyJobGeometry(int jobnum, bool withmolecule) {
 void TMainWindowCore::ShowJob(int jobnum) {
     CurrentJob = -1;
     Show(TShowResultsNote{jobnum});
-    ApplyJobGeometry(jobnum, CurrentJob != jobnum);
+    // A results tree that focused the job's node applied its geometry and selected the job.
+    ApplyJobGeometry(jobnum, !ResultsTreeShowsJob(jobnum));
+}
+
+bool TMainWindowCore::ResultsTreeShowsJob(int jobnum) const {
+    return Hooks.Show && jobnum >= 0 && Doc.Results.SelectedJob == jobnum;
 }
 
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {

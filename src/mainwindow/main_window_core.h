@@ -160,9 +160,11 @@ public:
     int CurrentJob = -1;
     // The job's main geometry into the molecule (withmolecule) and its surface mesh into the scene.
     void ApplyJobGeometry(int jobnum, bool withmolecule = true);
-    // The results with the job focused; the results window applies the job's geometry as it focuses
-    // it (and marks it as CurrentJob), else the core applies it.
+    // The results with the job focused; the results tree applies the job's geometry as it focuses
+    // its node, else the core applies it. Either way the job becomes CurrentJob.
     void ShowJob(int jobnum);
+    // Whether the window's results tree selected the job (TResultData::SelectedJob).
+    bool ResultsTreeShowsJob(int jobnum) const;
 
     // View modes.
     void SetPossibleModes(bool image, bool abstract_, bool source, bool coord);

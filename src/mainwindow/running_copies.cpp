@@ -7,7 +7,6 @@
 #include "platform/notifier.h"
 
 namespace runningcopies_detail {
-TCopiesTransport* Transport = nullptr;
 
 std::int64_t Half(double v, bool high) {
     std::uint64_t bits = 0;
@@ -50,17 +49,14 @@ bool ReadPeer(TCopyLink& link, TMolData& mol, std::vector<int>* selatoms) {
     return true;
 }
 
-std::unique_ptr<TCopyLink> ConnectPeer(const std::string& handle) {
-    if (!Transport) return nullptr;
-    std::unique_ptr<TCopyLink> link = Transport->Connect(handle);
+std::unique_ptr<TCopyLink> ConnectPeer(TCopiesTransport* transport, const std::string& handle) {
+    if (!transport) return nullptr;
+    std::unique_ptr<TCopyLink> link = transport->Connect(handle);
     std::int64_t a = 0;
     if (!link || !link->Send(kMsgCheckForm, 1, 1, a) || a != 1) return nullptr;
     return link;
 }
 } // namespace runningcopies_detail
-
-void SetCopiesTransport(TCopiesTransport* transport) { runningcopies_detail::Transport = transport; }
-TCopiesTransport* GetCopiesTransport() { return runningcopies_detail::Transport; }
 
 std::int64_t AnswerCopyMessage(const TMolecule& mol, int msg, std::int64_t wparam, std::int64_t lparam) {
     using runningcopies_detail::Half;
@@ -90,16 +86,16 @@ std::int64_t AnswerCopyMessage(const TMolecule& mol, int msg, std::int64_t wpara
     }
 }
 
-std::vector<std::string> GetOtherQVHandles() {
+std::vector<std::string> GetOtherQVHandles(TCopiesTransport* transport) {
     std::vector<std::string> r;
-    if (!runningcopies_detail::Transport) return r;
-    for (const std::string& a : runningcopies_detail::Transport->OtherAddresses())
-        if (runningcopies_detail::ConnectPeer(a)) r.push_back(a);
+    if (!transport) return r;
+    for (const std::string& a : transport->OtherAddresses())
+        if (runningcopies_detail::ConnectPeer(transport, a)) r.push_back(a);
     return r;
 }
 
-std::unique_ptr<TMolData> GetStructureInQVWindow(const std::string& handle) {
-    std::unique_ptr<TCopyLink> link = runningcopies_detail::ConnectPeer(handle);
+std::unique_ptr<TMolData> GetStructureInQVWindow(TCopiesTransport* transport, const std::string& handle) {
+    std::unique_ptr<TCopyLink> link = runningcopies_detail::ConnectPeer(transport, handle);
     if (!link) return nullptr;
     auto mol = std::make_unique<TMolData>();
     if (!runningcopies_detail::ReadPeer(*link, *mol, nullptr)) {
@@ -109,9 +105,9 @@ std::unique_ptr<TMolData> GetStructureInQVWindow(const std::string& handle) {
     return mol;
 }
 
-bool GetStructureAndSelAtomsInQVWindow(const std::string& handle, std::unique_ptr<TMolData>& mol,
-                                       std::vector<int>& selatoms) {
-    std::unique_ptr<TCopyLink> link = runningcopies_detail::ConnectPeer(handle);
+bool GetStructureAndSelAtomsInQVWindow(TCopiesTransport* transport, const std::string& handle,
+                                       std::unique_ptr<TMolData>& mol, std::vector<int>& selatoms) {
+    std::unique_ptr<TCopyLink> link = runningcopies_detail::ConnectPeer(transport, handle);
     if (!link) return false;
     auto m = std::make_unique<TMolData>();
     std::vector<int> sel;

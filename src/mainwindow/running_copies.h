@@ -1,8 +1,8 @@
 #pragma once
 // Running copies of the program reading each other's current molecule and selection: the
 // requests 1724 to 1729 and their answers, the readers built on them, and the clipboard text of
-// a structure with its selection. The transport (a local socket per copy) is installed by the
-// window library; without one no other copy is found.
+// a structure with its selection. The window library gives the readers its transport (a local
+// socket per copy) with each call; without one (null) no other copy is found.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,17 +37,14 @@ public:
     virtual std::unique_ptr<TCopyLink> Connect(const std::string& address) = 0;
 };
 
-void SetCopiesTransport(TCopiesTransport* transport); // not owned; nullptr removes it
-TCopiesTransport* GetCopiesTransport();
-
 // The other running copies: addresses that answer the peer test with 1.
-std::vector<std::string> GetOtherQVHandles();
+std::vector<std::string> GetOtherQVHandles(TCopiesTransport* transport);
 // The other copy's molecule; null when it is no copy of the program, and null with the message
 // "The other Quorvanta window stopped answering; no structure was read." when it closes or falls
 // silent while it is read.
-std::unique_ptr<TMolData> GetStructureInQVWindow(const std::string& handle);
-bool GetStructureAndSelAtomsInQVWindow(const std::string& handle, std::unique_ptr<TMolData>& mol,
-                                       std::vector<int>& selatoms);
+std::unique_ptr<TMolData> GetStructureInQVWindow(TCopiesTransport* transport, const std::string& handle);
+bool GetStructureAndSelAtomsInQVWindow(TCopiesTransport* transport, const std::string& handle,
+                                       std::unique_ptr<TMolData>& mol, std::vector<int>& selatoms);
 
 // "Atoms", the molecule's lines with bonds, "Selected" and the 1-based selected atoms.
 std::vector<std::string> StructureAndSelAtomsLines(const TMolData& mol, const std::vector<int>& selatoms);

@@ -6,7 +6,6 @@
 #include "molecule/work_molecule.h"
 #include "molecule/mol_data_principal_axes.h"
 #include "molecule/bond_table.h"
-#include "platform/event_pump.h"
 
 namespace molecules_detail {
 constexpr int kStartLength = 2000;
@@ -50,11 +49,7 @@ void TMolecule::InsertAt(const std::string& modificationname, const TInsertionPl
     NoteChange(change);
 }
 
-void TMolecule::NoteChange(const TDocumentChange& change) {
-    const bool first = Changes.Empty();
-    Changes.Merge(change);
-    if (first && !Changes.Empty()) qv::GetEventPump().PostChangesPass();
-}
+void TMolecule::NoteChange(const TDocumentChange& change) { Changes.Merge(change); }
 
 void TMolecule::Reset() {
     using namespace molecules_detail;

@@ -236,10 +236,10 @@ public:
     tshownvaries InstantVaries{true};
     TCurrentMoleculeState CurMolState;
 
-    // What changed since the picture last showed the molecule; the window's core takes it once
-    // per user action (an edit calls NoteChange) and applies it.
+    // What changed since the picture last showed the molecule; the window's core takes it at the
+    // end of each user action, and on the event loop's next turn what changed outside one.
     TDocumentChange Changes;
-    // Records a change; the first one since the last was taken asks the event loop for a pass.
+    // Records a change; nothing is shown until the core takes the changes.
     void NoteChange(const TDocumentChange& change);
 
     TSchemeLabels SchemeLabels;

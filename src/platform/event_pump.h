@@ -11,9 +11,6 @@ public:
     virtual void ProcessMessages() = 0;
     // True once the application has begun to quit.
     virtual bool Terminating() const = 0;
-    // The document changed: the loop lets the window take the changes when it next handles
-    // events (requests before that make one). Headless: nothing.
-    virtual void PostChangesPass() {}
 };
 
 EventPump& GetEventPump();

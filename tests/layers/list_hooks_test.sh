@@ -1,32 +1,54 @@
 #!/usr/bin/env bash
-# Runs tools/list-hooks on a small tree that holds each form of upward channel it counts and
-# each kind of slot it leaves out, and compares its report.
+# Runs tools/list-hooks on a small tree that holds each form of upward channel it counts (slots,
+# posted events, signals, interfaces) and each kind it leaves out, and compares its report.
 #   list_hooks_test.sh PYTHON3 LIST-HOOKS FIXTURE-TREE
 set -uo pipefail
 out=$("$1" "$2" -a "$3")
-expected='== hook structs (2)
+expected=$(cat <<'REPORT'
+== hook structs (2)
   TSampleHooks (2) results/sample_hooks.h
     Redraw
     Ask
-== installed slots (3)
+== installed slots (4)
   TCore (1) mainwindow/core.h
     LeavingMode  <- mainwindow/ui/form.cpp:3
   TMember (1) results/membership.h
     FListener  <- scene/services_install.cpp:9
+  TOrbitalServices (1) results/orbital_services.h
+    MakeOrbitals  <- orbitals/orbital_set.cpp:7  (makes TOrbitals)
   TServices (1) results/services.h
     Make  <- scene/services_install.cpp:6
 == variables (2)
     list Listeners()  results/listeners.cpp:5  <- scene/services_install.cpp:7
     HintsOff  results/listeners.cpp:13  <- scene/services_install.cpp:8
+== posted events (1)
+    PassEventType  platform/ui/pass_event.cpp:4  <- mainwindow/ui/events.cpp:4  (posted <- platform/ui/pass_event.cpp:8, molecule/note.cpp:3)
+== signals (1)
+    TTextView::Moved  results/ui/text_view.h:8  <- mainwindow/ui/events.cpp:6
+== interfaces (1)
+    TDecoder  results/frames.h:3  <- readers/xyz_frames.cpp:2  (kept at results/frames.h:11)
 == no channels
     TClickTaker::Click  molecule/ui/click_taker.h:4  (called only by the layers that install it: mainwindow/ui/form.cpp:5, molecule/ui/atom_window.cpp:3)
     CanvasFactorySlot()  platform/canvas.cpp:6  (seam: a platform interface: platform/canvas.cpp:9)
     TPanel::AfterChange  scene/ui/panel.h:4  (installed in its own library and layer: scene/ui/window.cpp:2)
+    RepaintLater  scene/ui/own_event.cpp:6  (answered only in its own layer or below)
+    TColourButton::clicked  foundation/ui/colour_button.h:6  (seam: a shared control's own signal, as a Qt control's: scene/ui/own_event.cpp:11)
+    TTextView::Unused  results/ui/text_view.h:9  (connected nowhere)
+    TSlider::Moved  scene/ui/slider.h:6  (connected only in its own library and layer: scene/ui/own_event.cpp:10)
+    TMeasure  charts/layout.h:2  (lent: taken as a parameter or bound to a reference, kept in no pointer: charts/ui/view.h:2)
+    TDesktop  jobs/desktop.h:2  (kept only in its implementers' layer or above: jobs/ui/scheduler_form.h:3)
+    Pump  platform/pump.h:2  (seam: a platform interface: platform/ui/qt_pump.h:2)
+    TOrbitals  results/orbital_services.h:3  (counted with the slot that makes it, TOrbitalServices::MakeOrbitals: orbitals/orbital_set.cpp:2)
 == counts
 hook structs     2
-installed slots  3
+installed slots  4
 variables        2
-slots in all     7'
+posted events    1
+signals          1
+interfaces       1
+channels in all  11
+REPORT
+)
 if [ "$out" != "$expected" ]; then
   echo "report:"
   echo "$out"

@@ -480,7 +480,6 @@ void Tresultdataform::CurrentItemChanged(QTreeWidgetItem* item) {
     Tree.datatreeChange(node);
     MirrorPanels();
     MirrorSelection();
-    if (node && node->Data) emit NodeFocused(node->Data);
 }
 
 void Tresultdataform::ClickNode(TTreeNode* node) { FTree->setCurrentItem(ItemOf(node)); }
@@ -492,7 +491,6 @@ void Tresultdataform::UpdateWithData(int jobnum) {
         Tree.fJobsNodes[static_cast<size_t>(jobnum)]->Data->GotFocus();
     MirrorPanels();
     MirrorSelection();
-    if (Tree.selectednode) emit NodeFocused(Tree.selectednode);
 }
 
 void Tresultdataform::UpdateWithDataCheckingWindows(int jobnum) {

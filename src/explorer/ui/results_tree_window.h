@@ -74,10 +74,6 @@ public:
     void MirrorPanels();
     void MirrorSelection();
 
-signals:
-    // A node got the focus through the tree (after its GotFocus).
-    void NodeFocused(TNodeData* node);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;

@@ -92,12 +92,15 @@ TScanLogForm::TScanLogForm(QWidget* parent) : QDialog(parent) {
     h->addWidget(StopButton);
     h->addStretch(1);
     v->addLayout(h);
-    connect(StopButton, &QPushButton::clicked, this, [] { ScanLogForm().Stop(); });
+    connect(StopButton, &QPushButton::clicked, this, [this] { FStopAsked = true; });
     resize(560, 360);
     AlignForm(this);
 }
 
-void TScanLogForm::Show() { show(); }
+void TScanLogForm::Show() {
+    FStopAsked = false;
+    show();
+}
 
 void TScanLogForm::Close() { hide(); }
 
@@ -127,12 +130,12 @@ void TScanLogForm::Pause(int ms) {
 }
 
 void TScanLogForm::closeEvent(QCloseEvent* e) {
-    ScanLogForm().Stop();
+    FStopAsked = true;
     QDialog::closeEvent(e);
 }
 
 void TScanLogForm::reject() {
-    ScanLogForm().Stop();
+    FStopAsked = true;
     QDialog::reject();
 }
 
@@ -142,9 +145,6 @@ TChooseScanDirForm& ChooseScanDirForm() {
 }
 
 TScanLogForm& ScanLogWindow() {
-    if (!scanforms_detail::gScanLogForm) {
-        scanforms_detail::gScanLogForm = new TScanLogForm();
-        ScanLogForm().SetView(scanforms_detail::gScanLogForm);
-    }
+    if (!scanforms_detail::gScanLogForm) scanforms_detail::gScanLogForm = new TScanLogForm();
     return *scanforms_detail::gScanLogForm;
 }

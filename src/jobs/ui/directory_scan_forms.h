@@ -44,6 +44,7 @@ public:
     void SetProgress(int position) override;
     void Refresh() override;
     void Pause(int ms) override;
+    bool StopAsked() const override { return FStopAsked; }
 
     QListWidget* ListBox1;
     QProgressBar* ProgressBar1;
@@ -53,8 +54,11 @@ protected:
     // Closing the window stops the scan.
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+
+private:
+    bool FStopAsked = false;
 };
 
 TChooseScanDirForm& ChooseScanDirForm();
-// The scan log window, installed as the view of ScanLogForm() on first use.
+// The scan log window; a scan is logged in it through a TScanLog made over it.
 TScanLogForm& ScanLogWindow();

@@ -31,8 +31,9 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol) {
     const TOpenedFrom log(&ScanLogWindow(), &window);
     const TDialogOpenerScope over(&window);
     std::unique_ptr<TJobsDataBase> temporary;
-    TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, ScanLogForm(), temporary);
-    ShowReadNotes(std::exchange(ScanLogForm().ReadNotes, {}));
+    TScanLog scan(ScanLogWindow());
+    TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, scan, temporary);
+    ShowReadNotes(std::exchange(scan.ReadNotes, {}));
     // Jobs added to the archive are on disk at once: a crash later loses none of them.
     if (addtobase) SaveJobsArchiveIfChanged();
     if (!shown) return;

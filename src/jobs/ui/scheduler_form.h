@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jobs/scheduler.h"
+#include "jobs/ui/x11_desktop_windows.h"
 
 class QComboBox;
 class QLabel;
@@ -58,6 +59,3 @@ private:
 };
 
 TSchedulerForm& SchedulerForm();
-
-// The X11 desktop when the program runs on one, else a desktop without windows.
-std::unique_ptr<TDesktopWindows> CreateDesktopWindows();

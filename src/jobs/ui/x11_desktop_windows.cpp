@@ -1,7 +1,7 @@
 // The windows of an X11 desktop through xcb: the window manager's client list
 // (the root's children when no manager keeps one), titles from _NET_WM_NAME or
 // WM_NAME, closing through _NET_CLOSE_WINDOW or the window's WM_DELETE_WINDOW.
-#include "jobs/ui/scheduler_form.h"
+#include "jobs/ui/x11_desktop_windows.h"
 
 #ifdef QV_HAVE_XCB
 #include <xcb/xcb.h>

@@ -66,9 +66,9 @@
 #include "results/result_data.h"
 #include "tools/ui/calculators_menu.h"
 #include "tools/ui/residues_form.h"
-#include "platform/ui/qt_platform.h"
 #include "mainwindow/ui/tools_menu.h"
 
+#include <QAbstractEventDispatcher>
 #include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
@@ -131,6 +131,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     qApp->installEventFilter(this);
     FPictureInput = new TPictureInput(this, FPicture);
     InstallHooks(HookInstallers());
+    TakeChangesOnEachLoopTurn();
+}
+
+void TMainForm::TakeChangesOnEachLoopTurn() {
+    // What the document changed outside a user action (a tool window, a click in the results tree)
+    // is shown when the event loop next turns: before it waits, and at each pass of a loop that
+    // pumps events. Within an action TakeChanges does nothing: the action's end shows them.
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    if (!loop) return;
+    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Core.TakeChanges(); });
+    connect(loop, &QAbstractEventDispatcher::awake, this, [this] { Core.TakeChanges(); });
 }
 
 const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
@@ -156,8 +167,6 @@ void TMainForm::InstallCoreHooks() {
                        [this](const TShowResultsNote& n) {
                            ShowResultsOf(n.JobNum);
                            FResultsDock->ShowResults(n.JobNum);
-                           // Focusing the job's node showed its geometry.
-                           if (FResultsForm && FResultsForm->Tree.GetCurJobNum() == n.JobNum) Core.CurrentJob = n.JobNum;
                            // The picture takes its size beside the shown dock now, within the open.
                            if (QLayout* l = layout()) l->activate();
                        },
@@ -239,11 +248,6 @@ void TMainForm::InstallZmatrixBuildHooks() { InstallZmatPictureHooks(this); }
 
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    // The document changed outside a command of the core: its changes are shown now.
-    if (watched == qApp && event->type() == qv::ChangesPassEventType()) {
-        Core.TakeChanges();
-        return false;
-    }
     if (qv::BusyGuard::IsBusy()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -268,6 +272,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TMainForm::~TMainForm() {
+    // No changes are taken while the windows the core shows them in go.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) disconnect(loop, nullptr, this, nullptr);
     delete FPictureInput; // it watches the window's events
     FPictureInput = nullptr;
     // The windows the form keeps may hold the core's molecule, scene and picture: they go before the core.
@@ -365,10 +371,7 @@ void TMainForm::BuildViews() {
     sl->addLayout(top);
     FSourceView = new TSourceView(FSourcePanel);
     sl->addWidget(FSourceView, 1);
-    connect(FSourceView, &TSourceView::CaretMoved, this, [this] {
-        TTextPos c = FSourceView->Caret();
-        FCaretLabel->setText(QString("(%1;%2)").arg(c.col + 1).arg(c.line + 1));
-    });
+    FSourceView->ShowCaretIn(FCaretLabel);
     connect(FSearchEdit, &QLineEdit::returnPressed, this, [this] { SearchDownClick(); });
     lay->addWidget(FSourcePanel, 1);
     FSourcePanel->hide();

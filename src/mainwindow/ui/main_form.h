@@ -93,6 +93,7 @@ protected:
 private:
     void BuildMenus();
     void BuildViews();
+    void TakeChangesOnEachLoopTurn();
     QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
     QMenu* AddMenuButton(QToolBar* bar, const QString& caption);
     void RenderAndShow(bool recount2d);

@@ -108,17 +108,15 @@ void InstallRunningCopies(const TMolecule& mol) {
         Copies.reset();
         return;
     }
-    SetCopiesTransport(Copies.get());
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        SetCopiesTransport(nullptr);
-        Copies.reset();
-    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Copies.reset(); });
 }
 
 void StopAnsweringAbout(const TMolecule& mol) {
     using namespace runningcopiesui_detail;
     if (Copies && Copies->Molecule == &mol) Copies->Molecule = nullptr;
 }
+
+TCopiesTransport* RunningCopies() { return runningcopiesui_detail::Copies.get(); }
 
 std::string OwnCopyAddress() {
     return runningcopiesui_detail::Copies ? runningcopiesui_detail::Copies->Address().toStdString() : std::string();

@@ -4,11 +4,15 @@
 // listing that folder. One request per line ("1726 0 3"), one answer per line.
 #include <string>
 
+class TCopiesTransport;
 class TMolecule;
 
-// Starts this copy's socket and installs the transport; the other copies are answered about mol.
-// Later calls only change the molecule answered about.
+// Starts this copy's socket; the other copies are answered about mol. Later calls only change
+// the molecule answered about.
 void InstallRunningCopies(const TMolecule& mol);
+// The transport to the other copies that the readers of mainwindow/running_copies.h are given;
+// null before InstallRunningCopies or when the socket could not start.
+TCopiesTransport* RunningCopies();
 // Nothing is answered about mol any more (its window goes).
 void StopAnsweringAbout(const TMolecule& mol);
 // The address of this copy's socket (empty before InstallRunningCopies).

@@ -44,7 +44,7 @@ void Say(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::Mess
 
 // The one other running copy, or empty after the message that says why not.
 std::string PeerCheck(bool merging) {
-    std::vector<std::string> peers = GetOtherQVHandles();
+    std::vector<std::string> peers = GetOtherQVHandles(RunningCopies());
     if (peers.empty()) {
         Say(std::string("Only one copy of Quorvanta is currently active. You must launch 2 Quorvanta applications (at "
                         "one computer) to ") +
@@ -114,7 +114,7 @@ void GetRMSDByStructComparer(TMolecule& mol) {
     if (mol.AtomsCount == 0) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
-    std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
+    std::unique_ptr<TMolData> other = GetStructureInQVWindow(RunningCopies(), peer);
     if (!other) return;
     if (other->FAtomsCount == 0) return Say("No structure found in other Quorvanta window");
     TComparer& c = MainComparer();
@@ -131,7 +131,7 @@ void UpdateAtSeqFromOtherStruct(TMainWindowCore& core) {
     if (core.Doc.Molecule.AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
-    std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
+    std::unique_ptr<TMolData> other = GetStructureInQVWindow(RunningCopies(), peer);
     if (!other) return;
     UpdateAtSeqFromOtherMol(core, *other);
 }
@@ -141,7 +141,7 @@ void ShowTogetherTwoStructures(TMolecule& mol, TPicture& pic, TScene& scene, TMa
     if (mol.AtomsCount == 0 || qv::RefuseWhileBusy()) return;
     const std::string peer = PeerCheck(false);
     if (peer.empty()) return;
-    std::unique_ptr<TMolData> other = GetStructureInQVWindow(peer);
+    std::unique_ptr<TMolData> other = GetStructureInQVWindow(RunningCopies(), peer);
     if (!other) return;
     if (other->FAtomsCount == 0) return Say("No structure found in other Quorvanta window");
     other->CountBonds(false, true, false);
@@ -209,7 +209,7 @@ void MergeTwoStructuresBySelectedSubunits(TMolecule& mol, TPicture& pic, TScene&
     if (peer.empty()) return;
     std::unique_ptr<TMolData> other;
     std::vector<int> othersel;
-    if (!GetStructureAndSelAtomsInQVWindow(peer, other, othersel)) return;
+    if (!GetStructureAndSelAtomsInQVWindow(RunningCopies(), peer, other, othersel)) return;
     if (other->FAtomsCount == 0) return Say("No structure found in other Quorvanta window");
     other->CountBonds(true, true, false);
     std::unique_ptr<TMolData> mine = mol.GetCurMolData();

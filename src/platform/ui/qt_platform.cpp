@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
@@ -82,16 +81,6 @@ void QtClipboard::SetContent(const ClipboardContent& content) {
 
 void QtEventPump::ProcessMessages() { QCoreApplication::processEvents(); }
 bool QtEventPump::Terminating() const { return QCoreApplication::closingDown(); }
-
-int ChangesPassEventType() {
-    static const int type = QEvent::registerEventType();
-    return type;
-}
-
-void QtEventPump::PostChangesPass() {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QCoreApplication::postEvent(app, new QEvent(static_cast<QEvent::Type>(ChangesPassEventType())));
-}
 
 void InstallQtPlatform(bool headless) {
     static QtNotifier notifier;

@@ -29,12 +29,7 @@ class QtEventPump final : public EventPump {
 public:
     void ProcessMessages() override;
     bool Terminating() const override;
-    // Posts an event of ChangesPassEventType() to the application.
-    void PostChangesPass() override;
 };
-
-// The type of the event that asks the main window to take the document's changes.
-int ChangesPassEventType();
 
 // Installs the Qt forms of the seams (the process runner too); a QApplication must exist.
 // When headless is true (command-line conversion) the notifier stays headless.

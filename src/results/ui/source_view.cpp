@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -64,7 +65,13 @@ void TSourceView::SetCaret(TTextPos p) {
     FSel = {};
     EnsureVisible(p);
     viewport()->update();
-    emit CaretMoved();
+    ShowCaret();
+}
+
+void TSourceView::ShowCaretIn(QLabel* label) { FCaretLabel = label; }
+
+void TSourceView::ShowCaret() {
+    if (FCaretLabel) FCaretLabel->setText(QString("(%1;%2)").arg(FCaret.col + 1).arg(FCaret.line + 1));
 }
 
 void TSourceView::SelectSpan(const TTextSpan& span) {
@@ -73,7 +80,7 @@ void TSourceView::SelectSpan(const TTextSpan& span) {
     FCaret = {span.start.line, span.start.col + span.length};
     EnsureVisible(span.start);
     viewport()->update();
-    emit CaretMoved();
+    ShowCaret();
 }
 
 void TSourceView::EnsureVisible(TTextPos p) {
@@ -120,7 +127,7 @@ void TSourceView::mousePressEvent(QMouseEvent* e) {
     FCaret = {line, col};
     FSel = {};
     viewport()->update();
-    emit CaretMoved();
+    ShowCaret();
 }
 
 void TSourceView::keyPressEvent(QKeyEvent* e) {

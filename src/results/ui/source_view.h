@@ -5,7 +5,9 @@
 #include "results/source_search.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 
+class QLabel;
 class TParserList;
 
 class TSourceView : public QAbstractScrollArea {
@@ -31,8 +33,8 @@ public:
     bool FindDown(const std::string& what);
     // The same backwards, before the selection (or the caret).
     bool FindUp(const std::string& what);
-signals:
-    void CaretMoved();
+    // The label shows the caret as "(column;line)" each time it moves (not owned).
+    void ShowCaretIn(QLabel* label);
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -41,6 +43,7 @@ protected:
 private:
     void UpdateScrollBars();
     void EnsureVisible(TTextPos p);
+    void ShowCaret();
     const TParserList* FList = nullptr;
     const std::vector<bool>* FSelLines = nullptr;
     TTextPos FCaret;
@@ -49,4 +52,5 @@ private:
     int FCharWidth = 8;
     int FMaxWidthChars = 200;
     int FPaintedLines = 0;
+    QPointer<QLabel> FCaretLabel;
 };

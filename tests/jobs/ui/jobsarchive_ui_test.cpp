@@ -529,10 +529,12 @@ TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogS
     }
     // Closing the log window stops the scan.
     TScanLogForm& log = ScanLogWindow();
-    ScanLogForm().Prepare();
+    TScanLog scan(log);
+    scan.Prepare();
     EXPECT_TRUE(log.isVisible());
+    EXPECT_FALSE(scan.Stopped());
     log.close();
-    EXPECT_TRUE(ScanLogForm().FStopped);
+    EXPECT_TRUE(scan.Stopped());
     main.FLoaded = false;
 }
 

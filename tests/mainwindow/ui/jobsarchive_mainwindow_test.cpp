@@ -144,10 +144,9 @@ TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
     base.Clear();
     base.FChanged = false;
     base.FLoaded = false;
-    ScanLogWindow();
+    TScanLog scan(ScanLogWindow());
     std::unique_ptr<TJobsDataBase> temporary;
-    TJobsDataBase* shown =
-        ScanDirectoriesCommand(qvtest::TestDataFile("gaussian").string(), true, ScanLogForm(), temporary);
+    TJobsDataBase* shown = ScanDirectoriesCommand(qvtest::TestDataFile("gaussian").string(), true, scan, temporary);
     ASSERT_EQ(shown, &base);
     Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     w.ShowData(*shown);
@@ -438,7 +437,8 @@ TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
     RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(1000, 700));
     auto temporary = std::make_unique<TJobsDataBase>();
-    ASSERT_TRUE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), *temporary, ScanLogForm()));
+    TScanLog scan(ScanLogWindow());
+    ASSERT_TRUE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), *temporary, scan));
     Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     w.resize(1000, 620);
     w.ShowData(std::move(temporary));

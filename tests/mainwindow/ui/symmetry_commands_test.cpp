@@ -218,13 +218,13 @@ TEST(RunningCopies, TheAnswersOfThisCopy) {
 TEST_F(SymmetryCopiesTest, TwoCopiesFindEachOtherAndCompare) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
-    EXPECT_TRUE(GetOtherQVHandles().empty());
+    EXPECT_TRUE(GetOtherQVHandles(RunningCopies()).empty());
     StartPeer();
-    std::vector<std::string> peers = GetOtherQVHandles();
+    std::vector<std::string> peers = GetOtherQVHandles(RunningCopies());
     ASSERT_EQ(peers.size(), 1u);
     std::unique_ptr<TMolData> mol;
     std::vector<int> sel;
-    ASSERT_TRUE(GetStructureAndSelAtomsInQVWindow(peers[0], mol, sel));
+    ASSERT_TRUE(GetStructureAndSelAtomsInQVWindow(RunningCopies(), peers[0], mol, sel));
     ASSERT_EQ(mol->FAtomsCount, 3);
     EXPECT_EQ(mol->FAtoms[0].AtomType, 8);
     EXPECT_EQ(mol->FAtoms[2].Pos.x, -1.5); // arrives unchanged
@@ -254,9 +254,9 @@ TEST_F(SymmetryCopiesTest, ACopyClosedWhileReadGivesAMessageAndNoMolecule) {
     qv::HeadlessNotifier notes;
     qv::ScopedNotifier scope(notes);
     StartPeer(5); // the peer test, the atom count and three answers, then it is gone
-    std::vector<std::string> peers = GetOtherQVHandles(); // answered the peer test (1 of 5)
+    std::vector<std::string> peers = GetOtherQVHandles(RunningCopies()); // answered the peer test (1 of 5)
     ASSERT_EQ(peers.size(), 1u);
-    std::unique_ptr<TMolData> mol = GetStructureInQVWindow(peers[0]);
+    std::unique_ptr<TMolData> mol = GetStructureInQVWindow(RunningCopies(), peers[0]);
     EXPECT_FALSE(mol);
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_EQ(notes.messages[0].text, "The other Quorvanta window stopped answering; no structure was read.");

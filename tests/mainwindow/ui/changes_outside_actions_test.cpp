@@ -1,0 +1,59 @@
+// What the document changes outside a user action (a tool window, a click in the results tree)
+// reaches the picture without a post from below: the main window takes the changes as the event
+// loop turns, in the main loop and in a modal dialog's loop alike.
+#include "mainwindow/ui/main_form.h"
+#include "main_form_fixture.h"
+
+#include "../main_window_test_helpers.h"
+#include "molecule/current_molecule.h"
+#include "render/picture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+namespace {
+
+struct TWork {
+    long long builds, renders;
+};
+
+TWork WorkOf(const TPicture& pic) { return {pic.Work.SceneBuilds, pic.Work.Renders}; }
+
+// Changes as a tool window notes them: two in a row, one frame wanted.
+void NoteToolWindowChanges() {
+    CurrentMolecule().NoteChange({.Scene = true, .Frame = true});
+    CurrentMolecule().NoteChange({.Frame = true});
+}
+
+} // namespace
+
+TEST(ChangesOutsideActions, AreShownOnceWhenTheEventLoopTurnsAlsoUnderAModalDialog) {
+    mwtest::UserDirScope scope{"changes_outside_actions_user"};
+    auto form = mwtest::ShowFreshMainForm({700, 500});
+    mwtest::LoadCurrent(mwtest::kWater);
+    QApplication::processEvents();
+    const TPicture& pic = form->Core.Picture;
+
+    TWork before = WorkOf(pic);
+    NoteToolWindowChanges();
+    EXPECT_EQ(WorkOf(pic).renders, before.renders) << "nothing is drawn before the loop turns";
+    QApplication::processEvents();
+    EXPECT_EQ(WorkOf(pic).builds - before.builds, 1);
+    EXPECT_EQ(WorkOf(pic).renders - before.renders, 1);
+    EXPECT_TRUE(CurrentMolecule().Changes.Empty());
+
+    // A modal dialog's own loop shows what its window notes while it stays open.
+    QDialog dialog;
+    TWork whileopen{-1, -1};
+    before = WorkOf(pic);
+    QTimer::singleShot(0, &dialog, [] { NoteToolWindowChanges(); });
+    QTimer::singleShot(100, &dialog, [&] {
+        whileopen = WorkOf(pic);
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(whileopen.builds - before.builds, 1);
+    EXPECT_EQ(whileopen.renders - before.renders, 1);
+    form.reset();
+}
