@@ -49,7 +49,7 @@ TStepGeometry* CellGeometry(TResultDataTree& tree) {
 }
 
 void Regenerate(TResultDataTree& tree) {
-    tree.RebuildScene();
+    tree.SceneChanged();
     tree.Redraw();
 }
 

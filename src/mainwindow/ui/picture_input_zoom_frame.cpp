@@ -89,6 +89,8 @@ void TPictureInput::FrameSelectMouseDown(Qt::MouseButton, Qt::KeyboardModifiers,
 
 void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     if (!FFrameSelecting) return;
+    // Each move shows one frame with the rectangle over it.
+    const TLoopFrame frame(Pic().Work);
     DrawImageScene(Pic(), false);
     TPen pen;
     if (DrawScheme(Pic()).backcolor == 0) pen.color = 0xFFFFFF;
@@ -102,7 +104,7 @@ void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, i
         MultiSelectAtomsByFrame(Mol(), Pic(), BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
         Mol().UpdateAtomsSelectionProps(true);
         if (WatchSelected) WatchSelected();
-        GenerateScene(Pic(), Scene(), Mol());
+        FForm->Core.GenerateScene();
     }
     FFrameSelecting = false;
     FFrameSelectButton->setChecked(false);

@@ -9,10 +9,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
-void ToolsRedrawScene(TMolecule& mol, TPicture& pic, TScene& scene) {
-    GenerateScene(pic, scene, mol);
-    mol.NoteChange({.Frame = true});
-}
+void ToolsRedrawScene(TMolecule& mol) { mol.NoteChange({.Scene = true}); }
 
 void ToolsCenterView(QWidget* owner) {
     if (!owner) return;

@@ -120,7 +120,7 @@ void TDivideByResidForm::DoShowSelection() {
     mol.selected.DeselectAll();
     mol.selected.AddSelected(CheckedResiduesAtoms(FReses, Checked()));
     mol.UpdateAtomsSelectionProps(true);
-    if (FPicture && FScene) ToolsRedrawScene(mol, *FPicture, *FScene);
+    ToolsRedrawScene(mol);
 }
 
 void TDivideByResidForm::ShowInSeparateWindow() {

@@ -97,7 +97,7 @@ void TShowEditNumsOfSelAtomsForm::Apply() {
         if (n >= 0 && n < mol.AtomsCount) nums.push_back(n);
     mol.selected.AnyAddSelected(nums, static_cast<TRectSelMode>(SelModeCombo->currentIndex()));
     mol.UpdateAtomsSelectionProps(true);
-    if (FPicture && FScene) ToolsRedrawScene(mol, *FPicture, *FScene);
+    ToolsRedrawScene(mol);
 }
 
 void TShowEditNumsOfSelAtomsForm::hideEvent(QHideEvent* e) {

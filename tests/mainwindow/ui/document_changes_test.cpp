@@ -21,7 +21,7 @@ struct TCounts {
     long long builds, fits, renders;
 };
 
-TCounts CountsOf(const TPicture& pic) { return {pic.Work.SceneBuilds, pic.Work.Fits, pic.Work.Renders}; }
+TCounts CountsOf(const TPicture& pic) { return {pic.Work.Actions.Builds, pic.Work.Actions.Fits, pic.Work.Actions.Frames}; }
 
 TCounts Since(const TPicture& pic, const TCounts& before) {
     const TCounts now = CountsOf(pic);
