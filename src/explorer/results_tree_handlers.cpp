@@ -15,7 +15,7 @@
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "scene/scene.h"
-#include "scene/scene_build.h"
+#include "molecule/mol_data.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/shown_vectors.h"

@@ -17,7 +17,6 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "molecule/point_group.h"
-#include "scene/scene_build.h"
 #include "tools/ui/orientation_choice_form.h"
 
 #include <QFileDialog>

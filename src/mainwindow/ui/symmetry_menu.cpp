@@ -30,7 +30,7 @@
 #include "results/step_geometry.h"
 #include "tools/ui/structures_comparer_window.h"
 #include "tools/ui/orientation_choice_form.h"
-#include "scene/scene_build.h"
+#include "molecule/mol_data.h"
 #include "scene/molecule_view.h"
 #include "scene/molecule_display.h"
 

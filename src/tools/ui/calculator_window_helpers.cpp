@@ -3,7 +3,6 @@
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
-#include "scene/scene_build.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -14,7 +14,7 @@
 #include "platform/event_pump.h"
 #include "scene/scheme_list_state.h"
 #include "scene/scene.h"
-#include "scene/scene_build.h"
+#include "molecule/mol_data.h"
 #include "scene/shown_vectors.h"
 
 TGroupsListForm::TGroupsListForm(QWidget* parent) : QDialog(parent) {

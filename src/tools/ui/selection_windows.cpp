@@ -65,10 +65,8 @@ TShowEditNumsOfSelAtomsForm::TShowEditNumsOfSelAtomsForm(QWidget* parent) : QDia
     resize(300, 420);
 }
 
-void TShowEditNumsOfSelAtomsForm::Proceed(TMolecule& mol, TPicture& pic, TScene& scene) {
+void TShowEditNumsOfSelAtomsForm::Proceed(TMolecule& mol) {
     FMol = &mol;
-    FPicture = &pic;
-    FScene = &scene;
     std::vector<int> nums = mol.selected.GetAsIntArray();
     std::sort(nums.begin(), nums.end());
     QStringList l;
@@ -102,8 +100,6 @@ void TShowEditNumsOfSelAtomsForm::Apply() {
 
 void TShowEditNumsOfSelAtomsForm::hideEvent(QHideEvent* e) {
     FMol = nullptr;
-    FPicture = nullptr;
-    FScene = nullptr;
     QDialog::hideEvent(e);
 }
 
