@@ -54,6 +54,8 @@ void TPictureInput::ZoomButtonClick() {
 }
 
 void TPictureInput::ZoomMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+    // Each move shows one frame with the magnifier over it.
+    const TLoopFrame frame(Pic().Work);
     DrawImageSceneWithZoom(Pic(), true, x, FPicture->height() - y - 1);
     FPicture->PresentFrame(false);
 }
