@@ -48,11 +48,6 @@ TStepGeometry* CellGeometry(TResultDataTree& tree) {
     return g->FGeom;
 }
 
-void Regenerate(TResultDataTree& tree) {
-    tree.RebuildScene();
-    tree.Redraw();
-}
-
 void Pause(const TResultDataTree& tree, int ms) {
     if (tree.Cryst.LatticePauses) SafeSleep(ms);
 }
@@ -62,7 +57,7 @@ void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TV
     const char* names[3] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
         tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(tree.Picture, TVect{0, 0, 0}, vects[i], names[i]);
-        Regenerate(tree);
+        tree.Redraw();
         Pause(tree, 500);
     }
 }
@@ -92,7 +87,7 @@ bool CutNewCell(TResultDataTree& tree, TStepGeometry& geom, const TVect& a, cons
         const TMolData block = DuplicateOverBlock(*cell, old, range);
         if (!PrepareDataForCif(block, TVect{0, 0, 0}, a, b, c, false, options, res, abc)) res.reset();
         tree.Scene.ShownVectors.FVectorsCount = std::min(shown, tree.Scene.ShownVectors.FVectorsCount);
-        Regenerate(tree);
+        tree.Redraw();
     }
     if (!res) {
         Say("Problems encountered");
@@ -136,7 +131,7 @@ bool CellMatrices(TResultDataTree& tree, TRotMatrix& tofrac, TRotMatrix& tocart)
 void ApplyToPicture(TResultDataTree& tree, const TMolData& mol, const std::string& undoname) {
     tree.Molecule.ApplyMolData(mol);
     tree.Molecule.AtomsChanged(true, undoname);
-    Regenerate(tree);
+    tree.Redraw();
 }
 
 // The occupancies and disorder groups of the unique atoms numbered unatoms (numbers in props' unit).

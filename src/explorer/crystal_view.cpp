@@ -202,7 +202,7 @@ TStepGeometry* TCrystView::FocusedGeom() const {
 }
 
 void TCrystView::Redraw(bool geometrychanged) {
-    ftree.RebuildScene();
+    ftree.SceneChanged();
     if (geometrychanged) ftree.GeometryShown();
     ftree.OrderDrawing();
 }

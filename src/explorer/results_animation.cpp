@@ -11,6 +11,7 @@
 #include "results/result_data.h"
 #include "scene/molecule_view.h"
 #include "scene/scene.h"
+#include "scene/scene_build.h"
 #include "scene/shown_vectors.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ void TResultAnimation::ExecFreqTimer() {
     if (!job) return;
     ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, ftree.FFreqScale, FreqPhase()));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
-    ftree.RebuildScene();
+    BuildFrameScene(ftree.Picture, ftree.Scene, ftree.Molecule);
 }
 
 bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
@@ -133,7 +134,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
     ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, scale, 0.25));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
-    ftree.RebuildScene();
+    ftree.SceneChanged();
     ftree.OrderDrawing(true);
     return true;
 }
@@ -184,7 +185,7 @@ void TResultAnimation::FreqThresholdComboChange(const std::string& text) {
     ftree.FFreqThreshold = v;
     if (TFreqNodeData* node = SelectedFreq()) {
         ShowVectors(*node, showdispl, scaledvectors);
-        ftree.RebuildScene();
+        ftree.SceneChanged();
         ftree.OrderDrawing(false);
     }
 }
@@ -194,7 +195,7 @@ void TResultAnimation::showdisplcheckClick(bool checked) {
     if (TFreqNodeData* node = SelectedFreq()) ShowVectors(*node, showdispl, scaledvectors);
     ScaledVectorsEnabled = checked;
     FreqThresholdEnabled = checked;
-    ftree.RebuildScene();
+    ftree.SceneChanged();
     ftree.OrderDrawing(false);
 }
 
@@ -209,7 +210,7 @@ void TResultAnimation::FocusStepSilently(TStepNodeData* step) {
     if (!step) return;
     step->SafeGotFocus();
     ftree.NotifyViews();
-    ftree.RebuildScene();
+    BuildFrameScene(ftree.Picture, ftree.Scene, ftree.Molecule);
     ftree.OrderDrawing(true);
 }
 
@@ -280,7 +281,7 @@ void TResultAnimation::ExecStepTimer() {
     if (!job || curgeom < 0 || curgeom >= job->GeometriesCount() || next->fstepnum >= job->GeometriesCount()) return;
     TStepGeometry& from = ftree.LookedSteps->Look(*job, curgeom);
     job->ApplyMiddleGeometry(ftree.Molecule, from, ftree.LookedSteps->Look(*job, next->fstepnum), k, ftree.CurOrient());
-    ftree.RebuildScene();
+    BuildFrameScene(ftree.Picture, ftree.Scene, ftree.Molecule);
 }
 
 // ---- Frame series ------------------------------------------------------------------------

@@ -14,8 +14,9 @@ class TFreqNodeData;
 class TStepNodeData;
 class TNodeData;
 
-// What the animations tell the main window; an empty slot is skipped. The scene and the picture
-// are rebuilt and redrawn, and the frame series built, through the tree's own hooks.
+// What the animations tell the main window; an empty slot is skipped. What a click changes of the
+// scene and the picture goes in the molecule's change record, and the frame series are built,
+// through the tree.
 struct TResultAnimationHooks {
     // An animation started or stopped (SpecProc()). The idle loop is the main window's: it runs
     // RunFrame once per pass while an animation runs, and rests when none does.
@@ -63,7 +64,9 @@ public:
     // displacement is 1; only those longer than the threshold.
     void ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors);
 
-    // Per-frame procedures: RunFrame runs the one of the running animation.
+    // Per-frame procedures: RunFrame runs the one of the running animation. It is one pass of the
+    // picture's loop (a TLoopFrame there): the frame's structure and one scene build
+    // (BuildFrameScene); the loop draws the frame.
     void RunFrame();
     void ExecFreqTimer();
     void ExecStepTimer();

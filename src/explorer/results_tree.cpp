@@ -490,7 +490,7 @@ void TPDBNodeData::GotFocus() {
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, mol, job->ApplyMainGeometry(mol, 0));
+        ftree->ShowView(job->ApplyMainGeometry(mol, 0));
         mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
         if (job->FPDBDataHasModel) mol.ClearBonds();
         ftree->Views.CurFile = job->FFileName.value_or("");
@@ -516,7 +516,7 @@ void TPDBItemNodeData::GotFocus() {
         if (ftree->PDBCtl.PDBStyleList.ItemIndex == 1) {
             job->ApplyGeometryWithAtomsInterval(ftree->Molecule, job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
         } else {
-            ApplyViewRequest(ftree->Picture, mol, job->ApplyMainGeometry(mol, 0));
+            ftree->ShowView(job->ApplyMainGeometry(mol, 0));
             mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
             mol.DeselectAll();
             std::vector<int> sel;

@@ -428,15 +428,16 @@ public:
     TMainNodeData* SelectedGeometryNode() const;
 
     // Recorded in the molecule's changes for the main window: its views follow Views (NotifyViews);
-    // the frame is drawn again (OrderDrawing); another geometry is shown (GeometryShown); all of
-    // them with the scene built anew (Redraw). A view request of an applied geometry (ShowView).
+    // the scene is built anew (SceneChanged); the frame is drawn again (OrderDrawing); another
+    // geometry is shown (GeometryShown); all of them (Redraw). A view request of an applied
+    // geometry (ShowView). The core builds and draws once per user action; the animations' frames
+    // build their scene themselves (BuildFrameScene, results_animation.cpp).
     void NotifyViews();
+    void SceneChanged();
     void Redraw();
     void OrderDrawing(bool recount2d = true);
     void GeometryShown();
     void ShowView(const TViewRequest& request);
-    // Builds the figures of the scene anew from the picture's molecule now (the animations' frames).
-    void RebuildScene();
 
     // The window of the request shows it; false without one.
     bool OpenWindow(const TExplorerWindowRequest& request) const {

@@ -38,7 +38,7 @@ bool PanelNumber(const std::string& text, double& value) {
 }
 
 void SceneChanged(TResultDataTree& t) {
-    t.RebuildScene();
+    t.SceneChanged();
     t.OrderDrawing();
 }
 

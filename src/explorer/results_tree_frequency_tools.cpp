@@ -148,7 +148,7 @@ void TResultDataTree::Getdisplacedgeometrybyenergygradient1Click() {
     std::unique_ptr<TMolData> mol(g->FGeom->GetMolData_AddingGradient(g->FGeom->FGradients.CurGrad, scale));
     if (!mol) return;
     Molecule.ApplyMolData(*mol);
-    RebuildScene();
+    SceneChanged();
     GeometryShown();
     OrderDrawing();
 }

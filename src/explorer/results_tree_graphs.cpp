@@ -131,7 +131,7 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         } else {
             Molecule.ShownVaries.Clear();
         }
-        RebuildScene();
+        SceneChanged();
         OrderDrawing();
         return true;
     }

@@ -15,7 +15,7 @@
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "scene/scene.h"
-#include "scene/scene_build.h"
+#include "molecule/mol_data.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/shown_vectors.h"
@@ -41,7 +41,7 @@ void TResultDataTree::GeometryShown() { Molecule.NoteChange({.Geometry = true});
 
 void TResultDataTree::ShowView(const TViewRequest& request) { Molecule.NoteChange({.View = request}); }
 
-void TResultDataTree::RebuildScene() { GenerateScene(Picture, Scene, Molecule); }
+void TResultDataTree::SceneChanged() { Molecule.NoteChange({.Scene = true}); }
 
 void TResultDataTree::Redraw() {
     Molecule.NoteChange({.Scene = true, .Frame = true, .Recount2d = true, .Geometry = true, .Views = true});
@@ -215,13 +215,13 @@ void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) 
             if ((v.typ == vtRange && showdist) || (v.typ == vtAngle && showang) || (v.typ == vtAngle2 && showang2))
                 Molecule.ShownVaries.AddVariToDemonstrate(v);
     }
-    RebuildScene();
+    SceneChanged();
     OrderDrawing();
 }
 
 void TResultDataTree::ClearVects() {
     Scene.ShownVectors.Clear();
-    RebuildScene();
+    SceneChanged();
     OrderDrawing();
 }
 
@@ -270,7 +270,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     if (name == "Showall2") return ShowOptVaries(true, true, true);
     if (name == "Clearall1") {
         Molecule.ShownVaries.Clear();
-        RebuildScene();
+        SceneChanged();
         return OrderDrawing();
     }
     if (name == "Clearallbondsreadfromthefile1") {
@@ -311,7 +311,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
         m->Checked = !m->Checked;
         PossibleBondsData.UseShortContactsMethod = m->Checked;
         Molecule.CountBonds(true);
-        RebuildScene();
+        SceneChanged();
         return OrderDrawing();
     }
     if (name == "Help2" || name == "Help1" || name == "Hekp1" || name == "Showgallery1") {

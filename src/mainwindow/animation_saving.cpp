@@ -10,6 +10,7 @@
 #include "render/picture_exports.h"
 #include "render/picture_files.h"
 #include "render/gif_writer.h"
+#include "scene/scene_build.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,9 +92,11 @@ int AnimProportionalHeight(int width, int imagewidth, int imageheight) {
 
 void RenderAnimationFrame(TMainWindowCore& core, TAnimation& anim, int k, int width, int height, TBitmap32& bitmap) {
     TPicture& pic = core.Picture;
+    // Each saved frame is a pass of its own: one scene build.
+    const TLoopFrame frame(pic.Work);
     anim.FCurShot = k;
     anim.UpdateCurMolByShot(core.Doc.Molecule, pic, core.Scene);
-    core.GenerateScene();
+    BuildFrameScene(pic, core.Scene, core.Doc.Molecule);
     DrawSceneOnBitmap(pic, width, height, true, false, true);
     bitmap.SetSize(width, height);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), pic.SceneBackCol);

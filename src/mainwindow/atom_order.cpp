@@ -76,7 +76,6 @@ void Setatomicsequencebylabels1Click(TMainWindowCore& core) {
     reordered.CountBonds(false, true, false);
     mol.ApplyMolData(reordered);
     mol.CurMolState.MolLog.SetLastModificationName("Update atomic sequence");
-    RebuildAndOrder(core);
     SetAtomNumbersAsCaptions(mol);
     RebuildAndOrder(core);
 }
@@ -88,7 +87,6 @@ bool UpdateAtSeqFromOtherMol(TMainWindowCore& core, TMolData& other) {
     if (!mine->BruttosEqual(other)) return Refuse("Atoms in two molecules must be equal."), false;
     if (!mine->UpdateAtomicSequenceFromAnotherMol(other)) return false;
     mol.ApplyMolData(*mine);
-    RebuildAndOrder(core);
     SetAtomNumbersAsCaptions(mol);
     RebuildAndOrder(core);
     return true;

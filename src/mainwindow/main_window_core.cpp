@@ -274,16 +274,21 @@ void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordere
     RestoreViewAfterPreview();
     if (!change.View.Empty())
         ApplyViewRequest(Picture, Doc.Molecule, change.View, SurfaceCentre(Scene), ShownFramePoints(Scene, Doc.Molecule));
-    if (change.Scene && FSceneWanted) BuildScene();
     // While the motion loop runs it draws every frame itself.
-    if (change.Redraws() && (frameordered || !MotionLoopRunning)) {
+    const bool draws = change.Redraws() && (frameordered || !MotionLoopRunning);
+    const bool shows = draws && BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow;
+    // The picture shows the document: a running preview gives the molecule back first, with its
+    // view, and the scene and frame that ending it records are this change's own.
+    bool scene = change.Scene;
+    if (shows && EndScenePreview(Doc.Molecule)) {
+        RestoreViewAfterPreview();
+        Doc.Molecule.Changes.Scene = Doc.Molecule.Changes.Frame = false;
+        scene = true;
+    }
+    if (scene && FSceneWanted) BuildScene();
+    if (draws) {
         FNeedImageRepaint = true;
-        if (BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow) {
-            // The picture shows the document: a running preview gives the molecule back first.
-            if (EndScenePreview(Doc.Molecule)) {
-                RestoreViewAfterPreview();
-                GenerateScene();
-            }
+        if (shows) {
             Hooks.RenderAndShow(change.Recount2d);
             ++FramesRendered;
             FNeedImageRepaint = false;
@@ -299,6 +304,8 @@ bool TMainWindowCore::RestoreViewAfterPreview() {
 
 TBitmap32 TMainWindowCore::PreviewFrame(int w, int h) {
     TMolecule& mol = Doc.Molecule;
+    // The preview's own structure: its fit, build and frame are not the main picture's.
+    const TPreviewFrame preview(Picture.Work);
     if (!FPreviewView) FPreviewView = SaveView(Picture);
     const int ow = Picture.ImageWidth, oh = Picture.ImageHeight;
     // The preview has no controls over its edge.

@@ -4,7 +4,6 @@
 #include "molecule/mol_data.h"
 #include "render/draw_frame.h"
 #include "render/camera_lighting.h"
-#include "scene/scene_build.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,8 +16,6 @@ TVect ToModelOrientation(const TPicture& pic, const TVect& v) {
     return r;
 }
 } // namespace picturedrag_detail
-
-void TAtomDragging::Rebuild() { GenerateScene(FPicture, FScene, FMol); }
 
 void TAtomDragging::SetEditing(bool value) {
     FEditing = value;
@@ -60,7 +57,7 @@ void TAtomDragging::EnableAtomDragging(int atomnum, int dragtype) {
         FMol.SetVariesForMovingAtom(-1, -1);
     }
     FMoveRotateDraggedFragment = true;
-    Rebuild();
+    MarkSceneStale();
 }
 
 TVect TAtomDragging::Watchmovingatompos() const {
@@ -96,7 +93,7 @@ void TAtomDragging::MoveDraggedBy(const TVect& s) {
     case 2: FMol.MoveGroup(FMovingAtoms, s); break;
     default: break;
     }
-    Rebuild();
+    MarkSceneStale();
 }
 
 void TAtomDragging::MoveRotateAtomsByGeomRotator() {
@@ -118,7 +115,7 @@ void TAtomDragging::MoveFragmentRotator(double drotang, double drotlen, const TV
     FRotLen += drotlen;
     FRotCurPos = SumVects(FRotCurPos, picturedrag_detail::ToModelOrientation(FPicture, dpos));
     MoveRotateAtomsByGeomRotator();
-    Rebuild();
+    MarkSceneStale();
 }
 
 void TAtomDragging::DisableAtomDragging() {
@@ -128,7 +125,7 @@ void TAtomDragging::DisableAtomDragging() {
 
 void TAtomDragging::AtomMoved() {
     DisableAtomDragging();
-    Rebuild();
+    MarkSceneStale();
     FMol.AtomsChanged(false, DragAtomsModificationName);
 }
 
@@ -152,7 +149,7 @@ bool TAtomDragging::DoRotate(int axisnum, double value, int specmoving) {
     if ((FMoveRotateDraggedFragment && FCurDraggingType == 2) ||
         (FCurDragging && specmoving == -1 && FCurDraggingType == 2)) {
         RotateGroupAboutScreenAxis(axisnum, -value);
-        Rebuild();
+        MarkSceneStale();
         return true;
     }
     return false;
@@ -163,16 +160,16 @@ bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
     if (FMoveRotateDraggedFragment) {
         if (FCurDraggingType == 2) {
             FMol.MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
-            Rebuild();
+            MarkSceneStale();
         } else if (FCurDraggingType == 0) {
             MoveMovingAtom(-addvect.x, -addvect.y, -addvect.z);
-            Rebuild();
+            MarkSceneStale();
         }
         return true;
     }
     if (FCurDragging && specmoving == -1) {
         FMol.MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
-        Rebuild();
+        MarkSceneStale();
         return true;
     }
     return false;

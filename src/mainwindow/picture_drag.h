@@ -6,18 +6,19 @@
 #include "molecule/geometry_rotator.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr const char* DragAtomsModificationName = "Drag atoms";
 
 class TMolecule;
 struct TPicture;
-struct TScene;
 
 class TAtomDragging {
 public:
-    // Drags the molecule's atoms in that picture's view; the scene is rebuilt after they moved.
-    TAtomDragging(TMolecule& mol, TPicture& picture, TScene& scene) : FMol(mol), FPicture(picture), FScene(scene) {}
+    // Drags the molecule's atoms in that picture's view. It builds no scene: after each step the
+    // caller asks TakeSceneStale and builds the scene once (a frame of the drag: BuildFrameScene).
+    TAtomDragging(TMolecule& mol, TPicture& picture) : FMol(mol), FPicture(picture) {}
 
     bool FEditing = false;       // dragging mode
     bool FCurDragging = false;   // between press and release
@@ -58,12 +59,15 @@ public:
     bool DoMove(const TVect& addvect, int specmoving);
     // The wheel during a drag: the dragged atoms move along the line of sight.
     void WheelMove(double wheeldelta, double k);
+    // Whether atoms moved, or the measurements the drag shows changed, since the last call: the
+    // scene is then built anew, once.
+    bool TakeSceneStale() { return std::exchange(FSceneStale, false); }
 
 private:
-    void Rebuild();
+    void MarkSceneStale() { FSceneStale = true; }
     void RotateGroupAboutScreenAxis(int axisnum, double value);
     int FRotBaseAtom = -1;
+    bool FSceneStale = false;
     TMolecule& FMol;
     TPicture& FPicture;
-    TScene& FScene;
 };

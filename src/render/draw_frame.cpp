@@ -639,7 +639,7 @@ void StartFrame(TPicture& pic, bool recount2d) {
 } // namespace drawmolimpl
 
 void DrawImageScene(TPicture& pic, bool recount2d) {
-    ++pic.Work.Renders;
+    pic.Work.CountFrame();
     drawmolimpl::StartFrame(pic, recount2d);
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
     const TScheme& s = DrawScheme(pic);
@@ -652,7 +652,7 @@ void DrawImageScene(TPicture& pic, bool recount2d) {
 }
 
 void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy) {
-    ++pic.Work.Renders;
+    pic.Work.CountFrame();
     drawmolimpl::StartFrame(pic, recount2d);
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
     const TScheme& s = DrawScheme(pic);

@@ -9,6 +9,7 @@
 #include "render/ring_bands.h"
 #include "render/shadow_caster.h"
 #include "render/vector_overlay.h"
+#include "render/work_counts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -205,10 +206,5 @@ struct TPicture {
     bool SceneMetCanvasOpen = false;
     int MetafileWidth = 0, MetafileHeight = 0;
     // How often the picture's scene was built, its view fitted to a molecule and its frame drawn.
-    struct TWorkCounts {
-        long long SceneBuilds = 0;
-        long long Fits = 0;
-        long long Renders = 0;
-    };
     TWorkCounts Work;
 };

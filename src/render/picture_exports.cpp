@@ -115,6 +115,11 @@ void DrawSceneOnBitmap(TPicture& pic, int bitmapwidth, int bitmapheight, bool so
     pic.FRecountObjectsSize = false;
 }
 
+void DrawFineFrame(TPicture& pic) {
+    ++pic.Work.FineFrames;
+    DrawSceneOnBitmap(pic, pic.ImageWidth, pic.ImageHeight, true, false, false);
+}
+
 std::vector<std::uint8_t> DrawSceneOnJPEG(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove) {
     DrawSceneOnBitmap(pic, bitmapwidth, bitmapheight, softing, crop, automove);
     return EncodeJpeg(pic.SceneBitmap);

@@ -14,6 +14,9 @@ class TStlSurface;
 void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing);
 void NewMetToImage(TPicture& pic);
 void DrawSceneOnBitmap(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
+// The refined frame of the picture at its size, drawn after an idle moment or by "Best picture": a
+// second pass over the frame an action drew, counted apart (TWorkCounts::FineFrames).
+void DrawFineFrame(TPicture& pic);
 // The export picture as JPEG bytes and as a one-frame GIF collector.
 std::vector<std::uint8_t> DrawSceneOnJPEG(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool automove);
 TGifSaver* DrawSceneOnGif(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing, bool crop, bool transp, bool automove);

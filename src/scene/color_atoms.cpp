@@ -46,7 +46,7 @@ void TColorAtomsSession::Apply(const std::vector<double>& values, const TAtomCol
         a.SetNewStyle(s);
         a.StyleChanged();
     }
-    RebuildSceneAndRedraw(fpic, fscene, fmol);
+    NoteNewScene(fmol);
 }
 
 void TColorAtomsSession::End(bool applied) {
@@ -69,5 +69,5 @@ void TColorAtomsSession::End(bool applied) {
         }
     }
     fsaved.clear();
-    RebuildSceneAndRedraw(fpic, fscene, fmol);
+    NoteNewScene(fmol);
 }

@@ -35,9 +35,11 @@ std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, TMol
     const int count = static_cast<int>(grids.size());
     for (int k = 0; k < count; ++k) {
         if (progress && progress(k, count)) break;
+        // A picture per cube, each a pass of its own: one scene build.
+        const TLoopFrame frame(pic.Work);
         const TSurfGeometry& g = *grids[static_cast<size_t>(k)];
         GenerateSurface(pic, scene, g, isovalue, nullptr, false, 0, 0, true, bothsigned);
-        GenerateScene(pic, scene, mol);
+        BuildFrameScene(pic, scene, mol);
         const std::string name = CubeImageName(filename, g, k, orbnumsinfilenames, savejpg);
         if (savejpg) {
             SafeSaveBytes(name, DrawSceneOnJPEG(pic, scwidth, scheight, saveantial, false, false));

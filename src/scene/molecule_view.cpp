@@ -195,7 +195,7 @@ void SetBetterView(TPicture& pic, const TMolecule& mol, const std::vector<TVect>
 
 void UpdateShownKoordinates(TPicture& pic, TMolecule& mol, const std::optional<TVect>& surfacecentre,
                             const std::vector<TVect>& frame) {
-    ++pic.Work.Fits;
+    pic.Work.CountFit();
     InitKamera(pic);
     if (mol.AtomsCount == 0) {
         if (surfacecentre) {
@@ -251,7 +251,7 @@ TVect PosForAtomAddition(const TPicture& pic, const TMolecule& mol, int vx, int 
 }
 
 void FitViewToMolecule(TPicture& pic, const TMolecule& mol, const std::vector<TVect>& frame) {
-    ++pic.Work.Fits;
+    pic.Work.CountFit();
     TVect v;
     MoveToScale(pic, mol, v, frame);
     MoveKamera(pic, v);

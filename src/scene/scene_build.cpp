@@ -68,7 +68,7 @@ void AddSelectionBorders(TPicture& pic, TScene& scene, const TMolecule& mol) {
 } // namespace scenebuildimpl
 
 void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
-    ++pic.Work.SceneBuilds;
+    pic.Work.CountBuild();
     TakeSchemeLabels(pic, mol);
     DropVectorsOfClearedMolecule(scene, mol);
     pic.ShadowsOffForSize = TooBigForShadows(mol);
@@ -104,6 +104,8 @@ void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     WatchObjectsInScene(pic);
     scene.BuiltWithVectorEdits = scene.ShownVectors.Edits;
 }
+
+void BuildFrameScene(TPicture& pic, TScene& scene, TMolecule& mol) { GenerateScene(pic, scene, mol); }
 
 bool FindAFigure(TScene& scene, const TMolecule& mol, int x, int y, int& num, bool& isbond) {
     double zmin = 1e20;

@@ -6,7 +6,6 @@
 #include "scene/scene.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
-#include "scene/scene_build.h"
 #include "scene/shown_parameter_figures.h"
 #include "scene/sphere_maps.h"
 
@@ -17,10 +16,7 @@ namespace styleeditsimpl {
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 } // namespace styleeditsimpl
 
-void RebuildSceneAndRedraw(TPicture& pic, TScene& scene, TMolecule& mol) {
-    GenerateScene(pic, scene, mol);
-    mol.NoteChange({.Frame = true});
-}
+void NoteNewScene(TMolecule& mol) { mol.NoteChange({.Scene = true}); }
 
 int IntensityTrackPosition(double value) { return styleeditsimpl::RoundEven(value * 20 / 2); }
 double IntensityFromTrack(int position) { return position * 2.0 / 20; }
@@ -71,7 +67,7 @@ void ApplySchemeEdit(TPicture& pic, TScene& scene, TMolecule& mol, TScheme& edit
     }
     UpdateShownVariesStyle(pic, mol.ShownVaries);
     UpdateShownVariesStyle(pic, mol.InstantVaries);
-    RebuildSceneAndRedraw(pic, scene, mol);
+    NoteNewScene(mol);
 }
 
 void SaveEditedScheme(const TScheme& edited) { edited.SaveToFile(SchemeBuildNum); }
@@ -138,7 +134,7 @@ TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& li
 void ApplyIsoStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TIsoStyle& style) {
     DrawScheme(pic).isostyle = style;
     scene.IsoData.isostyle = style;
-    RebuildSceneAndRedraw(pic, scene, mol);
+    NoteNewScene(mol);
 }
 
 TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor surfcolor, int shine, int shinemax,
@@ -157,7 +153,7 @@ void ApplyCavityStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TCavit
     // Only a cavity surface takes the cavity style; an orbital or density surface keeps its own.
     TIsoData& iso = scene.IsoData;
     if (iso.FCavSurf) iso.isostyle = CavityStyleToIsoStyle(style);
-    RebuildSceneAndRedraw(pic, scene, mol);
+    NoteNewScene(mol);
 }
 
 void ApplyAtomProps(TMolecule& mol, const std::vector<int>& atomnums, const std::string& typetext, const TCaptionData& caption) {
@@ -205,7 +201,7 @@ void DeleteBondFromWindow(TPicture& pic, TScene& scene, TMolecule& mol, int bond
     if (bondnum < 0 || bondnum >= mol.BondsCount) return;
     mol.RemoveBond(bondnum);
     mol.AtomsChanged(false, "Removed bond");
-    RebuildSceneAndRedraw(pic, scene, mol);
+    NoteNewScene(mol);
 }
 
 void ApplyAllLabelsStyle(TPicture& pic, TMolecule& mol, const TCaptionData& style) {
@@ -226,5 +222,5 @@ void ApplyVariesStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TFont&
     v.DigNumAng = ang;
     UpdateShownVariesStyle(pic, mol.ShownVaries);
     UpdateShownVariesStyle(pic, mol.InstantVaries);
-    RebuildSceneAndRedraw(pic, scene, mol);
+    NoteNewScene(mol);
 }

@@ -14,8 +14,9 @@ struct TPicture;
 struct TScene;
 class TMolecule;
 
-// Rebuilds the scene and asks the picture to redraw.
-void RebuildSceneAndRedraw(TPicture& pic, TScene& scene, TMolecule& mol);
+// The scene is built anew from the molecule and drawn: noted in the molecule's change record, which
+// the main window's core takes once per user action.
+void NoteNewScene(TMolecule& mol);
 
 // ---- Scheme editor: control positions of scheme values (Round halves to even)
 int IntensityTrackPosition(double value);       // 0..20 for 0..2

@@ -391,7 +391,7 @@ void TCubePanel::Saveimagesofallcubes1Click() {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
     progress.Finish();
-    FTree.RebuildScene();
+    FTree.SceneChanged();
     FTree.OrderDrawing();
 }
 

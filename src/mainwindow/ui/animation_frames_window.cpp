@@ -159,7 +159,11 @@ void TAnimShotsForm::AnimateButtonClick() {
         FAnimation.FCurShot = k;
         QElapsedTimer timer;
         timer.start();
-        ShowCurShot();
+        {
+            // Each frame played is a pass of its own: one scene build, one frame.
+            const TLoopFrame frame(FForm.Core.Picture.Work);
+            ShowCurShot();
+        }
         while (timer.elapsed() < t) {
             QThread::msleep(10);
             QApplication::processEvents();

@@ -17,7 +17,6 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "molecule/point_group.h"
-#include "scene/scene_build.h"
 #include "tools/ui/orientation_choice_form.h"
 
 #include <QFileDialog>
@@ -121,10 +120,7 @@ bool TExplorerWindows::operator()(TPointGroupQuestion& q) const {
     return FindPointGroup(FForm.Core.Doc.Molecule, FForm.Core.Picture, FForm.Core.Scene, q);
 }
 bool TExplorerWindows::operator()(TTwoStringsQuestion& q) const {
-    GenerateScene(FForm.Core.Picture, FForm.Core.Scene, FForm.Core.Doc.Molecule);
-    const bool ok = Get2StringsForm().Get2Strings(q.First, q.Second, "Parameter1", "Parameter1", q.Caption);
-    GenerateScene(FForm.Core.Picture, FForm.Core.Scene, FForm.Core.Doc.Molecule);
-    return ok;
+    return Get2StringsForm().Get2Strings(q.First, q.Second, "Parameter1", "Parameter1", q.Caption);
 }
 bool TExplorerWindows::operator()(TXyzSaveFileQuestion& q) const {
     q.FileName = graphhooks_detail::ChooseXyzSaveFile(&FForm, q.DefaultName);

@@ -31,10 +31,9 @@
 
 namespace {
 
-void RedrawPicture(TMainForm* form) {
-    form->Core.GenerateScene();
-    form->Core.DrawOnImage(true);
-}
+// The builder's requests of one step (its labels, lines and the molecule) are drawn together: the
+// scene is noted in the molecule's change record and built once when the step is done.
+void RedrawPicture(TMainForm* form) { form->Core.Doc.Molecule.NoteChange({.Scene = true, .Recount2d = true}); }
 
 } // namespace
 
@@ -123,6 +122,7 @@ static void ShowZmatAtoms(TMainForm* form, const TZmatShowAtoms& show) {
         const double rx = StyleInForceSource(form->Core.Picture, x).Radius, ry = StyleInForceSource(form->Core.Picture, y).Radius;
         AddBlackLineToObjects(form->Core.Scene, x.pos, y.pos, 0.8 * rx, 0.8 * ry, false);
     }
+    mol.UpdateAtomsSelectionProps(true);
     RedrawPicture(form);
 }
 

@@ -175,6 +175,8 @@ void TMainForm::InstallCoreHooks() {
                            if (FResultsForm) FResultsForm->ClearAll();
                            FConspect->clear();
                            FResultsDock->HideResults();
+                           // The picture takes its size without the dock now, within the action.
+                           if (QLayout* l = layout()) l->activate();
                        },
                        [this](const TMoleculeClearingNote&) { CloseWindowsOverMolecule(*this); },
                        [this](const TViewModeNote& n) {
@@ -477,7 +479,7 @@ void TMainForm::RenderAndShow(bool recount2d) {
 void TMainForm::DrawBestPicture() {
     TPicture& pic = Core.Picture;
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
-    DrawSceneOnBitmap(pic, pic.ImageWidth, pic.ImageHeight, true, false, false);
+    DrawFineFrame(pic);
     FPicture->PresentFrame(true);
     PrepareShown(pic);
 }

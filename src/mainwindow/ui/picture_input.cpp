@@ -46,7 +46,7 @@ std::int64_t PictureNowMs() { return qv::GetClock().Milliseconds(); }
 TPictureInput* PictureInput() { return PictureInputInstance; }
 
 TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
-    : QObject(form), Drag(form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene), FForm(form), FPicture(picture) {
+    : QObject(form), Drag(form->Core.Doc.Molecule, form->Core.Picture), FForm(form), FPicture(picture) {
     PictureInputInstance = this;
     FLoopTimer = new QTimer(this);
     FLoopTimer->setInterval(0);
@@ -135,17 +135,25 @@ void TPictureInput::RunAnimation(TResultAnimation* anim) {
         WatchMovingEnabled();
 }
 
+// One pass of the loop shows one frame: the animation's structure, the camera's and the dragged
+// atoms' moves, one scene build at most (BuildFrameScene) and one frame.
 void TPictureInput::LoopPass() {
+    const TLoopFrame frame(Pic().Work);
     if (Loop.SpecProcAssigned && FAnimation) FAnimation->RunFrame();
     ApplyMotionStep(Loop.DoExecute(
         TMotionView{Drag.Watchmovingatompos(), Drag.FragmentRotatorActive(), Drag.FMoveRotateDraggedFragment}));
+}
+
+void TPictureInput::BuildDraggedScene() {
+    if (Drag.TakeSceneStale()) BuildFrameScene(Pic(), Scene(), Mol());
 }
 
 void TPictureInput::ApplyMotionStep(const TMotionStep& step) {
     TPicture& pic = Pic();
     if (step.AtomShift) Drag.MoveMovingAtom(step.AtomShift->x, step.AtomShift->y, step.AtomShift->z);
     if (step.AtomMoved) {
-        GenerateScene(pic, Scene(), Mol());
+        Drag.TakeSceneStale();
+        BuildFrameScene(pic, Scene(), Mol());
         DrawOnImage();
         WatchSelectedVari();
         return;
@@ -161,6 +169,7 @@ void TPictureInput::ApplyMotionStep(const TMotionStep& step) {
     for (int axis = 0; axis < 3; ++axis)
         if (step.Rotate[axis] && !Drag.DoRotate(axis, *step.Rotate[axis], Loop.FSpecMoving))
             rotations[axis](pic, *step.Rotate[axis]);
+    BuildDraggedScene();
     if (step.Draw) DrawOnImage();
 }
 
@@ -260,6 +269,7 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
             FClickedFigureNum = -1;
             for (QToolButton* bt : FMotionButtons)
                 if (bt) bt->setStyleSheet("background-color: rgb(255, 236, 180);");
+            if (Drag.TakeSceneStale()) FForm->Core.GenerateScene();
             OrderDrawing();
             OnMouseMove = &TPictureInput::AtomMoving;
             OnMouseUp = &TPictureInput::AtomMoved;
@@ -327,7 +337,7 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
 void TPictureInput::AfterSelectionChanged() {
     Mol().UpdateAtomsSelectionProps(true);
     if (WatchSelected) WatchSelected();
-    GenerateScene(Pic(), Scene(), Mol());
+    FForm->Core.GenerateScene();
     DrawOnImage();
 }
 
@@ -379,7 +389,10 @@ void TPictureInput::AtomMoving(Qt::MouseButtons, Qt::KeyboardModifiers, int x, i
     const int dx = x - flastx, dy = flasty - y;
     flastx = x;
     flasty = y;
+    // Each move of the drag is a frame of its own: one build, one frame.
+    const TLoopFrame frame(Pic().Work);
     Drag.AtomMoving(dx, dy);
+    BuildDraggedScene();
     DrawOnImage();
     WatchSelectedVari();
 }
@@ -397,6 +410,7 @@ void TPictureInput::AtomMoved(Qt::MouseButton, Qt::KeyboardModifiers, int, int) 
     OnMouseUp = nullptr;
     Drag.AtomMoved();
     ApplyLoopSwitch(Loop.DragEnded()); // a key held during the drag no longer moves the atom
+    if (Drag.TakeSceneStale()) FForm->Core.GenerateScene();
     OrderDrawing();
     Clicks.FLastMouseUpTime = PictureNowMs();
 }
@@ -419,5 +433,6 @@ void TPictureInput::WheelTurned(int wheeldelta, Qt::KeyboardModifiers m) {
         Drag.WheelMove(wheeldelta, Options.msatomsmalladd);
     else
         WheelKameraBy(Pic(), wheeldelta, m.testFlag(Qt::ControlModifier));
+    if (Drag.TakeSceneStale()) FForm->Core.GenerateScene();
     OrderDrawing();
 }

@@ -140,6 +140,10 @@ private:
     void ConnectEditingCommands();
     void ReadLoopSpeeds();
     void ApplyMotionStep(const TMotionStep& step);
+    // The scene built anew once when the drag moved atoms (within the frame of a drag or loop pass).
+    void BuildDraggedScene();
+    // One frame of a camera flight (a loop pass of its own), then the events that came meanwhile.
+    void DrawFlightFrame();
     void BuildMoveButtonsPanel();
     void BuildImageTools();
     void BuildMenuItems();

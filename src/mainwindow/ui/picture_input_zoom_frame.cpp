@@ -54,6 +54,8 @@ void TPictureInput::ZoomButtonClick() {
 }
 
 void TPictureInput::ZoomMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+    // Each move shows one frame with the magnifier over it.
+    const TLoopFrame frame(Pic().Work);
     DrawImageSceneWithZoom(Pic(), true, x, FPicture->height() - y - 1);
     FPicture->PresentFrame(false);
 }
@@ -89,6 +91,8 @@ void TPictureInput::FrameSelectMouseDown(Qt::MouseButton, Qt::KeyboardModifiers,
 
 void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     if (!FFrameSelecting) return;
+    // Each move shows one frame with the rectangle over it.
+    const TLoopFrame frame(Pic().Work);
     DrawImageScene(Pic(), false);
     TPen pen;
     if (DrawScheme(Pic()).backcolor == 0) pen.color = 0xFFFFFF;
@@ -102,7 +106,7 @@ void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, i
         MultiSelectAtomsByFrame(Mol(), Pic(), BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
         Mol().UpdateAtomsSelectionProps(true);
         if (WatchSelected) WatchSelected();
-        GenerateScene(Pic(), Scene(), Mol());
+        FForm->Core.GenerateScene();
     }
     FFrameSelecting = false;
     FFrameSelectButton->setChecked(false);

@@ -143,13 +143,18 @@ void TPictureInput::EditModeactionExecute() {
 
 // ---- Camera commands
 
+void TPictureInput::DrawFlightFrame() {
+    {
+        const TLoopFrame frame(Pic().Work);
+        DrawOnImage();
+    }
+    QApplication::processEvents();
+}
+
 void TPictureInput::ScaleToFit() {
     TVect v;
     if (!ScaleToFitShift(FForm->Core.Doc.Molecule, Pic(), v, ShownFramePoints(Scene(), Mol()))) return;
-    Loop.AnimateMove(Pic().Kamera, v, CenterFlightTime(v), [this] {
-        DrawOnImage();
-        QApplication::processEvents();
-    });
+    Loop.AnimateMove(Pic().Kamera, v, CenterFlightTime(v), [this] { DrawFlightFrame(); });
 }
 
 void TPictureInput::ScaleSceneToFit() {
@@ -162,10 +167,7 @@ void TPictureInput::BestView() {
         TPosition target;
         BestViewTarget(Pic(), Mol(), target, ShownFramePoints(Scene(), Mol()));
         const double time = BestViewFlightTime(Pic().Kamera, target);
-        Loop.AnimateMoveRotation(Pic().Kamera, target, Mol().MidOfAll(), time, [this] {
-            DrawOnImage();
-            QApplication::processEvents();
-        });
+        Loop.AnimateMoveRotation(Pic().Kamera, target, Mol().MidOfAll(), time, [this] { DrawFlightFrame(); });
     } catch (const std::exception&) {
         // A failed flight simply ends the command.
     }
@@ -218,7 +220,7 @@ void TPictureInput::ShowAxesActionExecute() {
     const bool on = a && a->isChecked();
     if (FShowAxesButton) FShowAxesButton->setChecked(on);
     ShowHideAxes(FForm->Core.Doc.Molecule, Pic(), Scene(), on, !c || c->isChecked());
-    GenerateScene(Pic(), Scene(), Mol());
+    FForm->Core.GenerateScene();
     OrderDrawing();
 }
 
@@ -348,7 +350,7 @@ void TPictureInput::BuildMenuItems() {
         connect(centre, &QAction::triggered, this, [this] {
             QAction* a = PictureAction("ShowAxesAction");
             ShowHideAxes(FForm->Core.Doc.Molecule, Pic(), Scene(), a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
-            GenerateScene(Pic(), Scene(), Mol());
+            FForm->Core.GenerateScene();
             OrderDrawing();
         });
     }

@@ -150,10 +150,12 @@ std::vector<std::string> TSavepicturedialog::TargetNames(const std::string& file
 bool TSavepicturedialog::SaveAll(const std::string& filename) {
     if (!FMultFiles) return SaveTo(filename);
     const std::vector<std::string> names = TargetNames(filename);
+    // A picture per job, each a frame of its own: one fit and one scene build.
     for (int j = 0; j < FResults.fjobscount; ++j) {
+        const TLoopFrame frame(FPicture.Work);
         FResults.Job(j)->FinishLoad();
         ApplyViewRequest(FPicture, FMolecule, FResults.Job(j)->ApplyMainGeometry(FMolecule, 0));
-        GenerateScene(FPicture, FScene, FMolecule);
+        BuildFrameScene(FPicture, FScene, FMolecule);
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }
     return true;

@@ -64,13 +64,13 @@ void ShowCommandWindow(TMainForm*, const TPrAxesNote& n) {
 }
 
 void ShowCommandWindow(TMainForm* form, const TSelectedNumbersNote&) {
-    ShowEditNumsOfSelAtomsForm().Proceed(form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene);
+    ShowEditNumsOfSelAtomsForm().Proceed(form->Core.Doc.Molecule);
 }
 
 void ShowCommandWindow(TMainForm*, const TStatisticsNote& n) { ShowStatOnAtBondTypesForm().DoShowStatistics(*n.Mol); }
 
 void ShowCommandWindow(TMainForm* form, const TResiduesNote& n) {
-    DivideByResidForm().Proceed(form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene, *n.Mol);
+    DivideByResidForm().Proceed(form->Core.Doc.Molecule, *n.Mol);
 }
 
 bool AskCommandWindow(TMainForm*, TAngMultQuestion& q) { return ChooseAngMultForRotForm().GetAngMult(q.Angle, q.Mult); }

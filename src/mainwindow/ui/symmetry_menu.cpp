@@ -30,7 +30,7 @@
 #include "results/step_geometry.h"
 #include "tools/ui/structures_comparer_window.h"
 #include "tools/ui/orientation_choice_form.h"
-#include "scene/scene_build.h"
+#include "molecule/mol_data.h"
 #include "scene/molecule_view.h"
 #include "scene/molecule_display.h"
 
@@ -69,10 +69,7 @@ void Guarded(const std::function<void()>& fn) {
     }
 }
 
-void Redraw(TMolecule& mol, TPicture& pic, TScene& scene) {
-    GenerateScene(pic, scene, mol);
-    mol.NoteChange({.Frame = true});
-}
+void Redraw(TMolecule& mol) { mol.NoteChange({.Scene = true}); }
 
 } // namespace symmetrycmds_detail
 
@@ -106,7 +103,7 @@ void ApplyGroup(TMolecule& mol, TPicture& pic, TScene& scene, int tag) {
     mol.CurMolState.FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.
     mol.AtomsChanged(false, "Set point group");
-    Redraw(mol, pic, scene);
+    Redraw(mol);
 }
 
 void GetRMSDByStructComparer(TMolecule& mol) {
@@ -199,7 +196,7 @@ void ShowTogetherTwoStructures(TMolecule& mol, TPicture& pic, TScene& scene, TMa
         mol.AddSelected(s, true, false);
         mol.AddSelected(s + n, true, false);
     }
-    Redraw(mol, pic, scene);
+    Redraw(mol);
 }
 
 void MergeTwoStructuresBySelectedSubunits(TMolecule& mol, TPicture& pic, TScene& scene) {
@@ -227,7 +224,7 @@ void MergeTwoStructuresBySelectedSubunits(TMolecule& mol, TPicture& pic, TScene&
     b.MoveRotateCoords(t);
     if (StructuresCombinerForm().Proceed(mol, *mine, b, sel, othersel))
         mol.AtomsChanged(true, "Merging the structures");
-    Redraw(mol, pic, scene);
+    Redraw(mol);
 }
 
 void MergeStructuresFromMultipleXYZ(TMolecule& mol, TPicture& pic, TScene& scene, TResultData& results, TMainForm* form) {
@@ -274,7 +271,7 @@ void MergeStructuresFromMultipleXYZ(TMolecule& mol, TPicture& pic, TScene& scene
         }
     main.DublicateBriefBonds();
     if (form && form->ResultsDock()) form->ResultsDock()->ShowResults(results.fjobscount - 1);
-    Redraw(mol, pic, scene);
+    Redraw(mol);
 }
 
 void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {

@@ -186,7 +186,7 @@ void Tatompropsform::ApplyChanges() {
 bool Tatompropsform::ApplyAndRedraw() {
     return styleforms::Showing([this] {
         ApplyChanges();
-        RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
+        NoteNewScene(FMolecule);
     });
 }
 

@@ -79,13 +79,13 @@ void Tfrmschemes::SchemeClicked(int row) {
     if (row < 0 || row >= SchemesData.SchemesCount) return;
     SchemesData.curscheme = row;
     ApplyCurScheme(FPicture, FScene, FMolecule);
-    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
+    NoteNewScene(FMolecule);
 }
 
 void Tfrmschemes::EditCurScheme() {
     ApplyCurScheme(FPicture, FScene, FMolecule);
     hide();
-    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
+    NoteNewScene(FMolecule);
     if (OpenEditor) OpenEditor();
     show();
     UpdateComponents();
@@ -113,7 +113,7 @@ void Tfrmschemes::DeleteClick() {
     ShowSchemes();
     UpdateComponents();
     SchemesData.SchemesChanged = SchemesData.SchemesStructChanged = true;
-    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
+    NoteNewScene(FMolecule);
 }
 
 void Tfrmschemes::UpClick() {
@@ -135,7 +135,7 @@ void Tfrmschemes::RandomColorsClick() {
     SchemesData.schemes[static_cast<std::size_t>(row)]->SetRandomColors();
     SchemesData.mainscheme = -1;
     ApplyCurScheme(FPicture, FScene, FMolecule);
-    RebuildSceneAndRedraw(FPicture, FScene, FMolecule);
+    NoteNewScene(FMolecule);
 }
 
 void Tfrmschemes::SaveAllClick() { styleforms::Showing([] { SaveAllSchemes(); }); }

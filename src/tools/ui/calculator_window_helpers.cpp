@@ -3,16 +3,12 @@
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
-#include "scene/scene_build.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QKeySequence>
 
-void ToolsRedrawScene(TMolecule& mol, TPicture& pic, TScene& scene) {
-    GenerateScene(pic, scene, mol);
-    mol.NoteChange({.Frame = true});
-}
+void ToolsRedrawScene(TMolecule& mol) { mol.NoteChange({.Scene = true}); }
 
 void ToolsCenterView(QWidget* owner) {
     if (!owner) return;

@@ -16,8 +16,8 @@ class QLabel;
 class QGridLayout;
 class QAbstractButton;
 
-// Rebuilds the scene of the picture and redraws the main picture.
-void ToolsRedrawScene(TMolecule& mol, TPicture& pic, TScene& scene);
+// The scene of the main picture is built anew and drawn: recorded in the molecule's change record.
+void ToolsRedrawScene(TMolecule& mol);
 // Fits the picture of the window that owns a tool window to the molecule: its "Center" action
 // (scaletofitaction), when it has one.
 void ToolsCenterView(QWidget* owner);

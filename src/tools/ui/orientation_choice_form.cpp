@@ -14,7 +14,7 @@
 #include "platform/event_pump.h"
 #include "scene/scheme_list_state.h"
 #include "scene/scene.h"
-#include "scene/scene_build.h"
+#include "molecule/mol_data.h"
 #include "scene/shown_vectors.h"
 
 TGroupsListForm::TGroupsListForm(QWidget* parent) : QDialog(parent) {
@@ -65,8 +65,7 @@ void TGroupsListForm::FillList() {
 void TGroupsListForm::ShowSelected() {
     if (!FScene) return;
     FCore.ShowGroupOnMol(*FPicture, FGroupsList->currentRow(), FScene->ShownVectors, DrawScheme(*FPicture).SymPlaneSize);
-    GenerateScene(*FPicture, *FScene, *FMol);
-    FMol->NoteChange({.Frame = true});
+    FMol->NoteChange({.Scene = true});
 }
 
 void TGroupsListForm::Finish(bool chosen) {
@@ -128,8 +127,7 @@ bool TGroupsListForm::ShowGroupsListForNums(TMolecule& mol, TPicture& pic, TScen
     FScene = nullptr;
     scene.ShownVectors.ClearVectors();
     scene.ShownVectors.ClearPlanes();
-    GenerateScene(pic, scene, mol);
-    mol.NoteChange({.Frame = true});
+    mol.NoteChange({.Scene = true});
     return res;
 }
 

@@ -79,10 +79,8 @@ TDivideByResidForm::TDivideByResidForm(QWidget* parent) : QDialog(parent, Qt::Di
     resize(420, 460);
 }
 
-void TDivideByResidForm::Proceed(TMolecule& mol, TPicture& pic, TScene& scene, const TMolData& moldata) {
+void TDivideByResidForm::Proceed(TMolecule& mol, const TMolData& moldata) {
     FMol = &mol;
-    FPicture = &pic;
-    FScene = &scene;
     FMolData.Assign(moldata);
     UpdateComponents();
     show();
@@ -120,7 +118,7 @@ void TDivideByResidForm::DoShowSelection() {
     mol.selected.DeselectAll();
     mol.selected.AddSelected(CheckedResiduesAtoms(FReses, Checked()));
     mol.UpdateAtomsSelectionProps(true);
-    if (FPicture && FScene) ToolsRedrawScene(mol, *FPicture, *FScene);
+    ToolsRedrawScene(mol);
 }
 
 void TDivideByResidForm::ShowInSeparateWindow() {
@@ -141,8 +139,6 @@ void TDivideByResidForm::closeEvent(QCloseEvent* e) { QDialog::closeEvent(e); }
 
 void TDivideByResidForm::hideEvent(QHideEvent* e) {
     FMol = nullptr;
-    FPicture = nullptr;
-    FScene = nullptr;
     QDialog::hideEvent(e);
 }
 

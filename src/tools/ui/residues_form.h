@@ -13,8 +13,6 @@ class QComboBox;
 class QListWidget;
 class QMenu;
 class TMolecule;
-struct TPicture;
-struct TScene;
 class QAction;
 class QPushButton;
 class QToolButton;
@@ -23,8 +21,8 @@ class TDivideByResidForm : public QDialog {
     Q_OBJECT
 public:
     explicit TDivideByResidForm(QWidget* parent = nullptr);
-    // Shows the residues of moldata; the selection is made in mol and shown in pic, built from scene.
-    void Proceed(TMolecule& mol, TPicture& pic, TScene& scene, const TMolData& moldata);
+    // Shows the residues of moldata; the selection is made in mol and a new scene recorded in its changes.
+    void Proceed(TMolecule& mol, const TMolData& moldata);
     void UpdateComponents();
     void DoShowSelection();
     void ShowInSeparateWindow();
@@ -59,8 +57,6 @@ protected:
 private:
     // What Proceed was given, while the window is shown.
     TMolecule* FMol = nullptr;
-    TPicture* FPicture = nullptr;
-    TScene* FScene = nullptr;
 };
 TDivideByResidForm& DivideByResidForm();
 // The window when it was made, else null.

@@ -65,10 +65,8 @@ TShowEditNumsOfSelAtomsForm::TShowEditNumsOfSelAtomsForm(QWidget* parent) : QDia
     resize(300, 420);
 }
 
-void TShowEditNumsOfSelAtomsForm::Proceed(TMolecule& mol, TPicture& pic, TScene& scene) {
+void TShowEditNumsOfSelAtomsForm::Proceed(TMolecule& mol) {
     FMol = &mol;
-    FPicture = &pic;
-    FScene = &scene;
     std::vector<int> nums = mol.selected.GetAsIntArray();
     std::sort(nums.begin(), nums.end());
     QStringList l;
@@ -97,13 +95,11 @@ void TShowEditNumsOfSelAtomsForm::Apply() {
         if (n >= 0 && n < mol.AtomsCount) nums.push_back(n);
     mol.selected.AnyAddSelected(nums, static_cast<TRectSelMode>(SelModeCombo->currentIndex()));
     mol.UpdateAtomsSelectionProps(true);
-    if (FPicture && FScene) ToolsRedrawScene(mol, *FPicture, *FScene);
+    ToolsRedrawScene(mol);
 }
 
 void TShowEditNumsOfSelAtomsForm::hideEvent(QHideEvent* e) {
     FMol = nullptr;
-    FPicture = nullptr;
-    FScene = nullptr;
     QDialog::hideEvent(e);
 }
 

@@ -20,8 +20,8 @@ class TShowEditNumsOfSelAtomsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TShowEditNumsOfSelAtomsForm(QWidget* parent = nullptr);
-    // Lists the selected atoms of mol; Apply selects in mol and shows it in pic, built from scene.
-    void Proceed(TMolecule& mol, TPicture& pic, TScene& scene);
+    // Lists the selected atoms of mol; Apply selects in mol and records a new scene in its changes.
+    void Proceed(TMolecule& mol);
     // 0-based numbers of the list, each once; raises the conversion error for a line that is no integer.
     std::vector<int> GetAtomNumsFromMemo() const;
     void Apply();
@@ -36,8 +36,6 @@ protected:
 private:
     // What Proceed was given, while the window is shown.
     TMolecule* FMol = nullptr;
-    TPicture* FPicture = nullptr;
-    TScene* FScene = nullptr;
 };
 TShowEditNumsOfSelAtomsForm& ShowEditNumsOfSelAtomsForm();
 

@@ -95,7 +95,7 @@ void TCollDiamForm::ComputeAndShowDiam() {
     cedit->setText(QStr(FloatToStr(box.c)));
     ABCEdit->setText(QStr(FloatToStr(box.Diam())));
     for (const TBoxEdge& e : CollBoxEdges(box)) Shown.AddEdge(e.pos, e.vect, e.caption);
-    ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
+    ToolsRedrawScene(FMol);
     ToolsCenterView(parentWidget());
     show();
     raise();
@@ -111,7 +111,7 @@ void TCollDiamForm::CopyClick() {
 void TCollDiamForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
+        ToolsRedrawScene(FMol);
     }
     TCalcWindow::closeEvent(e);
 }
@@ -180,7 +180,7 @@ void TMolSquareCalcForm::ComputeAndShowSquare() {
     SquareEdit->setText(QStr(FloatToStr(res.a * res.b)));
     AreaEdit->setText(QStr(FloatToStr(res.Area)));
     FMol.DeselectAll();
-    ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
+    ToolsRedrawScene(FMol);
     ToolsCenterView(parentWidget());
     show();
     raise();
@@ -191,7 +191,7 @@ void TMolSquareCalcForm::RestoreOldAtoms() { Shown.Remove(); }
 void TMolSquareCalcForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene(FMol, Shown.Picture(), Shown.Scene());
+        ToolsRedrawScene(FMol);
     }
     TCalcWindow::closeEvent(e);
 }

@@ -5,6 +5,7 @@
 
 #include "../main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
+#include "molecule/scene_preview.h"
 #include "render/picture.h"
 #include "molecule/ui/fragments_editor.h"
 #include "molecule/ui/select_atom_form.h"
@@ -21,7 +22,7 @@ struct TCounts {
     long long builds, fits, renders;
 };
 
-TCounts CountsOf(const TPicture& pic) { return {pic.Work.SceneBuilds, pic.Work.Fits, pic.Work.Renders}; }
+TCounts CountsOf(const TPicture& pic) { return {pic.Work.Actions.Builds, pic.Work.Actions.Fits, pic.Work.Actions.Frames}; }
 
 TCounts Since(const TPicture& pic, const TCounts& before) {
     const TCounts now = CountsOf(pic);
@@ -93,5 +94,41 @@ TEST(DocumentChanges, ClearingMakesNoInsertionWindowToCloseIt) {
     EXPECT_EQ(SelectAtomFormExists(), picker);
     EXPECT_EQ(FragEditFormExists(), fragments);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
+    form.reset();
+}
+
+// A preview window draws its structure with the main picture, counted as the preview's. The main
+// picture's next change gives the molecule back and is built and drawn once; the refined frame
+// after it is a pass of its own.
+TEST(DocumentChanges, EndingAPreviewBuildsAndDrawsOnceAndTheRefinedFrameIsAPassOfItsOwn) {
+    mwtest::UserDirScope scope{"document_changes_preview_user"};
+    auto form = mwtest::ShowFreshMainForm({900, 700});
+    mwtest::LoadCurrent(mwtest::kWater);
+    QApplication::processEvents();
+    TPicture& pic = form->Core.Picture;
+    TMolecule& mol = CurrentMolecule();
+    const int owner = 0;
+    BeginScenePreview(mol, &owner);
+    mol.AddAtom(Vector(2, 0, 0), 6);
+    const TWorkCounts start = pic.Work;
+    ASSERT_FALSE(form->Core.PreviewFrame(120, 100).pixels.empty());
+    EXPECT_EQ(pic.Work.Previews.Builds - start.Previews.Builds, 1);
+    EXPECT_EQ(pic.Work.Previews.Frames - start.Previews.Frames, 1);
+
+    TCounts before = CountsOf(pic);
+    mol.NoteChange({.Scene = true});
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(ScenePreviewRunning(mol));
+    EXPECT_EQ(mol.AtomsCount, 3);
+    const TCounts ended = Since(pic, before);
+    EXPECT_EQ(ended.builds, 1);
+    EXPECT_EQ(ended.renders, 1);
+
+    before = CountsOf(pic);
+    const long long fine = pic.Work.FineFrames;
+    form->Action("bestpictureaction")->trigger();
+    EXPECT_EQ(pic.Work.FineFrames - fine, 1);
+    EXPECT_EQ(Since(pic, before).renders, 0);
     form.reset();
 }

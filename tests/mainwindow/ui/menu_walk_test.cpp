@@ -8,6 +8,7 @@
 #include "mainwindow/run_commands.h"
 #include "platform/notifier.h"
 #include "platform/process_runner.h"
+#include "render/picture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
 
 namespace menuwalk_test {
 
@@ -98,12 +101,20 @@ protected:
         runner.failStart = true;
         form = mwtest::ShowFreshMainForm(QSize(1000, 700));
         // Windows that wait for an answer (modal, or shown with a loop of their own) are answered
-        // with Cancel, so each item returns; the tool windows items open are closed as well.
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
-            if (QWidget* p = QApplication::activePopupWidget()) p->close();
+        // with Cancel, so each item returns; the tool windows items open are closed as well. An
+        // answer is a user action of its own: the work of an item is counted up to it and anew
+        // after it.
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            bool closed = false;
+            auto close = [&closed](QWidget* w) {
+                w->close();
+                closed = true;
+            };
+            if (QWidget* w = QApplication::activeModalWidget()) close(w);
+            if (QWidget* p = QApplication::activePopupWidget()) close(p);
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && qobject_cast<QDialog*>(w)) w->close();
+                if (w->isVisible() && qobject_cast<QDialog*>(w)) close(w);
+            if (closed && counted) CheckWork(" (until its window was answered)");
         });
         closer.start(10);
     }
@@ -117,15 +128,39 @@ protected:
         qv::GetHeadlessNotifier().quiet = false;
     }
 
-    // Triggers one item as a click would: the menu closes first, then the command runs.
+    // The work since the last check: the item (or the answer to its window) builds the picture's
+    // scene, fits its view and draws its frame at most once each and the refined frame at most
+    // once, and every pass of a loop it starts (a camera flight, an animation) keeps to one of
+    // each. A preview window's frames are its own.
+    void CheckWork(const std::string& when) {
+        const TWorkCounts& work = form->Core.Picture.Work;
+        const TWorkTally& a = work.Actions;
+        const long long builds = a.Builds - since.Actions.Builds, fits = a.Fits - since.Actions.Fits,
+                        frames = a.Frames - since.Actions.Frames, fine = work.FineFrames - since.FineFrames,
+                        overbudget = work.LoopPassesOverBudget - since.LoopPassesOverBudget;
+        if (builds > 1 || fits > 1 || frames > 1 || fine > 1)
+            ADD_FAILURE() << *counted << when << ": " << builds << " scene builds, " << fits << " fits, " << frames
+                          << " frames, " << fine << " refined frames (at most one each)";
+        if (overbudget > 0)
+            ADD_FAILURE() << *counted << when << ": " << overbudget << " loop passes built, fitted or drew more than once";
+        since = work;
+    }
+
+    // Triggers one item as a click would: the menu closes first, then the command runs; its work
+    // is counted until the events it left are handled.
     void Trigger(QMenu* menu, const QStringList& path, const std::string& where) {
         QAction* a = FindByPath(menu, path);
         if (!a) return; // an earlier item changed what the menu offers
         menu->hide();
+        const std::string item = where + " > " + path.join(" > ").toStdString();
+        counted = item;
+        since = form->Core.Picture.Work;
         a->trigger();
         QApplication::processEvents();
+        QApplication::processEvents();
         ++triggered;
-        const std::string item = where + " > " + path.join(" > ").toStdString();
+        CheckWork("");
+        counted.reset();
         for (const std::string& f : TakeFallThroughs()) ADD_FAILURE() << item << ": " << f;
     }
 
@@ -193,6 +228,9 @@ protected:
     std::unique_ptr<TMainForm> form;
     QTimer closer;
     int triggered = 0;
+    // The item whose work is counted, and the counts at the start of its stretch.
+    std::optional<std::string> counted;
+    TWorkCounts since;
 };
 
 TEST_F(MenuWalk, EveryItemOfEveryMenuReachesAHandler) {

@@ -284,6 +284,31 @@ TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
     EXPECT_GT(CoordsDist(CurrentMolecule().atoms[0]->pos, o), 0.05);
 }
 
+// A pass of the motion loop is one frame: turning the dragged molecule about two axes at once
+// builds its scene once and draws once.
+TEST_F(PictureInputTest, ALoopPassTurningTheDraggedMoleculeAboutTwoAxesBuildsOnce) {
+    in->PictureAction("EditModeaction")->trigger();
+    Press(AtomPoint(2), Qt::LeftButton, Qt::ControlModifier);
+    Move(AtomPoint(2) + QPoint(20, 0), Qt::LeftButton, Qt::ControlModifier);
+    Release(AtomPoint(2) + QPoint(20, 0));
+    ASSERT_TRUE(in->Drag.FMoveRotateDraggedFragment);
+    Key(QEvent::KeyPress, Qt::Key_Left);
+    Key(QEvent::KeyPress, Qt::Key_Up);
+    const TWorkCounts before = form->Core.Picture.Work;
+    const TVect h = CurrentMolecule().atoms[1]->pos;
+    clock.Advance(100);
+    in->LoopPass();
+    const TWorkCounts& work = form->Core.Picture.Work;
+    EXPECT_GT(CoordsDist(CurrentMolecule().atoms[1]->pos, h), 1e-6);
+    EXPECT_EQ(work.LoopPasses - before.LoopPasses, 1);
+    EXPECT_EQ(work.Loops.Builds - before.Loops.Builds, 1);
+    EXPECT_EQ(work.Loops.Frames - before.Loops.Frames, 1);
+    EXPECT_EQ(work.LoopPassesOverBudget, before.LoopPassesOverBudget);
+    EXPECT_EQ(work.Actions.Builds, before.Actions.Builds);
+    Key(QEvent::KeyRelease, Qt::Key_Up);
+    Key(QEvent::KeyRelease, Qt::Key_Left);
+}
+
 TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
     in->PictureAction("EditModeaction")->trigger();
     const QPoint p = AtomPoint(1);

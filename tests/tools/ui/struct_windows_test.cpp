@@ -106,7 +106,7 @@ TEST(StructWindows, AtomNumbersWindowSelectsByModes) {
     CurrentMolecule().selected.DeselectAll();
     CurrentMolecule().AddSelected(3, true, false);
     CurrentMolecule().AddSelected(1, true, false);
-    f.Proceed(CurrentMolecule(), CurPicture(), CurScene());
+    f.Proceed(CurrentMolecule());
     EXPECT_EQ(f.AtomsMemo->toPlainText(), "2\n4");
     const struct {
         std::vector<int> before;
@@ -303,7 +303,7 @@ TEST(StructWindows, ResidueDividerOnTheWaterBox) {
     SetCurrent(lines);
     auto mol = CurrentMolecule().GetCurMolData();
     TDivideByResidForm& d = DivideByResidForm();
-    d.Proceed(CurrentMolecule(), CurPicture(), CurScene(), *mol);
+    d.Proceed(CurrentMolecule(), *mol);
     ASSERT_EQ(d.ResesList->count(), 1);
     EXPECT_TRUE(d.ResesList->item(0)->text().endsWith(" (61)"));
     d.ShowTypeCombo->setCurrentIndex(2);
