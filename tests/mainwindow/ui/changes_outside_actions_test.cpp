@@ -18,7 +18,7 @@ struct TWork {
     long long builds, renders;
 };
 
-TWork WorkOf(const TPicture& pic) { return {pic.Work.SceneBuilds, pic.Work.Renders}; }
+TWork WorkOf(const TPicture& pic) { return {pic.Work.Actions.Builds, pic.Work.Actions.Frames}; }
 
 // Changes as a tool window notes them: two in a row, one frame wanted.
 void NoteToolWindowChanges() {
