@@ -290,9 +290,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: qvdump [--check-qvd | --digest] <file> [kind]\n       qvdump --archive <file>\n";
         return 2;
     }
-    RegisterAllReaders();
     const std::string file = argv[1];
     return Reporting([&] {
+        RegisterAllReaders();
         TJobFileType kind = jftUnknown;
         if (argc == 3) {
             bool ok;

@@ -48,6 +48,7 @@ using TRecognitionTest = std::optional<TJobFileType> (*)(const TFileToRecognise&
 struct TRecognitionRow {
     int rank = RankAfterSignatures;
     TRecognitionTest test = nullptr;
+    bool operator==(const TRecognitionRow&) const = default;
 };
 
 // A job reader fills one job from a line range; a container reader adds jobs itself
@@ -103,11 +104,18 @@ struct TFileKind {
     TOrbitalsReader orbitalsReader = nullptr;
     TOrbitalsReader stateOrbitalsReader = nullptr;
     TFchOrbitalsReader fchOrbitalsReader = nullptr;
+
+    bool operator==(const TFileKind&) const = default;
 };
 
-// Adds the kind, or replaces the entry of its number. Raises EQuorvantaError, registering
-// nothing, when the number is no kind's (jftUnknown, beyond LastAddedFileKind), when a number
-// beyond the table comes without a name, or when the number or the name is another kind's.
+// The kinds become the registered ones, whole (RegisterAllReaders at start-up): the table is
+// built first and replaces the registered one only when every entry is sound. Raises
+// EQuorvantaError, changing nothing, on the first entry whose number is no kind's (jftUnknown,
+// beyond LastAddedFileKind), whose number beyond the table comes without a name, or whose number,
+// name or one of whose extensions is an earlier kind's; the message names both kinds.
+void RegisterFileKinds(const std::vector<TFileKind>& kinds);
+// Adds the kind to the registered ones, or replaces the entry of its number and name (stand-ins
+// in tests and benchmarks). Raises EQuorvantaError, changing nothing, as above.
 void RegisterFileKind(const TFileKind& kind);
 // Removes the entry of that number (tests).
 void UnregisterFileKind(TJobFileType kind);
@@ -117,7 +125,7 @@ const TFileKind* FindFileKind(TJobFileType kind);
 const std::vector<TFileKind>& RegisteredFileKinds();
 
 // Swap the job or container reader of a kind (stand-ins in tests and benchmarks); the kind
-// keeps its splitting. A kind not registered yet gets an entry.
+// keeps its splitting. A kind of the table not registered yet gets an entry.
 void RegisterJobReader(TJobFileType kind, TJobListReader reader);
 void RegisterContainerReader(TJobFileType kind, TContainerListReader reader);
 TJobListReader GetJobReader(TJobFileType kind);

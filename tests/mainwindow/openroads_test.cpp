@@ -9,6 +9,7 @@
 #include "platform/notifier.h"
 #include "readers/msi_hin_reader.h"
 #include "readers/nbo31_reader.h"
+#include "registered_file_kinds.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 
@@ -33,6 +34,8 @@ protected:
         return p;
     }
     mwtest::UserDirScope scope{"openroads_user"};
+    // Stand-in readers go back to the readers' own at the end of each case.
+    qvtest::TFileKindsKept kinds;
     TMainWindowCore core;
     const TMoleculeInstall installed{core.Doc.Molecule};
     std::vector<std::string> messages, status;
@@ -318,12 +321,9 @@ TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
     mwtest::AnswerQuestions<TCompanionFilesQuestion>(core, [](TCompanionFilesQuestion&) { return false; });
     core.OpenFile(f31.string(), jftNBO31, 0, true, true);
     EXPECT_TRUE(added.empty());
-    RegisterFileKind(nbo);
-    RegisterJobReader(jftNBO31, nullptr);
 }
 
 TEST_F(OpenRoadTest, NboFile31OpensWithItsPlotFiles) {
-    RegisterJobReader(jftNBO31, ReadFromNBO31List);  // another test puts a stand-in there
     std::filesystem::copy_file(qvtest::FixtureFile("nbo/water-sto3g.31"), scope.dir() / "water.31");
     std::filesystem::copy_file(qvtest::FixtureFile("nbo/water-sto3g.37"), scope.dir() / "water.37");
     std::vector<std::string> proposed;
@@ -477,13 +477,11 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
 } // namespace
 
 #include "test_data.h"
-#include "readers/reader_registry.h"
 #include "installed_molecule.h"
 
 namespace {
 
 TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown) {
-    RegisterAllReaders();
     QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
     const std::string shown = qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string();
     ASSERT_TRUE(core.OpenFile(shown));
@@ -522,7 +520,6 @@ TEST_F(OpenRoadTest, XtbOutputNamesTheResultFilesBesideIt) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "An xtb output holds no structure to show. xtb wrote its results beside it: "
                            "xtbopt.xyz, molden.input.");
-    RegisterJobReader(jftxtbout, nullptr);
 }
 
 } // namespace
