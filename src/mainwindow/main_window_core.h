@@ -13,6 +13,7 @@
 #include "results/document.h"
 #include "results/source_search.h"
 #include "results/file_kind.h"
+#include "results/file_kind_registry.h"
 #include "results/load_lines.h"
 
 #include <cstdint>
@@ -228,8 +229,11 @@ private:
     // program, the conversion failed or was stopped.
     bool ConvertCheckpoint(std::string& name);
     bool ReadByOwnReader(TResultData& into, const std::string& name, TJobFileType kind,
-                         const TPartReadParams& parts, const std::string& gro, bool& showsource);
-    TReadOutcome ReadPlainMolecule(const std::string& name, TJobFileType kind, std::unique_ptr<TParserList>& lines);
+                         const TPartReadParams& parts, const std::string& companion, bool& showsource);
+    // Reads a molecule file (XYZ, MSI, HIN) by its kind's reader into the document's molecule;
+    // the results keep no job of it.
+    TReadOutcome ReadMoleculeFile(const std::string& name, TJobFileType kind, TMoleculeFileReader reader,
+                                  bool clearold);
     // ClearAll before a new file is shown, with a fresh undo history.
     void ClearForNewFile();
     // The jobs of a container read apart become the results (clearold) or are added to them.

@@ -123,20 +123,3 @@ std::unique_ptr<TMolData> HinStringsToMolData(const std::vector<std::string>& li
     mol->CountBonds(false, true, false);
     return mol;
 }
-
-bool msistringstomolecule(TMolecule& mol, const std::vector<std::string>& lines, std::vector<int>* damaged) {
-    mol.ClearMolecule();
-    std::unique_ptr<TMolData> moldata = MsiStringsToMolData(lines, damaged);
-    if (!moldata) return false;
-    MolDataToMolecule(mol, *moldata);
-    mol.AtomsChanged(true, "Open file");
-    return true;
-}
-
-bool hinstringstomolecule(TMolecule& mol, const std::vector<std::string>& lines, std::vector<int>* damaged) {
-    mol.ClearMolecule();
-    std::unique_ptr<TMolData> moldata = HinStringsToMolData(lines, damaged);
-    if (!moldata || moldata->AtomsCount() == 0) return false;
-    MolDataToMolecule(mol, *moldata);
-    return true;
-}

@@ -15,6 +15,7 @@ class TJobData;
 class TParserList;
 class TResultData;
 class TStepOrbitalsBase;
+struct TMoleculeFileRead;
 struct TTrajectoryFilter;
 
 // A file as recognition sees it: its path, its file name and extension in lower case, and the
@@ -58,6 +59,8 @@ using TContainerListReader = void (*)(TResultData& data, const TParserList& list
 // Cuts the lines begline..lastline into jobs, each read by `reader` (TResultData::ReadNewJob).
 using TJobSplitter = void (*)(TResultData& data, const TParserList& list, int begline, int lastline,
                               TJobListReader reader);
+// Reads the one molecule of a molecule file (XYZ-like texts, MSI, HIN; results/molecule_file.h).
+using TMoleculeFileReader = TMoleculeFileRead (*)(const TParserList& list, int begline, int lastline);
 // Reads a file without loading its lines (big multi-structure files, binary trajectories).
 // `companion` names a file read along (the ".gro" of a GROMACS trajectory; may be empty);
 // showsource := whether the Source view may hold the file.
@@ -68,6 +71,21 @@ using TFileReader = void (*)(TResultData& into, const std::string& file, const s
 using TOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, const TParserList& list, int begline, int lastline);
 // Reads the orbitals of a parsed formatted checkpoint into a step's orbital sets.
 using TFchOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, TFCHReader& reader);
+
+// Files read along with a file of a kind, which the user chooses among those proposed (the opening
+// road asks; without a window every file proposed is taken).
+struct TCompanionFiles {
+    // What the choice is labelled ("Supplementary NBO files:").
+    const char* label = nullptr;
+    // The files proposed for a file of the kind: those that exist, in this order.
+    std::vector<std::string> (*proposed)(const std::string& file) = nullptr;
+    // Only the first chosen is read.
+    bool one = false;
+    // A file of the kind is not opened without one, and this says so.
+    const char* needed = nullptr;
+
+    bool operator==(const TCompanionFiles&) const = default;
+};
 
 struct TFileKind {
     // Its number (stored in the jobs archive: never moved or reused): one of the kind-number
@@ -86,17 +104,27 @@ struct TFileKind {
     // at its own place.
     std::vector<TRecognitionRow> recognition{};
     // Reading from the loaded lines: a job reader with its splitting (none: one job over
-    // the range, dropped when it is the only one and empty), or a container reader.
+    // the range, dropped when it is the only one and empty), a container reader, or the reader of
+    // a molecule file, whose molecule the main window shows as the molecule and the result
+    // container reads as a job (AddMoleculeFileJob).
     TJobListReader jobReader = nullptr;
     TJobSplitter split = nullptr;
     TContainerListReader containerReader = nullptr;
+    TMoleculeFileReader moleculeReader = nullptr;
     // Reading by the file itself on the opening road; with readByParts, a huge file may be
-    // read in part.
+    // read in part. A binary file keeps no text for the Source view.
     TFileReader fileReader = nullptr;
     bool readByParts = false;
-    // Reads a file that goes with this one (the NBO plot files beside a FILE31, the NEB
-    // output beside its path file) into the container just read; true when it added some.
+    bool binary = false;
+    // Files read along with this one: one given to its fileReader as the companion (the ".gro"
+    // of a GROMACS trajectory), or, once the file is read, each read by the companionReader into
+    // the container just read (the NBO plot files beside a FILE31, the NEB output beside its path
+    // file; true when it added some).
+    TCompanionFiles companions{};
     bool (*companionReader)(TResultData& data, const std::string& file) = nullptr;
+    // What the opening road says when a file of the kind gives no structure (an xtb text output
+    // names the files xtb wrote beside it); none: the reason its reading gave.
+    std::string (*nothingReadText)(const std::string& file) = nullptr;
     // The readers of the orbital tables its outputs print, if any (orbitals/): the canonical
     // tables, the natural orbitals printed for each state (GAMESS QDPT) and the sections of a
     // formatted checkpoint. Its step readers read them through ReadOrbitalsOfKind,

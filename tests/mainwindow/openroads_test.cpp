@@ -9,6 +9,7 @@
 #include "platform/notifier.h"
 #include "readers/msi_hin_reader.h"
 #include "readers/nbo31_reader.h"
+#include "readers/neb_crd_reader.h"
 #include "registered_file_kinds.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
@@ -381,6 +382,28 @@ TEST_F(OpenRoadTest, MsiAndHinFilesOpenIntoTheMolecule) {
     ASSERT_TRUE(core.OpenFile(hin.string()));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(CurrentMolecule().BondsCount, 2);
+}
+
+// A molecule file opens as the one step of a fresh undo history, "Open file", so that the first
+// edit after it can be undone back to the file's molecule.
+TEST_F(OpenRoadTest, AMoleculeFileIsTheFirstStepOfItsUndoHistory) {
+    const std::pair<const char*, std::string> files[] = {
+        {"w.xyz", std::string("3\nwater\n") + mwtest::kWater},
+        {"w.msi", "(1 Model\n  (2 Atom\n  (A C ACL \"8 O\")\n  (A D XYZ (0.0 0.0 0.1173))\n  )\n"
+                  "  (3 Atom\n  (A C ACL \"1 H\")\n  (A D XYZ (0.0 0.7572 -0.4692))\n  )\n)\n"},
+        {"w.hin", "mol 1\natom 1 - O OW - 0 0.0 0.0 0.1173 2 2 s 3 s\natom 2 - H HW - 0 0.0 0.7572 -0.4692 1 1 s\n"
+                  "endmol 1\n"},
+    };
+    for (const auto& [file, text] : files) {
+        SCOPED_TRACE(file);
+        mwtest::LoadCurrent(mwtest::kWater); // an undo history of the molecule shown before
+        ASSERT_TRUE(core.OpenFile(Write(file, text).string()));
+        const TCoordLog& log = CurrentMolecule().CurMolState.MolLog;
+        EXPECT_EQ(log.FCoordsCount, 1);
+        EXPECT_EQ(log.ModificationName(log.FCurCoord), "Open file");
+        CurrentMolecule().AtomsChanged(true, "Move");
+        EXPECT_TRUE(log.PrevCoordAvailable());
+    }
 }
 
 TEST_F(OpenRoadTest, ADamagedLineOfAMoleculeFileIsNamedAsItsReaderNamesIt) {
