@@ -1,6 +1,5 @@
 #include "readers/molecule_text.h"
 
-#include "foundation/line_list.h"
 #include "foundation/safe_save.h"
 #include "foundation/text_helpers.h"
 #include "foundation/text_numbers.h"

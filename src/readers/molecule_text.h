@@ -10,7 +10,6 @@
 #include <vector>
 
 class TMolData;
-class TEAnsiStringList;
 class TMolecule;
 
 constexpr double BohrToAngs = 0.529177249;

@@ -5,9 +5,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
-#include "molecule/current_molecule.h"
 #include "molecule/chem_data.h"
-#include "readers/molecule_text.h"
 
 namespace msihin {
 
