@@ -480,7 +480,8 @@ bool RegisterFileKindsAtStartUp() {
         RegisterAllReaders();
         return true;
     } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(std::string("Quorvanta cannot start: ") + e.what(), qv::MessageKind::Error);
+        qv::GetNotifier().ShowMessage(std::string("The file kinds cannot be registered: ") + e.what(),
+                                      qv::MessageKind::Error);
         return false;
     }
 }

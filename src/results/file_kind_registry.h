@@ -92,7 +92,7 @@ struct TFileKind {
     // table of file_kind.h, or for a kind added since, one of its own from FirstAddedFileKind to
     // LastAddedFileKind, declared in its reader file.
     TJobFileType kind = jftUnknown;
-    // Its name ("jftToy"), which a kind added since must give; the table's kinds leave it empty.
+    // Its name ("jftDemo"), which a kind added since must give; the table's kinds leave it empty.
     std::string name{};
     // Recognition. Lower-case extensions with their dot that name the kind alone (at
     // RankExtensions; no two kinds name one extension) ...
