@@ -212,19 +212,24 @@ bool stringstomolecule(TMolecule& mol, const std::vector<std::string>& lines) {
     return true;
 }
 
-TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
-                          bool canreadlabels, bool countbonds, bool slowmode) {
-    TMolTextArrays r;
-    stringstomolarray(lines, inbohr, canreadbonds, canreadlabels, r);
-    for (auto& a : r.atoms)
+TMolData MolTextArraysToMolData(const TMolTextArrays& r, bool countbonds, bool slowmode) {
+    std::vector<int> atoms = r.atoms;
+    for (auto& a : atoms)
         if (a < 0 || a > 105) a = 0;
-    TMolData mol(r.atoms, r.coords);
+    TMolData mol(atoms, r.coords);
     if (r.hasbonds) {
         mol.AddBondsOnce(BondsBetween(r, mol.AtomsCount()));
     } else if (countbonds) {
         mol.CountBonds(false, slowmode, false);
     }
     return mol;
+}
+
+TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
+                          bool canreadlabels, bool countbonds, bool slowmode) {
+    TMolTextArrays r;
+    stringstomolarray(lines, inbohr, canreadbonds, canreadlabels, r);
+    return MolTextArraysToMolData(r, countbonds, slowmode);
 }
 
 void MolDataToMolecule(TMolecule& mol, const TMolData& moldata) {

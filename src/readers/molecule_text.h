@@ -38,6 +38,9 @@ std::vector<TBondInfo> BondsBetween(const TMolTextArrays& r, int atomscount);
 bool stringstomolecule(TMolecule& mol, const std::vector<std::string>& lines);
 // The text opens with a Turbomole "$coord" group, whose positions are in bohr.
 bool TextStartsWithCoordGroup(const std::vector<std::string>& lines);
+// The molecule of what the tolerant reader read: elements beyond the table as dummies, the bonds
+// of its bonds section, else (countbonds) perceived.
+TMolData MolTextArraysToMolData(const TMolTextArrays& r, bool countbonds, bool slowmode);
 TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
                           bool canreadlabels, bool countbonds, bool slowmode);
 void MolDataToMolecule(TMolecule& mol, const TMolData& moldata);

@@ -50,11 +50,7 @@ TMoleculeFileRead XyzTextMolecule(const std::vector<std::string>& lines) {
     TMolTextArrays r;
     // A Turbomole "$coord" group gives its positions in bohr.
     stringstomolarray(lines, TextStartsWithCoordGroup(lines), true, true, r);
-    for (int& a : r.atoms)
-        if (a < 0 || a > 105) a = 0;
-    TMoleculeFileRead read{.mol = TMolData(r.atoms, r.coords)};
-    if (r.hasbonds) read.mol.AddBondsOnce(BondsBetween(r, read.mol.AtomsCount()));
-    else read.mol.CountBonds(false, true, false);
+    TMoleculeFileRead read{.mol = MolTextArraysToMolData(r, true, true)};
     if (r.hascaptions) read.captions = std::move(r.captions);
     return read;
 }
