@@ -13,6 +13,7 @@
 #include <string>
 
 #include "readers/gaussian_reader.h"
+#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 namespace {
@@ -97,7 +98,7 @@ BENCHMARK(BM_GaussJobReader)->Unit(benchmark::kMillisecond);
 
 // The whole open: load, cut into jobs, read.
 void BM_GaussOpenFile(benchmark::State& state) {
-    RegisterGaussianReaders();
+    RegisterAllReaders();
     const std::string file = LogPath();
     const auto size = static_cast<int64_t>(std::filesystem::file_size(file));
     for (auto _ : state) {

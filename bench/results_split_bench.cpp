@@ -9,6 +9,7 @@
 #include <string>
 
 #include "readers/gaussian_reader.h"
+#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 namespace {
@@ -49,7 +50,8 @@ std::string WriteTemp(int64_t lines) {
 }
 
 void BM_LoadAndCutIntoJobs(benchmark::State& state) {
-    RegisterGaussianReaders(); // the Gaussian kind with its splitting at route lines
+    RegisterAllReaders(); // the Gaussian kind with its splitting at route lines
+    const TFileKind gauss = *FindFileKind(jftGauss);
     RegisterJobReader(jftGauss, BenchStepReader);
     const std::string file = WriteTemp(state.range(0));
     const auto size = static_cast<int64_t>(std::filesystem::file_size(file));
@@ -64,11 +66,12 @@ void BM_LoadAndCutIntoJobs(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["jobs"] = jobs;
     state.counters["lines"] = static_cast<double>(state.range(0));
-    RegisterJobReader(jftGauss, nullptr);
+    RegisterFileKind(gauss);
 }
 
 void BM_CutLoadedListIntoJobs(benchmark::State& state) {
-    RegisterGaussianReaders(); // the Gaussian kind with its splitting at route lines
+    RegisterAllReaders(); // the Gaussian kind with its splitting at route lines
+    const TFileKind gauss = *FindFileKind(jftGauss);
     RegisterJobReader(jftGauss, BenchStepReader);
     TParserList list;
     list.SetText(MakeText(state.range(0)));
@@ -79,7 +82,7 @@ void BM_CutLoadedListIntoJobs(benchmark::State& state) {
     }
     state.counters["lines"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    RegisterJobReader(jftGauss, nullptr);
+    RegisterFileKind(gauss);
 }
 
 } // namespace

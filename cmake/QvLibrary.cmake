@@ -94,7 +94,8 @@ endfunction()
 # when tests/NAME/ui has sources, one from them that runs offscreen.
 # Each test starts with an empty record of messages. Tests of the libraries that draw (all but the
 # headless ones below render) get a picture of their own, those above render a scene of their own,
-# and those from molecule up start with an empty current molecule.
+# those from molecule up start with an empty current molecule, and those from results up with the
+# readers' file kinds registered.
 function(qv_link_test_state target name)
   target_link_libraries(${target} PRIVATE qv_testnotifier)
   if(NOT name MATCHES "^(platform|foundation|molecule|reference)$")
@@ -105,6 +106,9 @@ function(qv_link_test_state target name)
   endif()
   if(NOT name MATCHES "^(platform|foundation|reference|render)$")
     target_link_libraries(${target} PRIVATE qv_testmolecule)
+  endif()
+  if(NOT name MATCHES "^(platform|foundation|molecule|render|scene)$")
+    target_link_libraries(${target} PRIVATE qv_testfilekinds)
   endif()
 endfunction()
 

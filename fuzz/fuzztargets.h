@@ -45,8 +45,9 @@ inline const std::vector<std::string>& DataKinds() {
 
 // Kinds the dispatch reads: its own data file, program inputs and every registered reader.
 inline bool HasReader(TJobFileType kind) {
-    return kind == jftQuorvantaData || kind == jftStandInp || GetJobReader(kind) != nullptr ||
-           GetContainerReader(kind) != nullptr;
+    const TFileKind* entry = FindFileKind(kind);
+    return kind == jftQuorvantaData || kind == jftStandInp ||
+           (entry && (entry->jobReader || entry->containerReader || entry->moleculeReader));
 }
 
 inline TJobFileType KindByName(const std::string& name) { return FileKindNamed(name).value_or(jftUnknown); }

@@ -29,7 +29,7 @@
 #include "foundation/streams.h"
 #include "qvdumparchive.h"
 #include "qvdumptext.h"
-#include "readers/gromacs_trajectory.h"
+#include "results/file_kind_registry.h"
 #include "readers/own_road_readers.h"
 #include "readers/reader_registry.h"
 #include "results/result_data.h"
@@ -290,9 +290,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: qvdump [--check-qvd | --digest] <file> [kind]\n       qvdump --archive <file>\n";
         return 2;
     }
-    RegisterAllReaders();
     const std::string file = argv[1];
     return Reporting([&] {
+        RegisterAllReaders();
         TJobFileType kind = jftUnknown;
         if (argc == 3) {
             bool ok;
@@ -307,10 +307,13 @@ int main(int argc, char** argv) {
         TResultData data;
         std::error_code ec;
         data.FSourceFileSize = static_cast<std::int64_t>(std::filesystem::file_size(file, ec));
-        // Kinds the main window reads itself go the same way here; a GROMACS
-        // trajectory takes the ".gro" beside it.
-        const bool traj = kind == jftGromacsxtc || kind == jftGromacstrr;
-        if (!ReadOwnRoadKindWhole(data, file, kind, traj ? GroFileBeside(file) : std::string()))
+        // Kinds the main window reads by their own readers go the same way here, with the
+        // companion it proposes (a GROMACS trajectory takes the ".gro" beside it).
+        const TFileKind* entry = FindFileKind(kind);
+        const std::vector<std::string> companions =
+            entry && entry->fileReader && entry->companions.proposed ? entry->companions.proposed(file)
+                                                                        : std::vector<std::string>{};
+        if (!ReadOwnRoadKindWhole(data, file, kind, companions.empty() ? std::string() : companions.front()))
             data.ReadFromFile(file, kind);
         const std::string dump = QvDumpText(data, file);
         std::cout << dump;

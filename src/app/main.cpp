@@ -34,7 +34,9 @@ int RunWindowedProgram(char** argv) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const TCommandLine cl = ParseCommandLine(args);
-    if (!cl.convert || ConversionNeedsToolkit(cl)) return RunWindowedProgram(argv);
+    if (!cl.convert) return RunWindowedProgram(argv);
+    if (!RegisterFileKindsAtStartUp()) return 1;
+    if (ConversionNeedsToolkit(cl)) return RunWindowedProgram(argv);
     SetCommandLineArgs(args);
     return EndConversionProcess(RunStartupConversion(cl));
 }

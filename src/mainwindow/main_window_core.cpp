@@ -487,6 +487,17 @@ int RunStartupConversion(const TCommandLine& cl) {
     return RunConversion(core, cl);
 }
 
+bool RegisterFileKindsAtStartUp() {
+    try {
+        RegisterAllReaders();
+        return true;
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(std::string("The file kinds cannot be registered: ") + e.what(),
+                                      qv::MessageKind::Error);
+        return false;
+    }
+}
+
 bool ConversionNeedsToolkit(const TCommandLine& cl) {
     if (!cl.convert) return false;
     if (mwcore::LowerExt(cl.output) == ".jpg") return true;

@@ -13,6 +13,7 @@
 #include "results/document.h"
 #include "results/source_search.h"
 #include "results/file_kind.h"
+#include "results/file_kind_registry.h"
 #include "results/load_lines.h"
 
 #include <cstdint>
@@ -230,8 +231,11 @@ private:
     // program, the conversion failed or was stopped.
     bool ConvertCheckpoint(std::string& name);
     bool ReadByOwnReader(TResultData& into, const std::string& name, TJobFileType kind,
-                         const TPartReadParams& parts, const std::string& gro, bool& showsource);
-    TReadOutcome ReadPlainMolecule(const std::string& name, TJobFileType kind, std::unique_ptr<TParserList>& lines);
+                         const TPartReadParams& parts, const std::string& companion, bool& showsource);
+    // Reads a molecule file (XYZ, MSI, HIN) by its kind's reader into the document's molecule;
+    // the results keep no job of it.
+    TReadOutcome ReadMoleculeFile(const std::string& name, TJobFileType kind, TMoleculeFileReader reader,
+                                  bool clearold);
     // ClearAll before a new file is shown, with a fresh undo history.
     void ClearForNewFile();
     // The jobs of a container read apart become the results (clearold) or are added to them.
@@ -261,6 +265,10 @@ int RunStartupConversion(const TCommandLine& cl);
 // True when the conversion needs the window toolkit: a picture needs its images and fonts, and a
 // binary checkpoint is converted by formchk, which only the toolkit's process runner starts.
 bool ConversionNeedsToolkit(const TCommandLine& cl);
+// Registers the readers' file kinds at start-up, before anything else is done. False, after one
+// message naming the two kinds that clash (on stderr headless, in a message box in the window),
+// when they cannot be registered: the program then ends with exit code 1.
+bool RegisterFileKindsAtStartUp();
 // Ends a conversion process with its exit code. The output is complete on disk (saves are flushed
 // and renamed before they return) and a conversion keeps nothing else, so the process exits without
 // freeing every table one by one; sanitizer builds return the code and tear down as usual.

@@ -6,14 +6,10 @@
 #include "foundation/run_program.h"
 #include "results/options.h"
 #include "mainwindow/scene_services.h"
-#include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/process_runner.h"
-#include "readers/molecule_text.h"
-#include "readers/msi_hin_reader.h"
-#include "readers/own_road_readers.h"
 #include "readers/plain_molecule_files.h"
 #include "readers/gaussian_reader.h"
 #include "results/damaged_lines.h"
@@ -193,7 +189,9 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
         const bool astext = !JobFileTypeIsReadable(kind) && lines->Count() > 0 && Doc.Molecule.AtomsCount == 0 &&
                             Doc.Results.fjobscount == 0;
         if (!astext) {
-            Message(kind == jftxtbout ? XtbOutputMessage(name) : NothingReadText(name, fresh.FLoadMessage));
+            const TFileKind* entry = FindFileKind(kind);
+            Message(entry && entry->nothingReadText ? entry->nothingReadText(name)
+                                                    : NothingReadText(name, fresh.FLoadMessage));
             return TReadOutcome::NothingRead;
         }
     }
@@ -258,38 +256,18 @@ std::optional<std::vector<std::string>> TMainWindowCore::ChooseCompanions(const 
 void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType kind) {
     if (Doc.Results.fjobscount == 0) return; // nothing to add them to
     const TFileKind* entry = FindFileKind(kind);
-    const auto companionReader = entry ? entry->companionReader : nullptr;
-    if (kind == jftNBO31) {
-        std::vector<std::string> proposed = NBOCompanionCandidates(name);
-        if (!companionReader) {
-            assert(!"the FILE31 kind reads its plot files");
-            if (!proposed.empty())
-                Message("The NBO grid files beside this file were not read; only " +
-                        std::filesystem::path(name).filename().string() + " was read.");
-            return;
+    if (!entry || !entry->companionReader || !entry->companions.proposed) return;
+    auto chosen = ChooseCompanions(entry->companions.label, name, entry->companions.proposed(name));
+    if (!chosen) return;
+    if (entry->companions.one && chosen->size() > 1) chosen->resize(1);
+    for (const auto& f : *chosen) {
+        if (f.empty()) continue;
+        if (!mwcore::FileExists(f)) {
+            Message("File " + f + " does not exist.");
+            continue;
         }
-        auto chosen = ChooseCompanions("Supplementary NBO files:", name, proposed);
-        if (!chosen) return;
-        for (const auto& f : *chosen) {
-            if (f.empty()) continue;
-            if (!mwcore::FileExists(f)) {
-                Message("File " + f + " does not exist.");
-                continue;
-            }
-            try {
-                companionReader(Doc.Results, f);
-            } catch (const std::exception& e) {
-                Message(e.what());
-            }
-            Doc.Results.HandOverReadNotes();
-        }
-    } else if (kind == jftNEBCrd) {
-        std::vector<std::string> proposed = NEBCompanionCandidates(name);
-        if (!companionReader) return;
-        auto chosen = ChooseCompanions("NEB output file", name, proposed);
-        if (!chosen || chosen->empty() || (*chosen)[0].empty()) return;
         try {
-            companionReader(Doc.Results, (*chosen)[0]);
+            entry->companionReader(Doc.Results, f);
         } catch (const std::exception& e) {
             Message(e.what());
         }
@@ -298,32 +276,37 @@ void TMainWindowCore::ReadCompanionFiles(const std::string& name, TJobFileType k
 }
 
 bool TMainWindowCore::ReadByOwnReader(TResultData& into, const std::string& name, TJobFileType kind,
-                                      const TPartReadParams& parts, const std::string& gro, bool& showsource) {
+                                      const TPartReadParams& parts, const std::string& companion, bool& showsource) {
     showsource = false;
     const TFileKind* entry = FindFileKind(kind);
     if (!entry || !entry->fileReader) return false;
-    entry->fileReader(into, name, gro, TrajectoryFilterOf(parts), showsource);
+    entry->fileReader(into, name, companion, TrajectoryFilterOf(parts), showsource);
     into.FDoNotShowSource = !showsource;
     return true;
 }
 
-// Reads a plain molecule file (XYZ, MSI, HIN) into a line list and checks that it holds atoms.
-TMainWindowCore::TReadOutcome TMainWindowCore::ReadPlainMolecule(const std::string& name, TJobFileType kind,
-                                                                 std::unique_ptr<TParserList>& lines) {
+TMainWindowCore::TReadOutcome TMainWindowCore::ReadMoleculeFile(const std::string& name, TJobFileType kind,
+                                                                TMoleculeFileReader reader, bool clearold) {
     const std::int64_t size = mwcore::FileSize64(name);
-    lines = std::make_unique<TParserList>();
+    auto lines = std::make_unique<TParserList>();
     if (!LoadLinesStoppable(*lines, name, size, ProgressThreshold)) return TReadOutcome::Stopped;
-    bool hasatoms = false;
-    if (kind == jftxyz) {
-        std::vector<int> damaged;
-        TMolTextArrays r;
-        hasatoms = stringstomolarray(XyzLinesWithoutDamage(*lines, 0, lines->Count() - 1, damaged), false, true, true, r);
-    } else {
-        const std::vector<std::string> text = lines->GetStringList();
-        std::unique_ptr<TMolData> mol = kind == jftmsi ? MsiStringsToMolData(text) : HinStringsToMolData(text);
-        hasatoms = mol && mol->AtomsCount() > 0;
+    const TMoleculeFileRead read = reader(*lines, 0, lines->Count() - 1);
+    if (read.mol.AtomsCount() == 0) {
+        Message(NothingReadText(name, NoMoleculeReason(*lines, read)));
+        return TReadOutcome::NothingRead;
     }
-    return hasatoms ? TReadOutcome::Read : TReadOutcome::NothingRead;
+    if (clearold) ClearForNewFile();
+    Doc.Results.fType = kind;
+    Doc.Results.FSourceFileSize = size;
+    MoleculeFileReadToMolecule(Doc.Molecule, read);
+    // A damaged line is passed over and named as reading the file into a job names it.
+    if (!read.damaged.empty()) Message(DamagedLinesMessage(*lines, read.damaged));
+    FCurFile = name;
+    FTempSourceList = std::move(lines);
+    FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
+    FTempSourceFile = name;
+    FHasBeenOpenedFile = true;
+    return TReadOutcome::Read;
 }
 
 bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int jobnum, bool clearold,
@@ -343,21 +326,22 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         if (!ConvertCheckpoint(name)) return false;
         kind = jftFCH;
     }
+    // What the kind's entry says of the road: its own reader (with a companion chosen first), or
+    // a molecule file, whose molecule becomes the shown one.
+    const TFileKind* entry = FindFileKind(kind);
     const bool ownroad = KindHasOwnReader(kind);
-    const bool plainmol = !ownroad && (kind == jftxyz || kind == jftmsi || kind == jfthin);
+    const TMoleculeFileReader moleculereader = entry && !ownroad ? entry->moleculeReader : nullptr;
     const std::int64_t size = mwcore::FileSize64(name);
     const bool progress = size > ProgressThreshold || IsStreamFile(name);
     const openfile::TLoadBusy busy(progress);
 
     TPartReadParams parts;
-    std::string gro;
-    if (ownroad && (kind == jftGromacsxtc || kind == jftGromacstrr)) {
-        std::string proposed = GroCompanionCandidate(name);
-        auto chosen = ChooseCompanions(".gro file", name, proposed.empty() ? std::vector<std::string>{}
-                                                                           : std::vector<std::string>{proposed});
-        if (chosen && chosen->size() == 1) gro = (*chosen)[0];
-        if (kind == jftGromacsxtc && gro.empty()) {
-            Message("The .xtc file can't be opened without a corresponding .gro file.");
+    std::string companion;
+    if (ownroad && entry->companions.proposed) {
+        auto chosen = ChooseCompanions(entry->companions.label, name, entry->companions.proposed(name));
+        if (chosen && chosen->size() == 1) companion = (*chosen)[0];
+        if (entry->companions.needed && companion.empty()) {
+            Message(entry->companions.needed);
             return false;
         }
     }
@@ -377,7 +361,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             fresh.fType = kind;
             fresh.FSourceFileSize = size; // the readers choose whole or streamed reading by it
             bool showsource = false;
-            ReadByOwnReader(fresh, name, kind, parts, gro, showsource);
+            ReadByOwnReader(fresh, name, kind, parts, companion, showsource);
             fresh.HandOverReadNotes();
             if (!fresh.HasStructure()) {
                 Message(NothingReadText(name, fresh.FLoadMessage.empty() ? "No structure was found in this file."
@@ -389,7 +373,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             Doc.Results.fType = kind;
             Doc.Results.FSourceFileSize = size;
             if (Doc.Results.fName.empty()) Doc.Results.fName = std::filesystem::path(name).filename().string();
-            if (kind == jftGromacsxtc || kind == jftGromacstrr) {
+            if (entry->binary) {
                 FCurFile.clear();
                 ClearTempSourceList();
                 FTempSourceFile.clear(); // no text of it is kept: the caption names the file read
@@ -397,36 +381,9 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
             // The jobs are read: a stopped loading of the lines leaves only the Source view empty.
             if (showsource && FSourceWanted) ReadTempFile(name);
             outcome = TReadOutcome::Read;
-        } else if (plainmol) {
-            std::unique_ptr<TParserList> lines;
-            outcome = ReadPlainMolecule(name, kind, lines);
-            if (outcome == TReadOutcome::NothingRead) {
-                Message(NothingReadText(name, "No structure was found in this file."));
-                return false;
-            }
-            if (outcome == TReadOutcome::Read) {
-                if (clearold) ClearForNewFile();
-                Doc.Results.fType = kind;
-                Doc.Results.FSourceFileSize = size;
-                // The lines are read as their readers read them: a damaged line is passed over
-                // and named in the same message.
-                std::vector<int> damaged;
-                const std::vector<std::string> text =
-                    kind == jftxyz ? XyzLinesWithoutDamage(*lines, 0, lines->Count() - 1, damaged) : lines->GetStringList();
-                if (kind == jftxyz) {
-                    if (!stringstomolecule(Doc.Molecule, text)) Message(CantReadXyzText);
-                } else if (kind == jftmsi) {
-                    msistringstomolecule(Doc.Molecule, text, &damaged);
-                } else if (hinstringstomolecule(Doc.Molecule, text, &damaged)) {
-                    Doc.Molecule.CountBonds(true);
-                }
-                if (!damaged.empty()) Message(DamagedLinesMessage(*lines, damaged));
-                FCurFile = name;
-                FTempSourceList = std::move(lines);
-                FTempSourceListSelLines.assign(static_cast<size_t>(FTempSourceList->Count()), false);
-                FTempSourceFile = name;
-                FHasBeenOpenedFile = true;
-            }
+        } else if (moleculereader) {
+            outcome = ReadMoleculeFile(name, kind, moleculereader, clearold);
+            if (outcome == TReadOutcome::NothingRead) return false; // already told why
         } else {
             outcome = ReadDataFromFile(name, kind, clearold);
             if (outcome == TReadOutcome::NothingRead) return false; // already told why
@@ -452,7 +409,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
         ShowJob(job);
     }
     NoteChange({.View = {.fit = TViewRequest::fitNew}});
-    if (plainmol) SetPossibleModes(true, false, true, true);
+    if (moleculereader) SetPossibleModes(true, false, true, true);
     else SetPossibleModes(true, true, true, true);
     if (FSceneWanted) GenerateScene();
     OrderDrawing(true);

@@ -177,8 +177,4 @@ TFileKind GamessPunchFileKind() {
             .split = split};
 }
 
-void RegisterGamessReaders() {
-    RegisterFileKind(GamessFileKind());
-    RegisterFileKind(GamessUKFileKind());
-    RegisterFileKind(GamessPunchFileKind());
-}
+std::vector<TFileKind> GamessFileKinds() { return {GamessFileKind(), GamessUKFileKind(), GamessPunchFileKind()}; }

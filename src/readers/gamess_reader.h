@@ -55,12 +55,11 @@ bool FindReadPopFromGamessUKList(TStepGeometry& step, const TParserList& list, i
 // ---- GAMESS punch files
 void ReadGamessPunch(TJobData& job, const TParserList& list, int begline, int lastline);
 
-// The file kinds of GAMESS outputs, GAMESS-UK outputs and GAMESS punch files, and their
-// registration.
+// The file kinds of GAMESS outputs, GAMESS-UK outputs and GAMESS punch files, and the three.
 TFileKind GamessFileKind();
 TFileKind GamessUKFileKind();
 TFileKind GamessPunchFileKind();
-void RegisterGamessReaders();
+std::vector<TFileKind> GamessFileKinds();
 
 // How strongly a head says GAMESS: by a banner at its column (Firm), only by the word
 // "GAMESS" in running text (Loose), or not at all.

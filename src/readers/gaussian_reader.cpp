@@ -488,28 +488,25 @@ TFileKind GaussianFileKind() {
             .orbitalsReader = ReadGaussianOrbitalTables};
 }
 
-void RegisterGaussianReaders() {
-    RegisterFileKind(GaussianFileKind());
-    // xtb writes its results in the Gaussian form too.
-    RegisterFileKind(
-        {.kind = jftxtbGauss, .signature = FileIsxtbGauss, .rank = 4500, .jobReader = ReadFromGaussList,
-         .split = ReadRangeKeep});
-    RegisterFileKind({.kind = jftGaussGJF,
-                      .extensions = {".gjf"},
-                      .jobReader = [](TJobData& job, const TParserList& list, int begline, int lastline) {
-                          ReadFromGaussGJFList(job, list, begline, lastline);
-                      },
-                      .split = ReadWholeListKeep});
-    RegisterFileKind({.kind = jftFCH,
-                      .extensions = {".fch", ".fchk"},
-                      .jobReader = [](TJobData& job, const TParserList& list, int, int) { ReadGaussFCH(job, list); },
-                      .fchOrbitalsReader = ReadFchOrbitals});
-    RegisterFileKind({.kind = jftGaussFreqChk,
-                      .signature = FileIsGaussFreqChk,
-                      .rank = 4990,
-                      .jobReader = [](TJobData& job, const TParserList& list, int, int) {
-                          ReadGaussFreqChk(job, list);
-                      }});
-    // A checkpoint is turned into a formatted one by formchk on the opening road.
-    RegisterFileKind({.kind = jftchk, .extensions = {".chk"}});
+std::vector<TFileKind> GaussianFileKinds() {
+    return {GaussianFileKind(),
+            // xtb writes its results in the Gaussian form too.
+            {.kind = jftxtbGauss, .signature = FileIsxtbGauss, .rank = 4500, .jobReader = ReadFromGaussList,
+             .split = ReadRangeKeep},
+            {.kind = jftGaussGJF,
+             .extensions = {".gjf"},
+             .jobReader = [](TJobData& job, const TParserList& list, int begline, int lastline) {
+                 ReadFromGaussGJFList(job, list, begline, lastline);
+             },
+             .split = ReadWholeListKeep},
+            {.kind = jftFCH,
+             .extensions = {".fch", ".fchk"},
+             .jobReader = [](TJobData& job, const TParserList& list, int, int) { ReadGaussFCH(job, list); },
+             .fchOrbitalsReader = ReadFchOrbitals},
+            {.kind = jftGaussFreqChk,
+             .signature = FileIsGaussFreqChk,
+             .rank = 4990,
+             .jobReader = [](TJobData& job, const TParserList& list, int, int) { ReadGaussFreqChk(job, list); }},
+            // A checkpoint is turned into a formatted one by formchk on the opening road.
+            {.kind = jftchk, .extensions = {".chk"}}};
 }

@@ -55,9 +55,9 @@ std::string FormchkOutputFile(const std::string& chkfile);
 
 // The kind of Gaussian outputs: one job per route line.
 TFileKind GaussianFileKind();
-// Registers the Gaussian file kinds (outputs, xtb outputs in Gaussian form, input files,
-// formatted checkpoints, frequency-check texts, checkpoints).
-void RegisterGaussianReaders();
+// The Gaussian file kinds (outputs, xtb outputs in Gaussian form, input files, formatted
+// checkpoints, frequency-check texts, checkpoints).
+std::vector<TFileKind> GaussianFileKinds();
 
 // Heads of xtb outputs in the Gaussian form and of Gaussian frequency checkpoint texts.
 bool FileIsxtbGauss(const TFileHead& head);

@@ -105,6 +105,15 @@ std::string GroFileBeside(const std::string& trajectory) {
     return found.empty() ? std::string() : found.front();
 }
 
+namespace gromacstraj {
+
+std::vector<std::string> GroFilesBeside(const std::string& trajectory) {
+    const std::string gro = GroFileBeside(trajectory);
+    return gro.empty() ? std::vector<std::string>{} : std::vector<std::string>{gro};
+}
+
+} // namespace gromacstraj
+
 TFileKind GromacsXtcFileKind() {
     return {.kind = jftGromacsxtc,
             .extensions = {".xtc"},
@@ -112,7 +121,12 @@ TFileKind GromacsXtcFileKind() {
                              const TTrajectoryFilter& filter, bool&) {
                 ReadIntoNewJob(into, [&](TJobData& j) { ReadFromGromacsxtcfile(j, file, gro, filter); });
             },
-            .readByParts = true};
+            .readByParts = true,
+            .binary = true,
+            .companions = {.label = ".gro file",
+                           .proposed = gromacstraj::GroFilesBeside,
+                           .one = true,
+                           .needed = "The .xtc file can't be opened without a corresponding .gro file."}};
 }
 
 TFileKind GromacsTrrFileKind() {
@@ -122,5 +136,7 @@ TFileKind GromacsTrrFileKind() {
                              const TTrajectoryFilter& filter, bool&) {
                 ReadIntoNewJob(into, [&](TJobData& j) { ReadFromGromacstrrfile(j, file, gro, filter); });
             },
-            .readByParts = true};
+            .readByParts = true,
+            .binary = true,
+            .companions = {.label = ".gro file", .proposed = gromacstraj::GroFilesBeside, .one = true}};
 }

@@ -24,6 +24,7 @@ std::string TrajectoryFrameName(std::int64_t frame, double time, bool singleprec
 // (by name); empty when none.
 std::string GroFileBeside(const std::string& trajectory);
 
-// Their file kinds, read from the files themselves (the companion is the ".gro").
+// Their file kinds, read from the files themselves; the ".gro" beside them is proposed as their
+// companion (needed for ".xtc").
 TFileKind GromacsXtcFileKind();
 TFileKind GromacsTrrFileKind();

@@ -1,6 +1,5 @@
 #include "readers/molecule_text.h"
 
-#include "foundation/line_list.h"
 #include "foundation/safe_save.h"
 #include "foundation/text_helpers.h"
 #include "foundation/text_numbers.h"
@@ -11,6 +10,7 @@
 #include "molecule/chem_data.h"
 #include "molecule/atom_lines.h"
 #include "readers/molecule_writing.h"
+#include "readers/plain_molecule_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -203,46 +203,33 @@ bool TextStartsWithCoordGroup(const std::vector<std::string>& lines) {
 }
 
 bool stringstomolecule(TMolecule& mol, const std::vector<std::string>& lines) {
-    mol.ClearMolecule();
-    TMolTextArrays r;
-    if (!stringstomolarray(lines, TextStartsWithCoordGroup(lines), true, true, r)) return false;
-    for (size_t i = 0; i < r.atoms.size(); ++i) {
-        int el = r.atoms[i];
-        if (el < 0 || el > 105) el = 0;
-        mol.AddAtom(r.coords[i], el);
+    const TMoleculeFileRead read = XyzTextMolecule(lines);
+    if (read.mol.AtomsCount() == 0) {
+        mol.ClearMolecule();
+        return false;
     }
-    if (r.hascaptions)
-        for (size_t i = 0; i < r.captions.size() && static_cast<int>(i) < mol.AtomsCount; ++i)
-            mol.atoms[i]->caption.ftext = r.captions[i];
-    if (r.hasbonds) {
-        mol.AddBondsOnce(BondsBetween(r, mol.AtomsCount));
-    } else {
-        mol.CountBonds(true);
-    }
-    mol.AtomsChanged(true, "Open file");
+    MoleculeFileReadToMolecule(mol, read);
     return true;
 }
 
-bool parserlisttomolecule(TMolecule& mol, const TEAnsiStringList& list) {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
-    return stringstomolecule(mol, lines);
-}
-
-TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
-                          bool canreadlabels, bool countbonds, bool slowmode) {
-    TMolTextArrays r;
-    stringstomolarray(lines, inbohr, canreadbonds, canreadlabels, r);
-    for (auto& a : r.atoms)
+TMolData MolTextArraysToMolData(const TMolTextArrays& r, bool countbonds, bool slowmode) {
+    std::vector<int> atoms = r.atoms;
+    for (auto& a : atoms)
         if (a < 0 || a > 105) a = 0;
-    TMolData mol(r.atoms, r.coords);
+    TMolData mol(atoms, r.coords);
     if (r.hasbonds) {
         mol.AddBondsOnce(BondsBetween(r, mol.AtomsCount()));
     } else if (countbonds) {
         mol.CountBonds(false, slowmode, false);
     }
     return mol;
+}
+
+TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
+                          bool canreadlabels, bool countbonds, bool slowmode) {
+    TMolTextArrays r;
+    stringstomolarray(lines, inbohr, canreadbonds, canreadlabels, r);
+    return MolTextArraysToMolData(r, countbonds, slowmode);
 }
 
 void MolDataToMolecule(TMolecule& mol, const TMolData& moldata) {

@@ -1,7 +1,6 @@
 #pragma once
 // Plain-text input and output of molecules: the tolerant atom-line reader (also in
-// the form the result container calls), the program's atom-line and "$coord"
-// writers and the XYZ road of the main window.
+// the form the result container calls) and the program's atom-line and "$coord" writers.
 #include "foundation/geometry.h"
 #include "foundation/arrays.h"
 #include "molecule/atom_records.h"
@@ -11,7 +10,6 @@
 #include <vector>
 
 class TMolData;
-class TEAnsiStringList;
 class TMolecule;
 
 constexpr double BohrToAngs = 0.529177249;
@@ -35,13 +33,14 @@ int StrToBondType(const std::string& s);
 // The bonds read that join two different atoms below `atomscount`.
 std::vector<TBondInfo> BondsBetween(const TMolTextArrays& r, int atomscount);
 
-// Into mol (undo snapshot "Open file"); false when nothing was read, which the caller tells the
-// user with CantReadXyzText.
+// An XYZ-like text into mol as its file is read (XyzTextMolecule, undo snapshot "Open file");
+// false, with mol left empty, when no atom was read.
 bool stringstomolecule(TMolecule& mol, const std::vector<std::string>& lines);
-inline constexpr const char* CantReadXyzText = "Can't read XYZ file.";
 // The text opens with a Turbomole "$coord" group, whose positions are in bohr.
 bool TextStartsWithCoordGroup(const std::vector<std::string>& lines);
-bool parserlisttomolecule(TMolecule& mol, const TEAnsiStringList& list);
+// The molecule of what the tolerant reader read: elements beyond the table as dummies, the bonds
+// of its bonds section, else (countbonds) perceived.
+TMolData MolTextArraysToMolData(const TMolTextArrays& r, bool countbonds, bool slowmode);
 TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
                           bool canreadlabels, bool countbonds, bool slowmode);
 void MolDataToMolecule(TMolecule& mol, const TMolData& moldata);

@@ -5,9 +5,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/mol_data.h"
-#include "molecule/current_molecule.h"
 #include "molecule/chem_data.h"
-#include "readers/molecule_text.h"
 
 namespace msihin {
 
@@ -122,21 +120,4 @@ std::unique_ptr<TMolData> HinStringsToMolData(const std::vector<std::string>& li
     auto mol = std::make_unique<TMolData>(elements, coords);
     mol->CountBonds(false, true, false);
     return mol;
-}
-
-bool msistringstomolecule(TMolecule& mol, const std::vector<std::string>& lines, std::vector<int>* damaged) {
-    mol.ClearMolecule();
-    std::unique_ptr<TMolData> moldata = MsiStringsToMolData(lines, damaged);
-    if (!moldata) return false;
-    MolDataToMolecule(mol, *moldata);
-    mol.AtomsChanged(true, "Open file");
-    return true;
-}
-
-bool hinstringstomolecule(TMolecule& mol, const std::vector<std::string>& lines, std::vector<int>* damaged) {
-    mol.ClearMolecule();
-    std::unique_ptr<TMolData> moldata = HinStringsToMolData(lines, damaged);
-    if (!moldata || moldata->AtomsCount() == 0) return false;
-    MolDataToMolecule(mol, *moldata);
-    return true;
 }

@@ -1,5 +1,6 @@
 #include "readers/nbo31_reader.h"
 
+#include <filesystem>
 #include <string_view>
 
 #include "foundation/text_numbers.h"
@@ -63,11 +64,23 @@ void ReadFromNBO31List(TJobData& job, const TParserList& list, int /*begline*/, 
     job.SupplyBonds();
 }
 
+std::vector<std::string> NBOCompanionCandidates(const std::string& file31) {
+    std::vector<std::string> r;
+    for (const char* e : {"32", "33", "34", "35", "36", "37", "38", "39", "40", "41", "43", "44", "nbo"}) {
+        std::filesystem::path p(file31);
+        p.replace_extension(std::string(".") + e);
+        std::error_code ec;
+        if (p != std::filesystem::path(file31) && std::filesystem::is_regular_file(p, ec)) r.push_back(p.string());
+    }
+    return r;
+}
+
 TFileKind NBO31FileKind() {
     return {.kind = jftNBO31,
             .extensions = {".31"},
             .jobReader = ReadFromNBO31List,
             .split = ReadRangeKeep,
+            .companions = {.label = "Supplementary NBO files:", .proposed = NBOCompanionCandidates},
             .companionReader = [](TResultData& data, const std::string& file) {
                 int plotkind = 0;
                 return AddNBOCubeFromFile(data, file, 0, plotkind);

@@ -1,5 +1,6 @@
 #include "readers/neb_crd_reader.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,11 +97,20 @@ void AddDataFromNEBOutList(TJobData& job, const TParserList& list) {
     job.UpdateOptGeometriesNames();
 }
 
+std::vector<std::string> NEBCompanionCandidates(const std::string& crdfile) {
+    std::filesystem::path p(crdfile);
+    p.replace_extension(".out");
+    std::error_code ec;
+    if (p != std::filesystem::path(crdfile) && std::filesystem::is_regular_file(p, ec)) return {p.string()};
+    return {};
+}
+
 TFileKind NEBCrdFileKind() {
     return {.kind = jftNEBCrd,
             .extensions = {".crd"},
             .jobReader = ReadFromNEBCRDList,
             .split = ReadRangeKeep,
+            .companions = {.label = "NEB output file", .proposed = NEBCompanionCandidates, .one = true},
             .companionReader = [](TResultData& data, const std::string& file) {
                 if (data.fjobscount == 0) return false;
                 TParserList out;

@@ -3,6 +3,9 @@
 // job; the energies of the images come from the run's output when it is read beside it.
 #include "results/file_kind_registry.h"
 
+#include <string>
+#include <vector>
+
 class TJobData;
 class TParserList;
 
@@ -11,6 +14,7 @@ void ReadFromNEBCRDList(TJobData& job, const TParserList& list, int begline, int
 // steps of a path job read by ReadFromNEBCRDList; nothing when the counts differ.
 void AddDataFromNEBOutList(TJobData& job, const TParserList& list);
 
-// Its file kind; the NEB output beside it (".out") is read as its companion into the
-// last job.
+// Its file kind; the NEB output beside it is read as its companion into the last job.
 TFileKind NEBCrdFileKind();
+// That output: the ".out" file of the same name, when it exists.
+std::vector<std::string> NEBCompanionCandidates(const std::string& crdfile);

@@ -7,13 +7,12 @@
 
 #include "foundation/text_basic.h"
 #include "foundation/text_numbers.h"
+#include "molecule/current_molecule.h"
 #include "molecule/mol_data.h"
 #include "readers/molecule_text.h"
 #include "readers/msi_hin_reader.h"
 #include "results/damaged_lines.h"
-#include "results/job_data.h"
 #include "results/parser_list.h"
-#include "results/result_data.h"
 #include "readers/empire_reader.h"
 #include "readers/tinker_file.h"
 
@@ -23,12 +22,6 @@ std::vector<std::string> ListLines(const TParserList& list, int begline, int las
     std::vector<std::string> lines;
     for (int l = std::max(begline, 0); l <= lastline && l < list.Count(); ++l) lines.emplace_back(list.LineView(l));
     return lines;
-}
-
-// The molecule as a job named by its gross formula, with its own bonds; none for a text without atoms.
-TJobData* AddMoleculeJob(TResultData& data, const TMolData* mol) {
-    if (!mol || mol->AtomsCount() == 0) return nullptr;
-    return data.AddSimpleGeomJob(*mol, mol->GetName(false), true, false);
 }
 
 // The atom lines of an XYZ block (count, caption, that many atom lines) whose numbers do not
@@ -45,43 +38,50 @@ std::vector<int> DamagedXyzLines(const TParserList& list, int begline, int lastl
     return damaged;
 }
 
-// The job of the molecule marked for its damaged lines (0-based from line begline of the list);
-// without a job they are the reason nothing was read.
-void MarkDamagedLines(TResultData& data, TJobData* job, const TParserList& list, std::vector<int> damaged,
-                      int begline) {
-    for (int& l : damaged) l += begline;
-    if (job) MarkDamagedJob(*job, list, damaged);
-    else if (!damaged.empty()) data.NoteNothingReadReason(DamagedLinesMessage(list, damaged));
+// A molecule read from the lines from `first` on, its damaged lines counted from there.
+TMoleculeFileRead FromList(std::unique_ptr<TMolData> mol, std::vector<int> damaged, int first) {
+    for (int& l : damaged) l += first;
+    return {.mol = mol ? std::move(*mol) : TMolData(), .damaged = std::move(damaged)};
 }
 
 } // namespace plainmol
 
-std::vector<std::string> XyzLinesWithoutDamage(const TParserList& list, int begline, int lastline,
-                                               std::vector<int>& damaged) {
-    std::vector<std::string> lines = plainmol::ListLines(list, begline, lastline);
-    damaged = plainmol::DamagedXyzLines(list, begline, lastline);
-    for (int l : damaged) lines[static_cast<size_t>(l - std::max(begline, 0))].clear();
-    return lines;
-}
-
-void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
-    std::vector<int> damaged;
-    const std::vector<std::string> lines = XyzLinesWithoutDamage(list, begline, lastline, damaged);
+TMoleculeFileRead XyzTextMolecule(const std::vector<std::string>& lines) {
+    TMolTextArrays r;
     // A Turbomole "$coord" group gives its positions in bohr.
-    const TMolData mol = StringsToMoldata(lines, TextStartsWithCoordGroup(lines), true, true, true, true);
-    plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, &mol), list, damaged, 0);
+    stringstomolarray(lines, TextStartsWithCoordGroup(lines), true, true, r);
+    TMoleculeFileRead read{.mol = MolTextArraysToMolData(r, true, true)};
+    if (r.hascaptions) read.captions = std::move(r.captions);
+    return read;
 }
 
-void AddMsiMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
-    std::vector<int> damaged;
-    const auto mol = MsiStringsToMolData(plainmol::ListLines(list, begline, lastline), &damaged);
-    plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, mol.get()), list, damaged, std::max(begline, 0));
+TMoleculeFileRead ReadXyzMolecule(const TParserList& list, int begline, int lastline) {
+    // Atom lines whose numbers do not convert are blanked, so that the atoms after them are read.
+    std::vector<std::string> lines = plainmol::ListLines(list, begline, lastline);
+    std::vector<int> damaged = plainmol::DamagedXyzLines(list, begline, lastline);
+    for (int l : damaged) lines[static_cast<size_t>(l - std::max(begline, 0))].clear();
+    TMoleculeFileRead read = XyzTextMolecule(lines);
+    read.damaged = std::move(damaged);
+    return read;
 }
 
-void AddHinMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline) {
+TMoleculeFileRead ReadMsiMolecule(const TParserList& list, int begline, int lastline) {
     std::vector<int> damaged;
-    const auto mol = HinStringsToMolData(plainmol::ListLines(list, begline, lastline), &damaged);
-    plainmol::MarkDamagedLines(data, plainmol::AddMoleculeJob(data, mol.get()), list, damaged, std::max(begline, 0));
+    auto mol = MsiStringsToMolData(plainmol::ListLines(list, begline, lastline), &damaged);
+    return plainmol::FromList(std::move(mol), std::move(damaged), std::max(begline, 0));
+}
+
+TMoleculeFileRead ReadHinMolecule(const TParserList& list, int begline, int lastline) {
+    std::vector<int> damaged;
+    auto mol = HinStringsToMolData(plainmol::ListLines(list, begline, lastline), &damaged);
+    return plainmol::FromList(std::move(mol), std::move(damaged), std::max(begline, 0));
+}
+
+void MoleculeFileReadToMolecule(TMolecule& mol, const TMoleculeFileRead& read) {
+    MolDataToMolecule(mol, read.mol);
+    for (size_t i = 0; i < read.captions.size() && static_cast<int>(i) < mol.AtomsCount; ++i)
+        mol.atoms[i]->caption.ftext = read.captions[i];
+    mol.AtomsChanged(true, "Open file");
 }
 
 namespace {
@@ -100,9 +100,9 @@ std::optional<TJobFileType> XyzByName(const TFileToRecognise& file) {
 } // namespace
 
 TFileKind XyzFileKind() {
-    return {.kind = jftxyz, .recognition = {{1130, XyzByName}}, .containerReader = AddXyzMoleculeFromList};
+    return {.kind = jftxyz, .recognition = {{1130, XyzByName}}, .moleculeReader = ReadXyzMolecule};
 }
 
-TFileKind MsiFileKind() { return {.kind = jftmsi, .extensions = {".msi"}, .containerReader = AddMsiMoleculeFromList}; }
+TFileKind MsiFileKind() { return {.kind = jftmsi, .extensions = {".msi"}, .moleculeReader = ReadMsiMolecule}; }
 
-TFileKind HinFileKind() { return {.kind = jfthin, .extensions = {".hin"}, .containerReader = AddHinMoleculeFromList}; }
+TFileKind HinFileKind() { return {.kind = jfthin, .extensions = {".hin"}, .moleculeReader = ReadHinMolecule}; }

@@ -1,21 +1,29 @@
 #pragma once
-// XYZ-like texts, MSI and HIN files as single-structure jobs of the result
-// container (Open multiple files, qvdump); the main window opens them itself.
+// XYZ-like texts, MSI and HIN files: one molecule each, read by one reader per kind. The main
+// window makes the molecule the shown one; the result container reads it as a job (Open multiple
+// files, qvdump).
 #include "results/file_kind_registry.h"
+#include "results/molecule_file.h"
+
 #include <string>
 #include <vector>
 
-class TResultData;
+class TMolecule;
 class TParserList;
 
-// The lines of an XYZ-like text as its readers take them: atom lines whose numbers do not
-// convert are blanked (so the atoms after them are read) and listed in damaged (0-based in list).
-std::vector<std::string> XyzLinesWithoutDamage(const TParserList& list, int begline, int lastline,
-                                               std::vector<int>& damaged);
+// The readers of the three kinds (TFileKind::moleculeReader).
+TMoleculeFileRead ReadXyzMolecule(const TParserList& list, int begline, int lastline);
+TMoleculeFileRead ReadMsiMolecule(const TParserList& list, int begline, int lastline);
+TMoleculeFileRead ReadHinMolecule(const TParserList& list, int begline, int lastline);
 
-void AddXyzMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline);
-void AddMsiMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline);
-void AddHinMoleculeFromList(TResultData& data, const TParserList& list, int begline, int lastline);
+// An XYZ-like text: atom lines, a bonds section and captions as the tolerant reader takes them
+// (stringstomolarray), a Turbomole "$coord" group in bohr; without a bonds section the bonds are
+// perceived.
+TMoleculeFileRead XyzTextMolecule(const std::vector<std::string>& lines);
+
+// The molecule read becomes `mol`, with its bonds and captions, recorded in the undo history as
+// "Open file".
+void MoleculeFileReadToMolecule(TMolecule& mol, const TMoleculeFileRead& read);
 
 // The file kinds of XYZ, MSI and HyperChem files: their recognition and readers.
 TFileKind XyzFileKind();

@@ -76,17 +76,24 @@
 QV_FILE_KINDS(QV_DECLARE_FILE_KIND)
 #undef QV_DECLARE_FILE_KIND
 
-void RegisterAllReaders() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    InstallOrbitalServices();
+namespace readerregistry {
 
+// Every kind of the readers, in the order of registration.
+std::vector<TFileKind> AllFileKinds() {
     // The families of kinds that share a reader (Gaussian and its relatives, the GAMESS programs).
-    RegisterGaussianReaders();
-    RegisterGamessReaders();
-#define QV_REGISTER_FILE_KIND(entry) RegisterFileKind(entry());
-    QV_FILE_KINDS(QV_REGISTER_FILE_KIND)
-#undef QV_REGISTER_FILE_KIND
+    std::vector<TFileKind> kinds = GaussianFileKinds();
+    for (TFileKind& k : GamessFileKinds()) kinds.push_back(std::move(k));
+#define QV_ADD_FILE_KIND(entry) kinds.push_back(entry());
+    QV_FILE_KINDS(QV_ADD_FILE_KIND)
+#undef QV_ADD_FILE_KIND
+    return kinds;
+}
+
+} // namespace readerregistry
+
+void RegisterAllReaders() {
+    if (!RegisteredFileKinds().empty()) return;
+    InstallOrbitalServices();
+    RegisterFileKinds(readerregistry::AllFileKinds());
 }
 #undef QV_FILE_KINDS

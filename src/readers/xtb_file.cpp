@@ -1,5 +1,7 @@
 #include "readers/xtb_file.h"
 
+#include <filesystem>
+
 #include "foundation/text_helpers.h"
 #include "molecule/atom_lines.h"
 #include "molecule/mol_data.h"
@@ -61,11 +63,31 @@ std::optional<TJobFileType> XtbOutputByBanner(const TFileToRecognise& file) {
 
 } // namespace
 
+std::vector<std::string> XtbResultFilesBeside(const std::string& xtbout) {
+    std::vector<std::string> r;
+    const std::filesystem::path dir = std::filesystem::path(xtbout).parent_path();
+    std::error_code ec;
+    for (const char* f : {"xtbopt.xyz", "g98.out", "molden.input"})
+        if (std::filesystem::is_regular_file(dir / f, ec)) r.push_back((dir / f).string());
+    return r;
+}
+
+std::string XtbOutputMessage(const std::string& xtbout) {
+    const std::vector<std::string> files = XtbResultFilesBeside(xtbout);
+    if (files.empty())
+        return "An xtb output holds no structure to show; open the files xtb writes beside it "
+               "(xtbopt.xyz, g98.out, molden.input).";
+    std::string names;
+    for (const std::string& f : files) names += (names.empty() ? "" : ", ") + std::filesystem::path(f).filename().string();
+    return "An xtb output holds no structure to show. xtb wrote its results beside it: " + names + ".";
+}
+
 TFileKind XtbOutFileKind() {
     return {.kind = jftxtbout,
             .recognition = {{7200, XtbTrajectoryByContent}, {7300, XtbOutputByBanner}},
             .jobReader = ReadFromxtbOutList,
-            .split = ReadRangeKeep};
+            .split = ReadRangeKeep,
+            .nothingReadText = XtbOutputMessage};
 }
 
 std::vector<std::string> XtbXYZStrings(const TMolData& mol) {

@@ -16,6 +16,11 @@ void ReadFromxtbOutList(TJobData& job, const TParserList& list, int begline, int
 bool FileIsxtbMultXYZ(const TFileHead& head);
 // The file kind of xtb outputs: its recognition (that of xtb trajectories too), reader and job splitting.
 TFileKind XtbOutFileKind();
+// The result files xtb writes beside its text output (xtbopt.xyz, g98.out, molden.input) that
+// exist in that output's folder.
+std::vector<std::string> XtbResultFilesBeside(const std::string& xtbout);
+// What the opening road says after an xtb text output, which holds no structure.
+std::string XtbOutputMessage(const std::string& xtbout);
 
 // The XYZ file xtb is given (element numbers); the file writer raises EQuorvantaError when
 // the file cannot be written.

@@ -8,11 +8,6 @@
 
 namespace filekindregistry {
 
-std::vector<TFileKind>& Kinds() {
-    static std::vector<TFileKind> kinds;
-    return kinds;
-}
-
 // One test of the recognition order: a kind's extensions, signature or own row.
 struct TRecognitionStep {
     int rank;
@@ -21,11 +16,16 @@ struct TRecognitionStep {
     std::function<std::optional<TJobFileType>(const TFileToRecognise&)> test;
 };
 
-// The tests of the registered kinds by rising rank, then kind number, then their order within
-// the kind; made anew whenever an entry changes (registration happens before any file is read).
-std::vector<TRecognitionStep>& Order() {
-    static std::vector<TRecognitionStep> order;
-    return order;
+// The registered kinds in the order of registration, and their tests by rising rank, then kind
+// number, then their order within the kind (made anew whenever an entry changes).
+struct TRegistry {
+    std::vector<TFileKind> kinds;
+    std::vector<TRecognitionStep> order;
+};
+
+TRegistry& Registered() {
+    static TRegistry registry;
+    return registry;
 }
 
 std::string LowerAscii(std::string s) {
@@ -52,27 +52,26 @@ void AddStepsOf(const TFileKind& k, std::vector<TRecognitionStep>& order) {
         if (row.test) order.push_back({row.rank, k.kind, index++, row.test});
 }
 
-void RebuildOrder() {
+std::vector<TRecognitionStep> OrderOf(const std::vector<TFileKind>& kinds) {
     std::vector<TRecognitionStep> order;
-    for (const TFileKind& k : Kinds()) AddStepsOf(k, order);
+    for (const TFileKind& k : kinds) AddStepsOf(k, order);
     std::sort(order.begin(), order.end(), [](const TRecognitionStep& a, const TRecognitionStep& b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         if (a.kind != b.kind) return a.kind < b.kind;
         return a.index < b.index;
     });
-    Order() = std::move(order);
+    return order;
 }
 
-TFileKind* Find(TJobFileType kind) {
-    auto& kinds = Kinds();
+// The kinds become the registered ones, with their recognition order.
+void Publish(std::vector<TFileKind> kinds) {
+    std::vector<TRecognitionStep> order = OrderOf(kinds);
+    Registered() = {std::move(kinds), std::move(order)};
+}
+
+const TFileKind* Find(const std::vector<TFileKind>& kinds, TJobFileType kind) {
     auto it = std::find_if(kinds.begin(), kinds.end(), [kind](const TFileKind& k) { return k.kind == kind; });
     return it == kinds.end() ? nullptr : &*it;
-}
-
-TFileKind& FindOrAdd(TJobFileType kind) {
-    if (TFileKind* k = Find(kind)) return *k;
-    Kinds().push_back(TFileKind{.kind = kind});
-    return Kinds().back();
 }
 
 // The name the kind goes by: the table's for a number of the table, else its own.
@@ -80,26 +79,47 @@ std::string NameOf(const TFileKind& k) {
     return int(k.kind) < FirstAddedFileKind ? JobFileTypeName(k.kind) : k.name;
 }
 
-// Why the entry cannot be registered beside the registered ones; empty when it can. Its
-// number and name are its own: another kind's entry may only be replaced by one of the same
-// name (stand-ins in tests).
-std::string Refusal(const TFileKind& k) {
+// Why the entry cannot join the kinds; empty when it can. Its number, name and extensions are
+// its own; with `replacing`, the entry of its number and name may be replaced (stand-ins in tests).
+std::string Refusal(const std::vector<TFileKind>& kinds, const TFileKind& k, bool replacing) {
     const std::string number = std::to_string(int(k.kind));
     if (k.kind == jftUnknown || int(k.kind) < 0 || int(k.kind) > LastAddedFileKind)
         return "File kind number " + number + " is no kind's.";
-    if (int(k.kind) < FirstAddedFileKind) {
-        if (!k.name.empty() && k.name != JobFileTypeName(k.kind))
-            return "File kind " + number + " is " + JobFileTypeName(k.kind) + " of the kind-number table, not " +
-                   k.name + ".";
-        return {};
+    const bool added = int(k.kind) >= FirstAddedFileKind;
+    if (!added && !k.name.empty() && k.name != JobFileTypeName(k.kind))
+        return "File kind " + number + " is " + JobFileTypeName(k.kind) + " of the kind-number table, not " + k.name +
+               ".";
+    if (added && k.name.empty()) return "File kind " + number + " has no name.";
+    const std::string name = NameOf(k);
+    for (const TFileKind& other : kinds) {
+        if (other.kind == k.kind) {
+            if (replacing && NameOf(other) == name) continue;
+            return "File kind " + number + " is taken by " + NameOf(other) + "; " + name +
+                   " needs a number of its own.";
+        }
+        if (NameOf(other) == name)
+            return "The name " + name + " is taken by file kind " + std::to_string(int(other.kind)) + "; file kind " +
+                   number + " needs a name of its own.";
+        for (const std::string& ext : k.extensions)
+            if (std::find(other.extensions.begin(), other.extensions.end(), ext) != other.extensions.end())
+                return "The extension " + ext + " is taken by " + NameOf(other) + "; " + name +
+                       " needs extensions of its own.";
     }
-    if (k.name.empty()) return "File kind " + number + " has no name.";
-    for (const TFileKind& other : Kinds())
-        if (other.kind == k.kind && NameOf(other) != k.name)
-            return "File kind " + number + " is taken by " + NameOf(other) + "; " + k.name + " needs a number of its own.";
-    if (const auto named = FileKindNamed(k.name); named && *named != k.kind)
-        return "The name " + k.name + " is taken by file kind " + std::to_string(int(*named)) + ".";
+    for (int table = 0; added && table < FirstAddedFileKind; ++table)
+        if (name == JobFileTypeName(TJobFileType(table)))
+            return "The name " + name + " is taken by file kind " + std::to_string(table) + "; file kind " + number +
+                   " needs a name of its own.";
     return {};
+}
+
+// The registered kinds with the entry put in (replacing the one of its number), or the refusal raised.
+void PutRegistered(const TFileKind& k) {
+    std::vector<TFileKind> kinds = Registered().kinds;
+    if (const std::string refusal = Refusal(kinds, k, true); !refusal.empty()) throw EQuorvantaError(refusal);
+    auto it = std::find_if(kinds.begin(), kinds.end(), [&](const TFileKind& e) { return e.kind == k.kind; });
+    if (it != kinds.end()) *it = k;
+    else kinds.push_back(k);
+    Publish(std::move(kinds));
 }
 
 } // namespace filekindregistry
@@ -118,27 +138,42 @@ const TFileHead* TFileToRecognise::Head() const {
     return FHead ? &*FHead : nullptr;
 }
 
-void RegisterFileKind(const TFileKind& kind) {
-    if (const std::string refusal = filekindregistry::Refusal(kind); !refusal.empty()) throw EQuorvantaError(refusal);
-    filekindregistry::FindOrAdd(kind.kind) = kind;
-    filekindregistry::RebuildOrder();
+void RegisterFileKinds(const std::vector<TFileKind>& kinds) {
+    std::vector<TFileKind> table;
+    for (const TFileKind& k : kinds) {
+        if (const std::string refusal = filekindregistry::Refusal(table, k, false); !refusal.empty())
+            throw EQuorvantaError(refusal);
+        table.push_back(k);
+    }
+    filekindregistry::Publish(std::move(table));
 }
+
+void RegisterFileKind(const TFileKind& kind) { filekindregistry::PutRegistered(kind); }
 
 void UnregisterFileKind(TJobFileType kind) {
-    std::erase_if(filekindregistry::Kinds(), [kind](const TFileKind& k) { return k.kind == kind; });
-    filekindregistry::RebuildOrder();
+    std::vector<TFileKind> kinds = filekindregistry::Registered().kinds;
+    std::erase_if(kinds, [kind](const TFileKind& k) { return k.kind == kind; });
+    filekindregistry::Publish(std::move(kinds));
 }
 
-const TFileKind* FindFileKind(TJobFileType kind) { return filekindregistry::Find(kind); }
+const TFileKind* FindFileKind(TJobFileType kind) {
+    return filekindregistry::Find(filekindregistry::Registered().kinds, kind);
+}
 
-const std::vector<TFileKind>& RegisteredFileKinds() { return filekindregistry::Kinds(); }
+const std::vector<TFileKind>& RegisteredFileKinds() { return filekindregistry::Registered().kinds; }
 
 void RegisterJobReader(TJobFileType kind, TJobListReader reader) {
-    filekindregistry::FindOrAdd(kind).jobReader = reader;
+    const TFileKind* old = FindFileKind(kind);
+    TFileKind entry = old ? *old : TFileKind{.kind = kind};
+    entry.jobReader = reader;
+    RegisterFileKind(entry);
 }
 
 void RegisterContainerReader(TJobFileType kind, TContainerListReader reader) {
-    filekindregistry::FindOrAdd(kind).containerReader = reader;
+    const TFileKind* old = FindFileKind(kind);
+    TFileKind entry = old ? *old : TFileKind{.kind = kind};
+    entry.containerReader = reader;
+    RegisterFileKind(entry);
 }
 
 TJobListReader GetJobReader(TJobFileType kind) {
@@ -180,7 +215,7 @@ std::optional<int> FileKindRank(TJobFileType kind) {
 }
 
 TJobFileType RecogniseFileKind(const TFileToRecognise& file) {
-    for (const filekindregistry::TRecognitionStep& step : filekindregistry::Order()) {
+    for (const filekindregistry::TRecognitionStep& step : filekindregistry::Registered().order) {
         if (step.rank >= RankHeadRead && !file.Head()) return jftUnknown;
         if (const auto kind = step.test(file)) return *kind;
     }

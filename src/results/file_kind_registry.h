@@ -15,6 +15,7 @@ class TJobData;
 class TParserList;
 class TResultData;
 class TStepOrbitalsBase;
+struct TMoleculeFileRead;
 struct TTrajectoryFilter;
 
 // A file as recognition sees it: its path, its file name and extension in lower case, and the
@@ -48,6 +49,7 @@ using TRecognitionTest = std::optional<TJobFileType> (*)(const TFileToRecognise&
 struct TRecognitionRow {
     int rank = RankAfterSignatures;
     TRecognitionTest test = nullptr;
+    bool operator==(const TRecognitionRow&) const = default;
 };
 
 // A job reader fills one job from a line range; a container reader adds jobs itself
@@ -57,6 +59,8 @@ using TContainerListReader = void (*)(TResultData& data, const TParserList& list
 // Cuts the lines begline..lastline into jobs, each read by `reader` (TResultData::ReadNewJob).
 using TJobSplitter = void (*)(TResultData& data, const TParserList& list, int begline, int lastline,
                               TJobListReader reader);
+// Reads the one molecule of a molecule file (XYZ-like texts, MSI, HIN; results/molecule_file.h).
+using TMoleculeFileReader = TMoleculeFileRead (*)(const TParserList& list, int begline, int lastline);
 // Reads a file without loading its lines (big multi-structure files, binary trajectories).
 // `companion` names a file read along (the ".gro" of a GROMACS trajectory; may be empty);
 // showsource := whether the Source view may hold the file.
@@ -68,12 +72,27 @@ using TOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, const TParserList&
 // Reads the orbitals of a parsed formatted checkpoint into a step's orbital sets.
 using TFchOrbitalsReader = void (*)(TStepOrbitalsBase& orbitals, TFCHReader& reader);
 
+// Files read along with a file of a kind, which the user chooses among those proposed (the opening
+// road asks; without a window every file proposed is taken).
+struct TCompanionFiles {
+    // What the choice is labelled ("Supplementary NBO files:").
+    const char* label = nullptr;
+    // The files proposed for a file of the kind: those that exist, in this order.
+    std::vector<std::string> (*proposed)(const std::string& file) = nullptr;
+    // Only the first chosen is read.
+    bool one = false;
+    // A file of the kind is not opened without one, and this says so.
+    const char* needed = nullptr;
+
+    bool operator==(const TCompanionFiles&) const = default;
+};
+
 struct TFileKind {
     // Its number (stored in the jobs archive: never moved or reused): one of the kind-number
     // table of file_kind.h, or for a kind added since, one of its own from FirstAddedFileKind to
     // LastAddedFileKind, declared in its reader file.
     TJobFileType kind = jftUnknown;
-    // Its name ("jftToy"), which a kind added since must give; the table's kinds leave it empty.
+    // Its name ("jftDemo"), which a kind added since must give; the table's kinds leave it empty.
     std::string name{};
     // Recognition. Lower-case extensions with their dot that name the kind alone (at
     // RankExtensions; no two kinds name one extension) ...
@@ -85,17 +104,27 @@ struct TFileKind {
     // at its own place.
     std::vector<TRecognitionRow> recognition{};
     // Reading from the loaded lines: a job reader with its splitting (none: one job over
-    // the range, dropped when it is the only one and empty), or a container reader.
+    // the range, dropped when it is the only one and empty), a container reader, or the reader of
+    // a molecule file, whose molecule the main window shows as the molecule and the result
+    // container reads as a job (AddMoleculeFileJob).
     TJobListReader jobReader = nullptr;
     TJobSplitter split = nullptr;
     TContainerListReader containerReader = nullptr;
+    TMoleculeFileReader moleculeReader = nullptr;
     // Reading by the file itself on the opening road; with readByParts, a huge file may be
-    // read in part.
+    // read in part. A binary file keeps no text for the Source view.
     TFileReader fileReader = nullptr;
     bool readByParts = false;
-    // Reads a file that goes with this one (the NBO plot files beside a FILE31, the NEB
-    // output beside its path file) into the container just read; true when it added some.
+    bool binary = false;
+    // Files read along with this one: one given to its fileReader as the companion (the ".gro"
+    // of a GROMACS trajectory), or, once the file is read, each read by the companionReader into
+    // the container just read (the NBO plot files beside a FILE31, the NEB output beside its path
+    // file; true when it added some).
+    TCompanionFiles companions{};
     bool (*companionReader)(TResultData& data, const std::string& file) = nullptr;
+    // What the opening road says when a file of the kind gives no structure (an xtb text output
+    // names the files xtb wrote beside it); none: the reason its reading gave.
+    std::string (*nothingReadText)(const std::string& file) = nullptr;
     // The readers of the orbital tables its outputs print, if any (orbitals/): the canonical
     // tables, the natural orbitals printed for each state (GAMESS QDPT) and the sections of a
     // formatted checkpoint. Its step readers read them through ReadOrbitalsOfKind,
@@ -103,11 +132,18 @@ struct TFileKind {
     TOrbitalsReader orbitalsReader = nullptr;
     TOrbitalsReader stateOrbitalsReader = nullptr;
     TFchOrbitalsReader fchOrbitalsReader = nullptr;
+
+    bool operator==(const TFileKind&) const = default;
 };
 
-// Adds the kind, or replaces the entry of its number. Raises EQuorvantaError, registering
-// nothing, when the number is no kind's (jftUnknown, beyond LastAddedFileKind), when a number
-// beyond the table comes without a name, or when the number or the name is another kind's.
+// The kinds become the registered ones, whole (RegisterAllReaders at start-up): the table is
+// built first and replaces the registered one only when every entry is sound. Raises
+// EQuorvantaError, changing nothing, on the first entry whose number is no kind's (jftUnknown,
+// beyond LastAddedFileKind), whose number beyond the table comes without a name, or whose number,
+// name or one of whose extensions is an earlier kind's; the message names both kinds.
+void RegisterFileKinds(const std::vector<TFileKind>& kinds);
+// Adds the kind to the registered ones, or replaces the entry of its number and name (stand-ins
+// in tests and benchmarks). Raises EQuorvantaError, changing nothing, as above.
 void RegisterFileKind(const TFileKind& kind);
 // Removes the entry of that number (tests).
 void UnregisterFileKind(TJobFileType kind);
@@ -117,7 +153,7 @@ const TFileKind* FindFileKind(TJobFileType kind);
 const std::vector<TFileKind>& RegisteredFileKinds();
 
 // Swap the job or container reader of a kind (stand-ins in tests and benchmarks); the kind
-// keeps its splitting. A kind not registered yet gets an entry.
+// keeps its splitting. A kind of the table not registered yet gets an entry.
 void RegisterJobReader(TJobFileType kind, TJobListReader reader);
 void RegisterContainerReader(TJobFileType kind, TContainerListReader reader);
 TJobListReader GetJobReader(TJobFileType kind);

@@ -11,6 +11,7 @@
 #include "foundation/big_read_heap.h"
 #include "platform/notifier.h"
 #include "results/load_messages.h"
+#include "results/molecule_file.h"
 #include "results/reader_numbers.h"
 #include "results/job_splitting.h"
 
@@ -32,8 +33,10 @@ bool JobFileTypeIsReadable(TJobFileType kind) {
         return true;
     case jftGaussOrGamess:
         return GetJobReader(jftGauss) != nullptr || GetJobReader(jftGamess) != nullptr;
-    default:
-        return GetJobReader(kind) != nullptr || GetContainerReader(kind) != nullptr;
+    default: {
+        const TFileKind* entry = FindFileKind(kind);
+        return entry && (entry->jobReader || entry->containerReader || entry->moleculeReader);
+    }
     }
 }
 
@@ -276,6 +279,10 @@ void TResultData::AddFromListOfKind(const TParserList& list, TJobFileType kind, 
     }
     if (entry->containerReader) {
         entry->containerReader(*this, list, begline, lastline);
+        return;
+    }
+    if (entry->moleculeReader) {
+        AddMoleculeFileJob(*this, list, entry->moleculeReader(list, begline, lastline));
         return;
     }
     if (!entry->jobReader) {

@@ -15,7 +15,6 @@
 #include "foundation/streams.h"
 #include "foundation/simple_helpers.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -296,7 +295,6 @@ TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
     for (const Case& t : {Case{"gaussian/cclib__basicGaussian16--dvb_sp.out", -0.15308, 0.03742, false},
                           Case{"gaussian/cclib__basicGaussian09--dvb_un_sp.log", -0.36976, -0.30053, true}}) {
         QV_REQUIRE_TESTDATA(t.file);
-        RegisterAllReaders();
         TResultData data;
         const std::string path = qvtest::TestDataFile(t.file).string();
         data.ReadFromFile(path, WatchFileType(path));

@@ -7,7 +7,6 @@
 #include "charts/property_tables.h"
 #include "foundation/grid_cells.h"
 #include "foundation/simple_helpers.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -136,7 +135,6 @@ TEST(NMRTable, EachElementTakesItsOwnReference) {
 
 TEST(NMRTable, ShieldingsOfARealFile) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_nmr.log");
-    RegisterAllReaders();
     TResultData data;
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_nmr.log").string();
     data.ReadFromFile(path, WatchFileType(path));

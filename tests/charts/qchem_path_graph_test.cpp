@@ -5,7 +5,6 @@
 #include "charts/scan_graph.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "test_data.h"
 
@@ -17,7 +16,6 @@ TEST(QChemPathGraph, ReactionPathIsDrawnAlongItsCoordinate) {
     qv::Notifier* prev = qv::SetNotifier(&notes);
     qv::Paths::SetUserDataDir(qvtest::TempDir("qchempath-user"));
     qv::Paths::SetDataDir(qvtest::TempDir("qchempath-data"));
-    RegisterAllReaders();
     TResultData results;
     const std::string path = qvtest::FixtureFile("qchem/rpath.out").string();
     results.ReadFromFile(path, WatchFileType(path));

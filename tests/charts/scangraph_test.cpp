@@ -6,7 +6,6 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/frame_store.h"
 #include "results/job_data.h"
@@ -56,7 +55,6 @@ std::vector<std::string> BottomLabels(TChart& c, int width, int height) {
 }
 
 void ReadScanInto(TResultData& results, const std::string& relative) {
-    RegisterAllReaders();
     results.Clear();
     const std::string path = qvtest::TestDataFile(relative).string();
     results.ReadFromFile(path, WatchFileType(path));

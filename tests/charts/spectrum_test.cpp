@@ -7,7 +7,6 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
@@ -69,7 +68,6 @@ protected:
 namespace {
 
 void ReadInto(TResultData& results, const std::string& relative) {
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(relative).string();
     results.ReadFromFile(path, WatchFileType(path));
 }

@@ -21,7 +21,6 @@
 #include "molecule/bond_table.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "results/result_records.h"
@@ -41,7 +40,6 @@ struct CrystToolsTest : ::testing::Test {
     void SetUp() override {
         notes.quiet = true;
         scope = std::make_unique<qv::ScopedNotifier>(notes);
-        RegisterAllReaders();
         InitCurrentMolecule();
     }
 

@@ -18,7 +18,6 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/random.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/reader_settings.h"
 #include "results/result_data.h"
@@ -62,7 +61,6 @@ struct TCrystFixture : ::testing::Test {
         CurScene().ShownVectors.Clear();
         notes.quiet = true;
         notes.Clear();
-        RegisterAllReaders();
         qv::GetRandom().Seed(1);
     }
     void Load(const std::vector<std::string>& lines, TJobFileType kind = jftCIF) {

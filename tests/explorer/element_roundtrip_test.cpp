@@ -18,7 +18,6 @@
 #include "readers/mfj_file.h"
 #include "readers/molecule_text.h"
 #include "readers/pdb_file.h"
-#include "readers/reader_registry.h"
 #include "readers/sdf_file.h"
 #include "readers/tinker_file.h"
 #include "results/job_data.h"
@@ -101,7 +100,6 @@ std::vector<TWriterCase> Writers() {
 }
 
 TEST(ElementRoundTrip, EveryWriterReadsBackItsElementsAndCoordinates) {
-    RegisterAllReaders();
     const TElementSet all = AllElements();
     const auto dir = qvtest::TempDir("element-roundtrip");
     for (const TWriterCase& w : Writers()) {

@@ -18,7 +18,6 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/random.h"
-#include "readers/reader_registry.h"
 #include "results/hessian_frequencies.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
@@ -37,7 +36,6 @@ struct FreqToolsTree {
     std::vector<std::vector<std::string>> table;
 
     FreqToolsTree() {
-        RegisterAllReaders();
         InitCurrentMolecule();
         qv::GetRandom().Seed(816);
         tree.RemoveTrRotOption = &project;

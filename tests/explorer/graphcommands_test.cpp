@@ -19,7 +19,6 @@
 #include "foundation/arrays.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/job_data.h"
 #include "results/main_geometry.h"
@@ -55,7 +54,6 @@ struct TGraphCall {
 
 struct TTwoWaters {
     TTwoWaters(double e1 = -76.4, double e2 = -76.41) {
-        RegisterAllReaders();
         InitCurrentMolecule();
         AddWater(data, 0, e1);
         AddWater(data, 1.2, e2);
@@ -259,7 +257,6 @@ TEST(GraphCommands, NoGraphOrTrajectoryItemIsAStandIn) {
 
 TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
-    RegisterAllReaders();
     InitCurrentMolecule();
     qv::HeadlessNotifier notes;
     notes.quiet = true;

@@ -14,7 +14,6 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/file_kind.h"
-#include "readers/reader_registry.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -36,7 +35,6 @@ struct LauncherTree {
     std::vector<std::string> offered;
 
     explicit LauncherTree(const std::string& file) {
-        RegisterAllReaders();
         InitCurrentMolecule();
         notes.quiet = true;
         const std::string path = qvtest::TestDataFile(file).string();

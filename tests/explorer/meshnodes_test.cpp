@@ -12,7 +12,6 @@
 #include "test_data.h"
 #include "explorer/results_tree.h"
 #include "molecule/current_molecule.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
 #include "installed_picture.h"
@@ -31,7 +30,6 @@ TTreeNode* FirstOf(TResultDataTree& tree, TNodeKind kind) {
 }
 
 TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
-    RegisterAllReaders();
     InitCurrentMolecule();
     TResultData data;
     const std::string path = FixturePath("tetra.off");
@@ -86,7 +84,6 @@ TEST(MeshNodesTest, CavityNodeShowsTheOffMeshAndTakesAtoms) {
 }
 
 TEST(MeshNodesTest, GeometryNodeShowsStlTriangles) {
-    RegisterAllReaders();
     InitCurrentMolecule();
     TResultData data;
     const auto dir = qvtest::TempDir("stl-node");

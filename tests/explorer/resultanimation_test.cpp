@@ -20,7 +20,6 @@
 #include "explorer_requests.h"
 #include "platform/notifier.h"
 #include "readers/own_road_readers.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
 #include "installed_picture.h"
@@ -39,7 +38,6 @@ struct AnimatedTree {
     explicit AnimatedTree(const char* relative) : AnimatedTree(qvtest::TestDataFile(relative), false) {}
     // ownreader: read as opening in the window reads a kind with a reader of its own.
     AnimatedTree(const std::filesystem::path& file, bool ownreader) {
-        RegisterAllReaders();
         InitCurrentMolecule();
         const std::string path = file.string();
         if (!ownreader || !ReadOwnRoadKindWhole(data, path, WatchFileType(path), {}))

@@ -15,7 +15,6 @@
 #include "platform/notifier.h"
 #include "readers/geometry_series.h"
 #include "readers/own_road_readers.h"
-#include "readers/reader_registry.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
@@ -39,7 +38,6 @@ TJobData* AddWater(TResultData& data, double turn) {
 } // namespace
 
 TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
-    RegisterAllReaders();
     InitCurrentMolecule();
     TResultData data;
     AddWater(data, 0);
@@ -84,7 +82,6 @@ TEST(TrajectoryActions, EveryCommandRunsOnTheFileNodesGeometries) {
 // The trajectory graphs and tables look at the frames of a trajectory left in its file without
 // its job keeping them; a command that changes every step has them kept.
 TEST(TrajectoryActions, LookingLeavesTheFramesInTheirFile) {
-    RegisterAllReaders();
     InitCurrentMolecule();
     const std::filesystem::path file = qvtest::TempDir("looked") / "stretching.xyz";
     {

@@ -13,7 +13,6 @@
 #include "foundation/number_format.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"
 #include "scene/shown_vectors.h"
@@ -23,7 +22,6 @@
 namespace {
 
 void PreparePropsMolecule() {
-    RegisterAllReaders();
     InitCurrentMolecule();
 }
 

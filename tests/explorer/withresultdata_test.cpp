@@ -14,7 +14,6 @@
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "molecule/current_molecule.h"
-#include "readers/reader_registry.h"
 #include "results/frame_store.h"
 #include "results/kced_analyser.h"
 #include "results/main_geometry.h"
@@ -57,7 +56,6 @@ int CountKind(const TResultDataTree& tree, TNodeKind k, const TTreeNode* under =
 }
 
 void PrepareMolecule() {
-    RegisterAllReaders();
     InitCurrentMolecule();
 }
 

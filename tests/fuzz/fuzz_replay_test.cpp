@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "fuzztargets.h"
-#include "readers/reader_registry.h"
 #include "test_data.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +18,6 @@ namespace fs = std::filesystem;
 constexpr double SlowInputLimitSeconds = 3;
 
 TEST(FuzzReplay, EveryFindingReadsSoundly) {
-    RegisterAllReaders();
     qv::GetHeadlessNotifier().quiet = true;
     const fs::path root = fs::path(qvtest::SourceDir()) / "tests" / "fixtures" / "fuzz";
     int replayed = 0;

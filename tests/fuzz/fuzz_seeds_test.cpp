@@ -7,7 +7,6 @@
 #include <string>
 
 #include "test_data.h"
-#include "readers/reader_registry.h"
 #include "seeds.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +23,6 @@ size_t FilesIn(const fs::path& dir) {
 } // namespace
 
 TEST(FuzzSeeds, NameBoundKindsAreSeededByContent) {
-    RegisterAllReaders();
     qv::GetHeadlessNotifier().quiet = true;
     const fs::path in = qvtest::TempDir("fuzzseeds-in"), out = qvtest::TempDir("fuzzseeds-out");
     struct {

@@ -12,7 +12,6 @@
 #include "molecule/chem_data.h"
 #include "platform/paths.h"
 #include "qvdumptext.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 
 namespace batchtest {
@@ -174,7 +173,6 @@ TEST(BatchFiles, PreferencesRoundTrip) {
 // every .xyz file holds the atoms that qvdump lists for a job of its output.
 TEST(BatchFiles, ShellConversionScriptWritesTheAtomsQvdumpReads) {
     QV_REQUIRE_TESTDATA("gaussian");
-    RegisterAllReaders();
     EnsureChemDataReady();
     const auto dest = qvtest::TempDir("conversion-run");
     TConversionScript s;

@@ -2,7 +2,6 @@
 #include "jobs_test_helpers.h"
 #include "foundation/number_format.h"
 #include "jobs/property_extraction.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/frame_store.h"
 #include "results/normal_mode.h"
@@ -24,7 +23,6 @@ std::string Gauss(const std::string& name) { return qvtest::TestDataFile("gaussi
 
 class ExtractProps : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterAllReaders(); }
     void SetUp() override { jobstest::UseFolders("extractprops_user"); }
 
     static std::vector<std::string> Run(const std::vector<std::string>& list, int prop, std::string* message = nullptr) {

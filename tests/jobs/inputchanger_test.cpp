@@ -12,7 +12,6 @@
 #include "foundation/text_basic.h"
 #include "jobs/input_changer.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 
 namespace changertest {
 
@@ -147,7 +146,6 @@ TEST(InputChanger, TemplateRewritesKeepOnlyChargeAndCoordinates) {
 
 TEST(InputChanger, GaussianGeometriesFromOutputsAndTheSummaries) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
-    RegisterAllReaders();
     const auto dir = qvtest::TempDir("changer-gauss");
     const std::string gjf = "gaussian-gjf/cclib__basicGaussian16--dvb_scan_relaxed.gjf";
     std::vector<std::string> files;
@@ -192,7 +190,6 @@ TEST(InputChanger, GaussianGeometriesFromOutputsAndTheSummaries) {
 TEST(InputChanger, FreezeCodesStayWithTheirAtoms) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
     QV_REQUIRE_TESTDATA("gaussian-gjf/cclib__basicGaussian16--dvb_scan_relaxed.gjf");
-    RegisterAllReaders();
     const auto dir = qvtest::TempDir("changer-freeze");
     const std::string gjf = changertest::Copy("gaussian-gjf/cclib__basicGaussian16--dvb_scan_relaxed.gjf", dir / "f.gjf");
     changertest::Copy("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log", dir / "f.log");
@@ -241,7 +238,6 @@ TEST(InputChanger, UnreadableGaussianFileNamesItselfAndWhatWasDone) {
 TEST(InputChanger, OrcaKeepsBlocksAndSparesOtherJobsFiles) {
     QV_REQUIRE_TESTDATA("inputs/cclib__ORCA--basicORCA5.0--dvb_sp.inp");
     QV_REQUIRE_TESTDATA("orca/cclib__basicORCA5.0--dvb_gopt.out");
-    RegisterAllReaders();
     const auto dir = qvtest::TempDir("changer-orca");
     const std::string inp = changertest::Copy("inputs/cclib__ORCA--basicORCA5.0--dvb_sp.inp", dir / "mol1.inp");
     changertest::Copy("orca/cclib__basicORCA5.0--dvb_gopt.out", dir / "mol1.out");

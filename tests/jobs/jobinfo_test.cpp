@@ -4,6 +4,7 @@
 #include "results/file_kind_registry.h"
 #include "molecule/current_molecule.h"
 #include "installed_molecule.h"
+#include "registered_file_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,7 @@ TEST(JobInfoFile, RecordLayoutMatchesTheHandComputedBytes) {
 TEST(JobInfoFile, KindsOfTheTableAndAddedKindsReadBack) {
     // The last numbers a kind may take: the program's added kinds count up from FirstAddedFileKind.
     const TJobFileType added = TJobFileType(LastAddedFileKind);
+    const qvtest::TFileKindsKept kept;
     RegisterFileKind({.kind = added, .name = "jftArchivedKind"});
     struct Case {
         int kind;
@@ -246,7 +248,6 @@ TEST(JobInfoFile, KindsOfTheTableAndAddedKindsReadBack) {
             EXPECT_THROW(back.ReadFromStream(s), EQuorvantaError) << c.kind;
         }
     }
-    UnregisterFileKind(added);
 }
 
 TEST(JobInfoMolecule, PutToMoleculeReplacesTheCurrentMoleculeWithBonds) {

@@ -4,7 +4,6 @@
 #include "jobs/directory_scan.h"
 #include "jobs/jobs_group_tree.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/job_info_fields.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
@@ -29,7 +28,6 @@ namespace fs = std::filesystem;
 
 class JobsScan : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterAllReaders(); }
     void SetUp() override {
         user = jobstest::UseFolders("jobsscan_user");
         FProgramStopped = false;
@@ -227,7 +225,6 @@ TEST_F(JobsScan, BigFilesLoadUnderTheirOwnStop) {
 
 TEST(ExportInfos, OnlyForGaussianOutputsAndOnlyCorrectJobs) {
     QV_REQUIRE_TESTDATA("gamess/cclib__basicFirefly8.0--dvb_sp.out");
-    RegisterAllReaders();
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.Clear();
     TResultData gamess;

@@ -10,7 +10,6 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "render/picture_files.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "scene/scene.h"
 #include "scene/shown_vectors.h"
@@ -87,7 +86,6 @@ protected:
         mwtest::LoadCurrent("");
         core.LoadStartupData();
         mwtest::UseShippedBondTable();
-        RegisterAllReaders();
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
         core.AnimShots.Clear();

@@ -9,6 +9,8 @@
 #include "platform/notifier.h"
 #include "readers/msi_hin_reader.h"
 #include "readers/nbo31_reader.h"
+#include "readers/neb_crd_reader.h"
+#include "registered_file_kinds.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 
@@ -33,6 +35,8 @@ protected:
         return p;
     }
     mwtest::UserDirScope scope{"openroads_user"};
+    // Stand-in readers go back to the readers' own at the end of each case.
+    qvtest::TFileKindsKept kinds;
     TMainWindowCore core;
     const TMoleculeInstall installed{core.Doc.Molecule};
     std::vector<std::string> messages, status;
@@ -318,12 +322,9 @@ TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
     mwtest::AnswerQuestions<TCompanionFilesQuestion>(core, [](TCompanionFilesQuestion&) { return false; });
     core.OpenFile(f31.string(), jftNBO31, 0, true, true);
     EXPECT_TRUE(added.empty());
-    RegisterFileKind(nbo);
-    RegisterJobReader(jftNBO31, nullptr);
 }
 
 TEST_F(OpenRoadTest, NboFile31OpensWithItsPlotFiles) {
-    RegisterJobReader(jftNBO31, ReadFromNBO31List);  // another test puts a stand-in there
     std::filesystem::copy_file(qvtest::FixtureFile("nbo/water-sto3g.31"), scope.dir() / "water.31");
     std::filesystem::copy_file(qvtest::FixtureFile("nbo/water-sto3g.37"), scope.dir() / "water.37");
     std::vector<std::string> proposed;
@@ -381,6 +382,28 @@ TEST_F(OpenRoadTest, MsiAndHinFilesOpenIntoTheMolecule) {
     ASSERT_TRUE(core.OpenFile(hin.string()));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(CurrentMolecule().BondsCount, 2);
+}
+
+// A molecule file opens as the one step of a fresh undo history, "Open file", so that the first
+// edit after it can be undone back to the file's molecule.
+TEST_F(OpenRoadTest, AMoleculeFileIsTheFirstStepOfItsUndoHistory) {
+    const std::pair<const char*, std::string> files[] = {
+        {"w.xyz", std::string("3\nwater\n") + mwtest::kWater},
+        {"w.msi", "(1 Model\n  (2 Atom\n  (A C ACL \"8 O\")\n  (A D XYZ (0.0 0.0 0.1173))\n  )\n"
+                  "  (3 Atom\n  (A C ACL \"1 H\")\n  (A D XYZ (0.0 0.7572 -0.4692))\n  )\n)\n"},
+        {"w.hin", "mol 1\natom 1 - O OW - 0 0.0 0.0 0.1173 2 2 s 3 s\natom 2 - H HW - 0 0.0 0.7572 -0.4692 1 1 s\n"
+                  "endmol 1\n"},
+    };
+    for (const auto& [file, text] : files) {
+        SCOPED_TRACE(file);
+        mwtest::LoadCurrent(mwtest::kWater); // an undo history of the molecule shown before
+        ASSERT_TRUE(core.OpenFile(Write(file, text).string()));
+        const TCoordLog& log = CurrentMolecule().CurMolState.MolLog;
+        EXPECT_EQ(log.FCoordsCount, 1);
+        EXPECT_EQ(log.ModificationName(log.FCurCoord), "Open file");
+        CurrentMolecule().AtomsChanged(true, "Move");
+        EXPECT_TRUE(log.PrevCoordAvailable());
+    }
 }
 
 TEST_F(OpenRoadTest, ADamagedLineOfAMoleculeFileIsNamedAsItsReaderNamesIt) {
@@ -477,13 +500,11 @@ TEST_F(OpenRoadTest, StoppingOneOfSeveralFilesKeepsNothingOfIt) {
 } // namespace
 
 #include "test_data.h"
-#include "readers/reader_registry.h"
 #include "installed_molecule.h"
 
 namespace {
 
 TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown) {
-    RegisterAllReaders();
     QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
     const std::string shown = qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string();
     ASSERT_TRUE(core.OpenFile(shown));
@@ -522,7 +543,6 @@ TEST_F(OpenRoadTest, XtbOutputNamesTheResultFilesBesideIt) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "An xtb output holds no structure to show. xtb wrote its results beside it: "
                            "xtbopt.xyz, molden.input.");
-    RegisterJobReader(jftxtbout, nullptr);
 }
 
 } // namespace

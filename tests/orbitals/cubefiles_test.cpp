@@ -238,7 +238,6 @@ TEST(CubeFiles, LayoutsOtherThanTheFirstAreLeftOut) {
 }
 
 TEST(CubeFiles, BadFilesAddNoJobAndNameTheLine) {
-    RegisterAllReaders();
     struct TCase {
         std::vector<std::string> lines;
         const char* message;

@@ -27,7 +27,6 @@ TEST_P(OrbitalsGoldenTest, DumpIsAsCheckedByHand) {
     ReaderSettings.ShowGamessBonds = true;
     std::string dump;
     if (g.fixture) {
-        RegisterAllReaders();
         const std::string path = std::string(qvtest::SourceDir()) + "/" + g.file;
         TResultData data;
         data.ReadFromFile(path, WatchFileType(path));
@@ -56,7 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The NBO basis file's AO types come from its labels; its AOs are normalised.
 TEST(NBOBasisTest, AOsOfTheHandWrittenFileAreNormalised) {
-    RegisterAllReaders();
     const std::string path = std::string(qvtest::SourceDir()) + "/tests/fixtures/fuzz/jftNBO31/water-sto3g.31";
     TResultData data;
     data.ReadFromFile(path, jftNBO31);

@@ -134,7 +134,6 @@ TEST(Tape41, GridsOfOrbitalsAndDensities) {
 }
 
 TEST(Tape41, OrbitalNamesTape21AndErrors) {
-    RegisterAllReaders();
     // "k=" names: the digits after the last "." give the number; without "." it is 0.
     TDump d = Tape41();
     for (auto& line : d.lines)
@@ -261,7 +260,6 @@ TEST(GamessGrid, RegularGridsAndRefusedOnes) {
 }
 
 TEST(NboPlotFiles, OrbitalSetInTheBasisOfTheFile31Job) {
-    RegisterAllReaders();
     TResultData d;
     d.ReadFromFile(qvtest::FixtureFile("nbo/water-sto3g.31").string(), jftNBO31);
     ASSERT_EQ(d.fjobscount, 1) << d.FLoadMessage;

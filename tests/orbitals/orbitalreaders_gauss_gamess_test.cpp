@@ -262,7 +262,6 @@ TEST(GamessOrbitalsTest, QdptStatesAppendOccupationSets) {
 // The kinds name their orbital readers: the QDPT states of GAMESS and the sets of a formatted
 // checkpoint are read through the entries, and a kind without such a reader reads none.
 TEST(GamessOrbitalsTest, KindsNameTheirStateAndCheckpointOrbitalReaders) {
-    RegisterAllReaders();
     TParserList l;
     l.Add(" ZERO-ORDER PROPERTIES FOR STATE #   1");
     l.Add("          ZERO-ORDER QDPT NATURAL ORBITALS");

@@ -18,14 +18,12 @@
 #include "molecule/chem_data.h"
 #include "orbitals/orbital_list.h"
 #include "qvdumptext.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 
 namespace orbtest {
 
 inline std::unique_ptr<TResultData> ReadFile(const std::string& relative) {
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(relative).string();
     auto data = std::make_unique<TResultData>();
     data->ReadFromFile(path, WatchFileType(path));
@@ -119,7 +117,6 @@ struct TOrcaRun {
 // listing, the orbital tables of the step, binding and the sign correction.
 // With `lasttable` the last basis listing and orbital table of the file are read.
 inline std::unique_ptr<TOrcaRun> RunOrca(const std::string& relative, bool lasttable = false) {
-    RegisterAllReaders();
     auto r = std::make_unique<TOrcaRun>();
     r->list = LoadList(qvtest::TestDataFile(relative).string());
     const TParserList& l = r->list;

@@ -118,7 +118,6 @@ TEST(OrbitalsListTest, AssignConvertsOnlyWhenThereAreSphericalFunctions) {
 namespace {
 
 TEST(MOEnergiesByOrbitalsTest, TableFromTheCanonicalSets) {
-    RegisterAllReaders();
     TResultData data;
     TJobData& job = *data.NewJob();
     TStepGeometry& step = *job.AddStep();

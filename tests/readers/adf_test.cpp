@@ -12,7 +12,6 @@
 #include "program_outputs_test_helpers.h"
 #include "test_data.h"
 #include "readers/adf_reader.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 
@@ -37,7 +36,6 @@ std::pair<int, std::string> AdfAt(int dot, double v, int decimals = 6) {
 }
 
 std::unique_ptr<TResultData> ReadAdfLines(const std::vector<std::string>& lines) {
-    RegisterAllReaders();
     TParserList l;
     for (const std::string& s : lines) l.Add(s);
     auto data = std::make_unique<TResultData>();
@@ -330,7 +328,6 @@ TEST(ADFReaderTest, FragmentListOfAnotherLengthGivesNoOrder) {
 TEST(ADFReaderTest, OptimisedStructureWritesToXyz) {
     const char* file = "adf/cclib__basicADF2013.01--dvb_gopt.adfout";
     QV_REQUIRE_TESTDATA(file);
-    RegisterAllReaders();
     TResultData data;
     const std::string path = qvtest::TestDataFile(file).string();
     data.ReadFromFile(path, WatchFileType(path));

@@ -12,7 +12,6 @@
 #include "source_lines.h"
 #include "test_data.h"
 #include "readers/dalton_reader.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 
@@ -37,7 +36,6 @@ std::pair<int, std::string> DalAt(int dot, double v, int decimals = 10) {
 }
 
 std::unique_ptr<TResultData> ReadDaltonLines(const std::vector<std::string>& lines) {
-    RegisterAllReaders();
     TParserList l;
     for (const std::string& s : lines) l.Add(s);
     auto data = std::make_unique<TResultData>();
@@ -333,7 +331,6 @@ TEST(DaltonReaderTest, BadLaterCoordinateKeepsTheJob) {
     std::string bad(l.LineView(row));
     bad[bad.find('.') + 2] = 'x';
     l.SetString(row, bad);
-    RegisterAllReaders();
     TResultData data;
     data.AddFromList(l, jftDalton, 0, l.Count() - 1);
     ASSERT_EQ(data.fjobscount, 1);
@@ -363,7 +360,6 @@ TEST(DaltonReaderTest, JobEnergyIsTheHighestTotalWithItsLine) {
     };
     for (const TCase& c : cases) {
         QV_REQUIRE_TESTDATA(c.file);
-        RegisterAllReaders();
         const std::string path = qvtest::TestDataFile(c.file).string();
         TResultData data;
         data.ReadFromFile(path, WatchFileType(path));
@@ -387,7 +383,6 @@ TEST(DaltonStepTest, DipoleTableOfLaterVersions) {
     };
     for (const TCase& c : cases) {
         QV_REQUIRE_TESTDATA(c.file);
-        RegisterAllReaders();
         TResultData data;
         const std::string path = qvtest::TestDataFile(c.file).string();
         data.ReadFromFile(path, WatchFileType(path));
@@ -414,7 +409,6 @@ TEST(DaltonStepTest, DipoleTableOfLaterVersions) {
 TEST(DaltonReaderTest, RunWithSymmetryTakesTheMolecularGeometryBlock) {
     const char* file = "dalton/cclib__basicDALTON-2015--dvb_gopt_ks.out";
     QV_REQUIRE_TESTDATA(file);
-    RegisterAllReaders();
     TResultData data;
     const std::string path = qvtest::TestDataFile(file).string();
     data.ReadFromFile(path, WatchFileType(path));

@@ -344,7 +344,6 @@ int AtomLine(const std::vector<std::string>& lines, const std::string& marker, i
 
 TEST(DamagedLines, RealFilesKeepTheirOtherAtoms) {
     QV_REQUIRE_TESTDATA("sdf");
-    RegisterAllReaders();
     const TRealDamage cases[] = {
         {"sdf/chemfiles__aspirin.sdf", "V2000", 1},
         {"mdl-mol/obabel__alanine.mol", "V2000", 3},

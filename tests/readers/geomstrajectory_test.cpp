@@ -9,7 +9,6 @@
 #include "molecule/work_molecule.h"
 #include "molecule/superposition_rmsd.h"
 #include "readers/geometry_series.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/main_geometry.h"
 #include "results/parser_list.h"
@@ -152,7 +151,6 @@ TEST(GeomsTrajectory, VelocitiesAndForcesFromCoordinates) {
 
 TEST(GeomsTrajectory, CommonOrientationOfRealOptimisationStepsRemovesTheirRotation) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
-    RegisterAllReaders();
     TParserList list;
     list.LoadFromFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string());
     TResultData data;

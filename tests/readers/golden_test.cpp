@@ -11,7 +11,6 @@
 #include "test_data.h"
 #include "foundation/safe_save.h"
 #include "qvdumptext.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 namespace {
@@ -40,7 +39,6 @@ TEST_P(ReaderGoldenTest, DumpIsAsCheckedByHand) {
         QV_REQUIRE_TESTDATA(g.file);
         path = qvtest::TestDataFile(g.file).string();
     }
-    RegisterAllReaders();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
     const std::string dump = QvDumpText(data, path);

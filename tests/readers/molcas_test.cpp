@@ -228,7 +228,6 @@ TEST(MolcasReaderTest, HarmonicFrequenciesWithIntensities) {
 // Molcas 8 outputs open with a banner, of letters or with the logo after the licence lines;
 // their modules are read as OpenMolcas's are, with or without the "::" of the summary lines.
 TEST(MolcasReaderTest, Molcas8OutputsAreRecognisedAndRead) {
-    RegisterAllReaders();
     const struct {
         const char* fixture;
         int cycles;
@@ -254,7 +253,6 @@ TEST(MolcasReaderTest, Molcas8OutputsAreRecognisedAndRead) {
 
 TEST(MolcasReaderTest, RealOutputs) {
     QV_REQUIRE_TESTDATA("molcas/cclib__dvb_gopt.out");
-    RegisterAllReaders();
     const std::string p = qvtest::TestDataFile("molcas/cclib__dvb_gopt.out").string();
     EXPECT_EQ(WatchFileType(p), jftMolcas);
     const auto opt = outtest::ReadTestData("molcas/cclib__dvb_gopt.out");

@@ -8,7 +8,6 @@
 #include "test_data.h"
 #include "orbitals/orbital_list.h"
 #include "readers/molden_reader.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 
@@ -26,7 +25,6 @@ struct TRead {
 };
 
 std::unique_ptr<TRead> Read(const std::vector<std::string>& lines) {
-    RegisterAllReaders();
     auto r = std::make_unique<TRead>();
     const TParserList l = Lines(lines);
     r->data.AddFromList(l, jftMolden, 0, l.Count() - 1);
@@ -179,7 +177,6 @@ TEST(MoldenReaderTest, OrcaWarningOnlyWithOrbitals) {
 TEST(MoldenReaderTest, RealFrequencyFileOfPsi4) {
     const char* f = "generated/psi4/water_b3lyp_optfreq/water_optfreq.15334.molden_normal_modes";
     QV_REQUIRE_TESTDATA(f);
-    RegisterAllReaders();
     TResultData data;
     const std::string path = qvtest::TestDataFile(f).string();
     data.ReadFromFile(path, WatchFileType(path));

@@ -72,7 +72,6 @@ TEST(MolfileReaderTest, OwnFilesReadBack) {
 
 // A V2000 file (our own too) is recognised as a connection table, also as ".mdl".
 TEST(MolfileReaderTest, RecognitionOfV2000Files) {
-    RegisterAllReaders();
     const auto dir = qvtest::TempDir("molfile-kinds");
     const TMolData m = Chain(5);
     SaveToMDLFile(m, (dir / "a.mol").string());

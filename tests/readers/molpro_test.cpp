@@ -13,7 +13,6 @@
 #include "readers/molpro_reader.h"
 #include "readers/molpro_zmatrix.h"
 #include "foundation/geometry.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 
@@ -30,7 +29,6 @@ std::string MpLine(std::initializer_list<std::pair<int, std::string>> parts) {
 }
 
 std::unique_ptr<TResultData> ReadMolproLines(const std::vector<std::string>& lines) {
-    RegisterAllReaders();
     TParserList l;
     for (const std::string& s : lines) l.Add(s);
     auto data = std::make_unique<TResultData>();
@@ -39,7 +37,6 @@ std::unique_ptr<TResultData> ReadMolproLines(const std::vector<std::string>& lin
 }
 
 void ReadMolproTestFile(const char* file, TResultData& data) {
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(file).string();
     data.ReadFromFile(path, WatchFileType(path));
 }

@@ -9,7 +9,6 @@
 #include "molecule/mol_data.h"
 #include "readers/mfj_file.h"
 #include "readers/molecule_text.h"
-#include "readers/reader_registry.h"
 #include "readers/sdf_file.h"
 #include "readers/tinker_file.h"
 #include "results/molecule_series.h"
@@ -168,7 +167,6 @@ TEST(MultiSave, SdfRecordLayout) {
 }
 
 TEST(MultiSave, SdfOfAJobWithItsProperty) {
-    RegisterAllReaders();
     const auto dir = qvtest::TempDir("multisave_sdf");
     TResultData data;
     JobsOf(data, SmallMolecules());

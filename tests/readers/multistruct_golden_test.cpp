@@ -4,7 +4,6 @@
 #include "qvdumptext.h"
 #include "readers/gromacs_trajectory.h"
 #include "readers/own_road_readers.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,6 @@ class MultiStructGoldenTest : public ::testing::TestWithParam<TMultiGolden> {};
 TEST_P(MultiStructGoldenTest, DumpIsAsCheckedByHand) {
     const TMultiGolden& g = GetParam();
     QV_REQUIRE_TESTDATA(g.file);
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(g.file).string();
     const TJobFileType kind = WatchFileType(path);
     TResultData data;

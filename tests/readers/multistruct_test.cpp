@@ -13,7 +13,6 @@
 #include "readers/mfj_file.h"
 #include "readers/multi_xyz_reader.h"
 #include "readers/own_road_readers.h"
-#include "readers/reader_registry.h"
 #include "readers/trr_reader.h"
 #include "readers/xtc_reader.h"
 #include "molecule/mol_data.h"
@@ -296,7 +295,6 @@ TEST(TextTrajectories, GroElementsBoxAndTitles) {
     EXPECT_EQ(DecodeAtType(""), 0);
     EXPECT_EQ(DecodeAtType("Xx"), 0);
     // A cut file promising more atoms than it holds gives the atoms that are there.
-    RegisterAllReaders();
     TResultData cut;
     cut.AddFromList(ListOf("cut\n 14520\n    1ALA      N    1   0.891   1.147   3.386\n"
                            "    1ALA     CA    2   0.783   1.211   3.306\n    1ALA      C    3   0.779   1.147   3.167\n"),
@@ -304,7 +302,6 @@ TEST(TextTrajectories, GroElementsBoxAndTitles) {
     ASSERT_EQ(cut.fjobscount, 1);
     EXPECT_EQ(cut.Job(0)->fatoms.fcount, 3);
     QV_REQUIRE_TESTDATA("gromacs-gro/iodata__water2.gro");
-    RegisterAllReaders();
     TResultData d;
     d.ReadFromFile(qvtest::TestDataFile("gromacs-gro/iodata__water2.gro").string(), jftGromacsgro);
     ASSERT_EQ(d.fjobscount, 2);
@@ -318,7 +315,6 @@ TEST(TextTrajectories, GroElementsBoxAndTitles) {
 }
 
 TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {
-    RegisterAllReaders();
     TResultData tinker;
     tinker.AddFromList(ListOf("3 water\n 1 O 0.0 0.0 0.0 1 2 3\n 2 H 0.0 0.0 0.96 2 1\n 3 H 0.93 0.0 -0.24 2 1\n"),
                        jftTinker, 0, 3);
@@ -368,7 +364,6 @@ TEST(TextTrajectories, TinkerBondsOnceTurbomoleEnergiesVaspCounts) {
 }
 
 TEST(TextTrajectories, VaspMovieFramesAndEmpireRuns) {
-    RegisterAllReaders();
     // Symbols from character 35 of line 1, counts on line 2; frames of a cell and fixed columns.
     std::string movie = std::string(34, ' ') + "O H\n 1 2\n";
     for (int f = 0; f < 2; ++f) {
@@ -798,7 +793,6 @@ TEST(SeriesWriters, MolecularMechanicsSeriesBecomesAnOptimisationJob) {
 }
 
 TEST(SeriesWriters, OwnRoadReadingWholeNamesTheKindAndSaysWhyNothingWasRead) {
-    RegisterAllReaders();
     const std::string f = WriteTemp("ownroad", "empty.trj", "nothing here\n");
     TResultData d;
     d.FSourceFileSize = 13;

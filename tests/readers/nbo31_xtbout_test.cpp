@@ -6,7 +6,6 @@
 
 #include "test_data.h"
 #include "orbitals/basis_set.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 
@@ -21,7 +20,6 @@ TParserList LoadFile31() {
 }
 
 std::unique_ptr<TResultData> ReadList(const TParserList& l, TJobFileType kind) {
-    RegisterAllReaders();
     auto data = std::make_unique<TResultData>();
     data->AddFromList(l, kind, 0, l.Count() - 1);
     return data;
@@ -71,7 +69,6 @@ TEST(NBO31ReaderTest, MissingPartsLeaveOnlyTheName) {
     TParserList noend;
     for (int k = 0; k <= 7; ++k) noend.Add(LoadFile31().LineView(k));
     for (const TParserList* l : {&nomarker, &noend}) {
-        RegisterAllReaders();
         TJobData job(nullptr);
         GetJobReader(jftNBO31)(job, *l, 0, l->Count() - 1);
         EXPECT_EQ(job.fatoms.fcount, 0);
@@ -102,7 +99,6 @@ TEST(NBO31ReaderTest, UnreadableBasisKeepsTheStructure) {
 TEST(XtbOutReaderTest, AnOutputGivesOneEmptyJob) {
     for (const char* f : {"xtb/cclib__dvb_sp.out", "generated/xtb/water_ohess/xtb.out"}) {
         QV_REQUIRE_TESTDATA(f);
-        RegisterAllReaders();
         TResultData data;
         const std::string path = qvtest::TestDataFile(f).string();
         ASSERT_EQ(WatchFileType(path), jftxtbout) << f;

@@ -10,7 +10,6 @@
 #include "source_lines.h"
 #include "test_data.h"
 #include "readers/nwchem_reader.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/rank_labels.h"
 #include "results/result_data.h"
@@ -27,7 +26,6 @@ std::string NwLine(std::initializer_list<std::pair<int, std::string>> parts) {
 }
 
 std::unique_ptr<TResultData> ReadNw(const std::string& path) {
-    RegisterAllReaders();
     auto data = std::make_unique<TResultData>();
     data->ReadFromFile(path, WatchFileType(path));
     return data;
@@ -70,7 +68,6 @@ TEST(NWChemReaderTest, TDDFTTripletRootsAreSpinForbidden) {
 // A parallel run: every line labelled with its process and other processes' lines among
 // the coordinates; or, unlabelled, another process's line cutting into the table.
 TEST(NWChemReaderTest, ParallelRunsGiveTheirAtoms) {
-    RegisterAllReaders();
     for (const char* name : {"nwchem/water_rank_labels.out", "nwchem/water_interleaved.out"}) {
         const std::string f = qvtest::FixtureFile(name).string();
         ASSERT_EQ(WatchFileType(f), jftNWChem) << name;

@@ -12,7 +12,6 @@
 #include "program_outputs_test_helpers.h"
 #include "test_data.h"
 #include "readers/orca_reader.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 
@@ -29,7 +28,6 @@ std::string OrcaLine(std::initializer_list<std::pair<int, std::string>> parts) {
 }
 
 std::unique_ptr<TResultData> ReadOrcaLines(const std::vector<std::string>& lines, TJobFileType kind = jftOrca) {
-    RegisterAllReaders();
     TParserList l;
     for (const std::string& s : lines) l.Add(s);
     auto data = std::make_unique<TResultData>();
@@ -38,7 +36,6 @@ std::unique_ptr<TResultData> ReadOrcaLines(const std::vector<std::string>& lines
 }
 
 std::unique_ptr<TResultData> ReadOrcaFile(const std::string& path) {
-    RegisterAllReaders();
     auto data = std::make_unique<TResultData>();
     data->ReadFromFile(path, WatchFileType(path));
     return data;
@@ -221,7 +218,6 @@ TEST(OrcaReaderTest, AStepWithABadStrictNumberIsDroppedAndTheJobGoesOn) {
 
 // A dynamics run: each structure printed is a step, with its energy where one follows.
 TEST(OrcaReaderTest, DynamicsRunGivesItsTrajectory) {
-    RegisterAllReaders();
     const std::string f = qvtest::FixtureFile("orca/water_md.out").string();
     ASSERT_EQ(WatchFileType(f), jftOrca);
     const auto data = ReadOrcaFile(f);
@@ -244,7 +240,6 @@ TEST(OrcaReaderTest, DynamicsRunGivesItsTrajectory) {
 // one point per row of its summary with its energy and the structure of the full
 // trajectory file beside the output; without that file the points keep their energies.
 TEST(OrcaReaderTest, IrcPathIsAScanOfItsOwn) {
-    RegisterAllReaders();
     const std::filesystem::path fixture = qvtest::FixtureFile("orca/irc/hcn_irc.out");
     const std::filesystem::path alone = std::filesystem::temp_directory_path() / ("qv-orca-irc-alone-" + std::to_string(::getpid()));
     std::filesystem::create_directories(alone);
@@ -414,7 +409,6 @@ int StopAfter = 0;
 TEST(OrcaReaderTest, StopPolledPerStepEndsTheReading) {
     const std::string f = "orca/avo1__koffein_orca.out";
     QV_REQUIRE_TESTDATA(f);
-    RegisterAllReaders();
     TParserList l;
     l.LoadFromFile(qvtest::TestDataFile(f).string());
     StopAfter = 3;

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "test_data.h"
-#include "readers/reader_registry.h"
 #include "results/hessian.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -15,7 +14,6 @@
 namespace {
 
 std::unique_ptr<TResultData> ReadHess(const std::string& path) {
-    RegisterAllReaders();
     auto data = std::make_unique<TResultData>();
     data->ReadFromFile(path, WatchFileType(path));
     return data;

@@ -10,7 +10,6 @@
 #include "test_data.h"
 #include "foundation/safe_save.h"
 #include "qvdumptext.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 namespace {
@@ -26,7 +25,6 @@ TEST_P(OutputReaderGoldenTest, DumpIsAsCheckedByHand) {
     const TOutputGolden& g = GetParam();
     QV_REQUIRE_TESTDATA(g.file);
     const std::string path = qvtest::TestDataFile(g.file).string();
-    RegisterAllReaders();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
     const std::string dump = QvDumpText(data, path);

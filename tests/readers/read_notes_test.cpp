@@ -6,7 +6,6 @@
 
 #include "test_data.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/result_data.h"
 
@@ -32,7 +31,6 @@ TEST(ReadNotes, ReadersNoteTheirHintOrWarningOncePerJobAndShowNothing) {
         {"molden/iodata__nh3_orca.molden", "w2"},
         {"molden/iodata__nh3_psi4_1.0.molden", nullptr},
     };
-    RegisterAllReaders();
     // Nothing is shown while reading: without the window's side the notes are only data.
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "test_data.h"
-#include "readers/reader_registry.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 
@@ -18,7 +17,6 @@ inline TParserList Lines(const std::vector<std::string>& lines) {
 }
 
 inline std::unique_ptr<TResultData> ReadLines(const std::vector<std::string>& lines, TJobFileType kind) {
-    RegisterAllReaders();
     const TParserList l = Lines(lines);
     auto data = std::make_unique<TResultData>();
     data->AddFromList(l, kind, 0, l.Count() - 1);
@@ -26,7 +24,6 @@ inline std::unique_ptr<TResultData> ReadLines(const std::vector<std::string>& li
 }
 
 inline std::unique_ptr<TResultData> ReadPath(const std::string& path) {
-    RegisterAllReaders();
     auto data = std::make_unique<TResultData>();
     data->ReadFromFile(path, WatchFileType(path));
     return data;

@@ -11,13 +11,13 @@
 #include "foundation/text_basic.h"
 #include "foundation/text_numbers.h"
 #include "molecule/chem_data.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/file_kind_registry.h"
 #include "results/job_data.h"
 #include "results/job_splitting.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "registered_file_kinds.h"
 
 namespace {
 
@@ -65,23 +65,20 @@ const char* const TwoMolecules = "TOY MOLECULE water\n"
 class ToyKindTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterAllReaders();
         // A folder of each test's own: ctest runs the tests side by side.
         dir = std::filesystem::temp_directory_path() /
               (std::string("qv_toy_kind_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
-    void TearDown() override {
-        UnregisterFileKind(jftToy);
-        UnregisterFileKind(TJobFileType(LastAddedFileKind - 1));
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& text) {
         const auto p = dir / name;
         std::ofstream(p, std::ios::binary) << text;
         return p.string();
     }
     std::filesystem::path dir;
+    // The kinds added here go when the case ends.
+    qvtest::TFileKindsKept kinds;
 };
 
 TEST_F(ToyKindTest, OneRegistryLineMakesItsFilesRecognisedAndRead) {
@@ -154,23 +151,33 @@ TEST_F(ToyKindTest, ItsNumberAndNameAreItsOwn) {
     EXPECT_EQ(FileKindNamed("jftToy"), jftToy);
     EXPECT_EQ(FileKindNamed("jftGamessTRJ"), jftGamessTRJ);
 
-    // A number or a name another kind has, and numbers that are no kind's, are refused.
+    // A number, a name or an extension another kind has, and numbers that are no kind's, are
+    // refused with a message naming both kinds.
     const TJobFileType next = TJobFileType(LastAddedFileKind - 1);
     struct Case {
         TJobFileType kind;
         const char* name;
+        const char* extension;
         const char* refusal;
     };
-    for (const Case c : {Case{jftToy, "jftOther", "File kind 255 is taken by jftToy; jftOther needs a number of its own."},
-                         Case{next, "jftToy", "The name jftToy is taken by file kind 255."},
-                         Case{next, "jftGauss", "The name jftGauss is taken by file kind 0."},
-                         Case{next, "", "File kind 254 has no name."},
-                         Case{jftGauss, "jftToy", "File kind 0 is jftGauss of the kind-number table, not jftToy."},
-                         Case{jftUnknown, "jftToy", "File kind number 66 is no kind's."},
-                         Case{TJobFileType(LastAddedFileKind + 1), "jftBig", "File kind number 256 is no kind's."}}) {
+    for (const Case c :
+         {Case{jftToy, "jftOther", ".other", "File kind 255 is taken by jftToy; jftOther needs a number of its own."},
+          Case{next, "jftToy", ".other",
+               "The name jftToy is taken by file kind 255; file kind 254 needs a name of its own."},
+          Case{next, "jftGauss", ".other",
+               "The name jftGauss is taken by file kind 0; file kind 254 needs a name of its own."},
+          Case{next, "jftOther", ".toy",
+               "The extension .toy is taken by jftToy; jftOther needs extensions of its own."},
+          Case{next, "jftOther", ".pdb",
+               "The extension .pdb is taken by jftPDB; jftOther needs extensions of its own."},
+          Case{next, "", ".other", "File kind 254 has no name."},
+          Case{jftGauss, "jftToy", ".other", "File kind 0 is jftGauss of the kind-number table, not jftToy."},
+          Case{jftUnknown, "jftToy", ".other", "File kind number 66 is no kind's."},
+          Case{TJobFileType(LastAddedFileKind + 1), "jftBig", ".other", "File kind number 256 is no kind's."}}) {
         TFileKind kind = ToyFileKind();
         kind.kind = c.kind;
         kind.name = c.name;
+        kind.extensions = {c.extension};
         try {
             RegisterFileKind(kind);
             ADD_FAILURE() << c.name << " registered as " << int(c.kind);
@@ -183,6 +190,48 @@ TEST_F(ToyKindTest, ItsNumberAndNameAreItsOwn) {
     EXPECT_STREQ(JobFileTypeName(jftToy), "jftToy");
     ASSERT_NE(GetJobReader(jftGauss), nullptr);
     EXPECT_NE(GetJobReader(jftGauss), ReadFromToyList);
+}
+
+// The kinds are registered whole: a list in which two kinds clash registers none of it, and the
+// message names both kinds, as the program says at start-up.
+TEST_F(ToyKindTest, AListOfKindsIsRegisteredWholeOrNotAtAll) {
+    const std::vector<TFileKind> before = RegisteredFileKinds();
+    const TFileKind toy = ToyFileKind();
+    TFileKind second = ToyFileKind();
+    second.kind = TJobFileType(LastAddedFileKind - 1);
+    second.name = "jftSecondToy";
+    struct Case {
+        const char* clash;
+        void (*make)(TFileKind& second);
+        const char* refusal;
+    };
+    for (const Case& c : {Case{"number", [](TFileKind& k) { k.kind = jftToy; },
+                               "File kind 255 is taken by jftToy; jftSecondToy needs a number of its own."},
+                          Case{"name", [](TFileKind& k) { k.name = "jftToy"; },
+                               "The name jftToy is taken by file kind 255; file kind 254 needs a name of its own."},
+                          Case{"extension", [](TFileKind&) {},
+                               "The extension .toy is taken by jftToy; jftSecondToy needs extensions of its own."}}) {
+        TFileKind clashing = second;
+        c.make(clashing);
+        std::vector<TFileKind> kinds = before;
+        kinds.insert(kinds.begin() + 3, toy);
+        kinds.push_back(clashing);
+        try {
+            RegisterFileKinds(kinds);
+            ADD_FAILURE() << "a clash of " << c.clash << " registered";
+        } catch (const EQuorvantaError& e) {
+            EXPECT_STREQ(e.what(), c.refusal);
+        }
+        EXPECT_TRUE(RegisteredFileKinds() == before) << c.clash;
+    }
+    // Without the clash the whole list is registered.
+    second.extensions = {".toy2"};
+    std::vector<TFileKind> kinds = before;
+    kinds.push_back(toy);
+    kinds.push_back(second);
+    RegisterFileKinds(kinds);
+    EXPECT_TRUE(RegisteredFileKinds() == kinds);
+    EXPECT_EQ(WatchFileType(Write("two.toy2", TwoMolecules)), second.kind);
 }
 
 } // namespace

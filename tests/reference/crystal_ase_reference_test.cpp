@@ -2,7 +2,6 @@
 // crystal/ase_reference.json: elements, cell lengths and angles, positions wrapped into the
 // cell, and the energy of the last structure.
 #include "test_data.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +57,6 @@ TEST(CrystalAseReferenceFile, ListsFilesOfEveryReader) {
 }
 
 TEST(CrystalAseReferenceFile, ReadersAgree) {
-    RegisterAllReaders();
     const nlohmann::json ref = LoadReference();
     for (auto it = ref.begin(); it != ref.end(); ++it) {
         const std::string file = it.key();

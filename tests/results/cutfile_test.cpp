@@ -28,7 +28,6 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 // An optimisation log cut at every 23rd byte reads the steps it still holds, or
 // says why it shows nothing.
 TEST(CutFileTest, OptimisationCutAnywhereReadsWhatItHolds) {
-    RegisterGaussianReaders();
     const std::string whole = ReadBytes(qvtest::FixtureFile("gaussian/opt-4atoms-3steps.log"));
     ASSERT_GT(whole.size(), 5000u);
     const std::filesystem::path cut = qvtest::TempDir("cutfile") / "cut.log";

@@ -1,7 +1,6 @@
 #include "results/file_kind.h"
 
 #include "foundation/simple_helpers.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind_registry.h"
 #include "results/parser_list.h"
 
@@ -40,7 +39,6 @@ struct TKindCase {
 // Recognition goes by the tests the readers register, as in the program.
 class FileType : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterAllReaders(); }
 };
 
 TEST_F(FileType, EnumOrdinalsAndNames) {

@@ -10,14 +10,12 @@
 #include "test_data.h"
 #include "qvdumptext.h"
 #include "readers/gamess_reader.h"
-#include "readers/reader_registry.h"
 #include "results/reader_settings.h"
 #include "results/result_data.h"
 
 namespace {
 
 void ReadGamessFile(TResultData& data, const std::string& rel) {
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(rel).string();
     data.ReadFromFile(path, WatchFileType(path));
 }
@@ -39,7 +37,6 @@ TEST(GamessReaderTest, EveryGamessFamilyFileReadsWithoutCrash) {
     for (const char* dir : {"gamess", "gamess-uk", "gamess-punch"})
         for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile(dir))) {
             TResultData data;
-            RegisterGamessReaders();
             const std::string path = e.path().string();
             EXPECT_NO_THROW(data.ReadFromFile(path, WatchFileType(path))) << path;
         }
@@ -615,7 +612,6 @@ TEST(GamessReaderTest, SinglePointTakesTheHighestLevelItCompleted) {
         {"gamess/cn_rohf_crcc23.out", -92.4930167395, "CR-CC(2,3) OR CR-CCSD(T)_L E="},
         {"gamess/water_pcm.out", -76.0419538327, "FINAL U-PBE0 ENERGY IS"},
     };
-    RegisterAllReaders();
     for (const TCase& c : cases) {
         const std::string path = qvtest::FixtureFile(c.file).string();
         TResultData data;
@@ -682,7 +678,6 @@ TEST(GamessReaderTest, EveryRealJobTakesTheTotalOfItsHighestLevel) {
 // A correlated optimisation: each step takes its own MP2 total, and the final structure (the
 // last step's, printed again after the search) takes the last step's, not its SCF energy.
 TEST(GamessReaderTest, CorrelatedOptimisationKeepsItsTotalsToTheEnd) {
-    RegisterAllReaders();
     const std::string path = qvtest::FixtureFile("gamess/water_mp2_opt.out").string();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));

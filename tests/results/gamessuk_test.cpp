@@ -94,7 +94,6 @@ TEST(GamessUKTest, RealFrequencyRunsTakeTheirIRIntensities) {
     };
     for (const TCase& c : cases) {
         QV_REQUIRE_TESTDATA(c.file);
-        RegisterGamessReaders();
         TResultData data;
         const std::string path = qvtest::TestDataFile(c.file).string();
         data.ReadFromFile(path, WatchFileType(path));
@@ -128,7 +127,6 @@ TEST(GamessUKTest, EveryRealJobTakesTheTotalOfItsHighestLevel) {
         {"cclib__dvb_sp_hf.out", -379.7687236088, "total energy", true},
         {"cclib__dvb_un_sp_b.out", -382.0812624016, "total energy", true},
     };
-    RegisterGamessReaders();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = qvtest::TestDataFile(std::string("gamess-uk/") + c.file).string();

@@ -7,7 +7,6 @@
 #include "source_lines.h"
 #include "test_data.h"
 #include "readers/gaussian_reader.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 namespace {
@@ -139,7 +138,6 @@ TEST(GaussEnergyRuleTest, LowerOrdersAreDescribedAsBefore) {
 // (TD, EOM-CCSD) stay the structure's energy as before.
 TEST(GaussEnergyRuleTest, EveryRealJobTakesItsHighestLevel) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian09--water_mp5.log");
-    RegisterGaussianReaders();
     struct Case {
         const char* file;
         int job;
@@ -203,7 +201,6 @@ TEST(GaussEnergyRuleTest, EveryRealJobTakesItsHighestLevel) {
 // A counterpoise optimisation: each step takes the corrected total of the whole system that
 // follows its fragments' runs, not the first SCF or MP2 total (the whole system's, uncorrected).
 TEST(GaussEnergyRuleTest, CounterpoiseOptimisationStepsTakeTheirCorrectedTotals) {
-    RegisterGaussianReaders();
     const std::string path = qvtest::FixtureFile("gaussian/counterpoise-mp2-opt.log").string();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
@@ -221,7 +218,6 @@ TEST(GaussEnergyRuleTest, CounterpoiseOptimisationStepsTakeTheirCorrectedTotals)
 TEST(GaussEnergyRuleTest, SolvatedScfKeepsItsOwnCycles) {
     // IPCM repeats the SCF until the reaction field converges: the cycles shown are the last SCF's.
     QV_REQUIRE_TESTDATA("gaussian/cclib__water_hf_solvent_ipcm.log");
-    RegisterGaussianReaders();
     const std::string path = qvtest::TestDataFile("gaussian/cclib__water_hf_solvent_ipcm.log").string();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));

@@ -8,7 +8,6 @@
 #include "test_data.h"
 #include "qvdumptext.h"
 #include "readers/gaussian_reader.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 namespace {
@@ -26,7 +25,6 @@ struct TStepFixture {
 };
 
 TResultData& ReadGauss(TResultData& data, const std::string& rel) {
-    RegisterGaussianReaders();
     const std::string path = qvtest::TestDataFile(rel).string();
     data.ReadFromFile(path, WatchFileType(path));
     return data;
@@ -182,7 +180,6 @@ TEST(GaussRealFilesTest, EveryGaussianFileReads) {
     for (const char* dir : {"gaussian", "gaussian-fchk", "gaussian-gjf"})
         for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile(dir))) {
             TResultData data;
-            RegisterGaussianReaders();
             const std::string path = e.path().string();
             EXPECT_NO_THROW(data.ReadFromFile(path, WatchFileType(path))) << path;
             // A log cut inside its first orientation table holds no structure.
@@ -280,7 +277,6 @@ TEST(GaussRealFilesTest, CheckpointAndInput) {
 // reader registered, as the program reads them (basis and orbitals included).
 namespace {
 std::string GaussDumpOf(const std::string& rel) {
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(rel).string();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));
@@ -513,7 +509,6 @@ TEST(GaussFreqChkTest, CoordinatesAndModesOfAFrequencyCheckText) {
 TEST(GaussReaderTest, StepsFollowTheOrientationTheyPrintAfterSymmetryIsTurnedOff) {
     // Gaussian 16 without #p: the first step prints only the standard orientation; after
     // "Symmetry turned off by external request." the steps print only the input orientation.
-    RegisterGaussianReaders();
     TResultData data;
     const std::string path = qvtest::FixtureFile("gaussian/g16-symmetry-turned-off.log").string();
     data.ReadFromFile(path, WatchFileType(path));
@@ -535,7 +530,6 @@ TEST(GaussReaderTest, StepsFollowTheOrientationTheyPrintAfterSymmetryIsTurnedOff
 }
 
 TEST(GaussReaderTest, FilesWithoutAStructureSayWhy) {
-    RegisterGaussianReaders();
     struct Case {
         const char* fixture;
         const char* message;
@@ -556,7 +550,6 @@ TEST(GaussReaderTest, FilesWithoutAStructureSayWhy) {
 }
 
 TEST(GaussReaderTest, CorruptedCoordinateMarksItsStepAndTheJob) {
-    RegisterGaussianReaders();
     TResultData data;
     const std::string path = qvtest::FixtureFile("gaussian/corrupted-coordinate.log").string();
     data.ReadFromFile(path, WatchFileType(path));

@@ -186,7 +186,6 @@ TEST(HessFreqs, XtbRunsReproduceVibspectrum) {
 TEST(HessFreqs, GaussianCheckpointReproducesPrintedFrequenciesAndThermochemistry) {
     QV_REQUIRE_TESTDATA("gaussian-fchk/cclib__basicGaussian16--dvb_ir.fchk");
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_ir.out");
-    RegisterGaussianReaders();
     const std::string fchk = qvtest::TestDataFile("gaussian-fchk/cclib__basicGaussian16--dvb_ir.fchk").string();
     const std::string out = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out").string();
     TResultData data;

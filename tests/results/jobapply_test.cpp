@@ -22,7 +22,6 @@ namespace {
 // Reads a test-data file into data, with a fresh current molecule and the scene's vectors, where
 // the steps applied from data show their constructions.
 void ReadShown(TResultData& data, const char* file) {
-    RegisterGaussianReaders();
     InitCurrentMolecule();
     InstallStepConstructions(CurPicture(), CurScene(), data);
     const std::string path = qvtest::TestDataFile(file).string();

@@ -249,7 +249,6 @@ TEST(JobThermo, SymmetryNumberOfOptimisedStructuresComesFromTheAutoSearch) {
 TEST(JobThermo, MethaneAgreesWithTheThermochemistryGaussianPrints) {
     const std::string rel = "gaussian/obabel__methane-pointgroup.g09";
     QV_REQUIRE_TESTDATA(rel);
-    RegisterGaussianReaders();
     const std::string path = qvtest::TestDataFile(rel).string();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));

@@ -34,7 +34,6 @@ std::string SourceText(const TParserList& list, const TGeometry& g) {
 }  // namespace
 
 TEST(MappedLogTest, StepsReadWhilePagesAreGivenBackAreThoseOfTheBytes) {
-    RegisterGaussianReaders();
     const std::string bytes = LongOptimisation(12000000);
     const std::filesystem::path path = qvtest::TempDir("mappedlog") / "long.log";
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -3,11 +3,9 @@
 
 #include "test_data.h"
 #include "qvdumptext.h"
-#include "readers/reader_registry.h"
 
 namespace {
 std::string DumpOf(const std::string& relative) {
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(relative).string();
     TResultData data;
     data.ReadFromFile(path, WatchFileType(path));

@@ -8,7 +8,6 @@
 #include "results_test_helpers.h"
 #include "readers/gamess_reader.h"
 #include "readers/gaussian_reader.h"
-#include "readers/reader_registry.h"
 
 namespace {
 const char* const Pieces[] = {"[Job 1]",        "[Job abstract]", "[Text]",    "[/Text]",      "[Charge: -1]",
@@ -31,7 +30,6 @@ TParserList RandomList(std::mt19937& rng, int lines) {
 } // namespace
 
 TEST(ReaderRobustnessTest, ScrambledQvdAndInputTexts) {
-    RegisterAllReaders();
     std::mt19937 rng(12345);
     for (int round = 0; round < 400; ++round) {
         const TParserList list = RandomList(rng, 10 + round % 90);

@@ -16,7 +16,6 @@
 #include "qvdumptext.h"
 #include "readers/gamess_reader.h"
 #include "readers/gaussian_reader.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/step_threads.h"
 #include "results/result_data.h"
@@ -55,8 +54,6 @@ std::string KeptText(const TResultData& data, const std::string& path) {
 
 // Reads with the Gaussian and GAMESS readers and the orbitals, as the program does.
 std::string ReadOn(int threads, const std::string& path, TJobFileType kind) {
-    RegisterGaussianReaders();
-    RegisterGamessReaders();
     InstallOrbitalServices();
     TThreadsScope scope(threads);
     TResultData data;
@@ -69,7 +66,6 @@ std::string ReadOn(int threads, const std::string& path, TJobFileType kind) {
 // and on four (the generated logs are compared by the golden dumps, read on four).
 TEST(ReadStepsOnThreadsTest, EveryGaussianAndGamessOutputReadsAsOnOneThread) {
     QV_REQUIRE_TESTDATA("gaussian");
-    RegisterAllReaders();
     int compared = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(qvtest::TestDataDir())) {
         if (!e.is_regular_file()) continue;
@@ -97,7 +93,6 @@ bool StopAfterPolls() {
 // atoms in 150 steps, Gaussian and GAMESS.
 TEST(ReadStepsOnThreadsTest, GeneratedOptimisationLogsReadAsOnOneThread) {
     QV_REQUIRE_TESTDATA("../tools/mkglog.py");
-    RegisterAllReaders();
     const std::filesystem::path dir = qvtest::TempDir("readsteps");
     const std::pair<std::string, std::string> logs[] = {
         {qvtest::TestDataFile("../tools/mkglog.py").string(), (dir / "gaussian.log").string()},

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "readers/reader_registry.h"
 #include "results_test_helpers.h"
 
 namespace {
@@ -66,7 +65,6 @@ TEST(DispatchTest, KindWithoutReaderGivesAClearMessage) {
     EXPECT_EQ(data.fType, jftSpartanOut);
     EXPECT_NE(data.FLoadMessage.find("jftSpartanOut"), std::string::npos);
     EXPECT_FALSE(JobFileTypeIsReadable(jftSpartanOut));
-    RegisterAllReaders();
     EXPECT_TRUE(JobFileTypeIsReadable(jftStandInp));
 }
 #endif

@@ -11,6 +11,7 @@
 #include "results/job_data.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
+#include "registered_file_kinds.h"
 
 namespace restest {
 
@@ -32,35 +33,10 @@ inline TStepGeometry* AddStepWithAtom(TJobData& job, double x, bool hasenergy, d
 // kind keeps the job splitting of its reader file.
 class TReaderScope {
 public:
-    TReaderScope(TJobFileType kind, TJobListReader reader) : FKind(kind) {
-        if (const TFileKind* old = FindFileKind(kind)) FOld = *old;
-        TFileKind standin = FOld ? *FOld : EntryOf(kind);
-        standin.jobReader = reader;
-        RegisterFileKind(standin);
-    }
-    ~TReaderScope() {
-        if (FOld)
-            RegisterFileKind(*FOld);
-        else
-            UnregisterFileKind(FKind);
-    }
+    TReaderScope(TJobFileType kind, TJobListReader reader) { RegisterJobReader(kind, reader); }
 
 private:
-    static TFileKind EntryOf(TJobFileType kind) {
-        switch (kind) {
-        case jftGauss: return GaussianFileKind();
-        case jftGamess: return GamessFileKind();
-        case jftGamessUK: return GamessUKFileKind();
-        case jftOrca: return OrcaFileKind();
-        case jftQChem: return QChemFileKind();
-        default: break;
-        }
-        TFileKind entry;
-        entry.kind = kind;
-        return entry;
-    }
-    TJobFileType FKind;
-    std::optional<TFileKind> FOld;
+    qvtest::TFileKindsKept FKept;
 };
 
 // A reader that takes the first line as the name and reads one hydrogen atom.

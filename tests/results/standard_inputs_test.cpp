@@ -3,14 +3,12 @@
 #include "results_test_helpers.h"
 #include "test_data.h"
 #include "molecule/current_molecule.h"
-#include "readers/reader_registry.h"
 
 TEST(StandInpTest, LinkStepsGiveNumberedJobs) {
     TParserList list;
     restest::Fill(list, {"%chk=a", "# opt", "", "title", "", "0 1", "C 0.0 0.0 0.0", "H 0.0 0.0 1.09", "",
                          "--Link1--", "# freq geom=check", "", "t", "", "0 1", "", "--link1--", "# sp", "", "t", "",
                          "0 1", "O 0.0 0.0 0.0", ""});
-    RegisterAllReaders();
     TResultData data;
     data.AddFromList(list, jftStandInp, 0, list.Count() - 1);
     ASSERT_EQ(data.fjobscount, 3);
@@ -26,7 +24,6 @@ TEST(StandInpTest, GamessDataAndEfragInBohr) {
     TParserList list;
     restest::Fill(list, {" $CONTRL RUNTYP=ENERGY $END", " $DATA", "title", "C1", "O 8.0 0.0 0.0 1.0", " $END",
                          " $EFRAG COORD=CART UNITS=BOHR", "FRAGNAME=H2ODFT", "O1 0.0 0.0 2.0", " $END"});
-    RegisterAllReaders();
     TResultData data;
     data.AddFromList(list, jftStandInp, 0, list.Count() - 1);
     ASSERT_EQ(data.fjobscount, 2);
@@ -36,7 +33,6 @@ TEST(StandInpTest, GamessDataAndEfragInBohr) {
 }
 
 TEST(StandInpTest, TranslationVectorsAndCoordinateLines) {
-    RegisterAllReaders();
     struct Case {
         std::vector<std::string> lines;
         int atoms;
@@ -69,7 +65,6 @@ TEST(StandInpTest, TranslationVectorsAndCoordinateLines) {
 
 // Read as the program reads it: a coord block gives x, y, z and then the element.
 TEST(StandInpTest, CoordBlockWithoutEndReachesTheEnd) {
-    RegisterAllReaders();
     TParserList list;
     restest::Fill(list, {"! B3LYP", "%coord", "  0.0 0.0 0.0 C", "  0.0 0.0 1.0 H"});
     TResultData data;
@@ -80,7 +75,6 @@ TEST(StandInpTest, CoordBlockWithoutEndReachesTheEnd) {
 }
 
 TEST(StandInpTest, RealInputFilesReadAsJobStructures) {
-    RegisterAllReaders();
     struct Case {
         const char* file;
         int atoms;

@@ -6,12 +6,10 @@
 
 #include "test_data.h"
 #include "results/result_data.h"
-#include "readers/reader_registry.h"
 
 TEST(TestDataDispatchTest, EveryFileGivesJobsOrAMessage) {
     namespace fs = std::filesystem;
     QV_REQUIRE_TESTDATA("SOURCES.md");
-    RegisterAllReaders();
     const fs::path root = qvtest::TestDataDir();
     int files = 0, withjobs = 0, withmessage = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "test_data.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 namespace qvtest {
@@ -479,7 +478,6 @@ void CompareWithReference(const TRefProgram& p) {
         FAIL() << "reference index unreadable: " << e.what();
     }
     ASSERT_TRUE(index.contains("files") && index["files"].is_array()) << "the reference index lists no files";
-    RegisterAllReaders();
     int compared = 0;
     std::vector<std::string> seen;
     for (const json& entry : index["files"]) {

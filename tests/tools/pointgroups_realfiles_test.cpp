@@ -12,7 +12,6 @@
 #include "molecule/point_group_search.h"
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -27,7 +26,6 @@ std::string Lower(std::string s) {
 }
 
 std::unique_ptr<TResultData> Read(const std::string& path) {
-    RegisterAllReaders();
     auto data = std::make_unique<TResultData>();
     data->ReadFromFile(path, WatchFileType(path));
     return data;

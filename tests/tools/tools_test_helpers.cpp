@@ -4,11 +4,9 @@
 
 #include "test_data.h"
 #include "foundation/line_list.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 std::unique_ptr<TMolData> LoadTestMolecule(const std::string& relative) {
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile(relative).string();
     if (relative.size() > 4 && relative.substr(relative.size() - 4) == ".xyz") {
         // A plain XYZ file: count, title, then "symbol x y z" lines.

@@ -17,6 +17,7 @@
 int RunQuorvanta(const std::vector<std::string>& args) {
     TCommandLine cl = ParseCommandLine(args);
     qv::InstallQtPlatform(cl.convert);
+    if (!RegisterFileKindsAtStartUp()) return 1;
     if (cl.convert) return RunStartupConversion(cl);
     InstallProgressForms();
     KeepWindowsInsideTheScreen(QApplication::instance());

@@ -15,7 +15,6 @@
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -200,7 +199,6 @@ TEST_F(GraphWindows, ClickOnTheLastPointOfAScanThatComesBackToItsFirstValueNames
 
 TEST_F(GraphWindows, ClickingAPointOrRowOfAStepsGraphShowsThatStepAndNothingStaysFromTheLastGraph) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string();
     results.ReadFromFile(path, WatchFileType(path));
     ASSERT_GE(results.fjobscount, 1);
@@ -268,7 +266,6 @@ int TextRoom(const QLineEdit& e) {
 }
 
 void ReadRelaxedDihedralScan(TResultData& results) {
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string();
     results.ReadFromFile(path, WatchFileType(path));
 }
@@ -455,7 +452,6 @@ TEST_F(GraphWindows, ScanGraphScreenshot) {
     const char* dir = std::getenv("QV_SCREENSHOT_DIR");
     QV_REQUIRE_SCREENSHOT_DIR(dir != nullptr);
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
-    RegisterAllReaders();
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string();
     results.ReadFromFile(path, WatchFileType(path));
     TScanGraphForm w;

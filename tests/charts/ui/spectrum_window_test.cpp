@@ -11,7 +11,6 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -70,7 +69,6 @@ protected:
         notes.quiet = true;
         qv::Paths::SetUserDataDir(qvtest::TempDir("spectrumwindow-user"));
         qv::Paths::SetDataDir(qvtest::BuiltDataDir());
-        RegisterAllReaders();
         ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3");
         ApplyCurScheme(CurPicture(), CurScene(), CurrentMolecule());
     }
@@ -277,7 +275,6 @@ TEST(SpectrumScreens, SticksCurveAndPeakMarks) {
     qv::GetHeadlessNotifier().quiet = true;
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     qv::Paths::SetUserDataDir(qvtest::TempDir("spectrumscreens-user"));
-    RegisterAllReaders();
     ReadSchemesFromDir(qvtest::BuiltDataDir() / "Schemes3");
     ApplyCurScheme(CurPicture(), CurScene(), CurrentMolecule());
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out").string();

@@ -12,7 +12,6 @@
 #include "foundation/ui/table_grid.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
@@ -116,7 +115,6 @@ TEST_F(TableWindows, MODiagramArrowsCutByTheEnergyRangeStayInsideThePlot) {
 
 TEST_F(TableWindows, MODiagramScreenshotOfARealFile) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
-    RegisterAllReaders();
     TResultData data;
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_sp.out").string();
     data.ReadFromFile(path, WatchFileType(path));
@@ -192,7 +190,6 @@ TEST_F(TableWindows, StyleDialogReadsBackInOrderAndRefusesWidths) {
 
 TEST_F(TableWindows, NMRTableOfARealFile) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_nmr.log");
-    RegisterAllReaders();
     TResultData data;
     const std::string path = qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_nmr.log").string();
     data.ReadFromFile(path, WatchFileType(path));

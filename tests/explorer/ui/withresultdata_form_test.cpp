@@ -21,7 +21,6 @@
 #include "explorer/ui/results_tree_window.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "render/picture.h"
 #include "installed_picture.h"
@@ -35,7 +34,6 @@ namespace {
 class ResultsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterAllReaders();
         InitCurrentMolecule();
         qv::GetHeadlessNotifier().quiet = true;
         main.resize(1000, 700);

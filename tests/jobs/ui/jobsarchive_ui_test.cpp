@@ -13,7 +13,6 @@
 #include "platform/notifier.h"
 #include "platform/process_runner.h"
 #include "recording_runner.h"
-#include "readers/reader_registry.h"
 #include "render/picture.h"
 #include "installed_picture.h"
 #include "results/ui/source_view.h"
@@ -469,7 +468,6 @@ TEST(JobsSortingDialog, DefaultLinesSplitAndARefusedEmptyHierarchy) {
 
 TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) {
     QV_REQUIRE_TESTDATA("gaussian");
-    RegisterAllReaders();
     const fs::path dir = qvtest::TempDir("jobsui_scan");
     for (const char* name : {"avo1__methane.g03", "obabel__methane-pointgroup.g09"})
         fs::copy_file(qvtest::TestDataFile(std::string("gaussian/") + name), dir / name);
@@ -540,7 +538,6 @@ TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogS
 
 TEST_F(JobsArchiveWindow, TheArchiveIsOnDiskAfterEachChangeNotOnlyAtExit) {
     QV_REQUIRE_TESTDATA("gaussian");
-    RegisterAllReaders();
     TJobsDataBase& main = MainJobsBase();
     main.Clear();
     main.FChanged = false;

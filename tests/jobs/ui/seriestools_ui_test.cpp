@@ -8,7 +8,6 @@
 #include "platform/notifier.h"
 #include "platform/process_runner.h"
 #include "recording_runner.h"
-#include "readers/reader_registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,7 +134,6 @@ TEST_F(SchedulerWindow, WithoutADesktopClosingAWindowIsDisabledWithANote) {
 
 TEST(ExtractPropsWindow, ThresholdEnablingListsAndProcessing) {
     jobstest::UseFolders("extractprops_ui_user");
-    RegisterAllReaders();
     TExtractPropsFromSerieForm& f = ExtractPropsFromSerieForm();
     f.show();
     EXPECT_FALSE(f.IncreaseFreqsCheck->isEnabled());

@@ -18,7 +18,6 @@
 #include "mainwindow/ui/picture_widget.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "installed_molecule.h"
 #include "test_data.h"
@@ -42,7 +41,6 @@ namespace {
 class AnimationsUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterAllReaders();
         form = mwtest::ShowFreshMainForm(QSize(700, 500));
     }
     void TearDown() override {

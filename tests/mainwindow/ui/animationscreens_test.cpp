@@ -17,7 +17,6 @@
 #include "mainwindow/ui/animations_menu.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 
 #include <QApplication>
@@ -99,7 +98,6 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     const std::filesystem::path dir(out);
     mwtest::UserDirScope scope("animation_screens");
     InitCurrentMolecule();
-    RegisterAllReaders();
     qv::GetHeadlessNotifier().quiet = true;
     TMainForm form;
     mwtest::InstallFormMolecule(form);

@@ -12,7 +12,6 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
-#include "readers/reader_registry.h"
 #include "results/result_data.h"
 #include "test_data.h"
 
@@ -171,7 +170,6 @@ TEST(BigOpenUnderXvfb, StopOnTheAnalysisWindowEndsTheOpen) {
 TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown) {
     QV_REQUIRE_TESTDATA("../tools/mkglog.py");
     mwtest::UserDirScope scope("pipe_open_user");
-    RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
     InstallProgressForms();
     const auto log = scope.dir() / "opt.log";

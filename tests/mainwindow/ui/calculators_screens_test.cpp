@@ -7,7 +7,6 @@
 #include "test_data.h"
 #include "charts/ui/spectrum_window.h"
 #include "molecule/current_molecule.h"
-#include "readers/reader_registry.h"
 #include "tools/ui/size_area_forms.h"
 #include "tools/ui/mass_forms.h"
 
@@ -36,7 +35,6 @@ TEST(CalculatorsScreens, CollisionDiameterBoxAndMassSpectrum) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
     QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
-    RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(900, 680));
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
     mwtest::SettleFor(400);

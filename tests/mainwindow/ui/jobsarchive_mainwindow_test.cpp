@@ -15,7 +15,6 @@
 #include "results/hints.h"
 #include "results/ui/hint_form.h"
 #include "mainwindow/ui/picture_widget.h"
-#include "readers/reader_registry.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -131,7 +130,6 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
 TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
     QV_REQUIRE_TESTDATA("gaussian");
     mwtest::UserDirScope scope{"jobsarchive_scan_picture_user"};
-    RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
     QApplication::processEvents();
@@ -225,7 +223,6 @@ bool InFrontOnScreen(QWidget* w) {
 TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
     mwtest::UserDirScope scope{"jobsarchive_warning_user"};
-    RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
     const fs::path dir = scope.dir() / "scanned";
     const fs::path file = TdOutputWithBigDeexcitation(dir);
@@ -266,7 +263,6 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanAreInFrontOfTheArchiveWindow) 
     QV_REQUIRE_REAL_DISPLAY();
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
     mwtest::UserDirScope scope{"jobsarchive_warning_front_user"};
-    RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
     const fs::path dir = scope.dir() / "scanned";
     ASSERT_FALSE(TdOutputWithBigDeexcitation(dir).empty());
@@ -370,7 +366,6 @@ TEST(JobsArchiveInMainWindow, TheArchivePaintsWhileItsOwnWarningIsActive) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--water_ccsdt.log");
     mwtest::UserDirScope scope{"jobsarchive_paint_user"};
-    RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
     mwtest::LoadCurrent(kWater);
     const fs::path dir = scope.dir() / "scanned";
@@ -434,7 +429,6 @@ TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
     QV_REQUIRE_SCREENSHOT_DIR(!dir.isEmpty());
     QV_REQUIRE_TESTDATA("gaussian");
     mwtest::UserDirScope scope{"jobsarchive_screens_user"};
-    RegisterAllReaders();
     auto form = mwtest::ShowFreshMainForm(QSize(1000, 700));
     auto temporary = std::make_unique<TJobsDataBase>();
     TScanLog scan(ScanLogWindow());

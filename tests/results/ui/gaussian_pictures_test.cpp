@@ -48,7 +48,6 @@ int CountPixels(const QImage& img, bool (*pred)(int, int, int)) {
 }
 
 TJobData* ReadFirstJob(TResultData& data, const std::string& rel) {
-    RegisterGaussianReaders();
     const std::string path = qvtest::TestDataFile(rel).string();
     const TJobFileType kind = WatchFileType(path);
     EXPECT_EQ(kind, jftGauss);

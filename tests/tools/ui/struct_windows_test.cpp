@@ -28,7 +28,6 @@
 #include "installed_scene.h"
 #include "scene/shown_vectors.h"
 #include "tools/reference_scan.h"
-#include "readers/reader_registry.h"
 #include "results/file_kind.h"
 #include "results/result_data.h"
 #include "tools/ui/molecule_parameters_form.h"
@@ -270,7 +269,6 @@ TEST(StructWindows, InertiaAndRadiiWindows) {
 TEST(StructWindows, ParametersTableListsTheModesOfTheSelectedJob) {
     const char* file = "gaussian/obabel__methane-pointgroup.g09";
     QV_REQUIRE_TESTDATA(file);
-    RegisterAllReaders();
     TResultData data;
     const std::string path = qvtest::TestDataFile(file).string();
     data.ReadFromFile(path, WatchFileType(path));
