@@ -408,14 +408,7 @@ TEST_F(EditCommandsUiTest, FragmentPreviewDrawsTheCurrentMoleculeAtThePreviewSiz
 
 namespace {
 
-int NonBackground(const QImage& img) {
-    if (img.isNull()) return 0;
-    const QRgb bg = img.pixel(0, 0);
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != bg;
-    return n;
-}
+using mwtest::NonBackground;
 
 // The user's way: a folder first, then a fragment in it, each click followed by the event loop,
 // whose pass draws the main picture.

@@ -62,13 +62,7 @@ TJobInfoFields Benzene() {
     return j;
 }
 
-int NonBackground(const QImage& img) {
-    const QRgb bg = img.pixel(0, 0);
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != bg;
-    return n;
-}
+using mwtest::NonBackground;
 
 TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     mwtest::UserDirScope scope{"jobsarchive_mw_user"};

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QThread>
 #include <QSize>
 #include <memory>
@@ -42,6 +43,16 @@ inline void SettleFor(int ms) {
         QApplication::processEvents();
         QThread::msleep(20);
     }
+}
+
+// Pixels of the image other than its corner's colour (the background); 0 for no image.
+inline int NonBackground(const QImage& img) {
+    if (img.isNull()) return 0;
+    const QRgb bg = img.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != bg;
+    return n;
 }
 
 } // namespace mwtest
