@@ -448,16 +448,7 @@ TEST_F(EditCommandsUiTest, FragmentPreviewFollowsTheChoiceAfterAFolder) {
 } // namespace
 namespace {
 
-// Activates the window and handles events until it is the active one (or two seconds went by).
-bool MakeActive(QWidget* w) {
-    QElapsedTimer t;
-    t.start();
-    while (QApplication::activeWindow() != w && t.elapsed() < 2000) {
-        w->activateWindow();
-        QTest::qWait(50);
-    }
-    return QApplication::activeWindow() == w;
-}
+using mwtest::MakeActive;
 
 // Ctrl+Z and Ctrl+Y pressed on the main window, the Edit menu never opened.
 class UndoKeysTest : public EditCommandsUiTest {

@@ -62,6 +62,7 @@ TJobInfoFields Benzene() {
     return j;
 }
 
+using mwtest::MakeActive;
 using mwtest::NonBackground;
 
 TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
@@ -340,17 +341,6 @@ TEST(JobsArchiveInMainWindow, TheFolderChooserOpensInFrontOfTheOpenArchiveWindow
     base.FChanged = false;
     base.FLoaded = false;
     qv::GetHeadlessNotifier().quiet = false;
-}
-
-// Activates the window and handles events until it is the active one (or two seconds went by).
-bool MakeActive(QWidget* w) {
-    QElapsedTimer t;
-    t.start();
-    while (QApplication::activeWindow() != w && t.elapsed() < 2000) {
-        w->activateWindow();
-        QTest::qWait(50);
-    }
-    return QApplication::activeWindow() == w;
 }
 
 // The archive window that shows the jobs of a scan keeps painting its picture while its own

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QThread>
 #include <QSize>
+#include <QWidget>
 #include <memory>
 
 namespace mwtest {
@@ -53,6 +54,17 @@ inline int NonBackground(const QImage& img) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != bg;
     return n;
+}
+
+// Activates the window and handles events until it is the active one (or two seconds went by).
+inline bool MakeActive(QWidget* w) {
+    QElapsedTimer t;
+    t.start();
+    while (QApplication::activeWindow() != w && t.elapsed() < 2000) {
+        w->activateWindow();
+        SettleFor(50);
+    }
+    return QApplication::activeWindow() == w;
 }
 
 } // namespace mwtest
