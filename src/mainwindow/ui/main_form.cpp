@@ -14,6 +14,7 @@
 #include "foundation/ui/queued_menu.h"
 #include "foundation/ui/widget_helpers.h"
 #include "foundation/ui/progress_forms.h"
+#include "foundation/ui/window_placement.h"
 
 #include "foundation/ui/small_dialogs.h"
 #include "foundation/overloads.h"
@@ -82,7 +83,6 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -168,7 +168,7 @@ void TMainForm::InstallCoreHooks() {
                            ShowResultsOf(n.JobNum);
                            FResultsDock->ShowResults(n.JobNum);
                            // The picture takes its size beside the shown dock now, within the open.
-                           if (QLayout* l = layout()) l->activate();
+                           ActivateLayout(this);
                        },
                        [this](const THideResultsNote&) {
                            // The tree points into the results: it is emptied whenever they are cleared.
@@ -176,7 +176,7 @@ void TMainForm::InstallCoreHooks() {
                            FConspect->clear();
                            FResultsDock->HideResults();
                            // The picture takes its size without the dock now, within the action.
-                           if (QLayout* l = layout()) l->activate();
+                           ActivateLayout(this);
                        },
                        [this](const TMoleculeClearingNote&) { CloseWindowsOverMolecule(*this); },
                        [this](const TViewModeNote& n) {
