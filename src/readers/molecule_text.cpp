@@ -10,7 +10,6 @@
 #include "molecule/chem_data.h"
 #include "molecule/atom_lines.h"
 #include "readers/molecule_writing.h"
-#include "readers/plain_molecule_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -200,16 +199,6 @@ bool TextStartsWithCoordGroup(const std::vector<std::string>& lines) {
         return t == "$coord" || t.rfind("$coord ", 0) == 0;
     }
     return false;
-}
-
-bool stringstomolecule(TMolecule& mol, const std::vector<std::string>& lines) {
-    const TMoleculeFileRead read = XyzTextMolecule(lines);
-    if (read.mol.AtomsCount() == 0) {
-        mol.ClearMolecule();
-        return false;
-    }
-    MoleculeFileReadToMolecule(mol, read);
-    return true;
 }
 
 TMolData MolTextArraysToMolData(const TMolTextArrays& r, bool countbonds, bool slowmode) {

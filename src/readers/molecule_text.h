@@ -33,9 +33,6 @@ int StrToBondType(const std::string& s);
 // The bonds read that join two different atoms below `atomscount`.
 std::vector<TBondInfo> BondsBetween(const TMolTextArrays& r, int atomscount);
 
-// An XYZ-like text into mol as its file is read (XyzTextMolecule, undo snapshot "Open file");
-// false, with mol left empty, when no atom was read.
-bool stringstomolecule(TMolecule& mol, const std::vector<std::string>& lines);
 // The text opens with a Turbomole "$coord" group, whose positions are in bohr.
 bool TextStartsWithCoordGroup(const std::vector<std::string>& lines);
 // The molecule of what the tolerant reader read: elements beyond the table as dummies, the bonds

@@ -8,7 +8,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/bond_table.h"
 #include "platform/paths.h"
-#include "readers/molecule_text.h"
+#include "readers/plain_molecule_files.h"
 #include "installed_molecule.h"
 
 #include <sstream>
@@ -33,7 +33,7 @@ inline void UseShippedBondTable() {
 inline void LoadCurrent(const std::string& text) {
     InitCurrentMolecule();
     UseShippedBondTable();
-    stringstomolecule(CurrentMolecule(), Lines(text));
+    MoleculeFileReadToMolecule(CurrentMolecule(), XyzTextMolecule(Lines(text)));
 }
 
 // User files of a test go to a folder of their own.

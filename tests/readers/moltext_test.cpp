@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
+#include "readers/plain_molecule_files.h"
 #include "installed_molecule.h"
 
 #include <sstream>
@@ -65,7 +66,9 @@ TEST(MolText, CoordSectionsVecBlocksAndChargeLabels) {
 TEST(MolText, WritersOfTheCurrentMolecule) {
     InitCurrentMolecule();
     TMolecule& mol = CurrentMolecule();
-    ASSERT_TRUE(stringstomolecule(mol, L("C 0 0 0\nO 0 0 1.2\nBonds\n1 2 D\n")));
+    const TMoleculeFileRead read = XyzTextMolecule(L("C 0 0 0\nO 0 0 1.2\nBonds\n1 2 D\n"));
+    ASSERT_EQ(read.mol.AtomsCount(), 2);
+    MoleculeFileReadToMolecule(mol, read);
     EXPECT_EQ(mol.BondsCount, 1);
     std::vector<std::string> lines;
     moleculetostrings(mol, lines, false, false, true);
@@ -90,10 +93,8 @@ TEST(MolText, WritersOfTheCurrentMolecule) {
     EXPECT_EQ(mol.BondsCount, 0);
 }
 
-TEST(MolText, UnreadableTextLeavesAnEmptyMolecule) {
-    InitCurrentMolecule();
-    EXPECT_FALSE(stringstomolecule(CurrentMolecule(), L("nothing here\n")));
-    EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
+TEST(MolText, UnreadableTextGivesNoAtoms) {
+    EXPECT_EQ(XyzTextMolecule(L("nothing here\n")).mol.AtomsCount(), 0);
     TMolData m = StringsToMoldata(L("just words"), false, true, true, true, false);
     EXPECT_EQ(m.AtomsCount(), 0);
 }
