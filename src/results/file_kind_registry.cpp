@@ -169,13 +169,6 @@ void RegisterJobReader(TJobFileType kind, TJobListReader reader) {
     RegisterFileKind(entry);
 }
 
-void RegisterContainerReader(TJobFileType kind, TContainerListReader reader) {
-    const TFileKind* old = FindFileKind(kind);
-    TFileKind entry = old ? *old : TFileKind{.kind = kind};
-    entry.containerReader = reader;
-    RegisterFileKind(entry);
-}
-
 TJobListReader GetJobReader(TJobFileType kind) {
     const TFileKind* k = FindFileKind(kind);
     return k ? k->jobReader : nullptr;

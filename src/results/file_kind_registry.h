@@ -152,10 +152,9 @@ const TFileKind* FindFileKind(TJobFileType kind);
 // The registered kinds, in the order of registration.
 const std::vector<TFileKind>& RegisteredFileKinds();
 
-// Swap the job or container reader of a kind (stand-ins in tests and benchmarks); the kind
-// keeps its splitting. A kind of the table not registered yet gets an entry.
+// Swap the job reader of a kind (stand-ins in tests and benchmarks); the kind keeps its
+// splitting. A kind of the table not registered yet gets an entry.
 void RegisterJobReader(TJobFileType kind, TJobListReader reader);
-void RegisterContainerReader(TJobFileType kind, TContainerListReader reader);
 TJobListReader GetJobReader(TJobFileType kind);
 // Read orbitals by the kind's readers of them; false when the kind has none.
 bool ReadOrbitalsOfKind(TJobFileType kind, TStepOrbitalsBase& orbitals, const TParserList& list, int begline,
