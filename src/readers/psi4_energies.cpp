@@ -38,12 +38,14 @@ bool ValueAfterAnySign(std::string_view rest, double& v) {
 }
 
 // "* CCSD(T) total energy                  =  -75.017834880709472" (ccenergy, cctriples),
-// "* CCSD total energy:   -76.344661646980" and "* CCSD(T) total energy   -76.27186692" (fnocc).
+// "* CCSD total energy:   -76.344661646980" and "* CCSD(T) total energy   -76.27186692" (fnocc),
+// "*   ODC-12 Total Energy     =     -75.013228618563730" and "*DCFT Total Energy = ..." (dcft).
 bool StarredTotal(std::string_view t, double& v) {
-    if (!t.starts_with("* ")) return false;
-    const size_t k = t.find(" total energy");
-    if (k == std::string_view::npos || k <= 2) return false;
-    const std::string_view method = CuttenStringView(t.substr(2, k - 2));
+    if (!t.starts_with("*")) return false;
+    size_t k = t.find(" total energy");
+    if (k == std::string_view::npos) k = t.find(" Total Energy");
+    if (k == std::string_view::npos) return false;
+    const std::string_view method = CuttenStringView(t.substr(1, k - 1));
     return !method.empty() && !SpinScaled(method) && ValueAfterAnySign(t.substr(k + 13), v);
 }
 

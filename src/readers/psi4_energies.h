@@ -17,7 +17,8 @@ struct TEnergyLine {
 
 // The last total of a correlated method among the lines first..last (methods print their
 // totals by rising level; module headers that repeat the reference are no level):
-// "* CCSD(T) total energy = ..." (also with ":" or no sign, as fnocc prints it),
+// "* CCSD(T) total energy = ..." (also with ":" or no sign, as fnocc prints it), the DCFT
+// module's "*   ODC-12 Total Energy = ..." (earlier "*DCFT Total Energy = ..."),
 // "OMP2 Total Energy (a.u.) : ...", the "Total Energy = ... [Eh]" of a DF-MP2 section,
 // "@Total DLPNO-CCSD(T) Energy: ...", a CI's "CISDT Root 0 energy = ...", DETCI's
 // "Total MP energy = ...". A "Total DLPNO-MP2 Correlation Energy:" printed without a total

@@ -62,6 +62,7 @@ struct TPsiReader : readertext::TLinesView {
     void TakeEnergy(TStepGeometry& g, const psi4out::TEnergyLine& e);
     bool ReadMainStructure(int first, int last, const std::vector<psi4out::TScfRun>& runs);
     void ReadAnalysedStructure();
+    bool ReadOptimisationStep(TStepGeometry& g, const std::vector<psi4out::TScfRun>& runs, size_t r, int until);
     void ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, const TIntArray& opts);
     void ReadFreqs(int from);
     void ReadVibrationTable(int from);
@@ -358,7 +359,7 @@ void TPsiReader::ReadFreqs(int from) {
 }
 
 // The vibration table of later versions, up to three modes a block:
-// "Vibration", "Freq [cm^-1]", optionally "IR activ [km/mol]", a line of
+// "Vibration", "Freq [cm^-1]", optionally "Irrep" and "IR activ [km/mol]", a line of
 // dashes and one row per atom (number, symbol, then x y z of each mode).
 void TPsiReader::ReadVibrationTable(int from) {
     for (int l = from; l <= lastline; ++l) {
@@ -371,6 +372,9 @@ void TPsiReader::ReadVibrationTable(int from) {
         const std::vector<std::string_view> f = WordsAfter(Line(freq), 2);
         const int ir = list.FindCopyFromTo("IR activ [km/mol]", 3, freq, dash);
         const std::vector<std::string_view> inten = ir >= 0 ? WordsAfter(Line(ir), 3) : std::vector<std::string_view>{};
+        // Molecules without symmetry leave the irreps' row blank.
+        const int irrep = list.FindCopyFromTo("Irrep", 3, freq, dash);
+        const std::vector<std::string_view> irreps = irrep >= 0 ? WordsAfter(Line(irrep), 1) : std::vector<std::string_view>{};
         if (f.size() != modes) return;
         for (size_t q = 0; q < modes; ++q) {
             TFreqGeometry* m = job.AddMode();
@@ -379,6 +383,7 @@ void TPsiReader::ReadVibrationTable(int from) {
             if (q < inten.size() && TryStrToFloat(inten[q], v)) {
                 m->FIRInten = v;
             }
+            if (irreps.size() == modes) m->FSym = std::string(irreps[q]);
             for (int i = 0; i < N; ++i) {
                 const std::vector<std::string_view> w = WordsAfter(Line(dash + 1 + i), 2 + 3 * q);
                 TVect d{};
@@ -482,6 +487,7 @@ bool TPsiReader::ReadMainStructure(int first, int last, const std::vector<psi4ou
     if (r < 0) return false;
     const psi4out::TScfRun& run = runs[static_cast<size_t>(r)];
     if (!WatchAtoms(run.table, last)) return false;
+    job.FChargeMult = psi4out::RunChargeMult(list, run, last);
     TStepGeometry& g = *job.fMainGeometry;
     const size_t next = static_cast<size_t>(r) + 1;
     ReadStructure(g, run.begin, next < runs.size() ? runs[next].begin - 1 : last);
@@ -508,15 +514,23 @@ void TPsiReader::ReadAnalysedStructure() {
     }
 }
 
-// The optimiser takes each step from the structure computed last: the first structure is
-// the initial one, each step one structure with its own energy and gradient, and a
-// converged optimisation ends with its final structure.
+// The structure of run `r` of `runs` as an optimisation step computed before `until`: under
+// cbs() with the step's total, not a stage's.
+bool TPsiReader::ReadOptimisationStep(TStepGeometry& g, const std::vector<psi4out::TScfRun>& runs, size_t r, int until) {
+    const int window = r + 1 < runs.size() ? runs[r + 1].begin - 1 : lastline;
+    if (!ReadStructure(g, runs[r].begin, window)) return false;
+    const std::optional<double> own = g.FHasEnergy ? std::optional(g.FEnergy) : std::nullopt;
+    if (const auto cbs = psi4out::CbsTotal(list, runs[r].table, until - 1, own)) TakeEnergy(g, *cbs);
+    return true;
+}
+
+// The optimiser takes each step from the structure computed last: the first step's structure
+// (before any displacement of finite differences) is the initial one, each step one structure
+// with its own energy and gradient, and a converged optimisation ends with its final structure.
 void TPsiReader::ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, const TIntArray& opts) {
     if (!WatchAtoms(runs[0].table, lastline)) return;
-    auto window = [&](size_t r) { return r + 1 < runs.size() ? runs[r + 1].begin - 1 : lastline; };
-    ReadStructure(*job.fStartGeometry, begline, window(0));
-    job.fStartGeometry->Name = "Initial geometry";
     size_t r = 0;
+    bool started = false;
     for (int k = 0; k <= opts.fcount; ++k) {
         // The structures computed before this step of the optimiser.
         const int until = k < opts.fcount ? opts[k] : lastline + 1;
@@ -526,14 +540,14 @@ void TPsiReader::ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, con
         if (before.empty()) continue;
         const int m = psi4out::MainRun(list, before, k > 0 ? opts[k - 1] + 1 : begline, until - 1);
         const size_t chosen = from + static_cast<size_t>(m);
-        TStepGeometry* g = job.AddStep();
-        if (!ReadStructure(*g, runs[chosen].begin, window(chosen))) {
-            readertext::DropLastStep(job);
-            continue;
+        if (!started) {
+            started = true;
+            ReadOptimisationStep(*job.fStartGeometry, runs, chosen, until);
+            job.fStartGeometry->Name = "Initial geometry";
+            job.FChargeMult = psi4out::RunChargeMult(list, runs[chosen], lastline);
         }
-        // A step computed by cbs(): its total, not a stage's.
-        const std::optional<double> own = g->FHasEnergy ? std::optional(g->FEnergy) : std::nullopt;
-        if (const auto cbs = psi4out::CbsTotal(list, runs[chosen].table, until - 1, own)) TakeEnergy(*g, *cbs);
+        TStepGeometry* g = job.AddStep();
+        if (!ReadOptimisationStep(*g, runs, chosen, until)) readertext::DropLastStep(job);
     }
     ReadOptimisedGeometry(opts[opts.fcount - 1]);
 }

@@ -208,6 +208,25 @@ std::vector<TScfRun> StructureRuns(const TParserList& list, int first, int last)
     return runs;
 }
 
+std::optional<TChargeMultRec> RunChargeMult(const TParserList& list, const TScfRun& run, int last) {
+    last = std::min(last, list.Count() - 1);
+    std::optional<int> charge, mult;
+    auto value = [](std::string_view s, std::optional<int>& v) {
+        int n = 0;
+        const size_t eq = s.find('=');
+        if (TryStrToInt(GetSubStringViewByNumInString(s.substr(eq + 1), 0), n)) v = n;
+    };
+    for (int l = run.table + 1; l <= last && !(charge && mult); ++l) {
+        const std::string_view s = list.LineView(l);
+        double e = 0;
+        if (TableHeader(s) || ScfIterationEnergy(s, e)) break;
+        if (LineHoldsAt(s, "Charge       =", 3)) value(s, charge);
+        if (LineHoldsAt(s, "Multiplicity =", 3)) value(s, mult);
+    }
+    if (!charge || !mult) return std::nullopt;
+    return TChargeMultRec{*charge, *mult};
+}
+
 std::vector<TTableAtom> TableAtoms(const TParserList& list, int table, int last) {
     last = std::min(last, list.Count() - 1);
     std::vector<TTableAtom> atoms;
