@@ -71,14 +71,6 @@ bool AtTotal(std::string_view t, double& v) {
     return !SpinScaled(t.substr(7, k - 7)) && ValueAfter(t.substr(k + 7), ':', v);
 }
 
-// "CISDT Root 0 energy =  -25.213412108571887": the ground state of a CI. An MCSCF prints
-// its roots after its final energy, which is its total already.
-bool CiRootTotal(std::string_view t, double& v) {
-    const std::vector<std::string_view> w = SeekStringViews(t);
-    return w.size() >= 6 && w[1] == "Root" && w[2] == "0" && w[3] == "energy" && w[4] == "=" &&
-           !w[0].ends_with("SCF") && TryStrToFloat(w[5], v);
-}
-
 // "Total MP energy =  -25.210992185954296": the highest order of DETCI's perturbation series.
 bool MpSeriesTotal(std::string_view t, double& v) {
     return t.starts_with("Total MP energy") && ValueAfter(t.substr(15), '=', v);
@@ -125,6 +117,12 @@ bool CbsTableLists(const TParserList& list, int total, int from, double energy) 
 }
 
 } // namespace
+
+bool CiRootTotal(std::string_view line, double& v) {
+    const std::vector<std::string_view> w = SeekStringViews(line);
+    return w.size() >= 6 && w[1] == "Root" && w[2] == "0" && w[3] == "energy" && w[4] == "=" &&
+           !w[0].ends_with("SCF") && TryStrToFloat(w[5], v);
+}
 
 std::optional<TEnergyLine> CorrelatedTotal(const TParserList& list, int first, int last) {
     for (int l = std::min(last, list.Count() - 1); l >= std::max(0, first); --l) {

@@ -2,6 +2,7 @@
 // The totals a PSI4 output prints beyond the SCF: those of correlated methods, of cbs()
 // and the energy of the structure without displacement of finite differences.
 #include <optional>
+#include <string_view>
 
 class TParserList;
 
@@ -14,6 +15,10 @@ struct TEnergyLine {
     int line = -1;
     int reference = -1;  // the line of the SCF total the correlation energy adds to, -1 for a printed total
 };
+
+// "CISDT Root 0 energy =  -25.213412108571887": the ground state of a CI. An MCSCF prints
+// its roots after its final energy, which is its total already.
+bool CiRootTotal(std::string_view line, double& v);
 
 // The last total of a correlated method among the lines first..last (methods print their
 // totals by rising level; module headers that repeat the reference are no level):

@@ -172,6 +172,17 @@ std::vector<std::string> DisplacementsOfOneIrrep() {
     return Join(t, {"  3 gradients passed in, including the reference geometry.", ""});
 }
 
+// detci: energy('detci') and then energy('detci', ref_wfn=this_wfn) in a version that prints no
+// line as a call of the driver begins: the second call shows only the module's banner.
+std::vector<std::string> DetciOnItsOwnWavefunction() {
+    return ModuleRun({{"NE", 0, 0, 0}}, "-128.48877555431230",
+                     {"                            (a 'D E T C I' module)", "",
+                      "    DETCI Root 0 energy =  -128.831056567523177", "",
+                      "                            (a 'D E T C I' module)", "",
+                      "    DETCI Root 0 energy =  -128.839883275235934", ""},
+                     "d2h");
+}
+
 // dcft: the UHF reference, then the module's energies with its total last.
 std::vector<std::string> DcftAfterUhf(const std::vector<std::string>& energies) {
     return Join(Join(Join({"*** tstart() called on host", ""}, Geometry(WaterRows())),
@@ -217,6 +228,9 @@ TEST(Psi4LayoutsTest, EveryCalculationIsAJobWithItsHighestTotal) {
          {{-25.211660971898, "* CISD total energy:                  -25.211660971898", 2},
           {-25.213412108571887, "CISDT Root 0 energy =   -25.213412108571887", 2},
           {-25.210992185954296, "Total MP energy =  -25.210992185954296", 2}}},
+        {"detci", DetciOnItsOwnWavefunction(),
+         {{-128.831056567523177, "DETCI Root 0 energy =  -128.831056567523177", 1},
+          {-128.839883275235934, "DETCI Root 0 energy =  -128.839883275235934", 1}}},
         // The whole system's cbs() total, not a ghosted monomer's.
         {"dlpnocc-3", CounterpoiseCbs(),
          {{-1054.18528793, "total                  CBS                                     -1054.18528793", 2}}},

@@ -437,6 +437,12 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         {iso.c_str(), 7, 3, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 18.0106 u)"},
         {iso.c_str(), 7, 4, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 20.0231 u)", 0, 0, 1, ""},
         {iso.c_str(), 7, 7, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 21.0251 u)"},
+        // An SCF and fifteen FCI calls on its wave function, in a version that prints no line as
+        // a call begins: each call a job at the SCF's structure with its own CI energy.
+        {"psi4/psi4__tests--fci-coverage--output.ref", 16, 1, false, -5.71032085230958, 216, 122, 0},
+        {"psi4/psi4__tests--fci-coverage--output.ref", 16, 2, false, -5.740324277770311, 339, 122, 0},
+        {"psi4/psi4__tests--fci-coverage--output.ref", 16, 3, false, -5.740324276447760, 460, 122, 0},
+        {"psi4/psi4__tests--fci-coverage--output.ref", 16, 16, false, -5.740324276477399, 1995, 122, 0},
         // A CASSCF after a CISD or an SCF: the last method's energy; excited states keep the SCF.
         {"psi4/psi4__tests--casscf-sp--output.ref", 1, 1, false, -76.073864997231439, 553, 92, 0},
         {"psi4/psi4__tests--molden1--output.ref", 1, 1, false, -76.032009923053323, 440, 140, 0},
