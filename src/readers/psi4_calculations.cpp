@@ -46,8 +46,7 @@ bool Opener(std::string_view line) {
 int CiBannerTop(const TParserList& list, int l) {
     if (list.LineView(l).find("(a 'D E T C I' module)") == std::string_view::npos) return -1;
     if (l > 0 && list.LineView(l - 1).find("Multi-Configurational") != std::string_view::npos) return -1;
-    const std::string_view box = l >= 2 ? CuttenStringView(list.LineView(l - 2)) : std::string_view{};
-    return !box.empty() && box.find_first_not_of('-') == std::string_view::npos ? l - 2 : l;
+    return l >= 2 && RuleLine(list.LineView(l - 2)) ? l - 2 : l;
 }
 
 // "SCF energy =            0.000000000000000" of a CI's energetics: the call ran no SCF of its own.

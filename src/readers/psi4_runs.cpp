@@ -8,6 +8,7 @@
 
 #include "foundation/text_basic.h"
 #include "foundation/text_numbers.h"
+#include "readers/molecule_text.h"
 #include "results/line_match.h"
 #include "results/parser_list.h"
 
@@ -225,6 +226,15 @@ std::optional<TChargeMultRec> RunChargeMult(const TParserList& list, const TScfR
     }
     if (!charge || !mult) return std::nullopt;
     return TChargeMultRec{*charge, *mult};
+}
+
+bool RuleLine(std::string_view line) {
+    const std::string_view t = CuttenStringView(line);
+    return t.size() >= 20 && t.find_first_not_of('-') == std::string_view::npos;
+}
+
+double TableToAngstrom(const TParserList& list, int table) {
+    return table >= 2 && list.LineView(table - 2).find("Geometry (in Bohr)") != std::string_view::npos ? BohrToAngs : 1.0;
 }
 
 std::vector<TTableAtom> TableAtoms(const TParserList& list, int table, int last) {

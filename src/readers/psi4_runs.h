@@ -65,6 +65,13 @@ std::vector<TScfRun> StructureRuns(const TParserList& list, int first, int last)
 // "Multiplicity = 1"), before its SCF iterations and the next table; nothing without both.
 std::optional<TChargeMultRec> RunChargeMult(const TParserList& list, const TScfRun& run, int last);
 
+// A rule of dashes (at least 20) alone on its line, as around banners and the echoed input.
+bool RuleLine(std::string_view line);
+
+// The factor to ångström of the table whose header is at `table`: later versions print some
+// tables in bohr and say so in the title.
+double TableToAngstrom(const TParserList& list, int table);
+
 // One row of a structure table.
 struct TTableAtom {
     std::string symbol;  // the element's symbol, without a ghost mark

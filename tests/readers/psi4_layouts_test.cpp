@@ -155,6 +155,26 @@ std::vector<std::string> CounterpoiseCbs() {
                     "     FULL/RTN   2        N/A                  -0.000289713322       -0.181797854514", ""});
 }
 
+// One n-body call that a loop of the script repeats, asking nocp first: each calculation's
+// total is that of the NoCP table, printed after the CP one.
+std::vector<std::string> NBodyCallsOfALoop() {
+    const std::string rule(74, '-');
+    std::vector<std::string> t = {"  ==> Input File <==", "", rule, "for d in [3.0, 3.5]:",
+                                  "    energy('mp2', molecule=dimer(d), bsse_type=['nocp', 'cp'])", rule, ""};
+    const double z[] = {3.0, 3.5};
+    const char* cp[] = {"-257.400100000000", "-257.400200000000"};
+    const char* nocp[] = {"-257.410100000000", "-257.410200000000"};
+    for (int k = 0; k < 2; ++k)
+        t = Join(Join(Join(t, {"Scratch directory: /tmp/", "", "  // ManyBody Setup: N-Body Levels [1, 2]//", ""}),
+                      ModuleRun({{"NE", 0, 0, 0}, {"NE", 0, 0, z[k]}}, "-256.97740000000000", {}, "d2h")),
+                 {"  //          ManyBody Results         //", "",
+                  "   ==> N-Body: Counterpoise Corrected (CP) energies <==", "",
+                  std::string("  FULL/RTN   2      ") + cp[k] + "       -0.000289713322       -0.181797854514", "",
+                  "   ==> N-Body: Non-Counterpoise Corrected (NoCP) energies <==", "",
+                  std::string("  FULL/RTN   2      ") + nocp[k] + "       -0.000389713322       -0.244549174257", ""});
+    return t;
+}
+
 // fd-freq-gradient-large, irrep=4: frequencies from the displacements of one irrep, which
 // go to one side only; these versions count the reference among the displacements and load it last.
 std::vector<std::string> DisplacementsOfOneIrrep() {
@@ -239,6 +259,9 @@ TEST(Psi4LayoutsTest, EveryCalculationIsAJobWithItsHighestTotal) {
          {{-75.013228618563730, "*   ODC-12 Total Energy                               =     -75.013228618563730", 3}}},
         {"dcft, earlier versions", DcftAfterUhf(DcftEnergies()),
          {{-75.013228618563730, "*DCFT Total Energy                               =     -75.013228618563730", 3}}},
+        // The treatment the script asks first, also where one call gives several calculations.
+        {"n-body calls of a loop", NBodyCallsOfALoop(),
+         {{-257.4101, "FULL/RTN   2      -257.410100000000", 2}, {-257.4102, "FULL/RTN   2      -257.410200000000", 2}}},
         // The reference, loaded last, and not the displaced structure nearest to the others.
         {"fd-freq-gradient-large", DisplacementsOfOneIrrep(),
          {{-74.96590119230017, "@RHF Final Energy:   -74.96590119230017", 3, 0.0}}},

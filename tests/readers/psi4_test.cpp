@@ -395,6 +395,13 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         {"psi4/psi4__tests--sad1--output.ref", 2, 2, false, -76.01678947133695, 675, 435, 0, nullptr, 3},
         // Counterpoise MP2: the complex with every atom real and its unscaled DF-MP2 total.
         {"psi4/psi4__tests--mp2-def2--output.ref", 1, 1, false, -398.2078403562492213, 1228, 894, 0},
+        // Four n-body calls on a helium tetramer: the total of the treatment each asks first
+        // (of bsse_type=["nocp", "cp", "vmfc"] nocp, whose table comes second), three of them
+        // with max_nbody=3, which never compute the tetramer itself.
+        {"psi4/psi4__tests--nbody-he-4b--output.ref", 4, 1, false, -11.522948420000, 22865, 22589, 0, nullptr, 4},
+        {"psi4/psi4__tests--nbody-he-4b--output.ref", 4, 2, false, -11.523005411447, 27799, 23065, 0, nullptr, 4},
+        {"psi4/psi4__tests--nbody-he-4b--output.ref", 4, 3, false, -11.522640167467, 37630, 27936, 0, nullptr, 4},
+        {"psi4/psi4__tests--nbody-he-4b--output.ref", 4, 4, false, -11.522627256726, 55013, 37767, 0, nullptr, 4},
         // Seven energy() calls, four of them cbs(): SCF, the total CBS of each, DF-MP2.
         {"psi4/psi4__tests--cbs-xtpl-energy--output.ref", 7, 1, false, -76.02139746463145, 263, 134, 0},
         {"psi4/psi4__tests--cbs-xtpl-energy--output.ref", 7, 3, false, -76.05912472, 991, 557, 0},
@@ -482,6 +489,26 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
             EXPECT_TRUE(qvtest::DescriptionHolds(*g, scf)) << what << ": " << scf;
             EXPECT_TRUE(qvtest::DescriptionHolds(*g, "Total energy (the sum of the two lines above)")) << what;
         }
+    }
+}
+
+// An n-body calculation that never computes the whole system (max_nbody=3 on a tetramer)
+// stands for it all the same: its atoms gathered from the subsystems, in the molecule's order,
+// as the calculation that computes it prints them.
+TEST(Psi4ReaderTest, NBodyCalculationsBelowTheWholeSystemStandForIt) {
+    QV_REQUIRE_TESTDATA("psi4/psi4__tests--nbody-he-4b--output.ref");
+    const auto data = outtest::ReadTestData("psi4/psi4__tests--nbody-he-4b--output.ref");
+    ASSERT_EQ(data->fjobscount, 4);
+    const TStepGeometry& whole = *data->Job(0)->fMainGeometry;
+    ASSERT_EQ(whole.fcount, 4);
+    for (int k = 1; k < 4; ++k) {
+        const TStepGeometry& g = *data->Job(k)->fMainGeometry;
+        ASSERT_EQ(g.fcount, 4) << k;
+        for (int a = 0; a < 4; ++a) {
+            EXPECT_NEAR(g.GetVect(a).y, whole.GetVect(a).y, 1e-9) << k << " atom " << a + 1;
+            EXPECT_NEAR(g.GetVect(a).z, whole.GetVect(a).z, 1e-9) << k << " atom " << a + 1;
+        }
+        EXPECT_FALSE(data->Job(k)->FSignificantReadError) << k;
     }
 }
 
