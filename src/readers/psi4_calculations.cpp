@@ -145,8 +145,6 @@ private:
     void StartCall(int l) {
         if (FCall >= 0 && !FCallStarted) l = FCall;
         if (l > FStarts.back()) StartAt(l);
-        FCiResult = false;
-        FCiBanner = -1;
     }
 
     // A run now belongs to the calculation going on.
@@ -160,6 +158,8 @@ private:
         if (FStarted) FStarts.push_back(l);
         FStarted = true;
         FCallStarted = FCall >= 0;
+        FCiResult = false;
+        FCiBanner = -1;
     }
 
     std::vector<int> FStarts;
