@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
+#include "readers/psi4_energies.h"
 #include "readers/psi4_runs.h"
 #include "results/job_data.h"
 #include "results/job_splitting.h"
@@ -39,14 +41,30 @@ bool Opener(std::string_view line) {
     return t.starts_with("//>>>") || t == "FINDIF" || t.find("Psi4: An Open-Source") != std::string_view::npos;
 }
 
+// The top of the banner box of a CI of the DETCI module at line l ("(a 'D E T C I' module)"
+// under "Configuration Interaction", not under the title of an MCSCF); -1 for any other line.
+int CiBannerTop(const TParserList& list, int l) {
+    if (list.LineView(l).find("(a 'D E T C I' module)") == std::string_view::npos) return -1;
+    if (l > 0 && list.LineView(l - 1).find("Multi-Configurational") != std::string_view::npos) return -1;
+    return l >= 2 && RuleLine(list.LineView(l - 2)) ? l - 2 : l;
+}
+
+// "SCF energy =            0.000000000000000" of a CI's energetics: the call ran no SCF of its own.
+bool NoScfOfItsOwn(std::string_view line) {
+    const std::string_view t = CuttenStringView(line);
+    double e = 0;
+    return t.starts_with("SCF energy =") && TryStrToFloat(GetSubStringViewByNumInString(t.substr(12), 0), e) && e == 0;
+}
+
 // Follows the lines in order and notes where each calculation starts.
 class TCalculationScan {
 public:
     explicit TCalculationScan(int begline) : FStarts{begline}, FContent(begline - 1) {}
 
-    void Line(int l, std::string_view s, bool runtable) {
+    void Line(int l, std::string_view s, bool runtable, int cibanner) {
         int k = 0, n = 0;
         double e = 0;
+        if (!runtable) NoteCi(s, cibanner);
         if (runtable) {
             if (!Composite() && FDisplacement == 0 && !FCallStarted) Start(l);
             FDisplacement = 0;
@@ -54,6 +72,8 @@ public:
             FAnalysed = false;
             FCall = -1;
             FCallStarted = false;
+            FCiResult = false;
+            FCiBanner = -1;
         } else if (DisplacementLine(s, k, n)) {
             if (k == 1 && !Composite()) Start(l);
             FDisplacement = k;
@@ -104,6 +124,29 @@ public:
     const std::vector<int>& Starts() const { return FStarts; }
 
 private:
+    // Earlier versions print no line as a call of the driver begins: a CI on the wave function
+    // of an earlier call (energy('fci', ref_wfn=wfn)) shows only its banner. It is a call of its
+    // own after the result of another CI, or when its energetics show no SCF of its own call.
+    void NoteCi(std::string_view s, int cibanner) {
+        double e = 0;
+        if (Composite() || FDisplacement != 0) return;
+        if (cibanner >= 0) {
+            if (FCiResult) StartCall(cibanner);
+            else FCiBanner = cibanner;
+        } else if (FCiBanner >= 0 && NoScfOfItsOwn(s)) {
+            StartCall(FCiBanner);
+        } else if (CiRootTotal(s, e)) {
+            FCiResult = true;
+            FCiBanner = -1;
+        }
+    }
+
+    // A call of the driver that starts at line l, or where the driver's line began it.
+    void StartCall(int l) {
+        if (FCall >= 0 && !FCallStarted) l = FCall;
+        if (l > FStarts.back()) StartAt(l);
+    }
+
     // A run now belongs to the calculation going on.
     bool Composite() const { return FOpt || FCbs || FNBody || FFindif || FProjection; }
 
@@ -115,6 +158,8 @@ private:
         if (FStarted) FStarts.push_back(l);
         FStarted = true;
         FCallStarted = FCall >= 0;
+        FCiResult = false;
+        FCiBanner = -1;
     }
 
     std::vector<int> FStarts;
@@ -125,6 +170,8 @@ private:
     int FDisplacement = 0;
     int FCall = -1;              // the line where the driver's call going on began, before any run of it
     bool FCallStarted = false;   // that call is a calculation started already
+    bool FCiResult = false;      // a CI of the calculation going on printed its result
+    int FCiBanner = -1;          // the banner of a CI not yet known to be a call of its own
 };
 
 // The molecular weight the thermochemistry of lines first..last prints.
@@ -173,7 +220,7 @@ std::vector<int> CalculationStarts(const TParserList& list, int begline, int las
     for (int l = begline; l <= lastline; ++l) {
         const bool runtable = next < runs.size() && runs[next].table == l;
         if (runtable) ++next;
-        scan.Line(l, list.LineView(l), runtable);
+        scan.Line(l, list.LineView(l), runtable, CiBannerTop(list, l));
     }
     return scan.Starts();
 }

@@ -38,12 +38,14 @@ bool ValueAfterAnySign(std::string_view rest, double& v) {
 }
 
 // "* CCSD(T) total energy                  =  -75.017834880709472" (ccenergy, cctriples),
-// "* CCSD total energy:   -76.344661646980" and "* CCSD(T) total energy   -76.27186692" (fnocc).
+// "* CCSD total energy:   -76.344661646980" and "* CCSD(T) total energy   -76.27186692" (fnocc),
+// "*   ODC-12 Total Energy     =     -75.013228618563730" and "*DCFT Total Energy = ..." (dcft).
 bool StarredTotal(std::string_view t, double& v) {
-    if (!t.starts_with("* ")) return false;
-    const size_t k = t.find(" total energy");
-    if (k == std::string_view::npos || k <= 2) return false;
-    const std::string_view method = CuttenStringView(t.substr(2, k - 2));
+    if (!t.starts_with("*")) return false;
+    size_t k = t.find(" total energy");
+    if (k == std::string_view::npos) k = t.find(" Total Energy");
+    if (k == std::string_view::npos) return false;
+    const std::string_view method = CuttenStringView(t.substr(1, k - 1));
     return !method.empty() && !SpinScaled(method) && ValueAfterAnySign(t.substr(k + 13), v);
 }
 
@@ -67,14 +69,6 @@ bool AtTotal(std::string_view t, double& v) {
     const size_t k = t.rfind(" Energy:");
     if (k == std::string_view::npos || k <= 7) return false;
     return !SpinScaled(t.substr(7, k - 7)) && ValueAfter(t.substr(k + 7), ':', v);
-}
-
-// "CISDT Root 0 energy =  -25.213412108571887": the ground state of a CI. An MCSCF prints
-// its roots after its final energy, which is its total already.
-bool CiRootTotal(std::string_view t, double& v) {
-    const std::vector<std::string_view> w = SeekStringViews(t);
-    return w.size() >= 6 && w[1] == "Root" && w[2] == "0" && w[3] == "energy" && w[4] == "=" &&
-           !w[0].ends_with("SCF") && TryStrToFloat(w[5], v);
 }
 
 // "Total MP energy =  -25.210992185954296": the highest order of DETCI's perturbation series.
@@ -123,6 +117,12 @@ bool CbsTableLists(const TParserList& list, int total, int from, double energy) 
 }
 
 } // namespace
+
+bool CiRootTotal(std::string_view line, double& v) {
+    const std::vector<std::string_view> w = SeekStringViews(line);
+    return w.size() >= 6 && w[1] == "Root" && w[2] == "0" && w[3] == "energy" && w[4] == "=" &&
+           !w[0].ends_with("SCF") && TryStrToFloat(w[5], v);
+}
 
 std::optional<TEnergyLine> CorrelatedTotal(const TParserList& list, int first, int last) {
     for (int l = std::min(last, list.Count() - 1); l >= std::max(0, first); --l) {

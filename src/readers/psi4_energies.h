@@ -2,6 +2,7 @@
 // The totals a PSI4 output prints beyond the SCF: those of correlated methods, of cbs()
 // and the energy of the structure without displacement of finite differences.
 #include <optional>
+#include <string_view>
 
 class TParserList;
 
@@ -15,9 +16,14 @@ struct TEnergyLine {
     int reference = -1;  // the line of the SCF total the correlation energy adds to, -1 for a printed total
 };
 
+// "CISDT Root 0 energy =  -25.213412108571887": the ground state of a CI. An MCSCF prints
+// its roots after its final energy, which is its total already.
+bool CiRootTotal(std::string_view line, double& v);
+
 // The last total of a correlated method among the lines first..last (methods print their
 // totals by rising level; module headers that repeat the reference are no level):
-// "* CCSD(T) total energy = ..." (also with ":" or no sign, as fnocc prints it),
+// "* CCSD(T) total energy = ..." (also with ":" or no sign, as fnocc prints it), the DCFT
+// module's "*   ODC-12 Total Energy = ..." (earlier "*DCFT Total Energy = ..."),
 // "OMP2 Total Energy (a.u.) : ...", the "Total Energy = ... [Eh]" of a DF-MP2 section,
 // "@Total DLPNO-CCSD(T) Energy: ...", a CI's "CISDT Root 0 energy = ...", DETCI's
 // "Total MP energy = ...". A "Total DLPNO-MP2 Correlation Energy:" printed without a total

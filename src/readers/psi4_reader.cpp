@@ -10,6 +10,7 @@
 #include "molecule/chem_data.h"
 #include "readers/psi4_calculations.h"
 #include "readers/psi4_energies.h"
+#include "readers/psi4_nbody.h"
 #include "readers/psi4_reader.h"
 #include "readers/psi4_runs.h"
 #include "readers/reader_text.h"
@@ -60,8 +61,12 @@ struct TPsiReader : readertext::TLinesView {
     void ReadNewerDipole(TStepGeometry& g, int first, int last);
     void AddDescriptionLines(TStepGeometry& g, int from, int to);
     void TakeEnergy(TStepGeometry& g, const psi4out::TEnergyLine& e);
+    int ElementOf(const std::string& symbol);
+    bool ReadRunStructure(const std::vector<psi4out::TScfRun>& runs, size_t r, int last);
+    bool ReadWholeSystem(const psi4out::TWholeSystem& whole, const std::vector<psi4out::TScfRun>& runs, int last);
     bool ReadMainStructure(int first, int last, const std::vector<psi4out::TScfRun>& runs);
     void ReadAnalysedStructure();
+    bool ReadOptimisationStep(TStepGeometry& g, const std::vector<psi4out::TScfRun>& runs, size_t r, int until);
     void ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, const TIntArray& opts);
     void ReadFreqs(int from);
     void ReadVibrationTable(int from);
@@ -77,19 +82,20 @@ bool TPsiReader::WatchAtoms(int table, int last) {
     const std::vector<psi4out::TTableAtom> rows = psi4out::TableAtoms(list, table, last);
     std::vector<std::string> ghosts;
     for (const psi4out::TTableAtom& a : rows) {
-        int element = 0;
-        if (a.ghost) {
-            ghosts.push_back(a.symbol + "(Gh)");
-            job.fatoms.Add(atDummy);
-        } else {
-            if (!TryGetAtomCharge(a.symbol, element)) element = 0;
-            job.fatoms.Add(job.ElementOrDummy(element));
-        }
+        if (a.ghost) ghosts.push_back(a.symbol + "(Gh)");
+        job.fatoms.Add(a.ghost ? atDummy : ElementOf(a.symbol));
     }
     N = job.fatoms.fcount;
     if (N == 0) job.FNothingReadReason = "No atom table was found in this PSI4 output.";
     NoteDummyAtoms(job, ghosts);
     return N > 0;
+}
+
+// The element of a table's symbol; a dummy for a symbol that names none.
+int TPsiReader::ElementOf(const std::string& symbol) {
+    int element = 0;
+    if (!TryGetAtomCharge(symbol, element)) element = 0;
+    return job.ElementOrDummy(element);
 }
 
 bool TPsiReader::ReadStructure(TStepGeometry& g, int first, int last) {
@@ -142,9 +148,7 @@ int TPsiReader::ReadCoordinates(TStepGeometry& g, int first, int last) {
     const int ggrow = gg >= 0 ? Find(".", 16, gg, gg + 5) : -1;
     const bool ggrows = ggrow >= 0 && ggrow + 2 * N - 1 <= last;
     if (row >= 0) {
-        // Newer versions may print the table in bohr and say so in its title.
-        const double unit =
-            h >= 2 && Line(h - 2).find("Geometry (in Bohr)") != std::string_view::npos ? BohrToAngstrom : 1.0;
+        const double unit = psi4out::TableToAngstrom(list, h);
         // The fragments of a molecule are separated by a line of dashes.
         int l = row;
         for (int i = 0; i < N; ++l) {
@@ -358,7 +362,7 @@ void TPsiReader::ReadFreqs(int from) {
 }
 
 // The vibration table of later versions, up to three modes a block:
-// "Vibration", "Freq [cm^-1]", optionally "IR activ [km/mol]", a line of
+// "Vibration", "Freq [cm^-1]", optionally "Irrep" and "IR activ [km/mol]", a line of
 // dashes and one row per atom (number, symbol, then x y z of each mode).
 void TPsiReader::ReadVibrationTable(int from) {
     for (int l = from; l <= lastline; ++l) {
@@ -371,6 +375,9 @@ void TPsiReader::ReadVibrationTable(int from) {
         const std::vector<std::string_view> f = WordsAfter(Line(freq), 2);
         const int ir = list.FindCopyFromTo("IR activ [km/mol]", 3, freq, dash);
         const std::vector<std::string_view> inten = ir >= 0 ? WordsAfter(Line(ir), 3) : std::vector<std::string_view>{};
+        // Molecules without symmetry leave the irreps' row blank.
+        const int irrep = list.FindCopyFromTo("Irrep", 3, freq, dash);
+        const std::vector<std::string_view> irreps = irrep >= 0 ? WordsAfter(Line(irrep), 1) : std::vector<std::string_view>{};
         if (f.size() != modes) return;
         for (size_t q = 0; q < modes; ++q) {
             TFreqGeometry* m = job.AddMode();
@@ -379,6 +386,7 @@ void TPsiReader::ReadVibrationTable(int from) {
             if (q < inten.size() && TryStrToFloat(inten[q], v)) {
                 m->FIRInten = v;
             }
+            if (irreps.size() == modes) m->FSym = std::string(irreps[q]);
             for (int i = 0; i < N; ++i) {
                 const std::vector<std::string_view> w = WordsAfter(Line(dash + 1 + i), 2 + 3 * q);
                 TVect d{};
@@ -474,21 +482,52 @@ void TPsiReader::ReadOptimisedGeometry(int laststart) {
     }
 }
 
-// The structure that stands for the calculation first..last (of finite differences the
-// one without displacement, of cbs() its first stage, of an n-body calculation the whole
-// complex) with the highest-level total printed for it.
-bool TPsiReader::ReadMainStructure(int first, int last, const std::vector<psi4out::TScfRun>& runs) {
-    const int r = psi4out::MainRun(list, runs, first, last);
-    if (r < 0) return false;
-    const psi4out::TScfRun& run = runs[static_cast<size_t>(r)];
+// The structure of run r of `runs` (to `last`) with the highest-level total printed for it.
+bool TPsiReader::ReadRunStructure(const std::vector<psi4out::TScfRun>& runs, size_t r, int last) {
+    const psi4out::TScfRun& run = runs[r];
     if (!WatchAtoms(run.table, last)) return false;
+    job.FChargeMult = psi4out::RunChargeMult(list, run, last);
     TStepGeometry& g = *job.fMainGeometry;
-    const size_t next = static_cast<size_t>(r) + 1;
-    ReadStructure(g, run.begin, next < runs.size() ? runs[next].begin - 1 : last);
+    ReadStructure(g, run.begin, r + 1 < runs.size() ? runs[r + 1].begin - 1 : last);
     g.Name = "Single point geometry";
     const std::optional<double> own = g.FHasEnergy ? std::optional(g.FEnergy) : std::nullopt;
     if (const auto cbs = psi4out::CbsTotal(list, run.table, last, own)) TakeEnergy(g, *cbs);
     if (const auto fd = psi4out::UndisplacedEnergy(list, run.table, last)) TakeEnergy(g, *fd);
+    return true;
+}
+
+// An n-body calculation whose runs never hold the whole system (max_nbody below the number of
+// fragments) stands for it all the same: its atoms gathered from the runs' tables.
+bool TPsiReader::ReadWholeSystem(const psi4out::TWholeSystem& whole, const std::vector<psi4out::TScfRun>& runs,
+                                 int last) {
+    TStepGeometry& g = *job.fMainGeometry;
+    for (const psi4out::TSystemAtom& a : whole.atoms) {
+        job.fatoms.Add(ElementOf(a.symbol));
+        g.Add(a.position);
+        g.AddSourceLine(a.line, list);
+    }
+    N = job.fatoms.fcount;
+    g.Name = "Single point geometry";
+    job.FChargeMult = psi4out::WholeSystemChargeMult(list, runs, whole, last);
+    return N > 0;
+}
+
+// The structure that stands for the calculation first..last (of finite differences the
+// one without displacement, of cbs() its first stage, of an n-body calculation the whole
+// system) with the highest-level total printed for it: of an n-body calculation the total of
+// the treatment the script asked first.
+bool TPsiReader::ReadMainStructure(int first, int last, const std::vector<psi4out::TScfRun>& runs) {
+    const int r = psi4out::MainRun(list, runs, first, last);
+    if (r < 0) return false;
+    const int nbody = psi4out::NBodyStartLine(list, first, last);
+    if (nbody < 0) return ReadRunStructure(runs, static_cast<size_t>(r), last);
+    const psi4out::TWholeSystem whole = psi4out::WholeSystem(list, runs, last);
+    const bool read = whole.real[static_cast<size_t>(r)].size() < whole.atoms.size()
+                          ? ReadWholeSystem(whole, runs, last)
+                          : ReadRunStructure(runs, static_cast<size_t>(r), last);
+    if (!read) return false;
+    if (const auto total = psi4out::NBodyTotal(list, nbody, last, psi4out::RequestedTreatment(list, nbody)))
+        TakeEnergy(*job.fMainGeometry, *total);
     return true;
 }
 
@@ -508,15 +547,23 @@ void TPsiReader::ReadAnalysedStructure() {
     }
 }
 
-// The optimiser takes each step from the structure computed last: the first structure is
-// the initial one, each step one structure with its own energy and gradient, and a
-// converged optimisation ends with its final structure.
+// The structure of run `r` of `runs` as an optimisation step computed before `until`: under
+// cbs() with the step's total, not a stage's.
+bool TPsiReader::ReadOptimisationStep(TStepGeometry& g, const std::vector<psi4out::TScfRun>& runs, size_t r, int until) {
+    const int window = r + 1 < runs.size() ? runs[r + 1].begin - 1 : lastline;
+    if (!ReadStructure(g, runs[r].begin, window)) return false;
+    const std::optional<double> own = g.FHasEnergy ? std::optional(g.FEnergy) : std::nullopt;
+    if (const auto cbs = psi4out::CbsTotal(list, runs[r].table, until - 1, own)) TakeEnergy(g, *cbs);
+    return true;
+}
+
+// The optimiser takes each step from the structure computed last: the first step's structure
+// (before any displacement of finite differences) is the initial one, each step one structure
+// with its own energy and gradient, and a converged optimisation ends with its final structure.
 void TPsiReader::ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, const TIntArray& opts) {
     if (!WatchAtoms(runs[0].table, lastline)) return;
-    auto window = [&](size_t r) { return r + 1 < runs.size() ? runs[r + 1].begin - 1 : lastline; };
-    ReadStructure(*job.fStartGeometry, begline, window(0));
-    job.fStartGeometry->Name = "Initial geometry";
     size_t r = 0;
+    bool started = false;
     for (int k = 0; k <= opts.fcount; ++k) {
         // The structures computed before this step of the optimiser.
         const int until = k < opts.fcount ? opts[k] : lastline + 1;
@@ -526,14 +573,14 @@ void TPsiReader::ReadOptimisation(const std::vector<psi4out::TScfRun>& runs, con
         if (before.empty()) continue;
         const int m = psi4out::MainRun(list, before, k > 0 ? opts[k - 1] + 1 : begline, until - 1);
         const size_t chosen = from + static_cast<size_t>(m);
-        TStepGeometry* g = job.AddStep();
-        if (!ReadStructure(*g, runs[chosen].begin, window(chosen))) {
-            readertext::DropLastStep(job);
-            continue;
+        if (!started) {
+            started = true;
+            ReadOptimisationStep(*job.fStartGeometry, runs, chosen, until);
+            job.fStartGeometry->Name = "Initial geometry";
+            job.FChargeMult = psi4out::RunChargeMult(list, runs[chosen], lastline);
         }
-        // A step computed by cbs(): its total, not a stage's.
-        const std::optional<double> own = g->FHasEnergy ? std::optional(g->FEnergy) : std::nullopt;
-        if (const auto cbs = psi4out::CbsTotal(list, runs[chosen].table, until - 1, own)) TakeEnergy(*g, *cbs);
+        TStepGeometry* g = job.AddStep();
+        if (!ReadOptimisationStep(*g, runs, chosen, until)) readertext::DropLastStep(job);
     }
     ReadOptimisedGeometry(opts[opts.fcount - 1]);
 }

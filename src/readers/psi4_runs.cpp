@@ -8,6 +8,7 @@
 
 #include "foundation/text_basic.h"
 #include "foundation/text_numbers.h"
+#include "readers/molecule_text.h"
 #include "results/line_match.h"
 #include "results/parser_list.h"
 
@@ -206,6 +207,34 @@ std::vector<TScfRun> StructureRuns(const TParserList& list, int first, int last)
     const int table = list.FindCopyFromTo("Center              X", 8, std::max(0, first), std::min(last, list.Count() - 1));
     if (table >= 0) runs.push_back({std::max(first, table - 2), table});
     return runs;
+}
+
+std::optional<TChargeMultRec> RunChargeMult(const TParserList& list, const TScfRun& run, int last) {
+    last = std::min(last, list.Count() - 1);
+    std::optional<int> charge, mult;
+    auto value = [](std::string_view s, std::optional<int>& v) {
+        int n = 0;
+        const size_t eq = s.find('=');
+        if (TryStrToInt(GetSubStringViewByNumInString(s.substr(eq + 1), 0), n)) v = n;
+    };
+    for (int l = run.table + 1; l <= last && !(charge && mult); ++l) {
+        const std::string_view s = list.LineView(l);
+        double e = 0;
+        if (TableHeader(s) || ScfIterationEnergy(s, e)) break;
+        if (LineHoldsAt(s, "Charge       =", 3)) value(s, charge);
+        if (LineHoldsAt(s, "Multiplicity =", 3)) value(s, mult);
+    }
+    if (!charge || !mult) return std::nullopt;
+    return TChargeMultRec{*charge, *mult};
+}
+
+bool RuleLine(std::string_view line) {
+    const std::string_view t = CuttenStringView(line);
+    return t.size() >= 20 && t.find_first_not_of('-') == std::string_view::npos;
+}
+
+double TableToAngstrom(const TParserList& list, int table) {
+    return table >= 2 && list.LineView(table - 2).find("Geometry (in Bohr)") != std::string_view::npos ? BohrToAngs : 1.0;
 }
 
 std::vector<TTableAtom> TableAtoms(const TParserList& list, int table, int last) {

@@ -3,11 +3,13 @@
 // structure table followed by its SCF), the optimiser's steps, finite-difference
 // displacements, the composite drivers (cbs(), n-body) and vibrational analyses, and the
 // run whose structure stands for a calculation.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "results/job_data.h"
 
 class TParserList;
 
@@ -58,6 +60,17 @@ std::vector<TScfRun> ScfRuns(const TParserList& list, int first, int last);
 // The runs of first..last; when no SCF follows any table (an excerpt, a run cut short), the
 // first table as the only one.
 std::vector<TScfRun> StructureRuns(const TParserList& list, int first, int last);
+
+// The charge and multiplicity of the molecule block after the table of `run` ("Charge       = 0",
+// "Multiplicity = 1"), before its SCF iterations and the next table; nothing without both.
+std::optional<TChargeMultRec> RunChargeMult(const TParserList& list, const TScfRun& run, int last);
+
+// A rule of dashes (at least 20) alone on its line, as around banners and the echoed input.
+bool RuleLine(std::string_view line);
+
+// The factor to ångström of the table whose header is at `table`: later versions print some
+// tables in bohr and say so in the title.
+double TableToAngstrom(const TParserList& list, int table);
 
 // One row of a structure table.
 struct TTableAtom {

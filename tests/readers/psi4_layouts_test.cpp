@@ -155,6 +155,26 @@ std::vector<std::string> CounterpoiseCbs() {
                     "     FULL/RTN   2        N/A                  -0.000289713322       -0.181797854514", ""});
 }
 
+// One n-body call that a loop of the script repeats, asking nocp first: each calculation's
+// total is that of the NoCP table, printed after the CP one.
+std::vector<std::string> NBodyCallsOfALoop() {
+    const std::string rule(74, '-');
+    std::vector<std::string> t = {"  ==> Input File <==", "", rule, "for d in [3.0, 3.5]:",
+                                  "    energy('mp2', molecule=dimer(d), bsse_type=['nocp', 'cp'])", rule, ""};
+    const double z[] = {3.0, 3.5};
+    const char* cp[] = {"-257.400100000000", "-257.400200000000"};
+    const char* nocp[] = {"-257.410100000000", "-257.410200000000"};
+    for (int k = 0; k < 2; ++k)
+        t = Join(Join(Join(t, {"Scratch directory: /tmp/", "", "  // ManyBody Setup: N-Body Levels [1, 2]//", ""}),
+                      ModuleRun({{"NE", 0, 0, 0}, {"NE", 0, 0, z[k]}}, "-256.97740000000000", {}, "d2h")),
+                 {"  //          ManyBody Results         //", "",
+                  "   ==> N-Body: Counterpoise Corrected (CP) energies <==", "",
+                  std::string("  FULL/RTN   2      ") + cp[k] + "       -0.000289713322       -0.181797854514", "",
+                  "   ==> N-Body: Non-Counterpoise Corrected (NoCP) energies <==", "",
+                  std::string("  FULL/RTN   2      ") + nocp[k] + "       -0.000389713322       -0.244549174257", ""});
+    return t;
+}
+
 // fd-freq-gradient-large, irrep=4: frequencies from the displacements of one irrep, which
 // go to one side only; these versions count the reference among the displacements and load it last.
 std::vector<std::string> DisplacementsOfOneIrrep() {
@@ -170,6 +190,37 @@ std::vector<std::string> DisplacementsOfOneIrrep() {
                           "gradient() will perform analytic gradient computation.", ""},
                          ModuleRun(WaterRows(oy[k]), scf[k], {}, k < 2 ? "cs" : "c2v")));
     return Join(t, {"  3 gradients passed in, including the reference geometry.", ""});
+}
+
+// detci: energy('detci') and then energy('detci', ref_wfn=this_wfn) in a version that prints no
+// line as a call of the driver begins: the second call shows only the module's banner.
+std::vector<std::string> DetciOnItsOwnWavefunction() {
+    return ModuleRun({{"NE", 0, 0, 0}}, "-128.48877555431230",
+                     {"                            (a 'D E T C I' module)", "",
+                      "    DETCI Root 0 energy =  -128.831056567523177", "",
+                      "                            (a 'D E T C I' module)", "",
+                      "    DETCI Root 0 energy =  -128.839883275235934", ""},
+                     "d2h");
+}
+
+// dcft: the UHF reference, then the module's energies with its total last.
+std::vector<std::string> DcftAfterUhf(const std::vector<std::string>& energies) {
+    return Join(Join(Join({"*** tstart() called on host", ""}, Geometry(WaterRows())),
+                     {"  @UHF Final Energy:   -74.9481477370303", "", "*** tstop() called on host", "",
+                      "*** tstart() called on host", ""}),
+                Join(energies, {"", "*** tstop() called on host"}));
+}
+
+// Later versions name the method ODC-12, earlier ones DCFT.
+std::vector<std::string> OdcEnergies() {
+    return {"\t*   ODC-12 SCF Energy                                 =     -74.852619007460646",
+            "\t*   ODC-12 Lambda Energy                              =      -0.160609611103084",
+            "\t*   ODC-12 Total Energy                               =     -75.013228618563730"};
+}
+std::vector<std::string> DcftEnergies() {
+    return {"\t*DCFT SCF Energy                                 =     -74.852619007460646",
+            "\t*DCFT Lambda Energy                              =      -0.160609611103084",
+            "\t*DCFT Total Energy                               =     -75.013228618563730"};
 }
 
 struct TJobExpect {
@@ -197,9 +248,20 @@ TEST(Psi4LayoutsTest, EveryCalculationIsAJobWithItsHighestTotal) {
          {{-25.211660971898, "* CISD total energy:                  -25.211660971898", 2},
           {-25.213412108571887, "CISDT Root 0 energy =   -25.213412108571887", 2},
           {-25.210992185954296, "Total MP energy =  -25.210992185954296", 2}}},
+        {"detci", DetciOnItsOwnWavefunction(),
+         {{-128.831056567523177, "DETCI Root 0 energy =  -128.831056567523177", 1},
+          {-128.839883275235934, "DETCI Root 0 energy =  -128.839883275235934", 1}}},
         // The whole system's cbs() total, not a ghosted monomer's.
         {"dlpnocc-3", CounterpoiseCbs(),
          {{-1054.18528793, "total                  CBS                                     -1054.18528793", 2}}},
+        // The DCFT total, not the UHF reference's.
+        {"dcft", DcftAfterUhf(OdcEnergies()),
+         {{-75.013228618563730, "*   ODC-12 Total Energy                               =     -75.013228618563730", 3}}},
+        {"dcft, earlier versions", DcftAfterUhf(DcftEnergies()),
+         {{-75.013228618563730, "*DCFT Total Energy                               =     -75.013228618563730", 3}}},
+        // The treatment the script asks first, also where one call gives several calculations.
+        {"n-body calls of a loop", NBodyCallsOfALoop(),
+         {{-257.4101, "FULL/RTN   2      -257.410100000000", 2}, {-257.4102, "FULL/RTN   2      -257.410200000000", 2}}},
         // The reference, loaded last, and not the displaced structure nearest to the others.
         {"fd-freq-gradient-large", DisplacementsOfOneIrrep(),
          {{-74.96590119230017, "@RHF Final Energy:   -74.96590119230017", 3, 0.0}}},
@@ -226,39 +288,57 @@ TEST(Psi4LayoutsTest, EveryCalculationIsAJobWithItsHighestTotal) {
     EXPECT_NEAR(fnocc->Job(1)->GetMainGeometry()->GetVect(2).y, 0.790689573744, 1e-12);
 }
 
-// optimize() on cbs(): each step's energy is the step's total CBS, not a stage's.
+// cbs() at one structure: its two stages and its table, which lists the first stage's energy.
+std::vector<std::string> CbsAt(double oz, const std::string& dz, const std::string& tz, const std::string& total) {
+    return Join(Join(Join({"  //     CBS Setup: scf/cc-pv[dt]z     //", ""}, ModuleRun(WaterRows(0, oz), dz, {})),
+                     ModuleRun(WaterRows(0, oz), tz, {})),
+                {"  //    CBS Results: scf/cc-pv[dt]z    //", "", "   ==> Components <==", "",
+                 "        scf / cc-pvdz        *      " + dz.substr(0, 12) + "   SCF TOTAL ENERGY", "", "   ==> CBS <==", "",
+                 "      total                  CBS                                       " + total + "   ", ""});
+}
+
+// optimize() on cbs(): each step's energy is the step's total CBS, not a stage's, and the
+// optimisation starts from the structure of its first step. With dertype=0 each gradient is
+// taken by finite differences of cbs() energies: these versions count the reference among the
+// displacements and compute it last.
 TEST(Psi4LayoutsTest, OptimisationStepsOfCbsTakeTheirTotals) {
     const std::string banner = "\t\t\t OPTKING 2.0: for geometry optimizations ";
-    std::vector<std::string> lines;
     const double oz[] = {-0.068516219320, -0.071174077800};
     const char* dz[] = {"-76.02663273509000", "-76.02677205333877"};
     const char* tz[] = {"-76.05722556345000", "-76.05736391287000"};
     const char* total[] = {"-76.06610812", "-76.06624350"};
     const double totals[] = {-76.06610812, -76.06624350};
+    std::vector<std::string> analytic, findif;
     for (int step = 0; step < 2; ++step) {
-        lines = Join(lines, {"  //     CBS Setup: scf/cc-pv[dt]z     //", ""});
-        lines = Join(lines, ModuleRun(WaterRows(0, oz[step]), dz[step], {}));
-        lines = Join(lines, ModuleRun(WaterRows(0, oz[step]), tz[step], {}));
-        lines = Join(lines, {"  //    CBS Results: scf/cc-pv[dt]z    //", "", "   ==> Components <==", "",
-                             std::string("        scf / cc-pvdz        *      ") + std::string(dz[step]).substr(0, 12) +
-                                 "   SCF TOTAL ENERGY",
-                             "", "   ==> CBS <==", "",
-                             std::string("      total                  CBS                                       ") +
-                                 total[step] + "   ",
-                             "", banner});
+        analytic = Join(Join(analytic, CbsAt(oz[step], dz[step], tz[step], total[step])), {banner});
+        findif = Join(findif, {"gradient() will perform gradient computation by finite difference of analytic energies.",
+                               "", "\tNumber of geometries (including reference) is 3.", ""});
+        // The displaced structures with a stage's energies lower than the step's own.
+        const double shift[] = {0.01, -0.01, 0};
+        const char* dzd[] = {"-76.22857105568560", "-76.22857105568561", dz[step]};
+        const char* tzd[] = {"-76.25857105568560", "-76.25857105568561", tz[step]};
+        const char* totald[] = {"-76.26857106", "-76.26857107", total[step]};
+        for (int k = 0; k < 3; ++k)
+            findif = Join(Join(findif, {"  //    Loading displacement " + std::to_string(k + 1) + " of 3    //"}),
+                          CbsAt(oz[step] + shift[k], dzd[k], tzd[k], totald[k]));
+        findif.push_back(banner);
     }
-    const auto data = outtest::ReadLines(lines, jftPSI);
-    ASSERT_EQ(data->fjobscount, 1);
-    const TJobData& j = *data->Job(0);
-    EXPECT_EQ(j.ftype, jtopt);
-    ASSERT_EQ(j.GeometriesCount(), 2);
-    for (int step = 0; step < 2; ++step) {
-        const TStepGeometry& g = *j.Step(step);
-        ASSERT_TRUE(g.FHasEnergy) << step;
-        EXPECT_NEAR(g.FEnergy, totals[step], 1e-12) << step;
-        EXPECT_TRUE(qvtest::DescriptionHolds(g, std::string("CBS                                       ") + total[step]))
-            << step;
-        EXPECT_NEAR(g.GetVect(0).z, oz[step], 1e-12) << step;
+    for (const auto& [layout, lines] : {std::pair{"analytic", analytic}, std::pair{"findif", findif}}) {
+        const auto data = outtest::ReadLines(lines, jftPSI);
+        ASSERT_EQ(data->fjobscount, 1) << layout;
+        const TJobData& j = *data->Job(0);
+        EXPECT_EQ(j.ftype, jtopt) << layout;
+        ASSERT_EQ(j.GeometriesCount(), 2) << layout;
+        for (int step = -1; step < 2; ++step) {
+            const std::string what = std::string(layout) + " step " + std::to_string(step);
+            const TStepGeometry& g = step < 0 ? *j.fStartGeometry : *j.Step(step);
+            const int s = std::max(step, 0);
+            ASSERT_TRUE(g.FHasEnergy) << what;
+            EXPECT_NEAR(g.FEnergy, totals[s], 1e-12) << what;
+            EXPECT_TRUE(qvtest::DescriptionHolds(g, std::string("CBS                                       ") + total[s]))
+                << what;
+            EXPECT_NEAR(g.GetVect(0).z, oz[s], 1e-12) << what;
+        }
     }
 }
 

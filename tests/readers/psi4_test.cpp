@@ -253,6 +253,8 @@ TEST(Psi4ReaderTest, VibrationTableOfLaterVersions) {
     EXPECT_NEAR(j.Mode(1)->FIRInten.value(), 0.0544, 1e-12);
     EXPECT_NEAR(j.Mode(0)->GetVect(1).y, 0.43, 1e-12);
     EXPECT_NEAR(j.Mode(1)->GetVect(2).z, -0.40, 1e-12);
+    EXPECT_EQ(j.Mode(0)->FSym, "A1");
+    EXPECT_EQ(j.Mode(1)->FSym, "B2");
 }
 
 TEST(Psi4ReaderTest, RealOutputsOfLaterVersions) {
@@ -345,6 +347,7 @@ TEST(Psi4ReaderTest, OptimisationByFiniteDifferencesStepsFromTheUndisplacedStruc
 // displacement, of an n-body calculation the whole complex, of an optimisation its final
 // one) and its energy the highest level it completed there, as the program printed its
 // total: the line that prints it is in the structure's description and source references.
+// The job has the charge and multiplicity of its molecule block.
 // The 0-based line n of a file.
 std::string FileLine(const std::string& path, int n) {
     std::ifstream f(path, std::ios::binary);
@@ -365,6 +368,8 @@ struct TCalculationCase {
     const char* name = nullptr;  // nullptr: the name of the job's kind
     int atoms = 0;               // 0: not checked
     int scfline = 0;             // 1-based line of the SCF total a printed correlation energy adds to
+    int multiplicity = 1;        // of the molecule block (every job here is neutral)
+    const char* sym = nullptr;   // the first mode's irrep; nullptr: not checked
 };
 
 TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
@@ -376,7 +381,7 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         {"psi4/psi4__tests--dlpnocc-1--output.ref", 1, 1, false, -76.241120282554, 832, 138, 0},
         // ccenergy/cctriples: the CCSD(T) total after the lines marked (file100), not the
         // reference; the tests' verdicts after it ("SCF energy....PASSED") are no energy.
-        {"psi4/psi4__tests--cc8a--output.ref", 1, 1, false, -92.490873565316235, 636, 97, 0},
+        {"psi4/psi4__tests--cc8a--output.ref", 1, 1, false, -92.490873565316235, 636, 97, 0, nullptr, 0, 0, 2},
         // fnocc: "* CCSD total energy:" with a colon.
         {"psi4/psi4__tests--fnocc7--output.ref", 1, 1, false, -76.344661646980, 404, 97, 0},
         // DF-MP2, then two DLPNO-MP2 runs that print the SCF total and the correlation energy only.
@@ -390,6 +395,13 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         {"psi4/psi4__tests--sad1--output.ref", 2, 2, false, -76.01678947133695, 675, 435, 0, nullptr, 3},
         // Counterpoise MP2: the complex with every atom real and its unscaled DF-MP2 total.
         {"psi4/psi4__tests--mp2-def2--output.ref", 1, 1, false, -398.2078403562492213, 1228, 894, 0},
+        // Four n-body calls on a helium tetramer: the total of the treatment each asks first
+        // (of bsse_type=["nocp", "cp", "vmfc"] nocp, whose table comes second), three of them
+        // with max_nbody=3, which never compute the tetramer itself.
+        {"psi4/psi4__tests--nbody-he-4b--output.ref", 4, 1, false, -11.522948420000, 22865, 22589, 0, nullptr, 4},
+        {"psi4/psi4__tests--nbody-he-4b--output.ref", 4, 2, false, -11.523005411447, 27799, 23065, 0, nullptr, 4},
+        {"psi4/psi4__tests--nbody-he-4b--output.ref", 4, 3, false, -11.522640167467, 37630, 27936, 0, nullptr, 4},
+        {"psi4/psi4__tests--nbody-he-4b--output.ref", 4, 4, false, -11.522627256726, 55013, 37767, 0, nullptr, 4},
         // Seven energy() calls, four of them cbs(): SCF, the total CBS of each, DF-MP2.
         {"psi4/psi4__tests--cbs-xtpl-energy--output.ref", 7, 1, false, -76.02139746463145, 263, 134, 0},
         {"psi4/psi4__tests--cbs-xtpl-energy--output.ref", 7, 3, false, -76.05912472, 991, 557, 0},
@@ -422,18 +434,26 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         {"psi4/psi4__tests--fd-freq-gradient--output.ref", 4, 3, false, -74.96590119230018, 3557, 3442, 1},
         {"psi4/psi4__tests--opt-irc-1--output.ref", 2, 1, false, -150.80654620960209, 2873, 2736, 6},
         {"psi4/psi4__tests--opt-irc-1--output.ref", 2, 2, false, -150.8199861867830, 19675, 19772, 0},
-        {"psi4/cclib__basicPsi4-1.7--dvb_ir_rhf.out", 1, 1, false, -379.77011152016200, 401, 237, 54},
-        {"generated/psi4/water_b3lyp_optfreq/water_optfreq.out", 2, 2, false, -76.40895382290481, 1962, 1794, 3},
+        // The irreps of the modes, where the molecule has symmetry.
+        {"psi4/cclib__basicPsi4-1.7--dvb_ir_rhf.out", 1, 1, false, -379.77011152016200, 401, 237, 54, nullptr, 0, 0, 1, "Au"},
+        {"generated/psi4/water_b3lyp_optfreq/water_optfreq.out", 2, 2, false, -76.40895382290481, 1962, 1794, 3,
+         nullptr, 0, 0, 1, "A1"},
         // An optimisation, frequencies and five analyses of the same Hessian with other masses.
         {iso.c_str(), 7, 1, false, -74.9659011923000, 2764, 2767, 0},
-        {iso.c_str(), 7, 2, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 18.0106 u)"},
+        {iso.c_str(), 7, 2, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 18.0106 u)", 0, 0, 1, "A1"},
         {iso.c_str(), 7, 3, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 18.0106 u)"},
-        {iso.c_str(), 7, 4, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 20.0231 u)"},
+        {iso.c_str(), 7, 4, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 20.0231 u)", 0, 0, 1, ""},
         {iso.c_str(), 7, 7, false, -74.96590119230009, 2936, 2822, 3, "Frequencies (mol. weight 21.0251 u)"},
+        // An SCF and fifteen FCI calls on its wave function, in a version that prints no line as
+        // a call begins: each call a job at the SCF's structure with its own CI energy.
+        {"psi4/psi4__tests--fci-coverage--output.ref", 16, 1, false, -5.71032085230958, 216, 122, 0},
+        {"psi4/psi4__tests--fci-coverage--output.ref", 16, 2, false, -5.740324277770311, 339, 122, 0},
+        {"psi4/psi4__tests--fci-coverage--output.ref", 16, 3, false, -5.740324276447760, 460, 122, 0},
+        {"psi4/psi4__tests--fci-coverage--output.ref", 16, 16, false, -5.740324276477399, 1995, 122, 0},
         // A CASSCF after a CISD or an SCF: the last method's energy; excited states keep the SCF.
         {"psi4/psi4__tests--casscf-sp--output.ref", 1, 1, false, -76.073864997231439, 553, 92, 0},
         {"psi4/psi4__tests--molden1--output.ref", 1, 1, false, -76.032009923053323, 440, 140, 0},
-        {"psi4/psi4__tests--tdscf-1--output.ref", 1, 1, false, -38.91737871350432, 257, 112, 0},
+        {"psi4/psi4__tests--tdscf-1--output.ref", 1, 1, false, -38.91737871350432, 257, 112, 0, nullptr, 0, 0, 3},
         {"psi4/cclib__basicPsi4-1.7--dvb_sp_rks.out", 1, 1, false, -382.31091156274687, 471, 110, 0},
         {"generated/psi4/water_scf_cubes/water_scf.out", 1, 1, false, -76.02677205333877, 212, 89, 0},
     };
@@ -456,6 +476,11 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
         EXPECT_EQ(job.fname, c.name ? c.name : JobTypeNames[job.ftype]) << what;
         ASSERT_GT(job.fatoms.fcount, 0) << what;
         if (c.atoms > 0) EXPECT_EQ(job.fatoms.fcount, c.atoms) << what;
+        // Charge and multiplicity as the molecule block prints them.
+        ASSERT_TRUE(job.FChargeMult.has_value()) << what;
+        EXPECT_EQ(job.FChargeMult->Charge, 0) << what;
+        EXPECT_EQ(job.FChargeMult->Multiplicity, c.multiplicity) << what;
+        if (c.sym) EXPECT_EQ(job.Mode(0)->FSym, c.sym) << what;
         for (int a = 0; a < job.fatoms.fcount; ++a) EXPECT_GT(job.fatoms[a], 0) << what << " atom " << a + 1;
         if (c.scfline > 0) {
             // The sum of the SCF total and the correlation energy, both lines shown.
@@ -464,6 +489,26 @@ TEST(Psi4ReaderTest, EveryCalculationIsAJobWithItsStructureAndItsHighestTotal) {
             EXPECT_TRUE(qvtest::DescriptionHolds(*g, scf)) << what << ": " << scf;
             EXPECT_TRUE(qvtest::DescriptionHolds(*g, "Total energy (the sum of the two lines above)")) << what;
         }
+    }
+}
+
+// An n-body calculation that never computes the whole system (max_nbody=3 on a tetramer)
+// stands for it all the same: its atoms gathered from the subsystems, in the molecule's order,
+// as the calculation that computes it prints them.
+TEST(Psi4ReaderTest, NBodyCalculationsBelowTheWholeSystemStandForIt) {
+    QV_REQUIRE_TESTDATA("psi4/psi4__tests--nbody-he-4b--output.ref");
+    const auto data = outtest::ReadTestData("psi4/psi4__tests--nbody-he-4b--output.ref");
+    ASSERT_EQ(data->fjobscount, 4);
+    const TStepGeometry& whole = *data->Job(0)->fMainGeometry;
+    ASSERT_EQ(whole.fcount, 4);
+    for (int k = 1; k < 4; ++k) {
+        const TStepGeometry& g = *data->Job(k)->fMainGeometry;
+        ASSERT_EQ(g.fcount, 4) << k;
+        for (int a = 0; a < 4; ++a) {
+            EXPECT_NEAR(g.GetVect(a).y, whole.GetVect(a).y, 1e-9) << k << " atom " << a + 1;
+            EXPECT_NEAR(g.GetVect(a).z, whole.GetVect(a).z, 1e-9) << k << " atom " << a + 1;
+        }
+        EXPECT_FALSE(data->Job(k)->FSignificantReadError) << k;
     }
 }
 
