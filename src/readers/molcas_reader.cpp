@@ -54,6 +54,23 @@ bool FindAtomTable(const TParserList& list, int from, int to, int& first, int& l
 // The atom label of a line of the table ("H1", "O2").
 std::string_view AtomLabel(std::string_view line) { return Cols(line, 12, 2); }
 
+// The name of the first module started within from..to ("--- Start Module: seward at ..."),
+// in lower case; empty without one.
+std::string NextModule(const TParserList& list, int from, int to) {
+    const int l = list.FindCopyFromToInAnyPosition("--- Start Module:", from, to);
+    if (l < 0) return {};
+    const std::string_view line = list.LineView(l);
+    return gamtext::Lower(GetSubStringViewByNumInString(line.substr(line.find("Module:") + 7), 0));
+}
+
+// Whether a module computed the structure Slapaf proposed at line `proposal`: the module
+// that follows starts from new integrals. A module that works on the integrals at hand
+// (an input without a loop) leaves it uncomputed; without module lines it counts as computed.
+bool ProposalComputed(const TParserList& list, int proposal, int to) {
+    const std::string next = NextModule(list, proposal + 1, to);
+    return next.empty() || next == "seward" || next == "gateway";
+}
+
 struct TMolcasJobReader : readertext::TLinesView {
     TJobData& job;
     int begline;
@@ -67,6 +84,7 @@ struct TMolcasJobReader : readertext::TLinesView {
     }
 
     int ReadAtoms();
+    TIntArray ComputedProposals(const TIntArray& proposals) const;
     void ReadFreqs(int from);
     void ReadNormalModes(int f0);
     void AddModeBlock(int f, int row, int inten);
@@ -89,6 +107,15 @@ int TMolcasJobReader::ReadAtoms() {
     }
     N = job.fatoms.fcount;
     return N > 0 ? end : -1;
+}
+
+// The lines of Slapaf's proposals ("Convergence not reached yet") whose structures a module
+// computed: each starts a step.
+TIntArray TMolcasJobReader::ComputedProposals(const TIntArray& proposals) const {
+    TIntArray computed;
+    for (int l : proposals)
+        if (ProposalComputed(list, l, lastline)) computed.Add(l);
+    return computed;
 }
 
 // The modes of one block: as many as the "Frequency:" line f has points, in
@@ -178,7 +205,7 @@ void TMolcasJobReader::Read() {
         if (opt.fcount == 1 && ends.fcount > 1 && Find("IRC", 3, begline, lastline) >= 0) opt.Clear();
     }
     if (opt.fcount == 0) {
-        opt = list.FindAllCopiesFromTo("Convergence not reached yet", 2, T + 1, lastline);
+        opt = ComputedProposals(list.FindAllCopiesFromTo("Convergence not reached yet", 2, T + 1, lastline));
         ends.Clear();
         optend = -1;
         if (opt.fcount > 0) {

@@ -297,13 +297,24 @@ TEST(MolcasReaderTest, Mbpt2RunTakesItsTotal) {
 }
 
 // A CASPT2 run: the CASPT2 total of the structure, not the RASSCF energy printed before it.
+// Alaska and one Slapaf step between them without a loop: Slapaf's proposed structure is
+// never computed (CASPT2 runs on the integrals at hand), so it is no step and the job is the
+// single point at the starting structure, not an unfinished optimisation.
 TEST(MolcasReaderTest, Caspt2RunTakesItsTotal) {
-    const std::string path = qvtest::FixtureFile("molcas/h2_caspt2.out").string();
-    const auto data = outtest::ReadPath(path);
-    ASSERT_EQ(data->fjobscount, 1);
-    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.fcount, 2);
-    outtest::ExpectEnergyFromLastLine(g, path, "::    CASPT2 Root  1     Total energy:     -1.14384762", -1.14384762);
+    for (const char* fixture : {"molcas/h2_caspt2.out", "molcas/h2_caspt2_after_slapaf.out"}) {
+        SCOPED_TRACE(fixture);
+        const std::string path = qvtest::FixtureFile(fixture).string();
+        const auto data = outtest::ReadPath(path);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TJobData& j = *data->Job(0);
+        EXPECT_EQ(j.ftype, jtsingle);
+        EXPECT_EQ(j.GeometriesCount(), 0);
+        EXPECT_FALSE(j.FSignificantReadError || j.FNonSignificantReadError);
+        const TStepGeometry& g = *j.fMainGeometry;
+        ASSERT_EQ(g.fcount, 2);
+        EXPECT_NEAR(g.GetVect(1).z, 0.37065, 1e-12);
+        outtest::ExpectEnergyFromLastLine(g, path, "::    CASPT2 Root  1     Total energy:     -1.14384762", -1.14384762);
+    }
 }
 
 // Two molecules in sequence: a job each, each with the energy printed in its own lines.
