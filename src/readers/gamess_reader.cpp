@@ -45,10 +45,13 @@ void TGamessJobReader::WatchType() {
                 tjobtype type;
                 bool trudge;
             };
-            static const TRunType types[8] = {{"energy", jtsingle, false},  {"hessian", jtfreq, false},
-                                              {"raman", jtfreq, false},     {"optimize", jtopt, false},
-                                              {"globop", jtopt, false},     {"irc", jtirc, false},
-                                              {"trudge", jtopt, true},      {"surface", jtscan, false}};
+            // A gradient is computed at the input structure, also by finite differences,
+            // whose displaced structures are no steps.
+            static const TRunType types[9] = {{"energy", jtsingle, false},  {"gradient", jtsingle, false},
+                                              {"hessian", jtfreq, false},   {"raman", jtfreq, false},
+                                              {"optimize", jtopt, false},   {"globop", jtopt, false},
+                                              {"irc", jtirc, false},        {"trudge", jtopt, true},
+                                              {"surface", jtscan, false}};
             for (const TRunType& t : types)
                 if (rt.compare(0, std::string(t.text).size(), t.text) == 0) {
                     job.ftype = t.type;

@@ -391,6 +391,7 @@ TEST(GamessJobTest, RunTypesAndTheGuessWithoutControlOptions) {
         const char* name;
     };
     const Case cases[] = {{"ENERGY", jtsingle, "Single point"},
+                          {"GRADIENT", jtsingle, "Single point"},
                           {"hessian", jtfreq, "Frequencies"},
                           {"RAMAN", jtfreq, "Frequencies"},
                           {"GLOBOP", jtopt, "Optimization"},
@@ -673,6 +674,31 @@ TEST(GamessReaderTest, EveryRealJobTakesTheTotalOfItsHighestLevel) {
         EXPECT_TRUE(qvtest::HasSourceLine(g, line)) << line;
         EXPECT_TRUE(qvtest::DescriptionHolds(g, c.line));
     }
+}
+
+// A numerical gradient (RUNTYP=GRADIENT of a CR-CC(2,3) run) computes the reference and then
+// displaced structures, each with its coordinate table: a single point at the reference,
+// with the reference's total and the gradient, not an optimisation.
+TEST(GamessReaderTest, NumericalGradientIsASinglePointAtItsReference) {
+    const std::string path = qvtest::FixtureFile("gamess/cn_rohf_crcc23_numgrad.out").string();
+    TResultData data;
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& job = *data.Job(0);
+    EXPECT_EQ(job.ftype, jtsingle);
+    EXPECT_EQ(job.fname, "Single point");
+    EXPECT_EQ(job.GeometriesCount(), 0);
+    const TStepGeometry& g = *job.fMainGeometry;
+    ASSERT_TRUE(g.existing);
+    ASSERT_EQ(g.fcount, 2);
+    EXPECT_NEAR(g.GetVect(0).z, -1.10735 * 0.529177249, 1e-9);
+    EXPECT_DOUBLE_EQ(g.FEnergy, -92.4930167395);
+    const std::string line = "CR-CC(2,3) OR CR-CCSD(T)_L E=";
+    EXPECT_TRUE(qvtest::HasSourceLine(g, qvtest::FirstLineHolding(path, line)));
+    EXPECT_TRUE(qvtest::DescriptionHolds(g, line));
+    ASSERT_TRUE(g.HasGrad());
+    ASSERT_EQ(g.FGradients.Grads[0].fcount, 2);
+    EXPECT_NEAR(g.FGradients.Grads[0].GetVect(0).z, -0.027340915, 1e-12);
 }
 
 // A correlated optimisation: each step takes its own MP2 total, and the final structure (the
