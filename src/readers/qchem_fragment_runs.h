@@ -3,8 +3,9 @@
 // output printed, each run shows its own banner, structure, SCF and energies: a
 // fragment's from "SCF on fragment k out of n" to "Copy Fragment Subsystem from"
 // (older layouts close the last one with "Done with SCF on isolated fragments"),
-// a counterpoise correction from "SCF CP correction for fragment ..." to "Done with
-// counterpoise correction on fragments"; either ends before the next fragment's run. None of
+// a counterpoise correction from "SCF CP correction for fragment ..." (of a Roothaan-step
+// run, "RS CP correction for fragment ...") to "Done with counterpoise correction on
+// fragments"; either ends before the next fragment's run. None of
 // it belongs to the job's own structure; a run printed with its own start line is a job of its own.
 #include <string_view>
 #include <utility>

@@ -379,17 +379,21 @@ TEST(QChemReaderTest, FragmentRunsAreNoStepsOfTheComplex) {
     }
 }
 
-// A counterpoise run corrects the fragments between the complex's SCF and its final line.
+// A counterpoise run corrects the fragments between the complex's SCF and its final line,
+// after an SCF or a Roothaan step.
 TEST(QChemReaderTest, CounterpoiseRunsLeaveTheComplexEnergy) {
-    std::vector<std::string> cp = {L({{2, "SCF CP correction for fragment 1 out of 2"}})};
-    cp = Join(Join(cp, Scf("-76.4378772192")), {" Total energy in the final basis set =     -76.4378772192",
-                                                L({{2, "Done with counterpoise correction on fragments"}}),
-                                                " Total energy in the final basis set =     -152.8717162500"});
-    const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-152.8717162500")), cp), jftQChem);
-    ASSERT_EQ(data->fjobscount, 1);
-    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    EXPECT_NEAR(g.FEnergy, -152.87171625, 1e-9);
-    EXPECT_EQ(g.FSCFCycles->CyclesCount(), 2);
+    for (const char* opening : {"SCF CP correction for fragment 1 out of 2", "RS CP correction for fragment 1 out of 2"}) {
+        SCOPED_TRACE(opening);
+        std::vector<std::string> cp = {L({{2, opening}})};
+        cp = Join(Join(cp, Scf("-76.4378772192")), {" Total energy in the final basis set =     -76.4378772192",
+                                                    L({{2, "Done with counterpoise correction on fragments"}}),
+                                                    " Total energy in the final basis set =     -152.8717162500"});
+        const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-152.8717162500")), cp), jftQChem);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        EXPECT_NEAR(g.FEnergy, -152.87171625, 1e-9);
+        EXPECT_EQ(g.FSCFCycles->CyclesCount(), 2);
+    }
 }
 
 // An EDA job of CH3 and Na+: the complex, each fragment's run printed in full between "SCF
@@ -449,6 +453,48 @@ TEST(QChemReaderTest, EdaRunsAreJobsOfTheirOwn) {
         ASSERT_TRUE(complex.FHasSCFCycles);
         EXPECT_NEAR(complex.FSCFCycles->Cycles.front().Energy.value_or(0), -201.937001554, 1e-9);
         outtest::ExpectQvdRoundTrip(*data, "qchem-eda");
+    }
+}
+
+// An EDA with Roothaan-step corrections: after the fragments, the complex prints an approximate
+// "SCF MI(RS) energy" and the full SCF that corrects it, then each fragment in the complex's
+// basis between "RS CP correction for fragment k out of 2" and the next (or "Done with
+// counterpoise correction on fragments"), and only then its totals. The complex takes the
+// last of them; each run printed in full is a job of its own, its opening line described.
+TEST(QChemReaderTest, EdaWithRoothaanStepsTakesTheComplexTotalAfterItsCounterpoiseRuns) {
+    const std::string path = qvtest::FixtureFile("qchem/eda_rs.out").string();
+    const auto data = outtest::ReadPath(path);
+    const struct {
+        const char* what;
+        int atoms;
+        double energy;
+        const char* total;    // the total line, the last holding it
+        const char* opening;  // the run's opening line, none for the complex
+    } jobs[] = {
+        {"CH3...Na+", 5, -201.9396979324, "Total energy in the final basis set =    -201.9396979324", nullptr},
+        {"CH3", 4, -39.8377804994, "Total energy in the final basis set =     -39.8377804994", " SCF on fragment 1 out of 2"},
+        {"Na+", 1, -162.0812309513, "Total energy in the final basis set =    -162.0812309513", " SCF on fragment 2 out of 2"},
+        {"CH3 and a ghost", 5, -39.8381269436, "Total energy in the final basis set =     -39.8381269436",
+         " RS CP correction for fragment 1 out of 2"},
+        {"Na+ and four ghosts", 5, -162.081314777, "Total energy in the final basis set =    -162.0813147770",
+         " RS CP correction for fragment 2 out of 2"},
+    };
+    ASSERT_EQ(data->fjobscount, 5);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(jobs[k].what);
+        const TJobData& j = *data->Job(k);
+        const TStepGeometry& g = *j.fMainGeometry;
+        EXPECT_EQ(j.fname, "Single point");
+        ASSERT_EQ(g.fcount, jobs[k].atoms);
+        ASSERT_TRUE(g.FHasEnergy);
+        EXPECT_NEAR(g.FEnergy, jobs[k].energy, 1e-10);
+        EXPECT_TRUE(HasSourceLine(g, qvtest::LastLineHolding(path, jobs[k].total)));
+        if (jobs[k].opening) {
+            ASSERT_GE(j.fdescription.Count(), 1);
+            EXPECT_EQ(j.fdescription.LineView(0), jobs[k].opening);
+        }
+        ASSERT_TRUE(g.FHasSCFCycles);
+        EXPECT_NEAR(g.FSCFCycles->Cycles.back().Energy.value_or(0), jobs[k].energy, 1e-10);
     }
 }
 
