@@ -11,6 +11,7 @@
 #include "foundation/number_format.h"
 #include "molecule/chem_data.h"
 #include "readers/gamess_job_state.h"
+#include "readers/reader_text.h"
 #include "results/gamess_columns.h"
 #include "results/step_threads.h"
 #include "results/result_data.h"
@@ -292,6 +293,18 @@ void TGamessJobReader::GetABElCountFromDescription() {
     job.FAlphaBetaElectronsCount = TElectronsCountRec{na, nb};
 }
 
+// The charge and multiplicity the run prints: "CHARGE OF MOLECULE =" and, on the next lines,
+// "SPIN MULTIPLICITY =" (Firefly: "STATE MULTIPLICITY =").
+void TGamessJobReader::ReadChargeMult() {
+    const int c = list.FindCopyFromTo("CHARGE OF MOLECULE", 2, begline, lastline);
+    int num = -1;
+    const int m = c >= 0 ? list.FindCopiesFromTo({{"SPIN MULTIPLICITY", 2}, {"STATE MULTIPLICITY", 2}}, c + 1,
+                                                  std::min(c + 3, lastline), num)
+                         : -1;
+    const std::optional<int> charge = m >= 0 ? readertext::IntAfter(list.LineView(c), "=") : std::nullopt;
+    const std::optional<int> mult = m >= 0 ? readertext::IntAfter(list.LineView(m), "=") : std::nullopt;
+    if (charge && mult) job.FChargeMult = TChargeMultRec{*charge, *mult};
+}
 
 void TGamessJobReader::MarkQMMM() {
     if (!job.FQMMMCoordType) return;
@@ -323,6 +336,7 @@ void TGamessJobReader::Read() {
     WatchType();
     WatchAtoms();
     ReadDescription();
+    ReadChargeMult();
     ReadBasis();
     // Searched before the steps are read, while the whole job is still in memory.
     const int anharmhead = list.FindCopyFromTo("MODE  HARMONIC   DIAGONAL     VSCF", 2, begline, lastline);

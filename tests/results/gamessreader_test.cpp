@@ -50,7 +50,7 @@ TEST(GamessGoldenTest, FrequencyJobWithImaginaryMode) {
               "Kind: jftGamess\n"
               "Jobs: 1\n"
               "Job 1: \"Frequencies\"\n"
-              "  type Frequencies; method \"\"\n"
+              "  type Frequencies; method \"\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
               "  atoms 4: 7 1 1 1\n"
               "  orientation 0 \"All atoms\" atoms 4\n"
@@ -81,7 +81,7 @@ TEST(GamessGoldenTest, FireflySinglePoint) {
               "Kind: jftGamess\n"
               "Jobs: 1\n"
               "Job 1: \"Single point\"\n"
-              "  type Single point; method \"\"\n"
+              "  type Single point; method \"\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
               "  basis: shells 40, AOs 60, highest P, spherical none, ECP no, exists yes, occupied 35/35\n"
               "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
@@ -112,7 +112,7 @@ TEST(GamessGoldenTest, TddftSinglePoint) {
               "Kind: jftGamess\n"
               "Jobs: 1\n"
               "Job 1: \"Single point\"\n"
-              "  type Single point; method \"\"\n"
+              "  type Single point; method \"\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
               "  basis: shells 70, AOs 110, highest P, spherical none, ECP no, exists yes, occupied 35/35\n"
               "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
@@ -144,7 +144,7 @@ TEST(GamessGoldenTest, OptimisationWithSteps) {
               "Kind: jftGamess\n"
               "Jobs: 1\n"
               "Job 1: \"Optimization\"\n"
-              "  type Optimization; method \"\"\n"
+              "  type Optimization; method \"\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
               "  basis: shells 40, AOs 60, highest P, spherical none, ECP no, exists yes, occupied 35/35\n"
               "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
@@ -453,6 +453,51 @@ TEST(GamessJobTest, PointGroupAndElectronCounts) {
         EXPECT_EQ(job.FAlphaBetaElectronsCount->Alpha, 5);
         EXPECT_EQ(job.FAlphaBetaElectronsCount->Beta, 4);
         EXPECT_EQ(job.fdescription.GetString(0), " $CONTRL RUNTYP=ENERGY $END");
+    }
+}
+
+// The charge and multiplicity as the run prints them after its basis set: GAMESS (US) says
+// "SPIN MULTIPLICITY", Firefly "STATE MULTIPLICITY". Without a multiplicity the job has none.
+TEST(GamessJobTest, ChargeAndMultiplicityAsTheRunPrintsThem) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::optional<std::pair<int, int>> chargemult;
+    };
+    const Case cases[] = {
+        {"GAMESS (US) anion",
+         {" CHARGE OF MOLECULE                           =   -2", " SPIN MULTIPLICITY                            =    1"},
+         std::pair{-2, 1}},
+        {"Firefly cation doublet",
+         {" CHARGE OF MOLECULE                  =    1", " STATE MULTIPLICITY                  =    2",
+          " NUMBER OF OCCUPIED ORBITALS (ALPHA) =    5", "", "     $CONTRL OPTIONS", "     ---------------",
+          "     SCFTYP=ROHF         RUNTYP=ENERGY       EXETYP=RUN     ",
+          "     MULT  =       2     ICHARG=       1     MAXIT =      30"},
+         std::pair{1, 2}},
+        {"no multiplicity", {" CHARGE OF MOLECULE                           =    0"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = GamQMAtoms();
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        TResultData data;
+        TJobData& job = *data.NewJob();
+        GamReadJob(job, lines);
+        ASSERT_EQ(job.FChargeMult.has_value(), c.chargemult.has_value());
+        if (!c.chargemult) continue;
+        EXPECT_EQ(job.FChargeMult->Charge, c.chargemult->first);
+        EXPECT_EQ(job.FChargeMult->Multiplicity, c.chargemult->second);
+    }
+    // Every real output prints them: neutral singlets.
+    QV_REQUIRE_TESTDATA("gamess");
+    for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile("gamess"))) {
+        SCOPED_TRACE(e.path().filename().string());
+        TResultData data;
+        data.ReadFromFile(e.path().string(), WatchFileType(e.path().string()));
+        ASSERT_EQ(data.fjobscount, 1);
+        ASSERT_TRUE(data.Job(0)->FChargeMult);
+        EXPECT_EQ(data.Job(0)->FChargeMult->Charge, 0);
+        EXPECT_EQ(data.Job(0)->FChargeMult->Multiplicity, 1);
     }
 }
 
