@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
 #include "readers/qchem_fragment_runs.h"
 #include "results/parser_list.h"
 
@@ -55,6 +57,14 @@ TQChemFragmentRuns FindQChemFragmentRuns(const TParserList& list, int from, int 
         l = next ? e : e + 1;
     }
     return runs;
+}
+
+std::optional<int> FragmentOfRun(std::string_view opening) {
+    const size_t at = opening.find("fragment ");
+    int k = 0;
+    if (at == std::string_view::npos || !TryStrToInt(GetSubStringViewByNumInString(opening.substr(at + 9), 0), k))
+        return std::nullopt;
+    return k;
 }
 
 std::vector<TQChemPrintedRun> QChemPrintedRuns(const TParserList& list, const TQChemFragmentRuns& runs, int from,

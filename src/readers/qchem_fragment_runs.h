@@ -7,6 +7,7 @@
 // run, "RS CP correction for fragment ...") to "Done with counterpoise correction on
 // fragments"; either ends before the next fragment's run. None of
 // it belongs to the job's own structure; a run printed with its own start line is a job of its own.
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ struct TQChemPrintedRun {
     int first;
     int last;
 };
+
+// The fragment a run's opening line names ("SCF on fragment 2 out of 2": 2); none.
+std::optional<int> FragmentOfRun(std::string_view opening);
 
 // The runs of `runs` opening within from..to that are printed in full, in order.
 std::vector<TQChemPrintedRun> QChemPrintedRuns(const TParserList& list, const TQChemFragmentRuns& runs, int from,
