@@ -2,6 +2,7 @@
 // structure, optimisation steps grouped into scan points, the final structure
 // and harmonic frequencies.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ struct TMolcasJobReader : readertext::TLinesView {
     }
 
     int ReadAtoms();
+    void ReadChargeMult();
     TIntArray ComputedProposals(const TIntArray& proposals) const;
     void ReadFreqs(int from);
     void ReadNormalModes(int f0);
@@ -107,6 +109,18 @@ int TMolcasJobReader::ReadAtoms() {
     }
     N = job.fatoms.fcount;
     return N > 0 ? end : -1;
+}
+
+// The charge and multiplicity the output prints: the SCF's "Molecular charge" with the spin
+// of the first wave function that states it ("Spin quantum number" of RASSCF or CASPT2), else
+// the SCF's "Total spin, S" (2S + 1, rounded).
+void TMolcasJobReader::ReadChargeMult() {
+    const int c = Find("Molecular charge", 7, begline, lastline);
+    int s = Find("Spin quantum number", 7, begline, lastline);
+    if (s < 0) s = Find("Total spin, S ", 7, begline, lastline);
+    double charge = 0, spin = 0;
+    if (c < 0 || s < 0 || !TryStrToFloat(LastString(Line(c)), charge) || !TryStrToFloat(LastString(Line(s)), spin)) return;
+    job.FChargeMult = TChargeMultRec{static_cast<int>(std::lround(charge)), static_cast<int>(std::lround(2 * spin + 1))};
 }
 
 // The lines of Slapaf's proposals ("Convergence not reached yet") whose structures a module
@@ -195,6 +209,7 @@ void TMolcasJobReader::Read() {
         job.FNothingReadReason = "No atom table was found in this Molcas output.";
         return;
     }
+    ReadChargeMult();
     TIntArray opt = list.FindAllCopiesFromTo("Constrained", 3, T + 1, lastline);
     TIntArray ends;
     int optend = -1;

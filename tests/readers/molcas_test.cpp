@@ -3,6 +3,8 @@
 // outputs of Molcas 8 and OpenMolcas 18.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,45 @@ TEST(MolcasReaderTest, RealOutputs) {
     EXPECT_NEAR(f.Mode(0)->Freq(), -60.14, 1e-12);
     EXPECT_NEAR(f.Mode(0)->FIRInten.value(), 3.177E-03, 1e-15);
     EXPECT_NEAR(f.fMainGeometry->FEnergy, -382.3002322193, 1e-10);
+}
+
+// The charge is the SCF's "Molecular charge"; the multiplicity comes from the spin a wave function
+// states ("Spin quantum number" of RASSCF or CASPT2), else from the SCF's total spin S (2S + 1).
+TEST(MolcasReaderTest, ChargeAndMultiplicityAsPrinted) {
+    const std::string charge = L({{7, "Molecular charge"}, {48, "-2.000"}});
+    const std::string cation = L({{7, "Molecular charge"}, {49, "1.000"}});
+    const std::string singlet = L({{7, "Total spin, S"}, {57, "0.0000000000"}});
+    const std::string doublet = L({{7, "Total spin, S"}, {57, "0.5012300000"}});
+    const std::string triplet = L({{7, "Spin quantum number"}, {46, "1.0"}});
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::optional<std::pair<int, int>> chargemult;
+    } cases[] = {
+        {"SCF dianion", {charge, L({{7, "Total spin, S(S+1)"}, {57, "0.0000000000"}}), singlet}, std::pair{-2, 1}},
+        {"UHF cation", {cation, doublet}, std::pair{1, 2}},
+        {"RASSCF triplet after an SCF", {cation, singlet, triplet}, std::pair{1, 3}},
+        {"no charge", {singlet}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto data = outtest::ReadLines(Join(Angstrom(), c.lines), jftMolcas);
+        const std::optional<TChargeMultRec>& cm = data->Job(0)->FChargeMult;
+        ASSERT_EQ(cm.has_value(), c.chargemult.has_value());
+        if (!cm) continue;
+        EXPECT_EQ(cm->Charge, c.chargemult->first);
+        EXPECT_EQ(cm->Multiplicity, c.chargemult->second);
+    }
+    // The real outputs: neutral singlets but for the MoOCl4 dianion.
+    QV_REQUIRE_TESTDATA("molcas");
+    for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile("molcas"))) {
+        SCOPED_TRACE(e.path().filename().string());
+        const auto data = outtest::ReadPath(e.path().string());
+        const std::optional<TChargeMultRec>& cm = data->Job(0)->FChargeMult;
+        ASSERT_TRUE(cm);
+        EXPECT_EQ(cm->Charge, e.path().filename().string().find("MoOCl4") != std::string::npos ? -2 : 0);
+        EXPECT_EQ(cm->Multiplicity, 1);
+    }
 }
 
 // An MBPT2 run: the second-order total of the module is the energy, the SCF block stays described.
