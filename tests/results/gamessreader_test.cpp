@@ -316,6 +316,15 @@ void GamReadJob(TJobData& job, const std::vector<std::string>& lines) {
     ReadFromGamessList(job, l, 0, l.Count() - 1);
 }
 
+// A job of the QM atoms and the lines after them, read into a new job of `data`.
+TJobData& GamReadAtomsAnd(TResultData& data, const std::vector<std::string>& after) {
+    std::vector<std::string> lines = GamQMAtoms();
+    lines.insert(lines.end(), after.begin(), after.end());
+    TJobData& job = *data.NewJob();
+    GamReadJob(job, lines);
+    return job;
+}
+
 } // namespace
 
 TEST(GamessJobTest, QMMMOrientationLayouts) {
@@ -361,11 +370,8 @@ TEST(GamessJobTest, QMMMOrientationLayouts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        std::vector<std::string> lines = GamQMAtoms();
-        lines.insert(lines.end(), c.table.begin(), c.table.end());
         TResultData data;
-        TJobData& job = *data.NewJob();
-        GamReadJob(job, lines);
+        TJobData& job = GamReadAtomsAnd(data, c.table);
         EXPECT_EQ(job.FQMMMCoordType, std::optional(c.layout));
         EXPECT_EQ(job.FOrientsCount, 3);
         EXPECT_EQ(job.SourceAtoms(0).orientname, "QM atoms");
@@ -478,11 +484,8 @@ TEST(GamessJobTest, ChargeAndMultiplicityAsTheRunPrintsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> lines = GamQMAtoms();
-        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         TResultData data;
-        TJobData& job = *data.NewJob();
-        GamReadJob(job, lines);
+        const TJobData& job = GamReadAtomsAnd(data, c.lines);
         ASSERT_EQ(job.FChargeMult.has_value(), c.chargemult.has_value());
         if (!c.chargemult) continue;
         EXPECT_EQ(job.FChargeMult->Charge, c.chargemult->first);
