@@ -65,8 +65,9 @@ std::string NextModule(const TParserList& list, int from, int to) {
 }
 
 // Whether a module computed the structure Slapaf proposed at line `proposal`: the module
-// that follows starts from new integrals. A module that works on the integrals at hand
-// (an input without a loop) leaves it uncomputed; without module lines it counts as computed.
+// that follows (before line `to`) starts from new integrals. A module that works on the
+// integrals at hand (an input without a loop) leaves it uncomputed; without module lines it
+// counts as computed.
 bool ProposalComputed(const TParserList& list, int proposal, int to) {
     const std::string next = NextModule(list, proposal + 1, to);
     return next.empty() || next == "seward" || next == "gateway";
@@ -127,8 +128,9 @@ void TMolcasJobReader::ReadChargeMult() {
 // computed: each starts a step.
 TIntArray TMolcasJobReader::ComputedProposals(const TIntArray& proposals) const {
     TIntArray computed;
-    for (int l : proposals)
-        if (ProposalComputed(list, l, lastline)) computed.Add(l);
+    for (int i = 0; i < proposals.fcount; ++i)
+        if (ProposalComputed(list, proposals[i], i + 1 < proposals.fcount ? proposals[i + 1] : lastline))
+            computed.Add(proposals[i]);
     return computed;
 }
 
