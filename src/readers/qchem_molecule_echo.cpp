@@ -11,9 +11,10 @@
 
 namespace qchemecho {
 
-// The line's text without its blanks, in lower case: the echo is as the user typed it.
+// The line's text between its outer blanks, in lower case: the echo is as the user typed it.
 std::string Word(const TParserList& list, int l) { return gamtext::Lower(CuttenStringView(list.LineView(l))); }
 
+// "$molecule" in any case.
 bool IsSectionStart(std::string_view line) {
     const std::string_view t = CuttenStringView(line);
     return t.size() == 9 && t[0] == '$' && gamtext::Lower(t) == "$molecule";
