@@ -31,6 +31,7 @@ struct TGamessJobReader {
     void ReadBasis();
     void GetSymFromDescription();
     void GetABElCountFromDescription();
+    void ReadChargeMult();
     void ReadGeometries();
     void ReadOptOrScan();
     bool ReadSurfaceMap();

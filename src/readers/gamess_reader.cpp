@@ -11,6 +11,7 @@
 #include "foundation/number_format.h"
 #include "molecule/chem_data.h"
 #include "readers/gamess_job_state.h"
+#include "readers/reader_text.h"
 #include "results/gamess_columns.h"
 #include "results/step_threads.h"
 #include "results/result_data.h"
@@ -45,10 +46,13 @@ void TGamessJobReader::WatchType() {
                 tjobtype type;
                 bool trudge;
             };
-            static const TRunType types[8] = {{"energy", jtsingle, false},  {"hessian", jtfreq, false},
-                                              {"raman", jtfreq, false},     {"optimize", jtopt, false},
-                                              {"globop", jtopt, false},     {"irc", jtirc, false},
-                                              {"trudge", jtopt, true},      {"surface", jtscan, false}};
+            // A gradient is computed at the input structure, also by finite differences,
+            // whose displaced structures are no steps.
+            static const TRunType types[9] = {{"energy", jtsingle, false},  {"gradient", jtsingle, false},
+                                              {"hessian", jtfreq, false},   {"raman", jtfreq, false},
+                                              {"optimize", jtopt, false},   {"globop", jtopt, false},
+                                              {"irc", jtirc, false},        {"trudge", jtopt, true},
+                                              {"surface", jtscan, false}};
             for (const TRunType& t : types)
                 if (rt.compare(0, std::string(t.text).size(), t.text) == 0) {
                     job.ftype = t.type;
@@ -289,6 +293,18 @@ void TGamessJobReader::GetABElCountFromDescription() {
     job.FAlphaBetaElectronsCount = TElectronsCountRec{na, nb};
 }
 
+// The charge and multiplicity the run prints: "CHARGE OF MOLECULE =" and, on the next lines,
+// "SPIN MULTIPLICITY =" (Firefly: "STATE MULTIPLICITY =").
+void TGamessJobReader::ReadChargeMult() {
+    const int c = list.FindCopyFromTo("CHARGE OF MOLECULE", 2, begline, lastline);
+    int num = -1;
+    const int m = c >= 0 ? list.FindCopiesFromTo({{"SPIN MULTIPLICITY", 2}, {"STATE MULTIPLICITY", 2}}, c + 1,
+                                                  std::min(c + 3, lastline), num)
+                         : -1;
+    const std::optional<int> charge = m >= 0 ? readertext::IntAfter(list.LineView(c), "=") : std::nullopt;
+    const std::optional<int> mult = m >= 0 ? readertext::IntAfter(list.LineView(m), "=") : std::nullopt;
+    if (charge && mult) job.FChargeMult = TChargeMultRec{*charge, *mult};
+}
 
 void TGamessJobReader::MarkQMMM() {
     if (!job.FQMMMCoordType) return;
@@ -320,6 +336,7 @@ void TGamessJobReader::Read() {
     WatchType();
     WatchAtoms();
     ReadDescription();
+    ReadChargeMult();
     ReadBasis();
     // Searched before the steps are read, while the whole job is still in memory.
     const int anharmhead = list.FindCopyFromTo("MODE  HARMONIC   DIAGONAL     VSCF", 2, begline, lastline);

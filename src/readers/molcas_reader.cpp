@@ -2,6 +2,7 @@
 // structure, optimisation steps grouped into scan points, the final structure
 // and harmonic frequencies.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,24 @@ bool FindAtomTable(const TParserList& list, int from, int to, int& first, int& l
 // The atom label of a line of the table ("H1", "O2").
 std::string_view AtomLabel(std::string_view line) { return Cols(line, 12, 2); }
 
+// The name of the first module started within from..to ("--- Start Module: seward at ..."),
+// in lower case; empty without one.
+std::string NextModule(const TParserList& list, int from, int to) {
+    const int l = list.FindCopyFromToInAnyPosition("--- Start Module:", from, to);
+    if (l < 0) return {};
+    const std::string_view line = list.LineView(l);
+    return gamtext::Lower(GetSubStringViewByNumInString(line.substr(line.find("Module:") + 7), 0));
+}
+
+// Whether a module computed the structure Slapaf proposed at line `proposal`: the module
+// that follows (before line `to`) starts from new integrals. A module that works on the
+// integrals at hand (an input without a loop) leaves it uncomputed; without module lines it
+// counts as computed.
+bool ProposalComputed(const TParserList& list, int proposal, int to) {
+    const std::string next = NextModule(list, proposal + 1, to);
+    return next.empty() || next == "seward" || next == "gateway";
+}
+
 struct TMolcasJobReader : readertext::TLinesView {
     TJobData& job;
     int begline;
@@ -67,6 +86,8 @@ struct TMolcasJobReader : readertext::TLinesView {
     }
 
     int ReadAtoms();
+    void ReadChargeMult();
+    TIntArray ComputedProposals(const TIntArray& proposals) const;
     void ReadFreqs(int from);
     void ReadNormalModes(int f0);
     void AddModeBlock(int f, int row, int inten);
@@ -89,6 +110,28 @@ int TMolcasJobReader::ReadAtoms() {
     }
     N = job.fatoms.fcount;
     return N > 0 ? end : -1;
+}
+
+// The charge and multiplicity the output prints: the SCF's "Molecular charge" with the spin
+// of the first wave function that states it ("Spin quantum number" of RASSCF or CASPT2), else
+// the SCF's "Total spin, S" (2S + 1, rounded).
+void TMolcasJobReader::ReadChargeMult() {
+    const int c = Find("Molecular charge", 7, begline, lastline);
+    int s = Find("Spin quantum number", 7, begline, lastline);
+    if (s < 0) s = Find("Total spin, S ", 7, begline, lastline);
+    double charge = 0, spin = 0;
+    if (c < 0 || s < 0 || !TryStrToFloat(LastString(Line(c)), charge) || !TryStrToFloat(LastString(Line(s)), spin)) return;
+    job.FChargeMult = TChargeMultRec{static_cast<int>(std::lround(charge)), static_cast<int>(std::lround(2 * spin + 1))};
+}
+
+// The lines of Slapaf's proposals ("Convergence not reached yet") whose structures a module
+// computed: each starts a step.
+TIntArray TMolcasJobReader::ComputedProposals(const TIntArray& proposals) const {
+    TIntArray computed;
+    for (int i = 0; i < proposals.fcount; ++i)
+        if (ProposalComputed(list, proposals[i], i + 1 < proposals.fcount ? proposals[i + 1] : lastline))
+            computed.Add(proposals[i]);
+    return computed;
 }
 
 // The modes of one block: as many as the "Frequency:" line f has points, in
@@ -168,6 +211,7 @@ void TMolcasJobReader::Read() {
         job.FNothingReadReason = "No atom table was found in this Molcas output.";
         return;
     }
+    ReadChargeMult();
     TIntArray opt = list.FindAllCopiesFromTo("Constrained", 3, T + 1, lastline);
     TIntArray ends;
     int optend = -1;
@@ -178,7 +222,7 @@ void TMolcasJobReader::Read() {
         if (opt.fcount == 1 && ends.fcount > 1 && Find("IRC", 3, begline, lastline) >= 0) opt.Clear();
     }
     if (opt.fcount == 0) {
-        opt = list.FindAllCopiesFromTo("Convergence not reached yet", 2, T + 1, lastline);
+        opt = ComputedProposals(list.FindAllCopiesFromTo("Convergence not reached yet", 2, T + 1, lastline));
         ends.Clear();
         optend = -1;
         if (opt.fcount > 0) {

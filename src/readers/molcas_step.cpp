@@ -309,7 +309,9 @@ void TMolcasStepReader::ReadCaspt2Energy() {
     }
 }
 
-// "Energy Statistics for" stands at column 36, or at column 38 in OpenMolcas 18.
+// "Energy Statistics for" stands at column 36, or at column 38 in OpenMolcas 18. Its last
+// line is the energy Slapaf was given; a total a later module printed (a CASPT2 run after
+// Slapaf, at the same structure) stays.
 void TMolcasStepReader::ReadEnergyStatistics() {
     int num = -1;
     const int h = list.FindCopiesFromTo({{"Energy Statistics for", 36}, {"Energy Statistics for", 38}}, cur, lastline, num);
@@ -318,8 +320,7 @@ void TMolcasStepReader::ReadEnergyStatistics() {
     if (absent < 0) return;
     const int l = absent - 1;
     double v = 0;
-    step.FHasEnergy = gamtext::Float(list, l, 5, 15, v);
-    if (step.FHasEnergy) SetEnergy(l, v);
+    if (gamtext::Float(list, l, 5, 15, v)) SetLaterEnergy(l, v);
     step.AddSourceLine(l, list);
     step.Description.Add(std::string(Line(l)));
 }

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "foundation/text_basic.h"
+#include "foundation/text_numbers.h"
 #include "readers/qchem_fragment_runs.h"
 #include "results/parser_list.h"
 
@@ -38,21 +40,31 @@ TQChemFragmentRuns FindQChemFragmentRuns(const TParserList& list, int from, int 
     TQChemFragmentRuns runs;
     for (int l = from; l <= to;) {
         int kind = -1, endkind = -1;
-        const int b = FirstStartingWith(list, {"SCF on fragment ", "SCF CP correction for fragment "}, l, to, kind);
+        const int b = FirstStartingWith(list, {"SCF on fragment ", "SCF CP correction for fragment ", "RS CP correction for fragment "},
+                                        l, to, kind);
         if (b < 0) break;
         // A run ends at its closing line or before the next fragment's run, whichever comes first.
-        const int e = kind == 0 ? FirstStartingWith(list, {"Copy Fragment Subsystem from", "Done with SCF on isolated fragments",
-                                                           "SCF on fragment "},
-                                                    b + 1, to, endkind)
-                                : FirstStartingWith(list, {"Done with counterpoise correction on fragments",
-                                                           "SCF CP correction for fragment "},
-                                                    b + 1, to, endkind);
-        const bool next = endkind == (kind == 0 ? 2 : 1);
+        const bool cp = kind > 0;
+        const int e = cp ? FirstStartingWith(list, {"Done with counterpoise correction on fragments",
+                                                    "SCF CP correction for fragment ", "RS CP correction for fragment "},
+                                             b + 1, to, endkind)
+                         : FirstStartingWith(list, {"Copy Fragment Subsystem from", "Done with SCF on isolated fragments",
+                                                    "SCF on fragment "},
+                                             b + 1, to, endkind);
+        const bool next = cp ? endkind > 0 : endkind == 2;
         runs.spans.emplace_back(b, e < 0 ? to : next ? e - 1 : e);
         if (e < 0) break;
         l = next ? e : e + 1;
     }
     return runs;
+}
+
+std::optional<int> FragmentOfRun(std::string_view opening) {
+    const size_t at = opening.find("fragment ");
+    int k = 0;
+    if (at == std::string_view::npos || !TryStrToInt(GetSubStringViewByNumInString(opening.substr(at + 9), 0), k))
+        return std::nullopt;
+    return k;
 }
 
 std::vector<TQChemPrintedRun> QChemPrintedRuns(const TParserList& list, const TQChemFragmentRuns& runs, int from,

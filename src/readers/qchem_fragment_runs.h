@@ -3,9 +3,11 @@
 // output printed, each run shows its own banner, structure, SCF and energies: a
 // fragment's from "SCF on fragment k out of n" to "Copy Fragment Subsystem from"
 // (older layouts close the last one with "Done with SCF on isolated fragments"),
-// a counterpoise correction from "SCF CP correction for fragment ..." to "Done with
-// counterpoise correction on fragments"; either ends before the next fragment's run. None of
+// a counterpoise correction from "SCF CP correction for fragment ..." (of a Roothaan-step
+// run, "RS CP correction for fragment ...") to "Done with counterpoise correction on
+// fragments"; either ends before the next fragment's run. None of
 // it belongs to the job's own structure; a run printed with its own start line is a job of its own.
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,6 +33,9 @@ struct TQChemPrintedRun {
     int first;
     int last;
 };
+
+// The fragment a run's opening line names ("SCF on fragment 2 out of 2": 2); none.
+std::optional<int> FragmentOfRun(std::string_view opening);
 
 // The runs of `runs` opening within from..to that are printed in full, in order.
 std::vector<TQChemPrintedRun> QChemPrintedRuns(const TParserList& list, const TQChemFragmentRuns& runs, int from,

@@ -7,6 +7,7 @@
 #include "foundation/text_basic.h"
 #include "molecule/chem_data.h"
 #include "readers/qchem_job_reader.h"
+#include "readers/qchem_molecule_echo.h"
 #include "readers/qchem_paths.h"
 #include "results/normal_mode.h"
 #include "results/job_data.h"
@@ -201,6 +202,8 @@ void TQChemJobReader::Read() {
     if (list.FindCopiesFromTo({{"GEOMETRY OPTIMIZATION", 4}, {"STARTING GEOMETRY OPTIMIZER", 17}}, begline, lastline, num) >= 0)
         job.ftype = jtopt;
     if (!FindReadAtoms()) return;
+    // The input echo comes before the first structure.
+    job.FChargeMult = QChemChargeMult(list, begline, std::max(begline, FindAtomHeader(begline)));
     if (ReadReactionPath() || ReadFreezingString()) return;
     const bool dynamics = ReadDynamics();
     if (!dynamics && job.ftype == jtsingle) {
@@ -228,7 +231,7 @@ bool FileIsQChemOutput(const TFileHead& head) {
 namespace qchemjob {
 
 // The job of the lines from..to, then each fragment run printed in full within them, in order:
-// a job of its own that names its fragment.
+// a job of its own that names its fragment, with the fragment's charge and multiplicity.
 void ReadJobAndItsRuns(TResultData& data, const TParserList& list, const TQChemFragmentRuns& runs, int from, int to,
                        TJobListReader reader) {
     data.ReadNewJob(reader, list, from, to);
@@ -236,6 +239,8 @@ void ReadJobAndItsRuns(TResultData& data, const TParserList& list, const TQChemF
         TJobData* job = data.ReadNewJob(reader, list, run.first, run.last);
         job->fdescription.Add(std::string(list.LineView(run.opening)));
         job->AddSourceLine(list, run.opening);
+        if (const std::optional<int> k = FragmentOfRun(list.LineView(run.opening)))
+            job->FChargeMult = QChemFragmentChargeMult(list, from, run.opening, *k);
     }
 }
 

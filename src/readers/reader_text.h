@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,15 @@ inline bool NumberAfter(std::string_view line, std::string_view marker, double& 
     if (at == std::string_view::npos) return false;
     const std::string_view word = GetSubStringViewByNumInString(line.substr(at + marker.size()), 0);
     return !word.empty() && TryStrToFloat(word, v);
+}
+
+// The first word after the first `marker` of the line, as a whole number; none without either.
+inline std::optional<int> IntAfter(std::string_view line, std::string_view marker) {
+    const size_t at = line.find(marker);
+    int v = 0;
+    if (at == std::string_view::npos || !TryStrToInt(GetSubStringViewByNumInString(line.substr(at + marker.size()), 0), v))
+        return std::nullopt;
+    return v;
 }
 
 // Whether the character at 1-based column col is "." (the fixed-column tables of periodic codes).

@@ -3,6 +3,8 @@
 // outputs of Molcas 8 and OpenMolcas 18.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,45 @@ TEST(MolcasReaderTest, RealOutputs) {
     EXPECT_NEAR(f.fMainGeometry->FEnergy, -382.3002322193, 1e-10);
 }
 
+// The charge is the SCF's "Molecular charge"; the multiplicity comes from the spin a wave function
+// states ("Spin quantum number" of RASSCF or CASPT2), else from the SCF's total spin S (2S + 1).
+TEST(MolcasReaderTest, ChargeAndMultiplicityAsPrinted) {
+    const std::string charge = L({{7, "Molecular charge"}, {48, "-2.000"}});
+    const std::string cation = L({{7, "Molecular charge"}, {49, "1.000"}});
+    const std::string singlet = L({{7, "Total spin, S"}, {57, "0.0000000000"}});
+    const std::string doublet = L({{7, "Total spin, S"}, {57, "0.5012300000"}});
+    const std::string triplet = L({{7, "Spin quantum number"}, {46, "1.0"}});
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::optional<std::pair<int, int>> chargemult;
+    } cases[] = {
+        {"SCF dianion", {charge, L({{7, "Total spin, S(S+1)"}, {57, "0.0000000000"}}), singlet}, std::pair{-2, 1}},
+        {"UHF cation", {cation, doublet}, std::pair{1, 2}},
+        {"RASSCF triplet after an SCF", {cation, singlet, triplet}, std::pair{1, 3}},
+        {"no charge", {singlet}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto data = outtest::ReadLines(Join(Angstrom(), c.lines), jftMolcas);
+        const std::optional<TChargeMultRec>& cm = data->Job(0)->FChargeMult;
+        ASSERT_EQ(cm.has_value(), c.chargemult.has_value());
+        if (!cm) continue;
+        EXPECT_EQ(cm->Charge, c.chargemult->first);
+        EXPECT_EQ(cm->Multiplicity, c.chargemult->second);
+    }
+    // The real outputs: neutral singlets but for the MoOCl4 dianion.
+    QV_REQUIRE_TESTDATA("molcas");
+    for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile("molcas"))) {
+        SCOPED_TRACE(e.path().filename().string());
+        const auto data = outtest::ReadPath(e.path().string());
+        const std::optional<TChargeMultRec>& cm = data->Job(0)->FChargeMult;
+        ASSERT_TRUE(cm);
+        EXPECT_EQ(cm->Charge, e.path().filename().string().find("MoOCl4") != std::string::npos ? -2 : 0);
+        EXPECT_EQ(cm->Multiplicity, 1);
+    }
+}
+
 // An MBPT2 run: the second-order total of the module is the energy, the SCF block stays described.
 TEST(MolcasReaderTest, Mbpt2RunTakesItsTotal) {
     const std::string path = qvtest::FixtureFile("molcas/water_mbpt2.out").string();
@@ -297,13 +338,24 @@ TEST(MolcasReaderTest, Mbpt2RunTakesItsTotal) {
 }
 
 // A CASPT2 run: the CASPT2 total of the structure, not the RASSCF energy printed before it.
+// Alaska and one Slapaf step between them without a loop: Slapaf's proposed structure is
+// never computed (CASPT2 runs on the integrals at hand), so it is no step and the job is the
+// single point at the starting structure, not an unfinished optimisation.
 TEST(MolcasReaderTest, Caspt2RunTakesItsTotal) {
-    const std::string path = qvtest::FixtureFile("molcas/h2_caspt2.out").string();
-    const auto data = outtest::ReadPath(path);
-    ASSERT_EQ(data->fjobscount, 1);
-    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    ASSERT_EQ(g.fcount, 2);
-    outtest::ExpectEnergyFromLastLine(g, path, "::    CASPT2 Root  1     Total energy:     -1.14384762", -1.14384762);
+    for (const char* fixture : {"molcas/h2_caspt2.out", "molcas/h2_caspt2_after_slapaf.out"}) {
+        SCOPED_TRACE(fixture);
+        const std::string path = qvtest::FixtureFile(fixture).string();
+        const auto data = outtest::ReadPath(path);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TJobData& j = *data->Job(0);
+        EXPECT_EQ(j.ftype, jtsingle);
+        EXPECT_EQ(j.GeometriesCount(), 0);
+        EXPECT_FALSE(j.FSignificantReadError || j.FNonSignificantReadError);
+        const TStepGeometry& g = *j.fMainGeometry;
+        ASSERT_EQ(g.fcount, 2);
+        EXPECT_NEAR(g.GetVect(1).z, 0.37065, 1e-12);
+        outtest::ExpectEnergyFromLastLine(g, path, "::    CASPT2 Root  1     Total energy:     -1.14384762", -1.14384762);
+    }
 }
 
 // Two molecules in sequence: a job each, each with the energy printed in its own lines.

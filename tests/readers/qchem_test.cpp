@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,56 @@ TEST(QChemReaderTest, JobsAreCutAtEveryStartLineOfAnyDay) {
     ASSERT_EQ(b.GeometriesCount(), 1);
     EXPECT_NEAR(b.Step(0)->GetVect(1).y, 0.76, 1e-12);
     EXPECT_NEAR(b.Step(0)->FEnergy, -76.1, 1e-10);
+}
+
+// A job's charge and multiplicity are the first line of its "$molecule" echo, typed in any
+// case; "read" takes those of the job before; without an echo the job has none.
+TEST(QChemReaderTest, ChargeAndMultiplicityOfTheMoleculeEcho) {
+    auto job = [](const char* day, const std::vector<std::string>& molecule) {
+        std::vector<std::string> lines = {L({{2, std::string("Q-Chem begins on ") + day + " Dec 16 23:54:40 2018"}}),
+                                          "User input:"};
+        lines = Join(Join(lines, molecule), Atoms());
+        return Join(lines, Scf("-76.0036856006"));
+    };
+    const std::vector<std::string> anion = {"$molecule", "-1 3", "O 0.0 0.0 0.1173", "$end"};
+    const std::vector<std::string> cation = {"  $MOLECULE", "", "   1   2", "$END"};
+    const std::vector<std::string> read = {"$molecule", "  read", "$end"};
+    struct TCase {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::optional<std::pair<int, int>>> jobs;
+    } cases[] = {
+        {"an anion triplet", job("Sun", anion), {std::pair{-1, 3}}},
+        {"upper case", job("Sun", cation), {std::pair{1, 2}}},
+        {"read from the job before", Join(job("Sun", cation), job("Mon", read)), {std::pair{1, 2}, std::pair{1, 2}}},
+        {"read without a job before", job("Sun", read), {std::nullopt}},
+        {"no echo", job("Sun", {}), {std::nullopt}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto data = outtest::ReadLines(c.lines, jftQChem);
+        ASSERT_EQ(data->fjobscount, static_cast<int>(c.jobs.size()));
+        for (int k = 0; k < data->fjobscount; ++k) {
+            const std::optional<TChargeMultRec>& cm = data->Job(k)->FChargeMult;
+            ASSERT_EQ(cm.has_value(), c.jobs[k].has_value()) << k;
+            if (!cm) continue;
+            EXPECT_EQ(cm->Charge, c.jobs[k]->first) << k;
+            EXPECT_EQ(cm->Multiplicity, c.jobs[k]->second) << k;
+        }
+    }
+    // The real outputs: neutral singlets, and the cations of the custodian files.
+    QV_REQUIRE_TESTDATA("qchem");
+    for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile("qchem"))) {
+        const std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        const auto data = outtest::ReadPath(e.path().string());
+        for (int k = 0; k < data->fjobscount; ++k) {
+            const std::optional<TChargeMultRec>& cm = data->Job(k)->FChargeMult;
+            ASSERT_TRUE(cm) << k;
+            EXPECT_EQ(cm->Charge, name.starts_with("custodian") ? 1 : 0) << k;
+            EXPECT_EQ(cm->Multiplicity, 1) << k;
+        }
+    }
 }
 
 TEST(QChemReaderTest, EnergyLinesAndTables) {
@@ -379,17 +431,21 @@ TEST(QChemReaderTest, FragmentRunsAreNoStepsOfTheComplex) {
     }
 }
 
-// A counterpoise run corrects the fragments between the complex's SCF and its final line.
+// A counterpoise run corrects the fragments between the complex's SCF and its final line,
+// after an SCF or a Roothaan step.
 TEST(QChemReaderTest, CounterpoiseRunsLeaveTheComplexEnergy) {
-    std::vector<std::string> cp = {L({{2, "SCF CP correction for fragment 1 out of 2"}})};
-    cp = Join(Join(cp, Scf("-76.4378772192")), {" Total energy in the final basis set =     -76.4378772192",
-                                                L({{2, "Done with counterpoise correction on fragments"}}),
-                                                " Total energy in the final basis set =     -152.8717162500"});
-    const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-152.8717162500")), cp), jftQChem);
-    ASSERT_EQ(data->fjobscount, 1);
-    const TStepGeometry& g = *data->Job(0)->fMainGeometry;
-    EXPECT_NEAR(g.FEnergy, -152.87171625, 1e-9);
-    EXPECT_EQ(g.FSCFCycles->CyclesCount(), 2);
+    for (const char* opening : {"SCF CP correction for fragment 1 out of 2", "RS CP correction for fragment 1 out of 2"}) {
+        SCOPED_TRACE(opening);
+        std::vector<std::string> cp = {L({{2, opening}})};
+        cp = Join(Join(cp, Scf("-76.4378772192")), {" Total energy in the final basis set =     -76.4378772192",
+                                                    L({{2, "Done with counterpoise correction on fragments"}}),
+                                                    " Total energy in the final basis set =     -152.8717162500"});
+        const auto data = outtest::ReadLines(Join(Join(Atoms(), Scf("-152.8717162500")), cp), jftQChem);
+        ASSERT_EQ(data->fjobscount, 1);
+        const TStepGeometry& g = *data->Job(0)->fMainGeometry;
+        EXPECT_NEAR(g.FEnergy, -152.87171625, 1e-9);
+        EXPECT_EQ(g.FSCFCycles->CyclesCount(), 2);
+    }
 }
 
 // An EDA job of CH3 and Na+: the complex, each fragment's run printed in full between "SCF
@@ -449,6 +505,55 @@ TEST(QChemReaderTest, EdaRunsAreJobsOfTheirOwn) {
         ASSERT_TRUE(complex.FHasSCFCycles);
         EXPECT_NEAR(complex.FSCFCycles->Cycles.front().Energy.value_or(0), -201.937001554, 1e-9);
         outtest::ExpectQvdRoundTrip(*data, "qchem-eda");
+    }
+}
+
+// An EDA with Roothaan-step corrections: after the fragments, the complex prints an approximate
+// "SCF MI(RS) energy" and the full SCF that corrects it, then each fragment in the complex's
+// basis between "RS CP correction for fragment k out of 2" and the next (or "Done with
+// counterpoise correction on fragments"), and only then its totals. The complex takes the
+// last of them; each run printed in full is a job of its own, its opening line described.
+TEST(QChemReaderTest, EdaWithRoothaanStepsTakesTheComplexTotalAfterItsCounterpoiseRuns) {
+    const std::string path = qvtest::FixtureFile("qchem/eda_rs.out").string();
+    const auto data = outtest::ReadPath(path);
+    const struct {
+        const char* what;
+        int atoms;
+        double energy;
+        const char* total;    // the total line, the last holding it
+        const char* opening;  // the run's opening line, none for the complex
+        int charge;           // of the system or fragment, as "$molecule" gives it
+        int multiplicity;
+    } jobs[] = {
+        {"CH3...Na+", 5, -201.9396979324, "Total energy in the final basis set =    -201.9396979324", nullptr, 1, 2},
+        {"CH3", 4, -39.8377804994, "Total energy in the final basis set =     -39.8377804994", " SCF on fragment 1 out of 2", 0,
+         2},
+        {"Na+", 1, -162.0812309513, "Total energy in the final basis set =    -162.0812309513", " SCF on fragment 2 out of 2",
+         1, 1},
+        {"CH3 and a ghost", 5, -39.8381269436, "Total energy in the final basis set =     -39.8381269436",
+         " RS CP correction for fragment 1 out of 2", 0, 2},
+        {"Na+ and four ghosts", 5, -162.081314777, "Total energy in the final basis set =    -162.0813147770",
+         " RS CP correction for fragment 2 out of 2", 1, 1},
+    };
+    ASSERT_EQ(data->fjobscount, 5);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(jobs[k].what);
+        const TJobData& j = *data->Job(k);
+        const TStepGeometry& g = *j.fMainGeometry;
+        EXPECT_EQ(j.fname, "Single point");
+        ASSERT_EQ(g.fcount, jobs[k].atoms);
+        ASSERT_TRUE(g.FHasEnergy);
+        EXPECT_NEAR(g.FEnergy, jobs[k].energy, 1e-10);
+        EXPECT_TRUE(HasSourceLine(g, qvtest::LastLineHolding(path, jobs[k].total)));
+        if (jobs[k].opening) {
+            ASSERT_GE(j.fdescription.Count(), 1);
+            EXPECT_EQ(j.fdescription.LineView(0), jobs[k].opening);
+        }
+        ASSERT_TRUE(g.FHasSCFCycles);
+        EXPECT_NEAR(g.FSCFCycles->Cycles.back().Energy.value_or(0), jobs[k].energy, 1e-10);
+        ASSERT_TRUE(j.FChargeMult);
+        EXPECT_EQ(j.FChargeMult->Charge, jobs[k].charge);
+        EXPECT_EQ(j.FChargeMult->Multiplicity, jobs[k].multiplicity);
     }
 }
 

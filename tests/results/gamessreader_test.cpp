@@ -50,7 +50,7 @@ TEST(GamessGoldenTest, FrequencyJobWithImaginaryMode) {
               "Kind: jftGamess\n"
               "Jobs: 1\n"
               "Job 1: \"Frequencies\"\n"
-              "  type Frequencies; method \"\"\n"
+              "  type Frequencies; method \"\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
               "  atoms 4: 7 1 1 1\n"
               "  orientation 0 \"All atoms\" atoms 4\n"
@@ -81,7 +81,7 @@ TEST(GamessGoldenTest, FireflySinglePoint) {
               "Kind: jftGamess\n"
               "Jobs: 1\n"
               "Job 1: \"Single point\"\n"
-              "  type Single point; method \"\"\n"
+              "  type Single point; method \"\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
               "  basis: shells 40, AOs 60, highest P, spherical none, ECP no, exists yes, occupied 35/35\n"
               "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
@@ -112,7 +112,7 @@ TEST(GamessGoldenTest, TddftSinglePoint) {
               "Kind: jftGamess\n"
               "Jobs: 1\n"
               "Job 1: \"Single point\"\n"
-              "  type Single point; method \"\"\n"
+              "  type Single point; method \"\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
               "  basis: shells 70, AOs 110, highest P, spherical none, ECP no, exists yes, occupied 35/35\n"
               "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
@@ -144,7 +144,7 @@ TEST(GamessGoldenTest, OptimisationWithSteps) {
               "Kind: jftGamess\n"
               "Jobs: 1\n"
               "Job 1: \"Optimization\"\n"
-              "  type Optimization; method \"\"\n"
+              "  type Optimization; method \"\"; charge 0 multiplicity 1\n"
               "  correct yes; read errors: significant no, minor no\n"
               "  basis: shells 40, AOs 60, highest P, spherical none, ECP no, exists yes, occupied 35/35\n"
               "  atoms 20: 6 6 6 6 6 6 1 1 1 1 6 6 1 1 6 6 1 1 1 1\n"
@@ -316,6 +316,15 @@ void GamReadJob(TJobData& job, const std::vector<std::string>& lines) {
     ReadFromGamessList(job, l, 0, l.Count() - 1);
 }
 
+// A job of the QM atoms and the lines after them, read into a new job of `data`.
+TJobData& GamReadAtomsAnd(TResultData& data, const std::vector<std::string>& after) {
+    std::vector<std::string> lines = GamQMAtoms();
+    lines.insert(lines.end(), after.begin(), after.end());
+    TJobData& job = *data.NewJob();
+    GamReadJob(job, lines);
+    return job;
+}
+
 } // namespace
 
 TEST(GamessJobTest, QMMMOrientationLayouts) {
@@ -361,11 +370,8 @@ TEST(GamessJobTest, QMMMOrientationLayouts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        std::vector<std::string> lines = GamQMAtoms();
-        lines.insert(lines.end(), c.table.begin(), c.table.end());
         TResultData data;
-        TJobData& job = *data.NewJob();
-        GamReadJob(job, lines);
+        TJobData& job = GamReadAtomsAnd(data, c.table);
         EXPECT_EQ(job.FQMMMCoordType, std::optional(c.layout));
         EXPECT_EQ(job.FOrientsCount, 3);
         EXPECT_EQ(job.SourceAtoms(0).orientname, "QM atoms");
@@ -391,6 +397,7 @@ TEST(GamessJobTest, RunTypesAndTheGuessWithoutControlOptions) {
         const char* name;
     };
     const Case cases[] = {{"ENERGY", jtsingle, "Single point"},
+                          {"GRADIENT", jtsingle, "Single point"},
                           {"hessian", jtfreq, "Frequencies"},
                           {"RAMAN", jtfreq, "Frequencies"},
                           {"GLOBOP", jtopt, "Optimization"},
@@ -452,6 +459,48 @@ TEST(GamessJobTest, PointGroupAndElectronCounts) {
         EXPECT_EQ(job.FAlphaBetaElectronsCount->Alpha, 5);
         EXPECT_EQ(job.FAlphaBetaElectronsCount->Beta, 4);
         EXPECT_EQ(job.fdescription.GetString(0), " $CONTRL RUNTYP=ENERGY $END");
+    }
+}
+
+// The charge and multiplicity as the run prints them after its basis set: GAMESS (US) says
+// "SPIN MULTIPLICITY", Firefly "STATE MULTIPLICITY". Without a multiplicity the job has none.
+TEST(GamessJobTest, ChargeAndMultiplicityAsTheRunPrintsThem) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::optional<std::pair<int, int>> chargemult;
+    };
+    const Case cases[] = {
+        {"GAMESS (US) anion",
+         {" CHARGE OF MOLECULE                           =   -2", " SPIN MULTIPLICITY                            =    1"},
+         std::pair{-2, 1}},
+        {"Firefly cation doublet",
+         {" CHARGE OF MOLECULE                  =    1", " STATE MULTIPLICITY                  =    2",
+          " NUMBER OF OCCUPIED ORBITALS (ALPHA) =    5", "", "     $CONTRL OPTIONS", "     ---------------",
+          "     SCFTYP=ROHF         RUNTYP=ENERGY       EXETYP=RUN     ",
+          "     MULT  =       2     ICHARG=       1     MAXIT =      30"},
+         std::pair{1, 2}},
+        {"no multiplicity", {" CHARGE OF MOLECULE                           =    0"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TResultData data;
+        const TJobData& job = GamReadAtomsAnd(data, c.lines);
+        ASSERT_EQ(job.FChargeMult.has_value(), c.chargemult.has_value());
+        if (!c.chargemult) continue;
+        EXPECT_EQ(job.FChargeMult->Charge, c.chargemult->first);
+        EXPECT_EQ(job.FChargeMult->Multiplicity, c.chargemult->second);
+    }
+    // Every real output prints them: neutral singlets.
+    QV_REQUIRE_TESTDATA("gamess");
+    for (const auto& e : std::filesystem::directory_iterator(qvtest::TestDataFile("gamess"))) {
+        SCOPED_TRACE(e.path().filename().string());
+        TResultData data;
+        data.ReadFromFile(e.path().string(), WatchFileType(e.path().string()));
+        ASSERT_EQ(data.fjobscount, 1);
+        ASSERT_TRUE(data.Job(0)->FChargeMult);
+        EXPECT_EQ(data.Job(0)->FChargeMult->Charge, 0);
+        EXPECT_EQ(data.Job(0)->FChargeMult->Multiplicity, 1);
     }
 }
 
@@ -673,6 +722,31 @@ TEST(GamessReaderTest, EveryRealJobTakesTheTotalOfItsHighestLevel) {
         EXPECT_TRUE(qvtest::HasSourceLine(g, line)) << line;
         EXPECT_TRUE(qvtest::DescriptionHolds(g, c.line));
     }
+}
+
+// A numerical gradient (RUNTYP=GRADIENT of a CR-CC(2,3) run) computes the reference and then
+// displaced structures, each with its coordinate table: a single point at the reference,
+// with the reference's total and the gradient, not an optimisation.
+TEST(GamessReaderTest, NumericalGradientIsASinglePointAtItsReference) {
+    const std::string path = qvtest::FixtureFile("gamess/cn_rohf_crcc23_numgrad.out").string();
+    TResultData data;
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& job = *data.Job(0);
+    EXPECT_EQ(job.ftype, jtsingle);
+    EXPECT_EQ(job.fname, "Single point");
+    EXPECT_EQ(job.GeometriesCount(), 0);
+    const TStepGeometry& g = *job.fMainGeometry;
+    ASSERT_TRUE(g.existing);
+    ASSERT_EQ(g.fcount, 2);
+    EXPECT_NEAR(g.GetVect(0).z, -1.10735 * 0.529177249, 1e-9);
+    EXPECT_DOUBLE_EQ(g.FEnergy, -92.4930167395);
+    const std::string line = "CR-CC(2,3) OR CR-CCSD(T)_L E=";
+    EXPECT_TRUE(qvtest::HasSourceLine(g, qvtest::FirstLineHolding(path, line)));
+    EXPECT_TRUE(qvtest::DescriptionHolds(g, line));
+    ASSERT_TRUE(g.HasGrad());
+    ASSERT_EQ(g.FGradients.Grads[0].fcount, 2);
+    EXPECT_NEAR(g.FGradients.Grads[0].GetVect(0).z, -0.027340915, 1e-12);
 }
 
 // A correlated optimisation: each step takes its own MP2 total, and the final structure (the
