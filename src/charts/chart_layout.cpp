@@ -56,7 +56,8 @@ int AxisRoom(const TChartAxis& a, const TChartTextMeasure& m) {
         } else {
             int w = 0;
             const int size = m.TextHeight(a.LabelsFont);
-            for (double v : a.LabelValues(size)) w = std::max(w, m.TextWidth(a.LabelsFont, a.LabelText(v)));
+            const double step = a.CalcIncrement(size);
+            for (double v : a.LabelValues(size)) w = std::max(w, m.TextWidth(a.LabelsFont, a.LabelText(v, step)));
             room += w + 4;
         }
     }
@@ -66,9 +67,14 @@ int AxisRoom(const TChartAxis& a, const TChartTextMeasure& m) {
 
 int LabelSize(const TChartAxis& a, const TChartTextMeasure& m) {
     if (!a.Horizontal()) return m.TextHeight(a.LabelsFont);
-    // Widest of the labels at both ends of the range.
-    return std::max({m.TextWidth(a.LabelsFont, a.LabelText(a.IMinimum)), m.TextWidth(a.LabelsFont, a.LabelText(a.IMaximum)),
-                     m.TextWidth(a.LabelsFont, "0.0"), 1});
+    // Widest of the labels at both ends of the range, with the decimals the step they give needs
+    // (a wider label gives a step no finer, so its labels fit).
+    auto widest = [&](double step) {
+        return std::max({m.TextWidth(a.LabelsFont, a.LabelText(a.IMinimum, step)),
+                         m.TextWidth(a.LabelsFont, a.LabelText(a.IMaximum, step)), m.TextWidth(a.LabelsFont, "0.0"), 1});
+    };
+    const int plain = widest(0);
+    return std::max(plain, widest(a.CalcIncrement(plain)));
 }
 
 void PlaceAxes(TChart& c) {
@@ -142,7 +148,7 @@ void DrawAxis(TBuilder& b, const TChartAxis& a) {
     const TChart& c = b.chart;
     const int labelsize = LabelSize(a, b.m);
     const std::vector<double> values = a.LabelValues(labelsize);
-    const double step = values.size() >= 2 ? values[1] - values[0] : a.CalcIncrement(labelsize);
+    const double step = a.CalcIncrement(labelsize);
     // Outwards from the plot: left and top axes go to smaller pixels.
     const int out = a.OtherSide() ? (a.Horizontal() ? -1 : 1) : (a.Horizontal() ? 1 : -1);
     auto along = [&](double v) { return a.CalcPosValue(v); };
@@ -169,7 +175,7 @@ void DrawAxis(TBuilder& b, const TChartAxis& a) {
         const int th = b.m.TextHeight(a.LabelsFont);
         int widest = 0;
         for (double v : values) {
-            const std::string t = a.LabelText(v);
+            const std::string t = a.LabelText(v, step);
             const int tw = b.m.TextWidth(a.LabelsFont, t);
             widest = std::max(widest, tw);
             const int p = along(v);
