@@ -83,6 +83,9 @@ struct TSeriesMarks {
     bool Clip = false;
     // The arrow is cut at the plot rectangle.
     bool ArrowClip = false;
+    // Each box centred on its point, without an arrow; boxes of one column that would cover
+    // each other are moved apart along it, in the order of their points.
+    bool CentredApart = false;
 };
 
 struct TSeriesPointer {

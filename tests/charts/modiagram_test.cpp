@@ -316,6 +316,65 @@ TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
     }
 }
 
+// The label boxes of a real diagram (GAMESS dvb_sp, with near-degenerate levels 28 to 30 and
+// 41/42) at the window's usual size: each box is centred beside its own level, moved only as
+// far as it must to keep off the box of a level close by, and no box covers another.
+TEST(MODiagram, EachLabelStandsBesideItsLevelAndCoversNoOther) {
+    const char* file = "gamess/cclib__basicGAMESS-US2018--dvb_sp.out";
+    QV_REQUIRE_TESTDATA(file);
+    TResultData data;
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+    const auto geoms = data.GetAllGeomsWithEnergies();
+    ASSERT_FALSE(geoms.empty());
+    const TMOEnergies& mo = geoms.back().second->FMOEnergies.Read();
+    const std::vector<double> alpha(mo.AlphaMOs.begin(), mo.AlphaMOs.begin() + mo.AlphaMOsCount());
+    TMODiagramCore c;
+    c.ShowDiagram(alpha, nullptr, nullptr, nullptr, false, mo.AlphaOccMOsCount, mo.GetRealBetaOccCount(),
+                  mo.FirstAlphaMONum, mo.FirstBetaMONum, false);
+    TApproxTextMeasure measure;
+    const TChartDrawing d = BuildChartDrawing(c.Chart1, 1400, 850, measure);
+    const TChartAxis& axis = c.Chart1.LeftAxis();
+    struct TBox {
+        int level;
+        int top, bottom, levely;
+    };
+    std::vector<TBox> boxes;
+    for (size_t i = 0; i + 1 < d.Shapes.size(); ++i) {
+        const TChartShape& box = d.Shapes[i];
+        const TChartShape& text = d.Shapes[i + 1];
+        if (box.Kind != cskRect || text.Kind != cskText || box.Fill != c.FDiagramStyle.LabelsBackCol) continue;
+        const int level = std::stoi(text.Text) - 1 - mo.FirstAlphaMONum;
+        ASSERT_GE(level, 0);
+        ASSERT_LT(level, static_cast<int>(alpha.size()));
+        boxes.push_back({level, box.Points[0].y, box.Points[1].y, axis.CalcPosValue(alpha[static_cast<size_t>(level)])});
+    }
+    ASSERT_GE(boxes.size(), 20u) << "the valence levels are labelled";
+    const int height = boxes[0].bottom - boxes[0].top;
+    std::sort(boxes.begin(), boxes.end(), [](const TBox& l, const TBox& r) { return l.top < r.top; });
+    for (size_t k = 0; k < boxes.size(); ++k) {
+        const TBox& b = boxes[k];
+        const std::string what = "label " + std::to_string(b.level + 1 + mo.FirstAlphaMONum);
+        if (k > 0) {
+            EXPECT_LE(boxes[k - 1].bottom, b.top) << what << " covers the label above it";
+            EXPECT_GT(boxes[k - 1].level, b.level) << what << ": the labels keep the order of their levels";
+        }
+        // A level with no other within a box height has its box level with it (36, at 0.0411
+        // hartree, was drawn at 0.027), centred on it unless a crowd nearby needs the room.
+        bool alone = true;
+        for (const TBox& o : boxes) alone = alone && (&o == &b || std::abs(o.levely - b.levely) > height + 2);
+        if (alone) {
+            EXPECT_LE(b.top, b.levely) << what;
+            EXPECT_GE(b.bottom, b.levely) << what;
+        }
+        if (b.level + 1 + mo.FirstAlphaMONum == 36) EXPECT_NEAR((b.top + b.bottom) / 2.0, b.levely, 1.5) << what;
+        // A box moved off its level stays beside it: within as many box heights as levels crowd there.
+        int crowd = 0;
+        for (const TBox& o : boxes) crowd += std::abs(o.levely - b.levely) <= 2 * height;
+        EXPECT_LE(std::abs((b.top + b.bottom) / 2.0 - b.levely), crowd * (height + 1)) << what;
+    }
+}
+
 TEST(MODiagramStyle, ShippedStyleIsTheDefault) {
     const auto shipped = qvtest::BuiltDataDir() / MoDiagramStyleFileName;
     ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
