@@ -33,6 +33,21 @@ std::string StyleFileBytes(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
+// The MO energies of the last structure with energies of a test-data file, shown in c as the main
+// window shows them; null when the file has none.
+const TMOEnergies* ShowLevelsOfFile(TMODiagramCore& c, TResultData& data, const std::string& file) {
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+    const auto geoms = data.GetAllGeomsWithEnergies();
+    if (geoms.empty()) return nullptr;
+    const TMOEnergies& m = geoms.back().second->FMOEnergies.Read();
+    const std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount());
+    const std::vector<double> beta(m.BetaMOs.begin(), m.BetaMOs.begin() + std::max(0, m.BetaMOsCount()));
+    c.ShowDiagram(alpha, m.BetaMOsCount() > 0 ? &beta : nullptr, nullptr, nullptr, m.IsUOrROHF(), m.AlphaOccMOsCount,
+                  m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);
+    return &m;
+}
+
 } // namespace
 
 TEST(MODiagramStyle, FileRoundTripKeepsEveryFieldAndSkipsTheBuildNumber) {
@@ -296,16 +311,8 @@ TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
                           Case{"gaussian/cclib__basicGaussian09--dvb_un_sp.log", -0.36976, -0.30053, true}}) {
         QV_REQUIRE_TESTDATA(t.file);
         TResultData data;
-        const std::string path = qvtest::TestDataFile(t.file).string();
-        data.ReadFromFile(path, WatchFileType(path));
-        const auto geoms = data.GetAllGeomsWithEnergies();
-        ASSERT_FALSE(geoms.empty()) << t.file;
-        const TMOEnergies& m = geoms.back().second->FMOEnergies.Read();
-        const std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount());
-        const std::vector<double> beta(m.BetaMOs.begin(), m.BetaMOs.begin() + std::max(0, m.BetaMOsCount()));
         TMODiagramCore c;
-        c.ShowDiagram(alpha, m.BetaMOsCount() > 0 ? &beta : nullptr, nullptr, nullptr, m.IsUOrROHF(),
-                      m.AlphaOccMOsCount, m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);
+        ASSERT_NE(ShowLevelsOfFile(c, data, t.file), nullptr) << t.file;
         EXPECT_EQ(c.HasBetaMos(), t.beta) << t.file;
         bool ok1 = false, ok2 = false;
         EXPECT_NEAR(c.LevelEnergy(c.HomoNumIndex, ok1), t.homo, 1e-6) << t.file;
@@ -323,15 +330,11 @@ TEST(MODiagram, EachLabelStandsBesideItsLevelAndCoversNoOther) {
     const char* file = "gamess/cclib__basicGAMESS-US2018--dvb_sp.out";
     QV_REQUIRE_TESTDATA(file);
     TResultData data;
-    const std::string path = qvtest::TestDataFile(file).string();
-    data.ReadFromFile(path, WatchFileType(path));
-    const auto geoms = data.GetAllGeomsWithEnergies();
-    ASSERT_FALSE(geoms.empty());
-    const TMOEnergies& mo = geoms.back().second->FMOEnergies.Read();
-    const std::vector<double> alpha(mo.AlphaMOs.begin(), mo.AlphaMOs.begin() + mo.AlphaMOsCount());
     TMODiagramCore c;
-    c.ShowDiagram(alpha, nullptr, nullptr, nullptr, false, mo.AlphaOccMOsCount, mo.GetRealBetaOccCount(),
-                  mo.FirstAlphaMONum, mo.FirstBetaMONum, false);
+    const TMOEnergies* levels = ShowLevelsOfFile(c, data, file);
+    ASSERT_NE(levels, nullptr);
+    const TMOEnergies& mo = *levels;
+    const std::vector<double> alpha(mo.AlphaMOs.begin(), mo.AlphaMOs.begin() + mo.AlphaMOsCount());
     TApproxTextMeasure measure;
     const TChartDrawing d = BuildChartDrawing(c.Chart1, 1400, 850, measure);
     const TChartAxis& axis = c.Chart1.LeftAxis();
