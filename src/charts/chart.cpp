@@ -241,10 +241,53 @@ std::string WithoutGrouping(const std::string& format) {
     }
     return r;
 }
+
+// Decimals that tell apart values a step apart (0 for a whole step).
+int StepDecimals(double step) {
+    if (!(step > 0) || !std::isfinite(step)) return 0;
+    for (int d = 0; d < 16; ++d) {
+        const double scaled = step * std::pow(10.0, d);
+        if (scaled >= 1 - 1e-9 && std::fabs(scaled - std::round(scaled)) <= 1e-6 * scaled) return d;
+    }
+    return 16;
+}
+
+// Decimals the format shows at most.
+int FormatDecimals(const std::string& format) {
+    const size_t point = format.find('.');
+    if (point == std::string::npos) return 0;
+    return static_cast<int>(std::count_if(format.begin() + static_cast<std::ptrdiff_t>(point), format.end(),
+                                          [](char c) { return c == '0' || c == '#'; }));
+}
+
+// The format with `decimals` decimals, the added ones always shown.
+std::string WithDecimals(const std::string& format, int decimals) {
+    const size_t last = format.find_last_of("0#");
+    if (last == std::string::npos) return format;
+    const int have = FormatDecimals(format);
+    const std::string added = (have == 0 ? "." : "") + std::string(static_cast<size_t>(decimals - have), '0');
+    return format.substr(0, last + 1) + added + format.substr(last + 1);
+}
+
+// Beyond this many decimals labels go as powers of ten.
+constexpr int MaxFixedLabelDecimals = 6;
+
+// "3.4E-7": the mantissa with the digits down to the step's last decimal.
+std::string PowerOfTenText(double value, int stepdecimals) {
+    if (value == 0) return "0";
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int digits = std::clamp(exponent + stepdecimals, 0, 15);
+    return FloatToStrF(value, ffExponent, digits + 1, 1);
+}
 } // namespace chartaxis_detail
 
-std::string TChartAxis::LabelText(double value) const {
-    return FormatFloat(chartaxis_detail::WithoutGrouping(ValueFormat), value);
+std::string TChartAxis::LabelText(double value, double step) const {
+    using namespace chartaxis_detail;
+    const std::string format = WithoutGrouping(ValueFormat);
+    const int need = StepDecimals(step);
+    if (need <= FormatDecimals(format)) return FormatFloat(format, value);
+    if (need <= MaxFixedLabelDecimals) return FormatFloat(WithDecimals(format, need), value);
+    return PowerOfTenText(value, need);
 }
 
 // ------------------------------------------------------------------ chart

@@ -83,6 +83,9 @@ struct TSeriesMarks {
     bool Clip = false;
     // The arrow is cut at the plot rectangle.
     bool ArrowClip = false;
+    // Each box centred on its point, without an arrow; boxes of one column that would cover
+    // each other are moved apart along it, in the order of their points.
+    bool CentredApart = false;
 };
 
 struct TSeriesPointer {
@@ -211,7 +214,9 @@ public:
     // Minor ticks between two labels a step apart: MinorTickCount, or on a whole-number axis the
     // most, not above it, that fall on whole numbers.
     int MinorTicksBetween(double step) const;
-    std::string LabelText(double value) const;
+    // A label of values `step` apart: the value format, with more decimals where it would show
+    // neighbours alike, as a power of ten beyond six decimals (step 0: the format alone).
+    std::string LabelText(double value, double step = 0) const;
 
 private:
     bool AutoRange(double& lo, double& hi) const;

@@ -56,7 +56,8 @@ int AxisRoom(const TChartAxis& a, const TChartTextMeasure& m) {
         } else {
             int w = 0;
             const int size = m.TextHeight(a.LabelsFont);
-            for (double v : a.LabelValues(size)) w = std::max(w, m.TextWidth(a.LabelsFont, a.LabelText(v)));
+            const double step = a.CalcIncrement(size);
+            for (double v : a.LabelValues(size)) w = std::max(w, m.TextWidth(a.LabelsFont, a.LabelText(v, step)));
             room += w + 4;
         }
     }
@@ -66,9 +67,14 @@ int AxisRoom(const TChartAxis& a, const TChartTextMeasure& m) {
 
 int LabelSize(const TChartAxis& a, const TChartTextMeasure& m) {
     if (!a.Horizontal()) return m.TextHeight(a.LabelsFont);
-    // Widest of the labels at both ends of the range.
-    return std::max({m.TextWidth(a.LabelsFont, a.LabelText(a.IMinimum)), m.TextWidth(a.LabelsFont, a.LabelText(a.IMaximum)),
-                     m.TextWidth(a.LabelsFont, "0.0"), 1});
+    // Widest of the labels at both ends of the range, with the decimals the step they give needs
+    // (a wider label gives a step no finer, so its labels fit).
+    auto widest = [&](double step) {
+        return std::max({m.TextWidth(a.LabelsFont, a.LabelText(a.IMinimum, step)),
+                         m.TextWidth(a.LabelsFont, a.LabelText(a.IMaximum, step)), m.TextWidth(a.LabelsFont, "0.0"), 1});
+    };
+    const int plain = widest(0);
+    return std::max(plain, widest(a.CalcIncrement(plain)));
 }
 
 void PlaceAxes(TChart& c) {
@@ -142,7 +148,7 @@ void DrawAxis(TBuilder& b, const TChartAxis& a) {
     const TChart& c = b.chart;
     const int labelsize = LabelSize(a, b.m);
     const std::vector<double> values = a.LabelValues(labelsize);
-    const double step = values.size() >= 2 ? values[1] - values[0] : a.CalcIncrement(labelsize);
+    const double step = a.CalcIncrement(labelsize);
     // Outwards from the plot: left and top axes go to smaller pixels.
     const int out = a.OtherSide() ? (a.Horizontal() ? -1 : 1) : (a.Horizontal() ? 1 : -1);
     auto along = [&](double v) { return a.CalcPosValue(v); };
@@ -169,7 +175,7 @@ void DrawAxis(TBuilder& b, const TChartAxis& a) {
         const int th = b.m.TextHeight(a.LabelsFont);
         int widest = 0;
         for (double v : values) {
-            const std::string t = a.LabelText(v);
+            const std::string t = a.LabelText(v, step);
             const int tw = b.m.TextWidth(a.LabelsFont, t);
             widest = std::max(widest, tw);
             const int p = along(v);
@@ -342,8 +348,81 @@ void DrawSeries(TBuilder& b, const TChartSeries& s) {
     }
 }
 
+// Centres wanted in ascending order moved apart to at least `pitch` each, in their order, each
+// as near its wanted place as the others let it be: a run of marks that would overlap is
+// centred on the mean of its wants.
+std::vector<double> SpreadCentres(const std::vector<double>& wants, double pitch) {
+    struct TRun {
+        size_t first, count;
+        double start;  // the centre of its first mark
+    };
+    std::vector<TRun> runs;
+    for (size_t i = 0; i < wants.size(); ++i) {
+        TRun r{i, 1, wants[i]};
+        while (!runs.empty() && r.start - (runs.back().start + (runs.back().count - 1) * pitch) < pitch) {
+            const TRun p = runs.back();
+            runs.pop_back();
+            r = {p.first, p.count + r.count, 0};
+            for (size_t k = 0; k < r.count; ++k) r.start += wants[r.first + k] - k * pitch;
+            r.start /= r.count;
+        }
+        runs.push_back(r);
+    }
+    std::vector<double> at(wants.size());
+    for (const TRun& r : runs)
+        for (size_t k = 0; k < r.count; ++k) at[r.first + k] = r.start + k * pitch;
+    return at;
+}
+
+// A mark's box and text with its centre at (cx, cy).
+void MarkBox(TBuilder& b, const TSeriesMarks& mk, const std::string& text, int cx, int cy) {
+    const int tw = b.m.TextWidth(mk.Font, text) + 4, bh = b.m.TextHeight(mk.Font) + 2;
+    const int top = cy - bh / 2;
+    b.Add(cskRect, mk.Frame, mk.Transparent ? clNone : mk.BackColor, {{cx - tw / 2, top}, {cx - tw / 2 + tw, top + bh}},
+          false);
+    b.Text(text, mk.Font, cx, top + bh / 2);
+}
+
+// Marks centred on their points; marks of one column that would cover each other move apart
+// along it, the lower point's mark kept below.
+void DrawCentredMarks(TBuilder& b, const TChartSeries& s) {
+    const TChart& c = b.chart;
+    const TChartAxis& h = c.SeriesHorizAxis(s);
+    const TChartAxis& v = c.SeriesVertAxis(s);
+    struct TMark {
+        int i, x, y;
+    };
+    std::vector<TMark> marks;
+    for (int i = 0; i < s.Count(); ++i) {
+        const TChartPoint& p = s.Points[static_cast<size_t>(i)];
+        const int ax = h.CalcPosValue(p.X), ay = v.CalcPosValue(p.Y);
+        if (s.MarkText(i).empty() || ax < c.PlotLeft || ax > c.PlotRight) continue;
+        if (s.Marks.Clip && (ay < c.PlotTop || ay > c.PlotBottom)) continue;
+        marks.push_back({i, ax, ay});
+    }
+    // By column, top to bottom; of points at one height the later one above.
+    std::sort(marks.begin(), marks.end(), [](const TMark& l, const TMark& r) {
+        return l.x != r.x ? l.x < r.x : l.y != r.y ? l.y < r.y : l.i > r.i;
+    });
+    const double pitch = b.m.TextHeight(s.Marks.Font) + 3;
+    for (size_t first = 0; first < marks.size();) {
+        size_t last = first;
+        while (last < marks.size() && marks[last].x == marks[first].x) ++last;
+        std::vector<double> wants;
+        for (size_t k = first; k < last; ++k) wants.push_back(marks[k].y);
+        const std::vector<double> at = SpreadCentres(wants, pitch);
+        for (size_t k = first; k < last; ++k)
+            MarkBox(b, s.Marks, s.MarkText(marks[k].i), marks[k].x, static_cast<int>(std::lround(at[k - first])));
+        first = last;
+    }
+}
+
 void DrawMarks(TBuilder& b, const TChartSeries& s) {
     if (!s.Active || !s.Marks.Visible) return;
+    if (s.Marks.CentredApart) {
+        DrawCentredMarks(b, s);
+        return;
+    }
     const TChart& c = b.chart;
     const TChartAxis& h = c.SeriesHorizAxis(s);
     const TChartAxis& v = c.SeriesVertAxis(s);
@@ -361,12 +440,9 @@ void DrawMarks(TBuilder& b, const TChartSeries& s) {
         const int len = mk.ArrowLength * dir;  // negative lengths point the other way
         const int ey = ay + len;
         if (mk.Arrow.Visible && len != 0) b.Line(mk.Arrow, ax, ay, ax, ey, mk.ArrowClip);
-        const int tw = b.m.TextWidth(mk.Font, text) + 4, bh = th + 2;
+        const int bh = th + 2;
         const int boxtop = len <= 0 ? ey - bh : ey;
-        TChartPen frame = mk.Frame;
-        b.Add(cskRect, frame, mk.Transparent ? clNone : mk.BackColor, {{ax - tw / 2, boxtop}, {ax - tw / 2 + tw, boxtop + bh}},
-              false);
-        b.Text(text, mk.Font, ax, boxtop + bh / 2);
+        MarkBox(b, mk, text, ax, boxtop + bh / 2);
     }
 }
 

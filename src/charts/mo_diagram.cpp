@@ -32,7 +32,7 @@ TMODiagramCore::TMODiagramCore() {
     caps.Marks.Visible = true;
     caps.Marks.Style = smsLabel;
     caps.Marks.Clip = true;
-    caps.Marks.ArrowLength = -7;  // 7 pixels below the level
+    caps.Marks.CentredApart = true;  // beside its level, never over another label
     caps.Marks.Arrow.Visible = false;
     caps.ShowInLegend = false;
     caps.Clickable = false;

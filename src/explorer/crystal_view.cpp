@@ -34,6 +34,20 @@ constexpr int MaxAtomsForResids = 10000;
 
 TVect LatVect(const TLatticeVects& v, int i) { return v.vects[static_cast<size_t>(i)]; }
 
+// CRYSTAL gives the directions of a slab or a polymer that are not periodic a formal cell
+// length of 500 angstrom; no real cell comes near it.
+constexpr double FormalCellLength = 499;
+
+// Positions of a crystal geometry's cell moved into it by whole cells along its periodic
+// directions; true when any moved.
+bool WrapToCell(std::vector<TVect>& positions, const TCrystalData& cd) {
+    int periodic = 0;
+    while (periodic < cd.flatticevectscount &&
+           cd.flatticevects.vects[static_cast<size_t>(periodic)].VectRad() < FormalCellLength)
+        ++periodic;
+    return WrapIntoCell(positions, cd.flatticevects, periodic, cd.fLatticeOrigin);
+}
+
 bool Inside(const TVect& p, double bx, double lx, double by, double ly, double bz, double lz) {
     return p.x >= bx && p.x < lx && p.y >= by && p.y < ly && p.z >= bz && p.z < lz;
 }
@@ -267,6 +281,17 @@ void TCrystView::SetStandCrystMode() {
 
 // ---- the displays ------------------------------------------------------------------
 
+void TCrystView::WrapShownCellContent(const TStepGeometry& geom) {
+    if (!geom.FHasCrystalData) return;
+    TMolecule& mol = ftree.Molecule;
+    std::vector<TVect> pos;
+    for (int i = 0; i < mol.AtomsCount; ++i) pos.push_back(mol.atoms[static_cast<size_t>(i)]->pos);
+    if (!crystview::WrapToCell(pos, geom.FCrystalData.Read())) return;
+    for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[static_cast<size_t>(i)]->pos = pos[static_cast<size_t>(i)];
+    mol.ClearBonds();
+    mol.CountBonds(true);
+}
+
 void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool geomapplied) {
     TMolecule& mol = ftree.Molecule;
     TStepGeometry* geom = node.FGeom;
@@ -390,6 +415,10 @@ void TCrystView::CreateWholeDuplCoords(bool usenormcoords, bool showcaption) {
     std::unique_ptr<TMolData> source;
     if (usenormcoords || !g->FAddCrystalData->CIFDuplicatedAtoms) {
         source.reset(g->GetMolData_WithoutBonds());
+        std::vector<TVect> pos;
+        for (int i = 0; i < source->FAtomsCount; ++i) pos.push_back(source->FAtoms[static_cast<size_t>(i)].Pos);
+        if (crystview::WrapToCell(pos, cd))
+            for (size_t i = 0; i < pos.size(); ++i) source->FAtoms[i].Pos = pos[i];
     } else {
         source = std::make_unique<TMolData>(*g->FAddCrystalData->CIFDuplicatedAtoms);
         source->RecountFractionalToCartesianByLatVects(cd.flatticevects);

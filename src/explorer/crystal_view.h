@@ -140,6 +140,10 @@ public:
     // The standard view mode, the cell content, with its menu marks; the focused crystal is shown in it.
     void SetStandCrystMode();
 
+    // The molecule holds the crystal geometry's cell content as read: each atom is moved by whole
+    // cells into the cell (its fractional coordinates in [0, 1)), the bonds counted again.
+    void WrapShownCellContent(const TStepGeometry& geom);
+
     // The displays (the node's geometry must have crystal data).
     // geomapplied: the node has just applied its geometry (the focus), so the cell content
     // keeps what the panel drew on it.

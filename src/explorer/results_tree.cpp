@@ -152,6 +152,7 @@ void TMainNodeData::ApplyGeom() {
     TJobData* job = Job();
     if (!job || !FGeom) return;
     ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, FGeom, ftree->CurOrient()));
+    ftree->Cryst.WrapShownCellContent(*FGeom);
     ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
     if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
         for (int i = 0; i < mol.AtomsCount; ++i) {

@@ -264,7 +264,8 @@ std::string ShownValueText(double value, TShownQuantity quantity) {
     case TShownQuantity::Wavenumber:
     case TShownQuantity::Wavelength:
     case TShownQuantity::Degrees: decimals = 2; break;
-    case TShownQuantity::Picoseconds: decimals = 3; break;
+    case TShownQuantity::Picoseconds:
+    case TShownQuantity::Mass: decimals = 3; break;
     }
     if (!std::isfinite(value)) return FloatToStr(value);
     std::string s = FloatToStrF(value, ffFixed, 18, decimals);

@@ -32,12 +32,12 @@ std::string FloatToStr(double value);
 // the 15 digits of a double: energies in hartree 8, other energy units (eV, kcal/mol,
 // kJ/mol) and distances in angstrom 4, occupancies (plain numbers) 4, wavenumbers (cm-1),
 // wavelengths (nm) and angles in degrees 2, times in picoseconds as a single-precision file
-// stores them 3.
+// stores them 3, molecular masses (g/mol, Da) to the thousandth the standard atomic weights give 3.
 // Trailing zeros are dropped as FloatToStr drops them (1.5, not 1.5000); a value that
 // rounds to zero shows no sign. What files store keeps FloatToStr.
 //   ShownValueText(1.0 / 3, TShownQuantity::Angstrom)      -> "0.3333"
 //   ShownValueText(-76.0267847912345, TShownQuantity::Hartree) -> "-76.02678479"
-enum class TShownQuantity { Hartree, EnergyUnits, Wavenumber, Wavelength, Angstrom, Degrees, Occupancy, Picoseconds };
+enum class TShownQuantity { Hartree, EnergyUnits, Wavenumber, Wavelength, Angstrom, Degrees, Occupancy, Picoseconds, Mass };
 std::string ShownValueText(double value, TShownQuantity quantity);
 
 std::string IntToStr(long long value);

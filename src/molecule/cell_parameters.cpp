@@ -97,3 +97,44 @@ void ComputeNewABCVectorsInTermsOfOld(const TVect& olda, const TVect& oldb, cons
     newb = TVect{m.bx, m.by, m.bz};
     newc = TVect{m.cx, m.cy, m.cz};
 }
+
+double WrapFractional(double x) {
+    const double r = x - std::floor(x);
+    return r > 1 - 1e-8 ? 0.0 : r;
+}
+
+namespace chemdata_cell_detail {
+// The lattice vectors, a direction that is not periodic and has no vector filled in by a unit
+// vector at right angles to the ones before it.
+TLatticeVects PeriodicBasis(const TLatticeVects& latvects, int periodic) {
+    TLatticeVects b = latvects;
+    auto missing = [&](int k) { return k >= periodic && b.vects[static_cast<size_t>(k)].VectRad2() < 1e-12; };
+    if (missing(1)) {
+        const TVect a = b.vects[0];
+        const TVect axis = std::fabs(a.x) <= std::fabs(a.y) ? TVect{1, 0, 0} : TVect{0, 1, 0};
+        b.vects[1] = NormalizedVect(VectMult(a, axis));
+    }
+    if (missing(2)) b.vects[2] = NormalizedVect(VectMult(b.vects[0], b.vects[1]));
+    return b;
+}
+} // namespace chemdata_cell_detail
+
+bool WrapIntoCell(std::vector<TVect>& positions, const TLatticeVects& latvects, int periodic, const TVect& origin) {
+    if (periodic < 1 || periodic > 3) return false;
+    const TLatticeVects basis = chemdata_cell_detail::PeriodicBasis(latvects, periodic);
+    const TRotMatrix tofrac = GetCartToFracRotMatrixFromLatVects(basis);
+    bool moved = false;
+    for (TVect& p : positions) {
+        const TVect f = RotateVect(SubstrVects(p, origin), tofrac);
+        const double fk[3] = {f.x, f.y, f.z};
+        TVect shift{0, 0, 0};
+        for (int k = 0; k < periodic; ++k) {
+            const double cells = std::round(WrapFractional(fk[k]) - fk[k]);
+            if (cells != 0) shift = SumVects(shift, MultVect(latvects.vects[static_cast<size_t>(k)], cells));
+        }
+        if (shift.x == 0 && shift.y == 0 && shift.z == 0) continue;
+        p = SumVects(p, shift);
+        moved = true;
+    }
+    return moved;
+}

@@ -4,6 +4,8 @@
 // Cartesian matrices hold the lattice vectors as columns.
 #include "foundation/geometry.h"
 
+#include <vector>
+
 struct TCrystABCParams {
     double a = 0, b = 0, c = 0;             // angstrom
     double alpha = 0, beta = 0, gamma = 0;  // radians: alpha between b and c, beta a-c, gamma a-b
@@ -33,3 +35,10 @@ bool ComputeABCFromLatticeVectors(const TVect& vect1, const TVect& vect2, const 
 // the old cell.
 void ComputeNewABCVectorsInTermsOfOld(const TVect& olda, const TVect& oldb, const TVect& oldc,
                                       const TRotMatrixInt& rotmat, TVect& newa, TVect& newb, TVect& newc);
+
+// A fractional coordinate wrapped into the cell, in [0, 1): one within rounding below a whole
+// number (a coordinate of 0 read back from Cartesian as -1e-16) is 0.
+double WrapFractional(double x);
+// Moves each position by whole lattice vectors into the cell the first `periodic` of them span from
+// `origin` (the directions beyond them are not periodic and stay); true when any position moved.
+bool WrapIntoCell(std::vector<TVect>& positions, const TLatticeVects& latvects, int periodic, const TVect& origin);

@@ -35,7 +35,7 @@ void TMolData::RecountCartesianToFractionalByLatVects(const TLatticeVects& latve
 }
 
 namespace crystal_detail {
-TVect WrapFrac(const TVect& v) { return TVect{SafeFrac(v.x), SafeFrac(v.y), SafeFrac(v.z)}; }
+TVect WrapFrac(const TVect& v) { return TVect{WrapFractional(v.x), WrapFractional(v.y), WrapFractional(v.z)}; }
 } // namespace crystal_detail
 
 std::optional<std::vector<int>> TMolData::GetFracEqualAtomsNums(double mindist, bool checkz,

@@ -73,6 +73,12 @@ TShownQuantity FunctionQuantity(const TUnits& u) {
     return u.timest && u.hf == 1 ? TShownQuantity::Hartree : TShownQuantity::EnergyUnits;
 }
 
+// The line with a column's title at col, or two blanks after the line where it reaches col (the
+// titles in "Hartree/particle" are longer than their columns).
+std::string WithTitleAt(const std::string& line, const std::string& title, int col) {
+    return AddSpacesToString(line + "  ", col) + title;
+}
+
 // label with the number's "." on column col.
 std::string At(const std::string& label, LD v, TShownQuantity q, int col) {
     return InsertDigitToStr(label, Shown(v, q), col);
@@ -199,8 +205,7 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
         out.push_back("");
         out.push_back("Vibrational components of energy, heat capacity and entropy:");
         out.push_back("");
-        out.push_back(AddSpacesToString(AddSpacesToString("I    Frequency i, cm^-1   E(Thermal), " + u.e, 50) + cpart, 74) +
-                      spart);
+        out.push_back(WithTitleAt(WithTitleAt("I    Frequency i, cm^-1   E(Thermal), " + u.e, cpart, 50), spart, 74));
         for (const TModeTerms& mt : modes)
             out.push_back(AddSpacesToString(AddSpacesToString(AddSpacesToString(AddSpacesToString(IntToStr(mt.num + 1), 8) +
                                                                                     Shown(mt.nu, TShownQuantity::Wavenumber), 26) +
@@ -215,7 +220,7 @@ double TThermDataCalculator::ComputeThermFunc(std::vector<std::string>& outstrli
                               : std::string("They were excluded from the sum for Svib."));
         }
         out.push_back("");
-        out.push_back(AddSpacesToString(AddSpacesToString("             E (Thermal), " + u.e, 49) + cpart, 79) + spart);
+        out.push_back(WithTitleAt(WithTitleAt("             E (Thermal), " + u.e, cpart, 49), spart, 79));
         // No electronic energy or heat capacity: zeros in the form of the other rows' numbers.
         out.push_back(At(At(At("Electronic", 0, eq, 20), 0, fq, 50), sel * u.sf, fq, 80));
         auto row = [&](const std::string& label, LD e, LD c, LD s) {

@@ -93,7 +93,7 @@ void TMassCalculator::StandardReport() {
     std::array<int, kElementsCount> natural;
     natural.fill(-1);
     for (int i = 0; i < FMolData.AtomsCount(); ++i) m += AtomMass(FMolData.Atom(i).AtomType, natural);
-    Report.push_back(FloatToStr(m));
+    Report.push_back(ShownValueText(m, TShownQuantity::Mass));
 }
 
 void TMassCalculator::RebuildCheckList() {
@@ -150,7 +150,7 @@ void TMassCalculator::CalcWithChosenIsotopes() {
     Report.push_back("Molecular mass:");
     double m = 0;
     for (int i = 0; i < FMolData.AtomsCount(); ++i) m += AtomMass(FMolData.Atom(i).AtomType, chosen);
-    Report.push_back(FloatToStr(m));
+    Report.push_back(ShownValueText(m, TShownQuantity::Mass));
 }
 
 void TMassCalculator::CheckListChanged() {

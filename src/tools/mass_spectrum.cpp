@@ -57,7 +57,7 @@ bool TMassSpecAnalyzer::AddIon(const std::string& formula, double mass, int char
     const bool exists = std::any_of(Ions.begin(), Ions.end(), [&](const TMassSpecIon& i) { return i.Key() == key; });
     if (exists && (!mol || !AddSameIons)) return false;
     TMassSpecIon ion;
-    ion.line = key + ": " + FloatToStr(v) + " DA";
+    ion.line = key + ": " + ShownValueText(v, TShownQuantity::Mass) + " DA";
     if (mol) ion.mol = std::make_unique<TMolData>(*mol);
     Ions.push_back(std::move(ion));
     return true;

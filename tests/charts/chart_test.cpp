@@ -147,6 +147,58 @@ TEST(Chart, AWholeNumberAxisLabelsAndTicksWholeNumbersOnly) {
     EXPECT_GE(ticks, 5);
 }
 
+// The labels an axis draws (its texts beside the plot, not rotated as its title is), each with
+// the value at its place on the axis.
+std::vector<std::pair<std::string, double>> DrawnAxisLabels(const TChartDrawing& d, const TChartAxis& a) {
+    std::vector<std::pair<std::string, double>> labels;
+    for (const TChartShape& s : d.Shapes) {
+        if (s.Kind != cskText || s.Angle != 0) continue;
+        const TChartPixel p = s.Points[0];
+        if (a.Horizontal() && p.y > d.PlotBottom) labels.emplace_back(s.Text, a.CalcPosPoint(p.x));
+        if (!a.Horizontal() && p.x < d.PlotLeft) labels.emplace_back(s.Text, a.CalcPosPoint(p.y));
+    }
+    return labels;
+}
+
+// A label shows as many digits as its neighbours need to differ, whatever the axis's format
+// (the RMS gradients of a relaxed scan read 0.00003 five times under "#,##0.#####"), and a power
+// of ten where that would take more than six decimals: every label reads as the value it marks.
+TEST(Chart, EveryAxisLabelReadsAsTheValueItMarks) {
+    struct TCase {
+        const char* what;
+        double lo, hi;
+        const char* format;
+    };
+    const TCase cases[] = {{"RMS gradients of a scan", -0.0000018, 0.0000375, "#,##0.#####"},
+                           {"energies in hartree", -76.4191, -76.4183, "#,##0.####"},
+                           {"tiny values", 2.1e-9, 9.6e-9, "#,##0.###"},
+                           {"negative and positive", -0.00042, 0.00017, "# ##0.##"},
+                           {"plain numbers", 0, 4000, "# ##0.##"}};
+    FixedMeasure m;
+    for (const TCase& t : cases)
+        for (const bool horizontal : {false, true}) {
+            TChart c;
+            TChartAxis& a = horizontal ? c.BottomAxis() : c.LeftAxis();
+            a.SetMinMax(t.lo, t.hi);
+            a.ValueFormat = t.format;
+            const TChartDrawing d = BuildChartDrawing(c, 700, 500, m);
+            const auto labels = DrawnAxisLabels(d, a);
+            const std::string what = std::string(t.what) + (horizontal ? ", bottom axis" : ", left axis");
+            ASSERT_GE(labels.size(), 3u) << what;
+            const double step = std::fabs(labels[1].second - labels[0].second);
+            const double pixel = (t.hi - t.lo) / a.IAxisSize();
+            for (const auto& [text, at] : labels)
+                EXPECT_NEAR(std::stod(text), at, 2 * pixel + step * 1e-3) << what << ": " << text;
+            for (size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i].first, labels[i - 1].first) << what;
+        }
+    TChart c;
+    c.LeftAxis().ValueFormat = "#,##0.#####";
+    EXPECT_EQ(c.LeftAxis().LabelText(0.000034, 0.000002), "0.000034");
+    EXPECT_EQ(c.LeftAxis().LabelText(0.00004, 0.000002), "0.000040");
+    EXPECT_EQ(c.LeftAxis().LabelText(3.4e-9, 2e-10), "3.4E-9");
+    EXPECT_EQ(c.LeftAxis().LabelText(0.5, 0.5), "0.5") << "the format suffices";
+}
+
 TEST(Chart, ShapesSticksPerPointColoursMarksAndHiddenBorder) {
     TChart c;
     TChartSeries& bars = c.AddSeries(skBar, "sticks");

@@ -33,6 +33,21 @@ std::string StyleFileBytes(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
+// The MO energies of the last structure with energies of a test-data file, shown in c as the main
+// window shows them; null when the file has none.
+const TMOEnergies* ShowLevelsOfFile(TMODiagramCore& c, TResultData& data, const std::string& file) {
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+    const auto geoms = data.GetAllGeomsWithEnergies();
+    if (geoms.empty()) return nullptr;
+    const TMOEnergies& m = geoms.back().second->FMOEnergies.Read();
+    const std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount());
+    const std::vector<double> beta(m.BetaMOs.begin(), m.BetaMOs.begin() + std::max(0, m.BetaMOsCount()));
+    c.ShowDiagram(alpha, m.BetaMOsCount() > 0 ? &beta : nullptr, nullptr, nullptr, m.IsUOrROHF(), m.AlphaOccMOsCount,
+                  m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);
+    return &m;
+}
+
 } // namespace
 
 TEST(MODiagramStyle, FileRoundTripKeepsEveryFieldAndSkipsTheBuildNumber) {
@@ -296,16 +311,8 @@ TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
                           Case{"gaussian/cclib__basicGaussian09--dvb_un_sp.log", -0.36976, -0.30053, true}}) {
         QV_REQUIRE_TESTDATA(t.file);
         TResultData data;
-        const std::string path = qvtest::TestDataFile(t.file).string();
-        data.ReadFromFile(path, WatchFileType(path));
-        const auto geoms = data.GetAllGeomsWithEnergies();
-        ASSERT_FALSE(geoms.empty()) << t.file;
-        const TMOEnergies& m = geoms.back().second->FMOEnergies.Read();
-        const std::vector<double> alpha(m.AlphaMOs.begin(), m.AlphaMOs.begin() + m.AlphaMOsCount());
-        const std::vector<double> beta(m.BetaMOs.begin(), m.BetaMOs.begin() + std::max(0, m.BetaMOsCount()));
         TMODiagramCore c;
-        c.ShowDiagram(alpha, m.BetaMOsCount() > 0 ? &beta : nullptr, nullptr, nullptr, m.IsUOrROHF(),
-                      m.AlphaOccMOsCount, m.GetRealBetaOccCount(), m.FirstAlphaMONum, m.FirstBetaMONum, m.IsMCSCF);
+        ASSERT_NE(ShowLevelsOfFile(c, data, t.file), nullptr) << t.file;
         EXPECT_EQ(c.HasBetaMos(), t.beta) << t.file;
         bool ok1 = false, ok2 = false;
         EXPECT_NEAR(c.LevelEnergy(c.HomoNumIndex, ok1), t.homo, 1e-6) << t.file;
@@ -313,6 +320,61 @@ TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
         c.OrbDiffUnitsIndex = 1;
         c.UpdateOrbEnDiff();
         EXPECT_NEAR(std::stod(c.OrbEnDiffText), (t.lumo - t.homo) * HartreeToEV, 1e-4) << t.file;
+    }
+}
+
+// The label boxes of a real diagram (GAMESS dvb_sp, with near-degenerate levels 28 to 30 and
+// 41/42) at the window's usual size: each box is centred beside its own level, moved only as
+// far as it must to keep off the box of a level close by, and no box covers another.
+TEST(MODiagram, EachLabelStandsBesideItsLevelAndCoversNoOther) {
+    const char* file = "gamess/cclib__basicGAMESS-US2018--dvb_sp.out";
+    QV_REQUIRE_TESTDATA(file);
+    TResultData data;
+    TMODiagramCore c;
+    const TMOEnergies* levels = ShowLevelsOfFile(c, data, file);
+    ASSERT_NE(levels, nullptr);
+    const TMOEnergies& mo = *levels;
+    const std::vector<double> alpha(mo.AlphaMOs.begin(), mo.AlphaMOs.begin() + mo.AlphaMOsCount());
+    TApproxTextMeasure measure;
+    const TChartDrawing d = BuildChartDrawing(c.Chart1, 1400, 850, measure);
+    const TChartAxis& axis = c.Chart1.LeftAxis();
+    struct TBox {
+        int level;
+        int top, bottom, levely;
+    };
+    std::vector<TBox> boxes;
+    for (size_t i = 0; i + 1 < d.Shapes.size(); ++i) {
+        const TChartShape& box = d.Shapes[i];
+        const TChartShape& text = d.Shapes[i + 1];
+        if (box.Kind != cskRect || text.Kind != cskText || box.Fill != c.FDiagramStyle.LabelsBackCol) continue;
+        const int level = std::stoi(text.Text) - 1 - mo.FirstAlphaMONum;
+        ASSERT_GE(level, 0);
+        ASSERT_LT(level, static_cast<int>(alpha.size()));
+        boxes.push_back({level, box.Points[0].y, box.Points[1].y, axis.CalcPosValue(alpha[static_cast<size_t>(level)])});
+    }
+    ASSERT_GE(boxes.size(), 20u) << "the valence levels are labelled";
+    const int height = boxes[0].bottom - boxes[0].top;
+    std::sort(boxes.begin(), boxes.end(), [](const TBox& l, const TBox& r) { return l.top < r.top; });
+    for (size_t k = 0; k < boxes.size(); ++k) {
+        const TBox& b = boxes[k];
+        const std::string what = "label " + std::to_string(b.level + 1 + mo.FirstAlphaMONum);
+        if (k > 0) {
+            EXPECT_LE(boxes[k - 1].bottom, b.top) << what << " covers the label above it";
+            EXPECT_GT(boxes[k - 1].level, b.level) << what << ": the labels keep the order of their levels";
+        }
+        // A level with no other within a box height has its box level with it (36, at 0.0411
+        // hartree, was drawn at 0.027), centred on it unless a crowd nearby needs the room.
+        bool alone = true;
+        for (const TBox& o : boxes) alone = alone && (&o == &b || std::abs(o.levely - b.levely) > height + 2);
+        if (alone) {
+            EXPECT_LE(b.top, b.levely) << what;
+            EXPECT_GE(b.bottom, b.levely) << what;
+        }
+        if (b.level + 1 + mo.FirstAlphaMONum == 36) EXPECT_NEAR((b.top + b.bottom) / 2.0, b.levely, 1.5) << what;
+        // A box moved off its level stays beside it: within as many box heights as levels crowd there.
+        int crowd = 0;
+        for (const TBox& o : boxes) crowd += std::abs(o.levely - b.levely) <= 2 * height;
+        EXPECT_LE(std::abs((b.top + b.bottom) / 2.0 - b.levely), crowd * (height + 1)) << what;
     }
 }
 

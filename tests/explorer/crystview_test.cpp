@@ -456,6 +456,49 @@ TEST_F(TCrystFixture, CrystalJobFromAnAsymmetricUnitUsesTheParentsOperations) {
     EXPECT_EQ(Geom(1).Description.GetLine(1), "10.000000000000   0.000000000000   0.000000000000");
 }
 
+// "Show unit cell content (wrapped coordinates)" shows every atom in the cell: each fractional
+// coordinate along the periodic directions in [0, 1) (CRYSTAL prints MgO's oxygen at -1/2,
+// -1/2, -1/2), an atom moved only by whole cells, and a slab or a polymer kept whole across the
+// directions CRYSTAL makes 500 angstrom long.
+TEST_F(TCrystFixture, TheCellContentIsWrappedIntoTheCell) {
+    struct TCase {
+        const char* file;
+        int periodic;
+    };
+    for (const TCase& t : {TCase{"crystal/pycrystal__raman.out", 3}, TCase{"crystal/phonopy__NaCl-CRYSTAL--crystal.o", 3},
+                           TCase{"crystal/nomadcry__w221_sr_pbe0.cryst.out", 2},
+                           TCase{"crystal/nomadcry__test_nano05.out", 1}}) {
+        QV_REQUIRE_TESTDATA(t.file);
+        data.Clear();
+        LoadFile(qvtest::TestDataFile(t.file).string());
+        TStepGeometry& g = *tree->Cryst.CrystNode()->FGeom;
+        const TCrystalData& cd = g.FCrystalData.Read();
+        const TRotMatrix tofrac = GetCartToFracRotMatrixFromLatVects(cd.flatticevects);
+        std::unique_ptr<TMolData> read(g.GetMolData_WithoutBonds());
+        const TMolecule& shown = CurrentMolecule();
+        ASSERT_EQ(shown.AtomsCount, read->FAtomsCount) << t.file;
+        int moved = 0;
+        for (int i = 0; i < shown.AtomsCount; ++i) {
+            const TVect p = shown.atoms[static_cast<size_t>(i)]->pos;
+            const TVect f = RotateVect(SubstrVects(p, cd.fLatticeOrigin), tofrac);
+            const TVect cells = RotateVect(SubstrVects(p, read->FAtoms[static_cast<size_t>(i)].Pos), tofrac);
+            const double fk[3] = {f.x, f.y, f.z}, ck[3] = {cells.x, cells.y, cells.z};
+            for (int k = 0; k < 3; ++k) {
+                const std::string what = std::string(t.file) + ", atom " + std::to_string(i + 1) + ", axis " + std::to_string(k);
+                EXPECT_NEAR(ck[k], std::round(ck[k]), 1e-9) << what << ": moved by whole cells only";
+                if (k < t.periodic) {
+                    EXPECT_GE(fk[k], -1e-9) << what;
+                    EXPECT_LT(fk[k], 1 - 1e-9) << what;
+                } else {
+                    EXPECT_EQ(std::round(ck[k]), 0) << what << ": not periodic";
+                }
+                moved += std::round(ck[k]) != 0;
+            }
+        }
+        EXPECT_GT(moved, 0) << t.file << " has atoms outside its cell";
+    }
+}
+
 TEST(CrystCellParams, TextsAndEditedValues) {
     TCrystABCParams abc;
     abc.a = 5.38, abc.b = 5.38, abc.c = 7;

@@ -205,6 +205,24 @@ TEST(ThermCalculator, UnitsAndReportForms) {
     EXPECT_EQ(brief.size(), 16u); // 5 + 7 summary lines + Gibbs energy in kJ and, between separators, in hartree
 }
 
+// The column titles of the two tables stand apart in every unit: in hartree they ran together
+// ("Hartree/particleC*T, Hartree/particleS*T", an xtb frequency job's description).
+TEST(ThermCalculator, ColumnTitlesStandApartInEveryUnit) {
+    for (const tthermrecountunits u : {truJouleMolK, truCalMolK, truJouleMol, truCalMol, truau, truEV}) {
+        TThermDataCalculator c = Bent();
+        int headers = 0;
+        for (const std::string& l : Report(c, u)) {
+            if (l.find("(Thermal), ") == std::string::npos) continue;
+            ++headers;
+            for (const char* title : {"C, ", "C*T, ", "S, ", "S*T, "}) {
+                const size_t at = l.find(title);
+                if (at != std::string::npos) EXPECT_EQ(l.substr(at - 2, 2), "  ") << l;
+            }
+        }
+        EXPECT_EQ(headers, 2) << u;
+    }
+}
+
 TEST(ThermCalculator, RefusesInputThatReachesLogarithmsOrDivisions) {
     struct Case {
         const char* what;

@@ -104,6 +104,38 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellRoundTrip,
                          ::testing::Values(Cell(5, 5, 5, 90, 90, 90), Cell(5.1, 6.3, 7.7, 81, 97, 112),
                                            Cell(3.2, 3.2, 9.9, 90, 90, 120)));
 
+// Wrapping into the cell gives fractional coordinates in [0, 1): -1/2 goes to 1/2, and a
+// coordinate within rounding of a whole number (1 - 1e-14, -1e-16) to 0, by whole cells only;
+// the directions that are not periodic stay.
+TEST(FracWrapping, PositionsGoIntoTheCellByWholeCells) {
+    const TCrystABCParams cell = Cell(4, 5, 6, 80, 95, 110);
+    TLatticeVects lat;
+    cell.ComputeLatticeVectors(lat.vects[0], lat.vects[1], lat.vects[2]);
+    const TVect origin{0.3, -0.2, 0.1};
+    struct TCase {
+        TVect frac, wrapped;
+        int periodic;
+    };
+    const TCase cases[] = {{{-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}, 3},
+                           {{1 - 1e-14, -1e-16, 1.0}, {0, 0, 0}, 3},
+                           {{0.999999, 0.25, 2.75}, {0.999999, 0.25, 0.75}, 3},
+                           {{-0.25, 1.5, -3.2}, {0.75, 0.5, -3.2}, 2},
+                           {{-0.25, 1.5, -3.2}, {0.75, 1.5, -3.2}, 1}};
+    const TRotMatrix tocart = cell.ComputeFracToCartMatrix(), tofrac = cell.ComputeCartToFracMatrix();
+    for (const TCase& t : cases) {
+        std::vector<TVect> pos{SumVects(origin, RotateVect(t.frac, tocart))};
+        EXPECT_EQ(WrapIntoCell(pos, lat, t.periodic, origin), true);
+        const TVect f = RotateVect(SubstrVects(pos[0], origin), tofrac);
+        EXPECT_NEAR(f.x, t.wrapped.x, 1e-9) << t.frac.x << " with " << t.periodic << " periodic";
+        EXPECT_NEAR(f.y, t.wrapped.y, 1e-9) << t.frac.y << " with " << t.periodic << " periodic";
+        EXPECT_NEAR(f.z, t.wrapped.z, 1e-9) << t.frac.z << " with " << t.periodic << " periodic";
+    }
+    std::vector<TVect> inside{SumVects(origin, RotateVect(TVect{0.1, 0.2, 0.3}, tocart))};
+    const TVect before = inside[0];
+    EXPECT_FALSE(WrapIntoCell(inside, lat, 3, origin));
+    EXPECT_EQ(inside[0].x, before.x) << "an atom inside stays exactly where it was";
+}
+
 TEST(FracWrapping, EqualAtomsModuloWholeCells) {
     TMolData m = moltest::MolFromText("C 0 0.5 0.5\nC 1 0.5 0.5\n");
     auto eq = m.GetFracEqualAtomsNums(0.01, true);

@@ -49,8 +49,8 @@ TEST(MassCalculator, StandardReportWithDummyAtom) {
     EXPECT_NE(IndexOf(r, "O: O16 (99.757%), O17 (0.038%), O18 (0.205%)"), r.size()) << r[7];
     ASSERT_EQ(r[r.size() - 2], "Summary mass of molecule:");
     // Ethanol's average mass, the dummy adding nothing (checked against python3-periodictable
-    // in masses_reference.txt).
-    EXPECT_NEAR(std::stod(r.back()), 46.06844, 2e-4);
+    // in masses_reference.txt), shown to the thousandth.
+    EXPECT_NEAR(std::stod(r.back()), 46.06844, 2e-4 + 5e-4);
     EXPECT_FALSE(c.ListEnabled);
     EXPECT_TRUE(c.Items.empty());
 }
@@ -76,7 +76,7 @@ TEST(MassCalculator, ChosenIsotopesFollowTheClickRule) {
     // Fluorine has one isotope: it never becomes custom.
     Click(c, ItemOf(c, "19F (m="));
     EXPECT_EQ(std::count_if(c.Report.begin(), c.Report.end(), [](const std::string& s) { return s.rfind("19F", 0) == 0; }), 0);
-    EXPECT_NEAR(std::stod(c.Report.back()), natural + 2 * (13.0033548378 - IsotopesData[6].AverMass()), 1e-9);
+    EXPECT_NEAR(std::stod(c.Report.back()), natural + 2 * (13.0033548378 - IsotopesData[6].AverMass()), 1e-3);
 
     c.CheckAll();
     EXPECT_EQ(c.Report[1], "------");
@@ -86,6 +86,27 @@ TEST(MassCalculator, ChosenIsotopesFollowTheClickRule) {
     c.UpdateComponents(0);
     c.UpdateComponents(1);
     EXPECT_TRUE(std::all_of(c.Items.begin(), c.Items.end(), [](const TIsotopeCheckItem& i) { return i.checked; }));
+}
+
+// Masses are shown to the thousandth the atomic weights give, not with all the digits of a
+// double (benzene read 78.1120599041414).
+TEST(MassCalculator, MassesShowTheDigitsOfTheAtomicWeights) {
+    EnsureIsotopesDataLoaded();
+    const TMolData benzene = Formula({6, 6, 6, 6, 6, 6, 1, 1, 1, 1, 1, 1});
+    TMassCalculator c;
+    for (const int method : {0, 1}) {
+        c.CalculateMass(benzene, method);
+        EXPECT_EQ(c.Report.back(), "78.112") << "method " << method;
+    }
+    c.Items[std::size_t(ItemOf(c, "12C (m="))].checked = false;
+    c.CheckListChanged();
+    EXPECT_EQ(c.Report.back(), "78.048") << "the click left 12C alone: 12C6 and natural hydrogen";
+    TMassSpecAnalyzer a;
+    a.ShowByMolData(benzene);
+    a.Calculate();
+    ASSERT_EQ(a.Ions.size(), 2u);
+    EXPECT_EQ(a.Ions[0].line, "C6H6(+): 78.112 DA");
+    EXPECT_EQ(a.Ions[1].line, "C6H6(2+): 39.056 DA");
 }
 
 TEST(MassSpectrum, MolecularIonsOfBenzene) {

@@ -1,8 +1,10 @@
 #include "foundation/ui/window_placement.h"
 
 #include "foundation/screen_area.h"
+#include "foundation/ui/window_helpers.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -44,12 +46,48 @@ void Apply(QWidget* form, const TFormPlace& p, const TScreenArea& area) {
                                            frame.width(), frame.height());
     form->move(kept.left, kept.top);
 }
-// Moves a window that is shown past an edge of its screen back inside.
+bool IsDialog(const QWidget* w) {
+    return w->isWindow() && (w->windowType() == Qt::Dialog || qobject_cast<const QDialog*>(w));
+}
+
+// The window a dialog opens from: its parent's window, else the window a command opens its
+// dialogs over (the active one); none when that is hidden.
+QWidget* Opener(QWidget* dialog) {
+    if (QWidget* p = dialog->parentWidget(); p && p->window()->isVisible()) return p->window();
+    QWidget* o = DialogOpener();
+    return o && o->window() != dialog && o->window()->isVisible() ? o->window() : nullptr;
+}
+
+// A dialog centred on the window that opened it (on its screen without one), inside the screen.
+void CentreOnOpener(QWidget* w) {
+    QWidget* opener = Opener(w);
+    ActivateLayout(w);
+    const TScreenArea a = Area(opener ? opener : w);
+    if (!opener) {
+        Apply(w, AlignFormPlace(a.width, a.height, w->width(), w->height()), a);
+        return;
+    }
+    const QSize frame = FrameExtra(w);
+    const QPoint c = opener->frameGeometry().center();
+    const int left = c.x() + 1 - (w->width() + frame.width()) / 2, top = c.y() + 1 - (w->height() + frame.height()) / 2;
+    Apply(w, {left - a.left, top - a.top, w->width(), w->height()}, a);
+}
+
+// Places each window as it is shown: a dialog centred on the window that opened it unless the
+// program put it somewhere for this showing, any window moved back inside its screen.
 class TKeepInside : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->isWidgetType()) KeepShownWindowInside(static_cast<QWidget*>(o));
+        if (!o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show) {
+            if (IsDialog(w) && !e->spontaneous() && !w->testAttribute(Qt::WA_Moved)) CentreOnOpener(w);
+            else KeepShownWindowInside(w);
+        }
+        // As Qt's dialogs do, a dialog opens anew where the rule puts it: a place the program
+        // chose holds for one showing.
+        if (e->type() == QEvent::Hide && IsDialog(w) && !e->spontaneous()) w->setAttribute(Qt::WA_Moved, false);
         return false;
     }
 
@@ -62,6 +100,13 @@ private:
         Apply(w, {w->x() - a.left, w->y() - a.top, w->width(), w->height()}, a);
     }
 };
+
+// A place of the general rules given to a dialog before it shows is not one the program chose
+// for this showing: the dialog still opens on the window that opens it.
+void PlaceGenerally(QWidget* form, const TFormPlace& p, const TScreenArea& area) {
+    Apply(form, p, area);
+    if (IsDialog(form) && !form->isVisible()) form->setAttribute(Qt::WA_Moved, false);
+}
 } // namespace formplacement_detail
 
 QObject* KeepWindowsInsideTheScreen(QObject* app) {
@@ -80,12 +125,12 @@ void AlignForm(QWidget* form) {
     if (!form) return;
     ActivateLayout(form);
     const TScreenArea a = formplacement_detail::Area(form);
-    formplacement_detail::Apply(form, AlignFormPlace(a.width, a.height, form->width(), form->height()), a);
+    formplacement_detail::PlaceGenerally(form, AlignFormPlace(a.width, a.height, form->width(), form->height()), a);
 }
 
 void AlignForm(QWidget* form, double kx, double ky) {
     if (!form) return;
     ActivateLayout(form);
     const TScreenArea a = formplacement_detail::Area(form);
-    formplacement_detail::Apply(form, AlignFormPlace(a.width, a.height, form->width(), form->height(), kx, ky), a);
+    formplacement_detail::PlaceGenerally(form, AlignFormPlace(a.width, a.height, form->width(), form->height(), kx, ky), a);
 }

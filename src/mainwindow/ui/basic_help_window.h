@@ -7,7 +7,7 @@
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 class TBasInterfaceHelpForm : public QDialog {
@@ -16,9 +16,17 @@ public:
     explicit TBasInterfaceHelpForm(QWidget* parent = nullptr);
     // showoption: the start-up option; the check shows its opposite.
     void DoShowHelp(bool showoption);
+    // The help text: rows of a key and what it does, the key padded to KeyColumn characters;
+    // lines of plain text have no key.
+    struct THelpRow {
+        const char* key;
+        const char* text;
+    };
+    static constexpr int KeyColumn = 30;
+    static std::vector<THelpRow> HelpRows();
     static std::vector<std::string> HelpLines();
 
-    QPlainTextEdit* Memo1;
+    QTextEdit* Memo1;
     QLabel* StaticText1;
     QCheckBox* NotShowOnStartupCheck;
     QPushButton* Button1;

@@ -204,6 +204,8 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
     AddFn(edit, "addatomaction", "Add atom", [this] {
         CancelFragmentPasting(FForm->Core);
         AddAtomCommand(FForm->Core.Doc.Molecule);
+        // Undo and Redo, and their keys, act in the picker as in the main window.
+        if (SelectAtomFormExists()) selectatomform().addActions({FUndo, FRedo});
     });
     QAction* addfrag = AddFn(edit, "addfragmentaction", "Add fragment", [this] {
         CancelFragmentPasting(FForm->Core);

@@ -20,6 +20,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QKeyEvent>
@@ -66,6 +67,9 @@ TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
             qobject_cast<QAbstractSpinBox*>(now))
             DisableShortCuts();
     });
+    // Activation reaches the windows first, so a tool window's keys are set after the main
+    // window gave its keys up.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { KeysOfActiveToolWindow(); });
     // F1 opens the help page of the menu opened last.
     const char* menus[] = {"File", "Edit", "View", "Display", "Tools", "Help", "Compute"};
     for (int i = 0; i < 7; ++i)

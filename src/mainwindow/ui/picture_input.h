@@ -104,6 +104,9 @@ public:
     void ShowMenuHelp(); // F1, in every view
     void DisableShortCuts();
     void WatchShortCutsEnabled();
+    // A tool window of the main window that carries Undo and Redo (the atom picker) gives them
+    // their keys while it is the active window.
+    void KeysOfActiveToolWindow();
 
     // Dragging mode and type.
     int GetCurDraggingType() const;

@@ -105,11 +105,22 @@ void TPictureInput::EnableShortCuts() {
 }
 
 void TPictureInput::DisableShortCuts() {
-    if (!FImageActive) return;
+    // Also when already off: the keys a tool window took are given up.
     FImageActive = false;
     for (const TSwitchedShortcut& s : PictureSwitchedShortcuts)
         if (std::string(s.action) != "ReOpenAction")
             if (QAction* a = PictureAction(s.action)) a->setShortcut(QKeySequence());
+}
+
+void TPictureInput::KeysOfActiveToolWindow() {
+    QWidget* w = QApplication::activeWindow();
+    if (!w || w == FForm) return;
+    for (const TSwitchedShortcut& s : PictureSwitchedShortcuts) {
+        const std::string name = s.action;
+        if (name.rfind("Undo", 0) != 0 && name.rfind("Redo", 0) != 0) continue;
+        if (QAction* a = PictureAction(s.action); a && a->associatedObjects().contains(w))
+            a->setShortcut(QKeySequence(QString::fromLatin1(s.keys)));
+    }
 }
 
 void TPictureInput::WatchShortCutsEnabled() {

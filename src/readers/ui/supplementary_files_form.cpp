@@ -1,12 +1,10 @@
 #include "readers/ui/supplementary_files_form.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -53,11 +51,6 @@ std::optional<std::vector<std::string>> TSupplemFilesForm::Choose(const std::str
     for (const auto& p : proposed) l << QString::fromStdString(p);
     Memo1->setPlainText(l.join('\n'));
     FRes = false;
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        const int free = r.height() - height();
-        move(r.x() + (r.width() - width()) / 2, std::max(-5, r.y() + free / 2 - free / 2));
-    }
     Memo1->setFocus();
     exec();
     if (!FRes) return std::nullopt;

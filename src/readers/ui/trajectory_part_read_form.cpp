@@ -6,13 +6,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TTrajectoryPartReadForm::TTrajectoryPartReadForm(QWidget* parent) : QDialog(parent) {
@@ -110,11 +108,6 @@ bool TTrajectoryPartReadForm::GetReadByPartsFilter(std::int64_t fsize, TTrajecto
     ReadEntirelyRadio->setChecked(true);
     UpdateEnabling();
     adjustSize();
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        const int free = r.height() - height();
-        move(r.x() + (r.width() - width()) / 2, std::max(-5, r.y() + free / 2 - static_cast<int>(0.8 * free / 2)));
-    }
     exec();
     if (!FRes) return false;
     filter = FFilter;

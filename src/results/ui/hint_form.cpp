@@ -10,27 +10,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace hintform {
 
 QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// Centred horizontally; vertically at (1 + ky)/2 of the free height (ky 0: centred), never above -5.
-void Align(QWidget* w, double ky) {
-    QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) return;
-    QRect g = s->availableGeometry();
-    int left = g.x() + (g.width() - w->width()) / 2;
-    int top = g.y() + static_cast<int>((g.height() - w->height()) * (1.0 + ky) / 2.0);
-    w->move(left, std::max(top, -5));
-}
 
 } // namespace hintform
 
@@ -59,7 +47,6 @@ THintForm::THintForm(QWidget* parent)
     connect(Button4, &QPushButton::clicked, this,
             [] { OpenWebPage(HelpPageUrl("help.html")); });
     resize(460, 240);
-    hintform::Align(this, 0);
 }
 
 void THintForm::ShowSpecialHint(int n) {
@@ -71,7 +58,6 @@ void THintForm::ShowSpecialHint(int n) {
     ShowSpecHintCheck->setChecked(true);
     Memo1->setPlainText(hintform::QS(text));
     resize(width(), height);
-    if (n == 0) hintform::Align(this, -0.8);
     if (!HintWindowsAllowed) return;
     ParentToOpener(this, DialogOpener());
     show();
@@ -114,7 +100,6 @@ TShowWarningForm::TShowWarningForm(QWidget* parent)
     v->addWidget(Button1, 0, Qt::AlignRight);
     connect(Button1, &QPushButton::clicked, this, [this] { hide(); });
     resize(420, 200);
-    hintform::Align(this, 0);
 }
 
 void TShowWarningForm::Present() {

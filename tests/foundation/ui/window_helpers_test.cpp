@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFont>
 #include <QGroupBox>
 #include <QPushButton>
@@ -117,6 +118,36 @@ TEST(WindowHelpers, WindowsShownPastAnEdgeComeBackInside) {
     inside.show();
     QApplication::processEvents();
     EXPECT_EQ(inside.geometry(), QRect(area.left() + 40, area.top() + 60, 200, 100));
+}
+
+// A dialog opens centred on the window that opened it, also one the general rules placed at the
+// screen's edge before it showed; a place the program gave it for a showing holds for that showing.
+TEST(WindowHelpers, ADialogOpensCentredOnTheWindowThatOpensIt) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
+    QWidget opener;
+    opener.setGeometry(area.left() + 30, area.top() + 40, area.width() / 2, area.height() / 2);
+    opener.show();
+    QApplication::processEvents();
+    QDialog d(&opener);
+    d.resize(200, 120);
+    AlignForm(&d, -1, 0.3);
+    auto centred = [&] {
+        return std::abs(d.frameGeometry().center().x() - opener.frameGeometry().center().x()) <= 2 &&
+               std::abs(d.frameGeometry().center().y() - opener.frameGeometry().center().y()) <= 30;
+    };
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(centred()) << "placed at the edge before it showed: " << d.x() << "," << d.y();
+    d.hide();
+    d.move(area.left() + 5, area.top() + 5);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.pos(), QPoint(area.left() + 5, area.top() + 5)) << "the program's place for this showing";
+    d.hide();
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(centred()) << "opened anew: " << d.x() << "," << d.y();
 }
 
 TEST(WindowHelpers, SharedFonts) {

@@ -67,6 +67,9 @@ TEST(CrystalViewFit, TheShownCellStaysInThePictureAlsoAfterBest) {
     }
     // A geometry focused with the cell on is fitted with its cell too.
     MoveKamera(form->Core.Picture, 0, 0, 8);
+    ASSERT_GT(CellCornersOutside(*form), 0) << "the camera moved too little to test the fit";
+    w->ClickNode(w->Tree.Nodes().front());
+    mwtest::SettleFor(200);
     w = mwtest::ClickLastMainGeometry();
     mwtest::SettleFor(200);
     EXPECT_EQ(CellCornersOutside(*form), 0);

@@ -95,6 +95,9 @@
 #include "installed_scene.h"
 #include "test_data.h"
 #include "installed_molecule.h"
+#include "modal_answers.h"
+#include "real_display.h"
+#include "foundation/ui/window_placement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -106,6 +109,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTextStream>
@@ -116,6 +121,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <map>
+#include <sstream>
 #include <typeinfo>
 
 namespace {
@@ -442,4 +449,82 @@ TEST_F(DialogTexts, CatalogueHoldsEveryDialogClass) {
         }
     }
     EXPECT_GT(found, 50);
+}
+
+namespace {
+
+// Where a dialog of that frame size opens over the opener's frame: centred on it, moved inside
+// the screen's available area.
+QRect CentredInside(const QRect& opener, QSize frame, const QRect& area) {
+    QRect r(QPoint(0, 0), frame);
+    r.moveCenter(opener.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
+    return r;
+}
+
+// Whether the dialog opened centred on the opener, inside the screen; what is wrong, else.
+std::string PlacementFault(QWidget& dialog, const QWidget& opener) {
+    const QRect area = dialog.screen()->availableGeometry();
+    const QRect got = dialog.frameGeometry();
+    const QRect want = CentredInside(opener.frameGeometry(), got.size(), area);
+    // Before it is shown a dialog is given a title bar the window manager may not draw.
+    const int slack = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight) / 2 + 2;
+    std::ostringstream fault;
+    if (!area.contains(got)) fault << "outside the screen; ";
+    if (std::abs(got.center().x() - want.center().x()) > slack || std::abs(got.center().y() - want.center().y()) > slack)
+        fault << "at (" << got.x() << ", " << got.y() << ") " << got.width() << "x" << got.height() << ", not at ("
+              << want.x() << ", " << want.y() << ") centred on the opener at (" << opener.frameGeometry().x() << ", "
+              << opener.frameGeometry().y() << ") " << opener.width() << "x" << opener.height();
+    return fault.str();
+}
+
+} // namespace
+
+// "Save .sdf file", the Tinker atom types and the atom picker, opened from a main window away
+// from the screen's centre, open centred on it (they opened near the screen's corner).
+TEST_F(DialogTexts, TheSaveDialogsAndTheAtomPickerOpenCentredOnTheMainWindow) {
+    QV_REQUIRE_REAL_DISPLAY();
+    const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
+    const QRect area = form->screen()->availableGeometry();
+    form->setGeometry(area.left() + 120, area.top() + 90, area.width() / 2, area.height() / 2);
+    ASSERT_TRUE(mwtest::MakeActive(form.get()));
+    CurrentMolecule().AddAtom(TVect{0, 0, 0}, 6);
+    std::map<std::string, std::string> faults;
+    qvtest::TModalAnswerer answers({[&](QWidget& d) {
+        const std::string title = d.windowTitle().toStdString();
+        if (title != "Save SDF file" && title != "Tinker atom types") return false;
+        faults[title] = PlacementFault(d, *form);
+        static_cast<QDialog&>(d).reject();
+        return true;
+    }});
+    for (const char* save : {"Savesdffile1", "SaveTinkerfiletnk1"}) {
+        ASSERT_TRUE(mwtest::MakeActive(form.get()));
+        form->Action(save)->trigger();
+    }
+    EXPECT_EQ(faults.size(), 2u);
+    for (const auto& [title, fault] : faults) EXPECT_EQ(fault, "") << title;
+    ASSERT_TRUE(mwtest::MakeActive(form.get()));
+    form->Action("addatomaction")->trigger();
+    mwtest::SettleFor(50);
+    ASSERT_TRUE(selectatomform().isVisible());
+    EXPECT_EQ(PlacementFault(selectatomform(), *form), "") << "Atom selection";
+    selectatomform().close();
+}
+
+// Every dialog of the program opens centred on the window that opened it, inside the screen.
+TEST_F(DialogTexts, EveryDialogOpensCentredOnTheWindowThatOpenedIt) {
+    QV_REQUIRE_REAL_DISPLAY();
+    const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
+    const QRect area = form->screen()->availableGeometry();
+    form->setGeometry(area.left() + 60, area.top() + 70, area.width() * 3 / 5, area.height() * 3 / 5);
+    for (const TDialogEntry& e : DialogCatalogue()) {
+        QDialog* d = e.get();
+        d->hide();
+        ASSERT_TRUE(mwtest::MakeActive(form.get())) << e.name;
+        d->show();
+        mwtest::SettleFor(20);
+        EXPECT_EQ(PlacementFault(*d, *form), "") << e.name << " (" << d->windowTitle().toStdString() << ")";
+        d->hide();
+    }
 }

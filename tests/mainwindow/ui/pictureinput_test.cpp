@@ -13,6 +13,7 @@
 #include "mainwindow/ui/picture_widget.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "molecule/ui/select_atom_form.h"
+#include "foundation/ui/light_button.h"
 #include "molecule/chem_data.h"
 #include "molecule/current_molecule.h"
 #include "platform/clipboard.h"
@@ -22,12 +23,14 @@
 #include "render/camera_lighting.h"
 #include "results/result_data.h"
 #include "installed_molecule.h"
+#include "real_display.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -482,6 +485,36 @@ TEST_F(PictureInputTest, TheOpenAtomPickerAndAPendingPasteTakeThePicturesClicks)
     clock.Advance(1000);
     Click(empty);
     EXPECT_EQ(CurrentMolecule().AtomsCount, pasted + 1);
+}
+
+// With real focus, right after an element was clicked in the atom picker, Ctrl+Z and Ctrl+Y undo
+// and redo there as in the main window, and the main window has them again once it is active.
+TEST_F(PictureInputTest, UndoAndRedoKeysActInTheAtomPicker) {
+    QV_REQUIRE_REAL_DISPLAY();
+    ASSERT_TRUE(mwtest::MakeActive(form.get()));
+    form->Action("addatomaction")->trigger();
+    QApplication::processEvents();
+    Tselectatomform& picker = selectatomform();
+    ASSERT_TRUE(picker.isVisible());
+    clock.Advance(1000);
+    Click(QPoint(5, 5));
+    QApplication::processEvents();
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 4);
+    QTest::mouseClick(picker.ElementButton(atN), Qt::LeftButton);
+    ASSERT_TRUE(mwtest::MakeActive(&picker));
+    ASSERT_EQ(picker.FSelectedAtom, atN);
+    auto key = [](QWidget* window, Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, k, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    key(&picker, Qt::Key_Z);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3) << "Ctrl+Z in the picker";
+    key(&picker, Qt::Key_Y);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 4) << "Ctrl+Y in the picker";
+    ASSERT_TRUE(mwtest::MakeActive(form.get()));
+    key(form.get(), Qt::Key_Z);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3) << "Ctrl+Z in the main window";
+    picker.close();
 }
 
 // An atom added on empty space lands under the click, in perspective and in isometry and after

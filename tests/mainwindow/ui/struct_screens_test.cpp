@@ -25,6 +25,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QThread>
 
@@ -50,6 +55,31 @@ TEST(StructScreens, BasicHelpAtStartWithoutAFile) {
     shipped.SetShippedDefaults();
     EXPECT_TRUE(shipped.FShowBasInterfaceHelp) << "a new user sees the help";
     Options.FShowBasInterfaceHelp = option;
+}
+
+// The help shown at the first start wraps its text to the window (its lines ran past the right
+// edge): no horizontal scrolling, every word there, and a key's wrapped description goes on under
+// its description's column.
+TEST(StructScreens, BasicHelpTextWrapsToTheWindow) {
+    TBasInterfaceHelpForm& h = BasInterfaceHelpForm();
+    h.show();
+    QApplication::processEvents();
+    QTextEdit* memo = h.Memo1;
+    EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(memo->document()->size().width(), memo->viewport()->width() + 1);
+    const QString text = memo->toPlainText().simplified();
+    for (const std::string& line : TBasInterfaceHelpForm::HelpLines())
+        EXPECT_TRUE(text.contains(QString::fromStdString(line).simplified())) << line;
+    const qreal column = QFontMetricsF(memo->font()).horizontalAdvance(QString(TBasInterfaceHelpForm::KeyColumn, 'x'));
+    int wrapped = 0;
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* l = b.layout();
+        if (!b.text().startsWith("Space ")) continue;
+        for (int i = 1; i < l->lineCount(); ++i, ++wrapped)
+            EXPECT_NEAR(l->lineAt(i).x() - l->lineAt(0).x(), column, 1.0) << "line " << i << " of the Space row";
+    }
+    EXPECT_GT(wrapped, 0) << "the Space row is wider than the window";
+    h.hide();
 }
 
 TEST(StructScreens, BasicHelpOption) {
