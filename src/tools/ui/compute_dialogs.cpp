@@ -108,6 +108,10 @@ TChooseChargeSpinForm::TChooseChargeSpinForm(QWidget* parent) : QDialog(parent) 
                                           qv::MessageKind::Error);
             return;
         }
+        if (const std::string error = FError ? FError(c, m) : std::string(); !error.empty()) {
+            qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
+            return;
+        }
         accept();
     });
     AlignForm(this);
@@ -121,7 +125,8 @@ void TChooseChargeSpinForm::PlusMinusClick(QLineEdit* edit, int tag) {
     edit->setText(QString::number(v));
 }
 
-bool TChooseChargeSpinForm::GetChargeMult(int& charge, int& multipl) {
+bool TChooseChargeSpinForm::GetChargeMult(int& charge, int& multipl, const TChargeMultError& error) {
+    FError = error;
     ChargeEdit->setText(QString::number(charge));
     MultEdit->setText(QString::number(multipl));
     if (exec() != QDialog::Accepted) return false;
