@@ -108,10 +108,6 @@ TChooseChargeSpinForm::TChooseChargeSpinForm(QWidget* parent) : QDialog(parent) 
                                           qv::MessageKind::Error);
             return;
         }
-        if (const std::string error = FError ? FError(c, m) : std::string(); !error.empty()) {
-            qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
-            return;
-        }
         accept();
     });
     AlignForm(this);
@@ -126,13 +122,20 @@ void TChooseChargeSpinForm::PlusMinusClick(QLineEdit* edit, int tag) {
 }
 
 bool TChooseChargeSpinForm::GetChargeMult(int& charge, int& multipl, const TChargeMultError& error) {
-    FError = error;
     ChargeEdit->setText(QString::number(charge));
     MultEdit->setText(QString::number(multipl));
-    if (exec() != QDialog::Accepted) return false;
-    charge = StrToInt(CuttenString(StdStr(ChargeEdit->text())));
-    multipl = StrToInt(CuttenString(StdStr(MultEdit->text())));
-    return true;
+    while (exec() == QDialog::Accepted) {
+        const int c = StrToInt(CuttenString(StdStr(ChargeEdit->text())));
+        const int m = StrToInt(CuttenString(StdStr(MultEdit->text())));
+        if (const std::string refused = error ? error(c, m) : std::string(); !refused.empty()) {
+            qv::GetNotifier().ShowMessage(refused, qv::MessageKind::Error);
+            continue;
+        }
+        charge = c;
+        multipl = m;
+        return true;
+    }
+    return false;
 }
 
 TChooseScanParamsForm::TChooseScanParamsForm(QWidget* parent) : QDialog(parent) {

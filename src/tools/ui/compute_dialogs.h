@@ -33,7 +33,7 @@ class TChooseChargeSpinForm : public QDialog {
 public:
     explicit TChooseChargeSpinForm(QWidget* parent = nullptr);
     // "Ok": the two numbers read back and true; otherwise false and they keep their values. A pair
-    // for which `error` gives a text is not taken: the text is shown and the dialog stays open.
+    // for which `error` gives a text is not taken: the text is shown and the dialog opens again.
     using TChargeMultError = std::function<std::string(int charge, int multipl)>;
     bool GetChargeMult(int& charge, int& multipl, const TChargeMultError& error = {});
     // The "+" and "-" buttons: adds tag to the edit's number (multiplicity at least 1).
@@ -47,9 +47,6 @@ public:
     QPushButton* MultMinus;
     QPushButton* OkButton;
     QPushButton* CancelButton;
-
-private:
-    TChargeMultError FError; // of the call that shows the dialog
 };
 
 class TChooseScanParamsForm : public QDialog {

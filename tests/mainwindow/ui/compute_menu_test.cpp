@@ -462,11 +462,15 @@ TEST_F(ComputeMenu, TheChargeAndMultiplicitySetAreTheOnesTheInputTextsWrite) {
         EXPECT_EQ(d.ChargeEdit->text(), "0");
         EXPECT_EQ(d.MultEdit->text(), "2");
         d.ChargePlus->click();
-        d.OkButton->click(); // 10 electrons are no doublet
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(n.messages.empty() ? std::string() : n.messages.back().text,
-                  "The combination of 10 electrons and multiplicity 2 is impossible");
-        d.MultMinus->click();
+        // 10 electrons are no doublet: the dialog opens again with the pair typed.
+        QTimer::singleShot(0, [&n, &d] {
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.ChargeEdit->text(), "1");
+            EXPECT_EQ(n.messages.empty() ? std::string() : n.messages.back().text,
+                      "The combination of 10 electrons and multiplicity 2 is impossible");
+            d.MultMinus->click();
+            d.OkButton->click();
+        });
         d.OkButton->click();
     });
     Trigger("Setchargeandspin1");
