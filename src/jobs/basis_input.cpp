@@ -343,7 +343,8 @@ std::vector<std::string> TSelBasisModel::GetGaussText() const {
     const bool pseudo = AnyAtomHasEcp();
     std::vector<std::string> res{pseudo ? "#P PBEPBE/GEN OPT FREQ PSEUDO=READ" : "#P PBEPBE/GEN OPT FREQ",
                                  "POP(REGULAR) GFINPUT", "", FCurMolName, "",
-                                 std::to_string(FMol.chargemult.Charge) + ", " + std::to_string(FMol.chargemult.Multiplicity)};
+                                 std::to_string(FMol.chargemult.Charge) + ", " +
+                                     std::to_string(FMol.chargemult.Multiplicity)};
     const size_t n = FMol.types.size();
     for (size_t a = 0; a < n; ++a) {
         const TVect& p = FMol.pos[a];

@@ -121,7 +121,8 @@ std::vector<std::tuple<int, int, int>> BondKeys(const std::vector<TBondInfo>& bo
 bool ApplyReadBonds(TMolecule& mol, const TMolTextArrays& r) {
     const std::vector<TBondInfo> read = BondsBetween(r, mol.AtomsCount);
     std::vector<TBondInfo> now;
-    for (int b = 0; b < mol.BondsCount; ++b) now.push_back({mol.bonds[b]->Atom1, mol.bonds[b]->Atom2, mol.bonds[b]->Typ});
+    for (int b = 0; b < mol.BondsCount; ++b)
+        now.push_back({mol.bonds[b]->Atom1, mol.bonds[b]->Atom2, mol.bonds[b]->Typ});
     if (BondKeys(read) == BondKeys(now)) return false;
     mol.ClearBonds();
     mol.AddBondsOnce(read);
@@ -130,7 +131,8 @@ bool ApplyReadBonds(TMolecule& mol, const TMolTextArrays& r) {
 
 } // namespace coordfmt
 
-TCoordText CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitches& sw, const TChargeMultRec& chargemult) {
+TCoordText CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitches& sw,
+                             const TChargeMultRec& chargemult) {
     using namespace coordfmt;
     TCoordText text;
     std::vector<std::string>& l = text.Lines;

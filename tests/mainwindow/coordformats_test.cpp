@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -31,7 +33,8 @@ TMoleculeState StateOf(const TMolecule& mol) {
         s.pos.emplace_back(p.x, p.y, p.z);
         s.hidden.push_back(mol.atoms[i]->FHide);
     }
-    for (int b = 0; b < mol.BondsCount; ++b) s.bonds.emplace_back(mol.bonds[b]->Atom1, mol.bonds[b]->Atom2, mol.bonds[b]->Typ);
+    for (int b = 0; b < mol.BondsCount; ++b)
+        s.bonds.emplace_back(mol.bonds[b]->Atom1, mol.bonds[b]->Atom2, mol.bonds[b]->Typ);
     s.undosteps = mol.CurMolState.MolLog.FCoordsCount;
     return s;
 }
@@ -45,7 +48,7 @@ double Radius(const TMolecule& mol, int atom) {
 std::string Benzene() {
     std::string text;
     for (int k = 0; k < 6; ++k) {
-        const double a = k * M_PI / 3;
+        const double a = k * std::numbers::pi / 3;
         text += "C " + std::to_string(1.382359 * std::cos(a)) + " " + std::to_string(1.382359 * std::sin(a)) + " 0\n";
         text += "H " + std::to_string(2.462359 * std::cos(a)) + " " + std::to_string(2.462359 * std::sin(a)) + " 0\n";
     }
@@ -221,13 +224,15 @@ void ExpectEveryFormatLeavesTheMoleculeAsItWas(TMolecule& mol) {
         for (const TCoordViewSwitches sw : {TCoordViewSwitches{}, TCoordViewSwitches{true, false, false},
                                             TCoordViewSwitches{false, true, true}, TCoordViewSwitches{true, true, true}}) {
             if (format != 0 && (sw.showseq || sw.showbonds)) continue; // they change the Standard text only
-            SCOPED_TRACE(testing::Message() << "format " << format << (sw.inbohr ? " bohr" : "") << (sw.showbonds ? " with bonds" : ""));
+            SCOPED_TRACE(testing::Message() << "format " << format << (sw.inbohr ? " bohr" : "")
+                                            << (sw.showbonds ? " with numbers and bonds" : ""));
             const TCoordText text = CoordTextInFormat(mol, format, sw, {0, 1});
-            const TCoordReadBack left = CoordFormatCanConvertBack(format) ? TCoordReadBack::Unchanged : TCoordReadBack::NotConvertible;
+            const TCoordReadBack left =
+                CoordFormatCanConvertBack(format) ? TCoordReadBack::Unchanged : TCoordReadBack::NotConvertible;
             ASSERT_EQ(UpdateCoordMol(mol, text, text.Lines), left);
             // Numbered lines of dummy atoms alone read the numbers as elements, as the lines of a
             // file with a column of freeze codes are read.
-            if (sw.showseq && std::none_of(before.types.begin(), before.types.end(), [](int t) { return t > 0; })) continue;
+            if (sw.showseq && std::ranges::none_of(before.types, [](int t) { return t > 0; })) continue;
             auto added = text.Lines;
             added.emplace_back();
             ASSERT_EQ(UpdateCoordMol(mol, text, added), left);

@@ -130,8 +130,12 @@ TSelBasisForm::TSelBasisForm(QWidget* parent) : QDialog(parent) {
     AlignResizeForm(this, 0.9, 680);
 }
 
-void TSelBasisForm::ShowGamessData(TMolecule& mol, const TChargeMultRec& chargemult) { ShowData(mol, btGamess, chargemult); }
-void TSelBasisForm::ShowGaussData(TMolecule& mol, const TChargeMultRec& chargemult) { ShowData(mol, btGauss, chargemult); }
+void TSelBasisForm::ShowGamessData(TMolecule& mol, const TChargeMultRec& chargemult) {
+    ShowData(mol, btGamess, chargemult);
+}
+void TSelBasisForm::ShowGaussData(TMolecule& mol, const TChargeMultRec& chargemult) {
+    ShowData(mol, btGauss, chargemult);
+}
 
 void TSelBasisForm::ShowData(TMolecule& mol, TBasisesType kind, const TChargeMultRec& chargemult) {
     FMol = &mol;

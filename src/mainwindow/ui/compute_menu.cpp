@@ -238,7 +238,8 @@ void Performintrinsicxtboptimization1Click(TMainForm* form) {
     if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy()) return;
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
-    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*moldata, cm.Charge, cm.Multiplicity, OptCrit());
+    const std::unique_ptr<TMMGeomsTrajectory> traj =
+        Comp().DoOPtComputation(*moldata, cm.Charge, cm.Multiplicity, OptCrit());
     if (!traj || traj->FCount() == 0) return;
     TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, cm.Charge, cm.Multiplicity);
     job->fname = "xtb optimization";
@@ -254,7 +255,8 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     THintsOff hints;
     const std::string structurefile = form->Core.StructureFile();
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
-    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*moldata, cm.Charge, cm.Multiplicity, OptCrit());
+    const std::unique_ptr<TMMGeomsTrajectory> traj =
+        Comp().DoOPtComputation(*moldata, cm.Charge, cm.Multiplicity, OptCrit());
     if (!traj || traj->FCount() == 0) return;
     const TMMGeom& last = traj->Item(traj->FCount() - 1);
     const bool hase = last.FHasEnergy;
@@ -341,7 +343,8 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     TProgComputator& comp = Comp();
-    std::unique_ptr<TMolMechProcessor> proc = GetCurMolDataAsMMProcessor(form->Core.Doc.Molecule, cm.Charge, cm.Multiplicity, OptCrit());
+    std::unique_ptr<TMolMechProcessor> proc =
+        GetCurMolDataAsMMProcessor(form->Core.Doc.Molecule, cm.Charge, cm.Multiplicity, OptCrit());
     form->Core.SetPossibleModes(true, true, false, true);
     form->Core.ClearTempSourceList();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*proc, "Quorvanta/xtb optimization", false, true);
