@@ -11,6 +11,7 @@
 #include "molecule/point_group.h"
 #include "molecule/atom_bond_objects.h"
 #include "molecule/chem_data.h"
+#include "molecule/gross_formula.h"
 
 namespace {
 
@@ -96,13 +97,15 @@ std::string BriefStandBasName(const std::string& line) {
 
 // ---- The molecule
 
-TBasisInputMolecule BasisInputMoleculeOf(TMolecule& mol) {
+TBasisInputMolecule BasisInputMoleculeOf(TMolecule& mol, const TChargeMultRec& chargemult) {
     TBasisInputMolecule m;
     for (int i = 0; i < mol.AtomsCount; ++i) {
         m.types.push_back(mol.atoms[static_cast<size_t>(i)]->typ);
         m.pos.push_back(mol.atoms[static_cast<size_t>(i)]->pos);
     }
     m.name = mol.GetCurMolName();
+    m.hillname = GetHillFormula(mol.GetCurBruttoAsAtomsArr());
+    m.chargemult = chargemult;
     m.pointgroup = mol.GetCurPointGroupLastSet(m.unique);
     return m;
 }
@@ -115,7 +118,7 @@ void TSelBasisModel::Open(TBasisesType kind, TBasisSourceList* library, const TB
     StandBasises.clear();
     AltGaussians.Clear();
     FMol = mol;
-    FCurMolName = mol.name;
+    FCurMolName = mol.hillname;
     PrepareAtomTypesList();
 }
 
@@ -339,7 +342,9 @@ std::vector<std::string> TSelBasisModel::GetGamessText() const {
 std::vector<std::string> TSelBasisModel::GetGaussText() const {
     const bool pseudo = AnyAtomHasEcp();
     std::vector<std::string> res{pseudo ? "#P PBEPBE/GEN OPT FREQ PSEUDO=READ" : "#P PBEPBE/GEN OPT FREQ",
-                                 "POP(REGULAR) GFINPUT", "", FCurMolName, "", "0, 1"};
+                                 "POP(REGULAR) GFINPUT", "", FCurMolName, "",
+                                 std::to_string(FMol.chargemult.Charge) + ", " +
+                                     std::to_string(FMol.chargemult.Multiplicity)};
     const size_t n = FMol.types.size();
     for (size_t a = 0; a < n; ++a) {
         const TVect& p = FMol.pos[a];

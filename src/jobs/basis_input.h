@@ -8,6 +8,7 @@
 
 #include "foundation/geometry.h"
 #include "jobs/basis_library.h"
+#include "results/job_data.h"
 
 class TMolecule;
 
@@ -47,11 +48,13 @@ struct TBasisInputMolecule {
     std::vector<int> types;
     std::vector<TVect> pos; // angstrom
     std::string name;       // the gross formula
+    std::string hillname;   // the gross formula in Hill order
+    TChargeMultRec chargemult;
     std::string pointgroup; // the group last imposed, when the molecule still has it
     std::vector<int> unique; // its symmetry-unique atoms (all atoms without a group)
 };
-// A molecule as the window reads it.
-TBasisInputMolecule BasisInputMoleculeOf(TMolecule& mol);
+// A molecule as the window reads it, with the charge and multiplicity it has.
+TBasisInputMolecule BasisInputMoleculeOf(TMolecule& mol, const TChargeMultRec& chargemult = {});
 
 // An entry of the available list.
 enum TBasisEntryKind { bekStand, bekLibrary, bekAdded };
@@ -77,7 +80,7 @@ public:
     TBasisInputMolecule FMol;
     std::vector<TBasisRow> FAtomTypes;
     std::vector<int> FAtomTypeNum; // each atom's row, -1 for none
-    // The molecule name the Gaussian title takes when the text is built (the current one).
+    // The Gaussian title when the text is built: the current molecule's formula in Hill order.
     std::string FCurMolName;
 
     // A fresh opening: forgets built-in names and added functions, reads the molecule and

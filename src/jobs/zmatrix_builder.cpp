@@ -58,7 +58,7 @@ TZmatBuilder::TZmatBuilder() = default;
 
 // ---- Start
 
-void TZmatBuilder::Start(TMolecule& mol, int format) {
+void TZmatBuilder::Start(TMolecule& mol, int format, const TChargeMultRec& chargemult) {
     FMol = &mol;
     FChanges = {};
     CheckAddDummyAtoms();
@@ -71,6 +71,8 @@ void TZmatBuilder::Start(TMolecule& mol, int format) {
     FZmat.SetLiveMolecule(&mol);
     FZmat.Clear();
     FZmat.FFormat = static_cast<TZmatFormat>(FFormat);
+    FZmat.FCharge = chargemult.Charge;
+    FZmat.FMultiplicity = chargemult.Multiplicity;
     FAllowAtomClick = true;
     FAutoCompleteMode = false;
     FAutoCompleteStopped = false;

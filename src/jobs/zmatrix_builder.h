@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "molecule/zmatrix.h"
+#include "results/job_data.h"
 
 class TMolecule;
 
@@ -47,8 +48,9 @@ public:
     std::vector<std::string> AssignItems;
     int AssignIndex = -1;
 
-    // A build on mol starts: the dummy-atom check, then an empty Z-matrix of the format.
-    void Start(TMolecule& mol, int format);
+    // A build on mol starts: the dummy-atom check, then an empty Z-matrix of the format for the
+    // molecule's charge and multiplicity.
+    void Start(TMolecule& mol, int format, const TChargeMultRec& chargemult = {});
     // The molecule of the build (after Start).
     TMolecule& Molecule() const { return *FMol; }
     // Dummy atoms beside atoms whose two bonds make more than 179.5 degrees (asked once);

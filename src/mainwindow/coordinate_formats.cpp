@@ -7,12 +7,12 @@
 #include "molecule/atom_lines.h"
 #include "molecule/mol_data.h"
 #include "readers/molecule_text.h"
-#include "results/result_data.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 namespace coordfmt {
 
@@ -44,26 +44,98 @@ std::string Lower(std::string s) {
     return s;
 }
 
+
+// The atoms the formats read back list: those visible, or not drawn.
+std::vector<int> ListedAtoms(const TMolecule& mol) {
+    std::vector<int> listed;
+    for (int i = 0; i < mol.AtomsCount; ++i)
+        if (mol.AtomIsVisible_OrNotDrawn(i)) listed.push_back(i);
+    return listed;
+}
+
+// The molecule's atoms with the text's atoms in the places of those it lists: the atoms it
+// does not list stay where they are, text atoms beyond the listed ones come last.
+struct TMergedAtoms {
+    std::vector<int> types;
+    std::vector<TVect> pos;
+    std::vector<int> textplace;  // where each atom of the text went
+    std::vector<int> kepthidden; // the places of kept atoms the user hid
+};
+
+TMergedAtoms MergeTextAtoms(const TMolecule& mol, const std::optional<std::vector<int>>& listed,
+                           const TMolTextArrays& r) {
+    TMergedAtoms m;
+    size_t next = 0;
+    const auto take = [&](int type, const TVect& p) {
+        m.types.push_back(type < 0 || type > 105 ? 0 : type);
+        m.pos.push_back(p);
+    };
+    const auto taketext = [&] {
+        m.textplace.push_back(static_cast<int>(m.types.size()));
+        take(r.atoms[next], r.coords[next]);
+        ++next;
+    };
+    if (listed) {
+        std::vector<bool> islisted(static_cast<size_t>(mol.AtomsCount), false);
+        for (int i : *listed)
+            if (i >= 0 && i < mol.AtomsCount) islisted[static_cast<size_t>(i)] = true;
+        for (int i = 0; i < mol.AtomsCount; ++i) {
+            if (islisted[static_cast<size_t>(i)]) {
+                if (next < r.atoms.size()) taketext();
+                continue;
+            }
+            if (mol.atoms[i]->FHide) m.kepthidden.push_back(static_cast<int>(m.types.size()));
+            take(mol.atoms[i]->typ, mol.atoms[i]->pos);
+        }
+    }
+    while (next < r.atoms.size()) taketext();
+    return m;
+}
+
+// Captions read for the text's atoms; true when one differs from the atom's.
+bool ApplyReadCaptions(TMolecule& mol, const TMergedAtoms& m, const TMolTextArrays& r) {
+    bool changed = false;
+    for (size_t j = 0; j < r.captions.size() && j < m.textplace.size(); ++j) {
+        const int i = m.textplace[j];
+        if (i >= mol.AtomsCount || mol.atoms[i]->caption.ftext == r.captions[j]) continue;
+        mol.atoms[i]->caption.ftext = r.captions[j];
+        changed = true;
+    }
+    return changed;
+}
+
+// The bonds as the molecule keeps them (the first of each pair of atoms), in a comparable order.
+std::vector<std::tuple<int, int, int>> BondKeys(const std::vector<TBondInfo>& bonds) {
+    const std::vector<bool> first = FirstBondOfEachPair(bonds);
+    std::vector<std::tuple<int, int, int>> keys;
+    for (size_t k = 0; k < bonds.size(); ++k)
+        if (first[k]) {
+            const TBondInfo& b = bonds[k];
+            keys.emplace_back(std::min(b.atom1, b.atom2), std::max(b.atom1, b.atom2), static_cast<int>(b.bondtype));
+        }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The bonds read in place of the molecule's; true when they differ from them.
+bool ApplyReadBonds(TMolecule& mol, const TMolTextArrays& r) {
+    const std::vector<TBondInfo> read = BondsBetween(r, mol.AtomsCount);
+    std::vector<TBondInfo> now;
+    for (int b = 0; b < mol.BondsCount; ++b)
+        now.push_back({mol.bonds[b]->Atom1, mol.bonds[b]->Atom2, mol.bonds[b]->Typ});
+    if (BondKeys(read) == BondKeys(now)) return false;
+    mol.ClearBonds();
+    mol.AddBondsOnce(read);
+    return true;
+}
+
 } // namespace coordfmt
 
-std::optional<TChargeMultRec> JobChargeMult(const TResultData& results, int jobnum) {
-    if (jobnum < 0 || jobnum >= results.fjobscount) return std::nullopt;
-    return results.Job(jobnum)->FChargeMult;
-}
-
-TChargeMultRec ChargeMultForInput(const TMolecule& mol, const std::optional<TChargeMultRec>& jobstate) {
-    const std::unique_ptr<TMolData> data = mol.GetCurMolData();
-    TChargeMultRec r = jobstate.value_or(TChargeMultRec{});
-    // An edited structure may no longer have the job's electron count.
-    if (!data->CheckElMultCombinationPossible(r.Charge, r.Multiplicity, false))
-        r.Multiplicity = data->CheckElMultCombinationPossible(r.Charge, 1, false) ? 1 : 2;
-    return r;
-}
-
-std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitches& sw,
-                                           const std::optional<TChargeMultRec>& jobstate) {
+TCoordText CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitches& sw,
+                             const TChargeMultRec& chargemult) {
     using namespace coordfmt;
-    std::vector<std::string> l;
+    TCoordText text;
+    std::vector<std::string>& l = text.Lines;
     std::vector<int> unique;
     std::string group;
     if (format == 2 || format == 3 || format == 5 || format == 4) group = mol.GetCurPointGroupLastSet(unique);
@@ -72,10 +144,13 @@ std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCo
         for (int i = 0; i < mol.AtomsCount; ++i) unique.push_back(i);
     }
     switch (format) {
-    case 0: SimpleMoleculeToStrings(mol, l, sw.inbohr, sw.showseq, sw.showbonds); break;
+    case 0:
+        SimpleMoleculeToStrings(mol, l, sw.inbohr, sw.showseq, sw.showbonds);
+        text.InBohr = sw.inbohr;
+        break;
     case 1:
-        for (int i = 0; i < mol.AtomsCount; ++i)
-            if (mol.AtomIsVisible_OrNotDrawn(i)) l.push_back(SymbolLine(mol, i, 12, 20, 40, 60));
+        // Always in angstrom, whatever the unit chosen.
+        for (int i : ListedAtoms(mol)) l.push_back(SymbolLine(mol, i, 12, 20, 40, 60));
         break;
     case 2:
     case 3:
@@ -122,7 +197,9 @@ std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCo
     case 8: {
         std::map<int, std::vector<int>, std::greater<int>> byel;
         for (int i = 0; i < mol.AtomsCount; ++i) byel[mol.atoms[i]->typ].push_back(i);
-        l.push_back("Atomtypes=" + std::to_string(byel.size()));
+        // The coordinates are in angstrom; a charged molecule says its charge.
+        l.push_back("Atomtypes=" + std::to_string(byel.size()) + " Angstrom" +
+                    (chargemult.Charge != 0 ? " Charge=" + std::to_string(chargemult.Charge) : std::string()));
         for (auto& [el, list] : byel) {
             l.push_back("Charge=" + Fixed(el, 1) + " Atoms=" + std::to_string(list.size()));
             for (int i : list) l.push_back(PointLine(AtomTypeName(el), mol.atoms[i]->pos, 9, 11, 28, 45));
@@ -130,34 +207,32 @@ std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCo
         break;
     }
     case 9: {
-        const TChargeMultRec cm = ChargeMultForInput(mol, jobstate);
-        l.push_back("* xyz " + std::to_string(cm.Charge) + " " + std::to_string(cm.Multiplicity));
+        l.push_back("* xyz " + std::to_string(chargemult.Charge) + " " + std::to_string(chargemult.Multiplicity));
         for (int i = 0; i < mol.AtomsCount; ++i) l.push_back(SymbolLine(mol, i, 9, 20, 37, 54));
         l.push_back("*");
         break;
     }
     default: break;
     }
-    return l;
+    text.CanConvert = CoordFormatCanConvertBack(format);
+    if (text.CanConvert) text.Listed = ListedAtoms(mol);
+    return text;
 }
 
-TCoordReadBack UpdateCoordMol(TMolecule& mol, const std::vector<std::string>& lines, bool canconvert, bool inbohr) {
-    if (!canconvert) return TCoordReadBack::NotConvertible;
+TCoordText PastedCoordText(bool inbohr) { return {.CanConvert = true, .InBohr = inbohr}; }
+
+TCoordReadBack UpdateCoordMol(TMolecule& mol, const TCoordText& written, const std::vector<std::string>& lines) {
+    using namespace coordfmt;
+    if (!written.CanConvert) return TCoordReadBack::NotConvertible;
+    if (lines == written.Lines) return TCoordReadBack::Unchanged;
     TMolTextArrays r;
-    bool ok = stringstomolarray(lines, inbohr, true, true, r);
-    for (auto& a : r.atoms)
-        if (a < 0 || a > 105) a = 0;
-    bool changed = ArrayToMolecule(mol, r.atoms, r.coords, 6e-7);
-    if (r.hascaptions) {
-        for (int i = 0; i < mol.AtomsCount && i < static_cast<int>(r.captions.size()); ++i)
-            mol.atoms[i]->caption.ftext = r.captions[static_cast<size_t>(i)];
-        changed = true;
-    }
-    if (r.hasbonds) {
-        mol.ClearBonds();
-        mol.AddBondsOnce(BondsBetween(r, mol.AtomsCount));
-        changed = true;
-    }
+    const bool ok = stringstomolarray(lines, written.InBohr, true, true, r);
+    const TMergedAtoms merged = MergeTextAtoms(mol, written.Listed, r);
+    bool changed = ArrayToMolecule(mol, merged.types, merged.pos, 6e-7);
+    if (changed)
+        for (int i : merged.kepthidden) mol.atoms[i]->FHide = true;
+    if (r.hascaptions && ApplyReadCaptions(mol, merged, r)) changed = true;
+    if (r.hasbonds && ApplyReadBonds(mol, r)) changed = true;
     if (!changed) return TCoordReadBack::Unchanged;
     if (!r.hasbonds) mol.CountBonds(true);
     mol.AtomsChanged(true, "Text to coord");

@@ -1,5 +1,5 @@
 #pragma once
-// The Coord view's texts of the molecule in the ten coordinate formats.
+// The Coord view's texts of the molecule in the ten coordinate formats, and reading them back.
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +7,6 @@
 #include "results/job_data.h"
 
 class TMolecule;
-class TResultData;
 
 struct TCoordViewSwitches {
     bool inbohr = false;      // "Bohrs" chosen
@@ -15,21 +14,30 @@ struct TCoordViewSwitches {
     bool showbonds = false;   // "Show bonding data"
 };
 
-// Lines of the molecule in format 0..9; jobstate is the charge and multiplicity of the job whose
-// structure is shown, where its file says them (the ORCA format writes them).
-std::vector<std::string> CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitches& sw,
-                                           const std::optional<TChargeMultRec>& jobstate = std::nullopt);
-// The job's charge and multiplicity, where it has them (none for a job number out of range).
-std::optional<TChargeMultRec> JobChargeMult(const TResultData& results, int jobnum);
-// The charge and multiplicity for an input of the molecule: the job's where they fit its electrons,
-// else the job's charge (or 0) with the lowest multiplicity the electron count allows.
-TChargeMultRec ChargeMultForInput(const TMolecule& mol, const std::optional<TChargeMultRec>& jobstate);
+// A text of the Coord view and what reading it back needs to know of how it was made.
+struct TCoordText {
+    std::vector<std::string> Lines;
+    bool CanConvert = false; // a format that is read back, or a pasted text
+    bool InBohr = false;     // the unit its coordinates are written in
+    // The atoms its atom lines stand for, in order (the formats read back list the visible atoms
+    // only); none: the text stands for the whole molecule.
+    std::optional<std::vector<int>> Listed;
+};
+
+// The text of the molecule in format 0..9; chargemult is the document's charge and
+// multiplicity (the ORCA and Dalton formats write them).
+TCoordText CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitches& sw,
+                             const TChargeMultRec& chargemult = {});
+// A text pasted into the view: read back whole, in the unit chosen.
+TCoordText PastedCoordText(bool inbohr);
 // Whether a format's text is read back on leaving the view.
 inline bool CoordFormatCanConvertBack(int format) { return format == 0 || format == 1; }
 
-// Reading the view's text back into the molecule.
+// Reading the view's text back into the molecule: lines as the user left the text written.
+// The text left as written changes nothing; an edited text is read in the unit it was written
+// in, its atoms take the places of the atoms it lists, and the atoms it does not list stay.
 enum class TCoordReadBack { NotConvertible, Unchanged, Converted, ConvertedWithProblems };
-TCoordReadBack UpdateCoordMol(TMolecule& mol, const std::vector<std::string>& lines, bool canconvert, bool inbohr);
+TCoordReadBack UpdateCoordMol(TMolecule& mol, const TCoordText& written, const std::vector<std::string>& lines);
 
 constexpr const char* CoordCantConvertText = "The coordinates can be converted into structure only in the first coords format.";
 constexpr const char* CoordConvertedText = "Text converted to molecular coordinates";

@@ -135,6 +135,7 @@ void TMainWindowCore::ClearAll() {
     FTempSourceFile.clear();
     FMemoSourceFile.clear();
     FComputed = {};
+    Doc.ChargeMult.reset();
     OrderDrawing(true);
     watchselected(*this); // the value bar names no atom that is gone
 }
@@ -176,6 +177,13 @@ bool TMainWindowCore::ResultsTreeShowsJob(int jobnum) const {
     return Hooks.Show && jobnum >= 0 && Doc.Results.SelectedJob == jobnum;
 }
 
+int TMainWindowCore::ShownJob() const {
+    const int tree = Doc.Results.SelectedJob;
+    return tree >= 0 && tree < Doc.Results.fjobscount ? tree : CurrentJob;
+}
+
+TChargeMultRec TMainWindowCore::ChargeMult() const { return DocumentChargeMult(Doc, ShownJob()); }
+
 bool TMainWindowCore::ReOpenLastOpenedFile(int tag, bool hastag) {
     int idx = LastOpened.ReopenIndex(tag, hastag);
     if (idx < 0) return false;
@@ -192,8 +200,12 @@ void TMainWindowCore::SetViewMode(int mode) {
     int old = FViewMode;
     FViewMode = mode;
     if (old == vmCoord) ReadBackCoordText();
-    Show(TViewModeNote{mode});
-    if ((mode == vmImage || mode == vmImageAbstract) && FNeedImageRepaint) OrderDrawing(true);
+    ShowViewModeAgain();
+}
+
+void TMainWindowCore::ShowViewModeAgain() {
+    Show(TViewModeNote{FViewMode});
+    if ((FViewMode == vmImage || FViewMode == vmImageAbstract) && FNeedImageRepaint) OrderDrawing(true);
 }
 
 void TMainWindowCore::ReadBackCoordText() {
@@ -202,7 +214,7 @@ void TMainWindowCore::ReadBackCoordText() {
     const TCoordTextQuestion& text = std::get<TCoordTextQuestion>(question);
     const TUserAction action(*this);
     Show(TStatusNote{});
-    switch (UpdateCoordMol(Doc.Molecule, text.Lines, text.CanConvert, text.InBohr)) {
+    switch (UpdateCoordMol(Doc.Molecule, text.Written, text.Lines)) {
     case TCoordReadBack::NotConvertible: Show(TStatusNote{CoordCantConvertText}); return;
     case TCoordReadBack::Unchanged: return;
     case TCoordReadBack::Converted: Show(TStatusNote{CoordConvertedText}); break;

@@ -4,6 +4,7 @@
 // command-line conversion. The window installs the hooks.
 #include "mainwindow/animation_frames.h"
 #include "mainwindow/command_windows.h"
+#include "mainwindow/coordinate_formats.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/open_roads.h"
 #include "mainwindow/recent_files.h"
@@ -63,8 +64,7 @@ struct TCompanionFilesQuestion {                 // the user confirms or edits t
 };
 struct TCoordTextQuestion {                      // the Coord view's text as the user left it
     std::vector<std::string> Lines;
-    bool CanConvert = false;                     // the text is in a format that converts back
-    bool InBohr = false;
+    TCoordText Written;                          // the text as the view wrote it (or took it pasted)
 };
 using TMainWindowQuestion =
     std::variant<TFormChkQuestion, TReadByPartsQuestion, TCompanionFilesQuestion, TCoordTextQuestion, TAngMultQuestion,
@@ -166,11 +166,18 @@ public:
     void ShowJob(int jobnum);
     // Whether the window's results tree selected the job (TResultData::SelectedJob).
     bool ResultsTreeShowsJob(int jobnum) const;
+    // The job whose structure is shown: the results tree's, else the one applied last (-1: none).
+    int ShownJob() const;
+    // The charge and multiplicity of the shown molecule (DocumentChargeMult).
+    TChargeMultRec ChargeMult() const;
 
     // View modes.
     void SetPossibleModes(bool image, bool abstract_, bool source, bool coord);
     // Leaving the Coord view reads its text back into the molecule.
     void SetViewMode(int mode);
+    // The view shown again for what is shown now, without leaving it: a text of the Coord view
+    // written for a molecule that is gone is not read back.
+    void ShowViewModeAgain();
 
     // Redraws; GenerateScene rebuilds the scene figures of the core's picture first. Within a user
     // action they are noted and done once at its end.

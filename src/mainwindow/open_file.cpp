@@ -413,7 +413,7 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     else SetPossibleModes(true, true, true, true);
     if (FSceneWanted) GenerateScene();
     OrderDrawing(true);
-    SetViewMode(FViewMode);
+    ShowViewModeAgain();
     if (addtorecent && (Doc.Molecule.AtomsCount > 0 || Doc.Results.HasStructure()) && !IsStreamFile(name))
         LastOpened.AddLastOpenedFile(name, Doc.Molecule.GetCurMolName());
     Show(TCaptionNote{});
@@ -480,7 +480,7 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     SetPossibleModes(true, true, true, true);
     GenerateScene();
     OrderDrawing(true);
-    SetViewMode(FViewMode);
+    ShowViewModeAgain();
     Show(TCaptionNote{});
     Show(TStatusNote{stopped ? "Opening of the files was stopped." : "For help, press F1"});
 }

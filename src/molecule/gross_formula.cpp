@@ -1,5 +1,6 @@
 #include "molecule/gross_formula.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -367,4 +368,21 @@ void StrToBruttoRanges(const std::string& str, std::vector<int>& minnums, std::v
 
 std::string GetBruttoName(const std::vector<int>& atoms, bool withx) {
     return TBruttoArrayCompact(atoms, withx).GetAsStr();
+}
+
+std::string GetHillFormula(const std::vector<int>& atoms) {
+    EnsureChemDataReady();
+    if (int(atoms.size()) != kElementsCount) return {};
+    const auto part = [&atoms](int e) {
+        return AtomTypeName(e) + (atoms[e] > 1 ? std::to_string(atoms[e]) : std::string());
+    };
+    const bool carbon = atoms[6] > 0;
+    std::vector<std::pair<std::string, int>> rest; // symbol, element
+    for (int e = 1; e < kElementsCount; ++e)
+        if (atoms[e] > 0 && !(carbon && (e == 6 || e == 1))) rest.emplace_back(AtomTypeName(e), e);
+    std::sort(rest.begin(), rest.end());
+    std::string s;
+    if (carbon) s = part(6) + (atoms[1] > 0 ? part(1) : std::string());
+    for (const auto& r : rest) s += part(r.second);
+    return s;
 }

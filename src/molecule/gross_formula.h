@@ -84,3 +84,6 @@ void StrToBruttoRanges(const std::string& str, std::vector<int>& minnums, std::v
 
 // The formula text of a 106-entry count list.
 std::string GetBruttoName(const std::vector<int>& atoms, bool withx);
+// The same in Hill order, as input files and chemists write it: carbon, hydrogen, then the other
+// elements alphabetically; without carbon every element alphabetically. Dummy atoms are left out.
+std::string GetHillFormula(const std::vector<int>& atoms);

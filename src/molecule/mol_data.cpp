@@ -204,14 +204,17 @@ std::string TMolData::GetBruttoName() const {
     return ::GetBruttoName(std::vector<int>(b.farr.begin(), b.farr.end()), false);
 }
 
+std::string TMolData::ElMultCombinationError(int charge, int mult) const {
+    const int n = GetFullNumberOfElectrons() - charge;
+    if (mult >= 1 && (n - mult + 1) % 2 == 0) return {};
+    return "The combination of " + std::to_string(n) + " electrons and multiplicity " + std::to_string(mult) +
+           " is impossible";
+}
+
 bool TMolData::CheckElMultCombinationPossible(int charge, int mult, bool showerrmess) const {
-    int n = GetFullNumberOfElectrons() - charge;
-    bool ok = ((n - mult + 1) % 2) == 0;
-    if (!ok && showerrmess)
-        qv::GetNotifier().ShowMessage("The combination of " + std::to_string(n) + " electrons and multiplicity " +
-                                          std::to_string(mult) + " is impossible",
-                                      qv::MessageKind::Error);
-    return ok;
+    const std::string error = ElMultCombinationError(charge, mult);
+    if (!error.empty() && showerrmess) qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);
+    return error.empty();
 }
 
 // ---- List

@@ -107,6 +107,8 @@ void TZmat::Assign(const TZmat& zmat) {
     FParamsCount = zmat.FParamsCount;
     FFormat = zmat.FFormat;
     FAutoClean = zmat.FAutoClean;
+    FCharge = zmat.FCharge;
+    FMultiplicity = zmat.FMultiplicity;
     FMolecule = zmat.FMolecule;
     FLiveMolecule = zmat.FLiveMolecule;
 }

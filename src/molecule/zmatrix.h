@@ -54,6 +54,9 @@ public:
     int FParamsCount = 0;
     TZmatFormat FFormat = zfGaussian;
     bool FAutoClean = false;
+    // The molecule's charge and multiplicity, as the Gaussian text gives them.
+    int FCharge = 0;
+    int FMultiplicity = 1;
 
     // Lays the Z-matrix over the record mol (not owned); nullptr lays it over none.
     void SetMolecule(const TMolData* mol) {

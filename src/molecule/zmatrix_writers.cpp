@@ -118,7 +118,8 @@ std::string ParaTail(std::string s, const std::string& mult, const std::string& 
 std::vector<std::string> TZmat::GetTextZmatGauss() const {
     using namespace zmatwriters_detail;
     TMolData mol = GetMolecule();
-    std::vector<std::string> out{"#P B3LYP/6-31G(D,P) OPT(Z-Matrix)", "", GetBrutto(), "", "0 1"};
+    std::vector<std::string> out{"#P B3LYP/6-31G(D,P) OPT(Z-Matrix)", "", GetBrutto(), "",
+                                 std::to_string(FCharge) + " " + std::to_string(FMultiplicity)};
     for (int i = 0; i < FItemsCount; ++i) {
         const TZmatItem& it = fItems[i];
         std::string s = Left(AtomTypeName(LineElement(*this, mol, i)), 3);

@@ -4,9 +4,25 @@
 #include "molecule/current_molecule.h"
 #include "results/result_data.h"
 
+#include <optional>
+
 struct TDocument {
     // The molecule the picture shows and the editing commands change.
     TMolecule Molecule;
     // The jobs read from the open file(s).
     TResultData Results;
+    // The charge and multiplicity the user gave the molecule ("Set charge and multiplicity");
+    // none: the shown job's. A new file or "Clear" forgets them.
+    std::optional<TChargeMultRec> ChargeMult;
 };
+
+// The charge and multiplicity of the document's molecule, which every input text and
+// computation takes: the user's, else those of the job shown (shownjob, -1: none), else a
+// neutral molecule; with the lowest multiplicity its charge allows where the pair does not fit
+// the molecule's electrons.
+TChargeMultRec DocumentChargeMult(const TDocument& doc, int shownjob);
+// The pair fitted to the molecule: as it is where it fits the electrons, else its charge with
+// the lowest multiplicity the electron count allows.
+TChargeMultRec FittedChargeMult(const TMolecule& mol, TChargeMultRec cm);
+// Whether the molecule's electrons allow the pair.
+bool ChargeMultPossible(const TMolecule& mol, const TChargeMultRec& cm);

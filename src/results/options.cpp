@@ -53,7 +53,6 @@ void TOptionsData::SetShippedDefaults() {
     FStlTrianglesSizemm = 0.5;
     FHideShadowsIfNumberOfAtomsBigger200 = true;
     FMMCalculatorPrefs = {2, 1, true};
-    FMMCalculatorCalcParams = {0, 1};
 }
 
 void TOptionsData::LoadFromFile(const std::string& filename) {
@@ -99,7 +98,6 @@ void TOptionsData::LoadFromFile(const std::string& filename) {
     s.ReadBuffer(&o.ReservedLast2, 1, "a Byte");
     o.MergeStructuresVisualizationType = std::clamp(o.MergeStructuresVisualizationType, 0, 5);
     o.FMMCalculatorPrefs = {2, 1, true};
-    o.FMMCalculatorCalcParams = {0, 1};
     o.FDoNotShowSpecHints = FDoNotShowSpecHints;
     *this = o;
 }

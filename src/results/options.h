@@ -23,11 +23,6 @@ struct TMMCalculatorPrefs {
     bool CheckElMultPossible = false;
 };
 
-struct TMMCalculatorCalcParams {
-    int Charge = 0;
-    int Multiplicity = 0;
-};
-
 struct TOptionsFiles {
     std::string formchk;
 };
@@ -57,7 +52,6 @@ public:
     double CutCoordsCifTheshold = 0;
     double CutCoordsCifBigThreshold = 0;
     TMMCalculatorPrefs FMMCalculatorPrefs;
-    TMMCalculatorCalcParams FMMCalculatorCalcParams;
     bool FProceesHessRemoveRotVibFreqs = true;
     bool FShowPrAxesAfterSetting = false;
     double FStlAngsTommCoef = 0;

@@ -14,6 +14,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/point_group.h"
 #include "molecule/chem_data.h"
+#include "results/result_data.h"
 #include "installed_molecule.h"
 
 namespace {
@@ -52,12 +53,15 @@ int ItemNamed(const TSelBasisModel& m, const std::string& name) {
     return 0;
 }
 
+// The first job's molecule of a test file, with the charge and multiplicity the job gives.
 TBasisInputMolecule MoleculeOf(const std::string& file) {
     auto mol = LoadTestMolecule(file);
     if (!mol) return {};
     InitCurrentMolecule();
     CurrentMolecule().ApplyMolData(*mol);
-    return BasisInputMoleculeOf(CurrentMolecule());
+    TResultData data;
+    data.ReadFromFile(qvtest::TestDataFile(file).string(), WatchFileType(qvtest::TestDataFile(file).string()));
+    return BasisInputMoleculeOf(CurrentMolecule(), data.Job(0)->FChargeMult.value_or(TChargeMultRec{}));
 }
 
 } // namespace
@@ -98,6 +102,9 @@ TEST(BasisInput, MolybdenumComplexWithEcps) {
     m.UpdateAtomsBasises({ItemNamed(m, "LANL2DZ")});
     const auto g = m.GetOutText();
     EXPECT_EQ(g[0], "#P PBEPBE/GEN OPT FREQ PSEUDO=READ");
+    // The title in Hill order, the charge and multiplicity of the dianion.
+    EXPECT_EQ(g[3], "Cl4MoO");
+    EXPECT_EQ(g[5], "-2, 1");
     ExpectGolden(g, "mo4ocl4-gaussian.txt");
     m.Open(btGamess, &ShippedLibrary(), mol);
     m.UpdateAtomsBasises({ItemNamed(m, "LANL2DZ")});

@@ -57,8 +57,8 @@ double MaxShift(const std::vector<TVect>& a, const std::vector<TVect>& b) {
 }
 
 // Runs the automatic completion of a format and returns the Z-matrix it showed.
-TZmat AutoZmat(int format, TZmatBuilder& b) {
-    b.Start(CurrentMolecule(), format);
+TZmat AutoZmat(int format, TZmatBuilder& b, const TChargeMultRec& chargemult = {}) {
+    b.Start(CurrentMolecule(), format, chargemult);
     b.AutoComplete();
     TZmat shown;
     if (const TZmatChanges changes = b.TakeChanges(); changes.Shown) shown.Assign(*changes.Shown);
@@ -202,6 +202,15 @@ TEST(ZmatBuilder, AutomaticCompletionAndRebuildKeepTheMolecule) {
             EXPECT_LT(MaxShift(before, Positions()), 1e-6) << c.file << " format " << format;
         }
     }
+}
+
+// The Gaussian text gives the charge and multiplicity the build started with (the document's).
+TEST(ZmatBuilder, GaussianTextCarriesTheChargeAndMultiplicity) {
+    QV_REQUIRE_TESTDATA("generated/xtb/water.xyz");
+    ASSERT_TRUE(UseTestData("generated/xtb/water.xyz"));
+    TZmatBuilder b;
+    EXPECT_EQ(AutoZmat(zfGaussian, b).GetTextZmatGauss()[4], "0 1");
+    EXPECT_EQ(AutoZmat(zfGaussian, b, {1, 2}).GetTextZmatGauss()[4], "1 2");
 }
 
 TEST(ZmatBuilder, WaterAutomaticallyMakesThreeLinesOfVariables) {

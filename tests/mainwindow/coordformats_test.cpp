@@ -1,24 +1,73 @@
 #include "mainwindow/coordinate_formats.h"
 
 #include "main_window_test_helpers.h"
+#include "molecule/atom_bond_objects.h"
 #include "molecule/current_molecule.h"
 #include "installed_molecule.h"
 #include "results/result_data.h"
+#include "test_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <tuple>
 
 namespace {
 
+// What a read-back may change of the molecule: atoms, places, bonds, hidden atoms, undo steps.
+struct TMoleculeState {
+    std::vector<int> types;
+    std::vector<std::tuple<double, double, double>> pos;
+    std::vector<std::tuple<int, int, int>> bonds;
+    std::vector<bool> hidden;
+    int undosteps = 0;
+    bool operator==(const TMoleculeState&) const = default;
+};
+
+TMoleculeState StateOf(const TMolecule& mol) {
+    TMoleculeState s;
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        s.types.push_back(mol.atoms[i]->typ);
+        const TVect& p = mol.atoms[i]->pos;
+        s.pos.emplace_back(p.x, p.y, p.z);
+        s.hidden.push_back(mol.atoms[i]->FHide);
+    }
+    for (int b = 0; b < mol.BondsCount; ++b)
+        s.bonds.emplace_back(mol.bonds[b]->Atom1, mol.bonds[b]->Atom2, mol.bonds[b]->Typ);
+    s.undosteps = mol.CurMolState.MolLog.FCoordsCount;
+    return s;
+}
+
+double Radius(const TMolecule& mol, int atom) {
+    const TVect& p = mol.atoms[atom]->pos;
+    return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+}
+
+// A benzene ring about the origin, carbons 1.382359 from it.
+std::string Benzene() {
+    std::string text;
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * std::numbers::pi / 3;
+        text += "C " + std::to_string(1.382359 * std::cos(a)) + " " + std::to_string(1.382359 * std::sin(a)) + " 0\n";
+        text += "H " + std::to_string(2.462359 * std::cos(a)) + " " + std::to_string(2.462359 * std::sin(a)) + " 0\n";
+    }
+    return text;
+}
+
 TEST(CoordFormats, StandardTextReadsBackUnchangedWithoutUndoStep) {
     mwtest::LoadCurrent(mwtest::kWater);
-    int snapshots = CurrentMolecule().CurMolState.MolLog.FCurCoord;
-    auto lines = CoordTextInFormat(CurrentMolecule(), 0, {});
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), lines, true, false), TCoordReadBack::Unchanged);
-    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, snapshots);
+    const TMoleculeState before = StateOf(CurrentMolecule());
+    const TCoordText text = CoordTextInFormat(CurrentMolecule(), 0, {});
+    ASSERT_EQ(text.Lines.size(), 3u);
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), text, text.Lines), TCoordReadBack::Unchanged);
+    EXPECT_TRUE(StateOf(CurrentMolecule()) == before);
 }
 
 TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
     mwtest::LoadCurrent(mwtest::kWater);
-    auto lines = CoordTextInFormat(CurrentMolecule(), 1, {});
+    const TCoordText text = CoordTextInFormat(CurrentMolecule(), 1, {});
+    const std::vector<std::string>& lines = text.Lines;
     ASSERT_EQ(lines.size(), 3u);
     // Format 1: symbol, then x, y, z with 12 decimals ending at columns 20, 40 and 60.
     EXPECT_EQ(lines[1].size(), 60u);
@@ -26,10 +75,10 @@ TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
     // A change below 6e-7 is no change.
     auto tiny = lines;
     tiny[1].replace(tiny[1].size() - 12, 12, "587700000300");
-    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), tiny, true, false), TCoordReadBack::Unchanged);
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), text, tiny), TCoordReadBack::Unchanged);
     auto edited = lines;
     edited[1] = "H 0.7591 0.0000 0.5977";
-    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), edited, true, false), TCoordReadBack::Converted);
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), text, edited), TCoordReadBack::Converted);
     EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, 0.5977, 1e-9);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Text to coord");
     ASSERT_TRUE(CurrentMolecule().CurMolState.MolLog.GoToPrevCoord());
@@ -40,22 +89,71 @@ TEST(CoordFormats, EditedCoordinateRebuildsAndRecordsUndo) {
 TEST(CoordFormats, OtherFormatsAreNotReadBack) {
     mwtest::LoadCurrent(mwtest::kWater);
     EXPECT_FALSE(CoordFormatCanConvertBack(4));
-    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), CoordTextInFormat(CurrentMolecule(), 4, {}), false, false), TCoordReadBack::NotConvertible);
+    const TCoordText text = CoordTextInFormat(CurrentMolecule(), 4, {});
+    auto edited = text.Lines;
+    edited.push_back("H 1 1 1");
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), text, edited), TCoordReadBack::NotConvertible);
 }
 
-TEST(CoordFormats, BohrStandardTextConvertsBack) {
+// A text is read in the unit it was written in: the Standard text in bohr when "Bohrs" is chosen,
+// the 12-digit text in angstrom whatever the unit; an edit of one atom moves only that atom.
+TEST(CoordFormats, EditedTextIsReadInTheUnitItWasWrittenIn) {
+    for (const int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        mwtest::LoadCurrent(Benzene());
+        const TCoordText text = CoordTextInFormat(CurrentMolecule(), format, {.inbohr = true});
+        EXPECT_EQ(text.InBohr, format == 0);
+        auto edited = text.Lines;
+        const double k = format == 0 ? 1.8897259885789232 : 1.0;
+        edited[1] = "H " + std::to_string(2.5 * k) + " 0 0";
+        EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), text, edited), TCoordReadBack::Converted);
+        EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.x, 2.5, 1e-6);
+        for (int c = 0; c < 12; c += 2) EXPECT_NEAR(Radius(CurrentMolecule(), c), 1.382359, 1e-6) << "carbon " << c + 1;
+    }
+}
+
+// The formats read back list the visible atoms only; an edited text keeps the hidden atoms where
+// they were, hidden, and moves the atom edited.
+TEST(CoordFormats, HiddenAtomsStayThroughAnEditedText) {
+    for (const int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        mwtest::LoadCurrent(Benzene());
+        TMolecule& mol = CurrentMolecule();
+        mol.atoms[2]->FHide = true;          // a carbon hidden by the user
+        mol.SceneParams.ShowHydrogens = false; // every hydrogen not shown
+        const TMoleculeState before = StateOf(mol);
+        const TCoordText text = CoordTextInFormat(mol, format, {});
+        ASSERT_EQ(text.Lines.size(), 5u);
+        auto edited = text.Lines;
+        edited[0] = "C 1.5 0 0";
+        EXPECT_EQ(UpdateCoordMol(mol, text, edited), TCoordReadBack::Converted);
+        ASSERT_EQ(mol.AtomsCount, 12);
+        EXPECT_NEAR(mol.atoms[0]->pos.x, 1.5, 1e-9);
+        for (int i = 1; i < 12; ++i) {
+            EXPECT_EQ(mol.atoms[i]->typ, before.types[static_cast<size_t>(i)]) << "atom " << i + 1;
+            const auto [x, y, z] = before.pos[static_cast<size_t>(i)];
+            EXPECT_NEAR(CoordsDist(mol.atoms[i]->pos, TVect{x, y, z}), 0, 1e-6) << "atom " << i + 1;
+        }
+        EXPECT_TRUE(mol.atoms[2]->FHide);
+        mol.SceneParams.ShowHydrogens = true;
+    }
+}
+
+TEST(CoordFormats, BohrStandardTextWithNumbersAndBondsConvertsBack) {
     mwtest::LoadCurrent(mwtest::kWater);
-    auto lines = CoordTextInFormat(CurrentMolecule(), 0, {true, true, true});
+    const TCoordText text = CoordTextInFormat(CurrentMolecule(), 0, {true, true, true});
     // Atom numbers and the bonds section are there.
-    EXPECT_EQ(lines[3], "Bonds");
-    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), lines, true, true), TCoordReadBack::Converted); // bonds read count as a change
+    ASSERT_EQ(text.Lines[3], "Bonds");
+    auto edited = text.Lines;
+    edited.pop_back(); // one bond fewer
+    EXPECT_EQ(UpdateCoordMol(CurrentMolecule(), text, edited), TCoordReadBack::Converted);
     EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.x, 0.7591, 1e-6);
-    EXPECT_EQ(CurrentMolecule().BondsCount, 2);
+    EXPECT_EQ(CurrentMolecule().BondsCount, 1);
 }
 
 TEST(CoordFormats, HeadsOfTheProgramFormats) {
     mwtest::LoadCurrent(mwtest::kWater);
-    auto g = CoordTextInFormat(CurrentMolecule(), 2, {});
+    auto g = CoordTextInFormat(CurrentMolecule(), 2, {}).Lines;
     ASSERT_GE(g.size(), 4u);
     EXPECT_EQ(g[0], " $DATA");
     EXPECT_EQ(g[1], " H2O");
@@ -63,48 +161,106 @@ TEST(CoordFormats, HeadsOfTheProgramFormats) {
     EXPECT_EQ(g[3].substr(0, 6), "OXYGEN");
     EXPECT_EQ(g[3][17], '.'); // nuclear charge point at column 18
     EXPECT_EQ(g.back(), " $END");
-    auto x = CoordTextInFormat(CurrentMolecule(), 4, {});
+    auto x = CoordTextInFormat(CurrentMolecule(), 4, {}).Lines;
     EXPECT_EQ(x[0], "3");
     EXPECT_EQ(x[1], "symmetry c1");
     EXPECT_EQ(x[2].size(), 54u);
-    auto d = CoordTextInFormat(CurrentMolecule(), 8, {});
-    EXPECT_EQ(d[0], "Atomtypes=2");
-    EXPECT_EQ(d[1], "Charge=8.0 Atoms=1");
-    EXPECT_EQ(d[3], "Charge=1.0 Atoms=2");
-    auto o = CoordTextInFormat(CurrentMolecule(), 9, {});
+    auto o = CoordTextInFormat(CurrentMolecule(), 9, {}).Lines;
     EXPECT_EQ(o.front(), "* xyz 0 1");
     EXPECT_EQ(o.back(), "*");
-    auto m = CoordTextInFormat(CurrentMolecule(), 7, {});
+    auto m = CoordTextInFormat(CurrentMolecule(), 7, {}).Lines;
     EXPECT_EQ(m[2], "3              ! Number of atoms");
     EXPECT_EQ(m.back(), "}");
-    auto t = CoordTextInFormat(CurrentMolecule(), 6, {});
+    auto t = CoordTextInFormat(CurrentMolecule(), 6, {}).Lines;
     EXPECT_EQ(t.front(), "$coord");
     EXPECT_EQ(t.back(), "$end");
     EXPECT_EQ(t[2][27], '.');
 }
 
-// The ORCA line gives the job's charge and multiplicity where they fit the molecule's electrons;
-// else the job's charge (or 0) with the lowest multiplicity the electron count allows.
-TEST(CoordFormats, OrcaLineCarriesChargeAndMultiplicity) {
+// Dalton reads coordinates in bohr unless told "Angstrom", and a molecule as neutral unless given
+// its charge; the ORCA line carries the charge and multiplicity.
+TEST(CoordFormats, DaltonAndOrcaHeadsCarryTheUnitAndTheCharge) {
+    mwtest::LoadCurrent(mwtest::kWater);
     struct TCase {
-        const char* text;
-        std::optional<TChargeMultRec> job;
-        const char* line;
+        TChargeMultRec cm;
+        const char* dalton;
+        const char* orca;
     };
-    const TCase cases[] = {
-        {mwtest::kWater, std::nullopt, "* xyz 0 1"},
-        {mwtest::kWater, TChargeMultRec{1, 2}, "* xyz 1 2"},
-        {mwtest::kWater, TChargeMultRec{-2, 3}, "* xyz -2 3"},
-        {mwtest::kWater, TChargeMultRec{1, 1}, "* xyz 1 2"},  // 9 electrons: a doublet
-        {"O 0 0 0\nH 0 0 0.97\n", std::nullopt, "* xyz 0 2"}, // OH radical
-    };
-    for (const TCase& c : cases) {
-        mwtest::LoadCurrent(c.text);
-        const auto lines = CoordTextInFormat(CurrentMolecule(), 9, {}, c.job);
-        EXPECT_EQ(lines.front(), c.line) << c.text << (c.job ? c.job->Charge : 99);
+    for (const TCase& c : {TCase{{0, 1}, "Atomtypes=2 Angstrom", "* xyz 0 1"},
+                           TCase{{1, 2}, "Atomtypes=2 Angstrom Charge=1", "* xyz 1 2"},
+                           TCase{{-2, 1}, "Atomtypes=2 Angstrom Charge=-2", "* xyz -2 1"}}) {
+        const auto d = CoordTextInFormat(CurrentMolecule(), 8, {}, c.cm).Lines;
+        ASSERT_EQ(d.size(), 6u);
+        EXPECT_EQ(d[0], c.dalton);
+        EXPECT_EQ(d[1], "Charge=8.0 Atoms=1");
+        EXPECT_EQ(d[3], "Charge=1.0 Atoms=2");
+        EXPECT_EQ(d[2], "O        0.000000000      0.000000000      0.000000000"); // angstrom, as the head says
+        EXPECT_EQ(CoordTextInFormat(CurrentMolecule(), 9, {}, c.cm).Lines.front(), c.orca);
     }
-    TResultData results;
-    EXPECT_FALSE(JobChargeMult(results, 0).has_value());
+}
+
+// The first job of each file of the test data with atoms; none when it has none.
+bool ApplyFirstStructure(const std::filesystem::path& file, TMolecule& mol) {
+    TResultData data;
+    data.ReadFromFile(file.string(), WatchFileType(file.string()));
+    for (int j = 0; j < data.fjobscount; ++j) {
+        TStepGeometry* g = data.Job(j)->GetMainGeometry();
+        if (!g) continue;
+        const std::unique_ptr<TMolData> md(g->GetMolData());
+        if (md->AtomsCount() == 0) continue;
+        mol.ApplyMolData(*md);
+        mol.AtomsChanged(true, "");
+        return true;
+    }
+    return false;
+}
+
+// Leaving the view without an edit changes nothing, for every format, unit and switch, with and
+// without hidden atoms; neither does an edit that changes no atom (a line added at the end), which
+// reads the text back in the unit it was written in.
+void ExpectEveryFormatLeavesTheMoleculeAsItWas(TMolecule& mol) {
+    const TMoleculeState before = StateOf(mol);
+    for (int format = 0; format < 10; ++format)
+        for (const TCoordViewSwitches sw : {TCoordViewSwitches{}, TCoordViewSwitches{true, false, false},
+                                            TCoordViewSwitches{false, true, true}, TCoordViewSwitches{true, true, true}}) {
+            if (format != 0 && (sw.showseq || sw.showbonds)) continue; // they change the Standard text only
+            SCOPED_TRACE(testing::Message() << "format " << format << (sw.inbohr ? " bohr" : "")
+                                            << (sw.showbonds ? " with numbers and bonds" : ""));
+            const TCoordText text = CoordTextInFormat(mol, format, sw, {0, 1});
+            const TCoordReadBack left =
+                CoordFormatCanConvertBack(format) ? TCoordReadBack::Unchanged : TCoordReadBack::NotConvertible;
+            ASSERT_EQ(UpdateCoordMol(mol, text, text.Lines), left);
+            // Numbered lines of dummy atoms alone read the numbers as elements, as the lines of a
+            // file with a column of freeze codes are read.
+            if (sw.showseq && std::ranges::none_of(before.types, [](int t) { return t > 0; })) continue;
+            auto added = text.Lines;
+            added.emplace_back();
+            ASSERT_EQ(UpdateCoordMol(mol, text, added), left);
+            ASSERT_TRUE(StateOf(mol) == before);
+        }
+}
+
+TEST(CoordFormats, EveryStructureOfTheTestDataLeftWithoutAnEditStaysAsItWas) {
+    QV_REQUIRE_TESTDATA("SOURCES.md");
+    mwtest::LoadCurrent("");
+    TMolecule& mol = CurrentMolecule();
+    int structures = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(qvtest::TestDataDir())) {
+        if (!e.is_regular_file() || e.path().filename() == "SOURCES.md" ||
+            e.path().string().find("/reference/") != std::string::npos)
+            continue;
+        SCOPED_TRACE(e.path().string());
+        if (!ApplyFirstStructure(e.path(), mol)) continue;
+        ++structures;
+        ExpectEveryFormatLeavesTheMoleculeAsItWas(mol);
+        // Atoms the user hid, and hydrogens not shown.
+        for (int i = 0; i < mol.AtomsCount; i += 4) mol.atoms[i]->FHide = true;
+        mol.SceneParams.ShowHydrogens = false;
+        ExpectEveryFormatLeavesTheMoleculeAsItWas(mol);
+        mol.SceneParams.ShowHydrogens = true;
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(structures, 300);
 }
 
 } // namespace

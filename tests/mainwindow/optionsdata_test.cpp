@@ -33,7 +33,6 @@ TEST(OptionsData, RoundTripRestoresEveryStoredFieldAndReservedBytes) {
 
     TOptionsData b;
     b.FMMCalculatorPrefs = {7, 7, false};
-    b.FMMCalculatorCalcParams = {3, 3};
     b.LoadFromFile(f);
     EXPECT_TRUE(b.FShowBasInterfaceHelp);
     EXPECT_FALSE(b.ShowSpecialHints[3]);
@@ -54,8 +53,6 @@ TEST(OptionsData, RoundTripRestoresEveryStoredFieldAndReservedBytes) {
     EXPECT_EQ(b.FMMCalculatorPrefs.gfnNum, 2);
     EXPECT_EQ(b.FMMCalculatorPrefs.MMOptConvergence, 1);
     EXPECT_TRUE(b.FMMCalculatorPrefs.CheckElMultPossible);
-    EXPECT_EQ(b.FMMCalculatorCalcParams.Charge, 0);
-    EXPECT_EQ(b.FMMCalculatorCalcParams.Multiplicity, 1);
 }
 
 TEST(OptionsData, EmptyFormchkPathGives214Bytes) {

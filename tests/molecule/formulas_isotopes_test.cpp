@@ -43,6 +43,23 @@ TEST(Formulas, ParsingAndErrors) {
     EXPECT_EQ(GetBruttoName(Counts(GetBruttoArrayFromString("C2H6O", false)), false), "C2H6O");
 }
 
+// Input files and chemists write formulas in Hill order: carbon, hydrogen, then the rest
+// alphabetically; without carbon everything alphabetically. Dummy atoms are left out.
+TEST(Formulas, HillOrder) {
+    struct TCase {
+        const char* formula;
+        const char* hill;
+    };
+    for (const TCase& c : {TCase{"C8N4H10O2", "C8H10N4O2"}, TCase{"OH2", "H2O"}, TCase{"MoOCl4", "Cl4MoO"},
+                           TCase{"NH3", "H3N"}, TCase{"CHCl3", "CHCl3"}, TCase{"CO2", "CO2"}, TCase{"C6H5Br", "C6H5Br"},
+                           TCase{"X2C2H4", "C2H4"}, TCase{"NaCl", "ClNa"}}) {
+        std::string err;
+        TBruttoArrayBig b;
+        ASSERT_TRUE(TryGetBruttoArrayFromString(c.formula, true, b, err)) << c.formula;
+        EXPECT_EQ(GetHillFormula(Counts(b)), c.hill) << c.formula;
+    }
+}
+
 TEST(Formulas, RangesAndSubFormulas) {
     std::vector<int> mn, mx;
     StrToBruttoRanges("C1-3H*O*-2", mn, mx);

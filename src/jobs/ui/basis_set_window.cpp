@@ -20,6 +20,7 @@
 #include "jobs/ui/basis_dialogs.h"
 #include "jobs/ui/input_text_boxes.h"
 #include "molecule/current_molecule.h"
+#include "molecule/gross_formula.h"
 #include "platform/clipboard.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
@@ -129,10 +130,14 @@ TSelBasisForm::TSelBasisForm(QWidget* parent) : QDialog(parent) {
     AlignResizeForm(this, 0.9, 680);
 }
 
-void TSelBasisForm::ShowGamessData(TMolecule& mol) { ShowData(mol, btGamess); }
-void TSelBasisForm::ShowGaussData(TMolecule& mol) { ShowData(mol, btGauss); }
+void TSelBasisForm::ShowGamessData(TMolecule& mol, const TChargeMultRec& chargemult) {
+    ShowData(mol, btGamess, chargemult);
+}
+void TSelBasisForm::ShowGaussData(TMolecule& mol, const TChargeMultRec& chargemult) {
+    ShowData(mol, btGauss, chargemult);
+}
 
-void TSelBasisForm::ShowData(TMolecule& mol, TBasisesType kind) {
+void TSelBasisForm::ShowData(TMolecule& mol, TBasisesType kind, const TChargeMultRec& chargemult) {
     FMol = &mol;
     setWindowTitle(kind == btGamess ? "$data, $ecp sections for input file" : "Basis set description for input file");
     AddBuiltButton->setEnabled(kind == btGamess);
@@ -142,7 +147,7 @@ void TSelBasisForm::ShowData(TMolecule& mol, TBasisesType kind) {
         if (!FBasises->FLoadMessage.empty()) qv::GetNotifier().ShowMessage(FBasises->FLoadMessage, qv::MessageKind::Warning);
     }
     Model.FChangeIndividAtoms = SelIndividAtomsCombo->currentIndex() == 0;
-    Model.Open(kind, FBasises.get(), BasisInputMoleculeOf(mol));
+    Model.Open(kind, FBasises.get(), BasisInputMoleculeOf(mol, chargemult));
     AtomTypesCheckList->clear();
     ShowBasisesList();
     SelBasisListClick();
@@ -230,7 +235,7 @@ void TSelBasisForm::RefreshAtomsList() {
 
 void TSelBasisForm::RefreshOutMemo() {
     // The Gaussian title names the molecule as it is now.
-    if (FMol) Model.FCurMolName = FMol->GetCurMolName();
+    if (FMol) Model.FCurMolName = GetHillFormula(FMol->GetCurBruttoAsAtomsArr());
     JiSetLines(OutMemo, Model.GetOutText());
 }
 
@@ -273,4 +278,6 @@ TSelBasisForm& SelBasisForm() {
     return *f;
 }
 
-void ShowBasisInputWindow(TMolecule& mol, TBasisesType kind) { SelBasisForm().ShowData(mol, kind); }
+void ShowBasisInputWindow(TMolecule& mol, TBasisesType kind, const TChargeMultRec& chargemult) {
+    SelBasisForm().ShowData(mol, kind, chargemult);
+}

@@ -22,9 +22,10 @@ public:
     explicit TSelBasisForm(QWidget* parent = nullptr);
 
     // Menu "GAMESS-US ($basis, $ecp only)" and "Gaussian (basis sets, ecp)" for mol.
-    void ShowGamessData(TMolecule& mol);
-    void ShowGaussData(TMolecule& mol);
-    void ShowData(TMolecule& mol, TBasisesType kind);
+    // The texts of the molecule with its charge and multiplicity.
+    void ShowGamessData(TMolecule& mol, const TChargeMultRec& chargemult = {});
+    void ShowGaussData(TMolecule& mol, const TChargeMultRec& chargemult = {});
+    void ShowData(TMolecule& mol, TBasisesType kind, const TChargeMultRec& chargemult = {});
 
     TSelBasisModel Model;
     std::unique_ptr<TBasisSourceList> FBasises;
@@ -69,4 +70,4 @@ private:
 TSelBasisForm& SelBasisForm();
 
 // Opens the window for mol.
-void ShowBasisInputWindow(TMolecule& mol, TBasisesType kind);
+void ShowBasisInputWindow(TMolecule& mol, TBasisesType kind, const TChargeMultRec& chargemult);

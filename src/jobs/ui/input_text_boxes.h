@@ -12,19 +12,20 @@ inline QString JiQStr(const std::string& s) {
 }
 inline std::string JiStdStr(const QString& s) { return s.toUtf8().toStdString(); }
 
+// The lines as a file holds them, each ended: what is copied or saved is the input file, whose
+// sections end with their blank lines.
 inline void JiSetLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
     QString t;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) t += '\n';
-        t += JiQStr(lines[i]);
-    }
+    for (const std::string& l : lines) t += JiQStr(l) + '\n';
     memo->setPlainText(t);
 }
 
+// The lines of the text; the end of the last line begins no line.
 inline std::vector<std::string> JiGetLines(const QPlainTextEdit* memo) {
     std::vector<std::string> res;
-    const QString t = memo->toPlainText();
-    if (t.isEmpty()) return res;
+    QString t = memo->toPlainText();
+    if (t.endsWith('\n')) t.chop(1);
+    if (t.isEmpty() && memo->toPlainText().isEmpty()) return res;
     for (const QString& l : t.split('\n')) res.push_back(JiStdStr(l));
     return res;
 }

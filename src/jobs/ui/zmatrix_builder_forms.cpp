@@ -125,10 +125,10 @@ void TZmatParamsForm::ShowChanges() {
     if (changes.Shown) ZmatShowForm().ShowZmat(Builder.Molecule(), *changes.Shown);
 }
 
-void TZmatParamsForm::GetZmat(TMolecule& mol, int format) {
+void TZmatParamsForm::GetZmat(TMolecule& mol, int format, const TChargeMultRec& chargemult) {
     if (FBuilding) EndBuild();
     FBuilding = true;
-    Act([&] { Builder.Start(mol, format); });
+    Act([&] { Builder.Start(mol, format, chargemult); });
     CartesiansButton->setEnabled(format == zfGaussian);
     zmatforms_detail::AskPicture(TZmatPrepare{[this](int atom) { ZmatAtomClick(atom); }});
     RefreshControls();

@@ -44,7 +44,7 @@ class TZmatParamsForm : public QDialog {
 public:
     explicit TZmatParamsForm(QWidget* parent = nullptr);
     // Starts a build on mol of the format (0 Gaussian, 1 KCED, 2 GAMESS, 3 Molpro); returns at once.
-    void GetZmat(TMolecule& mol, int format);
+    void GetZmat(TMolecule& mol, int format, const TChargeMultRec& chargemult = {});
     // Ends the build (also "Close" and closing the window).
     void EndBuild();
     bool Building() const { return FBuilding; }

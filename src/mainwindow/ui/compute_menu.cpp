@@ -41,8 +41,6 @@ namespace computecmds {
 
 constexpr double HartreeToKJ = 2625.499748;
 
-int Charge() { return Options.FMMCalculatorCalcParams.Charge; }
-int Mult() { return Options.FMMCalculatorCalcParams.Multiplicity; }
 int OptCrit() { return Options.FMMCalculatorPrefs.MMOptConvergence; }
 
 TProgComputator& Comp() {
@@ -72,9 +70,7 @@ void Finish(TMainForm* form) {
     form->Core.SetPossibleModes(true, true, false, true);
 }
 
-void MarkChargeMult(TJobData& job) {
-    job.FChargeMult = TChargeMultRec{Charge(), Mult()};
-}
+void MarkChargeMult(TJobData& job, const TChargeMultRec& cm) { job.FChargeMult = cm; }
 
 // The label shows kJ/mol decimals; the clipboard takes the full number.
 void ShowEnergy(TMainForm* form, double e) {
@@ -117,8 +113,8 @@ std::string SaddlePointNote(const TJobData& job) {
 }
 
 // Names the job; a structure that is no minimum says so in the name.
-void FinishFreqJob(TJobData& job) {
-    MarkChargeMult(job);
+void FinishFreqJob(TJobData& job, const TChargeMultRec& cm) {
+    MarkChargeMult(job, cm);
     LoadXtbHessian(job, ProgComputator().ScratchFile("hessian"));
     job.fname = "XTB frequencies";
     job.ComputeThermDataByFreqsWriteToDescr();
@@ -150,17 +146,18 @@ void Guarded(const std::function<void()>& fn) {
 
 void DoComputeSP(TMainForm* form) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount != 1) return;
     double e = 0;
-    if (!Comp().ComputeEnergy(mol, Charge(), Mult(), e)) return;
+    if (!Comp().ComputeEnergy(mol, cm.Charge, cm.Multiplicity, e)) return;
     ShowEnergy(form, e);
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*moldata, "Quorvanta/xtb SP computation", false, true);
     job->ftype = jtfreq;
     job->fMainGeometry->FHasEnergy = true;
     job->fMainGeometry->FEnergy = e;
-    MarkChargeMult(*job);
+    MarkChargeMult(*job, cm);
     job->ComputeThermDataByFreqsWriteToDescr();
     job->FRole = TJobRole::Calculation;
     Finish(form);
@@ -168,28 +165,30 @@ void DoComputeSP(TMainForm* form) {
 
 void Computeenergy1Click(TMainForm* form) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     double e = 0;
-    if (!Comp().ComputeEnergy(mol, Charge(), Mult(), e)) return;
+    if (!Comp().ComputeEnergy(mol, cm.Charge, cm.Multiplicity, e)) return;
     ShowEnergy(form, e);
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*moldata, "Quorvanta/xtb SP computation", false, true);
     job->fMainGeometry->FHasEnergy = true;
     job->fMainGeometry->FEnergy = e;
-    MarkChargeMult(*job);
+    MarkChargeMult(*job, cm);
     job->AddEnergyNamesToGeomDescriptions();
     Finish(form);
 }
 
 void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     mol.SetDefaultAtomsCapInfo();
     DecAtomsCaptions(mol, form->Core.Picture);
     TProgComputator& comp = Comp();
-    const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(mol, Charge(), Mult());
+    const std::unique_ptr<TDoubleArray> charges = comp.ComputeMullCharges(mol, cm.Charge, cm.Multiplicity);
     if (!charges || charges->Count() != mol.AtomsCount) return;
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*moldata, "Quorvanta/xtb SP computation", false, true);
@@ -197,7 +196,7 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
     TMainGeometry& g = *job->fMainGeometry;
     g.FHasEnergy = comp.FHasLastEnergy;
     g.FEnergy = comp.FLastEnergy;
-    MarkChargeMult(*job);
+    MarkChargeMult(*job, cm);
     job->AddEnergyNamesToGeomDescriptions();
     g.Description.Add("");
     g.Description.Add("Charges on atoms");
@@ -220,57 +219,62 @@ void ComputeMullikenchargesonatoms1Click(TMainForm* form) {
 
 void Molecularorbitals1Click(TMainForm* form) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     if (form->Core.Doc.Molecule.AtomsCount == 0 || qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     const std::string structurefile = form->Core.StructureFile();
     // A stopped run has not written its orbitals yet: nothing is opened.
-    if (!Comp().DoSPComputation(form->Core.Doc.Molecule, Charge(), Mult(), false, true)) return;
+    if (!Comp().DoSPComputation(form->Core.Doc.Molecule, cm.Charge, cm.Multiplicity, false, true)) return;
     TJobData* job = OpenScratchOutput(form, "molden.input", jftMolden, structurefile, "xtb orbitals");
     if (!job) return;
-    MarkChargeMult(*job);
+    MarkChargeMult(*job, cm);
     job->fname = "xtb orbitals";
     Finish(form);
 }
 
 void Performintrinsicxtboptimization1Click(TMainForm* form) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy()) return;
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
-    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*moldata, Charge(), Mult(), OptCrit());
+    const std::unique_ptr<TMMGeomsTrajectory> traj =
+        Comp().DoOPtComputation(*moldata, cm.Charge, cm.Multiplicity, OptCrit());
     if (!traj || traj->FCount() == 0) return;
-    TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, Charge(), Mult());
+    TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, cm.Charge, cm.Multiplicity);
     job->fname = "xtb optimization";
     Finish(form);
 }
 
 void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
     const std::string structurefile = form->Core.StructureFile();
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
-    const std::unique_ptr<TMMGeomsTrajectory> traj = Comp().DoOPtComputation(*moldata, Charge(), Mult(), OptCrit());
+    const std::unique_ptr<TMMGeomsTrajectory> traj =
+        Comp().DoOPtComputation(*moldata, cm.Charge, cm.Multiplicity, OptCrit());
     if (!traj || traj->FCount() == 0) return;
     const TMMGeom& last = traj->Item(traj->FCount() - 1);
     const bool hase = last.FHasEnergy;
     const double e = last.FEnergy;
-    TJobData* opt = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, Charge(), Mult());
+    TJobData* opt = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, cm.Charge, cm.Multiplicity);
     opt->fname = "XTB Geometry optimization";
     TMolData optimised;
     optimised.TMolDataSource::Assign(last);
     mol.ApplyMolData(optimised);
     qv::GetEventPump().ProcessMessages();
-    if (Comp().DoFreqComputation(optimised, Charge(), Mult())) {
+    if (Comp().DoFreqComputation(optimised, cm.Charge, cm.Multiplicity)) {
         if (TJobData* job = OpenFreqOutput(form, structurefile)) {
             if (hase && job->fMainGeometry) {
                 job->fMainGeometry->FHasEnergy = true;
                 job->fMainGeometry->FEnergy = e;
             }
             job->AddEnergyNamesToGeomDescriptions();
-            FinishFreqJob(*job);
+            FinishFreqJob(*job, cm);
         }
     }
     ShowJob(form, form->Core.Doc.Results.fjobscount - 1);
@@ -279,22 +283,24 @@ void Performoptimizationfrequenciesjob1Click(TMainForm* form) {
 
 void Computefrequencieswithoutoptimizing1Click(TMainForm* form) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     THintsOff hints;
     const std::string structurefile = form->Core.StructureFile();
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
-    if (!Comp().DoFreqComputation(*moldata, Charge(), Mult())) return;
+    if (!Comp().DoFreqComputation(*moldata, cm.Charge, cm.Multiplicity)) return;
     TJobData* job = OpenFreqOutput(form, structurefile);
     if (!job) return;
-    FinishFreqJob(*job);
+    FinishFreqJob(*job, cm);
     ShowJob(form, form->Core.Doc.Results.fjobscount - 1);
     SayIfSaddlePoint(form, *job);
 }
 
 void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     TMolecule& mol = form->Core.Doc.Molecule;
     if (qv::RefuseWhileBusy()) return;
     std::vector<int> fixed = mol.selected.GetAsIntArray();
@@ -305,9 +311,9 @@ void Fixthecoordinatesofselectedatoms1Click(TMainForm* form) {
     std::sort(fixed.begin(), fixed.end());
     const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
     const std::unique_ptr<TMMGeomsTrajectory> traj =
-        Comp().DoScanComputation(*moldata, Charge(), Mult(), OptCrit(), 0, nullptr, &fixed, true, true);
+        Comp().DoScanComputation(*moldata, cm.Charge, cm.Multiplicity, OptCrit(), 0, nullptr, &fixed, true, true);
     if (!traj || traj->FCount() == 0) return;
-    TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, Charge(), Mult());
+    TJobData* job = AddMMTrajAsOpt(form->Core.Doc.Results, *traj, cm.Charge, cm.Multiplicity);
     job->fname = "Constrained optimization";
     Finish(form);
 }
@@ -332,16 +338,18 @@ void Fixtheparameterspecifiedbyselectedatoms1Click(TMainForm* form) {
 
 void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     TMolecule& mol = form->Core.Doc.Molecule;
     if (mol.AtomsCount <= 1) return DoComputeSP(form);
     if (qv::RefuseWhileBusy() || !CheckChars(form->Core.Doc.Results)) return;
     TProgComputator& comp = Comp();
-    std::unique_ptr<TMolMechProcessor> proc = GetCurMolDataAsMMProcessor(form->Core.Doc.Molecule, Charge(), Mult(), OptCrit());
+    std::unique_ptr<TMolMechProcessor> proc =
+        GetCurMolDataAsMMProcessor(form->Core.Doc.Molecule, cm.Charge, cm.Multiplicity, OptCrit());
     form->Core.SetPossibleModes(true, true, false, true);
     form->Core.ClearTempSourceList();
     TJobData* job = form->Core.Doc.Results.AddSimpleGeomJob(*proc, "Quorvanta/xtb optimization", false, true);
     job->ftype = jtopt;
-    MarkChargeMult(*job);
+    MarkChargeMult(*job, cm);
     job->fStartGeometry = std::make_unique<TMainGeometry>(job);
     for (int i = 0; i < job->fMainGeometry->Count(); ++i) job->fStartGeometry->Add((*job->fMainGeometry)[i]);
     job->fMainGeometry->Clear();
@@ -390,10 +398,12 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     ShowJob(form, job->fjobnum);
 }
 
-void Setchargeandspin1Click() {
-    using namespace computecmds;
-    ChooseChargeSpinForm().GetChargeMult(Options.FMMCalculatorCalcParams.Charge,
-                                         Options.FMMCalculatorCalcParams.Multiplicity);
+void Setchargeandspin1Click(TMainForm* form) {
+    // The dialog offers the pair in use and takes only a pair the molecule's electrons allow.
+    TChargeMultRec cm = form->Core.ChargeMult();
+    const std::unique_ptr<TMolData> mol = form->Core.Doc.Molecule.GetCurMolData();
+    const auto error = [&mol](int charge, int mult) { return mol->ElMultCombinationError(charge, mult); };
+    if (ChooseChargeSpinForm().GetChargeMult(cm.Charge, cm.Multiplicity, error)) form->Core.Doc.ChargeMult = cm;
 }
 
 void Computationsettings1Click() {
@@ -490,6 +500,6 @@ void BuildComputeMenu(TMainForm* form, QMenu* compute) {
          [form] { PerformPESScanClick(form, 0); });
     item(scan, "Performintrinsicxtbscanfastbutlessdatawillbeshown1",
          "Perform intrinsic xtb scan (fast but less data will be shown)", [form] { PerformPESScanClick(form, 1); });
-    item(compute, "Setchargeandspin1", "Set charge and multiplicity", [] { Setchargeandspin1Click(); });
+    item(compute, "Setchargeandspin1", "Set charge and multiplicity", [form] { Setchargeandspin1Click(form); });
     item(compute, "Computationsettings1", "Computation settings", [] { Computationsettings1Click(); });
 }

@@ -25,7 +25,7 @@ void Fixthecoordinatesofselectedatoms1Click(TMainForm* form);
 // tag 0: step by step in the program; 1: xtb's own scan.
 void PerformPESScanClick(TMainForm* form, int tag);
 void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form);
-void Setchargeandspin1Click();
+void Setchargeandspin1Click(TMainForm* form);
 void Computationsettings1Click();
 
 // The scan itself, from a list of exactly one coordinate or from its text.

@@ -3,22 +3,20 @@
 #include <functional>
 #include <string>
 
+#include "results/job_data.h"
 #include "tools/xtb_driver.h"
 
-class TJobData;
 class TMainForm;
 
 namespace computecmds {
 
-int Charge();
-int Mult();
 int OptCrit();
 TProgComputator& Comp();
 void Message(const std::string& text);
 void Redraw(TMainForm* form);
 // The results window with the last job, and the views of a computed structure.
 void Finish(TMainForm* form);
-void MarkChargeMult(TJobData& job);
+void MarkChargeMult(TJobData& job, const TChargeMultRec& cm);
 void Guarded(const std::function<void()>& fn);
 
 } // namespace computecmds

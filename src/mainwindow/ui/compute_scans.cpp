@@ -28,10 +28,10 @@ namespace computecmds {
 
 std::string ParamName(const TVariInfo& v) { return v.GetName(); }
 
-TJobData* NewScanJob(TResultData& results, const TMolDataSource& mol, const TVariInfo& vari) {
+TJobData* NewScanJob(TResultData& results, const TMolDataSource& mol, const TVariInfo& vari, const TChargeMultRec& cm) {
     TJobData* job = results.NewJob();
     job->ftype = jtscan;
-    MarkChargeMult(*job);
+    MarkChargeMult(*job, cm);
     for (int i = 0; i < mol.FAtomsCount; ++i) job->fatoms.Add(mol.FAtoms[i].AtomType);
     job->FScanParams.AddParam(ParamName(vari));
     TScanParamRec& p = job->FScanParams.FParams.back();
@@ -68,9 +68,10 @@ void FinishScanJob(TJobData& job) {
     job.WatchCorrect();
 }
 
-TJobData* AddMMTrajAsScanToResData(TResultData& results, const TMMGeomsTrajectory& traj, const TPESScanParamsList& params) {
+TJobData* AddMMTrajAsScanToResData(TResultData& results, const TMMGeomsTrajectory& traj, const TPESScanParamsList& params,
+                                   const TChargeMultRec& cm) {
     const TVariInfo& vari = params.FItems[0].vari;
-    TJobData* job = NewScanJob(results, traj.Item(traj.FCount() - 1), vari);
+    TJobData* job = NewScanJob(results, traj.Item(traj.FCount() - 1), vari, cm);
     for (int i = 0; i < traj.FCount(); ++i) {
         AddFrameStep(*job, traj.Item(i));
         const double v = GetVariValue(traj.Item(i), vari) * vari.GetRadToGradCoefIfNeeded();
@@ -114,6 +115,7 @@ void DoPeformPESScan(TMainForm* form, const std::vector<std::string>& text, bool
 
 void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool intrinsic, double fconst) {
     using namespace computecmds;
+    const TChargeMultRec cm = form->Core.ChargeMult();
     TMolecule& mol = form->Core.Doc.Molecule;
     if (params.FCount() != 1) throw EQuorvantaError("Error!");
     if (qv::RefuseWhileBusy()) return;
@@ -124,16 +126,16 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
     if (intrinsic) {
         const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
         const std::unique_ptr<TMMGeomsTrajectory> traj =
-            comp.DoScanComputation(*moldata, Charge(), Mult(), OptCrit(), fconst, params, single, true);
+            comp.DoScanComputation(*moldata, cm.Charge, cm.Multiplicity, OptCrit(), fconst, params, single, true);
         if (!traj || traj->FCount() == 0) return;
-        if (single) AddMMTrajAsOpt(results, *traj, Charge(), Mult());
-        else AddMMTrajAsScanToResData(results, *traj, params);
+        if (single) AddMMTrajAsOpt(results, *traj, cm.Charge, cm.Multiplicity);
+        else AddMMTrajAsScanToResData(results, *traj, params, cm);
     } else {
         TOutProcForm& progress = OutProcForm();
         progress.Prepare("Computing", 1);
         TFinishGuard<TOutProcForm> finishprogress(progress);
         const std::unique_ptr<TMolData> start = mol.GetCurMolData();
-        TJobData* job = NewScanJob(results, *start, item.vari);
+        TJobData* job = NewScanJob(results, *start, item.vari, cm);
         TPESScanParamsList work;
         TPESScanParam w = item;
         // A fixed line keeps the coordinate at the value the structure has.
@@ -158,7 +160,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
             moldata->CountBonds(true, false, false);
             SetVariValue(*moldata, item.vari, u, true);
             const std::unique_ptr<TMMGeomsTrajectory> traj =
-                comp.DoScanComputation(*moldata, Charge(), Mult(), OptCrit(), fconst, work, true, false);
+                comp.DoScanComputation(*moldata, cm.Charge, cm.Multiplicity, OptCrit(), fconst, work, true, false);
             if (!traj || traj->FCount() == 0) break;
             for (int i = 0; i < traj->FCount(); ++i) AddFrameStep(*job, traj->Item(i));
             const TMMGeom& last = traj->Item(traj->FCount() - 1);

@@ -50,7 +50,7 @@ void StartZmatBuild(TMainForm* form, int format) {
         if (format == 2 && !Options.GetCurShowSpecialHints(0)) HintForm()->ShowSpecialHint(1);
     }
     if (TPictureInput* p = form->PictureInput()) p->SetEditing(false);
-    ZmatParamsForm().GetZmat(form->Core.Doc.Molecule, format);
+    ZmatParamsForm().GetZmat(form->Core.Doc.Molecule, format, form->Core.ChargeMult());
 }
 
 void BuildZmatrixMenu(TMainForm* form, QMenu* filemenu) {
@@ -69,10 +69,12 @@ void BuildInputToolsItems(TMainForm* form, QMenu* tools) {
     QMenu* section = tools->addMenu("Create section for input file");
     QAction* gamess = section->addAction("GAMESS-US ($basis, $ecp only)");
     gamess->setObjectName("Gamessbasisecponly1");
-    QObject::connect(gamess, &QAction::triggered, form, [form] { ShowBasisInputWindow(form->Core.Doc.Molecule, btGamess); });
+    QObject::connect(gamess, &QAction::triggered, form,
+                     [form] { ShowBasisInputWindow(form->Core.Doc.Molecule, btGamess, form->Core.ChargeMult()); });
     QAction* gauss = section->addAction("Gaussian (basis sets, ecp)");
     gauss->setObjectName("Gaussianbasissetsecp1");
-    QObject::connect(gauss, &QAction::triggered, form, [form] { ShowBasisInputWindow(form->Core.Doc.Molecule, btGauss); });
+    QObject::connect(gauss, &QAction::triggered, form,
+                     [form] { ShowBasisInputWindow(form->Core.Doc.Molecule, btGauss, form->Core.ChargeMult()); });
 
     QMenu* ged = tools->addMenu("GED tools");
     QAction* terms = ged->addAction("Group distances in molecule");

@@ -222,9 +222,10 @@ void TMainForm::InstallCoreHooks() {
                                                                          p.partbeg, p.partlast);
                 },
                 [this](TCoordTextQuestion& q) {
-                    for (const QString& s : FCoordMemo->toPlainText().split('\n')) q.Lines.push_back(s.toStdString());
-                    q.CanConvert = FCanConvertTextToCoords;
-                    q.InBohr = FCoordsType->currentIndex() == 1;
+                    const QString text = FCoordMemo->toPlainText();
+                    if (!text.isEmpty())
+                        for (const QString& s : text.split('\n')) q.Lines.push_back(s.toStdString());
+                    q.Written = FCoordText;
                     return true;
                 },
                 [](TCompanionFilesQuestion& q) {

@@ -100,8 +100,6 @@ private:
     void ShowViewMode(int mode);
     void EnableModes(const TPossibleModes& m);
     void ShowResultsOf(int job);
-    // The job whose structure is shown: the results tree's, else the one the core applied last.
-    int ShownJob() const;
     void OpenFileActionExecute();
     void OpenMultipleFiles();
     void SaveStructure();
@@ -140,7 +138,7 @@ private:
     std::vector<QToolButton*> FModeButtons;
     std::vector<QToolButton*> FMenuButtons;
     std::map<QString, QAction*> FActions;
-    bool FCanConvertTextToCoords = true;
+    TCoordText FCoordText; // the Coord view's text as written, for reading it back
     std::int64_t FLastPasteMs = 0;
     std::string FSourceShownFor;
     std::vector<int> FSourceLineNums; // the lines behind the node shown last

@@ -138,18 +138,11 @@ void TMainForm::SetCurCoordFormat(int format) {
     for (QAction* a : FCoordFormatMenu->actions()) a->setChecked(a->data().toInt() == Core.FCurCoordFormat);
 }
 
-int TMainForm::ShownJob() const {
-    const int tree = FResultsForm ? FResultsForm->Tree.GetCurJobNum() : -1;
-    return tree >= 0 ? tree : Core.CurrentJob;
-}
-
 void TMainForm::ShowCoordInCurFormat() {
-    FCanConvertTextToCoords = CoordFormatCanConvertBack(Core.FCurCoordFormat);
     TCoordViewSwitches sw{FCoordsType->currentIndex() == 1, FShowSeq->isChecked(), FUseBonds->isChecked()};
+    FCoordText = CoordTextInFormat(Core.Doc.Molecule, Core.FCurCoordFormat, sw, Core.ChargeMult());
     QStringList l;
-    for (const auto& s : CoordTextInFormat(Core.Doc.Molecule, Core.FCurCoordFormat, sw,
-                                           JobChargeMult(Core.Doc.Results, ShownJob())))
-        l << QS(s);
+    for (const auto& s : FCoordText.Lines) l << QS(s);
     FCoordMemo->setPlainText(l.join('\n'));
     FBruttoLabel->setText(QS(Core.Doc.Molecule.GetCurMolName()));
 }
@@ -164,5 +157,5 @@ void TMainForm::PasteMolButtonClick() {
     FCoordMemo->clear();
     FCoordMemo->selectAll();
     FCoordMemo->paste();
-    FCanConvertTextToCoords = true;
+    FCoordText = PastedCoordText(FCoordsType->currentIndex() == 1);
 }

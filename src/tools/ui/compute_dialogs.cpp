@@ -121,13 +121,21 @@ void TChooseChargeSpinForm::PlusMinusClick(QLineEdit* edit, int tag) {
     edit->setText(QString::number(v));
 }
 
-bool TChooseChargeSpinForm::GetChargeMult(int& charge, int& multipl) {
+bool TChooseChargeSpinForm::GetChargeMult(int& charge, int& multipl, const TChargeMultError& error) {
     ChargeEdit->setText(QString::number(charge));
     MultEdit->setText(QString::number(multipl));
-    if (exec() != QDialog::Accepted) return false;
-    charge = StrToInt(CuttenString(StdStr(ChargeEdit->text())));
-    multipl = StrToInt(CuttenString(StdStr(MultEdit->text())));
-    return true;
+    while (exec() == QDialog::Accepted) {
+        const int c = StrToInt(CuttenString(StdStr(ChargeEdit->text())));
+        const int m = StrToInt(CuttenString(StdStr(MultEdit->text())));
+        if (const std::string refused = error ? error(c, m) : std::string(); !refused.empty()) {
+            qv::GetNotifier().ShowMessage(refused, qv::MessageKind::Error);
+            continue;
+        }
+        charge = c;
+        multipl = m;
+        return true;
+    }
+    return false;
 }
 
 TChooseScanParamsForm::TChooseScanParamsForm(QWidget* parent) : QDialog(parent) {

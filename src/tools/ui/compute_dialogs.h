@@ -3,6 +3,7 @@
 // coordinates of a relaxed scan or constrained optimisation.
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ class TChooseChargeSpinForm : public QDialog {
     Q_OBJECT
 public:
     explicit TChooseChargeSpinForm(QWidget* parent = nullptr);
-    // "Ok": the two numbers read back and true; otherwise false and they keep their values.
-    bool GetChargeMult(int& charge, int& multipl);
+    // "Ok": the two numbers read back and true; otherwise false and they keep their values. A pair
+    // for which `error` gives a text is not taken: the text is shown and the dialog opens again.
+    using TChargeMultError = std::function<std::string(int charge, int multipl)>;
+    bool GetChargeMult(int& charge, int& multipl, const TChargeMultError& error = {});
     // The "+" and "-" buttons: adds tag to the edit's number (multiplicity at least 1).
     void PlusMinusClick(QLineEdit* edit, int tag);
 

@@ -20,6 +20,7 @@
 #include "test_data.h"
 #include "jobs/ui/basis_dialogs.h"
 #include "jobs/ui/basis_set_window.h"
+#include "jobs/ui/input_text_boxes.h"
 #include "jobs/ui/zmatrix_builder_forms.h"
 #include "molecule/current_molecule.h"
 #include "molecule/atom_bond_objects.h"
@@ -82,7 +83,8 @@ TEST(InputWindows, BasisWindowOpensOnTheShippedLibrary) {
     std::ifstream golden(std::filesystem::path(qvtest::SourceDir()) / "tests/jobs/golden/water-gaussian.txt");
     std::stringstream g;
     g << golden.rdbuf();
-    EXPECT_EQ(f.OutMemo->toPlainText().toStdString() + "\n", g.str());
+    // The text is the file, down to the blank line that ends the basis section.
+    EXPECT_EQ(f.OutMemo->toPlainText().toStdString(), g.str());
     // Several sets at once, then back to one.
     f.MultiSelectCheck->setChecked(true);
     f.BasisesCheckList->item(2)->setCheckState(Qt::Checked);
@@ -166,11 +168,11 @@ TEST(InputWindows, EditorSavesTheLibraryByteForByteAndCutsLongTexts) {
     std::vector<std::string> big(2500, "H 0");
     e.AddSet("big", big);
     EXPECT_EQ(e.NamesList->currentRow(), 4);
-    const QStringList shown = e.TextMemo->toPlainText().split('\n');
-    ASSERT_EQ(shown.size(), 2001);
-    EXPECT_EQ(shown.last(), " --(2500 lines)--");
+    const std::vector<std::string> shown = JiGetLines(e.TextMemo);
+    ASSERT_EQ(shown.size(), 2001u);
+    EXPECT_EQ(shown.back(), " --(2500 lines)--");
     e.CuttenCheck->setChecked(false);
-    EXPECT_EQ(e.TextMemo->toPlainText().split('\n').size(), 2500);
+    EXPECT_EQ(JiGetLines(e.TextMemo).size(), 2500u);
     e.MoveSet(true);
     EXPECT_EQ(e.NamesList->currentItem()->text(), "big");
     EXPECT_EQ(lib.FGaussBasises[3]->FName, "big");
@@ -229,7 +231,8 @@ TEST(InputWindows, BuilderMidLineAndTheZmatrixView) {
     EXPECT_EQ(v.windowTitle(), "Z-matrix");
     ASSERT_EQ(v.StringGrid1->rowCount(), v.FZmat.FParamsCount);
     const QString text = v.Memo1->toPlainText();
-    EXPECT_FALSE(text.isEmpty());
+    // Gaussian ends the variables, and the input, with a blank line.
+    EXPECT_TRUE(text.endsWith("\n\n")) << text.right(40).toStdString();
     // An unreadable value changes nothing; an unchanged table keeps every atom.
     const TVect h = CurrentMolecule().atoms[1]->pos;
     const QString keep = v.StringGrid1->item(0, 1)->text();

@@ -9,6 +9,7 @@
 #include "mainwindow/ui/developer_panel.h"
 #include "molecule/atom_bond_objects.h"
 #include "platform/clipboard.h"
+#include "platform/notifier.h"
 #include "platform/process_runner.h"
 #include "results/hessian.h"
 #include "tools/xtb_driver.h"
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include "test_data.h"
 #include "installed_molecule.h"
@@ -40,7 +42,6 @@ struct ComputeMenu : ::testing::Test {
     void SetUp() override {
         form = mwtest::ShowFreshMainForm();
         Options.FMMCalculatorPrefs = {2, 1, true};
-        Options.FMMCalculatorCalcParams = {0, 1};
         ProgComputator().Prefs = TXtbPrefs{};
         ProgComputator().FExeOverride.clear();
     }
@@ -396,18 +397,19 @@ TEST_F(ComputeMenu, BuiltInOptimiserStoppedIsNotOptimised) {
 }
 
 TEST_F(ComputeMenu, ChargeMultiplicityAndSettingsDialogs) {
+    Water();
     QTimer::singleShot(0, [] {
         TChooseChargeSpinForm& d = ChooseChargeSpinForm();
         d.MultMinus->click(); // 1 stays 1
         EXPECT_EQ(d.MultEdit->text(), "1");
         d.ChargeMinus->click();
         d.MultPlus->click();
-        d.MultPlus->click();
         d.OkButton->click();
     });
     Trigger("Setchargeandspin1");
-    EXPECT_EQ(Options.FMMCalculatorCalcParams.Charge, -1);
-    EXPECT_EQ(Options.FMMCalculatorCalcParams.Multiplicity, 3);
+    ASSERT_TRUE(form->Core.Doc.ChargeMult);
+    EXPECT_EQ(form->Core.Doc.ChargeMult->Charge, -1);
+    EXPECT_EQ(form->Core.Doc.ChargeMult->Multiplicity, 2);
 
     QTimer::singleShot(0, [] {
         TChooseChargeSpinForm& d = ChooseChargeSpinForm();
@@ -417,7 +419,7 @@ TEST_F(ComputeMenu, ChargeMultiplicityAndSettingsDialogs) {
         d.CancelButton->click();
     });
     Trigger("Setchargeandspin1");
-    EXPECT_EQ(Options.FMMCalculatorCalcParams.Charge, -1);
+    EXPECT_EQ(form->Core.Doc.ChargeMult->Charge, -1);
 
     QTimer::singleShot(0, [] {
         TComputModulePropsForm& d = ComputModulePropsForm();
@@ -431,6 +433,76 @@ TEST_F(ComputeMenu, ChargeMultiplicityAndSettingsDialogs) {
     EXPECT_EQ(Options.FMMCalculatorPrefs.gfnNum, 1);
     EXPECT_EQ(Options.FMMCalculatorPrefs.MMOptConvergence, 2);
     EXPECT_FALSE(Options.FMMCalculatorPrefs.CheckElMultPossible);
+}
+
+// NH4 has 11 electrons: the ammonium cation is a singlet, the neutral radical a doublet.
+constexpr const char* kAmmonium = "N 0 0 0\nH 0.629 0.629 0.629\nH -0.629 -0.629 0.629\n"
+                                  "H -0.629 0.629 -0.629\nH 0.629 -0.629 -0.629\n";
+
+// The first line of the Coord view's text in a format.
+std::string CoordHead(TMainForm& form, int format) {
+    form.Action("CoordModeAction")->trigger();
+    form.SetCurCoordFormat(format);
+    form.ShowCoordInCurFormat();
+    const std::string head = form.CoordMemo()->toPlainText().split('\n').front().toStdString();
+    form.Action("ImageModeAction")->trigger();
+    return head;
+}
+
+// The dialog offers a pair the electrons allow and takes no other; the pair set is the one the
+// input texts write.
+TEST_F(ComputeMenu, TheChargeAndMultiplicitySetAreTheOnesTheInputTextsWrite) {
+    mwtest::LoadCurrent(kAmmonium);
+    EXPECT_EQ(CoordHead(*form, 9), "* xyz 0 2");
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.Clear();
+    n.quiet = true;
+    QTimer::singleShot(0, [&n] {
+        TChooseChargeSpinForm& d = ChooseChargeSpinForm();
+        EXPECT_EQ(d.ChargeEdit->text(), "0");
+        EXPECT_EQ(d.MultEdit->text(), "2");
+        d.ChargePlus->click();
+        // 10 electrons are no doublet: the dialog opens again with the pair typed.
+        QTimer::singleShot(0, [&n, &d] {
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.ChargeEdit->text(), "1");
+            EXPECT_EQ(n.messages.empty() ? std::string() : n.messages.back().text,
+                      "The combination of 10 electrons and multiplicity 2 is impossible");
+            d.MultMinus->click();
+            d.OkButton->click();
+        });
+        d.OkButton->click();
+    });
+    Trigger("Setchargeandspin1");
+    n.quiet = false;
+    EXPECT_EQ(CoordHead(*form, 9), "* xyz 1 1");
+    EXPECT_EQ(CoordHead(*form, 8), "Atomtypes=2 Angstrom Charge=1");
+    // A new file forgets the pair set for the molecule before.
+    const std::filesystem::path water = qvtest::TempDir("chargemult_water") / "water.xyz";
+    std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
+    ASSERT_TRUE(form->Core.OpenFile(water.string()));
+    EXPECT_FALSE(form->Core.Doc.ChargeMult);
+    EXPECT_EQ(CoordHead(*form, 9), "* xyz 0 1");
+}
+
+TEST_F(ComputeMenu, XtbRunsWithTheChargeAndMultiplicitySet) {
+    REQUIRE_XTB();
+    mwtest::LoadCurrent(kAmmonium);
+    QTimer::singleShot(0, [] {
+        TChooseChargeSpinForm& d = ChooseChargeSpinForm();
+        d.ChargeEdit->setText("1");
+        d.MultEdit->setText("1");
+        d.OkButton->click();
+    });
+    Trigger("Setchargeandspin1");
+    Trigger("Computeenergy1");
+    ASSERT_EQ(Results().fjobscount, 1);
+    std::ifstream script(ProgComputator().ScratchFile("batfile.sh"));
+    const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("--chrg 1 --uhf 0 "), std::string::npos) << text;
+    ASSERT_TRUE(Last()->FChargeMult);
+    EXPECT_EQ(Last()->FChargeMult->Charge, 1);
+    EXPECT_EQ(Last()->FChargeMult->Multiplicity, 1);
 }
 
 TEST_F(ComputeMenu, DeveloperTestButtons) {

@@ -21,7 +21,6 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     QV_REQUIRE_PROGRAM(!ProgComputator().ExeFile().empty(), "xtb (Debian package xtb)");
     std::unique_ptr<TMainForm> form = mwtest::ShowFreshMainForm(QSize(1100, 750));
     Options.FMMCalculatorPrefs = {2, 1, true};
-    Options.FMMCalculatorCalcParams = {0, 1};
     ProgComputator().Prefs = TXtbPrefs{};
     std::ifstream f(qvtest::FixtureFile("xtb/butane.xyz"));
     std::stringstream text;

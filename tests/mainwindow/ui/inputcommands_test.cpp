@@ -16,6 +16,7 @@
 #include "scene/scene.h"
 #include "tools/ui/ged_windows.h"
 #include "installed_molecule.h"
+#include "test_data.h"
 
 #include <QAction>
 #include <QApplication>
@@ -104,6 +105,22 @@ TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore)
     EXPECT_EQ(form->Core.Scene.Objects[0], mine);
     EXPECT_EQ(form->Core.Scene.OldObjectsCount, 0);
     ClearObjects(form->Core.Picture, form->Core.Scene); // the objects are the picture's, shared with the tests after this one
+}
+
+// The Gaussian basis section of a cation doublet: its formula in Hill order, its charge and
+// multiplicity, and the blank line that ends the section in the text saved.
+TEST_F(InputCommandsTest, GaussianBasisSectionCarriesTheChargeAndMultiplicityAndEndsWithABlankLine) {
+    const char* cation = "gaussian/cclib__basicGaussian09--dvb_un_sp.log";
+    QV_REQUIRE_TESTDATA(cation);
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(cation).string()));
+    Named("Gaussianbasissetsecp1")->trigger();
+    const QString text = SelBasisForm().OutMemo->toPlainText();
+    const QStringList lines = text.split('\n');
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(lines[3].toStdString(), "C10H10");
+    EXPECT_EQ(lines[5].toStdString(), "1, 2");
+    EXPECT_TRUE(text.endsWith("****\n\n")) << text.right(40).toStdString();
+    SelBasisForm().close();
 }
 
 TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {

@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QRegion>
 #include <QThread>
 
 #include <fstream>
@@ -387,11 +388,13 @@ TEST(JobsArchiveInMainWindow, TheArchivePaintsWhileItsOwnWarningIsActive) {
                                   .convertToFormat(QImage::Format_RGB32);
         const QImage own = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(screen.size(), own.size());
-        const QRect covered = warning->frameGeometry().translated(-r.topLeft());
+        // The warning, and the hint window the scan may show where it was first placed, stand over it.
+        QRegion covered(warning->frameGeometry().translated(-r.topLeft()));
+        if (HintForm()->isVisible()) covered += HintForm()->frameGeometry().translated(-r.topLeft());
         int same = 0, seen = 0;
         for (int y = 0; y < own.height(); ++y)
             for (int x = 0; x < own.width(); ++x) {
-                if (covered.contains(x, y)) continue;
+                if (covered.contains(QPoint(x, y))) continue;
                 ++seen;
                 same += screen.pixel(x, y) == own.pixel(x, y);
             }

@@ -6,6 +6,8 @@
 #include "mainwindow/ui/options_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "results/ui/source_view.h"
+#include "mainwindow/coordinate_formats.h"
+#include "molecule/atom_bond_objects.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
@@ -24,6 +26,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -120,6 +123,57 @@ TEST_F(MainFormTest, OrcaCoordinatesCarryTheJobsChargeAndMultiplicity) {
     form->Action("CoordModeAction")->trigger();
     form->ShowCoordInCurFormat();
     EXPECT_EQ(form->CoordMemo()->toPlainText().split(QChar(0x0a)).front().toStdString(), "* xyz 0 1");
+}
+
+// The atoms and places of the shown molecule, and which atoms the user hid.
+std::vector<std::tuple<int, double, double, double, bool>> ShownAtoms() {
+    std::vector<std::tuple<int, double, double, double, bool>> a;
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+        const TAtom& t = *CurrentMolecule().atoms[i];
+        a.emplace_back(t.typ, t.pos.x, t.pos.y, t.pos.z, t.FHide);
+    }
+    return a;
+}
+
+// Leaving the Coord view without an edit changes nothing, visit after visit, in every format and
+// unit, hidden atoms included; "Bohrs" stays chosen when another file opens in the view, which
+// then shows that file's molecule.
+TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
+    const char* protein = "pdb/chemfiles__hemo.pdb";
+    const char* cation = "gaussian/cclib__basicGaussian09--dvb_un_sp.log";
+    QV_REQUIRE_TESTDATA(protein);
+    QV_REQUIRE_TESTDATA(cation);
+    OpenThroughMenu(qvtest::TestDataFile(protein));
+    for (int i = 0; i < CurrentMolecule().AtomsCount; i += 7) CurrentMolecule().atoms[i]->FHide = true;
+    const auto atoms = ShownAtoms();
+    const int undo = CurrentMolecule().CurMolState.MolLog.FCoordsCount;
+    for (int visit = 0; visit < 2; ++visit)
+        for (const int unit : {1, 0})
+            for (int format = 0; format < 10; ++format) {
+                SCOPED_TRACE(testing::Message() << "format " << format << " unit " << unit << " visit " << visit);
+                form->Action("CoordModeAction")->trigger();
+                form->CoordsTypeList()->setCurrentIndex(unit);
+                emit form->CoordsTypeList()->activated(unit);
+                form->SetCurCoordFormat(format);
+                form->ShowCoordInCurFormat();
+                form->Action("ImageModeAction")->trigger();
+                EXPECT_EQ(form->StatusLabel()->text().toStdString(), format < 2 ? "" : CoordCantConvertText);
+                ASSERT_TRUE(ShownAtoms() == atoms);
+            }
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, undo);
+
+    form->Action("CoordModeAction")->trigger();
+    form->CoordsTypeList()->setCurrentIndex(1);
+    emit form->CoordsTypeList()->activated(1);
+    form->SetCurCoordFormat(1);
+    form->ShowCoordInCurFormat();
+    OpenThroughMenu(qvtest::TestDataFile(cation));
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
+    EXPECT_EQ(form->CoordsTypeList()->currentIndex(), 1);
+    EXPECT_EQ(form->CoordMemo()->toPlainText().split('\n').size(), 20);
+    const auto opened = ShownAtoms();
+    form->Action("ImageModeAction")->trigger();
+    EXPECT_TRUE(ShownAtoms() == opened);
 }
 
 TEST_F(MainFormTest, ImageAbstractModeShowsTheAbstractBelowThePicture) {
