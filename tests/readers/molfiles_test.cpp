@@ -78,6 +78,26 @@ TEST(MolfileReaderTest, OwnFilesReadBack) {
     }
 }
 
+// A V2000 table has three columns for each count: a molecule of more atoms or bonds is written
+// as a V3000 table, in a molfile and in an SD file, and reads back whole.
+TEST(MolfileReaderTest, MoleculesAbove999AtomsReadBackWhole) {
+    const auto dir = qvtest::TempDir("molfile-big");
+    for (int n : {999, 1000, 1200}) {
+        SCOPED_TRACE(n);
+        const TMolData m = Chain(n);
+        const auto mol = dir / "big.mol", sdf = dir / "big.sdf";
+        SaveToMDLFile(m, mol.string());
+        SaveToSDFFile(m, sdf.string(), "big", "", nullptr);
+        EXPECT_EQ(WatchFileType(mol.string()), n > 999 ? jftMDL3000 : jftMDL);
+        for (const auto& file : {mol, sdf}) {
+            SCOPED_TRACE(file.filename().string());
+            const auto data = ReadPath(file.string());
+            ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
+            ExpectSameMolecule(*data->Job(0), m);
+        }
+    }
+}
+
 // A V2000 file (our own too) is recognised as a connection table, also as ".mdl".
 TEST(MolfileReaderTest, RecognitionOfV2000Files) {
     const auto dir = qvtest::TempDir("molfile-kinds");
