@@ -155,7 +155,7 @@ const TAtomTypeData* NonMetalData(const TMolData& mol, int atom) {
     return d.IsMetal ? nullptr : &d;
 }
 
-// What the perception's bond types give each atom.
+// What the bond orders give each atom.
 struct TAtomBonds {
     int sigma = 0;   // bonds other than H-bonds
     int orders = 0;  // the sum of their orders, Aromatic counted 1
@@ -174,7 +174,30 @@ std::vector<TAtomBonds> AtomBonds(const TMolData& mol, const std::vector<int>& o
     return r;
 }
 
-bool IsMultiple(TBondType t) { return t == btAromatic || t == btDouble; }
+bool AboveValence(const TMolData& mol, int atom, int sum) {
+    const TAtomTypeData* d = NonMetalData(mol, atom);
+    return d && sum > d->MaxValence;
+}
+
+// A Triple bond at an atom it puts above its valence becomes a Double bond (the length rule takes
+// the C-O bonds of carbon dioxide for triple bonds).
+void LowerTriples(const TMolData& mol, std::vector<int>& orders) {
+    std::vector<TAtomBonds> bonds = AtomBonds(mol, orders);
+    for (int b = 0; b < mol.BondsCount(); ++b) {
+        TAtomBonds &b1 = bonds[At(mol.Bond(b).atom1)], &b2 = bonds[At(mol.Bond(b).atom2)];
+        if (orders[At(b)] != 3 || (!AboveValence(mol, mol.Bond(b).atom1, b1.orders) &&
+                                    !AboveValence(mol, mol.Bond(b).atom2, b2.orders)))
+            continue;
+        orders[At(b)] = 2;
+        --b1.orders;
+        --b2.orders;
+    }
+}
+
+// An Aromatic bond or one of order 2.
+bool IsMultiple(const TMolData& mol, const std::vector<int>& orders, int b) {
+    return mol.Bond(b).bondtype == btAromatic || orders[At(b)] == 2;
+}
 
 // An atom that can stand in a conjugated ring: no metal or hydrogen, three bonds at most.
 bool CanBeRingAtom(const TMolData& mol, int atom, const std::vector<TAtomBonds>& bonds) {
@@ -185,9 +208,9 @@ bool CanBeRingAtom(const TMolData& mol, int atom, const std::vector<TAtomBonds>&
 // Aromatic or Double. Marks every bond of such a ring, its single bonds too.
 class TRingFinder {
 public:
-    TRingFinder(const TMolData& molecule, const std::vector<TAtomBonds>& atombonds)
-        : mol(molecule), bonds(atombonds), adj(At(molecule.AtomsCount())), onpath(At(molecule.AtomsCount()), 0),
-          inring(At(molecule.BondsCount()), 0) {
+    TRingFinder(const TMolData& molecule, const std::vector<int>& bondorders, const std::vector<TAtomBonds>& atombonds)
+        : mol(molecule), orders(bondorders), bonds(atombonds), adj(At(molecule.AtomsCount())),
+          onpath(At(molecule.AtomsCount()), 0), inring(At(molecule.BondsCount()), 0) {
         for (int b = 0; b < mol.BondsCount(); ++b) {
             const TBondInfo& r = mol.Bond(b);
             if (r.bondtype == btHBond || !CanBeRingAtom(mol, r.atom1, bonds) || !CanBeRingAtom(mol, r.atom2, bonds))
@@ -200,7 +223,7 @@ public:
     std::vector<char> RingBonds() {
         for (int b = 0; b < mol.BondsCount(); ++b) {
             const TBondInfo& r = mol.Bond(b);
-            if (!IsMultiple(r.bondtype) || !CanBeRingAtom(mol, r.atom1, bonds) || !CanBeRingAtom(mol, r.atom2, bonds))
+            if (!IsMultiple(mol, orders, b) || !CanBeRingAtom(mol, r.atom1, bonds) || !CanBeRingAtom(mol, r.atom2, bonds))
                 continue;
             path = {b};
             onpath[At(r.atom1)] = onpath[At(r.atom2)] = 1;
@@ -212,6 +235,7 @@ public:
 
 private:
     const TMolData& mol;
+    const std::vector<int>& orders;
     const std::vector<TAtomBonds>& bonds;
     TGraph adj;
     std::vector<char> onpath, inring;
@@ -237,24 +261,21 @@ private:
 
     void TakeRing() {
         const auto multiple =
-            std::count_if(path.begin(), path.end(), [&](int b) { return IsMultiple(mol.Bond(b).bondtype); });
+            std::count_if(path.begin(), path.end(), [&](int b) { return IsMultiple(mol, orders, b); });
         if (2 * multiple < static_cast<long>(path.size())) return;
         for (int b : path) inring[At(b)] = 1;
     }
 };
 
 // The bonds whose order the assignment settles: the Aromatic bonds, the bonds of rings taken as
-// aromatic, and the Double bonds of an atom they would give more bonds than its valence allows
+// aromatic, and the double bonds of an atom they would give more bonds than its valence allows
 // (the length rule makes both C-O of a carboxylate and all three C-N of a guanidinium double).
-std::vector<char> OpenBonds(const TMolData& mol, const std::vector<TAtomBonds>& bonds) {
-    std::vector<char> open = TRingFinder(mol, bonds).RingBonds();
-    auto overvalent = [&](int a) {
-        const TAtomTypeData* d = NonMetalData(mol, a);
-        return d && bonds[At(a)].orders > d->MaxValence;
-    };
+std::vector<char> OpenBonds(const TMolData& mol, const std::vector<int>& orders, const std::vector<TAtomBonds>& bonds) {
+    std::vector<char> open = TRingFinder(mol, orders, bonds).RingBonds();
+    auto overvalent = [&](int a) { return AboveValence(mol, a, bonds[At(a)].orders); };
     for (int b = 0; b < mol.BondsCount(); ++b) {
         const TBondInfo& r = mol.Bond(b);
-        if (r.bondtype == btAromatic || (r.bondtype == btDouble && (overvalent(r.atom1) || overvalent(r.atom2))))
+        if (r.bondtype == btAromatic || (orders[At(b)] == 2 && (overvalent(r.atom1) || overvalent(r.atom2))))
             open[At(b)] = 1;
     }
     return open;
@@ -285,13 +306,13 @@ public:
         Link([](int, int) { return true; });
     }
 
-    // A largest matching, the perceived Double bonds taken first where they fit.
-    void Match() {
+    // A largest matching, the open bonds of order 2 taken first where they fit.
+    void Match(const std::vector<int>& orders) {
         match.assign(graph.size(), -1);
         for (int b = 0; b < mol.BondsCount(); ++b) {
             const TBondInfo& r = mol.Bond(b);
             const int u = local[At(r.atom1)], v = local[At(r.atom2)];
-            if (!open[At(b)] || r.bondtype != btDouble || u < 0 || v < 0 || match[At(u)] >= 0 || match[At(v)] >= 0)
+            if (!open[At(b)] || orders[At(b)] != 2 || u < 0 || v < 0 || match[At(u)] >= 0 || match[At(v)] >= 0)
                 continue;
             match[At(u)] = v;
             match[At(v)] = u;
@@ -353,11 +374,12 @@ std::vector<int> KekuleBondOrders(const TMolData& mol) {
     EnsureChemDataReady();
     std::vector<int> orders(At(mol.BondsCount()));
     for (int b = 0; b < mol.BondsCount(); ++b) orders[At(b)] = GetBondOrderFromBondType(mol.Bond(b).bondtype);
+    LowerTriples(mol, orders);
     const std::vector<TAtomBonds> bonds = AtomBonds(mol, orders);
-    const std::vector<char> open = OpenBonds(mol, bonds);
+    const std::vector<char> open = OpenBonds(mol, orders, bonds);
     const std::vector<int> free = FreeValences(mol, orders, open);
     TDoubleBonds doubles(mol, open, free);
-    doubles.Match();
+    doubles.Match(orders);
     doubles.MatchWithCations(bonds, free);
     doubles.Apply(orders);
     return orders;

@@ -12,6 +12,7 @@ class TMolData;
 // the matching settles the Double bonds at an atom they would put above its valence (a
 // carboxylate, a guanidinium: one double bond each) and all bonds of a ring of five or six atoms
 // at least half Aromatic or Double; an atom left without a double bond may share one with a
-// nitrogen of three single bonds (a cation). Where no atom can be paired with every other, the
-// bonds left over stay single; no double bond puts an atom above its valence.
+// nitrogen of three single bonds (a cation). A Triple bond that would put an atom above its
+// valence is taken as a Double bond first. Where no atom can be paired with every other, the
+// bonds left over stay single; no multiple bond puts an atom above its valence.
 std::vector<int> KekuleBondOrders(const TMolData& mol);

@@ -224,6 +224,20 @@ TEST(KekuleBondOrders, OtherBondsKeepTheirOrders) {
     EXPECT_TRUE(KekuleBondOrders(TMolData()).empty());
 }
 
+// A triple bond that puts an atom above its valence is written double: carbon dioxide and carbon
+// monoxide as the length rule types them, a carbon of a disordered crystal with eight neighbours.
+TEST(KekuleBondOrders, TriplesAboveTheValenceAreLowered) {
+    EXPECT_EQ(KekuleBondOrders(Mol({atO, atC, atO}, {{0, 1, btTriple}, {1, 2, btTriple}})), (std::vector<int>{2, 2}));
+    EXPECT_EQ(KekuleBondOrders(Mol({atC, atO}, {{0, 1, btTriple}})), (std::vector<int>{2}));
+    EXPECT_EQ(KekuleBondOrders(Mol({atC, atN, atC, atH}, {{0, 1, btTriple}, {0, 2, btSingle}, {2, 3, btSingle}})),
+              (std::vector<int>{3, 1, 1}));
+    std::vector<int> el = {atC, atC};
+    std::vector<TBondCase> b = {{0, 1, btTriple}};
+    Hydrogens(el, b, {0, 0, 0, 0, 0, 0});
+    const std::vector<int> orders = KekuleBondOrders(Mol(el, b));
+    EXPECT_EQ(orders[0], 1);
+}
+
 // The largest number of bonds without a shared atom, by trying every choice.
 int LargestMatching(const std::vector<std::pair<int, int>>& edges, size_t from, std::vector<char>& used) {
     if (from == edges.size()) return 0;

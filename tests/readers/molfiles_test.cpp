@@ -43,12 +43,15 @@ void ExpectSameMolecule(const TJobData& j, const TMolData& m) {
 }
 
 // Our own V2000, V3000 and SD files read back with their atoms and the bond orders written (the
-// chain's double bonds at atoms that would exceed their valence written single); 150 atoms make
-// the two counts of the V2000 counts line touch.
+// chain's multiple bonds at atoms that they would put above their valence written lower, a
+// cyanide's triple bond kept); 152 atoms make the two counts of the V2000 counts line touch.
 TEST(MolfileReaderTest, OwnFilesReadBack) {
-    const TMolData m = Chain(150);
+    TMolData m = Chain(150);
+    m.AddAtom(atC, TVect{0, 5, 0});
+    m.AddAtom(atN, TVect{0, 6.15, 0});
+    m.AddBondCheck(btTriple, 150, 151, false);
     const std::vector<int> orders = KekuleBondOrders(m);
-    EXPECT_EQ(std::count(orders.begin(), orders.end(), 3), 37);
+    EXPECT_EQ(std::count(orders.begin(), orders.end(), 3), 1);
     EXPECT_GT(std::count(orders.begin(), orders.end(), 2), 10);
     {
         const auto data = ReadLines(MDLStrings(m), jftMDL);
