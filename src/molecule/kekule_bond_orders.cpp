@@ -24,9 +24,9 @@ inline size_t At(int v) { return static_cast<size_t>(v); }
 // them back.
 class TMatcher {
 public:
-    TMatcher(const TGraph& graph, std::vector<int> start, int roots)
-        : g(graph), n(static_cast<int>(graph.size())), roots(roots), match(std::move(start)), parent(At(n), -1), base(At(n)),
-          used(At(n), 0), blossom(At(n), 0), seen(At(n), 0) {
+    TMatcher(const TGraph& graph, std::vector<int> start, int rootcount)
+        : g(graph), n(static_cast<int>(graph.size())), roots(rootcount), match(std::move(start)), parent(At(n), -1),
+          base(At(n)), used(At(n), 0), blossom(At(n), 0), seen(At(n), 0) {
         for (int i = 0; i < n; ++i) base[At(i)] = i;
     }
 
@@ -223,7 +223,8 @@ public:
     std::vector<char> RingBonds() {
         for (int b = 0; b < mol.BondsCount(); ++b) {
             const TBondInfo& r = mol.Bond(b);
-            if (!IsMultiple(mol, orders, b) || !CanBeRingAtom(mol, r.atom1, bonds) || !CanBeRingAtom(mol, r.atom2, bonds))
+            if (!IsMultiple(mol, orders, b) || !CanBeRingAtom(mol, r.atom1, bonds) ||
+                !CanBeRingAtom(mol, r.atom2, bonds))
                 continue;
             path = {b};
             onpath[At(r.atom1)] = onpath[At(r.atom2)] = 1;

@@ -371,4 +371,17 @@ TEST(ObabelReadBack, TinkerFileStartsWithItsAtomCount) {
     EXPECT_EQ(elements, (std::map<std::string, int>{{"C", 3}, {"H", 6}, {"O", 1}}));
 }
 
+// A Tinker file of dummy atoms alone (a POSCAR that names no elements) still has a title after
+// its atom count, without which Open Babel reads no molecule.
+TEST(ObabelReadBack, TinkerFileOfDummyAtomsHasATitle) {
+    const TMolData dummies({atDummy, atDummy}, {{0, 0, 0}, {0.89, 0.89, 0.89}});
+    const std::vector<int> types = {1, 1};
+    EXPECT_EQ(TinkerStrings(dummies, types)[0], "     2  X2");
+    QV_REQUIRE_PROGRAM(ObabelInstalled(), kObabel);
+    const auto file = qvtest::TempDir("obabel_tinker_dummies") / "dummies.txyz";
+    SaveToTinkerFile(dummies, file.string(), types);
+    const std::string out = Output("obabel -itxyz '" + file.string() + "' -oxyz", true);
+    EXPECT_NE(out.find("1 molecule converted"), std::string::npos) << out;
+}
+
 } // namespace obreadback
