@@ -21,24 +21,14 @@
 #include "readers/sdf_file.h"
 #include "readers/tinker_file.h"
 #include "results/step_geometry.h"
+#include "command_output.h"
 #include "struct_files_test_helpers.h"
 #include "test_data.h"
 
 namespace obreadback {
 
-bool ObabelInstalled() { return std::system("command -v obabel > /dev/null 2>&1") == 0; }
+bool ObabelInstalled() { return qvtest::ProgramOnPath("obabel"); }
 constexpr const char* kObabel = "obabel (Debian package openbabel)";
-
-// What a command prints on its standard output (and its errors when witherrors).
-std::string Output(const std::string& cmd, bool witherrors = false) {
-    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen((cmd + (witherrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r"),
-                                            ::pclose);
-    std::string out;
-    if (!p) return out;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p.get())) > 0;) out.append(buf, n);
-    return out;
-}
 
 // Element counts of a formula text ("C5H5N", "C190H308FeN40O31S").
 std::map<std::string, int> Elements(const std::string& formula) {
@@ -103,7 +93,7 @@ struct TObabelReading {
 TObabelReading ObabelReading(const std::filesystem::path& file, const std::string& format) {
     // The SD text Open Babel writes, its title line ending in the SMILES and the formula.
     const std::string text =
-        Output("obabel -i" + format + " '" + file.string() + "' -osdf --append 'cansmi formula'");
+        qvtest::CommandOutput("obabel -i" + format + " '" + file.string() + "' -osdf --append 'cansmi formula'");
     TObabelReading r;
     std::istringstream in(text.substr(0, text.find('\n')));
     for (std::string w; in >> w;) {
@@ -356,7 +346,8 @@ TEST(ObabelReadBack, TinkerFileStartsWithItsAtomCount) {
     const auto file = qvtest::TempDir("obabel_tinker") / "acetone.txyz";
     SaveToTinkerFile(m, file.string(), types);
     const auto xyz = file.parent_path() / "acetone.xyz";
-    const std::string out = Output("obabel -itxyz '" + file.string() + "' -oxyz -O '" + xyz.string() + "'", true);
+    const std::string out =
+        qvtest::CommandOutput("obabel -itxyz '" + file.string() + "' -oxyz -O '" + xyz.string() + "'", true);
     EXPECT_NE(out.find("1 molecule converted"), std::string::npos) << out;
     std::istringstream in(FileText(xyz));
     std::string count, rest, sym;
@@ -380,7 +371,7 @@ TEST(ObabelReadBack, TinkerFileOfDummyAtomsHasATitle) {
     QV_REQUIRE_PROGRAM(ObabelInstalled(), kObabel);
     const auto file = qvtest::TempDir("obabel_tinker_dummies") / "dummies.txyz";
     SaveToTinkerFile(dummies, file.string(), types);
-    const std::string out = Output("obabel -itxyz '" + file.string() + "' -oxyz", true);
+    const std::string out = qvtest::CommandOutput("obabel -itxyz '" + file.string() + "' -oxyz", true);
     EXPECT_NE(out.find("1 molecule converted"), std::string::npos) << out;
 }
 
