@@ -8,6 +8,7 @@
 #include "explorer/crystal_view.h"
 #include "explorer/crystal_cell_tools.h"
 #include "explorer/results_tree.h"
+#include "foundation/simple_helpers.h"
 #include "foundation/number_format.h"
 #include "foundation/safe_save.h"
 #include "foundation/text_numbers.h"
@@ -50,6 +51,7 @@ std::string CrystFileText(const std::vector<int>& elements, const std::vector<TV
     std::vector<size_t> kept;
     for (size_t i = 0; i < elements.size() && i < cartesian.size(); ++i)
         if (elements[i] > 0 && IsTableElement(elements[i])) kept.push_back(i);
+    if (kept.empty()) throw EQuorvantaError("The cell holds no atom with an element, so there is nothing to save.");
     auto frac = [&](size_t i) { return RotateVect(cartesian[i], tofrac); };
     std::string s;
     if (format == 0) {
@@ -96,10 +98,8 @@ std::string CrystFileText(const std::vector<int>& elements, const std::vector<TV
     return s;
 }
 
-void TCrystView::SaveCrystData(TMainNodeData& node, const std::string& filename, int crystdataformat) {
-    TStepGeometry* g = node.FGeom;
-    if (!g || !g->FHasCrystalData) return;
-    std::unique_ptr<TAdvMolData> mol(g->GetMolData_WithoutBonds());
+std::string CrystalGeometryFileText(TStepGeometry& g, int format) {
+    std::unique_ptr<TAdvMolData> mol(g.GetMolData_WithoutBonds());
     std::vector<int> el;
     std::vector<TVect> pos;
     for (int i = 0; i < mol->FAtomsCount; ++i) {
@@ -107,10 +107,15 @@ void TCrystView::SaveCrystData(TMainNodeData& node, const std::string& filename,
         pos.push_back(mol->FAtoms[static_cast<size_t>(i)].Pos);
     }
     // Positions relative to the cell's origin.
-    for (TVect& p : pos) p = SubstrVects(p, g->FCrystalData->fLatticeOrigin);
-    std::string title = mol->GetBruttoName();
-    SafeSaveBytes(filename, CrystFileText(el, pos, g->FCrystalData->flatticevects, g->FCrystalData->fcellabc,
-                                          g->FCrystalData->fhasabc, crystdataformat, title));
+    for (TVect& p : pos) p = SubstrVects(p, g.FCrystalData->fLatticeOrigin);
+    return CrystFileText(el, pos, g.FCrystalData->flatticevects, g.FCrystalData->fcellabc, g.FCrystalData->fhasabc,
+                         format, mol->GetBruttoName());
+}
+
+void TCrystView::SaveCrystData(TMainNodeData& node, const std::string& filename, int crystdataformat) {
+    TStepGeometry* g = node.FGeom;
+    if (!g || !g->FHasCrystalData) return;
+    SafeSaveBytes(filename, CrystalGeometryFileText(*g, crystdataformat));
 }
 
 namespace crystfiles {

@@ -228,7 +228,10 @@ private:
 // The lattice vectors of a geometry's cell as lines "%.12f   %.12f   %.12f".
 std::vector<std::string> LatticeVectorsDescription(const TLatticeVects& v);
 // Writers of a crystal structure: a P1 CIF (format 0) and a VASP 5 POSCAR (format 1), of
-// atoms given by element and Cartesian position in the cell.
+// atoms given by element and Cartesian position in the cell. Dummy atoms are left out; raises
+// EQuorvantaError when no atom is left.
 std::string CrystFileText(const std::vector<int>& elements, const std::vector<TVect>& cartesian,
                           const TLatticeVects& latvects, const TCrystABCParams& abc, bool hasabc, int format,
                           const std::string& title);
+// The crystal file of a geometry with crystal data: its atoms in its cell, from the cell's origin.
+std::string CrystalGeometryFileText(TStepGeometry& g, int format);

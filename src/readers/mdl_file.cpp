@@ -338,6 +338,7 @@ std::vector<std::string> V2000BondLines(const TMolData& mol) {
 } // namespace molwrite
 
 std::vector<std::string> MDLStrings(const TMolData& mol) {
+    if (!molwrite::FitsV2000(mol)) return MDL3000Strings(mol);
     std::vector<std::string> l = {"", mol.GetBruttoName() + " - Quorvanta", ""};
     std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
     c = molwrite::EndAt(c, std::to_string(mol.GetRealBondsCount()), 6);
@@ -349,12 +350,15 @@ std::vector<std::string> MDLStrings(const TMolData& mol) {
     return l;
 }
 
-std::vector<std::string> MDL3000Strings(const TMolData& mol) {
-    std::vector<std::string> l = {"", mol.GetBruttoName() + " - Quorvanta", "",
-                                  "  0  0  0  0  0  0  0  0  0  0999 V3000", "M  V30 BEGIN CTAB"};
-    std::string c = molwrite::Field("M  V30 COUNTS", std::to_string(mol.AtomsCount()), 16);
-    c = molwrite::Field(c, std::to_string(mol.GetRealBondsCount()), 19);
-    c = molwrite::Field(c, "0", 21);
+namespace molwrite {
+
+bool FitsV2000(const TMolData& mol) { return mol.AtomsCount() <= 999 && mol.GetRealBondsCount() <= 999; }
+
+std::vector<std::string> V3000Table(const TMolData& mol) {
+    std::vector<std::string> l = {"  0  0  0  0  0  0  0  0  0  0999 V3000", "M  V30 BEGIN CTAB"};
+    std::string c = Field("M  V30 COUNTS", std::to_string(mol.AtomsCount()), 16);
+    c = Field(c, std::to_string(mol.GetRealBondsCount()), 19);
+    c = Field(c, "0", 21);
     l.push_back(c + " 0 0");
     l.push_back("M  V30 BEGIN ATOM");
     for (int i = 0; i < mol.AtomsCount(); ++i) {
@@ -366,13 +370,21 @@ std::vector<std::string> MDL3000Strings(const TMolData& mol) {
     l.push_back("M  V30 BEGIN BOND");
     const std::vector<int> orders = KekuleBondOrders(mol);
     for (int b = 0; b < mol.BondsCount(); ++b) {
-        if (molwrite::IsHBond(mol, b)) continue;
+        if (IsHBond(mol, b)) continue;
         const auto& r = mol.Bond(b);
         l.push_back("M  V30 " + std::to_string(b + 1) + " " + std::to_string(orders[static_cast<size_t>(b)]) + " " +
                     std::to_string(r.atom1 + 1) + " " + std::to_string(r.atom2 + 1));
     }
     l.push_back("M  V30 END BOND");
     l.push_back("M  V30 END CTAB");
+    return l;
+}
+
+} // namespace molwrite
+
+std::vector<std::string> MDL3000Strings(const TMolData& mol) {
+    std::vector<std::string> l = {"", mol.GetBruttoName() + " - Quorvanta", ""};
+    for (std::string& t : molwrite::V3000Table(mol)) l.push_back(std::move(t));
     l.push_back("M  END");
     return l;
 }

@@ -34,7 +34,9 @@ TFileKind MDLFileKind();
 TFileKind MDL3000FileKind();
 TFileKind MDLMolFileKind();
 
-// Writers of V2000 and V3000 molfiles. Each writer raises EQuorvantaError when its file cannot be written.
+// Writers of V2000 and V3000 molfiles; a molecule of more than 999 atoms or bonds, which a V2000
+// table cannot hold, is written as V3000. Each writer raises EQuorvantaError when its file cannot
+// be written.
 std::vector<std::string> MDLStrings(const TMolData& mol);
 std::vector<std::string> MDL3000Strings(const TMolData& mol);
 void SaveToMDLFile(const TMolData& mol, const std::string& filename);
@@ -47,4 +49,8 @@ bool IsHBond(const TMolData& mol, int b);
 std::string V2000AtomLine(const TMolData& mol, int i);
 std::string V2000BondLine(const TMolData& mol, int b, int order);
 std::vector<std::string> V2000BondLines(const TMolData& mol);
+// A V2000 table holds at most 999 atoms and 999 bonds (three columns each).
+bool FitsV2000(const TMolData& mol);
+// The V3000 counts line and connection table, up to "M  V30 END CTAB".
+std::vector<std::string> V3000Table(const TMolData& mol);
 } // namespace molwrite

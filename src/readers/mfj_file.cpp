@@ -151,10 +151,11 @@ std::vector<TMFJStructure> ReadMFJStructures(const std::vector<std::string>& lin
                 !TryStrToFloatStd(w[2], z) || !TryStrToIntStd(w[3], mass))
                 return res;
             // After the mass: the charge column, then the element's symbol (files of older
-            // builds carry no symbol: their element is the one of the mass).
+            // builds carry no symbol: their element is the one of the mass). A dummy atom has
+            // neither symbol nor mass.
             int element = w.size() >= 5 ? mfjfile::ElementOfWord(w.back()) : -1;
             const size_t fields = element >= 0 ? w.size() - 1 : w.size();
-            if (element < 0) element = GetAtomChargeFromMass(mass);
+            if (element < 0) element = mass > 0 ? GetAtomChargeFromMass(mass) : atDummy;
             st.atoms.push_back(element);
             st.coords.push_back(TVect{x * k, y * k, z * k});
             if (fields >= 5) st.charges.push_back(number(w[4]));

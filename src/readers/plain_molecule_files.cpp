@@ -38,6 +38,12 @@ std::vector<int> DamagedXyzLines(const TParserList& list, int begline, int lastl
     return damaged;
 }
 
+// The atom count of an XMOL block's first line; -1 when the line holds no count.
+int XmolCount(const std::vector<std::string>& lines) {
+    int count = -1;
+    return !lines.empty() && TryStrToIntStd(CuttenStringView(lines[0]), count) ? count : -1;
+}
+
 // A molecule read from the lines from `first` on, its damaged lines counted from there.
 TMoleculeFileRead FromList(std::unique_ptr<TMolData> mol, std::vector<int> damaged, int first) {
     for (int& l : damaged) l += first;
@@ -61,6 +67,15 @@ TMoleculeFileRead ReadXyzMolecule(const TParserList& list, int begline, int last
     std::vector<int> damaged = plainmol::DamagedXyzLines(list, begline, lastline);
     for (int l : damaged) lines[static_cast<size_t>(l - std::max(begline, 0))].clear();
     TMoleculeFileRead read = XyzTextMolecule(lines);
+    // The caption of an XMOL block is text, though it may read like an atom line (a title ending
+    // "1   1.00000   0.00000   0"): without it the atoms are as many as the count line says.
+    const int count = plainmol::XmolCount(lines);
+    if (count >= 0 && read.mol.AtomsCount() == count + 1) {
+        std::vector<std::string> uncaptioned = lines;
+        uncaptioned[1].clear();
+        TMoleculeFileRead atomsonly = XyzTextMolecule(uncaptioned);
+        if (atomsonly.mol.AtomsCount() == count) read = std::move(atomsonly);
+    }
     read.damaged = std::move(damaged);
     return read;
 }

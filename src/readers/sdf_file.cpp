@@ -187,11 +187,15 @@ TFileKind SDFFileKind() {
 std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobname, const std::string& propname,
                                     const std::vector<double>* values) {
     std::vector<std::string> l = {jobname, "", "Created by Quorvanta"};
-    std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
-    c = molwrite::EndAt(c, std::to_string(mol.GetRealBondsCount()), 6);
-    l.push_back(c + "  0  0  0  0  0  0  0  0  0    0");
-    for (int i = 0; i < mol.AtomsCount(); ++i) l.push_back(molwrite::V2000AtomLine(mol, i));
-    for (std::string& b : molwrite::V2000BondLines(mol)) l.push_back(std::move(b));
+    if (molwrite::FitsV2000(mol)) {
+        std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
+        c = molwrite::EndAt(c, std::to_string(mol.GetRealBondsCount()), 6);
+        l.push_back(c + "  0  0  0  0  0  0  0  0  0    0");
+        for (int i = 0; i < mol.AtomsCount(); ++i) l.push_back(molwrite::V2000AtomLine(mol, i));
+        for (std::string& b : molwrite::V2000BondLines(mol)) l.push_back(std::move(b));
+    } else {
+        for (std::string& t : molwrite::V3000Table(mol)) l.push_back(std::move(t));
+    }
     l.push_back("M  END");
     if (values) {
         l.push_back("> <" + propname + ">");

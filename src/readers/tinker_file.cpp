@@ -4,6 +4,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/atom_lines.h"
+#include "molecule/gross_formula.h"
 #include "molecule/mol_data.h"
 #include "molecule/chem_data.h"
 #include "readers/molecule_writing.h"
@@ -147,9 +148,23 @@ TFileKind TinkerFileKind() {
     return {.kind = jftTinker, .extensions = {".tnk", ".arc", ".txyz"}, .containerReader = AddTinkerMultXYZFromList};
 }
 
+namespace tinkerfile {
+
+// The title: the gross formula, with the dummy atoms when there is nothing else (a file without
+// title is not read by other programs).
+std::string Title(const TMolData& mol) {
+    const std::string formula = mol.GetBruttoName();
+    if (!formula.empty()) return formula;
+    const TBruttoArrayBig counts = mol.GetBruttoArray();
+    return GetBruttoName(std::vector<int>(counts.farr.begin(), counts.farr.end()), true);
+}
+
+} // namespace tinkerfile
+
 std::vector<std::string> TinkerStrings(const TMolData& mol, const std::vector<int>& types) {
-    // The count line: the atom count in six columns, then the title (the gross formula).
-    std::vector<std::string> l = {molwrite::EndAt("", std::to_string(mol.AtomsCount()), 6) + "  " + mol.GetBruttoName()};
+    // The count line: the atom count in six columns, then the title.
+    std::vector<std::string> l = {molwrite::EndAt("", std::to_string(mol.AtomsCount()), 6) + "  " +
+                                  tinkerfile::Title(mol)};
     for (int i = 0; i < mol.AtomsCount(); ++i) {
         const TVect& p = mol.Atom(i).Pos;
         std::string s = molwrite::EndAt("", std::to_string(i + 1), 5) + " " + AtomTypeName(mol.Atom(i).AtomType);

@@ -400,6 +400,22 @@ TEST_F(TCrystFixture, SavedFilesAreReadByAseAndOpenBabel) {
     QV_REQUIRE_PROGRAM(any, "python3-ase or obabel (Debian packages python3-ase, openbabel)");
 }
 
+// A cell whose atoms all lack an element (a POSCAR that names none) has nothing to write: the
+// save says so and leaves no file without atoms, which no reader could open.
+TEST_F(TCrystFixture, CellOfDummyAtomsIsNotSaved) {
+    Load({"no names", "1.0", "4 0 0", "0 4 0", "0 0 4", "1 1", "Direct", "0.0 0.0 0.0", "0.5 0.5 0.5", ""}, jftVaspCar);
+    ASSERT_EQ(data.Job(0)->fatoms.fcount, 2);
+    const std::string file = qvtest::TempDir("crystdummies").string() + "/POSCAR";
+    qvtest::OnQuestion<TCrystSaveFileQuestion>(tree->Hooks, [&](TCrystSaveFileQuestion& q) {
+        q.FileName = file;
+        return true;
+    });
+    Click("Saveposcarfile1");
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_NE(notes.messages[0].text.find("no atom"), std::string::npos) << notes.messages[0].text;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(TCrystFixture, PoscarCellIsRefusedForCifUntilRebuiltFromTheMolecule) {
     Load({"test", "1.0", "4 0 0", "0 4 0", "0 0 4", "Na Cl", "1 1", "Direct", "0.0 0.0 0.0", "0.5 0.5 0.5", ""},
          jftVaspCar);

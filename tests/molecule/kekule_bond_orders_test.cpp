@@ -51,7 +51,26 @@ struct TKekuleCase {
     TMolData mol;
     int doubles;
     std::vector<int> without; // atoms left without a double bond
+    std::vector<std::pair<int, int>> doubled = {}; // bonds that must come out double
 };
+
+// Adds hydrogens to the atoms listed, one per entry.
+void Hydrogens(std::vector<int>& el, std::vector<TBondCase>& bonds, const std::vector<int>& atoms) {
+    for (int a : atoms) {
+        el.push_back(atH);
+        bonds.push_back({a, static_cast<int>(el.size()) - 1, btSingle});
+    }
+}
+
+// The largest sum of bond orders each element may have in a written file: a nitrogen of four
+// bonds is a cation.
+int ValenceLimit(int element) {
+    switch (element) {
+    case atH: return 1;
+    case atO: return 2;
+    default: return 4;
+    }
+}
 
 std::vector<TKekuleCase> Cases() {
     std::vector<TKekuleCase> cases;
@@ -110,6 +129,61 @@ std::vector<TKekuleCase> Cases() {
         Ring(el, b, {1, 2, 3, 4, 5}, {2, 3, 4, 5});
         cases.push_back({"metal", Mol(el, b), 2, {0}});
     }
+    // Groups and rings as the length rule of the bond perception types them in proteins.
+    {
+        // A carboxylate (0 C, 1 and 2 O) on a methyl: both C-O bonds Double.
+        std::vector<int> el = {atC, atO, atO, atC};
+        std::vector<TBondCase> b = {{0, 1, btDouble}, {0, 2, btDouble}, {0, 3, btSingle}};
+        Hydrogens(el, b, {3, 3, 3});
+        cases.push_back({"carboxylate", Mol(el, b), 1, {3}});
+    }
+    {
+        // The guanidinium of arginine (0 CZ; 1 NE, 2 NH1, 3 NH2, 4 CD): all three C-N Double, every
+        // nitrogen with three bonds; one of them takes the double bond as a cation.
+        std::vector<int> el = {atC, atN, atN, atN, atC};
+        std::vector<TBondCase> b = {{0, 1, btDouble}, {0, 2, btDouble}, {0, 3, btDouble}, {1, 4, btSingle}};
+        Hydrogens(el, b, {1, 2, 2, 3, 3, 4, 4, 4});
+        cases.push_back({"guanidinium", Mol(el, b), 1, {4}});
+    }
+    {
+        // The amide of glutamine (0 CD; 1 OE1, 2 NE2, 3 CG): C=O and C=N both Double.
+        std::vector<int> el = {atC, atO, atN, atC};
+        std::vector<TBondCase> b = {{0, 1, btDouble}, {0, 2, btDouble}, {0, 3, btSingle}};
+        Hydrogens(el, b, {2, 2, 3, 3, 3});
+        cases.push_back({"amide", Mol(el, b), 1, {2, 3}, {{0, 1}}});
+    }
+    {
+        // A phenyl ring with one Double, three Aromatic and two Single bonds (0 CG on the chain).
+        std::vector<int> el = {atC, atC, atC, atC, atC, atC, atC};
+        std::vector<TBondCase> b = {{0, 1, btDouble}, {1, 2, btSingle}, {2, 3, btSingle},
+                                    {3, 4, btAromatic}, {4, 5, btAromatic}, {5, 0, btAromatic}, {0, 6, btSingle}};
+        Hydrogens(el, b, {1, 2, 3, 4, 5, 6, 6, 6});
+        cases.push_back({"phenyl", Mol(el, b), 3, {6}});
+    }
+    {
+        // A ring whose two Double bonds leave two atoms apart unless they move.
+        std::vector<int> el(6, atC);
+        std::vector<TBondCase> b = {{0, 1, btDouble}, {1, 2, btSingle}, {2, 3, btAromatic},
+                                    {3, 4, btDouble}, {4, 5, btSingle}, {5, 0, btSingle}};
+        Hydrogens(el, b, {0, 1, 2, 3, 4, 5});
+        cases.push_back({"double bonds moved", Mol(el, b), 3, {}});
+    }
+    {
+        // The ring of histidine (0 CG, 1 ND1 with its H, 2 CE1, 3 NE2, 4 CD2; 5 CB) with two Single
+        // bonds at NE2.
+        std::vector<int> el = {atC, atN, atC, atN, atC, atC};
+        std::vector<TBondCase> b = {{0, 1, btAromatic}, {1, 2, btAromatic}, {2, 3, btSingle},
+                                    {3, 4, btSingle},   {4, 0, btAromatic}, {0, 5, btSingle}};
+        Hydrogens(el, b, {1, 2, 4, 5, 5});
+        cases.push_back({"histidine of the length rule", Mol(el, b), 2, {1, 5}, {{2, 3}, {0, 4}}});
+    }
+    {
+        // Imidazolium: both nitrogens with a hydrogen; one takes the double bond of CE1.
+        std::vector<int> el = {atC, atN, atC, atN, atC, atC};
+        std::vector<TBondCase> b = {{0, 5, btSingle}};
+        Ring(el, b, {0, 1, 2, 3, 4}, {1, 2, 3, 4});
+        cases.push_back({"imidazolium", Mol(el, b), 2, {5}});
+    }
     return cases;
 }
 
@@ -120,22 +194,48 @@ TEST(KekuleBondOrders, AromaticRingsAlternate) {
         ASSERT_EQ(orders.size(), static_cast<size_t>(c.mol.BondsCount()));
         EXPECT_EQ(std::count(orders.begin(), orders.end(), 2), c.doubles);
         const std::vector<int> doubles = DoublesAt(c.mol, orders);
+        std::vector<int> valence(static_cast<size_t>(c.mol.AtomsCount()), 0);
+        for (int b = 0; b < c.mol.BondsCount(); ++b) {
+            const TBondInfo& r = c.mol.Bond(b);
+            valence[static_cast<size_t>(r.atom1)] += orders[static_cast<size_t>(b)];
+            valence[static_cast<size_t>(r.atom2)] += orders[static_cast<size_t>(b)];
+            if (std::count(c.doubled.begin(), c.doubled.end(), std::pair{r.atom1, r.atom2}))
+                EXPECT_EQ(orders[static_cast<size_t>(b)], 2) << r.atom1 << "-" << r.atom2;
+        }
         for (int a = 0; a < c.mol.AtomsCount(); ++a) {
             EXPECT_LE(doubles[static_cast<size_t>(a)], 1) << a;
+            EXPECT_LE(valence[static_cast<size_t>(a)], ValenceLimit(c.mol.Atom(a).AtomType)) << a;
             if (std::find(c.without.begin(), c.without.end(), a) != c.without.end())
                 EXPECT_EQ(doubles[static_cast<size_t>(a)], 0) << a;
         }
-        for (int b = 0; b < c.mol.BondsCount(); ++b)
-            if (c.mol.Bond(b).bondtype != btAromatic)
-                EXPECT_EQ(orders[static_cast<size_t>(b)], c.mol.Bond(b).bondtype == btDouble ? 2 : 1) << b;
     }
 }
 
+// Bonds outside aromatic systems keep their orders, double bonds too where the valence has room
+// for them all (carbon dioxide, a sulfone).
 TEST(KekuleBondOrders, OtherBondsKeepTheirOrders) {
     const TMolData m = Mol({atC, atC, atN, atO, atH},
                            {{0, 1, btTriple}, {1, 2, btSingle}, {2, 3, btDouble}, {3, 4, btHBond}});
     EXPECT_EQ(KekuleBondOrders(m), (std::vector<int>{3, 1, 2, 0}));
+    EXPECT_EQ(KekuleBondOrders(Mol({atC, atO, atO}, {{0, 1, btDouble}, {0, 2, btDouble}})), (std::vector<int>{2, 2}));
+    const TMolData sulfone = Mol({16, atO, atO, atC, atC},
+                                 {{0, 1, btDouble}, {0, 2, btDouble}, {0, 3, btSingle}, {0, 4, btSingle}});
+    EXPECT_EQ(KekuleBondOrders(sulfone), (std::vector<int>{2, 2, 1, 1}));
     EXPECT_TRUE(KekuleBondOrders(TMolData()).empty());
+}
+
+// A triple bond that puts an atom above its valence is written double: carbon dioxide and carbon
+// monoxide as the length rule types them, a carbon of a disordered crystal with eight neighbours.
+TEST(KekuleBondOrders, TriplesAboveTheValenceAreLowered) {
+    EXPECT_EQ(KekuleBondOrders(Mol({atO, atC, atO}, {{0, 1, btTriple}, {1, 2, btTriple}})), (std::vector<int>{2, 2}));
+    EXPECT_EQ(KekuleBondOrders(Mol({atC, atO}, {{0, 1, btTriple}})), (std::vector<int>{2}));
+    EXPECT_EQ(KekuleBondOrders(Mol({atC, atN, atC, atH}, {{0, 1, btTriple}, {0, 2, btSingle}, {2, 3, btSingle}})),
+              (std::vector<int>{3, 1, 1}));
+    std::vector<int> el = {atC, atC};
+    std::vector<TBondCase> b = {{0, 1, btTriple}};
+    Hydrogens(el, b, {0, 0, 0, 0, 0, 0});
+    const std::vector<int> orders = KekuleBondOrders(Mol(el, b));
+    EXPECT_EQ(orders[0], 1);
 }
 
 // The largest number of bonds without a shared atom, by trying every choice.

@@ -100,6 +100,14 @@ TEST(MFJ, ElementsThatMassesDoNotTellComeBack) {
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].atoms, (std::vector<int>{18, 8}));
     EXPECT_EQ(back[0].charges, (std::vector<double>{1.0, -1.0}));
+    // A dummy atom is written with mass 0 and no symbol: it comes back a dummy, not the first
+    // element without a natural mass (Tc).
+    TMFJStructure dummy;
+    dummy.atoms = {0, 6};
+    dummy.coords = {TVect{0, 0, 0}, TVect{1.2, 0, 0}};
+    const auto withdummy = ReadMFJStructures(MFJLines({dummy}, false));
+    ASSERT_EQ(withdummy.size(), 1u);
+    EXPECT_EQ(withdummy[0].atoms, dummy.atoms);
 }
 
 // A coordinate with more than seven characters before its point follows the field before it

@@ -1,9 +1,12 @@
 // MDL molfiles (V2000, V3000, atom tables), SD files and mol2 files into jobs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "struct_files_test_helpers.h"
+#include "molecule/bond_types.h"
+#include "molecule/kekule_bond_orders.h"
 #include "molecule/mol_data.h"
 #include "readers/mdl_file.h"
 #include "readers/sdf_file.h"
@@ -21,7 +24,8 @@ TMolData Chain(int n) {
     return m;
 }
 
-void ExpectSameMolecule(const TJobData& j, const TMolData& m, bool aromaticassingle) {
+// The job holds the atoms of m and its bonds with the orders the writers give them.
+void ExpectSameMolecule(const TJobData& j, const TMolData& m) {
     ASSERT_EQ(j.fatoms.fcount, m.AtomsCount());
     for (int i = 0; i < m.AtomsCount(); ++i) {
         EXPECT_EQ(j.fatoms[i], m.Atom(i).AtomType) << i;
@@ -31,28 +35,35 @@ void ExpectSameMolecule(const TJobData& j, const TMolData& m, bool aromaticassin
         EXPECT_NEAR(p.z, m.Atom(i).Pos.z, 1e-4) << i;
     }
     ASSERT_EQ(j.fMainGeometry->BondsCount(), m.FBondsCount);
+    const std::vector<int> orders = KekuleBondOrders(m);
     for (int b = 0; b < m.FBondsCount; ++b) {
-        int want = m.Bond(b).bondtype;
-        if (aromaticassingle && want == btAromatic) want = btSingle;
+        const int want = GetBondTypeFromBondOrder(orders[static_cast<size_t>(b)]);
         EXPECT_EQ(BondType(*j.fMainGeometry, m.Bond(b).atom1, m.Bond(b).atom2), want) << b;
     }
 }
 
-// Our own V2000, V3000 and SD files read back with their atoms and bond orders (aromatic
-// bonds as single); 150 atoms make the two counts of the V2000 counts line touch.
+// Our own V2000, V3000 and SD files read back with their atoms and the bond orders written (the
+// chain's multiple bonds at atoms that they would put above their valence written lower, a
+// cyanide's triple bond kept); 152 atoms make the two counts of the V2000 counts line touch.
 TEST(MolfileReaderTest, OwnFilesReadBack) {
-    const TMolData m = Chain(150);
+    TMolData m = Chain(150);
+    m.AddAtom(atC, TVect{0, 5, 0});
+    m.AddAtom(atN, TVect{0, 6.15, 0});
+    m.AddBondCheck(btTriple, 150, 151, false);
+    const std::vector<int> orders = KekuleBondOrders(m);
+    EXPECT_EQ(std::count(orders.begin(), orders.end(), 3), 1);
+    EXPECT_GT(std::count(orders.begin(), orders.end(), 2), 10);
     {
         const auto data = ReadLines(MDLStrings(m), jftMDL);
         ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
-        ExpectSameMolecule(*data->Job(0), m, true);
+        ExpectSameMolecule(*data->Job(0), m);
         EXPECT_EQ(data->Job(0)->fname, m.GetBruttoName() + " - Quorvanta");
         EXPECT_EQ(ReadLines({"named", "  prog", "", "  1  0  0  0  0  0  0  0  0  0999 V2000", "    0.0000    0.0000    0.0000 C   0  0"}, jftMDL)->Job(0)->fname, "named");
     }
     {
         const auto data = ReadLines(MDL3000Strings(m), jftMDL3000);
         ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
-        ExpectSameMolecule(*data->Job(0), m, true);
+        ExpectSameMolecule(*data->Job(0), m);
     }
     {
         std::vector<double> values;
@@ -62,11 +73,31 @@ TEST(MolfileReaderTest, OwnFilesReadBack) {
         const auto data = ReadLines(lines, jftSDF);
         ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
         const TJobData& j = *data->Job(0);
-        ExpectSameMolecule(j, m, true);
+        ExpectSameMolecule(j, m);
         EXPECT_EQ(j.fname, "chain");
         ASSERT_EQ(j.fMainGeometry->PropsCount(), 1);
         EXPECT_EQ(j.fMainGeometry->FProps[0].name, "Partial charges");
         EXPECT_NEAR(j.fMainGeometry->FProps[0].values[149], 0.5 * 149 - 3, 1e-5);
+    }
+}
+
+// A V2000 table has three columns for each count: a molecule of more atoms or bonds is written
+// as a V3000 table, in a molfile and in an SD file, and reads back whole.
+TEST(MolfileReaderTest, MoleculesAbove999AtomsReadBackWhole) {
+    const auto dir = qvtest::TempDir("molfile-big");
+    for (int n : {999, 1000, 1200}) {
+        SCOPED_TRACE(n);
+        const TMolData m = Chain(n);
+        const auto mol = dir / "big.mol", sdf = dir / "big.sdf";
+        SaveToMDLFile(m, mol.string());
+        SaveToSDFFile(m, sdf.string(), "big", "", nullptr);
+        EXPECT_EQ(WatchFileType(mol.string()), n > 999 ? jftMDL3000 : jftMDL);
+        for (const auto& file : {mol, sdf}) {
+            SCOPED_TRACE(file.filename().string());
+            const auto data = ReadPath(file.string());
+            ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
+            ExpectSameMolecule(*data->Job(0), m);
+        }
     }
 }
 
@@ -82,7 +113,7 @@ TEST(MolfileReaderTest, RecognitionOfV2000Files) {
     EXPECT_EQ(WatchFileType((dir / "c.mol").string()), jftMDL3000);
     const auto data = ReadPath((dir / "b.mdl").string());
     ASSERT_EQ(data->fjobscount, 1);
-    ExpectSameMolecule(*data->Job(0), m, true);
+    ExpectSameMolecule(*data->Job(0), m);
 }
 
 // A bond to atom 99 of 10 is skipped and marks the job; an alias atom is a dummy.

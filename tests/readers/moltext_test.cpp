@@ -5,6 +5,7 @@
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "readers/plain_molecule_files.h"
+#include "results/parser_list.h"
 #include "installed_molecule.h"
 
 #include <sstream>
@@ -140,6 +141,21 @@ TEST(MolText, ElementFieldIsNeverARealNumber) {
         const TMolTextArrays r = ReadText(c.text);
         EXPECT_EQ(r.atoms, c.atoms) << c.text;
         if (!r.coords.empty()) { EXPECT_DOUBLE_EQ(r.coords[0].x, c.firstx) << c.text; }
+    }
+}
+
+// The caption of an XMOL file is text, also when it reads like an atom line (the title of a
+// molfile written as a frame's caption); a file without caption keeps all its atoms.
+TEST(MolText, XmolCaptionIsNoAtom) {
+    const std::string atoms = "N 1.0 1.0 0.0\nC 1.0 2.0 0.0\n";
+    for (const auto& [text, count] : {std::pair{"2\n  Ketcher 02131813502D 1   1.00000     0.00000     0\n" + atoms, 2},
+                                      std::pair{"3\n" + atoms + "H 0 2 0\n", 3}}) {
+        SCOPED_TRACE(text);
+        TParserList list;
+        for (const std::string& l : L(text)) list.Add(l);
+        const TMoleculeFileRead read = ReadXyzMolecule(list, 0, list.Count() - 1);
+        ASSERT_EQ(read.mol.AtomsCount(), count);
+        EXPECT_EQ(read.mol.Atom(0).AtomType, 7);
     }
 }
 

@@ -2,12 +2,15 @@
 // keep their double bonds in V2000, V3000 and SD files, and Tinker files convert.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,24 +21,14 @@
 #include "readers/sdf_file.h"
 #include "readers/tinker_file.h"
 #include "results/step_geometry.h"
+#include "command_output.h"
 #include "struct_files_test_helpers.h"
 #include "test_data.h"
 
 namespace obreadback {
 
-bool ObabelInstalled() { return std::system("command -v obabel > /dev/null 2>&1") == 0; }
+bool ObabelInstalled() { return qvtest::ProgramOnPath("obabel"); }
 constexpr const char* kObabel = "obabel (Debian package openbabel)";
-
-// What a command prints on its standard output (and its errors when witherrors).
-std::string Output(const std::string& cmd, bool witherrors = false) {
-    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen((cmd + (witherrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r"),
-                                            ::pclose);
-    std::string out;
-    if (!p) return out;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p.get())) > 0;) out.append(buf, n);
-    return out;
-}
 
 // Element counts of a formula text ("C5H5N", "C190H308FeN40O31S").
 std::map<std::string, int> Elements(const std::string& formula) {
@@ -50,10 +43,13 @@ std::map<std::string, int> Elements(const std::string& formula) {
     return m;
 }
 
-// How many bonds of each order a V2000 text holds, and its elements.
+// The atoms and bonds of a V2000 text: how many bonds of each order, its elements, and per atom
+// its element and its bonds (other atom, order).
 struct TConnectionTable {
     std::map<int, int> orders;
     std::map<std::string, int> elements;
+    std::vector<std::string> symbols;
+    std::vector<std::vector<std::pair<int, int>>> bonds;
     int Count(int order) const { return orders.count(order) ? orders.at(order) : 0; }
 };
 
@@ -69,8 +65,16 @@ TConnectionTable V2000Table(const std::string& text) {
         std::string sym;
         w >> sym;
         ++t.elements[sym];
+        t.symbols.push_back(sym);
     }
-    for (size_t i = 4 + na; i < 4 + na + nb && i < lines.size(); ++i) ++t.orders[std::stoi(lines[i].substr(6, 3))];
+    t.bonds.resize(t.symbols.size());
+    for (size_t i = 4 + na; i < 4 + na + nb && i < lines.size(); ++i) {
+        const int a = std::stoi(lines[i].substr(0, 3)) - 1, b = std::stoi(lines[i].substr(3, 3)) - 1;
+        const int order = std::stoi(lines[i].substr(6, 3));
+        ++t.orders[order];
+        t.bonds[static_cast<size_t>(a)].push_back({b, order});
+        t.bonds[static_cast<size_t>(b)].push_back({a, order});
+    }
     return t;
 }
 
@@ -89,7 +93,7 @@ struct TObabelReading {
 TObabelReading ObabelReading(const std::filesystem::path& file, const std::string& format) {
     // The SD text Open Babel writes, its title line ending in the SMILES and the formula.
     const std::string text =
-        Output("obabel -i" + format + " '" + file.string() + "' -osdf --append 'cansmi formula'");
+        qvtest::CommandOutput("obabel -i" + format + " '" + file.string() + "' -osdf --append 'cansmi formula'");
     TObabelReading r;
     std::istringstream in(text.substr(0, text.find('\n')));
     for (std::string w; in >> w;) {
@@ -98,6 +102,71 @@ TObabelReading ObabelReading(const std::filesystem::path& file, const std::strin
     }
     r.table = V2000Table(text);
     return r;
+}
+
+// What a Kekulé structure of a protein must show: the atoms above their valence (carbon and
+// nitrogen four, oxygen two, hydrogen one), the double bonds of each ring of six carbons, and
+// those from each carbon with two or more nitrogen or oxygen neighbours to them (carboxylates,
+// guanidiniums, amides).
+struct TKekuleShape {
+    std::vector<std::string> overvalent;
+    std::vector<int> ringdoubles, groupdoubles;
+};
+
+int ValenceLimit(const std::string& symbol) {
+    static const std::map<std::string, int> limits = {{"H", 1}, {"C", 4}, {"N", 4}, {"O", 2}};
+    return limits.count(symbol) ? limits.at(symbol) : 99;
+}
+
+// The rings of six carbons, each as its sorted atoms.
+std::set<std::vector<int>> CarbonSixRings(const TConnectionTable& t) {
+    std::set<std::vector<int>> rings;
+    std::vector<int> path;
+    std::function<void(int)> walk = [&](int a) {
+        for (const auto& [b, order] : t.bonds[static_cast<size_t>(a)]) {
+            if (t.symbols[static_cast<size_t>(b)] != "C") continue;
+            if (b == path[0] && path.size() == 6) {
+                std::vector<int> ring = path;
+                std::sort(ring.begin(), ring.end());
+                rings.insert(ring);
+            }
+            if (path.size() == 6 || std::find(path.begin(), path.end(), b) != path.end()) continue;
+            path.push_back(b);
+            walk(b);
+            path.pop_back();
+        }
+    };
+    for (int a = 0; a < static_cast<int>(t.symbols.size()); ++a)
+        if (t.symbols[static_cast<size_t>(a)] == "C") {
+            path = {a};
+            walk(a);
+        }
+    return rings;
+}
+
+TKekuleShape KekuleShape(const TConnectionTable& t) {
+    TKekuleShape shape;
+    for (size_t a = 0; a < t.symbols.size(); ++a) {
+        int valence = 0, hetero = 0, heterodoubles = 0;
+        for (const auto& [b, order] : t.bonds[a]) {
+            valence += order;
+            const std::string& other = t.symbols[static_cast<size_t>(b)];
+            if (other != "N" && other != "O") continue;
+            ++hetero;
+            heterodoubles += order == 2;
+        }
+        if (valence > ValenceLimit(t.symbols[a]))
+            shape.overvalent.push_back(t.symbols[a] + std::to_string(a + 1) + " " + std::to_string(valence));
+        if (t.symbols[a] == "C" && hetero >= 2) shape.groupdoubles.push_back(heterodoubles);
+    }
+    for (const std::vector<int>& ring : CarbonSixRings(t)) {
+        int doubles = 0;
+        for (int a : ring)
+            for (const auto& [b, order] : t.bonds[static_cast<size_t>(a)])
+                doubles += order == 2 && std::binary_search(ring.begin(), ring.end(), b);
+        shape.ringdoubles.push_back(doubles / 2);
+    }
+    return shape;
 }
 
 // A ring molecule: ring atoms (aromatic bonds around each ring), and a hydrogen on each carbon
@@ -193,10 +262,11 @@ TEST(ObabelReadBack, ProteinWithHistidinesAndPorphyrin) {
     const auto file = qvtest::TempDir("obabel_hemo") / "hemo.sdf";
     ASSERT_TRUE(SaveToSDFFormat(*data, file.string(), 0, false, 0));
     const TConnectionTable ours = V2000Table(FileText(file));
-    // 62 aromatic bonds of the length rule: 27 become double (with the 42 double bonds of the
-    // rule, 69), where writing them single gave 42 double and 480 single bonds.
-    EXPECT_EQ(ours.Count(2), 69);
-    EXPECT_EQ(ours.Count(1), 453);
+    // 42 double bonds of the length rule, 62 aromatic bonds: 67 double bonds in all, the double
+    // bonds that gave an atom more bonds than its valence (carboxylates, guanidiniums, amides)
+    // taken back and every ring of six carbons with its three.
+    EXPECT_EQ(ours.Count(2), 67);
+    EXPECT_EQ(ours.Count(1), 455);
     const TObabelReading r = ObabelReading(file, "sdf");
     EXPECT_EQ(r.table.orders, ours.orders);
     EXPECT_EQ(r.table.elements, ours.elements);
@@ -206,10 +276,42 @@ TEST(ObabelReadBack, ProteinWithHistidinesAndPorphyrin) {
     std::map<std::string, int> ourheavy = ours.elements;
     ourheavy.erase("H");
     EXPECT_EQ(heavy, ourheavy);
-    // Open Babel added 103 hydrogens to the file with single aromatic bonds; now only 49: 42 where
-    // the file leaves valences open (the ends of its cut chains, side-chain nitrogens) and 7 at
-    // ring atoms whose other ring bonds the length rule took as single.
-    EXPECT_EQ(added, 49);
+    // Open Babel added 103 hydrogens to the file with single aromatic bonds, 49 to the first
+    // Kekulé structure (7 of them at ring atoms that the length rule left with single bonds); now
+    // only the 42 where the file leaves valences open, at the ends of its cut chains.
+    EXPECT_EQ(added, 42);
+}
+
+// The same protein in all three forms that carry bond orders (V2000, V3000, SD), as written and as
+// Open Babel reads them back: no atom above its valence, three double bonds in each of its seven
+// rings of six carbons (six phenylalanines, a tyrosine) and one at each of its fourteen carbons
+// between nitrogens and oxygens (two carboxylates of the heme, two guanidiniums of arginines, the
+// amide of glutamine, seven peptide bonds and the CE1 of the two histidines).
+TEST(ObabelReadBack, ProteinAtomsKeepTheirValences) {
+    QV_REQUIRE_TESTDATA("pdb/chemfiles__hemo.pdb");
+    const auto data = structtest::ReadPath(qvtest::TestDataFile("pdb/chemfiles__hemo.pdb").string());
+    ASSERT_EQ(data->fjobscount, 1);
+    const std::unique_ptr<TMolData> mol(data->Job(0)->fMainGeometry->GetMolData());
+    const auto dir = qvtest::TempDir("obabel_hemo_forms");
+    const auto v2000 = dir / "hemo-v2000.mol", v3000 = dir / "hemo-v3000.mol", sdf = dir / "hemo.sdf";
+    SaveToMDLFile(*mol, v2000.string());
+    SaveToMDL3000File(*mol, v3000.string());
+    ASSERT_TRUE(SaveToSDFFormat(*data, sdf.string(), 0, false, 0));
+    auto check = [](const TConnectionTable& t) {
+        const TKekuleShape shape = KekuleShape(t);
+        EXPECT_EQ(shape.overvalent, std::vector<std::string>{});
+        EXPECT_EQ(shape.ringdoubles, std::vector<int>(7, 3));
+        EXPECT_EQ(shape.groupdoubles, std::vector<int>(14, 1));
+    };
+    for (const auto& file : {v2000, sdf}) {
+        SCOPED_TRACE(file.filename().string());
+        check(V2000Table(FileText(file)));
+    }
+    QV_REQUIRE_PROGRAM(ObabelInstalled(), kObabel);
+    for (const auto& [file, format] : {std::pair{v2000, "mol"}, std::pair{v3000, "mol"}, std::pair{sdf, "sdf"}}) {
+        SCOPED_TRACE("Open Babel: " + file.filename().string());
+        check(ObabelReading(file, format).table);
+    }
 }
 
 // A Tinker file starts with its atom count: Open Babel converts it, and our reader reads it as it
@@ -244,7 +346,8 @@ TEST(ObabelReadBack, TinkerFileStartsWithItsAtomCount) {
     const auto file = qvtest::TempDir("obabel_tinker") / "acetone.txyz";
     SaveToTinkerFile(m, file.string(), types);
     const auto xyz = file.parent_path() / "acetone.xyz";
-    const std::string out = Output("obabel -itxyz '" + file.string() + "' -oxyz -O '" + xyz.string() + "'", true);
+    const std::string out =
+        qvtest::CommandOutput("obabel -itxyz '" + file.string() + "' -oxyz -O '" + xyz.string() + "'", true);
     EXPECT_NE(out.find("1 molecule converted"), std::string::npos) << out;
     std::istringstream in(FileText(xyz));
     std::string count, rest, sym;
@@ -257,6 +360,19 @@ TEST(ObabelReadBack, TinkerFileStartsWithItsAtomCount) {
         std::getline(in, rest);
     }
     EXPECT_EQ(elements, (std::map<std::string, int>{{"C", 3}, {"H", 6}, {"O", 1}}));
+}
+
+// A Tinker file of dummy atoms alone (a POSCAR that names no elements) still has a title after
+// its atom count, without which Open Babel reads no molecule.
+TEST(ObabelReadBack, TinkerFileOfDummyAtomsHasATitle) {
+    const TMolData dummies({atDummy, atDummy}, {{0, 0, 0}, {0.89, 0.89, 0.89}});
+    const std::vector<int> types = {1, 1};
+    EXPECT_EQ(TinkerStrings(dummies, types)[0], "     2  X2");
+    QV_REQUIRE_PROGRAM(ObabelInstalled(), kObabel);
+    const auto file = qvtest::TempDir("obabel_tinker_dummies") / "dummies.txyz";
+    SaveToTinkerFile(dummies, file.string(), types);
+    const std::string out = qvtest::CommandOutput("obabel -itxyz '" + file.string() + "' -oxyz", true);
+    EXPECT_NE(out.find("1 molecule converted"), std::string::npos) << out;
 }
 
 } // namespace obreadback
