@@ -239,6 +239,8 @@ void TJaguarJobReader::Read() {
         job.UpdateOptGeometriesNames();
     }
     ReadFreqs(freqfrom);
+    job.FChargeMult = readertext::ChargeMultAfter(list, {"net molecular charge:", 3}, {"multiplicity:", 3}, begline,
+                                                  lastline);
     std::string suffix;
     if (job.FrequenciesCount() > 0) {
         if (job.ftype == jtsingle) job.ftype = jtfreq;

@@ -314,6 +314,9 @@ public:
     bool JobHasAnything() const;
     bool HasMainGeometry() const;
     bool HasArc() const { return FArcLines.Count() > 0; }
+    // The job before this one in its container when both come from one file (the file's name,
+    // given to its jobs once it is read, is the same); none for the first.
+    TJobData* PreviousJob() const;
     bool JobHasExtractedBonds() const;
     int ActualAtomsCount() const;
     bool HasScanEnergy(int scannum, double& res) const;
