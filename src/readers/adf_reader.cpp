@@ -397,5 +397,8 @@ TFileKind ADFFileKind() {
             .signature = FileIsADFOutput,
             .rank = 4820,
             .jobReader = ReadFromADFList,
-            .split = split};
+            .split = split,
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{"NORMAL TERMINATION", 2}}, begline, lastline);
+            }};
 }

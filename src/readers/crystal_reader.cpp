@@ -441,5 +441,8 @@ TFileKind CrystalFileKind() {
     return {.kind = jftCrystal,
             .signature = FileIsCrystalOutput,
             .rank = 4910,
-            .jobReader = ReadFromCrystalList};
+            .jobReader = ReadFromCrystalList,
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{"EEEEEEEEEE TERMINATION", 2}, {"ERROR ****", 2}}, begline, lastline);
+            }};
 }

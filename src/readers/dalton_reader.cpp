@@ -309,5 +309,11 @@ TFileKind DaltonFileKind() {
             .signature = FileIsDaltonOutput,
             .rank = 4870,
             .jobReader = ReadFromDaltonList,
-            .split = ReadWholeListKeepMisread};
+            .split = ReadWholeListKeepMisread,
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{">>>> Total CPU  time used in DALTON:", 2},
+                                           {"Total CPU  time used in DALTON:", 3},
+                                           {"--- SEVERE ERROR, PROGRAM WILL BE ABORTED ---", 2}},
+                                    begline, lastline);
+            }};
 }

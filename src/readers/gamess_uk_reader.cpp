@@ -443,5 +443,8 @@ TFileKind GamessUKFileKind() {
             .signature = FileIsGamessUK,
             .rank = 4600,
             .jobReader = ReadFromGamessUKList,
-            .split = split};
+            .split = split,
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{"end of  G A M E S S   program at", 2}}, begline, lastline);
+            }};
 }

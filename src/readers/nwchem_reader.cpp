@@ -526,8 +526,19 @@ void ReadFromNWChemList(TJobData& job, const TParserList& list, int begline, int
 
 namespace nwchemsplit {
 
+// The lines after the last task's times hold a task the output ends in: a module of its own
+// began ("NWChem DFT Module"; every task reads its input first) and the run's times are missing.
+bool TaskCutShort(const TParserList& list, int from, int lastline) {
+    if (list.FindCopyFromTo("Total times  cpu:", 2, from, lastline) >= 0) return false;
+    for (int l = from; l <= lastline; ++l) {
+        const std::string_view s = CuttenStringView(list.LineView(l));
+        if (s.starts_with("NWChem ") && s.ends_with(" Module") && s != "NWChem Input Module") return true;
+    }
+    return false;
+}
+
 // One job per task, each ending at its "Task  times  cpu:" line; the lines after the last
-// task make a job when they hold a structure or properties.
+// task make a job when they hold a structure or properties, or a task the output ends in.
 void SplitTaskLines(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
     auto bounds = AllLinesWith(list, "Task  times  cpu:", 2, begline, lastline);
     if (bounds.empty()) {
@@ -538,7 +549,7 @@ void SplitTaskLines(TResultData& data, const TParserList& list, int begline, int
             list.FindCopyFromTo("Nuclear Dipole moment", 13, from, lastline) >= 0 ||
             list.FindCopyFromTo("Time for solution", 9, from, lastline) >= 0 ||
             list.FindCopyFromTo("atom               coordinates", 5, from, lastline) >= 0 ||
-            list.FindCopyFromTo("Atom information", 31, from, lastline) >= 0)
+            list.FindCopyFromTo("Atom information", 31, from, lastline) >= 0 || TaskCutShort(list, from, lastline))
             if (bounds.back() != lastline) bounds.push_back(lastline);
     }
     for (size_t p = 0; p < bounds.size(); ++p) {
@@ -579,5 +590,9 @@ TFileKind NWChemFileKind() {
             .signature = FileIsNWChemOutput,
             .rank = 4810,
             .jobReader = ReadFromNWChemList,
-            .split = nwchemsplit::SplitTasks};
+            .split = nwchemsplit::SplitTasks,
+            // A task ends with its times; a path or dynamics task with those of the run.
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{"Task  times  cpu:", 2}, {"Total times  cpu:", 2}}, begline, lastline);
+            }};
 }

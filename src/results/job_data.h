@@ -188,6 +188,8 @@ public:
     std::string fname;
     bool FSignificantReadError = false;
     bool FNonSignificantReadError = false;
+    // The job's lines end before the line its program prints at its end (MarkUnfinished).
+    bool FUnfinished = false;
     // Set by a reader that found no structure, saying why in words for the user; shown when
     // the container is left without jobs.
     std::string FNothingReadReason;
@@ -364,6 +366,9 @@ public:
 
     // Finishing after a reader.
     void WatchCorrect();
+    // The job ended before its program's end line (still running, stopped or cut short): not
+    // correct, its name and description say so.
+    void MarkUnfinished();
     void AddReadErrorStringToName();
     void AddReadErrorStringToMainGeometryName();
     void UnderAssignCoords();

@@ -20,7 +20,7 @@ int TJobData::ElementOrDummy(int atomicnumber) {
 }
 
 void TJobData::WatchCorrect() {
-    if (FSignificantReadError) {
+    if (FSignificantReadError || FUnfinished) {
         fCorrect = false;
         return;
     }
@@ -38,6 +38,14 @@ void TJobData::WatchCorrect() {
                 break;
             }
     }
+}
+
+void TJobData::MarkUnfinished() {
+    FUnfinished = true;
+    fCorrect = false;
+    fname += UnfinishedSuffix;
+    fdescription.Add("");
+    fdescription.Add(UnfinishedJobNote);
 }
 
 void TJobData::AddReadErrorStringToName() {
