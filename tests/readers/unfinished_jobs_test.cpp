@@ -94,15 +94,18 @@ TEST(UnfinishedJobsTest, EachGaussianJobIsJudgedByItsOwnLines) {
     ExpectUnfinishedJob(*middle, 1, "Job 2 of 5" + Note);
 }
 
-// Real outputs cut before the end line of their last job; the whole outputs end.
+// Outputs cut before the end line of their last job; the whole outputs end. An ORCA run
+// prints its end line once: a job that another follows (here the optimisation before its
+// IRC path) has ended.
 TEST(UnfinishedJobsTest, OutputsCutBeforeTheirEndLine) {
     struct TCase {
-        const char* file;
+        const char* file; // of the test data, or "fixture:" and a fixture
         TJobFileType kind;
         const char* end; // the end line of the last job
         int nth;         // its place among the lines holding it
         int jobs;        // of the cut output
     } cases[] = {
+        {"fixture:orca/irc/hcn_irc.out", jftOrca, "****ORCA TERMINATED NORMALLY****", 1, 2},
         {"nwchem/nwchem__carbon_fon.out", jftNWChem, "Task  times  cpu:", 3, 3},
         {"crystal/pycrystal__test08.out", jftCrystal, "EEEEEEEEEE TERMINATION", 1, 1},
         {"orca/cclib__dvb_sp_un.out", jftOrca, "****ORCA TERMINATED NORMALLY****", 1, 1},
@@ -116,12 +119,17 @@ TEST(UnfinishedJobsTest, OutputsCutBeforeTheirEndLine) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
-        QV_REQUIRE_TESTDATA(c.file);
-        const auto cut = outtest::ReadLines(LinesBefore(outtest::TestDataLines(c.file), c.end, c.nth), c.kind);
+        const std::string file = c.file;
+        const bool fixture = file.starts_with("fixture:");
+        if (!fixture) QV_REQUIRE_TESTDATA(file);
+        const std::string path = fixture ? qvtest::FixtureFile(file.substr(8)).string() : qvtest::TestDataFile(file).string();
+        const auto cut = outtest::ReadLines(LinesBefore(outtest::FileLines(path), c.end, c.nth), c.kind);
         ASSERT_EQ(cut->fjobscount, c.jobs);
-        ExpectUnfinishedJob(*cut, c.jobs - 1, c.jobs == 1 ? "The job" + Note : "Job 3 of 3" + Note);
-        const auto whole = outtest::ReadTestData(c.file);
-        for (int i = 0; i < whole->fjobscount; ++i) EXPECT_FALSE(whole->Job(i)->FUnfinished) << i;
+        const std::string n = std::to_string(c.jobs);
+        ExpectUnfinishedJob(*cut, c.jobs - 1, (c.jobs == 1 ? "The job" : "Job " + n + " of " + n) + Note);
+        const auto whole = outtest::ReadPath(path);
+        ASSERT_EQ(whole->fjobscount, c.jobs);
+        ExpectUnfinishedJob(*whole, -1, "");
     }
 }
 
