@@ -8,6 +8,8 @@
 
 namespace comparer_detail {
 
+constexpr int MaxDescentSweeps = 10000;
+
 double Objective(const std::vector<TVect>& a, const std::vector<TVect>& b, const std::vector<double>& w,
                  const TRotMatrix& m) {
     double s = 0, sw = 0;
@@ -120,7 +122,9 @@ bool TComparer::CompareStructures(int struct1, int struct2, std::vector<double>&
     const std::int64_t start = qv::GetClock().Milliseconds();
     using TRot = TRotMatrix (*)(const TRotMatrix&, double);
     const TRot turns[3] = {RotateMatrixByx, RotateMatrixByy, RotateMatrixByz};
-    for (;;) {
+    // A descent from the optimum ends within some hundreds of sweeps; one that crawls along a
+    // flat valley with a tiny step (seen with planar structures) is cut short.
+    for (int sweep = 0; sweep < MaxDescentSweeps; ++sweep) {
         bool improved = false;
         for (TRot turn : turns) {
             TRotMatrix t = turn(m, -angle);

@@ -60,6 +60,7 @@ struct TADFJobReader {
     void ReadSteps(int& cur);
     void ReadScanSections();
     void ReadModes(int cur);
+    void ReadChargeMult();
     void Read();
 };
 

@@ -307,6 +307,22 @@ void TADFJobReader::ReadReferenceEnergy(TStepGeometry& g, int from) {
     g.AddSourceLine(e, list);
 }
 
+// "Net Charge:" and, in an unrestricted run, "Spin polar:" below it; a restricted run of an
+// even count of electrons is a singlet.
+void TADFJobReader::ReadChargeMult() {
+    const int c = Find("Net Charge:", 2, begline);
+    const std::optional<int> charge = c < 0 ? std::nullopt : readertext::WholeNumberAfter(Line(c), "Net Charge:");
+    if (!charge) return;
+    if (c + 1 <= lastline && LineHoldsAt(Line(c + 1), "Spin polar:", 2)) {
+        if (const std::optional<int> polar = readertext::WholeNumberAfter(Line(c + 1), "Spin polar:"))
+            job.FChargeMult = TChargeMultRec{*charge, std::abs(*polar) + 1};
+        return;
+    }
+    int electrons = -*charge;
+    for (int i = 0; i < job.fatoms.fcount; ++i) electrons += job.fatoms[i];
+    if (electrons % 2 == 0) job.FChargeMult = TChargeMultRec{*charge, 1};
+}
+
 void TADFJobReader::Read() {
     if (!FindHeader()) {
         job.FNothingReadReason = "No ADF run header was found in this part of the file.";
@@ -337,6 +353,7 @@ void TADFJobReader::Read() {
     // After the modes: they may take the structure again from its reprint.
     if (h >= 0 && job.ftype == jtfreq && !steps && !job.fMainGeometry->FHasEnergy)
         ReadReferenceEnergy(*job.fMainGeometry, h);
+    ReadChargeMult();
     if (job.FHasOrients) {
         job.SourceAtoms(0).orientname = "Standard orientation";
         job.SourceAtoms(1).orientname = "Input orientation";
@@ -380,5 +397,8 @@ TFileKind ADFFileKind() {
             .signature = FileIsADFOutput,
             .rank = 4820,
             .jobReader = ReadFromADFList,
-            .split = split};
+            .split = split,
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{"NORMAL TERMINATION", 2}}, begline, lastline);
+            }};
 }

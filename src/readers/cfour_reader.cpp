@@ -155,6 +155,9 @@ void TCfourJobReader::Read() {
         job.fMainGeometry->Name = "Single point geometry (bohr)";
     }
     ReadModes(cycles.fcount > 0 ? cycles[cycles.fcount - 1] : h);
+    // The table of the run's settings.
+    job.FChargeMult = readertext::ChargeMultAfter(list, {"CHARGE               ICHRGE", 8},
+                                                  {"MULTIPLICTY          IMULTP", 8}, begline, lastline);
     job.SetStandScanBorders();
     job.UpdateOptGeometriesNames();
     readertext::FinishProgramJob(job);

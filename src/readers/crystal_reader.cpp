@@ -342,12 +342,13 @@ struct TCrystalStep {
 };
 
 // The steps from the optimisation's marker on that print their structure (the first point,
-// the start, prints none).
+// the start, prints none): of coordinates, of the cell, or of both.
 std::vector<TCrystalStep> FindSteps(const TParserList& list, int opt) {
-    static constexpr std::string_view stepmarks[2] = {"COORDINATE AND CELL OPTIMIZATION", "COORDINATE OPTIMIZATION"};
-    static constexpr int stepcols[2] = {2, 2};
+    static constexpr std::string_view stepmarks[3] = {"COORDINATE AND CELL OPTIMIZATION", "COORDINATE OPTIMIZATION",
+                                                      "CELL OPTIMIZATION"};
+    static constexpr int stepcols[3] = {2, 2, 2};
     TIntArray nums;
-    const TIntArray markers = list.FindAllCopiesFromTo(stepmarks, stepcols, 2, opt, list.Count() - 1, nums);
+    const TIntArray markers = list.FindAllCopiesFromTo(stepmarks, stepcols, 3, opt, list.Count() - 1, nums);
     std::vector<TCrystalStep> steps;
     for (int i = 0; i < markers.fcount; ++i) {
         list.PollReadingStop();
@@ -440,5 +441,8 @@ TFileKind CrystalFileKind() {
     return {.kind = jftCrystal,
             .signature = FileIsCrystalOutput,
             .rank = 4910,
-            .jobReader = ReadFromCrystalList};
+            .jobReader = ReadFromCrystalList,
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{"EEEEEEEEEE TERMINATION", 2}, {"ERROR ****", 2}}, begline, lastline);
+            }};
 }

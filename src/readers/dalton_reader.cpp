@@ -58,6 +58,7 @@ struct TDaltonJobReader {
     }
 
     void ReadAtoms();
+    void ReadChargeMult();
     TIntArray BasisSummaryCharges() const;
     TIntArray AtomTypeCharges() const;
     void CorrectFromAtomTypes();
@@ -229,6 +230,16 @@ void TDaltonJobReader::ReadModes(int from) {
     job.UpdateFreqsNames();
 }
 
+// The wave function's summary ("Total charge of the molecule", "Spin multiplicity and 2 M_S"),
+// else the SCF's ("Total charge of molecule:", "Spin multiplicity:").
+void TDaltonJobReader::ReadChargeMult() {
+    job.FChargeMult = readertext::ChargeMultAfter(list, {"Total charge of the molecule", 6},
+                                                  {"Spin multiplicity and 2 M_S", 6}, begline, lastline);
+    if (!job.FChargeMult)
+        job.FChargeMult = readertext::ChargeMultAfter(list, {"Total charge of molecule:", 6},
+                                                      {"Spin multiplicity:", 6}, begline, lastline);
+}
+
 void TDaltonJobReader::Read() {
     header = Find("Cartesian Coordinates", 3, begline);
     if (header >= 0) {
@@ -258,6 +269,7 @@ void TDaltonJobReader::Read() {
         job.fMainGeometry->Name = "Single point geometry (bohr)";
     }
     ReadModes(sections.fcount > 0 ? sections[sections.fcount - 1] : header);
+    ReadChargeMult();
     if (sections.fcount > 0) {
         const int lastsec = sections[sections.fcount - 1];
         int n2 = -1;
@@ -297,5 +309,11 @@ TFileKind DaltonFileKind() {
             .signature = FileIsDaltonOutput,
             .rank = 4870,
             .jobReader = ReadFromDaltonList,
-            .split = ReadWholeListKeepMisread};
+            .split = ReadWholeListKeepMisread,
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{">>>> Total CPU  time used in DALTON:", 2},
+                                           {"Total CPU  time used in DALTON:", 3},
+                                           {"--- SEVERE ERROR, PROGRAM WILL BE ABORTED ---", 2}},
+                                    begline, lastline);
+            }};
 }

@@ -301,8 +301,8 @@ void TGamessJobReader::ReadChargeMult() {
     const int m = c >= 0 ? list.FindCopiesFromTo({{"SPIN MULTIPLICITY", 2}, {"STATE MULTIPLICITY", 2}}, c + 1,
                                                   std::min(c + 3, lastline), num)
                          : -1;
-    const std::optional<int> charge = m >= 0 ? readertext::IntAfter(list.LineView(c), "=") : std::nullopt;
-    const std::optional<int> mult = m >= 0 ? readertext::IntAfter(list.LineView(m), "=") : std::nullopt;
+    const std::optional<int> charge = m >= 0 ? readertext::WholeNumberAfter(list.LineView(c), "=") : std::nullopt;
+    const std::optional<int> mult = m >= 0 ? readertext::WholeNumberAfter(list.LineView(m), "=") : std::nullopt;
     if (charge && mult) job.FChargeMult = TChargeMultRec{*charge, *mult};
 }
 

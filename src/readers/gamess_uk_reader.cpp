@@ -7,6 +7,7 @@
 
 #include "readers/gamess_reader.h"
 #include "results/gamess_columns.h"
+#include "readers/reader_text.h"
 #include "results/job_splitting.h"
 #include "results/result_data.h"
 #include "results/file_kind_head.h"
@@ -414,6 +415,8 @@ void ReadFromGamessUKList(TJobData& job, const TParserList& list, int begline, i
         }
         ReadUKIRIntensities(job, list, hf >= 0 ? hf : reached, lastline);
     }
+    job.FChargeMult = readertext::ChargeMultAfter(list, {"charge of molecule", 2}, {"state multiplicity", 2},
+                                                  begline, lastline);
     job.SetCorrespondingStandOrientNums();
     job.fStartGeometry->WatchExisting();
     job.fMainGeometry->WatchExisting();
@@ -440,5 +443,8 @@ TFileKind GamessUKFileKind() {
             .signature = FileIsGamessUK,
             .rank = 4600,
             .jobReader = ReadFromGamessUKList,
-            .split = split};
+            .split = split,
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{"end of  G A M E S S   program at", 2}}, begline, lastline);
+            }};
 }

@@ -469,6 +469,13 @@ void SplitAtRouteLines(TResultData& data, const TParserList& list, int begline, 
             data.Job(i)->fname = "Job " + std::to_string(i - start + 1) + " : " + data.Job(i)->fname;
 }
 
+// A job cut at its route line ends with its "Normal termination" or "Error termination" line;
+// xtb's Gaussian form has no route line and is not judged.
+bool JobEnded(const TParserList& list, int begline, int lastline) {
+    return !IsRouteLine(list, begline) ||
+           HoldsEndLine(list, {{"Normal termination of Gaussian", 2}, {"Error termination", 2}}, begline, lastline);
+}
+
 } // namespace gausssplit
 
 bool FileIsxtbGauss(const TFileHead& head) {
@@ -485,6 +492,7 @@ TFileKind GaussianFileKind() {
             .rank = 4400,
             .jobReader = ReadFromGaussList,
             .split = gausssplit::SplitAtRouteLines,
+            .jobEnded = gausssplit::JobEnded,
             .orbitalsReader = ReadGaussianOrbitalTables};
 }
 

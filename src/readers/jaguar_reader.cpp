@@ -239,6 +239,8 @@ void TJaguarJobReader::Read() {
         job.UpdateOptGeometriesNames();
     }
     ReadFreqs(freqfrom);
+    job.FChargeMult = readertext::ChargeMultAfter(list, {"net molecular charge:", 3}, {"multiplicity:", 3}, begline,
+                                                  lastline);
     std::string suffix;
     if (job.FrequenciesCount() > 0) {
         if (job.ftype == jtsingle) job.ftype = jtfreq;
@@ -269,5 +271,10 @@ TFileKind JaguarFileKind() {
             .signature = FileIsJaguarOutput,
             .rank = 4850,
             .jobReader = ReadFromJaguarList,
-            .split = ReadWholeListKeepMisread};
+            .split = ReadWholeListKeepMisread,
+            // "Job dvb_sp completed on <host> at <date>".
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                const int l = list.FindCopyFromToUD("Job ", 1, lastline, begline);
+                return l >= 0 && list.LineView(l).find(" completed on ") != std::string_view::npos;
+            }};
 }

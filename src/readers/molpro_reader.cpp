@@ -75,6 +75,7 @@ struct TMolproJobReader {
     bool ReadFinalCartesian(int optend);
     void ReadModes(int A);
     void ReadDataSetSummary();
+    void ReadChargeMult();
     void Read();
 };
 
@@ -371,6 +372,40 @@ void TMolproJobReader::ReadDataSetSummary() {
     for (int l = s; l < stars; ++l) Describe(l);
 }
 
+// The alpha and beta electrons of "NUMBER OF ELECTRONS:      35+   34-".
+bool ReadElectrons(std::string_view line, int& alpha, int& beta) {
+    const std::vector<std::string> w = SeekStrings(line.substr(line.find(':') + 1));
+    if (w.size() < 2 || w[0].size() < 2 || w[0].back() != '+' || w[1].size() < 2 || w[1].back() != '-') return false;
+    return TryStrToInt(std::string_view(w[0]).substr(0, w[0].size() - 1), alpha) &&
+           TryStrToInt(std::string_view(w[1]).substr(0, w[1].size() - 1), beta);
+}
+
+// The nuclear charge of the job's integrals less the alpha and beta electrons of its wave
+// functions, when every line of the job gives the same; a job that prints neither (a Hessian
+// of the wave function before it) goes on with the job before it.
+void TMolproJobReader::ReadChargeMult() {
+    const TIntArray nuclear = list.FindAllCopiesFromTo("NUCLEAR CHARGE:", 2, begline, lastline);
+    const TIntArray electrons = list.FindAllCopiesFromTo("NUMBER OF ELECTRONS:", 2, begline, lastline);
+    if (nuclear.fcount == 0 && electrons.fcount == 0) {
+        if (const TJobData* prev = job.PreviousJob()) job.FChargeMult = prev->FChargeMult;
+        return;
+    }
+    std::optional<int> z;
+    for (int l : nuclear) {
+        const std::optional<int> v = readertext::WholeNumberAfter(Line(l), "NUCLEAR CHARGE:");
+        if (!v || (z && *z != *v)) return;
+        z = v;
+    }
+    std::optional<std::pair<int, int>> spins;
+    for (int l : electrons) {
+        int alpha = 0, beta = 0;
+        if (!ReadElectrons(Line(l), alpha, beta) || (spins && *spins != std::pair(alpha, beta))) return;
+        spins = std::pair(alpha, beta);
+    }
+    if (z && spins)
+        job.FChargeMult = TChargeMultRec{*z - spins->first - spins->second, std::abs(spins->first - spins->second) + 1};
+}
+
 void TMolproJobReader::Read() {
     int format = -1;
     header = list.FindCopiesFromTo({{"ATOMIC COORDINATES", 2}, {"Atomic Coordinates", 2}, {"Current geometry (xyz", 2}},
@@ -380,6 +415,7 @@ void TMolproJobReader::Read() {
     } else {
         ReadAtoms(format);
     }
+    ReadChargeMult();
     const int A = header >= 0 ? header + N : begline;
     int optend = Find("END OF GEOMETRY OPTIMIZATION", 2, A);
     if (optend < 0) optend = lastline;

@@ -49,6 +49,60 @@ void TNWChemJobReader::ReadTitle() {
     }
 }
 
+// Whether the echo of the input sets the charge or the multiplicity after its first task: a
+// "charge" directive, "mult" in a dft block, or a spin ("doublet", "nopen", "uhf" ...) in an scf
+// block.
+bool EchoResetsChargeMult(const TParserList& list) {
+    static const std::vector<std::string> scfspins = {"singlet", "doublet", "triplet", "quartet", "quintet", "sextet",
+                                                      "septet",  "octet",   "nopen",   "rhf",     "rohf",    "uhf"};
+    const int echo = list.FindCopyFromTo("============================== echo of input deck", 1, 0, list.Count() - 1);
+    if (echo < 0) return false;
+    bool tasks = false;
+    std::string block;
+    for (int l = echo + 1; l < list.Count() && !list.LineView(l).starts_with("====="); ++l) {
+        const std::string word = gamtext::Lower(GetSubStringViewByNumInString(list.LineView(l), 0));
+        if (word == "task") tasks = true;
+        if (block.empty() && (word == "scf" || word == "dft")) block = word;
+        else if (word == "end") block.clear();
+        else if (tasks && ((block.empty() && word == "charge") || (block == "dft" && word == "mult") ||
+                           (block == "scf" && std::find(scfspins.begin(), scfspins.end(), word) != scfspins.end())))
+            return true;
+    }
+    return false;
+}
+
+// The first summary of the task's SCF or DFT module: the DFT's "Charge :" and "Spin
+// multiplicity:", or the SCF's charge with its open shells (RHF, ROHF: high spin) or its alpha
+// and beta electrons (UHF). A task that prints none (a plot, "print low") goes on with the task
+// before it unless the echo of the input shows them set again.
+void TNWChemJobReader::ReadChargeMult() {
+    int num = -1;
+    const int c = list.FindCopiesFromTo({{"Charge           :", 11}, {"charge          =", 3}}, begline, lastline, num);
+    if (c < 0) {
+        if (const TJobData* prev = job.PreviousJob(); prev && !EchoResetsChargeMult(list))
+            job.FChargeMult = prev->FChargeMult;
+        return;
+    }
+    if (num == 0) {
+        job.FChargeMult = readertext::ChargeMultAfter(list, {"Charge           :", 11}, {"Spin multiplicity:", 11},
+                                                      c, std::min(c + 1, lastline));
+        return;
+    }
+    const std::optional<int> charge = readertext::WholeNumberAfter(Line(c), "charge          =");
+    const int from = std::max(begline, c - 4), to = std::min(lastline, c + 4);
+    const int alpha = FindIn("alpha electrons =", 3, from, to), beta = FindIn("beta  electrons =", 3, from, to);
+    const int open = FindIn("open shells     =", 3, from, to);
+    std::optional<int> mult;
+    if (alpha >= 0 && beta >= 0) {
+        const std::optional<int> a = readertext::WholeNumberAfter(Line(alpha), "=");
+        const std::optional<int> b = readertext::WholeNumberAfter(Line(beta), "=");
+        if (a && b) mult = std::abs(*a - *b) + 1;
+    } else if (open >= 0) {
+        if (const std::optional<int> n = readertext::WholeNumberAfter(Line(open), "=")) mult = *n + 1;
+    }
+    if (charge && mult) job.FChargeMult = TChargeMultRec{*charge, *mult};
+}
+
 void TNWChemJobReader::FindCounterpoiseCorrections() {
     TIntArray nums;
     const TIntArray banners = list.FindAllCopiesFromTo(
@@ -437,6 +491,7 @@ void TNWChemJobReader::ReadStructures() {
 
 void TNWChemJobReader::Read() {
     ReadTitle();
+    ReadChargeMult();
     const int tt = list.FindCopyFromToUD("Task  times  cpu:", 2, lastline, begline);
     if (tt >= 0) {
         job.fdescription.Add("");
@@ -471,8 +526,19 @@ void ReadFromNWChemList(TJobData& job, const TParserList& list, int begline, int
 
 namespace nwchemsplit {
 
+// The lines after the last task's times hold a task the output ends in: a module of its own
+// began ("NWChem DFT Module"; every task reads its input first) and the run's times are missing.
+bool TaskCutShort(const TParserList& list, int from, int lastline) {
+    if (list.FindCopyFromTo("Total times  cpu:", 2, from, lastline) >= 0) return false;
+    for (int l = from; l <= lastline; ++l) {
+        const std::string_view s = CuttenStringView(list.LineView(l));
+        if (s.starts_with("NWChem ") && s.ends_with(" Module") && s != "NWChem Input Module") return true;
+    }
+    return false;
+}
+
 // One job per task, each ending at its "Task  times  cpu:" line; the lines after the last
-// task make a job when they hold a structure or properties.
+// task make a job when they hold a structure or properties, or a task the output ends in.
 void SplitTaskLines(TResultData& data, const TParserList& list, int begline, int lastline, TJobListReader reader) {
     auto bounds = AllLinesWith(list, "Task  times  cpu:", 2, begline, lastline);
     if (bounds.empty()) {
@@ -483,7 +549,7 @@ void SplitTaskLines(TResultData& data, const TParserList& list, int begline, int
             list.FindCopyFromTo("Nuclear Dipole moment", 13, from, lastline) >= 0 ||
             list.FindCopyFromTo("Time for solution", 9, from, lastline) >= 0 ||
             list.FindCopyFromTo("atom               coordinates", 5, from, lastline) >= 0 ||
-            list.FindCopyFromTo("Atom information", 31, from, lastline) >= 0)
+            list.FindCopyFromTo("Atom information", 31, from, lastline) >= 0 || TaskCutShort(list, from, lastline))
             if (bounds.back() != lastline) bounds.push_back(lastline);
     }
     for (size_t p = 0; p < bounds.size(); ++p) {
@@ -524,5 +590,9 @@ TFileKind NWChemFileKind() {
             .signature = FileIsNWChemOutput,
             .rank = 4810,
             .jobReader = ReadFromNWChemList,
-            .split = nwchemsplit::SplitTasks};
+            .split = nwchemsplit::SplitTasks,
+            // A task ends with its times; a path or dynamics task with those of the run.
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return HoldsEndLine(list, {{"Task  times  cpu:", 2}, {"Total times  cpu:", 2}}, begline, lastline);
+            }};
 }

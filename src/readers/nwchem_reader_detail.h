@@ -77,6 +77,7 @@ struct TNWChemJobReader {
     int FindStructureHeader(const TMarkerSet& headers, int from, int to, int& num) const;
 
     void ReadTitle();
+    void ReadChargeMult();
     bool ReadAtoms();
     bool TakePreviousGeometry();
     void RunStepReaders(TStepGeometry& g, int beg, int last) {

@@ -485,6 +485,12 @@ TFileKind OrcaFileKind() {
             .rank = 4880,
             .jobReader = ReadFromOrcaList,
             .split = orcasplit::SplitJobs,
+            // The run's end line closes its last job; a job that another follows has ended.
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                return lastline < list.Count() - 1 ||
+                       HoldsEndLine(list, {{"****ORCA TERMINATED NORMALLY****", 30}, {"ORCA finished by error termination", 1}},
+                                    begline, lastline);
+            },
             .orbitalsReader = ReadOrcaOrbitalTables};
 }
 

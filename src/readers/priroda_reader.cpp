@@ -34,6 +34,7 @@ struct TPrirodaReader : readertext::TLinesView {
     bool FindReadGeom(TStepGeometry& g, int f, int l, bool collect);
     void ReadOrbitals(TStepGeometry& g, int f, int l);
     void ReadFreqs(int modesline);
+    void ReadChargeMult();
     void Read();
 };
 
@@ -226,6 +227,26 @@ void TPrirodaReader::ReadFreqs(int modesline) {
     }
 }
 
+// The charge from the electrons of the molecule's line ("3 atoms, 8 electrons") and the nuclei
+// of its atoms, the multiplicity from the alpha and beta electrons of the SCF ("Ne=4,2").
+void TPrirodaReader::ReadChargeMult() {
+    const int input = Find("molecule input:", 2, 0, lastline);
+    const int ne = Find("N=", 2, 0, lastline);
+    if (input < 0 || input + 1 > lastline || ne < 0) return;
+    const std::vector<std::string> w = SeekStrings(Line(input + 1));
+    const size_t at = Line(ne).find("Ne=");
+    const std::vector<std::string> spins =
+        at == std::string_view::npos ? std::vector<std::string>()
+                                     : SeekStrings(GetSubStringViewByNumInString(Line(ne).substr(at + 3), 0), ',', 2);
+    int electrons = 0, alpha = 0, beta = 0;
+    if (w.size() != 4 || w[3] != "electrons" || !TryStrToInt(w[2], electrons) || spins.size() != 2 ||
+        !TryStrToInt(spins[0], alpha) || !TryStrToInt(spins[1], beta))
+        return;
+    int nuclei = 0;
+    for (int i = 0; i < job.fatoms.fcount; ++i) nuclei += job.fatoms[i];
+    job.FChargeMult = TChargeMultRec{nuclei - electrons, std::abs(alpha - beta) + 1};
+}
+
 void TPrirodaReader::Read() {
     job.FSourceSpan = TSourceSpanRec{0, lastline};
     job.fdescription.Add(std::string(Line(0)));
@@ -331,6 +352,7 @@ void TPrirodaReader::Read() {
     job.fMainGeometry->WatchExisting();
     // The structures take their coordinates from the orientation before they are checked.
     job.ApplyOrient(0);
+    ReadChargeMult();
     job.WatchCorrect();
     job.SupplyBonds();
     job.UpdateOptGeometriesNames();

@@ -2,7 +2,7 @@
 // Line searches the ORCA and NWChem readers share on top of TParserList and
 // the column helpers of the results core.
 #include <algorithm>
-
+#include <cmath>
 #include <exception>
 #include <new>
 #include <optional>
@@ -83,13 +83,26 @@ inline bool NumberAfter(std::string_view line, std::string_view marker, double& 
     return !word.empty() && TryStrToFloat(word, v);
 }
 
-// The first word after the first `marker` of the line, as a whole number; none without either.
-inline std::optional<int> IntAfter(std::string_view line, std::string_view marker) {
-    const size_t at = line.find(marker);
-    int v = 0;
-    if (at == std::string_view::npos || !TryStrToInt(GetSubStringViewByNumInString(line.substr(at + marker.size()), 0), v))
-        return std::nullopt;
-    return v;
+// The first word after the first `marker` of the line as a whole number ("1", "-2", "0.00");
+// none without either, or when the number is not whole.
+inline std::optional<int> WholeNumberAfter(std::string_view line, std::string_view marker) {
+    double v = 0;
+    if (!NumberAfter(line, marker, v) || v != std::round(v) || std::fabs(v) > 1e6) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// The charge and multiplicity of the first lines of begline..lastline holding `charge` and
+// `mult` at their columns, each the whole number after its marker; none without both.
+inline std::optional<TChargeMultRec> ChargeMultAfter(const TParserList& list, TColumnMarker charge,
+                                                     TColumnMarker mult, int begline, int lastline) {
+    lastline = std::min(lastline, list.Count() - 1);
+    const int c = list.FindCopyFromTo(charge.text, charge.firstchar, begline, lastline);
+    const int m = list.FindCopyFromTo(mult.text, mult.firstchar, begline, lastline);
+    if (c < 0 || m < 0) return std::nullopt;
+    const std::optional<int> cv = WholeNumberAfter(list.LineView(c), charge.text);
+    const std::optional<int> mv = WholeNumberAfter(list.LineView(m), mult.text);
+    if (!cv || !mv || *mv < 1) return std::nullopt;
+    return TChargeMultRec{*cv, *mv};
 }
 
 // Whether the character at 1-based column col is "." (the fixed-column tables of periodic codes).

@@ -190,5 +190,10 @@ TFileKind TurbomoleFileKind() {
             .signature = FileIsTurbomoleOutput,
             .rank = 4890,
             .jobReader = ReadFromTurbomoleList,
-            .split = ReadRangeKeepMisread};
+            .split = ReadRangeKeepMisread,
+            // The last module's "****  dscf : all done  ****".
+            .jobEnded = [](const TParserList& list, int begline, int lastline) {
+                const int l = list.FindCopyFromToUD("****  ", 4, lastline, begline);
+                return l >= 0 && list.LineView(l).find(" : all done") != std::string_view::npos;
+            }};
 }

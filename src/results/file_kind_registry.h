@@ -59,6 +59,9 @@ using TContainerListReader = void (*)(TResultData& data, const TParserList& list
 // Cuts the lines begline..lastline into jobs, each read by `reader` (TResultData::ReadNewJob).
 using TJobSplitter = void (*)(TResultData& data, const TParserList& list, int begline, int lastline,
                               TJobListReader reader);
+// Whether a job's lines begline..lastline show that the job ended, well or not (the line its
+// program prints at its end).
+using TJobEndTest = bool (*)(const TParserList& list, int begline, int lastline);
 // Reads the one molecule of a molecule file (XYZ-like texts, MSI, HIN; results/molecule_file.h).
 using TMoleculeFileReader = TMoleculeFileRead (*)(const TParserList& list, int begline, int lastline);
 // Reads a file without loading its lines (big multi-structure files, binary trajectories).
@@ -109,6 +112,9 @@ struct TFileKind {
     // container reads as a job (AddMoleculeFileJob).
     TJobListReader jobReader = nullptr;
     TJobSplitter split = nullptr;
+    // Whether a job read ended; one that holds anything and did not is marked unfinished
+    // (TJobData::MarkUnfinished). None: the kind's jobs are not judged.
+    TJobEndTest jobEnded = nullptr;
     TContainerListReader containerReader = nullptr;
     TMoleculeFileReader moleculeReader = nullptr;
     // Reading by the file itself on the opening road; with readByParts, a huge file may be

@@ -55,6 +55,7 @@ void TJobData::Clear() {
         FRole = TJobRole::Calculation;
     }
     FSignificantReadError = false;
+    FUnfinished = false;
     FDamagedLines.reset();
     FReadNote.clear();
     fdescription.Clear();

@@ -188,6 +188,8 @@ public:
     std::string fname;
     bool FSignificantReadError = false;
     bool FNonSignificantReadError = false;
+    // The job's lines end before the line its program prints at its end (MarkUnfinished).
+    bool FUnfinished = false;
     // Set by a reader that found no structure, saying why in words for the user; shown when
     // the container is left without jobs.
     std::string FNothingReadReason;
@@ -314,6 +316,9 @@ public:
     bool JobHasAnything() const;
     bool HasMainGeometry() const;
     bool HasArc() const { return FArcLines.Count() > 0; }
+    // The job before this one in its container when both come from one file (the file's name,
+    // given to its jobs once it is read, is the same); none for the first.
+    TJobData* PreviousJob() const;
     bool JobHasExtractedBonds() const;
     int ActualAtomsCount() const;
     bool HasScanEnergy(int scannum, double& res) const;
@@ -361,6 +366,9 @@ public:
 
     // Finishing after a reader.
     void WatchCorrect();
+    // The job ended before its program's end line (still running, stopped or cut short): not
+    // correct, its name and description say so.
+    void MarkUnfinished();
     void AddReadErrorStringToName();
     void AddReadErrorStringToMainGeometryName();
     void UnderAssignCoords();

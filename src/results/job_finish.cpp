@@ -20,7 +20,7 @@ int TJobData::ElementOrDummy(int atomicnumber) {
 }
 
 void TJobData::WatchCorrect() {
-    if (FSignificantReadError) {
+    if (FSignificantReadError || FUnfinished) {
         fCorrect = false;
         return;
     }
@@ -38,6 +38,14 @@ void TJobData::WatchCorrect() {
                 break;
             }
     }
+}
+
+void TJobData::MarkUnfinished() {
+    FUnfinished = true;
+    fCorrect = false;
+    fname += UnfinishedSuffix;
+    fdescription.Add("");
+    fdescription.Add(UnfinishedJobNote);
 }
 
 void TJobData::AddReadErrorStringToName() {
@@ -159,10 +167,15 @@ void TJobData::UpdateBestGeometry() {
     }
 }
 
-void TJobData::TryToIdentifyAtomsByPrevJob() {
-    if (!FParentData || fjobnum <= 0 || GeometriesCount() == 0) return;
-    if (fjobnum - 1 >= FParentData->fjobscount) return;
+TJobData* TJobData::PreviousJob() const {
+    if (!FParentData || fjobnum <= 0 || fjobnum - 1 >= FParentData->fjobscount) return nullptr;
     TJobData* prev = FParentData->Job(fjobnum - 1);
+    return prev->FFileName == FFileName ? prev : nullptr;
+}
+
+void TJobData::TryToIdentifyAtomsByPrevJob() {
+    if (GeometriesCount() == 0) return;
+    const TJobData* prev = PreviousJob();
     if (!prev || prev->fatoms.fcount != fatoms.fcount) return;
     const TStepGeometry* pg = prev->GetMainGeometry();
     const TStepGeometry* first = Step(0);

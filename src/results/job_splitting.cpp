@@ -74,6 +74,11 @@ void SplitRecords(TResultData& data, const TParserList& list, const std::vector<
     }
 }
 
+bool HoldsEndLine(const TParserList& list, std::initializer_list<TColumnMarker> ends, int begline, int lastline) {
+    int num = -1;
+    return list.FindCopiesFromToUD(ends, lastline, begline, num) >= 0;
+}
+
 void DropOnlyEmptyJob(TResultData& data, int start) {
     if (data.fjobscount - start == 1 && !data.Job(data.fjobscount - 1)->JobHasAnything()) data.DropLastJob();
 }
@@ -81,7 +86,8 @@ void DropOnlyEmptyJob(TResultData& data, int start) {
 void KeepMisreadLastJobMarked(TResultData& data, int start) {
     if (data.fjobscount <= start) return;
     TJobData* job = data.Job(data.fjobscount - 1);
-    if (job->fCorrect) return;
+    // An unfinished job keeps its own mark; its reader marked what it misread.
+    if (job->fCorrect || job->FUnfinished) return;
     if (!job->JobHasAnything()) {
         data.DropLastJob();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the readers' job splitting (TFileKind::split): marker lines that start or
 // end jobs, reading each range into a new job, and the rules that drop empty jobs.
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,10 @@ void SplitAtMarkerLines(TResultData& data, const TParserList& list, int begline,
 // every record are read only when they hold text. A record that gives nothing is dropped.
 void SplitRecords(TResultData& data, const TParserList& list, const std::vector<int>& marks, int begline,
                   int lastline, bool markstarts, TJobListReader reader);
+
+// Whether begline..lastline hold one of a program's end lines (TFileKind::jobEnded), searched
+// from the last line up.
+bool HoldsEndLine(const TParserList& list, std::initializer_list<TColumnMarker> ends, int begline, int lastline);
 
 // Drop rules after reading, given the job count before the file was read (`start`).
 // The only job of the file, when it holds nothing.

@@ -38,6 +38,19 @@ std::string DamagedJobsMessage(const TResultData& data, int firstjob) {
     return first;
 }
 
+std::string UnfinishedJobsMessage(const TResultData& data, int firstjob) {
+    firstjob = std::max(firstjob, 0);
+    int first = -1, unfinished = 0;
+    for (int i = firstjob; i < data.fjobscount; ++i)
+        if (data.Job(i)->FUnfinished && unfinished++ == 0) first = i;
+    if (unfinished == 0) return {};
+    const int jobs = data.fjobscount - firstjob;
+    std::string s = jobs == 1 ? "The job" : "Job " + std::to_string(first - firstjob + 1) + " of " + std::to_string(jobs);
+    s += " did not finish. " + std::string(UnfinishedJobNote);
+    if (unfinished > 1) s += " " + std::to_string(unfinished) + " jobs did not finish.";
+    return s;
+}
+
 std::string DummyAtomsNote(int count, const std::vector<std::string>& labels) {
     constexpr size_t shown = 5;
     std::vector<std::string> distinct;

@@ -14,6 +14,10 @@ class TResultData;
 // some; else empty.
 std::string DamagedJobsMessage(const TResultData& data, int firstjob);
 
+// The first job from firstjob on that did not finish (TJobData::FUnfinished), numbered among
+// them when there are several, and how many did not when more than one; empty when all did.
+std::string UnfinishedJobsMessage(const TResultData& data, int firstjob);
+
 // What the user is told of count atoms without an element (dummy and ghost atoms, groups
 // drawn as one atom): the labels the file gives them, each once and the first few of them,
 // or none when not known.

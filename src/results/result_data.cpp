@@ -16,6 +16,9 @@
 #include "results/job_splitting.h"
 
 const char* const CantReadProperlySuffix = " (can't read properly)";
+const char* const UnfinishedSuffix = " (unfinished)";
+const char* const UnfinishedJobNote =
+    "The output ends before the program's end line: the job may still be running, or it was stopped.";
 
 namespace resultdispatch {
 const char* const NoStructureMessage = "No structure was found in this file.";
@@ -228,6 +231,9 @@ TJobData* TResultData::ReadNewJob(TJobListReader reader, const TParserList& list
             job->fname += suffix;
     }
     SanitizeJobAtoms(*job);
+    if (const TFileKind* entry = FindFileKind(fType);
+        entry && entry->jobEnded && job->JobHasAnything() && !entry->jobEnded(list, begline, lastline))
+        job->MarkUnfinished();
     list.ReleaseLinesBefore(lastline + 1);
     // The job's lines in the file, unless its reader gave them.
     if (!job->FSourceSpan) job->FSourceSpan = TSourceSpanRec{begline, lastline};
@@ -249,6 +255,7 @@ void TResultData::AddFromList(const TParserList& list, TJobFileType kind, int be
     // passed over are named.
     if (!FLoadMessage.empty()) return;
     FLoadMessage = DamagedJobsMessage(*this, start);
+    if (FLoadMessage.empty()) FLoadMessage = UnfinishedJobsMessage(*this, start);
     for (int i = start; i < fjobscount; ++i) {
         if (Job(i)->JobHasAnything()) {
             if (FLoadMessage.empty()) FLoadMessage = NoAtomsMessage(*this, start);

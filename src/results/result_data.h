@@ -35,6 +35,9 @@ std::unique_ptr<TMolData> StringsToMolDataForJobs(const std::vector<std::string>
 
 // Suffix of a job that a reader could not read properly.
 extern const char* const CantReadProperlySuffix;
+// Suffix and description line of a job whose output ends before its program's end line.
+extern const char* const UnfinishedSuffix;
+extern const char* const UnfinishedJobNote;
 
 class TResultData {
 public:

@@ -370,9 +370,9 @@ TEST_F(JobsScan, FrequenciesFilterKeepsTheJobsWithModesOnly) {
     EXPECT_EQ(shown.size(), 4u); // methane, IR, Raman and the frequencies of the compound method
 }
 
-// A job with "freq" in its route that ended before its modes (the IR run cut before the
-// frequencies) is archived as the single point it holds, and the "Frequencies" filter
-// leaves it out.
+// A job with "freq" in its route that ended before its modes (the IR run stopped with an error
+// before the frequencies) is archived as the single point it holds, and the "Frequencies"
+// filter leaves it out.
 TEST_F(JobsScan, FrequencyJobEndedBeforeItsModesIsArchivedAsSinglePoint) {
     QV_REQUIRE_TESTDATA("gaussian");
     const fs::path dir = qvtest::TempDir("jobsscan_cutfreq");
@@ -383,6 +383,7 @@ TEST_F(JobsScan, FrequencyJobEndedBeforeItsModesIsArchivedAsSinglePoint) {
         ASSERT_GT(harmonic, 0);
         TParserList cut;
         for (int i = 0; i < harmonic; ++i) cut.Add(ir.GetLine(i));
+        cut.Add(" Error termination via Lnk1e in /opt/g16/l716.exe at Wed Apr  9 22:36:14 2014.");
         cut.SaveToFile((dir / "dvb_ir_cut.out").string());
     }
     fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), dir / "methane.g03",

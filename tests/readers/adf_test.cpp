@@ -35,9 +35,11 @@ std::pair<int, std::string> AdfAt(int dot, double v, int decimals = 6) {
     return {dot - static_cast<int>(t.find('.')), t};
 }
 
+// The lines as a finished run, its end line last.
 std::unique_ptr<TResultData> ReadAdfLines(const std::vector<std::string>& lines) {
     TParserList l;
     for (const std::string& s : lines) l.Add(s);
+    l.Add(" NORMAL TERMINATION");
     auto data = std::make_unique<TResultData>();
     data->AddFromList(l, jftADF, 0, l.Count() - 1);
     return data;

@@ -269,6 +269,27 @@ TEST(CrystalReader, OptimisationStepsCarryTheirCellsAndEnergies) {
     EXPECT_EQ(j.SourceAtoms(1).atoms.fcount, 2);
 }
 
+// A cell-only optimisation ("CELL OPTIMIZATION - POINT"): each point after the first is a step
+// with its cell and its total.
+TEST(CrystalReader, CellOnlyOptimisationPointsAreSteps) {
+    const auto d = structtest::ReadPath(structtest::Fixture("../crystal/mgo_cell_opt.out"));
+    ASSERT_EQ(d->fjobscount, 1);
+    const TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.fname, "Optimization");
+    EXPECT_NEAR(j.fStartGeometry->FEnergy, -2.7466419188884E+02, 1e-9);
+    const double cells[] = {2.96512345, 2.96031234, 2.95987654};
+    const double energies[] = {-2.7466501234567E+02, -2.7466522345678E+02, -2.7466523456789E+02};
+    ASSERT_EQ(j.GeometriesCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const TStepGeometry& g = *j.Step(i);
+        ASSERT_TRUE(g.FHasCrystalData) << i;
+        EXPECT_NEAR(g.FCrystalData->fcellabc.a, cells[i], 1e-9) << i;
+        EXPECT_NEAR(g.FEnergy, energies[i], 1e-9) << i;
+        // The atoms keep their fractions in the new cell: oxygen at (-1/2, -1/2, -1/2).
+        EXPECT_NEAR(Dist(g.GetVect(1), TVect{}), cells[i] * std::sqrt(6.0) / 2, 1e-6) << i;
+    }
+}
+
 // A molecule prints its atoms in angstrom without a cell; a polymer or nanotube gives x
 // as a fraction of a and y, z in angstrom. Neither prints the primitive cell's table.
 TEST(CrystalReader, MoleculesAndNanotubesHaveTheirAtomsInAngstrom) {

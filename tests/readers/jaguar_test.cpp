@@ -39,8 +39,9 @@ std::vector<std::string> Forces(int rows) {
 }
 
 TEST(JaguarReaderTest, SymmetrizedTableIsTheStandardOrientation) {
-    const auto data = outtest::ReadLines(Join(Table("Input geometry:", "0.1173000000"),
-                                              Table("Symmetrized geometry:", "0.1200000000")),
+    const auto data = outtest::ReadLines(Join(Join(Table("Input geometry:", "0.1173000000"),
+                                                   Table("Symmetrized geometry:", "0.1200000000")),
+                                              {"Job water completed on host at Wed Apr  9 22:25:43 2014"}),
                                          jftJaguar);
     ASSERT_EQ(data->fjobscount, 1);
     const TJobData& j = *data->Job(0);

@@ -27,9 +27,11 @@ std::string OrcaLine(std::initializer_list<std::pair<int, std::string>> parts) {
     return s;
 }
 
+// The lines as a finished run, its end line last.
 std::unique_ptr<TResultData> ReadOrcaLines(const std::vector<std::string>& lines, TJobFileType kind = jftOrca) {
     TParserList l;
     for (const std::string& s : lines) l.Add(s);
+    l.Add(std::string(29, ' ') + "****ORCA TERMINATED NORMALLY****");
     auto data = std::make_unique<TResultData>();
     data->AddFromList(l, kind, 0, l.Count() - 1);
     return data;

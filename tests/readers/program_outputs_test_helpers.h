@@ -1,6 +1,7 @@
 #pragma once
 // Small excerpts of program outputs in tests: lines with texts at 1-based
 // columns, read through the dispatch of a file kind.
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -34,12 +35,20 @@ inline std::vector<std::string> Join(std::vector<std::string> a, const std::vect
 using structtest::ReadLines;
 using structtest::ReadPath;
 
-// The lines of a fixture ("qchem/fsm.out"), to be cut or joined before they are read.
-inline std::vector<std::string> FixtureLines(const std::string& name) {
-    std::ifstream in(qvtest::FixtureFile(name));
+// The lines of a file, to be cut, edited or joined before they are read.
+inline std::vector<std::string> FileLines(const std::filesystem::path& path) {
+    std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string s; std::getline(in, s);) lines.push_back(s);
     return lines;
+}
+
+// The lines of a fixture ("qchem/fsm.out").
+inline std::vector<std::string> FixtureLines(const std::string& name) { return FileLines(qvtest::FixtureFile(name)); }
+
+// The lines of a file below the shared test data ("nwchem/nwchem__sadsmall.out").
+inline std::vector<std::string> TestDataLines(const std::string& relative) {
+    return FileLines(qvtest::TestDataFile(relative));
 }
 
 // A file below the shared test data read through its recognised kind.

@@ -6,6 +6,8 @@
 
 namespace {
 const char* const Dashes = " ----------------------------------";
+// The line a Gaussian job ends with.
+const char* const Ended = " Normal termination of Gaussian 16.";
 
 void ThrowingReader(TJobData& job, const TParserList& list, int begline, int lastline) {
     restest::OneAtomReader(job, list, begline, lastline);
@@ -23,8 +25,8 @@ void EmptyReader(TJobData&, const TParserList&, int, int) {}
 TEST(GaussSplitTest, ThreeRoutesGiveThreeNumberedJobs) {
     restest::TReaderScope scope(jftGauss, restest::OneAtomReader);
     TParserList list;
-    restest::Fill(list, {"Entering Gaussian System", Dashes, " #p opt", "body 1", Dashes, " #p freq", "body 2",
-                         Dashes, " # sp", "body 3"});
+    restest::Fill(list, {"Entering Gaussian System", Dashes, " #p opt", Ended, Dashes, " #p freq", Ended, Dashes,
+                         " # sp", Ended});
     TResultData data;
     data.AddFromList(list, jftGauss, 0, list.Count() - 1);
     ASSERT_EQ(data.fjobscount, 3);
@@ -36,7 +38,7 @@ TEST(GaussSplitTest, ThreeRoutesGiveThreeNumberedJobs) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(data.Job(i)->fjobnum, i);
 
     TParserList single;
-    restest::Fill(single, {"head", Dashes, " #p opt", "body"});
+    restest::Fill(single, {"head", Dashes, " #p opt", Ended});
     data.AddFromList(single, jftGauss, 0, single.Count() - 1);
     ASSERT_EQ(data.fjobscount, 4);
     EXPECT_EQ(data.Job(3)->fname, " #p opt");
@@ -72,7 +74,7 @@ TEST(DispatchTest, KindWithoutReaderGivesAClearMessage) {
 TEST(DispatchTest, OneMalformedJobDoesNotEndTheFile) {
     restest::TReaderScope scope(jftGauss, ThrowingReader);
     TParserList list;
-    restest::Fill(list, {Dashes, " # good", Dashes, " # bad", Dashes, " # good again", "end"});
+    restest::Fill(list, {Dashes, " # good", Ended, Dashes, " # bad", Ended, Dashes, " # good again", Ended});
     TResultData data;
     data.AddFromList(list, jftGauss, 0, list.Count() - 1);
     ASSERT_EQ(data.fjobscount, 3);
