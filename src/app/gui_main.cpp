@@ -2,10 +2,10 @@
 // The program's own entry (main.cpp) starts it for everything it does not do itself.
 #include "foundation/simple_helpers.h"
 #include "mainwindow/main_window_core.h"
+#include "mainwindow/ui/input_dispatch.h"
 #include "mainwindow/ui/start_up.h"
 #include "platform/paths.h"
 
-#include <QApplication>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     if (convert) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
     if (convert) app = std::make_unique<QGuiApplication>(argc, argv);
-    else app = std::make_unique<QApplication>(argc, argv);
+    else app = std::make_unique<TInputDispatchApplication>(argc, argv);
     QCoreApplication::setApplicationName("Quorvanta");
     qv::Paths::SetExecutablePath(QCoreApplication::applicationFilePath().toStdString());
     const int code = RunQuorvanta(args);

@@ -27,10 +27,13 @@
 #include "results/step_geometry.h"
 #include "scene/shown_vectors.h"
 #include "installed_molecule.h"
+#include "quick_pauses.h"
 
 namespace {
 
 struct CrystToolsTest : ::testing::Test {
+    // The new axes are shown one by one without waiting.
+    qvtest::TQuickPauses pauses;
     qv::HeadlessNotifier notes;
     std::unique_ptr<qv::ScopedNotifier> scope;
     TResultData data;
@@ -47,7 +50,6 @@ struct CrystToolsTest : ::testing::Test {
         data.ReadFromFile(path, WatchFileType(path));
         ASSERT_GT(data.fjobscount, 0) << path;
         tree = std::make_unique<TResultDataTree>(data, CurrentMolecule(), CurPicture(), CurScene());
-        tree->Cryst.LatticePauses = false;
         qvtest::OnQuestion<TTextQuestion>(tree->Hooks, [this](TTextQuestion& q) {
             q.Text = answer;
             return true;
@@ -125,7 +127,6 @@ TEST_F(CrystToolsTest, BondPerceptionComesBackWhenTheBuildIsLeftByAnError) {
         bool Terminating() const override { return false; }
     } pump;
     qv::SetEventPump(&pump);
-    tree->Cryst.LatticePauses = true;
     answer = "1 1 1";
     EXPECT_THROW(BuildSlabClick(*tree), std::runtime_error);
     qv::SetEventPump(nullptr);

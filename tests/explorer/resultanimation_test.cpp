@@ -24,8 +24,11 @@
 #include "scene/shown_vectors.h"
 #include "installed_picture.h"
 #include "installed_molecule.h"
+#include "render/picture.h"
 
 namespace {
+
+constexpr TFrameLoop kPictureLoop{"the picture's loop", {.Builds = 1, .Fits = 1, .Frames = 1}};
 
 struct AnimatedTree {
     qv::FakeClock clock{100000};
@@ -52,9 +55,11 @@ struct AnimatedTree {
             if (n->Data->Kind() == kind) return n;
         return nullptr;
     }
+    // A pass of the picture's loop, which runs the animation's frame.
     void Frame() {
         ASSERT_TRUE(running);
-        anim.RunFrame();
+        const TLoopFrame pass(CurPicture().Work, kPictureLoop);
+        anim.RunFrame(pass);
     }
 };
 

@@ -4,8 +4,11 @@
 // the menu's own mouse or key handler either frees the menu under that handler. A queued menu
 // takes the click or key that chooses a plain item, closes the open menus and triggers the item
 // from the event loop.
+class QEvent;
 class QMenu;
 
 // Queues the commands of the menu and of its submenus, also those added later. A menu that
 // deletes itself on close is closed (and so deleted) after its command has run.
 void QueueMenuCommands(QMenu* menu);
+// Whether the event runs a queued item: the input dispatch delivers it as the user's input.
+bool IsQueuedMenuCommand(const QEvent& e);

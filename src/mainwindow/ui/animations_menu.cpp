@@ -21,6 +21,9 @@
 #include <memory>
 
 namespace animationsui {
+// A frame of the results window's animation when the picture has no loop of its own.
+constexpr TFrameLoop AnimationFrames{"animation frames", {.Builds = 1, .Fits = 1, .Frames = 1}};
+
 // Runs the per-frame procedure from a zero-interval timer while one is set, and draws the
 // picture after each frame.
 class TAnimIdleDriver : public QObject {
@@ -30,7 +33,7 @@ public:
         FTimer->setInterval(0);
         connect(FTimer, &QTimer::timeout, this, [this] { Pass(); });
     }
-    void SetSpecProc(std::function<void()> p) {
+    void SetSpecProc(std::function<void(const TLoopFrame&)> p) {
         FProc = std::move(p);
         if (FProc) FTimer->start();
         else FTimer->stop();
@@ -43,13 +46,14 @@ private:
             FTimer->stop();
             return;
         }
-        const std::function<void()> p = FProc; // the frame may replace it
-        p();
+        const TLoopFrame pass(FForm.Core.Picture.Work, AnimationFrames);
+        const std::function<void(const TLoopFrame&)> p = FProc; // the frame may replace it
+        p(pass);
         FForm.Core.DrawOnImage(true);
     }
     TMainForm& FForm;
     QTimer* FTimer = nullptr;
-    std::function<void()> FProc;
+    std::function<void(const TLoopFrame&)> FProc;
 };
 
 // The frames window at the first of the frames just built.
@@ -174,8 +178,8 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
     // without it a timer of our own does.
     anim.Hooks.RunningChanged = [a = &anim] {
         const bool running = a->SpecProc() != TSpecProcKind::None;
-        std::function<void()> frame;
-        if (running) frame = [a] { a->RunFrame(); };
+        std::function<void(const TLoopFrame&)> frame;
+        if (running) frame = [a](const TLoopFrame& pass) { a->RunFrame(pass); };
         if (TPictureInput* pi = PictureInput()) {
             pi->RunAnimation(running ? a : nullptr);
         } else if (Driver) {
