@@ -42,14 +42,9 @@ QAction* MnemonicItem(const QMenu& menu, const QString& text) {
 }
 
 // The event that runs a chosen item once its menus have closed; the queue answers it itself.
-QEvent::Type QueuedCommandType() {
-    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
 class TQueuedCommandEvent : public QEvent {
 public:
-    TQueuedCommandEvent(QAction* item, QMenu* root) : QEvent(QueuedCommandType()), Item(item), Root(root) {}
+    TQueuedCommandEvent(QAction* item, QMenu* root) : QEvent(QueuedMenuCommandType()), Item(item), Root(root) {}
     const QPointer<QAction> Item;
     const QPointer<QMenu> Root;
 };
@@ -65,7 +60,7 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() != QueuedCommandType()) return QObject::event(e);
+        if (!IsQueuedMenuCommand(*e)) return QObject::event(e);
         const auto* command = static_cast<TQueuedCommandEvent*>(e);
         if (command->Item) command->Item->activate(QAction::Trigger);
         if (command->Root && command->Root->testAttribute(Qt::WA_DeleteOnClose)) command->Root->close();
@@ -128,7 +123,12 @@ private:
 
 } // namespace queuedmenu
 
-bool IsQueuedMenuCommand(const QEvent& e) { return e.type() == queuedmenu::QueuedCommandType(); }
+QEvent::Type QueuedMenuCommandType() {
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool IsQueuedMenuCommand(const QEvent& e) { return e.type() == QueuedMenuCommandType(); }
 
 void QueueMenuCommands(QMenu* menu) {
     // Once per menu (the queue has no meta-object of its own: a property marks the menu).

@@ -3,6 +3,7 @@
 // picture through the idle driver.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "explorer/results_animation.h"
@@ -106,13 +107,13 @@ TEST_F(AnimationsUiTest, CreateAnimationMenuAndFramesWindow) {
                                      "Build animated gif file from a set of bitmap/jpeg files or Clipboard pictures"}));
     // "Frequencies animation" without modes says so.
     qv::GetHeadlessNotifier().Clear();
-    create->actions()[1]->trigger();
+    EXPECT_TRUE(mwtest::Choose(create->actions()[1]));
     ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
     EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "No file with frequencies opened.");
 
     // A custom animation: the frames window with no frames, then three added ones.
     mwtest::LoadCurrent(mwtest::kWater);
-    create->actions()[4]->trigger();
+    EXPECT_TRUE(mwtest::Choose(create->actions()[4]));
     TAnimShotsForm* w = &AnimShotsForm(*form);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Animation frames");

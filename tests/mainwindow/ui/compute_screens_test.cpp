@@ -1,6 +1,7 @@
 // A relaxed dihedral scan of butane step by step: the picture follows every point, and with
 // QV_SCREENSHOT_DIR set (tools/compute-screenshot runs it under Xvfb) the window is saved.
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "results/options.h"
 #include "tools/xtb_driver.h"
 #include "tools/ui/compute_dialogs.h"
@@ -39,7 +40,7 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     });
     QAction* scan = form->findChild<QAction*>("PerformscaninQuorvantaslow1");
     ASSERT_NE(scan, nullptr);
-    scan->trigger();
+    EXPECT_TRUE(mwtest::Choose(scan));
     ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
     TJobData* job = form->Core.Doc.Results.Job(0);
     ASSERT_EQ(job->fScanCount, 4);

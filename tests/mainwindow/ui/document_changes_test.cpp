@@ -2,6 +2,7 @@
 // shows them once per user action.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
@@ -48,7 +49,7 @@ TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
     TPicture& pic = form->Core.Picture;
     form->ChooseOpenFileName = [file] { return QString::fromStdString(qvtest::TestDataFile(file).string()); };
     TCounts before = CountsOf(pic);
-    form->Action("OpenFileAction")->trigger();
+    EXPECT_TRUE(mwtest::Choose(form->Action("OpenFileAction")));
     QApplication::processEvents();
     QApplication::processEvents();
     ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
@@ -57,7 +58,7 @@ TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
 
     CurrentMolecule().AddSelected(0, true, false);
     before = CountsOf(pic);
-    form->Action("delaction")->trigger();
+    EXPECT_TRUE(mwtest::Choose(form->Action("delaction")));
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 19);
@@ -72,7 +73,7 @@ TEST(DocumentChanges, AGrossFormulaChangeClosesTheResidueDividerAndRenamesTheCap
     auto form = mwtest::ShowFreshMainForm();
     mwtest::LoadCurrent(mwtest::kWater);
     QApplication::processEvents();
-    form->findChild<QAction*>("Dividecurrentstructurebyresidiusesbondedgroupsofatoms1")->trigger();
+    EXPECT_TRUE(mwtest::Choose(form->findChild<QAction*>("Dividecurrentstructurebyresidiusesbondedgroupsofatoms1")));
     TDivideByResidForm* divider = DivideByResidFormIfCreated();
     ASSERT_NE(divider, nullptr);
     ASSERT_TRUE(divider->isVisible());
@@ -127,7 +128,7 @@ TEST(DocumentChanges, EndingAPreviewBuildsAndDrawsOnceAndTheRefinedFrameIsAPassO
 
     before = CountsOf(pic);
     const long long fine = pic.Work.FineFrames;
-    form->Action("bestpictureaction")->trigger();
+    EXPECT_TRUE(mwtest::Choose(form->Action("bestpictureaction")));
     EXPECT_EQ(pic.Work.FineFrames - fine, 1);
     EXPECT_EQ(Since(pic, before).renders, 0);
     form.reset();

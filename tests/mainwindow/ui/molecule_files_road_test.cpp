@@ -3,6 +3,7 @@
 // as a job. Every real file of those kinds gives the window what the reading without it gives.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "mainwindow/main_window_core.h"
 #include "molecule/current_molecule.h"
@@ -57,7 +58,7 @@ TEST(MoleculeFilesRoad, EveryRealFileGivesTheWindowTheAtomsQvdumpReads) {
         const int shownatoms = mol.AtomsCount;
         qv::GetHeadlessNotifier().Clear();
         form->ChooseOpenFileName = [file] { return QString::fromStdString(file.string()); };
-        form->Action("OpenFileAction")->trigger();
+        EXPECT_TRUE(mwtest::Choose(form->Action("OpenFileAction")));
         QApplication::processEvents();
         const auto& messages = qv::GetHeadlessNotifier().messages;
         if (read.fjobscount == 0) {
