@@ -107,13 +107,13 @@ TEST_F(AnimationsUiTest, CreateAnimationMenuAndFramesWindow) {
                                      "Build animated gif file from a set of bitmap/jpeg files or Clipboard pictures"}));
     // "Frequencies animation" without modes says so.
     qv::GetHeadlessNotifier().Clear();
-    EXPECT_TRUE(mwtest::Choose(create->actions()[1]));
+    EXPECT_TRUE(qvtest::Choose(create->actions()[1]));
     ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
     EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "No file with frequencies opened.");
 
     // A custom animation: the frames window with no frames, then three added ones.
     mwtest::LoadCurrent(mwtest::kWater);
-    EXPECT_TRUE(mwtest::Choose(create->actions()[4]));
+    EXPECT_TRUE(qvtest::Choose(create->actions()[4]));
     TAnimShotsForm* w = &AnimShotsForm(*form);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Animation frames");

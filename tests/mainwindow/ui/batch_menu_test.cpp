@@ -35,7 +35,7 @@ TEST(BatchMenu, ScriptsItemsOpenTheirWindows) {
         QAction* a = scripts->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         window->hide();
-        EXPECT_TRUE(mwtest::Choose(a));
+        EXPECT_TRUE(qvtest::Choose(a));
         EXPECT_TRUE(window->isVisible()) << name;
         window->hide();
     }

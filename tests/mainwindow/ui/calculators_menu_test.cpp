@@ -31,7 +31,7 @@ TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
             for (QMenu* m : tools->findChildren<QMenu*>())
                 if ((a = m->findChild<QAction*>(name))) break;
         ASSERT_NE(a, nullptr) << name;
-        EXPECT_TRUE(mwtest::Choose(a));
+        EXPECT_TRUE(qvtest::Choose(a));
     };
     trigger("Byisotoperedundancies1");
     EXPECT_TRUE(MassCalculatorForm().isVisible());

@@ -52,7 +52,7 @@ protected:
     void Trigger(const char* name) {
         QAction* a = form->EditCommands()->Action(name);
         ASSERT_NE(a, nullptr) << name;
-        EXPECT_TRUE(mwtest::Choose(a));
+        EXPECT_TRUE(qvtest::Choose(a));
         QApplication::processEvents();
     }
     QPoint AtomPoint(int a) const {

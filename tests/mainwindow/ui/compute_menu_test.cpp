@@ -53,7 +53,7 @@ struct ComputeMenu : ::testing::Test {
     void Trigger(const char* name) {
         QAction* a = form->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
-        EXPECT_TRUE(mwtest::Choose(a));
+        EXPECT_TRUE(qvtest::Choose(a));
         QApplication::processEvents();
     }
     TJobData* Last() { return Results().fjobscount ? Results().Job(Results().fjobscount - 1) : nullptr; }
@@ -442,11 +442,11 @@ constexpr const char* kAmmonium = "N 0 0 0\nH 0.629 0.629 0.629\nH -0.629 -0.629
 
 // The first line of the Coord view's text in a format.
 std::string CoordHead(TMainForm& form, int format) {
-    EXPECT_TRUE(mwtest::Choose(form.Action("CoordModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form.Action("CoordModeAction")));
     form.SetCurCoordFormat(format);
     form.ShowCoordInCurFormat();
     const std::string head = form.CoordMemo()->toPlainText().split('\n').front().toStdString();
-    EXPECT_TRUE(mwtest::Choose(form.Action("ImageModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form.Action("ImageModeAction")));
     return head;
 }
 

@@ -40,7 +40,7 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     });
     QAction* scan = form->findChild<QAction*>("PerformscaninQuorvantaslow1");
     ASSERT_NE(scan, nullptr);
-    EXPECT_TRUE(mwtest::Choose(scan));
+    EXPECT_TRUE(qvtest::Choose(scan));
     ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
     TJobData* job = form->Core.Doc.Results.Job(0);
     ASSERT_EQ(job->fScanCount, 4);

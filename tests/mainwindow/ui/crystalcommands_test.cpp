@@ -51,7 +51,7 @@ protected:
         const auto file = scope.dir() / "waters.xyz";
         std::ofstream(file) << kTwoWatersAndNeon;
         form->ChooseOpenFileName = [file] { return QString::fromStdString(file.string()); };
-        EXPECT_TRUE(mwtest::Choose(form->Action("OpenFileAction")));
+        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
         QApplication::processEvents();
         form->Core.Scene.ShownVectors.Clear();
     }
@@ -77,7 +77,7 @@ protected:
             for (int row = 1; row <= 6; ++row) d.CellGrid->SetCells(1, row, row <= 3 ? "10" : "90");
             (pressapply && d.ApplyCifButton->isVisibleTo(&d) ? d.ApplyCifButton : d.OkButton)->click();
         });
-        EXPECT_TRUE(mwtest::Choose(Named(name)));
+        EXPECT_TRUE(qvtest::Choose(Named(name)));
         EXPECT_TRUE(asked) << name.toStdString();
     }
     std::string LastUndoName() const { return CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCoordsCount - 1); }
@@ -124,13 +124,13 @@ TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{10, 0, 0}, vtcustom);
     form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{0, 10, 0}, vtcustom);
-    EXPECT_TRUE(mwtest::Choose(Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")));
+    EXPECT_TRUE(qvtest::Choose(Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")));
     EXPECT_EQ(n.messages.back().text, "The scene must contain 3 vectors");
     form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{0, 0, 10}, vtcustom);
     const int before = Results().fjobscount;
     CurrentMolecule().DeselectAll();
     CurrentMolecule().AddSelected(6, false, false); // the neon atom
-    EXPECT_TRUE(mwtest::Choose(Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")));
+    EXPECT_TRUE(qvtest::Choose(Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")));
     ASSERT_EQ(Results().fjobscount, before + 1);
     TJobData* job = Results().Job(Results().fjobscount - 1);
     int neon = -1;
@@ -165,10 +165,10 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorGrowsShrinksAndAppliesAsOneUndoSte
     fx.UpdateComponents();
     EXPECT_TRUE(fx.RestoreAllTypesExpandMenu->isEnabled());
     EXPECT_TRUE(fx.SpecifyTypesItem->isChecked());
-    EXPECT_TRUE(mwtest::Choose(fx.ShowMoleculesIfAllItem));
+    EXPECT_TRUE(qvtest::Choose(fx.ShowMoleculesIfAllItem));
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text,
               "Currently this tool does not support blocking the expanding of some atom types.");
-    EXPECT_TRUE(mwtest::Choose(fx.RestoreAllTypesExpandMenu));
+    EXPECT_TRUE(qvtest::Choose(fx.RestoreAllTypesExpandMenu));
     EXPECT_FALSE(CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes);
     const int snapshots = CurrentMolecule().CurMolState.MolLog.FCoordsCount;
     fx.Button1->click();
@@ -186,7 +186,7 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorClosingRestoresTheSourceOrTheGiven
     fx.ProceedExtraction(nullptr);
     fx.SpeedButton1->click();
     EXPECT_EQ(CurrentMolecule().ExtractModeData.SelectionsCount, 1);
-    EXPECT_TRUE(mwtest::Choose(fx.ShowMoleculesIfAllItem)); // whole molecules of visible atoms: the neon
+    EXPECT_TRUE(qvtest::Choose(fx.ShowMoleculesIfAllItem)); // whole molecules of visible atoms: the neon
     EXPECT_EQ(CurrentMolecule().AtomsCount, 1);
     fx.CloseButton->click();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 7);
@@ -198,9 +198,9 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorClosingRestoresTheSourceOrTheGiven
     other.AddAtom(6, TVect{1.5, 0, 0});
     CurrentMolecule().AddSelected(3, false, false);
     fx.ProceedExtraction(&other);
-    EXPECT_TRUE(mwtest::Choose(fx.ShowMoleculesIfAnyItem));
+    EXPECT_TRUE(qvtest::Choose(fx.ShowMoleculesIfAnyItem));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
-    EXPECT_TRUE(mwtest::Choose(fx.RestoreSelectedItem));
+    EXPECT_TRUE(qvtest::Choose(fx.RestoreSelectedItem));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
 }
 

@@ -501,12 +501,12 @@ TEST_F(DialogTexts, TheSaveDialogsAndTheAtomPickerOpenCentredOnTheMainWindow) {
     }});
     for (const char* save : {"Savesdffile1", "SaveTinkerfiletnk1"}) {
         ASSERT_TRUE(mwtest::MakeActive(form.get()));
-        EXPECT_TRUE(mwtest::Choose(form->Action(save)));
+        EXPECT_TRUE(qvtest::Choose(form->Action(save)));
     }
     EXPECT_EQ(faults.size(), 2u);
     for (const auto& [title, fault] : faults) EXPECT_EQ(fault, "") << title;
     ASSERT_TRUE(mwtest::MakeActive(form.get()));
-    EXPECT_TRUE(mwtest::Choose(form->Action("addatomaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("addatomaction")));
     mwtest::SettleFor(50);
     ASSERT_TRUE(selectatomform().isVisible());
     EXPECT_EQ(PlacementFault(selectatomform(), *form), "") << "Atom selection";

@@ -49,7 +49,7 @@ TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
     TPicture& pic = form->Core.Picture;
     form->ChooseOpenFileName = [file] { return QString::fromStdString(qvtest::TestDataFile(file).string()); };
     TCounts before = CountsOf(pic);
-    EXPECT_TRUE(mwtest::Choose(form->Action("OpenFileAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
     QApplication::processEvents();
     QApplication::processEvents();
     ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
@@ -58,7 +58,7 @@ TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
 
     CurrentMolecule().AddSelected(0, true, false);
     before = CountsOf(pic);
-    EXPECT_TRUE(mwtest::Choose(form->Action("delaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("delaction")));
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 19);
@@ -73,7 +73,7 @@ TEST(DocumentChanges, AGrossFormulaChangeClosesTheResidueDividerAndRenamesTheCap
     auto form = mwtest::ShowFreshMainForm();
     mwtest::LoadCurrent(mwtest::kWater);
     QApplication::processEvents();
-    EXPECT_TRUE(mwtest::Choose(form->findChild<QAction*>("Dividecurrentstructurebyresidiusesbondedgroupsofatoms1")));
+    EXPECT_TRUE(qvtest::Choose(form->findChild<QAction*>("Dividecurrentstructurebyresidiusesbondedgroupsofatoms1")));
     TDivideByResidForm* divider = DivideByResidFormIfCreated();
     ASSERT_NE(divider, nullptr);
     ASSERT_TRUE(divider->isVisible());
@@ -128,7 +128,7 @@ TEST(DocumentChanges, EndingAPreviewBuildsAndDrawsOnceAndTheRefinedFrameIsAPassO
 
     before = CountsOf(pic);
     const long long fine = pic.Work.FineFrames;
-    EXPECT_TRUE(mwtest::Choose(form->Action("bestpictureaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("bestpictureaction")));
     EXPECT_EQ(pic.Work.FineFrames - fine, 1);
     EXPECT_EQ(Since(pic, before).renders, 0);
     form.reset();

@@ -97,7 +97,7 @@ protected:
     void Trigger(const char* name) {
         QAction* a = form->Action(name);
         ASSERT_NE(a, nullptr) << name;
-        EXPECT_TRUE(mwtest::Choose(a));
+        EXPECT_TRUE(qvtest::Choose(a));
         QApplication::processEvents();
     }
     static std::string Status(TMainForm& f) { return f.StatusLabel()->text().toStdString(); }
@@ -277,7 +277,7 @@ TEST_F(EditCommandsUiTest, EditMenuListsEveryAtomTypeAndEnablesUndo) {
     ASSERT_NE(seltype, nullptr);
     ASSERT_EQ(seltype->actions().size(), 106);
     EXPECT_EQ(seltype->actions()[0]->text(), "X");
-    EXPECT_TRUE(mwtest::Choose(seltype->actions()[1]));
+    EXPECT_TRUE(qvtest::Choose(seltype->actions()[1]));
     EXPECT_EQ(CurrentMolecule().selected.selnum, 2);
 }
 

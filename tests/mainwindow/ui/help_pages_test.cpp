@@ -61,7 +61,7 @@ TEST(HelpPages, WithoutABrowserTheMessageNamesThePage) {
     QAction* contents = ActionOf(*form, "Help contents");
     ASSERT_NE(contents, nullptr);
     qv::GetHeadlessNotifier().Clear();
-    EXPECT_TRUE(mwtest::Choose(contents));
+    EXPECT_TRUE(qvtest::Choose(contents));
     EXPECT_NE(LastMessage().find(HelpPageUrl("help.html")), std::string::npos) << LastMessage();
     EXPECT_NE(LastMessage().find("No web browser"), std::string::npos) << LastMessage();
 

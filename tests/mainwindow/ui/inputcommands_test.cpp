@@ -36,7 +36,7 @@ protected:
         const auto water = scope.dir() / "water.xyz";
         std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
         form->ChooseOpenFileName = [water] { return QString::fromStdString(water.string()); };
-        EXPECT_TRUE(mwtest::Choose(form->Action("OpenFileAction")));
+        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
         QApplication::processEvents();
     }
     void TearDown() override {
@@ -65,7 +65,7 @@ TEST_F(InputCommandsTest, BuildZmatrixLendsThePictureAndClearEndsTheBuild) {
     EXPECT_TRUE(item->isEnabled());
     QAction* kced = Named("KCEDformat1");
     ASSERT_NE(kced, nullptr);
-    EXPECT_TRUE(mwtest::Choose(kced));
+    EXPECT_TRUE(qvtest::Choose(kced));
     TZmatParamsForm* b = ZmatParamsFormIfCreated();
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->Building());
@@ -94,7 +94,7 @@ TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore)
     AddBlackLineToObjects(form->Core.Scene, CurrentMolecule().atoms[0]->pos, CurrentMolecule().atoms[2]->pos, 0.1, 0.1, false);
     ASSERT_EQ(form->Core.Scene.ObjectsCount, 1);
     TPutingFigure* mine = form->Core.Scene.Objects[0];
-    EXPECT_TRUE(mwtest::Choose(Named("KCEDformat1")));
+    EXPECT_TRUE(qvtest::Choose(Named("KCEDformat1")));
     TZmatParamsForm* b = ZmatParamsFormIfCreated();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(form->Core.Scene.ObjectsCount, 0);
@@ -114,7 +114,7 @@ TEST_F(InputCommandsTest, GaussianBasisSectionCarriesTheChargeAndMultiplicityAnd
     const char* cation = "gaussian/cclib__basicGaussian09--dvb_un_sp.log";
     QV_REQUIRE_TESTDATA(cation);
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(cation).string()));
-    EXPECT_TRUE(mwtest::Choose(Named("Gaussianbasissetsecp1")));
+    EXPECT_TRUE(qvtest::Choose(Named("Gaussianbasissetsecp1")));
     const QString text = SelBasisForm().OutMemo->toPlainText();
     const QStringList lines = text.split('\n');
     ASSERT_GT(lines.size(), 6);
@@ -128,24 +128,24 @@ TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.Clear();
     n.quiet = true;
-    EXPECT_TRUE(mwtest::Choose(Named("Gaussianbasissetsecp1")));
+    EXPECT_TRUE(qvtest::Choose(Named("Gaussianbasissetsecp1")));
     EXPECT_TRUE(SelBasisForm().isVisible());
     EXPECT_TRUE(SelBasisForm().OutMemo->toPlainText().startsWith("#P PBEPBE/GEN"));
     SelBasisForm().close();
-    EXPECT_TRUE(mwtest::Choose(Named("Analizeinternalcoordinates1")));
+    EXPECT_TRUE(qvtest::Choose(Named("Analizeinternalcoordinates1")));
     EXPECT_TRUE(CoordsShowForm().Memo1->toPlainText().startsWith("2 stretching coordinates:"));
     CoordsShowForm().close();
-    EXPECT_TRUE(mwtest::Choose(Named("Analizetermsinmolecule1")));
+    EXPECT_TRUE(qvtest::Choose(Named("Analizetermsinmolecule1")));
     EXPECT_TRUE(TermsShowForm().isVisible());
     TermsShowForm().close();
     // The extractor's preconditions.
     CurrentMolecule().DeselectAll();
-    EXPECT_TRUE(mwtest::Choose(Named("FragmentsExtractor1")));
+    EXPECT_TRUE(qvtest::Choose(Named("FragmentsExtractor1")));
     ASSERT_FALSE(n.messages.empty());
     EXPECT_EQ(n.messages.back().text, "At least one atom must be selected.");
     CurrentMolecule().AddSelected(0, false, false);
     CurrentMolecule().ClearBonds();
-    EXPECT_TRUE(mwtest::Choose(Named("FragmentsExtractor1")));
+    EXPECT_TRUE(qvtest::Choose(Named("FragmentsExtractor1")));
     EXPECT_EQ(n.messages.back().text, "No bonds present in molecule.");
     n.quiet = false;
 }
@@ -155,7 +155,7 @@ TEST_F(InputCommandsTest, OrbitalsAsInputTextRefuseWithoutOrbitalsAndShowTheText
     n.Clear();
     n.quiet = true;
     // The water of an xyz file has no orbitals: the reason is said, no window opens.
-    EXPECT_TRUE(mwtest::Choose(Named("Gaussian2")));
+    EXPECT_TRUE(qvtest::Choose(Named("Gaussian2")));
     ASSERT_FALSE(n.messages.empty());
     EXPECT_FALSE(TextMOShowForm().isVisible());
     n.quiet = false;
@@ -163,7 +163,7 @@ TEST_F(InputCommandsTest, OrbitalsAsInputTextRefuseWithoutOrbitalsAndShowTheText
     const char* rel = "gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk";
     QV_REQUIRE_TESTDATA(rel);
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(rel).string()));
-    EXPECT_TRUE(mwtest::Choose(Named("Gaussian1")));
+    EXPECT_TRUE(qvtest::Choose(Named("Gaussian1")));
     ASSERT_TRUE(TextMOShowForm().isVisible());
     EXPECT_NE(TextMOShowForm().Memo1->toPlainText().indexOf("$VEC"), -1);
     TextMOShowForm().close();

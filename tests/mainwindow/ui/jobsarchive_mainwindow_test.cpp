@@ -318,7 +318,7 @@ TEST(JobsArchiveInMainWindow, TheFolderChooserOpensInFrontOfTheOpenArchiveWindow
     for (const bool open : {true, false}) {
         SCOPED_TRACE(open ? "archive window open" : "archive window closed");
         if (open) {
-            EXPECT_TRUE(mwtest::Choose(form->findChild<QAction*>("Viewcontentsofthejobsarchive1")));
+            EXPECT_TRUE(qvtest::Choose(form->findChild<QAction*>("Viewcontentsofthejobsarchive1")));
             ASSERT_TRUE(w.isVisible());
         } else {
             w.close();
@@ -333,7 +333,7 @@ TEST(JobsArchiveInMainWindow, TheFolderChooserOpensInFrontOfTheOpenArchiveWindow
             infront = !open || QGuiApplication::platformName() != "xcb" || InFrontOnScreen(&choose);
             choose.CancelButton->click();
         });
-        EXPECT_TRUE(mwtest::Choose(form->findChild<QAction*>("Scandirectoriesandshowfoundjobs1")));
+        EXPECT_TRUE(qvtest::Choose(form->findChild<QAction*>("Scandirectoriesandshowfoundjobs1")));
         EXPECT_TRUE(shown);
         EXPECT_EQ(parent, open ? static_cast<QWidget*>(&w) : static_cast<QWidget*>(form.get()));
         EXPECT_TRUE(infront);

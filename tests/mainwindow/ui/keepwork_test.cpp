@@ -48,7 +48,7 @@ protected:
     bool OpenThroughMenu(const std::filesystem::path& p) {
         form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
         const std::string before = form->windowTitle().toStdString();
-        EXPECT_TRUE(mwtest::Choose(form->Action("OpenFileAction")));
+        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
         QApplication::processEvents();
         return form->Core.FTempSourceFile == p.string() && form->windowTitle().toStdString() != before;
     }
@@ -70,21 +70,21 @@ TEST_F(KeepWorkTest, UndoAfterOpeningAnotherFileNeverShowsTheFileBefore) {
     ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
     const TVect c = CurrentMolecule().atoms[0]->pos;
     // The opened file starts a history of its own: nothing to undo, whatever is pressed.
-    EXPECT_TRUE(mwtest::Choose(form->Action("Undo1")));
-    EXPECT_TRUE(mwtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_EQ(CurrentMolecule().GetCurMolName(), "CH4");
     EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[0]->pos, c), 0, 1e-12);
     EXPECT_FALSE(CurrentMolecule().CurMolState.MolLog.PrevCoordAvailable());
     // Edits of the new file are undone within it.
     MoveFirstAtom(1.0);
-    EXPECT_TRUE(mwtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[0]->pos, c), 0, 1e-9);
     // File > Clear stays undoable.
-    EXPECT_TRUE(mwtest::Choose(form->Action("Clear1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Clear1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
-    EXPECT_TRUE(mwtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
 }
 
@@ -96,8 +96,8 @@ TEST_F(KeepWorkTest, UndoAfterOpeningRealOutputsKeepsTheSecondFile) {
     ASSERT_TRUE(OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out")));
     const int n = CurrentMolecule().AtomsCount;
     const std::string formula = CurrentMolecule().GetCurMolName();
-    EXPECT_TRUE(mwtest::Choose(form->Action("Undo1")));
-    EXPECT_TRUE(mwtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, n);
     EXPECT_EQ(CurrentMolecule().GetCurMolName(), formula);
     EXPECT_EQ(formula, "C10H10");
@@ -139,7 +139,7 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsTheDocumentItsEditsAndTheRecentFiles) {
     EXPECT_EQ(form->Core.FTempSourceFile, water.string());
     EXPECT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     // The edit is still the last undo step.
-    EXPECT_TRUE(mwtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, moved.x - 0.25, 1e-9);
 }
 

@@ -44,7 +44,7 @@ protected:
     }
     void OpenThroughMenu(const std::filesystem::path& p) {
         form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
-        EXPECT_TRUE(mwtest::Choose(form->Action("OpenFileAction")));
+        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
         QApplication::processEvents();
     }
     mwtest::UserDirScope scope{"mainform_user"};
@@ -72,35 +72,35 @@ TEST_F(MainFormTest, RecentFilesMenuAndReopen) {
     form->RebuildReopenMenu();
     ASSERT_EQ(form->ReopenMenu()->actions().size(), 1);
     EXPECT_EQ(form->ReopenMenu()->actions()[0]->text().toStdString(), water.string() + "\t[H2O]   Ctrl+R");
-    EXPECT_TRUE(mwtest::Choose(form->Action("Clear1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Clear1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     EXPECT_FALSE(form->ModeButton(vmSource)->isEnabled());
-    EXPECT_TRUE(mwtest::Choose(form->Action("ReOpenAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("ReOpenAction")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 }
 
 TEST_F(MainFormTest, CoordViewEditIsReadBackWithUndo) {
     OpenThroughMenu(water);
-    EXPECT_TRUE(mwtest::Choose(form->Action("CoordModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     EXPECT_TRUE(form->CoordMemo()->isVisible());
     QString text = form->CoordMemo()->toPlainText();
     ASSERT_EQ(text.split('\n').size(), 3);
     form->CoordMemo()->setPlainText("O 0 0 0\nH 0.7591 0 0.5877\nH -0.7591 0 0.6877");
-    EXPECT_TRUE(mwtest::Choose(form->Action("ImageModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.z, 0.6877, 1e-9);
     EXPECT_EQ(form->StatusLabel()->text(), "Text converted to molecular coordinates");
-    EXPECT_TRUE(mwtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.z, 0.5877, 1e-6);
     // Formats other than the first two are not read back.
-    EXPECT_TRUE(mwtest::Choose(form->Action("CoordModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->SetCurCoordFormat(4);
     form->ShowCoordInCurFormat();
     EXPECT_TRUE(form->CoordMemo()->toPlainText().startsWith("3\nsymmetry c1"));
-    EXPECT_TRUE(mwtest::Choose(form->Action("ImageModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     EXPECT_EQ(form->StatusLabel()->text(),
               "The coordinates can be converted into structure only in the first coords format.");
     // The unit list goes back to the Standard format.
-    EXPECT_TRUE(mwtest::Choose(form->Action("CoordModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->SetCurCoordFormat(5);
     form->CoordsTypeList()->setCurrentIndex(1);
     emit form->CoordsTypeList()->activated(1);
@@ -113,15 +113,15 @@ TEST_F(MainFormTest, OrcaCoordinatesCarryTheJobsChargeAndMultiplicity) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian09--dvb_un_sp.log");
     OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__basicGaussian09--dvb_un_sp.log"));
     ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
-    EXPECT_TRUE(mwtest::Choose(form->Action("CoordModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->SetCurCoordFormat(9);
     form->ShowCoordInCurFormat();
     QStringList lines = form->CoordMemo()->toPlainText().split('\n');
     EXPECT_EQ(lines.front().toStdString(), "* xyz 1 2");
     EXPECT_EQ(lines.size(), 22);
-    EXPECT_TRUE(mwtest::Choose(form->Action("ImageModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     OpenThroughMenu(water);
-    EXPECT_TRUE(mwtest::Choose(form->Action("CoordModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->ShowCoordInCurFormat();
     EXPECT_EQ(form->CoordMemo()->toPlainText().split(QChar(0x0a)).front().toStdString(), "* xyz 0 1");
 }
@@ -152,18 +152,18 @@ TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
         for (const int unit : {1, 0})
             for (int format = 0; format < 10; ++format) {
                 SCOPED_TRACE(testing::Message() << "format " << format << " unit " << unit << " visit " << visit);
-                EXPECT_TRUE(mwtest::Choose(form->Action("CoordModeAction")));
+                EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
                 form->CoordsTypeList()->setCurrentIndex(unit);
                 emit form->CoordsTypeList()->activated(unit);
                 form->SetCurCoordFormat(format);
                 form->ShowCoordInCurFormat();
-                EXPECT_TRUE(mwtest::Choose(form->Action("ImageModeAction")));
+                EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
                 EXPECT_EQ(form->StatusLabel()->text().toStdString(), format < 2 ? "" : CoordCantConvertText);
                 ASSERT_TRUE(ShownAtoms() == atoms);
             }
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, undo);
 
-    EXPECT_TRUE(mwtest::Choose(form->Action("CoordModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->CoordsTypeList()->setCurrentIndex(1);
     emit form->CoordsTypeList()->activated(1);
     form->SetCurCoordFormat(1);
@@ -173,13 +173,13 @@ TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
     EXPECT_EQ(form->CoordsTypeList()->currentIndex(), 1);
     EXPECT_EQ(form->CoordMemo()->toPlainText().split('\n').size(), 20);
     const auto opened = ShownAtoms();
-    EXPECT_TRUE(mwtest::Choose(form->Action("ImageModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     EXPECT_TRUE(ShownAtoms() == opened);
 }
 
 TEST_F(MainFormTest, ImageAbstractModeShowsTheAbstractBelowThePicture) {
     OpenThroughMenu(water);
-    EXPECT_TRUE(mwtest::Choose(form->Action("ImAbsModeAction"))); // Alt+5 acts whatever the button state
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImAbsModeAction"))); // Alt+5 acts whatever the button state
     QApplication::processEvents();
     EXPECT_TRUE(form->Picture()->isVisible());
     EXPECT_TRUE(form->ConspectMemo()->isVisible());
@@ -191,7 +191,7 @@ TEST_F(MainFormTest, SourceViewHighlightsAndSearch) {
     OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out"));
     EXPECT_TRUE(form->ModeButton(vmAbstract)->isEnabled());
     EXPECT_FALSE(form->ConspectMemo()->toPlainText().isEmpty());
-    EXPECT_TRUE(mwtest::Choose(form->Action("SourceModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("SourceModeAction")));
     TSourceView* v = form->SourceMemo();
     ASSERT_GT(v->LineCount(), 1000);
     EXPECT_LT(v->PaintedLines() + 0, v->LineCount()); // only visible lines are painted
@@ -210,8 +210,8 @@ TEST_F(MainFormTest, SourceViewHighlightsAndSearch) {
     EXPECT_EQ(v->Selection().start.line, s.start.line);
     EXPECT_EQ(form->CaretLabel()->text(), QString("(%1;%2)").arg(s.start.col + 15).arg(s.start.line + 1));
     // Leaving for the picture and coming back keeps the view.
-    EXPECT_TRUE(mwtest::Choose(form->Action("ImageModeAction")));
-    EXPECT_TRUE(mwtest::Choose(form->Action("SourceModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("SourceModeAction")));
     EXPECT_EQ(v->Selection().start.line, s.start.line);
 }
 
@@ -254,7 +254,7 @@ TEST_F(MainFormTest, WhileALoopPumpsEventsMenusPictureAndOpeningAreRefused) {
                           Qt::NoModifier);
         EXPECT_TRUE(form->eventFilter(form->Picture(), &press));
         EXPECT_FALSE(form->Core.OpenFile(water.string()));
-        EXPECT_TRUE(mwtest::Choose(form->Action("Clear1")));
+        EXPECT_TRUE(qvtest::Choose(form->Action("Clear1")));
         EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     }
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,

@@ -58,7 +58,7 @@ TEST(MoleculeFilesRoad, EveryRealFileGivesTheWindowTheAtomsQvdumpReads) {
         const int shownatoms = mol.AtomsCount;
         qv::GetHeadlessNotifier().Clear();
         form->ChooseOpenFileName = [file] { return QString::fromStdString(file.string()); };
-        EXPECT_TRUE(mwtest::Choose(form->Action("OpenFileAction")));
+        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
         QApplication::processEvents();
         const auto& messages = qv::GetHeadlessNotifier().messages;
         if (read.fjobscount == 0) {

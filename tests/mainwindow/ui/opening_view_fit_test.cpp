@@ -24,7 +24,7 @@ using mwtest::AtomsOutsideThePicture;
 
 void OpenThroughMenu(TMainForm& form, const std::string& file) {
     form.ChooseOpenFileName = [file] { return QString::fromStdString(qvtest::TestDataFile(file).string()); };
-    EXPECT_TRUE(mwtest::Choose(form.Action("OpenFileAction")));
+    EXPECT_TRUE(qvtest::Choose(form.Action("OpenFileAction")));
 }
 
 } // namespace

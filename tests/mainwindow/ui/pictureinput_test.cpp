@@ -256,7 +256,7 @@ TEST_F(PictureInputTest, CameraSlotsStoreAndRestore) {
 }
 
 TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
-    EXPECT_TRUE(mwtest::Choose(in->PictureAction("EditModeaction")));
+    EXPECT_TRUE(qvtest::Choose(in->PictureAction("EditModeaction")));
     EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Dragging mode");
     const int before = CurrentMolecule().CurMolState.MolLog.FCurCoord;
     const TVect h = CurrentMolecule().atoms[1]->pos, o = CurrentMolecule().atoms[0]->pos;
@@ -275,7 +275,7 @@ TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
     EXPECT_NEAR(now.y(), p.y() - 5, 1);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, before + 1);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Drag atoms");
-    EXPECT_TRUE(mwtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_LT(CoordsDist(CurrentMolecule().atoms[1]->pos, h), 1e-9);
 
     // Ctrl drags the whole molecule; pressing a bond starts nothing.
@@ -291,7 +291,7 @@ TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
 // A pass of the motion loop is one frame: turning the dragged molecule about two axes at once
 // builds its scene once and draws once.
 TEST_F(PictureInputTest, ALoopPassTurningTheDraggedMoleculeAboutTwoAxesBuildsOnce) {
-    EXPECT_TRUE(mwtest::Choose(in->PictureAction("EditModeaction")));
+    EXPECT_TRUE(qvtest::Choose(in->PictureAction("EditModeaction")));
     Press(AtomPoint(2), Qt::LeftButton, Qt::ControlModifier);
     Move(AtomPoint(2) + QPoint(20, 0), Qt::LeftButton, Qt::ControlModifier);
     Release(AtomPoint(2) + QPoint(20, 0));
@@ -314,7 +314,7 @@ TEST_F(PictureInputTest, ALoopPassTurningTheDraggedMoleculeAboutTwoAxesBuildsOnc
 }
 
 TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
-    EXPECT_TRUE(mwtest::Choose(in->PictureAction("EditModeaction")));
+    EXPECT_TRUE(qvtest::Choose(in->PictureAction("EditModeaction")));
     const QPoint p = AtomPoint(1);
     Press(p);
     Key(QEvent::KeyPress, Qt::Key_A);
@@ -410,7 +410,7 @@ TEST_F(PictureInputTest, MotionButtonsHoldTheLoopAndTheScrollButtonsItemHidesThe
     QAction* scroll = in->PictureAction("Scrollbuttonstoolaction");
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(in->MoveButtonsPanel()->isVisible());
-    EXPECT_TRUE(mwtest::Choose(scroll));
+    EXPECT_TRUE(qvtest::Choose(scroll));
     EXPECT_FALSE(in->MoveButtonsPanel()->isVisible());
 }
 
@@ -418,8 +418,8 @@ TEST_F(PictureInputTest, RightClickCancelsAPendingPaste) {
     Click(AtomPoint(0));
     clock.Advance(1000);
     Click(AtomPoint(1));
-    EXPECT_TRUE(mwtest::Choose(form->Action("copyfragmentaction")));
-    EXPECT_TRUE(mwtest::Choose(form->Action("insertfragmentaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("copyfragmentaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("insertfragmentaction")));
     ASSERT_TRUE(InsertionTakesClicks());
     clock.Advance(1000);
     Click(QPoint(5, pic->height() - 5), 50, Qt::RightButton);
@@ -437,7 +437,7 @@ TEST_F(PictureInputTest, FrameRateBenchmarkSpinsUntilHomeIsReleased) {
     ASSERT_NE(countfps, nullptr);
     EXPECT_EQ(countfps->shortcut(), QKeySequence("Ctrl+Alt+R"));
     const TPosition before = form->Core.Picture.Kamera;
-    EXPECT_TRUE(mwtest::Choose(countfps));
+    EXPECT_TRUE(qvtest::Choose(countfps));
     EXPECT_TRUE(in->Loop.Held[rotbyzminbutton]);
     EXPECT_TRUE(in->LoopTimerActive());
     EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
@@ -454,7 +454,7 @@ TEST_F(PictureInputTest, FrameRateBenchmarkSpinsUntilHomeIsReleased) {
 TEST_F(PictureInputTest, TheOpenAtomPickerAndAPendingPasteTakeThePicturesClicks) {
     const QPoint empty(5, 5);
     auto status = [this] { return form->StatusLabel()->text().toStdString(); };
-    EXPECT_TRUE(mwtest::Choose(form->Action("addatomaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("addatomaction")));
     QApplication::processEvents();
     ASSERT_TRUE(selectatomform().isVisible());
     EXPECT_EQ(status(), "Left-click on the molecule to add an atom");
@@ -467,8 +467,8 @@ TEST_F(PictureInputTest, TheOpenAtomPickerAndAPendingPasteTakeThePicturesClicks)
     clock.Advance(1000);
     Click(AtomPoint(1));
     CurrentMolecule().AddSelected(0, true, false);
-    EXPECT_TRUE(mwtest::Choose(form->Action("copyfragmentaction")));
-    EXPECT_TRUE(mwtest::Choose(form->Action("insertfragmentaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("copyfragmentaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("insertfragmentaction")));
     ASSERT_TRUE(EditState.FPastingFragment);
     clock.Advance(1000);
     const int before = CurrentMolecule().AtomsCount;
@@ -493,7 +493,7 @@ TEST_F(PictureInputTest, TheOpenAtomPickerAndAPendingPasteTakeThePicturesClicks)
 TEST_F(PictureInputTest, UndoAndRedoKeysActInTheAtomPicker) {
     QV_REQUIRE_REAL_DISPLAY();
     ASSERT_TRUE(mwtest::MakeActive(form.get()));
-    EXPECT_TRUE(mwtest::Choose(form->Action("addatomaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("addatomaction")));
     QApplication::processEvents();
     Tselectatomform& picker = selectatomform();
     ASSERT_TRUE(picker.isVisible());
@@ -521,7 +521,7 @@ TEST_F(PictureInputTest, UndoAndRedoKeysActInTheAtomPicker) {
 // An atom added on empty space lands under the click, in perspective and in isometry and after
 // the view is turned; a click on a hydrogen still puts the new atom in its place.
 TEST_F(PictureInputTest, AnAddedAtomLandsUnderTheClick) {
-    EXPECT_TRUE(mwtest::Choose(form->Action("addatomaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("addatomaction")));
     QApplication::processEvents();
     selectatomform().PressElement(atN);
     const int w = pic->width(), h = pic->height();

@@ -193,7 +193,7 @@ TEST_F(ToolsMenu, NoItemIsLeftUnbuilt) {
     for (const auto& [path, action] : items) {
         if (skipped.count(path)) continue;
         qv::GetHeadlessNotifier().Clear();
-        EXPECT_TRUE(mwtest::Choose(action));
+        EXPECT_TRUE(qvtest::Choose(action));
         QApplication::processEvents();
         const std::vector<std::string> said = Messages();
         for (const std::string& m : said)
@@ -208,9 +208,9 @@ TEST_F(ToolsMenu, NoItemIsLeftUnbuilt) {
 TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
     // Nothing configured: the commands say what to set up.
     form->Core.LastOpened.FLastFileOpened = "/w/job.INP";
-    EXPECT_TRUE(mwtest::Choose(items.at("Scripts > Run currently opened file in Orca")));
-    EXPECT_TRUE(mwtest::Choose(items.at("Scripts > Run currently opened file with custom script")));
-    EXPECT_TRUE(mwtest::Choose(items.at("Scripts > Run currently opened file in Gaussian")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file in Orca")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file with custom script")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file in Gaussian")));
     const std::vector<std::string> m = Messages();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].rfind("You need to firstly configure the Orca .bat creator form (specify", 0), 0u);
@@ -226,8 +226,8 @@ TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
     LinuxBatGenForm().ScriptFileLocEdit->setText(QString::fromStdString(script));
     qvtest::RecordingRunner ran;
     qv::SetProcessRunner(&ran);
-    EXPECT_TRUE(mwtest::Choose(items.at("Scripts > Run currently opened file in Orca")));
-    EXPECT_TRUE(mwtest::Choose(items.at("Scripts > Run currently opened file with custom script")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file in Orca")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file with custom script")));
     qv::SetProcessRunner(nullptr);
     ASSERT_EQ(ran.starts.size(), 2u);
     EXPECT_EQ(ran.starts[0].arguments, OrcaRunOneFile("/opt/orca/orca", "/w/job.INP").arguments);
@@ -243,7 +243,7 @@ TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
     form->Core.LastOpened.FLastFileOpened = "/w/my jobs/a b.gjf";
     GaussBatForm().bcffileedit->setText("/w/jobs.bcf");
     GaussBatForm().GaussExeFileLocEdit->setText("g16");
-    EXPECT_TRUE(mwtest::Choose(items.at("Scripts > Run currently opened file in Gaussian")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file in Gaussian")));
     qv::SetProcessRunner(nullptr);
     ASSERT_EQ(recorder.starts.size(), 1u);
     EXPECT_EQ(recorder.starts[0].program, "g16");
@@ -263,7 +263,7 @@ TEST_F(ToolsMenu, CustomSpectrumTakesTheFilledRows) {
         });
     };
     fill({{"100", "1"}, {"200", "2,5"}, {"300", "0.5"}});
-    EXPECT_TRUE(mwtest::Choose(items.at("Simple utilities > Create custom spectrum")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Simple utilities > Create custom spectrum")));
     TSpectrumForm& s = SpectrumForm();
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.windowTitle(), "Custom spectrum");
@@ -271,7 +271,7 @@ TEST_F(ToolsMenu, CustomSpectrumTakesTheFilledRows) {
     s.close();
     // A cell that is not a number ends the command with the conversion error.
     fill({{"100", "1"}, {"x", "2"}});
-    EXPECT_TRUE(mwtest::Choose(items.at("Simple utilities > Create custom spectrum")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Simple utilities > Create custom spectrum")));
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_FALSE(s.isVisible());
 }
@@ -297,12 +297,12 @@ TEST_F(ToolsMenu, OrbitalsAreReachedFromTheMenuAndFromTheirStructure) {
         ASSERT_NE(orbitals, nullptr);
         EXPECT_TRUE(orbitals->isVisible());
         EXPECT_TRUE(orbitals->isEnabled());
-        EXPECT_TRUE(mwtest::Choose(items.at("Orbitals > Convert orbitals into input format > GAMESS (US) format")));
+        EXPECT_TRUE(qvtest::Choose(items.at("Orbitals > Convert orbitals into input format > GAMESS (US) format")));
         QApplication::processEvents();
         EXPECT_TRUE(TextMOShowForm().isVisible());
         EXPECT_FALSE(TextMOShowForm().Memo1->toPlainText().isEmpty());
         TextMOShowForm().close();
-        EXPECT_TRUE(mwtest::Choose(items.at("Orbitals > Show MO energies diagram")));
+        EXPECT_TRUE(qvtest::Choose(items.at("Orbitals > Show MO energies diagram")));
         QApplication::processEvents();
         EXPECT_TRUE(MODiagramForm().isVisible());
         EXPECT_EQ(MODiagramForm().Core.FAlphaMOsCount(), mos);
@@ -313,7 +313,7 @@ TEST_F(ToolsMenu, OrbitalsAreReachedFromTheMenuAndFromTheirStructure) {
             lines = ChooseMolOrbsForm().CheckListBox1->count();
             ChooseMolOrbsForm().close();
         });
-        EXPECT_TRUE(mwtest::Choose(items.at("Orbitals > Render molecular orbitals")));
+        EXPECT_TRUE(qvtest::Choose(items.at("Orbitals > Render molecular orbitals")));
         EXPECT_GE(lines, mos);
         EXPECT_TRUE(Messages().empty());
     }

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QWidget>
 
-namespace mwtest {
+namespace qvtest {
 
 // The first menu that holds the item (its own, or the one it was added to).
 inline QMenu* MenuHolding(QAction* item) {
@@ -74,4 +74,4 @@ inline bool Choose(QAction* item) {
     return true;
 }
 
-} // namespace mwtest
+} // namespace qvtest
