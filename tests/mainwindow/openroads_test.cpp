@@ -179,9 +179,9 @@ public:
     TFileReaderScope(TJobFileType kind, TFileReader reader) : FOld(*FindFileKind(kind)) {
         TFileKind standin = FOld;
         standin.fileReader = reader;
-        RegisterFileKind(standin);
+        qvtest::PutFileKind(standin);
     }
-    ~TFileReaderScope() { RegisterFileKind(FOld); }
+    ~TFileReaderScope() { qvtest::PutFileKind(FOld); }
 
 private:
     TFileKind FOld;
@@ -293,7 +293,7 @@ TEST_F(OpenRoadTest, NboAndNebCompanionFiles) {
 
 TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
     // A FILE31 stand-in that reads as one job through the dispatch.
-    RegisterJobReader(jftNBO31, [](TJobData& job, const TParserList&, int, int) {
+    qvtest::PutJobReader(jftNBO31, [](TJobData& job, const TParserList&, int, int) {
         job.fname = "nbo";
         job.AddStep();
     });
@@ -310,7 +310,7 @@ TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
         added.push_back(std::filesystem::path(f).filename().string());
         return true;
     };
-    RegisterFileKind(recording);
+    qvtest::PutFileKind(recording);
     mwtest::AnswerQuestions<TCompanionFilesQuestion>(core, [](TCompanionFilesQuestion& q) {
         EXPECT_EQ(q.Label, "Supplementary NBO files:");
         return true;
@@ -530,7 +530,7 @@ TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown)
 }
 
 TEST_F(OpenRoadTest, XtbOutputNamesTheResultFilesBesideIt) {
-    RegisterJobReader(jftxtbout, [](TJobData&, const TParserList&, int, int) {});
+    qvtest::PutJobReader(jftxtbout, [](TJobData&, const TParserList&, int, int) {});
     auto out = Write("xtb.out", "      -----------------------------------------------------------\n     |                   x T B                   |\n");
     core.OpenFile(out.string(), jftxtbout, 0, true, true);
     ASSERT_EQ(messages.size(), 1u);
