@@ -252,9 +252,6 @@ private:
                                                              const std::vector<std::string>& proposed);
 };
 
-// The message for a file that gave no structure: the file's name, then the reason.
-std::string NothingReadText(const std::string& name, const std::string& reason);
-
 // The command line: "file [job]" or "-c input output [pN]".
 struct TCommandLine {
     bool convert = false;

@@ -11,6 +11,7 @@
 #include "readers/nbo31_reader.h"
 #include "readers/neb_crd_reader.h"
 #include "registered_file_kinds.h"
+#include "results/load_messages.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 

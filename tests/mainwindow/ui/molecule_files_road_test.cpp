@@ -9,6 +9,7 @@
 #include "platform/notifier.h"
 #include "results/file_kind.h"
 #include "results/job_data.h"
+#include "results/load_messages.h"
 #include "results/result_data.h"
 #include "installed_molecule.h"
 #include "test_data.h"
