@@ -5,13 +5,16 @@
 #include "mainwindow/ui/main_form.h"
 #include "platform/notifier.h"
 #include "installed_molecule.h"
+#include "modal_answers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
 #include <QSize>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
 
 namespace mwtest {
@@ -34,6 +37,12 @@ inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
     form->show();
     QApplication::processEvents();
     return form;
+}
+
+// File > Open of the file, chosen in the real file dialog.
+inline void OpenThroughFileMenu(TMainForm& form, const std::filesystem::path& file) {
+    qvtest::TModalAnswerer answerer({qvtest::PickFile(file)});
+    form.Action("OpenFileAction")->trigger();
 }
 
 // Handles events for ms milliseconds, so that delayed layouts and paints have happened.

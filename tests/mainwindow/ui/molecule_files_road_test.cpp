@@ -57,8 +57,7 @@ TEST(MoleculeFilesRoad, EveryRealFileGivesTheWindowTheAtomsQvdumpReads) {
 
         const int shownatoms = mol.AtomsCount;
         qv::GetHeadlessNotifier().Clear();
-        form->ChooseOpenFileName = [file] { return QString::fromStdString(file.string()); };
-        form->Action("OpenFileAction")->trigger();
+        mwtest::OpenThroughFileMenu(*form, file);
         QApplication::processEvents();
         const auto& messages = qv::GetHeadlessNotifier().messages;
         if (read.fjobscount == 0) {

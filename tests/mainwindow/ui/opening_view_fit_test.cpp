@@ -22,8 +22,7 @@ namespace {
 using mwtest::AtomsOutsideThePicture;
 
 void OpenThroughMenu(TMainForm& form, const std::string& file) {
-    form.ChooseOpenFileName = [file] { return QString::fromStdString(qvtest::TestDataFile(file).string()); };
-    form.Action("OpenFileAction")->trigger();
+    mwtest::OpenThroughFileMenu(form, qvtest::TestDataFile(file));
 }
 
 } // namespace
