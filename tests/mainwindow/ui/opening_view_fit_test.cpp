@@ -76,7 +76,7 @@ TEST(OpeningViewFit, TheFirstFitLeavesTheMotionButtonsFree) {
     for (const QSize size : {QSize(1000, 700), QSize(800, 600)}) {
         auto form = mwtest::ShowFreshMainForm(size);
         OpenThroughMenu(*form, file);
-        mwtest::SettleFor(200);
+        mwtest::Settle();
         ASSERT_GT(CurrentMolecule().AtomsCount, 0);
         EXPECT_EQ(mwtest::AtomsUnderTheMotionButtons(*form), 0) << size.width() << "x" << size.height();
         EXPECT_EQ(AtomsOutsideThePicture(*form), 0) << size.width() << "x" << size.height();
