@@ -9,10 +9,9 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/start_up_windows.h"
 #include "molecule/current_molecule.h"
-#include "platform/ui/qt_platform.h"
-
 #include "platform/notifier.h"
 #include "platform/paths.h"
+#include "platform/ui/qt_platform.h"
 
 #include <QApplication>
 #include <QScreen>
