@@ -385,8 +385,9 @@ public:
     void ClearSurface();
     // Atoms for a cube written without them, from a molecule file.
     void LoadAtomsForCube(const std::string& filename);
-    // Replaces the job's atoms and main geometry by a molecule file's, with shared
-    // coordinates and bonds; false (said) when the file cannot be read.
+    // Replaces the job's atoms and main geometry by those of the file's first structure, read by
+    // the reader of its kind, with shared coordinates and perceived bonds; false (said) when the
+    // file cannot be read or holds no structure.
     static bool LoadJobAtomsFromFile(TJobData& job, const std::string& filename);
     // The node's values, x outermost and z innermost.
     std::vector<double> ExportCubeColumn() const;

@@ -499,14 +499,14 @@ int RunStartupConversion(const TCommandLine& cl) {
     return RunConversion(core, cl);
 }
 
-bool RegisterFileKindsAtStartUp() {
+std::string RegisterFileKindsAtStartUp(const std::vector<TFileKind>& kinds) {
     try {
-        RegisterAllReaders();
-        return true;
+        RegisterReaders(kinds);
+        return {};
     } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(std::string("The file kinds cannot be registered: ") + e.what(),
-                                      qv::MessageKind::Error);
-        return false;
+        const std::string message = std::string("The file kinds cannot be registered: ") + e.what();
+        std::fprintf(stderr, "Quorvanta: %s\n", message.c_str());
+        return message;
     }
 }
 

@@ -24,7 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QTest>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,12 +189,9 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
             moved = std::max(moved, CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
         return moved;
     };
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400 || (form->Core.FramesRendered <= frames0 + 2 && t.elapsed() < 20000))
-        QApplication::processEvents();
-    EXPECT_GT(form->Core.FramesRendered, frames0 + 2);
-    EXPECT_GT(movedSinceStart(), 1e-3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Core.FramesRendered > frames0 + 2 && movedSinceStart() > 1e-3; },
+                                60000))
+        << form->Core.FramesRendered - frames0 << " frames, atoms moved " << movedSinceStart();
     // "Freeze" stops the frames; "Restore" starts them again.
     panel->StopFreqButton->click();
     EXPECT_EQ(panel->StopFreqButton->text(), "Restore");

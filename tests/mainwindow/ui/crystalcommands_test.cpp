@@ -49,8 +49,7 @@ protected:
         form = mwtest::ShowFreshMainForm();
         const auto file = scope.dir() / "waters.xyz";
         std::ofstream(file) << kTwoWatersAndNeon;
-        form->ChooseOpenFileName = [file] { return QString::fromStdString(file.string()); };
-        form->Action("OpenFileAction")->trigger();
+        mwtest::OpenThroughFileMenu(*form, file);
         QApplication::processEvents();
         form->Core.Scene.ShownVectors.Clear();
     }

@@ -26,14 +26,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTest>
@@ -357,12 +355,7 @@ TEST_F(EditCommandsUiTest, ScriptedEditingSessionScreenshots) {
     QV_REQUIRE_SCREENSHOT_DIR(dir && *dir);
     form->resize(1000, 720);
     OpenEthanol();
-    auto settle = [] {
-        for (int i = 0; i < 20; ++i) {
-            QApplication::processEvents();
-            QThread::msleep(20);
-        }
-    };
+    const auto settle = [] { mwtest::Settle(); };
     auto shot = [&](const char* name) {
         settle();
         ASSERT_TRUE(form->grab().save(QString::fromUtf8(dir) + "/" + name));
@@ -418,11 +411,11 @@ TEST_F(EditCommandsUiTest, FragmentPreviewFollowsTheChoiceAfterAFolder) {
     Tfrageditform& f = frageditform();
     ASSERT_TRUE(f.isVisible());
     f.activateWindow();
-    mwtest::SettleFor(100);
+    mwtest::Settle();
     auto click = [&](QTreeWidgetItem* item) {
         f.Tree->scrollToItem(item);
         QTest::mouseClick(f.Tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.Tree->visualItemRect(item).center());
-        mwtest::SettleFor(100);
+        mwtest::Settle();
     };
     const QList<QTreeWidgetItem*> rings = f.Tree->findItems("Rings", Qt::MatchExactly);
     ASSERT_EQ(rings.size(), 1);
@@ -488,7 +481,7 @@ TEST_F(UndoKeysTest, AFreshFileHasNothingToUndo) {
     ASSERT_TRUE(MakeActive(form.get()));
     for (const std::filesystem::path& f : {std::filesystem::path(), qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_sp.out")}) {
         if (!f.empty()) Open(f);
-        mwtest::SettleFor(50);
+        mwtest::Settle();
         const int atoms = Atoms();
         EXPECT_FALSE(form->Action("Undo1")->isEnabled()) << f;
         form->StatusLabel()->setText("unchanged");

@@ -45,9 +45,8 @@ protected:
         return p;
     }
     bool OpenThroughMenu(const std::filesystem::path& p) {
-        form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
         const std::string before = form->windowTitle().toStdString();
-        form->Action("OpenFileAction")->trigger();
+        mwtest::OpenThroughFileMenu(*form, p);
         QApplication::processEvents();
         return form->Core.FTempSourceFile == p.string() && form->windowTitle().toStdString() != before;
     }

@@ -42,8 +42,7 @@ protected:
         qv::GetHeadlessNotifier().quiet = false;
     }
     void OpenThroughMenu(const std::filesystem::path& p) {
-        form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
-        form->Action("OpenFileAction")->trigger();
+        mwtest::OpenThroughFileMenu(*form, p);
         QApplication::processEvents();
     }
     mwtest::UserDirScope scope{"mainform_user"};

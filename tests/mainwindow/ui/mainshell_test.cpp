@@ -61,8 +61,7 @@ protected:
         return p;
     }
     void Open(const std::filesystem::path& p) {
-        form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
-        form->Action("OpenFileAction")->trigger();
+        mwtest::OpenThroughFileMenu(*form, p);
         QApplication::processEvents();
     }
     mwtest::UserDirScope scope{"mainshell_user"};

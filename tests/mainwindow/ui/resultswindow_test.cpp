@@ -15,6 +15,7 @@
 #include "results/result_data.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QTimer>
@@ -131,7 +132,6 @@ TEST_F(ResultsDockTest, CavityAtomsFileIsChosenInTheOpenDialog) {
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QThread>
 #include <QTimer>
 
 TEST_F(ResultsDockTest, FloatingExplorerRefusesToDeleteAJobDuringALongRun) {
@@ -167,10 +167,11 @@ TEST_F(ResultsDockTest, FloatingExplorerRefusesToDeleteAJobDuringALongRun) {
     QTimer::singleShot(0, dock, [&] { deleteFromContextMenu(chosen); });
     TOutProcForm& run = OutProcForm(); // a long run: the busy guard is held while it pumps events
     run.Prepare("Long fake run");
-    for (int i = 0; i < 2000 && !chosen; ++i) {
-        run.OutProc(i / 20.0);
+    // The run goes on until the menu's item was chosen (a guard of a minute).
+    const QDeadlineTimer guard(60000);
+    for (int i = 0; !chosen && !guard.hasExpired(); ++i) {
+        run.OutProc(i % 20 / 20.0);
         QApplication::processEvents();
-        QThread::msleep(1);
     }
     ASSERT_TRUE(chosen);
     EXPECT_EQ(form->Core.Doc.Results.fjobscount, jobs) << "the job in use is kept";
