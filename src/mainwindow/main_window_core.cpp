@@ -284,8 +284,14 @@ void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordere
     // A preview that ended by its window's hand gave the molecule back: the view comes back
     // before the scene is built.
     RestoreViewAfterPreview();
-    if (!change.View.Empty())
-        ApplyViewRequest(Picture, Doc.Molecule, change.View, SurfaceCentre(Scene), ShownFramePoints(Scene, Doc.Molecule));
+    // A fit to be flown: the window flies it from the frame drawn now; without a picture shown,
+    // it is made at once.
+    const bool flight = change.View.fit == TViewRequest::fitInFlight && Hooks.Show && BasicModeEnabled(FViewMode, vmImage);
+    if (!change.View.Empty()) {
+        TViewRequest view = change.View;
+        if (flight) view.fit = TViewRequest::fitNone;
+        ApplyViewRequest(Picture, Doc.Molecule, view, SurfaceCentre(Scene), ShownFramePoints(Scene, Doc.Molecule));
+    }
     // While the motion loop runs it draws every frame itself.
     const bool draws = change.Redraws() && (frameordered || !MotionLoopRunning);
     const bool shows = draws && BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow;
@@ -306,6 +312,7 @@ void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordere
             FNeedImageRepaint = false;
         }
     }
+    if (flight) Show(TCenterFlightNote{});
 }
 
 bool TMainWindowCore::RestoreViewAfterPreview() {

@@ -46,8 +46,10 @@ struct TGeometryNote {};                         // the results window showed an
 struct TResultViewsNote {};                      // the results window's focus moved: its description and Source views follow
 struct TStatusNote { std::string Text; };
 struct TMessageNote { std::string Text; };       // a message that the user must see
+struct TCenterFlightNote {};                     // the camera flies to fit the molecule, as "Center" does
 using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TMoleculeClearingNote, TViewModeNote, TEnableModesNote,
-                                     TCaptionNote, TFormulaNote, TGeometryNote, TResultViewsNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
+                                     TCaptionNote, TFormulaNote, TGeometryNote, TResultViewsNote, TStatusNote, TMessageNote,
+                                     TCenterFlightNote, TTextWindowNote, TPrAxesNote,
                                      TSelectedNumbersNote, TStatisticsNote, TResiduesNote, TSelectionNote,
                                      TParameterNote, TUndoHistoryNote>;
 

@@ -33,7 +33,6 @@ struct AnimatedTree {
     TResultData data;
     TResultDataTree tree{data, CurrentMolecule(), CurPicture(), CurScene()};
     TResultAnimation anim{tree};
-    bool running = false; // as the main window was last told
 
     explicit AnimatedTree(const char* relative) : AnimatedTree(qvtest::TestDataFile(relative), false) {}
     // ownreader: read as opening in the window reads a kind with a reader of its own.
@@ -44,7 +43,6 @@ struct AnimatedTree {
             data.ReadFromFile(path, WatchFileType(path));
         tree.Animation = &anim;
         anim.FramePauseMs = 0;
-        anim.Hooks.RunningChanged = [this] { running = anim.SpecProc() != TSpecProcKind::None; };
         tree.UpdateWithData();
     }
     TTreeNode* FirstOf(TNodeKind kind) {
@@ -52,8 +50,10 @@ struct AnimatedTree {
             if (n->Data->Kind() == kind) return n;
         return nullptr;
     }
+    // What the main window's loop asks as it turns: whether to run the frames.
+    bool Running() const { return anim.SpecProc() != TSpecProcKind::None; }
     void Frame() {
-        ASSERT_TRUE(running);
+        ASSERT_TRUE(Running());
         anim.RunFrame();
     }
 };
@@ -106,7 +106,7 @@ TEST(ResultAnimation, ModeFramePlacesAtomsBySineOfThePhase) {
     // Leaving the mode stops the animation.
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);
     EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
-    EXPECT_FALSE(t.running);
+    EXPECT_FALSE(t.Running());
 }
 
 TEST(ResultAnimation, CycleTimeChangeAndFreezeKeepThePhase) {
@@ -230,7 +230,7 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);
     EXPECT_FALSE(t.tree.FGoingStepsAnimation);
     EXPECT_FALSE(t.anim.animatecheck);
-    EXPECT_FALSE(t.running);
+    EXPECT_FALSE(t.Running());
 }
 
 // A trajectory left in its file plays, smoothed, without its job keeping the frames shown; the
@@ -284,7 +284,7 @@ TEST(ResultAnimation, RebuildingTheTreeStopsTheSteps) {
     t.anim.StartStepsAnimation();
     t.tree.UpdateWithData();
     EXPECT_FALSE(t.tree.FGoingStepsAnimation);
-    EXPECT_FALSE(t.running);
+    EXPECT_FALSE(t.Running());
 }
 
 TEST(ResultAnimation, SaveCommandsAskTheBuildersOnlyOnTheirNodes) {
@@ -327,7 +327,7 @@ TEST(ResultAnimation, DisplacedGeometryStopsTheModeAndStaysDisplaced) {
     for (double scale : {0.0, 1.5}) {
         ASSERT_TRUE(t.anim.Getdisplacedgeometry1Click(scale));
         EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
-        EXPECT_FALSE(t.running);
+        EXPECT_FALSE(t.Running());
         EXPECT_EQ(t.anim.StopFreqCaption, "Freeze"); // the caption is left as it was
         // Scale 0 shows the reference geometry; otherwise reference plus scale times the mode.
         ExpectAtomsAtPhase(job, mode, scale, 0.25);

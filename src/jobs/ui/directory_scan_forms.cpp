@@ -1,8 +1,8 @@
 #include "jobs/ui/directory_scan_forms.h"
 
 #include "foundation/ui/window_placement.h"
+#include "platform/event_pump.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -117,14 +117,14 @@ void TScanLogForm::SetProgress(int position) { ProgressBar1->setValue(position);
 
 void TScanLogForm::Refresh() {
     repaint();
-    QApplication::processEvents();
+    qv::GetEventPump().ProcessMessages();
 }
 
 void TScanLogForm::Pause(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        qv::GetEventPump().ProcessMessages();
         QThread::msleep(10);
     }
 }

@@ -13,6 +13,7 @@
 #include "mainwindow/ui/picture_input.h"
 #include "platform/notifier.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -102,6 +103,18 @@ bool BuildFrames(TMainForm& form, const TTrajFramesRequest&) {
 QPointer<TAnimIdleDriver> Driver;
 // The results window's animation; it outlives the window's tree and never touches it when freed.
 std::unique_ptr<TResultAnimation> ResultsAnimation;
+
+// The picture's loop runs the results window's animation between its own passes while one runs,
+// and rests when none does; without the picture, the idle driver runs it.
+void FollowResultsAnimation() {
+    TResultAnimation* a = ResultsAnimation.get();
+    const bool running = a && a->SpecProc() != TSpecProcKind::None;
+    if (TPictureInput* pi = PictureInput()) {
+        if (pi->Animation() != (running ? a : nullptr)) pi->RunAnimation(running ? a : nullptr);
+    } else if (Driver && Driver->Running() != running) {
+        Driver->SetSpecProc(running ? std::function<void()>([a] { a->RunFrame(); }) : nullptr);
+    }
+}
 } // namespace animationsui
 
 bool AnimationIdleRunning() {
@@ -167,21 +180,16 @@ void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
         Buildanimagedgiffilefromasetofbitmapjpegfiles1Click);
 }
 
-void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
+void ConnectResultAnimation(TMainForm& form) {
     using animationsui::Driver;
-    if (!Driver) Driver = new animationsui::TAnimIdleDriver(form);
-    // The picture's motion loop runs the frames between its own passes and draws after them;
-    // without it a timer of our own does.
-    anim.Hooks.RunningChanged = [a = &anim] {
-        const bool running = a->SpecProc() != TSpecProcKind::None;
-        std::function<void()> frame;
-        if (running) frame = [a] { a->RunFrame(); };
-        if (TPictureInput* pi = PictureInput()) {
-            pi->RunAnimation(running ? a : nullptr);
-        } else if (Driver) {
-            Driver->SetSpecProc(std::move(frame));
-        }
-    };
+    if (Driver) return;
+    Driver = new animationsui::TAnimIdleDriver(form);
+    // The animation calls nothing up: the main window asks it as the event loop turns, as the core
+    // takes the document's changes.
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    if (!loop) return;
+    QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, Driver, animationsui::FollowResultsAnimation);
+    QObject::connect(loop, &QAbstractEventDispatcher::awake, Driver, animationsui::FollowResultsAnimation);
 }
 
 void InstallResultsAnimation(Tresultdataform& window) {

@@ -174,7 +174,9 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     for (TTreeNode* n : tree.Nodes())
         if (n->Data->Kind() == TNodeKind::Freq) mode = n;
     ASSERT_TRUE(mode);
+    // The picture's loop follows the animation as the event loop turns.
     w->ClickNode(mode);
+    QApplication::processEvents();
     EXPECT_TRUE(AnimationIdleRunning());
     auto* panel = w->findChild<TFreqAnimPanel*>();
     ASSERT_TRUE(panel);
@@ -195,10 +197,13 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     // "Freeze" stops the frames; "Restore" starts them again.
     panel->StopFreqButton->click();
     EXPECT_EQ(panel->StopFreqButton->text(), "Restore");
+    QApplication::processEvents();
     EXPECT_FALSE(AnimationIdleRunning());
     panel->StopFreqButton->click();
+    QApplication::processEvents();
     EXPECT_TRUE(AnimationIdleRunning());
     w->ClickNode(tree.fJobsNodes[0]);
+    QApplication::processEvents();
     EXPECT_FALSE(AnimationIdleRunning());
 }
 

@@ -82,6 +82,33 @@ TEST_F(ResultsDockTest, OpeningAFileDocksTheTreeAndNodesFillTheViews) {
     EXPECT_EQ(dock->Tree.selectednode, nullptr);
 }
 
+// The main window sizes the dock it owns: its width whenever it shows docked, whatever the user
+// made it before; floating, the main window's height.
+TEST_F(ResultsDockTest, TheMainWindowSizesItsResultsDock) {
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    form->resize(1200, 800);
+    QDockWidget* panel = form->ResultsDock()->ResultDataPanel();
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string()));
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->width(), ResultsDockWidth);
+    form->resizeDocks({panel}, {150}, Qt::Horizontal);
+    QApplication::processEvents();
+    ASSERT_EQ(panel->width(), 150);
+    panel->hide();
+    panel->show();
+    QApplication::processEvents();
+    EXPECT_EQ(panel->width(), ResultsDockWidth) << "shown again at its width";
+    panel->setFloating(true);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->height(), form->height());
+    form->resizeDocks({panel}, {150}, Qt::Horizontal);
+    panel->setFloating(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(resultdataform()->IsDocked());
+    EXPECT_EQ(panel->width(), ResultsDockWidth) << "docked again at its width";
+}
+
 // The tree's requests open the main window's windows by their type; a question the main window
 // offers no chooser for is refused.
 TEST_F(ResultsDockTest, TreeRequestsOpenTheWindowsOfTheirType) {
