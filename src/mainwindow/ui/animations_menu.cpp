@@ -35,7 +35,6 @@ public:
         if (FProc) FTimer->start();
         else FTimer->stop();
     }
-    bool Running() const { return FTimer->isActive(); }
 
 private:
     void Pass() {
@@ -103,11 +102,6 @@ QPointer<TAnimIdleDriver> Driver;
 // The results window's animation; it outlives the window's tree and never touches it when freed.
 std::unique_ptr<TResultAnimation> ResultsAnimation;
 } // namespace animationsui
-
-bool AnimationIdleRunning() {
-    if (TPictureInput* pi = PictureInput()) return pi->Loop.SpecProcAssigned && pi->LoopTimerActive();
-    return animationsui::Driver && animationsui::Driver->Running();
-}
 
 bool TExplorerWindows::operator()(const TFrequencyFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
 bool TExplorerWindows::operator()(const TOptFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }

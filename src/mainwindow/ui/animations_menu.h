@@ -25,5 +25,3 @@ void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form);
 // Gives the results window its mode and step animations with their panels' controls; the
 // results window's hooks connect them (`ConnectResultAnimation`).
 void InstallResultsAnimation(Tresultdataform& window);
-// Whether the idle driver is running (tests).
-bool AnimationIdleRunning();

@@ -132,7 +132,6 @@ public:
     void LoopPass();
     // The results window's animation runs its frames in the passes (nullptr: none runs).
     void RunAnimation(TResultAnimation* anim);
-    bool LoopTimerActive() const;
     QToolButton* MotionButton(TMotionButton b) const { return FMotionButtons[b]; }
     QWidget* MoveButtonsPanel() const { return FMoveButtonsPanel; }
     QAction* PictureAction(const QString& name) const;
