@@ -33,8 +33,6 @@ public:
     TResultAnimation& operator=(const TResultAnimation&) = delete;
 
     TResultAnimationHooks Hooks;
-    // Pause of every frame (milliseconds); tests set none.
-    int FramePauseMs = 3;
 
     // Timing (milliseconds of the injected clock).
     std::int64_t fFreqTime = 2000;   // one vibration cycle
@@ -106,6 +104,7 @@ private:
     void TellRunning() const {
         if (Hooks.RunningChanged) Hooks.RunningChanged();
     }
+    // The pause of every frame (3 ms).
     void FrameSleep();
     TFreqNodeData* SelectedFreq() const;
     void FocusStepSilently(TStepNodeData* step);

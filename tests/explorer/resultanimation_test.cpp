@@ -43,7 +43,6 @@ struct AnimatedTree {
         if (!ownreader || !ReadOwnRoadKindWhole(data, path, WatchFileType(path), {}))
             data.ReadFromFile(path, WatchFileType(path));
         tree.Animation = &anim;
-        anim.FramePauseMs = 0;
         anim.Hooks.RunningChanged = [this] { running = anim.SpecProc() != TSpecProcKind::None; };
         tree.UpdateWithData();
     }
