@@ -115,13 +115,10 @@ inline TDialogAnswer PickFolder(const std::filesystem::path& folder) {
 
 // The input dialog: enters the text and presses OK.
 inline TDialogAnswer EnterText(const QString& text) {
-    return [text](QWidget& dialog) {
-        auto* d = qobject_cast<QInputDialog*>(&dialog);
-        if (!d) return false;
-        d->setTextValue(text);
-        d->accept();
-        return true;
-    };
+    return Answer<QInputDialog>([text](QInputDialog& d) {
+        d.setTextValue(text);
+        d.accept();
+    });
 }
 
 // File dialogs in turn: each turn chooses its files (one or more, from one folder); an empty turn

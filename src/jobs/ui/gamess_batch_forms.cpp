@@ -100,7 +100,8 @@ void TWinGamBatGenForm::SavePreferences() {
 void TWinGamBatGenForm::SaveBatFile() {
     const std::vector<std::string> files = ListLines();
     const std::string folder = EditText(WinGamDirEdit);
-    const std::vector<std::string> lines = WinGamessBatLines(EditText(VerNumStrEdit), folder, files, gamessforms::CurrentStamp());
+    const std::vector<std::string> lines =
+        WinGamessBatLines(EditText(VerNumStrEdit), folder, files, gamessforms::CurrentStamp());
     if (FilesContainBadChar(files) &&
         qv::GetNotifier().AskYesNo("Some of the input files contain end-of-line characters that would not be "
                                    "recognized by Gamess. Do you want to replace the end-of-line characters in these "

@@ -86,7 +86,8 @@ void Tfrmschemes::EditCurScheme() {
 
 bool Tfrmschemes::AskName(std::string& name) {
     bool ok = false;
-    const QString t = QInputDialog::getText(this, "Quorvanta", "Enter new scheme`s name", QLineEdit::Normal, QS(name), &ok);
+    const QString t =
+        QInputDialog::getText(this, "Quorvanta", "Enter new scheme`s name", QLineEdit::Normal, QS(name), &ok);
     if (ok) name = styleforms::SS(t);
     return ok;
 }

@@ -178,7 +178,8 @@ TEST_F(BatchWindows, GamessWindowsWriteTheirFilesAndMendLineEnds) {
     EXPECT_TRUE(std::filesystem::is_directory(wg / "scratch"));
     // The run line names this computer and the time of the save.
     const std::string bat = batchwindows::ReadBytes(dir / "wg.bat");
-    const std::string head = "csh -f runscript.csh a 06 1 " + wg.string() + " " + QSysInfo::machineHostName().toStdString() + " ";
+    const std::string host = QSysInfo::machineHostName().toStdString();
+    const std::string head = "csh -f runscript.csh a 06 1 " + wg.string() + " " + host + " ";
     const std::string tail = " > " + dir.string() + "/a.out\r\n";
     const std::size_t at = bat.find(head);
     ASSERT_NE(at, std::string::npos) << bat;
