@@ -48,22 +48,18 @@ TStepGeometry* CellGeometry(TResultDataTree& tree) {
     return g->FGeom;
 }
 
-void Pause(const TResultDataTree& tree, int ms) {
-    if (tree.Cryst.LatticePauses) SafeSleep(ms);
-}
-
 void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TVect& c) {
     const TVect vects[3] = {a, b, c};
     const char* names[3] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
         tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(tree.Picture, TVect{0, 0, 0}, vects[i], names[i]);
         tree.Redraw();
-        Pause(tree, 500);
+        SafeSleep(500); // the arrows appear one by one
     }
 }
 
 void NewCrystJob(TResultDataTree& tree, const TCrystABCParams& cell, const TMolData& mol) {
-    Pause(tree, 300);
+    SafeSleep(300);
     tree.Cryst.BuildCrystData(cell, mol);
 }
 

@@ -112,10 +112,6 @@ public:
     explicit TCrystView(TResultDataTree& tree);
     ~TCrystView();
 
-    // The lattice tools (crystal_cell_tools.h) pause while the arrows of new axes appear one by
-    // one, the events of the program processed (SafeSleep); tests go without.
-    bool LatticePauses = true;
-
     TCrystViewMode FCrystViewMode = cvmCell;
     TCrystViewMode FPrevCrystViewMode = cvmCell;
     bool FLatVectShown = false;

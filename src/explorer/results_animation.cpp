@@ -40,7 +40,7 @@ void TResultAnimation::RunFrame() {
 }
 
 void TResultAnimation::FrameSleep() {
-    if (FramePauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(FramePauseMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
 }
 
 

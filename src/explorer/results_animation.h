@@ -23,8 +23,6 @@ public:
     TResultAnimation(const TResultAnimation&) = delete;
     TResultAnimation& operator=(const TResultAnimation&) = delete;
 
-    // Pause of every frame (milliseconds); tests set none.
-    int FramePauseMs = 3;
 
     // Timing (milliseconds of the injected clock).
     std::int64_t fFreqTime = 2000;   // one vibration cycle
@@ -93,6 +91,7 @@ private:
     std::int64_t Now() const;
     void InstallSpecProc(TSpecProcKind kind) { fspecproc = kind; }
     void ClearSpecProc() { fspecproc = TSpecProcKind::None; }
+    // The pause of every frame (3 ms).
     void FrameSleep();
     TFreqNodeData* SelectedFreq() const;
     void FocusStepSilently(TStepNodeData* step);

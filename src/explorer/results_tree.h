@@ -461,9 +461,6 @@ public:
 
     // Selecting a node from code (the change handler does not run).
     void SelectSilently(TTreeNode* node) { Selected = node; }
-    // Progress of a big build (fraction built; true stops it). Empty: the
-    // shared progress window is asked.
-    std::function<bool(double)> BuildProgress;
 
 private:
     friend class TNodeData;

@@ -19,6 +19,7 @@
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "molecule/bond_table.h"
+#include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
@@ -30,24 +31,37 @@
 
 namespace {
 
+// Each turn of the event loop moves the clock on, so the lattice tools' pauses pass at once.
+struct TClockTurningPump final : qv::EventPump {
+    qv::FakeClock clock;
+    void ProcessMessages() override { clock.Advance(100); }
+    bool Terminating() const override { return false; }
+};
+
 struct CrystToolsTest : ::testing::Test {
     qv::HeadlessNotifier notes;
     std::unique_ptr<qv::ScopedNotifier> scope;
     TResultData data;
     std::unique_ptr<TResultDataTree> tree;
     std::string answer;
+    TClockTurningPump turning;
 
     void SetUp() override {
         notes.quiet = true;
         scope = std::make_unique<qv::ScopedNotifier>(notes);
         InitCurrentMolecule();
+        qv::SetClock(&turning.clock);
+        qv::SetEventPump(&turning);
+    }
+    void TearDown() override {
+        qv::SetEventPump(nullptr);
+        qv::SetClock(nullptr);
     }
 
     void Open(const std::string& path) {
         data.ReadFromFile(path, WatchFileType(path));
         ASSERT_GT(data.fjobscount, 0) << path;
         tree = std::make_unique<TResultDataTree>(data, CurrentMolecule(), CurPicture(), CurScene());
-        tree->Cryst.LatticePauses = false;
         qvtest::OnQuestion<TTextQuestion>(tree->Hooks, [this](TTextQuestion& q) {
             q.Text = answer;
             return true;
@@ -125,10 +139,9 @@ TEST_F(CrystToolsTest, BondPerceptionComesBackWhenTheBuildIsLeftByAnError) {
         bool Terminating() const override { return false; }
     } pump;
     qv::SetEventPump(&pump);
-    tree->Cryst.LatticePauses = true;
     answer = "1 1 1";
     EXPECT_THROW(BuildSlabClick(*tree), std::runtime_error);
-    qv::SetEventPump(nullptr);
+    qv::SetEventPump(&turning);
     EXPECT_TRUE(pump.offwhilebuilding);
     EXPECT_TRUE(PossibleBondsData.CalculateBonds);
 }

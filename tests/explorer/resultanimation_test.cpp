@@ -42,7 +42,6 @@ struct AnimatedTree {
         if (!ownreader || !ReadOwnRoadKindWhole(data, path, WatchFileType(path), {}))
             data.ReadFromFile(path, WatchFileType(path));
         tree.Animation = &anim;
-        anim.FramePauseMs = 0;
         tree.UpdateWithData();
     }
     TTreeNode* FirstOf(TNodeKind kind) {

@@ -46,20 +46,15 @@ TChooseScanDirForm::TChooseScanDirForm(QWidget* parent) : QDialog(parent) {
     connect(BrowseButton, &QPushButton::clicked, this, &TChooseScanDirForm::Browse);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    ChooseFolder = [this](std::string& dir) {
-        const QString d = QFileDialog::getExistingDirectory(this, "Choose the scan directory", QString::fromStdString(dir),
-                                                            QFileDialog::ShowDirsOnly);
-        if (d.isEmpty()) return false;
-        dir = d.toStdString();
-        return true;
-    };
     AlignForm(this, 0, -0.5);
 }
 
 void TChooseScanDirForm::Browse() {
-    std::string dir = LabeledEdit1->text().toStdString();
-    if (!ChooseFolder || !ChooseFolder(dir)) return;
-    if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += '/';
+    std::string dir = QFileDialog::getExistingDirectory(this, "Choose the scan directory", LabeledEdit1->text(),
+                                                        QFileDialog::ShowDirsOnly)
+                          .toStdString();
+    if (dir.empty()) return;
+    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
     LabeledEdit1->setText(QString::fromStdString(dir));
 }
 

@@ -117,11 +117,6 @@ void FollowResultsAnimation() {
 }
 } // namespace animationsui
 
-bool AnimationIdleRunning() {
-    if (TPictureInput* pi = PictureInput()) return pi->Loop.SpecProcAssigned && pi->LoopTimerActive();
-    return animationsui::Driver && animationsui::Driver->Running();
-}
-
 bool TExplorerWindows::operator()(const TFrequencyFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
 bool TExplorerWindows::operator()(const TOptFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
 bool TExplorerWindows::operator()(const TScanFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }

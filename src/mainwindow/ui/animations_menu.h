@@ -24,5 +24,3 @@ void ConnectResultAnimation(TMainForm& form);
 // Gives the results window its mode and step animations with their panels' controls; the
 // results window's hooks connect them (`ConnectResultAnimation`).
 void InstallResultsAnimation(Tresultdataform& window);
-// Whether the idle driver is running (tests).
-bool AnimationIdleRunning();

@@ -133,7 +133,6 @@ public:
     // The results window's animation runs its frames in the passes (nullptr: none runs).
     void RunAnimation(TResultAnimation* anim);
     TResultAnimation* Animation() const { return FAnimation; }
-    bool LoopTimerActive() const;
     QToolButton* MotionButton(TMotionButton b) const { return FMotionButtons[b]; }
     QWidget* MoveButtonsPanel() const { return FMoveButtonsPanel; }
     QAction* PictureAction(const QString& name) const;

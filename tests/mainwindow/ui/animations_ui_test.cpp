@@ -16,6 +16,7 @@
 #include "mainwindow/ui/animations_menu.h"
 #include "mainwindow/ui/custom_gif_form.h"
 #include "mainwindow/ui/picture_widget.h"
+#include "mainwindow/ui/save_animation_form.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
@@ -29,12 +30,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
 #include <fstream>
-#include <tuple>
 
 namespace {
 
@@ -70,27 +71,25 @@ TEST(CustomGifWindow, ReadsThePicturesItLists) {
     ASSERT_TRUE(image.save(picture));
     std::ofstream(dir / "text.png") << "no picture";
     TCustomAniGifForm& f = *CustomAniGifForm();
-    const auto dialogs = std::make_pair(f.ChooseOpenFiles, f.ChooseSaveFile);
     f.Proceed();
-    QStringList chosen{QString::fromStdString((dir / "text.png").string())};
-    f.ChooseOpenFiles = [&chosen](const QString&, bool) { return chosen; };
+    qvtest::TModalAnswerer answerer({qvtest::PickFile(dir / "text.png")});
     f.AddFileButtonClick();
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_EQ(notes.messages[0].text, "Cannot read the picture \"" + (dir / "text.png").string() + "\".");
     EXPECT_TRUE(f.FList.Lines.empty());
-    chosen = {picture, picture};
+    answerer.Answers = {qvtest::PickFile(picture.toStdString())};
     f.AddFileButtonClick();
     EXPECT_EQ(f.ImageSizeLabel->text(), "Image size: width 40, height 30");
     const std::filesystem::path gif = dir / "anim.gif";
-    f.ChooseSaveFile = [&gif] { return QString::fromStdString(gif.string()); };
+    answerer.Answers = {qvtest::PickFile(gif)};
     f.SaveButtonClick();
+    EXPECT_EQ(answerer.Answered, 3);
     std::ifstream in(gif, std::ios::binary);
     std::string head(6, '\0');
     in.read(head.data(), 6);
     EXPECT_EQ(head, "GIF89a");
     EXPECT_EQ(notes.messages.size(), 1u);
     f.close();
-    std::tie(f.ChooseOpenFiles, f.ChooseSaveFile) = dialogs;
     notes.quiet = false;
 }
 
@@ -132,6 +131,31 @@ TEST_F(AnimationsUiTest, CreateAnimationMenuAndFramesWindow) {
     EXPECT_TRUE(w->AddShotButton->isEnabled());
     EXPECT_TRUE(w->HelpButton->isEnabled());
     w->close();
+}
+
+// "Save" of the frames window: the GIF is written under the name given in the file dialog.
+TEST_F(AnimationsUiTest, FramesAreSavedUnderTheNameOfTheFileDialog) {
+    mwtest::LoadCurrent(mwtest::kWater);
+    FindCreateMenu(form.get())->actions()[4]->trigger(); // "Custom animation"
+    TAnimShotsForm& frames = AnimShotsForm(*form);
+    for (int i = 0; i < 2; ++i) frames.AddShotButton->click();
+    const std::filesystem::path gif = scope.dir() / "frames.gif";
+    bool pressed = false;
+    // "Save and close" for a GIF, pressed once the save window waits for it.
+    const qvtest::TDialogAnswer save = qvtest::Answer<TSaveAnimationForm>([&pressed](TSaveAnimationForm& d) {
+        if (pressed) return; // its file dialog is on the way
+        pressed = true;
+        d.ListBox1->setCurrentRow(0);
+        QMetaObject::invokeMethod(d.Button1, [b = d.Button1] { b->click(); }, Qt::QueuedConnection);
+    });
+    qvtest::TModalAnswerer answerer({qvtest::PickFile(gif), save});
+    frames.SaveButton->click();
+    EXPECT_TRUE(pressed);
+    std::ifstream in(gif, std::ios::binary);
+    std::string head(6, '\0');
+    in.read(head.data(), 6);
+    EXPECT_EQ(head, "GIF89a");
+    frames.close();
 }
 
 TEST_F(AnimationsUiTest, StepsDialogReturnsOnlyTheChosenCount) {
@@ -177,7 +201,7 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     // The picture's loop follows the animation as the event loop turns.
     w->ClickNode(mode);
     QApplication::processEvents();
-    EXPECT_TRUE(AnimationIdleRunning());
+    EXPECT_TRUE(mwtest::AnimationRuns(*form));
     auto* panel = w->findChild<TFreqAnimPanel*>();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->StopFreqButton->text(), "Freeze");
@@ -198,13 +222,13 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     panel->StopFreqButton->click();
     EXPECT_EQ(panel->StopFreqButton->text(), "Restore");
     QApplication::processEvents();
-    EXPECT_FALSE(AnimationIdleRunning());
+    EXPECT_FALSE(mwtest::AnimationRuns(*form));
     panel->StopFreqButton->click();
     QApplication::processEvents();
-    EXPECT_TRUE(AnimationIdleRunning());
+    EXPECT_TRUE(mwtest::AnimationRuns(*form));
     w->ClickNode(tree.fJobsNodes[0]);
     QApplication::processEvents();
-    EXPECT_FALSE(AnimationIdleRunning());
+    EXPECT_FALSE(mwtest::AnimationRuns(*form));
 }
 
 // "Save frequencies animation" of a mode: the dialog comes first, with the results window's

@@ -20,7 +20,9 @@
 #include "render/figures.h"
 #include "results/result_data.h"
 #include "scene/overlay_objects.h"
+#include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene/ui/label_windows.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
 
@@ -327,6 +329,31 @@ TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     EXPECT_EQ(form->Core.Scene.ObjectsCount, 0);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     EXPECT_EQ(LastStep(), "Delete");
+}
+
+// A text dragged out on the picture: its text is typed in place, in an edit as wide as the drag.
+TEST_F(EditCommandsUiTest, PlacingATextAsksItsTextOverThePlace) {
+    Open(water);
+    ClearObjects(form->Core.Picture, form->Core.Scene);
+    form->Action("AuxObjectsToolAction")->setChecked(true);
+    auto* text = form->EditCommands()->AddObjectBar()->findChild<QToolButton*>("AddLabelButton");
+    ASSERT_NE(text, nullptr);
+    text->click();
+    QWidget* pic = form->Picture();
+    qvtest::TModalAnswerer answerer({qvtest::Answer<Teditlabelform>([](Teditlabelform& d) {
+        EXPECT_EQ(d.Edit->width(), 100);
+        d.Edit->setText("water");
+        d.accept();
+    })});
+    Mouse(pic, QEvent::MouseButtonPress, QPoint(20, 30), Qt::LeftButton);
+    Mouse(pic, QEvent::MouseMove, QPoint(60, 50), Qt::LeftButton);
+    Mouse(pic, QEvent::MouseButtonRelease, QPoint(120, 60), Qt::NoButton);
+    EXPECT_EQ(answerer.Answered, 1);
+    ASSERT_EQ(form->Core.Scene.ObjectsCount, 1);
+    auto* label = dynamic_cast<TPutingLabel*>(form->Core.Scene.Objects[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->fText, "water");
+    EXPECT_EQ(label->fpos.x, 20);
 }
 
 TEST_F(EditCommandsUiTest, LabelCommandsOfTheViewMenu) {

@@ -3,6 +3,7 @@
 // bond table, shown (at the given size when one is given) with its events handled.
 #include "../main_window_test_helpers.h"
 #include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/picture_input.h"
 #include "platform/notifier.h"
 #include "installed_molecule.h"
 #include "modal_answers.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QtCore/qtestsupport_core.h>
 #include <QSize>
 #include <QWidget>
@@ -89,6 +91,18 @@ inline bool MakeActive(QWidget* w) {
             return false;
         },
         60000);
+}
+
+// The push button of that caption among the children of w, or nullptr.
+inline QPushButton* ButtonCaptioned(const QWidget& w, const QString& caption) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == caption) return b;
+    return nullptr;
+}
+
+// The results window's animation runs its frames in the passes of the picture's motion loop.
+inline bool AnimationRuns(const TMainForm& form) {
+    return form.PictureInput()->Loop.SpecProcAssigned && form.Core.MotionLoopRunning;
 }
 
 } // namespace mwtest
