@@ -11,6 +11,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "mainwindow/ui/start_up_windows.h"
+#include "modal_answers.h"
 #include "platform/ui/qt_platform.h"
 #include "results/result_data.h"
 
@@ -167,7 +168,6 @@ int main(int argc, char** argv) {
     Settle(300);
     app.Picture = form.Picture();
     app.Tree = resultdataform() ? resultdataform()->datatree()->viewport() : nullptr;
-    form.ChooseOpenFileName = [&file] { return QString::fromStdString(file); };
     QAction* open = form.Action("OpenFileAction");
     if (!open) {
         std::fprintf(stderr, "no File > Open action\n");
@@ -191,12 +191,18 @@ int main(int argc, char** argv) {
         std::atomic<qint64> clickat{-1};
         std::thread user;
         app.Clock.start();
-        if (stopafter >= 0)
-            user = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(stopafter));
-                clickat = app.Clock.nsecsElapsed();
-                QCoreApplication::postEvent(&press, new QEvent(QEvent::User));
-            });
+        // The file is chosen in the real Open dialog; the clock and the user's Stop start from the choice.
+        qvtest::TModalAnswerer chooser({[&](QWidget& dialog) {
+            if (!qvtest::PickFile(file)(dialog)) return false;
+            app.Clock.start();
+            if (stopafter >= 0)
+                user = std::thread([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(stopafter));
+                    clickat = app.Clock.nsecsElapsed();
+                    QCoreApplication::postEvent(&press, new QEvent(QEvent::User));
+                });
+            return true;
+        }});
         TGapWatch gaps(app.Clock);
         open->trigger();
         const qint64 returned = app.Clock.nsecsElapsed();

@@ -4,11 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -112,17 +114,17 @@ BENCHMARK(BM_FindCuttenStrings)->Unit(benchmark::kMillisecond);
 // lines at a time), searched to its end for a marker it does not hold.
 void BM_BigFilesRingScan(benchmark::State& state) {
     const auto path = std::filesystem::temp_directory_path() / "qv_bigfiles_bench.txt";
+    const std::string_view written(GeneratedText().data(), GeneratedText().size() / 4); // about 3.2 million lines
     {
         std::ofstream f(path, std::ios::binary);
-        const std::string& text = GeneratedText();
-        f.write(text.data(), std::streamsize(text.size() / 4));  // about 3.2 million lines
+        f.write(written.data(), std::streamsize(written.size()));
     }
     const int64_t size = int64_t(std::filesystem::file_size(path));
-    int64_t lines = 0;
+    // The search reads every line of the file.
+    const int64_t lines = int64_t(std::count(written.begin(), written.end(), '\n')) + (written.ends_with('\n') ? 0 : 1);
     for (auto _ : state) {
         TBigFilesParser p(path.string(), TBigFilesParser::WholeFileLimit, 1000000);
         benchmark::DoNotOptimize(p.FindCopyFromTo("Standard orientation:", 26, 0, TBigFilesParser::ToEnd));
-        lines = p.LastReadLineInFile() + 1;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * size);
     state.counters["lines"] = double(lines);

@@ -10,6 +10,7 @@
 
 #include "readers/gaussian_reader.h"
 #include "readers/reader_registry.h"
+#include "registered_file_kinds.h"
 #include "results/result_data.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::string WriteTemp(int64_t lines) {
 void BM_LoadAndCutIntoJobs(benchmark::State& state) {
     RegisterAllReaders(); // the Gaussian kind with its splitting at route lines
     const TFileKind gauss = *FindFileKind(jftGauss);
-    RegisterJobReader(jftGauss, BenchStepReader);
+    qvtest::PutJobReader(jftGauss, BenchStepReader);
     const std::string file = WriteTemp(state.range(0));
     const auto size = static_cast<int64_t>(std::filesystem::file_size(file));
     int jobs = 0;
@@ -66,13 +67,13 @@ void BM_LoadAndCutIntoJobs(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["jobs"] = jobs;
     state.counters["lines"] = static_cast<double>(state.range(0));
-    RegisterFileKind(gauss);
+    qvtest::PutFileKind(gauss);
 }
 
 void BM_CutLoadedListIntoJobs(benchmark::State& state) {
     RegisterAllReaders(); // the Gaussian kind with its splitting at route lines
     const TFileKind gauss = *FindFileKind(jftGauss);
-    RegisterJobReader(jftGauss, BenchStepReader);
+    qvtest::PutJobReader(jftGauss, BenchStepReader);
     TParserList list;
     list.SetText(MakeText(state.range(0)));
     for (auto _ : state) {
@@ -82,7 +83,7 @@ void BM_CutLoadedListIntoJobs(benchmark::State& state) {
     }
     state.counters["lines"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    RegisterFileKind(gauss);
+    qvtest::PutFileKind(gauss);
 }
 
 } // namespace

@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
     TResultDataTree tree(data, mol, picture, scene);
     TResultAnimation anim(tree);
     tree.Animation = &anim;
-    anim.FramePauseMs = 0;
     tree.UpdateWithData();
     Report("opened", job);
 

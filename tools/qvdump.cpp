@@ -304,17 +304,10 @@ int main(int argc, char** argv) {
         } else {
             kind = WatchFileType(file);
         }
-        TResultData data;
-        std::error_code ec;
-        data.FSourceFileSize = static_cast<std::int64_t>(std::filesystem::file_size(file, ec));
         // Kinds the main window reads by their own readers go the same way here, with the
         // companion it proposes (a GROMACS trajectory takes the ".gro" beside it).
-        const TFileKind* entry = FindFileKind(kind);
-        const std::vector<std::string> companions =
-            entry && entry->fileReader && entry->companions.proposed ? entry->companions.proposed(file)
-                                                                        : std::vector<std::string>{};
-        if (!ReadOwnRoadKindWhole(data, file, kind, companions.empty() ? std::string() : companions.front()))
-            data.ReadFromFile(file, kind);
+        TResultData data;
+        ReadFileWhole(data, file, kind);
         const std::string dump = QvDumpText(data, file);
         std::cout << dump;
         if (digest) std::cout << DigestText(data);

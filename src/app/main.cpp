@@ -3,6 +3,7 @@
 // the windowed program beside this one, started in its place with the same arguments.
 #include "foundation/simple_helpers.h"
 #include "mainwindow/main_window_core.h"
+#include "readers/reader_registry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const TCommandLine cl = ParseCommandLine(args);
     if (!cl.convert) return RunWindowedProgram(argv);
-    if (!RegisterFileKindsAtStartUp()) return 1;
+    if (!RegisterFileKindsAtStartUp(ReaderFileKinds()).empty()) return 1;
     if (ConversionNeedsToolkit(cl)) return RunWindowedProgram(argv);
     SetCommandLineArgs(args);
     return EndConversionProcess(RunStartupConversion(cl));

@@ -40,7 +40,7 @@ void TResultAnimation::RunFrame(const TLoopFrame& pass) {
 }
 
 void TResultAnimation::FrameSleep() {
-    if (FramePauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(FramePauseMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
 }
 
 
@@ -70,14 +70,12 @@ void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
     if (!job || !job->GetMainGeometry()) return;
     ShowVectors(node, showdispl, scaledvectors);
     InstallSpecProc(TSpecProcKind::Freq);
-    TellRunning();
 }
 
 void TResultAnimation::FreqLostFocus(TFreqNodeData& node) {
     ShowVectors(node, false, false);
     if (fspecproc == TSpecProcKind::Freq) ClearSpecProc();
     ffrozen = false;
-    TellRunning();
 }
 
 void TResultAnimation::ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors) {
@@ -130,7 +128,6 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     if (!job) return false;
     // The animation stops; the caption of its button stays.
     ClearSpecProc();
-    TellRunning();
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
     ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, scale, 0.25));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
@@ -145,7 +142,6 @@ void TResultAnimation::StopFreqButtonClick() {
         FFirstFreqTime = now - FFirstFreqTime; // the elapsed time
         ClearSpecProc();
         ffrozen = true;
-        TellRunning();
         StopFreqCaption = "Restore";
     } else {
         TFreqNodeData* node = SelectedFreq();
@@ -153,7 +149,6 @@ void TResultAnimation::StopFreqButtonClick() {
         FFirstFreqTime = now - FFirstFreqTime; // a start time again
         ffrozen = false;
         InstallSpecProc(TSpecProcKind::Freq);
-        TellRunning();
         StopFreqCaption = "Freeze";
     }
 }
@@ -217,7 +212,6 @@ void TResultAnimation::StartStepsAnimation() {
     AnimSecondsToMs(steptimetext, fStepTime);
     FLastStepTime = Now();
     InstallSpecProc(TSpecProcKind::Steps);
-    TellRunning();
     TNodeData* sel = ftree.selectednode;
     if (sel && sel->Kind() == TNodeKind::StepsCommon) {
         FocusStepSilently(static_cast<TStepsCommonNodeData*>(sel)->ffirststep);
@@ -230,7 +224,6 @@ void TResultAnimation::StartStepsAnimation() {
 void TResultAnimation::CancelStepsAnimation() {
     animatecheck = false;
     if (fspecproc == TSpecProcKind::Steps) ClearSpecProc();
-    TellRunning();
     ftree.FGoingStepsAnimation = false;
     KeepShownStep();
 }

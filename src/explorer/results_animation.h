@@ -1,10 +1,10 @@
 #pragma once
 // The results window's animations: a focused normal mode vibrates continuously, and the steps
-// of a section are walked through (optionally blended). One per-frame procedure is installed in
-// the main window's idle loop; every frame reads the clock and derives the state from the time
-// elapsed, so the speed does not depend on the frame rate.
+// of a section are walked through (optionally blended). The main window's idle loop runs RunFrame
+// once per pass while SpecProc() names an animation, asking it as its event loop turns; every
+// frame reads the clock and derives the state from the time elapsed, so the speed does not depend
+// on the frame rate.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "explorer/explorer_requests.h"
@@ -15,15 +15,6 @@ class TFreqNodeData;
 class TStepNodeData;
 class TNodeData;
 
-// What the animations tell the main window; an empty slot is skipped. What a click changes of the
-// scene and the picture goes in the molecule's change record, and the frame series are built,
-// through the tree.
-struct TResultAnimationHooks {
-    // An animation started or stopped (SpecProc()). The idle loop is the main window's: it runs
-    // RunFrame once per pass while an animation runs, and rests when none does.
-    std::function<void()> RunningChanged;
-};
-
 enum class TSpecProcKind { None, Freq, Steps };
 
 class TResultAnimation {
@@ -33,9 +24,6 @@ public:
     TResultAnimation(const TResultAnimation&) = delete;
     TResultAnimation& operator=(const TResultAnimation&) = delete;
 
-    TResultAnimationHooks Hooks;
-    // Pause of every frame (milliseconds); tests set none.
-    int FramePauseMs = 3;
 
     // Timing (milliseconds of the injected clock).
     std::int64_t fFreqTime = 2000;   // one vibration cycle
@@ -104,9 +92,7 @@ private:
     std::int64_t Now() const;
     void InstallSpecProc(TSpecProcKind kind) { fspecproc = kind; }
     void ClearSpecProc() { fspecproc = TSpecProcKind::None; }
-    void TellRunning() const {
-        if (Hooks.RunningChanged) Hooks.RunningChanged();
-    }
+    // The pause of every frame (3 ms).
     void FrameSleep();
     TFreqNodeData* SelectedFreq() const;
     // The step shown as its node's focus would show it, the frame's scene left to the caller.

@@ -385,8 +385,9 @@ public:
     void ClearSurface();
     // Atoms for a cube written without them, from a molecule file.
     void LoadAtomsForCube(const std::string& filename);
-    // Replaces the job's atoms and main geometry by a molecule file's, with shared
-    // coordinates and bonds; false (said) when the file cannot be read.
+    // Replaces the job's atoms and main geometry by those of the file's first structure, read by
+    // the reader of its kind, with shared coordinates and perceived bonds; false (said) when the
+    // file cannot be read or holds no structure.
     static bool LoadJobAtomsFromFile(TJobData& job, const std::string& filename);
     // The node's values, x outermost and z innermost.
     std::vector<double> ExportCubeColumn() const;
@@ -460,9 +461,6 @@ public:
 
     // Selecting a node from code (the change handler does not run).
     void SelectSilently(TTreeNode* node) { Selected = node; }
-    // Progress of a big build (fraction built; true stops it). Empty: the
-    // shared progress window is asked.
-    std::function<bool(double)> BuildProgress;
 
 private:
     friend class TNodeData;

@@ -235,7 +235,7 @@ void TResultDataTree::CreateStepsNodes(int q, TTreeNode* upper) {
     if (big) {
         OutProcForm().Prepare("Updating the tree");
         finish.emplace(OutProcForm());
-        progress = BuildProgress ? BuildProgress : OutProcForm().AsOutProc();
+        progress = OutProcForm().AsOutProc();
     }
     bool stopped = false;
     for (int i = 0; i < job.fScanCount && !stopped; ++i) {

@@ -11,7 +11,6 @@
 #include "molecule/bond_table.h"
 #include "orbitals/volume_grid.h"
 #include "platform/notifier.h"
-#include "readers/molecule_text.h"
 #include "render/draw_frame.h"
 #include "results/main_geometry.h"
 #include "results/result_data.h"

@@ -198,7 +198,7 @@ void TResultDataTree::ProxPointGroupClick(int groupnum) {
     {
         OutProcForm().Prepare("Computing");
         TFinishGuard<TOutProcForm> finish(OutProcForm());
-        const TPercentOutProc progress = BuildProgress ? BuildProgress : OutProcForm().AsOutProc();
+        const TPercentOutProc progress = OutProcForm().AsOutProc();
         std::vector<double> vals(static_cast<size_t>(n), 0);
         for (int i = n - 1; i >= 0; --i) {
             if (progress && progress(static_cast<double>(n - 1 - i) / std::max(1, n))) return;
@@ -310,7 +310,7 @@ void TResultDataTree::TrajectoryClusterCounts() {
     {
         OutProcForm().Prepare("Computing");
         TFinishGuard<TOutProcForm> finish(OutProcForm());
-        const TPercentOutProc progress = BuildProgress ? BuildProgress : OutProcForm().AsOutProc();
+        const TPercentOutProc progress = OutProcForm().AsOutProc();
         for (int i = 0; i < traj->Count(); ++i) {
             if (progress && progress(static_cast<double>(i) / traj->Count())) return;
             std::unique_ptr<TAdvMolData> mol = traj->GetAdvMolDataWithBonds(i);

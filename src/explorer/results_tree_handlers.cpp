@@ -8,7 +8,9 @@
 #include "molecule/bond_table.h"
 #include "molecule/shown_parameters.h"
 #include "orbitals/orbital_list.h"
-#include "readers/molecule_text.h"
+#include "readers/own_road_readers.h"
+#include "results/file_kind.h"
+#include "results/load_messages.h"
 #include "results/mesh_data.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
@@ -23,6 +25,13 @@
 #include "scene/molecule_view.h"
 
 namespace withresultdatahandlers {
+// The first job of the container that holds atoms; nullptr when none does.
+TJobData* FirstJobWithAtoms(const TResultData& data) {
+    for (int i = 0; i < data.fjobscount; ++i)
+        if (data.Job(i)->fatoms.fcount > 0) return data.Job(i);
+    return nullptr;
+}
+
 const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& name) {
     for (const TMenuItemState* m :
          {&t.ToolsPopup, &t.JobToolsPopup, &t.ResultDataPopup, &t.OptConvergencePopup, &t.CrystToolsPopup,
@@ -167,20 +176,27 @@ void TResultDataTree::ShowCavityButtonClick() {
 }
 
 bool TResultDataTree::LoadJobAtomsFromFile(TJobData& job, const std::string& filename) {
-    TParserList lines;
+    TResultData read;
     try {
-        lines.LoadFromFile(filename);
+        ReadFileWhole(read, filename, WatchFileType(filename));
     } catch (const std::exception& e) {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
         return false;
     }
-    const TMolData mol = StringsToMoldata(lines.GetStringList(), false, true, false, false, false);
+    TJobData* source = withresultdatahandlers::FirstJobWithAtoms(read);
+    if (!source) {
+        const std::string reason = read.FLoadMessage.empty() ? "No structure was found in this file." : read.FLoadMessage;
+        qv::GetNotifier().ShowMessage(NothingReadText(filename, reason), qv::MessageKind::Error);
+        return false;
+    }
+    source->FinishLoad();
+    const TMainGeometry& from = *source->fMainGeometry;
     job.fatoms.Clear();
     TMainGeometry& mg = *job.fMainGeometry;
     mg.SetCount(0);
-    for (int i = 0; i < mol.AtomsCount(); ++i) {
-        job.fatoms.Add(mol.Atom(i).AtomType);
-        mg.Add(mol.Atom(i).Pos);
+    for (int i = 0; i < source->fatoms.fcount && i < from.Count(); ++i) {
+        job.fatoms.Add(source->fatoms[i]);
+        mg.Add(from.GetVect(i));
     }
     job.UnderAssignCoords();
     job.SupplyBonds();

@@ -13,6 +13,7 @@ struct TViewRequest {
         fitIfAsFitted, // fits as for a new molecule while the camera is where the last fit put it
         fitIfOutside, // fits, keeping its turn, when atoms now stand outside the picture
         fitInPlace,   // fits, keeping its turn
+        fitInFlight,  // fits, keeping its turn, the camera flown there frame by frame by the view's owner
         fitNew,       // fits as for a new molecule
     };
     // ... then the camera moves.

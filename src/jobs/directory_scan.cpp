@@ -12,10 +12,6 @@
 #include <cmath>
 #include <filesystem>
 
-void THeadlessScanLogView::Refresh() {
-    if (OnRefresh) OnRefresh();
-}
-
 std::string ScanLogLine(const std::string& name, int jobscount, int correctcount, int already) {
     std::string s = name + ": ";
     if (jobscount <= 0) return s + "no data found - file skipped";

@@ -3,7 +3,6 @@
 // read into a temporary result container and its correctly read jobs are added
 // to a catalogue, under the scan log with its Stop button.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,15 +39,13 @@ public:
     void ClearLines() override { lines.clear(); }
     void AddLine(const std::string& line) override { lines.push_back(line); }
     void SetProgress(int p) override { progress = p; }
-    void Refresh() override;
+    void Refresh() override {}
     void Pause(int) override {}
     bool StopAsked() const override { return false; }
     bool visible = false;
     std::string caption;
     std::vector<std::string> lines;
     int progress = 0;
-    // Called by every Refresh (tests press Stop there).
-    std::function<void()> OnRefresh;
 };
 
 // The log line of one file: "NAME: 3 jobs, 2 read correctly, 1 already in archive",

@@ -297,8 +297,14 @@ void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordere
     // A preview that ended by its window's hand gave the molecule back: the view comes back
     // before the scene is built.
     RestoreViewAfterPreview();
-    if (!change.View.Empty())
-        ApplyViewRequest(Picture, Doc.Molecule, change.View, SurfaceCentre(Scene), ShownFramePoints(Scene, Doc.Molecule));
+    // A fit to be flown: the window flies it from the frame drawn now; without a picture shown,
+    // it is made at once.
+    const bool flight = change.View.fit == TViewRequest::fitInFlight && Hooks.Show && BasicModeEnabled(FViewMode, vmImage);
+    if (!change.View.Empty()) {
+        TViewRequest view = change.View;
+        if (flight) view.fit = TViewRequest::fitNone;
+        ApplyViewRequest(Picture, Doc.Molecule, view, SurfaceCentre(Scene), ShownFramePoints(Scene, Doc.Molecule));
+    }
     // While the motion loop runs it draws every frame itself.
     const bool draws = change.Redraws() && (frameordered || !MotionLoopRunning);
     const bool shows = draws && BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow;
@@ -319,6 +325,7 @@ void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordere
             FNeedImageRepaint = false;
         }
     }
+    if (flight) Show(TCenterFlightNote{});
 }
 
 bool TMainWindowCore::RestoreViewAfterPreview() {
@@ -536,14 +543,14 @@ int RunStartupConversion(const TCommandLine& cl) {
     return RunConversion(core, cl);
 }
 
-bool RegisterFileKindsAtStartUp() {
+std::string RegisterFileKindsAtStartUp(const std::vector<TFileKind>& kinds) {
     try {
-        RegisterAllReaders();
-        return true;
+        RegisterReaders(kinds);
+        return {};
     } catch (const std::exception& e) {
-        qv::GetNotifier().ShowMessage(std::string("The file kinds cannot be registered: ") + e.what(),
-                                      qv::MessageKind::Error);
-        return false;
+        const std::string message = std::string("The file kinds cannot be registered: ") + e.what();
+        std::fprintf(stderr, "Quorvanta: %s\n", message.c_str());
+        return message;
     }
 }
 

@@ -46,8 +46,10 @@ struct TGeometryNote {};                         // the results window showed an
 struct TResultViewsNote {};                      // the results window's focus moved: its description and Source views follow
 struct TStatusNote { std::string Text; };
 struct TMessageNote { std::string Text; };       // a message that the user must see
+struct TCenterFlightNote {};                     // the camera flies to fit the molecule, as "Center" does
 using TMainWindowNote = std::variant<TShowResultsNote, THideResultsNote, TMoleculeClearingNote, TViewModeNote, TEnableModesNote,
-                                     TCaptionNote, TFormulaNote, TGeometryNote, TResultViewsNote, TStatusNote, TMessageNote, TTextWindowNote, TPrAxesNote,
+                                     TCaptionNote, TFormulaNote, TGeometryNote, TResultViewsNote, TStatusNote, TMessageNote,
+                                     TCenterFlightNote, TTextWindowNote, TPrAxesNote,
                                      TSelectedNumbersNote, TStatisticsNote, TResiduesNote, TSelectionNote,
                                      TParameterNote, TUndoHistoryNote>;
 
@@ -283,9 +285,6 @@ private:
                                                              const std::vector<std::string>& proposed);
 };
 
-// The message for a file that gave no structure: the file's name, then the reason.
-std::string NothingReadText(const std::string& name, const std::string& reason);
-
 // The command line: "file [job]" or "-c input output [pN]".
 struct TCommandLine {
     bool convert = false;
@@ -303,10 +302,11 @@ int RunStartupConversion(const TCommandLine& cl);
 // True when the conversion needs the window toolkit: a picture needs its images and fonts, and a
 // binary checkpoint is converted by formchk, which only the toolkit's process runner starts.
 bool ConversionNeedsToolkit(const TCommandLine& cl);
-// Registers the readers' file kinds at start-up, before anything else is done. False, after one
-// message naming the two kinds that clash (on stderr headless, in a message box in the window),
-// when they cannot be registered: the program then ends with exit code 1.
-bool RegisterFileKindsAtStartUp();
+// Registers the file kinds at start-up (the readers' ReaderFileKinds()), before anything else is
+// done. When they clash nothing is registered, and the one message naming the two kinds is written
+// to stderr and returned (the window shows it too): the program then ends with exit code 1. Empty
+// when they were registered.
+std::string RegisterFileKindsAtStartUp(const std::vector<TFileKind>& kinds);
 // Ends a conversion process with its exit code. The output is complete on disk (saves are flushed
 // and renamed before they return) and a conversion keeps nothing else, so the process exits without
 // freeing every table one by one; sanitizer builds return the code and tear down as usual.

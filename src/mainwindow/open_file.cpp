@@ -14,6 +14,7 @@
 #include "readers/gaussian_reader.h"
 #include "results/damaged_lines.h"
 #include "results/load_lines.h"
+#include "results/load_messages.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 #include "results/results_replaced.h"
@@ -211,12 +212,6 @@ TMainWindowCore::TReadOutcome TMainWindowCore::ReadDataFromFile(const std::strin
     Doc.Results.fFileName = name;
     Doc.Results.fDateTime = openfile::FileDateTime(name);
     return TReadOutcome::Read;
-}
-
-std::string NothingReadText(const std::string& name, const std::string& reason) {
-    std::string s = "Nothing could be read from " + name + ".";
-    if (!reason.empty()) s += " " + reason;
-    return s;
 }
 
 void TMainWindowCore::ClearForNewFile() {

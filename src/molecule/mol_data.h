@@ -40,11 +40,11 @@ struct TArCycleData {
     double CycleRad = 0;
 };
 
-// Bounds of the aromatic ring search, so that big fused systems cannot hang it.
+// Bounds of the aromatic ring search, so that big fused systems cannot hang it; the program's
+// closing (FProgramStopped, looked at every 4096 steps) ends it too.
 struct TRingSearchLimits {
     int MaxRingSize = 8;            // longer rings are not offered
     long long MaxSteps = 10000000;  // walk steps over all start atoms
-    std::function<bool()> Stop;     // asked every 4096 steps; true ends the search
 };
 
 class TMolData : public TMolDataSource {

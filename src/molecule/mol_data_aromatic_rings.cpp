@@ -126,7 +126,7 @@ std::vector<std::vector<int>> TMolData::GetArCycledGroups(const TRingSearchLimit
         marked[s] = 1;
         stack.push_back(Frame{s, -1, 0});
         while (!stack.empty()) {
-            if ((++steps & 4095) == 0 && ((limits.Stop && limits.Stop()) || FProgramStopped)) stopped = true;
+            if ((++steps & 4095) == 0 && FProgramStopped) stopped = true;
             if (steps > limits.MaxSteps) stopped = true;
             if (stopped) break;
             Frame& f = stack.back();

@@ -558,7 +558,7 @@ std::optional<TJobFileType> CubeByName(const TFileToRecognise& file) {
 
 TFileKind CubeFileKind() {
     return {.kind = jftCube,
-            .recognition = {{1100, CubeByName}},
+            .recognition = {{1100, CubeByName, {".cube", ".cub"}}},
             .containerReader = [](TResultData& data, const TParserList& list, int begline, int lastline) {
                 // A whole file of 7 lines or fewer holds no grid.
                 if (begline == 0 && lastline == list.Count() - 1 && list.Count() <= 7) return;

@@ -86,11 +86,6 @@ TSurfGeometry::~TSurfGeometry() {
     fValues.shrink_to_fit();
 }
 
-bool TSurfGeometry::GridCenter(TVect& center) const {
-    center = CubeCenter();
-    return true;
-}
-
 void TSurfGeometry::SetCubeCount(int nx, int ny, int nz) {
     std::string message;
     if (!GridSizeFits(nx, ny, nz, message)) throw EQuorvantaError(message);
@@ -100,6 +95,7 @@ void TSurfGeometry::SetCubeCount(int nx, int ny, int nz) {
     fcountx = nx;
     fcounty = ny;
     fcountz = nz;
+    FGridCentre = CubeCenter();
 }
 
 void TSurfGeometry::SetCubeCoords(double xbeg, double ybeg, double zbeg, double xstep, double ystep, double zstep,
@@ -163,6 +159,7 @@ void TSurfGeometry::AssignSurfGeometry(const TSurfGeometry& other) {
     fcounty = other.fcounty;
     fcountz = other.fcountz;
     fValues = other.fValues;
+    FGridCentre = CubeCenter();
 }
 
 double TSurfGeometry::GetValue(const TVect& pos) const {

@@ -36,11 +36,8 @@ public:
     double FLastRangeKoef = 0;
     TVect FLastPlanePos, FLastPlaneNorm;
 
-    explicit TSurfGeometry(TJobData* parent) : TMainGeometry(parent) {}
+    explicit TSurfGeometry(TJobData* parent) : TMainGeometry(parent) { FGridCentre = CubeCenter(); }
     ~TSurfGeometry() override;
-
-    bool IsGrid() const override { return true; }
-    bool GridCenter(TVect& center) const override;
 
     std::int64_t PointsCount() const { return std::int64_t(fcountx) * fcounty * fcountz; }
     double& V(int i, int j, int k) { return fValues[(size_t(i) * size_t(fcounty) + size_t(j)) * size_t(fcountz) + size_t(k)]; }
@@ -54,6 +51,7 @@ public:
 
     // Releases the values, then nx*ny*nz zeros. A size that is negative or
     // does not fit in the free memory raises EQuorvantaError before allocating.
+    // The grid's centre (FGridCentre) follows: the origin and steps are set first.
     void SetCubeCount(int nx, int ny, int nz);
     void SetCubeCoords(double xbeg, double ybeg, double zbeg, double xstep, double ystep, double zstep, int nx,
                        int ny, int nz);

@@ -4,11 +4,17 @@
 namespace qv {
 
 // Lets the user-interface loop run from inside a long operation
-// (Application.ProcessMessages). Headless: does nothing.
+// (Application.ProcessMessages). Headless: does nothing. Code below the main window pumps
+// events only through this.
 class EventPump {
 public:
     virtual ~EventPump() = default;
+    // A pass: the events waiting now are handled; it waits for nothing.
     virtual void ProcessMessages() = 0;
+    // Runs the loop, waiting for each next event, while `waiting` holds and the application is
+    // not quitting: a window waits so for the user's answer. Headless: returns at once (no one
+    // can answer).
+    virtual void WaitWhile(const std::function<bool()>& waiting) { (void)waiting; }
     // True once the application has begun to quit.
     virtual bool Terminating() const = 0;
 };

@@ -132,7 +132,7 @@ std::optional<TJobFileType> GamessIrcByName(const TFileToRecognise& file) {
 
 TFileKind GamessIrcFileKind() {
     return {.kind = jftGamessBomdIRC,
-            .recognition = {{1120, GamessIrcByName}},
+            .recognition = {{1120, GamessIrcByName, {".irc"}}},
             .fileReader = [](TResultData& into, const std::string& file, const std::string&,
                              const TTrajectoryFilter& filter, bool& showsource) {
                 ReadIntoNewJob(into, [&](TJobData& j) { ReadMultXYZFromBigGamessBomdIRCFile(j, file, showsource, filter); });

@@ -145,7 +145,7 @@ std::optional<TJobFileType> GamessTrjByName(const TFileToRecognise& file) {
 
 TFileKind GamessTrjFileKind() {
     return {.kind = jftGamessTRJ,
-            .recognition = {{3200, GamessTrjByName}},
+            .recognition = {{3200, GamessTrjByName, {".trj"}}},
             .fileReader = [](TResultData& into, const std::string& file, const std::string&,
                              const TTrajectoryFilter& filter, bool& showsource) {
                 ReadIntoNewJob(into, [&](TJobData& j) { ReadMultXYZFromBigGamessTRJFile(j, file, showsource, filter); });

@@ -293,7 +293,7 @@ std::optional<TJobFileType> MdlByNameAlone(const TFileToRecognise& file) {
 
 TFileKind MDLFileKind() {
     return {.kind = jftMDL,
-            .recognition = {{3020, MdlV2000ByContent}, {7400, MdlByNameAlone}},
+            .recognition = {{3020, MdlV2000ByContent}, {7400, MdlByNameAlone, {".mol", ".mdl"}}},
             .jobReader = ReadMDL};
 }
 

@@ -191,5 +191,5 @@ TFileKind Mol2FileKind() {
             data.fName = "mol2 structures";
         }
     };
-    return {.kind = jftMDLMol2, .recognition = {{3100, Mol2ByName}}, .jobReader = ReadMDLMol2, .split = split};
+    return {.kind = jftMDLMol2, .recognition = {{3100, Mol2ByName, {".mol2"}}}, .jobReader = ReadMDLMol2, .split = split};
 }

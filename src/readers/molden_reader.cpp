@@ -396,7 +396,7 @@ TFileKind MoldenFileKind() {
     return {.kind = jftMolden,
             .signature = FileIsMoldenFile,
             .rank = 4000,
-            .recognition = {{1110, MoldenByName}},
+            .recognition = {{1110, MoldenByName, {".molden"}}},
             .jobReader = ReadMolDen,
             .split = ReadWholeListDropEmpty,
             .orbitalsReader = ReadMoldenOrbitalTables};

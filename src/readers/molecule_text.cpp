@@ -214,13 +214,6 @@ TMolData MolTextArraysToMolData(const TMolTextArrays& r, bool countbonds, bool s
     return mol;
 }
 
-TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
-                          bool canreadlabels, bool countbonds, bool slowmode) {
-    TMolTextArrays r;
-    stringstomolarray(lines, inbohr, canreadbonds, canreadlabels, r);
-    return MolTextArraysToMolData(r, countbonds, slowmode);
-}
-
 void MolDataToMolecule(TMolecule& mol, const TMolData& moldata) {
     mol.ClearMolecule();
     for (int i = 0; i < moldata.AtomsCount(); ++i) mol.AddAtom(moldata.Atom(i).Pos, moldata.Atom(i).AtomType);

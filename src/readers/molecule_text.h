@@ -38,8 +38,6 @@ bool TextStartsWithCoordGroup(const std::vector<std::string>& lines);
 // The molecule of what the tolerant reader read: elements beyond the table as dummies, the bonds
 // of its bonds section, else (countbonds) perceived.
 TMolData MolTextArraysToMolData(const TMolTextArrays& r, bool countbonds, bool slowmode);
-TMolData StringsToMoldata(const std::vector<std::string>& lines, bool inbohr, bool canreadbonds,
-                          bool canreadlabels, bool countbonds, bool slowmode);
 void MolDataToMolecule(TMolecule& mol, const TMolData& moldata);
 void MoleculeToArray(const TMolecule& mol, std::vector<int>& atomsarr, std::vector<TVect>& coords);
 // True when mol was replaced (it differed beyond the tolerance).

@@ -115,7 +115,7 @@ std::optional<TJobFileType> XyzByName(const TFileToRecognise& file) {
 } // namespace
 
 TFileKind XyzFileKind() {
-    return {.kind = jftxyz, .recognition = {{1130, XyzByName}}, .moleculeReader = ReadXyzMolecule};
+    return {.kind = jftxyz, .recognition = {{1130, XyzByName, {".xyz"}}}, .moleculeReader = ReadXyzMolecule};
 }
 
 TFileKind MsiFileKind() { return {.kind = jftmsi, .extensions = {".msi"}, .moleculeReader = ReadMsiMolecule}; }

@@ -76,10 +76,7 @@
 QV_FILE_KINDS(QV_DECLARE_FILE_KIND)
 #undef QV_DECLARE_FILE_KIND
 
-namespace readerregistry {
-
-// Every kind of the readers, in the order of registration.
-std::vector<TFileKind> AllFileKinds() {
+std::vector<TFileKind> ReaderFileKinds() {
     // The families of kinds that share a reader (Gaussian and its relatives, the GAMESS programs).
     std::vector<TFileKind> kinds = GaussianFileKinds();
     for (TFileKind& k : GamessFileKinds()) kinds.push_back(std::move(k));
@@ -89,11 +86,13 @@ std::vector<TFileKind> AllFileKinds() {
     return kinds;
 }
 
-} // namespace readerregistry
+void RegisterReaders(const std::vector<TFileKind>& kinds) {
+    InstallOrbitalServices();
+    RegisterFileKinds(kinds);
+}
 
 void RegisterAllReaders() {
     if (!RegisteredFileKinds().empty()) return;
-    InstallOrbitalServices();
-    RegisterFileKinds(readerregistry::AllFileKinds());
+    RegisterReaders(ReaderFileKinds());
 }
 #undef QV_FILE_KINDS

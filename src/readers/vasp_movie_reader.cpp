@@ -77,5 +77,5 @@ std::optional<TJobFileType> VaspMovieByName(const TFileToRecognise& file) {
 } // namespace
 
 TFileKind VaspMovieFileKind() {
-    return {.kind = jftVaspMovie, .recognition = {{4100, VaspMovieByName}}, .containerReader = ReadFromVaspMovieList};
+    return {.kind = jftVaspMovie, .recognition = {{4100, VaspMovieByName, {".vasp"}}}, .containerReader = ReadFromVaspMovieList};
 }

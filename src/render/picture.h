@@ -198,7 +198,6 @@ struct TPicture {
     bool FRecountObjectsSize = false;
     double FObjectsSizeCoef = 1;
     bool PutingAutomove = true;
-    int LastExportStripes = 0;
     // The canvas that draws text, pens and ellipses into the bitmap (made when first needed).
     std::unique_ptr<qv::Canvas> DrawCanvas;
     // The metafile being written, whether it is open and its size.

@@ -56,7 +56,6 @@ void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing) {
     PrepareShown(pic);
     PrepareShadows(pic);
     const int stripe = AntiAliasStripeRows(bitmapwidth);
-    pic.LastExportStripes = 0;
     for (int desty = 0; desty < bitmapheight; desty += stripe) {
         const int d = std::min(desty + stripe, bitmapheight);
         const int wb = desty == 0 ? 0 : 3 * desty - 3;
@@ -67,7 +66,6 @@ void DrawShown(TPicture& pic, int bitmapwidth, int bitmapheight, bool softing) {
         const int cb = wb == 0 ? 0 : wb + 3;
         const int cl = wl == H3 - 1 ? wl : wl - 3;
         StretchCopySceneToBitmap(pic, target, 0, W3 - 1, cb, cl, 0, desty, 3);
-        ++pic.LastExportStripes;
     }
     pic.kamzx = kz;
     pic.kamzy = pic.kamzx * pic.optionsvycoef;

@@ -24,7 +24,8 @@ TGifSaver* DrawSceneOnGif(TPicture& pic, int bitmapwidth, int bitmapheight, bool
 // folder) to the clipboard.
 void SaveBitmapsToAniGifOld(const std::vector<TBitmap32>& bitmaps, bool saveonlytoclipboard, const std::string& filename,
                             int frameintervalms, bool transp);
-// Rows of the 3x picture rendered per stripe of an anti-aliased export (for tests).
+// Rows of the picture rendered per stripe of an anti-aliased export, so that a stripe of the 3x
+// picture holds about a million pixels.
 int AntiAliasStripeRows(int bitmapwidth);
 // A metafile export: the rendered 3D part as a picture and the overlay as
 // vector records, both at metwidth x metheight.

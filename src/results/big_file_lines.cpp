@@ -21,8 +21,7 @@ TBigFilesParser::TBigFilesParser(const std::string& filename, int64_t filesize,
     int64_t bufsize = std::min(maxlinescountinbuff, filesize + 10);
     FLines = std::make_unique<TFileLines>(filename);
     // Each third holds at least one line, so reading always moves on.
-    FBufLinesCount = std::max<int64_t>(bufsize / 3 * 3, 3);
-    FThirdSize = FBufLinesCount / 3;
+    FThirdSize = std::max<int64_t>(bufsize / 3 * 3, 3) / 3;
     for (int k = 0; k < 3; ++k) AddLinesThirdSection();
 }
 

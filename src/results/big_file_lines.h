@@ -62,12 +62,6 @@ public:
     TVectsArray ExtractCoordsColumn(int64_t begline, int64_t lastline, int begcharx, int charcountx,
                                     int begchary, int charcounty, int begcharz, int charcountz);
 
-    // Ring state, for tests and diagnostics.
-    int64_t BufLinesCount() const { return FBufLinesCount; }
-    int64_t FirstSortedLineNum() const { return FFirstSortedLineNum; }
-    int64_t LastReadLineInFile() const { return FLastReadLineInFile; }
-    bool FileFinished() const { return FFileFinished; }
-
 private:
     // One third of the ring: its lines in one byte buffer.
     struct TRingThird {
@@ -88,7 +82,6 @@ private:
     std::unique_ptr<TFileLines> FLines; // the file read forward, past the whole-file limit
     std::array<TRingThird, 3> FThirds;
     int64_t FThirdSize = 0;
-    int64_t FBufLinesCount = 0;
     int64_t FLastReadLineInFile = -1;
     int64_t FFirstSortedLineNum = -1;
     int FLastSectionFilled = -1;

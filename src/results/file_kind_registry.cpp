@@ -79,9 +79,24 @@ std::string NameOf(const TFileKind& k) {
     return int(k.kind) < FirstAddedFileKind ? JobFileTypeName(k.kind) : k.name;
 }
 
-// Why the entry cannot join the kinds; empty when it can. Its number, name and extensions are
-// its own; with `replacing`, the entry of its number and name may be replaced (stand-ins in tests).
-std::string Refusal(const std::vector<TFileKind>& kinds, const TFileKind& k, bool replacing) {
+// The extensions the kind names alone: its own and those its recognition rows claim.
+std::vector<std::string> ClaimedExtensions(const TFileKind& k) {
+    std::vector<std::string> claimed = k.extensions;
+    for (const TRecognitionRow& row : k.recognition) claimed.insert(claimed.end(), row.claims.begin(), row.claims.end());
+    return claimed;
+}
+
+// The first extension both kinds claim; empty when none.
+std::string SharedExtension(const TFileKind& a, const TFileKind& b) {
+    const std::vector<std::string> others = ClaimedExtensions(b);
+    for (const std::string& ext : ClaimedExtensions(a))
+        if (std::find(others.begin(), others.end(), ext) != others.end()) return ext;
+    return {};
+}
+
+// Why the entry cannot join the kinds; empty when it can. Its number, name and claimed
+// extensions are its own.
+std::string Refusal(const std::vector<TFileKind>& kinds, const TFileKind& k) {
     const std::string number = std::to_string(int(k.kind));
     if (k.kind == jftUnknown || int(k.kind) < 0 || int(k.kind) > LastAddedFileKind)
         return "File kind number " + number + " is no kind's.";
@@ -92,34 +107,21 @@ std::string Refusal(const std::vector<TFileKind>& kinds, const TFileKind& k, boo
     if (added && k.name.empty()) return "File kind " + number + " has no name.";
     const std::string name = NameOf(k);
     for (const TFileKind& other : kinds) {
-        if (other.kind == k.kind) {
-            if (replacing && NameOf(other) == name) continue;
+        if (other.kind == k.kind)
             return "File kind " + number + " is taken by " + NameOf(other) + "; " + name +
                    " needs a number of its own.";
-        }
         if (NameOf(other) == name)
             return "The name " + name + " is taken by file kind " + std::to_string(int(other.kind)) + "; file kind " +
                    number + " needs a name of its own.";
-        for (const std::string& ext : k.extensions)
-            if (std::find(other.extensions.begin(), other.extensions.end(), ext) != other.extensions.end())
-                return "The extension " + ext + " is taken by " + NameOf(other) + "; " + name +
-                       " needs extensions of its own.";
+        if (const std::string ext = SharedExtension(k, other); !ext.empty())
+            return "The extension " + ext + " is taken by " + NameOf(other) + "; " + name +
+                   " needs extensions of its own.";
     }
     for (int table = 0; added && table < FirstAddedFileKind; ++table)
         if (name == JobFileTypeName(TJobFileType(table)))
             return "The name " + name + " is taken by file kind " + std::to_string(table) + "; file kind " + number +
                    " needs a name of its own.";
     return {};
-}
-
-// The registered kinds with the entry put in (replacing the one of its number), or the refusal raised.
-void PutRegistered(const TFileKind& k) {
-    std::vector<TFileKind> kinds = Registered().kinds;
-    if (const std::string refusal = Refusal(kinds, k, true); !refusal.empty()) throw EQuorvantaError(refusal);
-    auto it = std::find_if(kinds.begin(), kinds.end(), [&](const TFileKind& e) { return e.kind == k.kind; });
-    if (it != kinds.end()) *it = k;
-    else kinds.push_back(k);
-    Publish(std::move(kinds));
 }
 
 } // namespace filekindregistry
@@ -141,19 +143,11 @@ const TFileHead* TFileToRecognise::Head() const {
 void RegisterFileKinds(const std::vector<TFileKind>& kinds) {
     std::vector<TFileKind> table;
     for (const TFileKind& k : kinds) {
-        if (const std::string refusal = filekindregistry::Refusal(table, k, false); !refusal.empty())
+        if (const std::string refusal = filekindregistry::Refusal(table, k); !refusal.empty())
             throw EQuorvantaError(refusal);
         table.push_back(k);
     }
     filekindregistry::Publish(std::move(table));
-}
-
-void RegisterFileKind(const TFileKind& kind) { filekindregistry::PutRegistered(kind); }
-
-void UnregisterFileKind(TJobFileType kind) {
-    std::vector<TFileKind> kinds = filekindregistry::Registered().kinds;
-    std::erase_if(kinds, [kind](const TFileKind& k) { return k.kind == kind; });
-    filekindregistry::Publish(std::move(kinds));
 }
 
 const TFileKind* FindFileKind(TJobFileType kind) {
@@ -161,13 +155,6 @@ const TFileKind* FindFileKind(TJobFileType kind) {
 }
 
 const std::vector<TFileKind>& RegisteredFileKinds() { return filekindregistry::Registered().kinds; }
-
-void RegisterJobReader(TJobFileType kind, TJobListReader reader) {
-    const TFileKind* old = FindFileKind(kind);
-    TFileKind entry = old ? *old : TFileKind{.kind = kind};
-    entry.jobReader = reader;
-    RegisterFileKind(entry);
-}
 
 TJobListReader GetJobReader(TJobFileType kind) {
     const TFileKind* k = FindFileKind(kind);

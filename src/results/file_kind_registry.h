@@ -49,6 +49,9 @@ using TRecognitionTest = std::optional<TJobFileType> (*)(const TFileToRecognise&
 struct TRecognitionRow {
     int rank = RankAfterSignatures;
     TRecognitionTest test = nullptr;
+    // The extensions (lower case, with the dot) whose every file the test decides by its name
+    // alone: they are its kind's as its own extensions are, and no other kind may name them.
+    std::vector<std::string> claims{};
     bool operator==(const TRecognitionRow&) const = default;
 };
 
@@ -98,7 +101,7 @@ struct TFileKind {
     // Its name ("jftDemo"), which a kind added since must give; the table's kinds leave it empty.
     std::string name{};
     // Recognition. Lower-case extensions with their dot that name the kind alone (at
-    // RankExtensions; no two kinds name one extension) ...
+    // RankExtensions; no two kinds name or claim one extension) ...
     std::vector<std::string> extensions{};
     // ... a test on the head of a file at its place `rank` in the recognition order ...
     bool (*signature)(const TFileHead& head) = nullptr;
@@ -146,21 +149,14 @@ struct TFileKind {
 // built first and replaces the registered one only when every entry is sound. Raises
 // EQuorvantaError, changing nothing, on the first entry whose number is no kind's (jftUnknown,
 // beyond LastAddedFileKind), whose number beyond the table comes without a name, or whose number,
-// name or one of whose extensions is an earlier kind's; the message names both kinds.
+// name or one of whose claimed extensions (its own and its rows' claims) is an earlier kind's; the
+// message names both kinds.
 void RegisterFileKinds(const std::vector<TFileKind>& kinds);
-// Adds the kind to the registered ones, or replaces the entry of its number and name (stand-ins
-// in tests and benchmarks). Raises EQuorvantaError, changing nothing, as above.
-void RegisterFileKind(const TFileKind& kind);
-// Removes the entry of that number (tests).
-void UnregisterFileKind(TJobFileType kind);
 // The entry of that number; nullptr when none is registered.
 const TFileKind* FindFileKind(TJobFileType kind);
 // The registered kinds, in the order of registration.
 const std::vector<TFileKind>& RegisteredFileKinds();
 
-// Swap the job reader of a kind (stand-ins in tests and benchmarks); the kind keeps its
-// splitting. A kind of the table not registered yet gets an entry.
-void RegisterJobReader(TJobFileType kind, TJobListReader reader);
 TJobListReader GetJobReader(TJobFileType kind);
 // Read orbitals by the kind's readers of them; false when the kind has none.
 bool ReadOrbitalsOfKind(TJobFileType kind, TStepOrbitalsBase& orbitals, const TParserList& list, int begline,

@@ -93,7 +93,10 @@ TViewRequest TJobData::ApplyGeometry(TMolecule& mol, TStepGeometry* geometry, in
     view.fit = orientchanged && gauss ? TViewRequest::fitNew : TViewRequest::fitIfPending;
     if (AtomsOf(*this) == 0) {
         view.kind = ftype == jtcube ? TViewRequest::vrReset : TViewRequest::vrStepBack;
-        view.hascenter = ftype == jtcube && fMainGeometry->GridCenter(view.center);
+        if (ftype == jtcube && fMainGeometry->FGridCentre) {
+            view.hascenter = true;
+            view.center = *fMainGeometry->FGridCentre;
+        }
     }
     if (FParentData && FParentData->Hooks.ShowStepConstructions)
         FParentData->Hooks.ShowStepConstructions(a == 0 ? geometry->FConstructions.get() : nullptr);

@@ -89,3 +89,9 @@ std::string NoAtomsMessage(const TResultData& data, int firstjob) {
     }
     return reason.empty() ? std::string("No atom coordinates were found in this file.") : reason;
 }
+
+std::string NothingReadText(const std::string& name, const std::string& reason) {
+    std::string s = "Nothing could be read from " + name + ".";
+    if (!reason.empty()) s += " " + reason;
+    return s;
+}

@@ -30,5 +30,8 @@ void NoteDummyAtoms(TJobData& job, const std::vector<std::string>& labels);
 // the first reason a reader gave, else a plain statement; empty when one holds atoms.
 std::string NoAtomsMessage(const TResultData& data, int firstjob);
 
+// The message for a file that gave no structure: the file's name, then the reason.
+std::string NothingReadText(const std::string& name, const std::string& reason);
+
 // Why the lines of an input give no atoms, in the user's words (geom=check, a Z-matrix, none).
 std::string InputNoCoordinatesReason(const TParserList& list, int begline, int lastline);

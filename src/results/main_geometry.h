@@ -3,6 +3,8 @@
 // found in the file at all.
 #include "results/step_geometry.h"
 
+#include <optional>
+
 class TMainGeometry : public TStepGeometry {
 public:
     bool fhide = false;
@@ -13,8 +15,8 @@ public:
     void Clear() override;
     void WatchExisting();
     void ReadFromList(const TParserList& list, int begline, int lastline, const TIntArray& atoms) override;
-    // A grid object that takes the main-geometry slot answers true.
-    virtual bool IsGrid() const { return false; }
-    // The centre of a grid, where the view of a grid job without atoms looks.
-    virtual bool GridCenter(TVect& /*center*/) const { return false; }
+    // Set by a grid that takes the main-geometry slot, as its layout changes: its centre, where
+    // the view of a grid job without atoms looks. None for any other geometry.
+    std::optional<TVect> FGridCentre;
+    bool IsGrid() const { return FGridCentre.has_value(); }
 };

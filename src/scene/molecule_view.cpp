@@ -286,6 +286,7 @@ void ApplyViewRequest(TPicture& p, TMolecule& mol, const TViewRequest& request, 
         if (mol.AtomsCount > 0 && (HasAtomsOutOfImage(p, mol) || HasPointsOutOfImage(p, frame))) FitViewToMolecule(p, mol, frame);
         break;
     case TViewRequest::fitInPlace:
+    case TViewRequest::fitInFlight:
         if (mol.AtomsCount > 0) FitViewToMolecule(p, mol, frame);
         break;
     case TViewRequest::fitNew: UpdateShownKoordinates(p, mol, surfacecentre, frame); break;

@@ -39,7 +39,6 @@ const TSphereMap* GetVectsShMapPointer(TPicture& pic, TScene& scene, TVectType v
     return spheremapsimpl::Get(pic, scene.pvectsshmap[vecttype], DrawScheme(pic).VectsStyle[vecttype].surf, true, false);
 }
 const TSphereMap* VanMapPointer(TPicture& pic, TScene& scene) { return spheremapsimpl::Get(pic, scene.pvanmap, TranspYellowSurface(), false, false); }
-bool HasMapOfType(const TScene& scene, int atomtype) { return scene.mappointers[spheremapsimpl::Element(atomtype)].map != nullptr; }
 
 void FreeMapPointers(TScene& scene, const TMolecule& mol) {
     std::array<bool, SchemeElementsCount> used{};

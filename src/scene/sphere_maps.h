@@ -24,8 +24,6 @@ const TSphereMap* GrayShMapPointer(TPicture& pic, TScene& scene);
 const TSphereMap* GetVectsMapPointer(TPicture& pic, TScene& scene, TVectType vecttype);
 const TSphereMap* GetVectsShMapPointer(TPicture& pic, TScene& scene, TVectType vecttype);
 const TSphereMap* VanMapPointer(TPicture& pic, TScene& scene);
-// True when the map has been rendered and is held (for tests and diagnostics).
-bool HasMapOfType(const TScene& scene, int atomtype);
 
 // Frees the maps of elements no atom of the molecule has, except H, C and O.
 void FreeMapPointers(TScene& scene, const TMolecule& mol);

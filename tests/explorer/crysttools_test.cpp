@@ -19,6 +19,7 @@
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "molecule/bond_table.h"
+#include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
@@ -31,6 +32,13 @@
 
 namespace {
 
+// Each turn of the event loop moves the clock on, so the lattice tools' pauses pass at once.
+struct TClockTurningPump final : qv::EventPump {
+    qv::FakeClock clock;
+    void ProcessMessages() override { clock.Advance(100); }
+    bool Terminating() const override { return false; }
+};
+
 struct CrystToolsTest : ::testing::Test {
     // The new axes are shown one by one without waiting.
     qvtest::TQuickPauses pauses;
@@ -39,11 +47,18 @@ struct CrystToolsTest : ::testing::Test {
     TResultData data;
     std::unique_ptr<TResultDataTree> tree;
     std::string answer;
+    TClockTurningPump turning;
 
     void SetUp() override {
         notes.quiet = true;
         scope = std::make_unique<qv::ScopedNotifier>(notes);
         InitCurrentMolecule();
+        qv::SetClock(&turning.clock);
+        qv::SetEventPump(&turning);
+    }
+    void TearDown() override {
+        qv::SetEventPump(nullptr);
+        qv::SetClock(nullptr);
     }
 
     void Open(const std::string& path) {
@@ -129,7 +144,7 @@ TEST_F(CrystToolsTest, BondPerceptionComesBackWhenTheBuildIsLeftByAnError) {
     qv::SetEventPump(&pump);
     answer = "1 1 1";
     EXPECT_THROW(BuildSlabClick(*tree), std::runtime_error);
-    qv::SetEventPump(nullptr);
+    qv::SetEventPump(&turning);
     EXPECT_TRUE(pump.offwhilebuilding);
     EXPECT_TRUE(PossibleBondsData.CalculateBonds);
 }

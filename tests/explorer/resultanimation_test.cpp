@@ -36,7 +36,6 @@ struct AnimatedTree {
     TResultData data;
     TResultDataTree tree{data, CurrentMolecule(), CurPicture(), CurScene()};
     TResultAnimation anim{tree};
-    bool running = false; // as the main window was last told
 
     explicit AnimatedTree(const char* relative) : AnimatedTree(qvtest::TestDataFile(relative), false) {}
     // ownreader: read as opening in the window reads a kind with a reader of its own.
@@ -46,8 +45,6 @@ struct AnimatedTree {
         if (!ownreader || !ReadOwnRoadKindWhole(data, path, WatchFileType(path), {}))
             data.ReadFromFile(path, WatchFileType(path));
         tree.Animation = &anim;
-        anim.FramePauseMs = 0;
-        anim.Hooks.RunningChanged = [this] { running = anim.SpecProc() != TSpecProcKind::None; };
         tree.UpdateWithData();
     }
     TTreeNode* FirstOf(TNodeKind kind) {
@@ -55,9 +52,11 @@ struct AnimatedTree {
             if (n->Data->Kind() == kind) return n;
         return nullptr;
     }
+    // What the main window's loop asks as it turns: whether to run the frames.
+    bool Running() const { return anim.SpecProc() != TSpecProcKind::None; }
     // A pass of the picture's loop, which runs the animation's frame.
     void Frame() {
-        ASSERT_TRUE(running);
+        ASSERT_TRUE(Running());
         const TLoopFrame pass(CurPicture().Work, kPictureLoop);
         anim.RunFrame(pass);
     }
@@ -111,7 +110,7 @@ TEST(ResultAnimation, ModeFramePlacesAtomsBySineOfThePhase) {
     // Leaving the mode stops the animation.
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);
     EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
-    EXPECT_FALSE(t.running);
+    EXPECT_FALSE(t.Running());
 }
 
 TEST(ResultAnimation, CycleTimeChangeAndFreezeKeepThePhase) {
@@ -235,7 +234,7 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);
     EXPECT_FALSE(t.tree.FGoingStepsAnimation);
     EXPECT_FALSE(t.anim.animatecheck);
-    EXPECT_FALSE(t.running);
+    EXPECT_FALSE(t.Running());
 }
 
 // A trajectory left in its file plays, smoothed, without its job keeping the frames shown; the
@@ -289,7 +288,7 @@ TEST(ResultAnimation, RebuildingTheTreeStopsTheSteps) {
     t.anim.StartStepsAnimation();
     t.tree.UpdateWithData();
     EXPECT_FALSE(t.tree.FGoingStepsAnimation);
-    EXPECT_FALSE(t.running);
+    EXPECT_FALSE(t.Running());
 }
 
 TEST(ResultAnimation, SaveCommandsAskTheBuildersOnlyOnTheirNodes) {
@@ -332,7 +331,7 @@ TEST(ResultAnimation, DisplacedGeometryStopsTheModeAndStaysDisplaced) {
     for (double scale : {0.0, 1.5}) {
         ASSERT_TRUE(t.anim.Getdisplacedgeometry1Click(scale));
         EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
-        EXPECT_FALSE(t.running);
+        EXPECT_FALSE(t.Running());
         EXPECT_EQ(t.anim.StopFreqCaption, "Freeze"); // the caption is left as it was
         // Scale 0 shows the reference geometry; otherwise reference plus scale times the mode.
         ExpectAtomsAtPhase(job, mode, scale, 0.25);

@@ -9,6 +9,9 @@
 
 #include "test_data.h"
 #include "explorer/results_tree.h"
+#include "foundation/progress_windows.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
 #include "render/picture.h"
 #include "installed_picture.h"
 #include "scene/scene.h"
@@ -21,6 +24,7 @@
 #include "results/results_replaced.h"
 #include "scene/shown_vectors.h"
 #include "installed_molecule.h"
+#include "ticking_clock.h"
 
 namespace {
 
@@ -495,14 +499,23 @@ TEST(ResultDataTree, StoppedBigBuildKeepsClosedRingsAndTheOtherJobs) {
     job->fScanBorders[1] = {"Second", steps - 1, steps - 1};
     AddJob(data, jtsingle, "After", "");
     TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
-    std::vector<double> reported;
-    tree.BuildProgress = [&](double f) {
-        reported.push_back(f);
-        return f > 0.1; // stop on the second report past 10 %
-    };
+    // Every report of the progress window is due; the user presses Cancel once its bar has passed 10 %.
+    struct TCancelPast10 final : qv::EventPump {
+        std::vector<int> bars;
+        void ProcessMessages() override {
+            bars.push_back(OutProcForm().HeadlessView().bar);
+            if (bars.back() > 10) OutProcForm().CancelButtonClick();
+        }
+        bool Terminating() const override { return false; }
+    } user;
+    qvtest::TickingClock clock(100);
+    qv::ScopedClock useclock(clock);
+    qv::SetEventPump(&user);
     tree.UpdateWithData();
-    ASSERT_GE(reported.size(), 2u);
-    EXPECT_DOUBLE_EQ(reported[0], 0);
+    qv::SetEventPump(nullptr);
+    ASSERT_GE(user.bars.size(), 2u);
+    EXPECT_EQ(user.bars[0], 0);
+    EXPECT_FALSE(OutProcForm().HeadlessView().visible);
     // Steps 0 .. 200 are built, the second section is not.
     TTreeNode* sec = tree.fJobsNodes[0]->Children[0];
     EXPECT_EQ(sec->Text, "First");

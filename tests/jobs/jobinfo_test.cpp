@@ -227,7 +227,7 @@ TEST(JobInfoFile, KindsOfTheTableAndAddedKindsReadBack) {
     // The last numbers a kind may take: the program's added kinds count up from FirstAddedFileKind.
     const TJobFileType added = TJobFileType(LastAddedFileKind);
     const qvtest::TFileKindsKept kept;
-    RegisterFileKind({.kind = added, .name = "jftArchivedKind"});
+    qvtest::PutFileKind({.kind = added, .name = "jftArchivedKind"});
     struct Case {
         int kind;
         bool reads;

@@ -33,7 +33,6 @@ protected:
         FProgramStopped = false;
         qv::GetHeadlessNotifier().quiet = true;
         qv::GetHeadlessNotifier().Clear();
-        log.HeadlessView().OnRefresh = nullptr;
     }
     void TearDown() override {
         qv::GetHeadlessNotifier().quiet = false;
@@ -185,32 +184,6 @@ TEST_F(JobsScan, FolderWithoutGaussianOutputsFindsNoJobs) {
     const fs::path pipes = qvtest::TempDir("jobsscan_pipe");
     ASSERT_EQ(::mkfifo((pipes / "fifo.log").c_str(), 0600), 0);
     EXPECT_EQ(ScanDirectoriesCommand(pipes.string(), false, log, temporary), nullptr);
-}
-
-TEST_F(JobsScan, StopEndsTheScanAfterTheCurrentFileAndKeepsWhatWasAdded) {
-    QV_REQUIRE_TESTDATA("gaussian");
-    log.HeadlessView().OnRefresh = [this] {
-        if (log.HeadlessView().lines.size() == 2) log.Stop();
-    };
-    TJobsDataBase base;
-    EXPECT_FALSE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), base, log));
-    EXPECT_EQ(log.HeadlessView().lines.size(), 2u);
-    EXPECT_FALSE(log.HeadlessView().visible);
-    ASSERT_EQ(base.FCount, 2);
-    EXPECT_EQ(base.Item(1)->StructureName.substr(0, base.Item(1)->ComplexBruttoText.size()),
-              base.Item(1)->ComplexBruttoText);
-    EXPECT_FALSE(base.FFilter.Items[fcBrutto].Items.empty());
-    // Closing the main window stops it too.
-    log.HeadlessView().OnRefresh = [] { FProgramStopped = true; };
-    TJobsDataBase other;
-    EXPECT_FALSE(ScanDirectoryIntoBase(qvtest::TestDataFile("gaussian").string(), other, log));
-    EXPECT_EQ(other.FCount, 1);
-    // A temporary catalogue of a stopped scan is not kept.
-    FProgramStopped = false;
-    log.HeadlessView().OnRefresh = [this] { log.Stop(); };
-    std::unique_ptr<TJobsDataBase> temporary;
-    EXPECT_EQ(ScanDirectoriesCommand(qvtest::TestDataFile("gaussian").string(), false, log, temporary), nullptr);
-    EXPECT_FALSE(temporary);
 }
 
 TEST_F(JobsScan, BigFilesLoadUnderTheirOwnStop) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs tools/list-hooks on a small tree that holds each form of upward channel it counts (slots,
-# posted events, signals, interfaces) and each kind it leaves out, and compares its report.
+# posted events, signals, interfaces, calls by name, virtual calls, casts up, event pumping) and
+# each kind it leaves out, and compares its report.
 #   list_hooks_test.sh PYTHON3 LIST-HOOKS FIXTURE-TREE
 set -uo pipefail
 out=$("$1" "$2" -a "$3")
@@ -11,7 +12,7 @@ expected=$(cat <<'REPORT'
     Ask
 == installed slots (4)
   TCore (1) mainwindow/core.h
-    LeavingMode  <- mainwindow/ui/form.cpp:3
+    LeavingMode  <- mainwindow/ui/form.cpp:6
   TMember (1) results/membership.h
     FListener  <- scene/services_install.cpp:9
   TOrbitalServices (1) results/orbital_services.h
@@ -27,18 +28,33 @@ expected=$(cat <<'REPORT'
     TTextView::Moved  results/ui/text_view.h:8  <- mainwindow/ui/events.cpp:6
 == interfaces (1)
     TDecoder  results/frames.h:3  <- readers/xyz_frames.cpp:2  (kept at results/frames.h:11)
+== calls by name (1)
+    findChild("fitaction")  tools/ui/centre.cpp:4  <- mainwindow/ui/form.cpp:14
+== virtual calls (1)
+    TGeometryBase::IsGrid  results/geometry.h:2  <- orbitals/grid.h:2  (called at results/geometry.h:8)
+== casts up (2)
+    qobject_cast<QMainWindow>  explorer/ui/tree_window.cpp:6  <- mainwindow/ui/form.cpp:13
+    inherits("TForm")  explorer/ui/tree_window.cpp:8  <- mainwindow/ui/form.cpp:13
+== event pumping (2)
+    waits for the user (WaitWhile)  platform/pump.h:8  <- molecule/ui/combiner.cpp:6  (the core takes the changes so far as the loop turns: mainwindow/ui/form.cpp:16; modal windows below that wait so too: 1)
+    processEvents  charts/ui/table.cpp:3  (pumps past the platform's event pump)
 == no channels
-    TClickTaker::Click  molecule/ui/click_taker.h:4  (called only by the layers that install it: mainwindow/ui/form.cpp:5, molecule/ui/atom_window.cpp:3)
+    TClickTaker::Click  molecule/ui/click_taker.h:4  (called only by the layers that install it: mainwindow/ui/form.cpp:8, molecule/ui/atom_window.cpp:3)
     CanvasFactorySlot()  platform/canvas.cpp:6  (seam: a platform interface: platform/canvas.cpp:9)
-    TPanel::AfterChange  scene/ui/panel.h:4  (installed in its own library and layer: scene/ui/window.cpp:2)
+    TPanel::AfterChange  scene/ui/panel.h:4  (installed in its own library and layer: scene/ui/window.cpp:3)
     RepaintLater  scene/ui/own_event.cpp:6  (answered only in its own layer or below)
     TColourButton::clicked  foundation/ui/colour_button.h:6  (seam: a shared control's own signal, as a Qt control's: scene/ui/own_event.cpp:11)
     TTextView::Unused  results/ui/text_view.h:9  (connected nowhere)
     TSlider::Moved  scene/ui/slider.h:6  (connected only in its own library and layer: scene/ui/own_event.cpp:10)
     TMeasure  charts/layout.h:2  (lent: taken as a parameter or bound to a reference, kept in no pointer: charts/ui/view.h:2)
     TDesktop  jobs/desktop.h:2  (kept only in its implementers' layer or above: jobs/ui/scheduler_form.h:3)
-    Pump  platform/pump.h:2  (seam: a platform interface: platform/ui/qt_pump.h:2)
+    Pump  platform/pump.h:4  (seam: a platform interface: platform/ui/qt_pump.h:2)
     TOrbitals  results/orbital_services.h:3  (counted with the slot that makes it, TOrbitalServices::MakeOrbitals: orbitals/orbital_set.cpp:2)
+    findChild("ownpanel")  scene/ui/window.cpp:6  (an object made in its own library or below: scene/ui/window.cpp:5)
+    findChild(name)  scene/ui/window.cpp:7  (a name it is given, not written at the call: not followed)
+    TCells::Changed  foundation/cells.h:2  (seam: a shared control's own, as a Qt control's: foundation/ui/grid.h:2)
+    qobject_cast<QDockWidget>  charts/ui/dock.cpp:4  (a window its own library or one below makes)
+    ProcessMessages  foundation/progress.cpp:3  (a pass of the platform's event pump: it waits for no one and the core takes nothing)
 == counts
 hook structs     2
 installed slots  4
@@ -46,7 +62,11 @@ variables        2
 posted events    1
 signals          1
 interfaces       1
-channels in all  11
+calls by name    1
+virtual calls    1
+casts up         2
+event pumping    2
+channels in all  17
 REPORT
 )
 if [ "$out" != "$expected" ]; then

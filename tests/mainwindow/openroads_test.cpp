@@ -11,6 +11,7 @@
 #include "readers/nbo31_reader.h"
 #include "readers/neb_crd_reader.h"
 #include "registered_file_kinds.h"
+#include "results/load_messages.h"
 #include "results/parser_list.h"
 #include "results/result_data.h"
 
@@ -179,9 +180,9 @@ public:
     TFileReaderScope(TJobFileType kind, TFileReader reader) : FOld(*FindFileKind(kind)) {
         TFileKind standin = FOld;
         standin.fileReader = reader;
-        RegisterFileKind(standin);
+        qvtest::PutFileKind(standin);
     }
-    ~TFileReaderScope() { RegisterFileKind(FOld); }
+    ~TFileReaderScope() { qvtest::PutFileKind(FOld); }
 
 private:
     TFileKind FOld;
@@ -293,7 +294,7 @@ TEST_F(OpenRoadTest, NboAndNebCompanionFiles) {
 
 TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
     // A FILE31 stand-in that reads as one job through the dispatch.
-    RegisterJobReader(jftNBO31, [](TJobData& job, const TParserList&, int, int) {
+    qvtest::PutJobReader(jftNBO31, [](TJobData& job, const TParserList&, int, int) {
         job.fname = "nbo";
         job.AddStep();
     });
@@ -310,7 +311,7 @@ TEST_F(OpenRoadTest, CompanionFilesGoToTheirReadersInOrder) {
         added.push_back(std::filesystem::path(f).filename().string());
         return true;
     };
-    RegisterFileKind(recording);
+    qvtest::PutFileKind(recording);
     mwtest::AnswerQuestions<TCompanionFilesQuestion>(core, [](TCompanionFilesQuestion& q) {
         EXPECT_EQ(q.Label, "Supplementary NBO files:");
         return true;
@@ -530,7 +531,7 @@ TEST_F(OpenRoadTest, AFileItsReaderFindsNoStructureInSaysWhyAndKeepsWhatIsShown)
 }
 
 TEST_F(OpenRoadTest, XtbOutputNamesTheResultFilesBesideIt) {
-    RegisterJobReader(jftxtbout, [](TJobData&, const TParserList&, int, int) {});
+    qvtest::PutJobReader(jftxtbout, [](TJobData&, const TParserList&, int, int) {});
     auto out = Write("xtb.out", "      -----------------------------------------------------------\n     |                   x T B                   |\n");
     core.OpenFile(out.string(), jftxtbout, 0, true, true);
     ASSERT_EQ(messages.size(), 1u);

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "installed_molecule.h"
+#include "ticking_clock.h"
 
 namespace curmoltest {
 
@@ -65,15 +66,6 @@ inline std::vector<TVect> Positions() {
 
 inline double Moved(const std::vector<TVect>& before, int atom) { return CoordsRange(before[atom], CurrentMolecule().atoms[atom]->pos); }
 
-// A clock that moves on by a step at every reading.
-class TickingClock final : public qv::Clock {
-public:
-    explicit TickingClock(std::int64_t step) : step_(step) {}
-    std::int64_t Milliseconds() const override { return now_ += step_; }
-    mutable std::int64_t now_ = 0;
-
-private:
-    std::int64_t step_;
-};
+using qvtest::TickingClock;
 
 } // namespace curmoltest

@@ -67,13 +67,15 @@ TEST(AromaticRings, LargeSheetsAreBoundedAndStoppable) {
     EXPECT_EQ(rings.size(), 39u * 38u) << "every six-membered ring of the sheet";
     for (const auto& r : rings) EXPECT_EQ(r.size(), 6u);
 
-    TRingSearchLimits stop;
-    int asked = 0;
-    stop.Stop = [&] { return ++asked >= 2; };
+    // Closing the program ends the search at its next look, 4096 steps in.
+    FProgramStopped = true;
     TMolData copy2 = sheet;
-    std::vector<std::vector<int>> part = copy2.GetArCycledGroups(stop);
-    EXPECT_EQ(asked, 2);
+    const std::vector<std::vector<int>> part = copy2.GetArCycledGroups();
+    FProgramStopped = false;
     EXPECT_LT(part.size(), rings.size());
+    // A bound on the steps ends it too.
+    TMolData copy3 = sheet;
+    EXPECT_LT(copy3.GetArCycledGroups(TRingSearchLimits{8, 4096}).size(), rings.size());
 }
 
 TEST(Statistics, WaterMonomerAndDimer) {

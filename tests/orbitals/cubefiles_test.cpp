@@ -85,6 +85,9 @@ TEST(CubeFiles, RealFilesReadWriteAndReadBackEqual) {
         EXPECT_EQ(g.fcounty, c.ny) << c.file;
         EXPECT_EQ(g.fcountz, c.nz) << c.file;
         EXPECT_EQ(g.fcount, job.fatoms.fcount);
+        // The view of the job looks at the grid's centre as read.
+        ASSERT_TRUE(g.FGridCentre) << c.file;
+        EXPECT_NEAR(CoordsDist(*g.FGridCentre, g.CubeCenter()), 0, 1e-12) << c.file;
         // The last value of the file is the last grid value.
         TParserList raw = orbtest::LoadList(qvtest::TestDataFile(c.file).string());
         std::string lastline(raw.LineView(raw.Count() - 1));

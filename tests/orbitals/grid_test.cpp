@@ -95,16 +95,17 @@ TEST(Grid, LayoutAroundAtomsCentreAndCopies) {
     EXPECT_EQ(centre.x, 5.5);
     EXPECT_EQ(centre.y, 5.5);
     EXPECT_EQ(centre.z, 5.5);
-    TVect gc{};
-    EXPECT_TRUE(c->GridCenter(gc));
-    EXPECT_EQ(gc.x, 5.5);
-    // A copy keeps its own element numbers when the source's change.
+    ASSERT_TRUE(c->FGridCentre);
+    EXPECT_EQ(CoordsDist(*c->FGridCentre, centre), 0);
+    // A copy keeps its own element numbers when the source's change, and takes the source's centre.
     TSurfGeometry copy(nullptr);
     copy.AssignSurfGeometry(g);
     g.FAtomsPointers.SetItem(0, 8);
     EXPECT_EQ(copy.FAtomsPointers[0], 6);
     EXPECT_EQ(copy.fValues.size(), g.fValues.size());
     EXPECT_EQ(copy.fcount, 1);
+    ASSERT_TRUE(copy.FGridCentre);
+    EXPECT_NEAR(CoordsDist(*copy.FGridCentre, g.CubeCenter()), 0, 1e-12);
 }
 
 TEST(Grid, SizesThatCannotFitAreRefusedBeforeAllocating) {
@@ -262,6 +263,11 @@ TEST(Grid, JobWithoutAtomsAsksTheViewToFrameItsGrid) {
     EXPECT_EQ(r.kind, TViewRequest::vrReset);
     ASSERT_TRUE(r.hascenter);
     EXPECT_NEAR(CoordsDist(r.center, TVect{2.25, 3.25, 4.25}), 0, 1e-12);
+    // Laid out anew in its job, the grid is framed where it now lies.
+    static_cast<TSurfGeometry&>(*cube.fMainGeometry).SetCubeCoords(-1, 0, 1, 1, 1, 1, 3, 3, 3);
+    const TViewRequest moved = cube.ApplyMainGeometry(CurrentMolecule(), 0);
+    ASSERT_TRUE(moved.hascenter);
+    EXPECT_NEAR(CoordsDist(moved.center, TVect{0.5, 1.5, 2.5}), 0, 1e-12);
 
     TJobData& plain = *data.NewJob();
     TStepGeometry* step = plain.AddStep();

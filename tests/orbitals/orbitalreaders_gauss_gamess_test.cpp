@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orbitals_test_helpers.h"
+#include "registered_file_kinds.h"
 #include "results/file_kind_registry.h"
 
 namespace {
@@ -284,9 +285,9 @@ TEST(GamessOrbitalsTest, KindsNameTheirStateAndCheckpointOrbitalReaders) {
     const TFileKind fch = *FindFileKind(jftFCH);
     TFileKind without = fch;
     without.fchOrbitalsReader = nullptr;
-    RegisterFileKind(without);
+    qvtest::PutFileKind(without);
     EXPECT_FALSE(orbitalsread());
-    RegisterFileKind(fch);
+    qvtest::PutFileKind(fch);
     EXPECT_TRUE(orbitalsread());
 }
 

@@ -96,8 +96,9 @@ TEST(MolText, WritersOfTheCurrentMolecule) {
 
 TEST(MolText, UnreadableTextGivesNoAtoms) {
     EXPECT_EQ(XyzTextMolecule(L("nothing here\n")).mol.AtomsCount(), 0);
-    TMolData m = StringsToMoldata(L("just words"), false, true, true, true, false);
-    EXPECT_EQ(m.AtomsCount(), 0);
+    TMolTextArrays r;
+    EXPECT_FALSE(stringstomolarray(L("just words"), false, true, true, r));
+    EXPECT_EQ(MolTextArraysToMolData(r, true, false).AtomsCount(), 0);
 }
 
 } // namespace

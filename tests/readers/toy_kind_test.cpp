@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/simple_helpers.h"
 #include "foundation/text_basic.h"
@@ -87,7 +89,7 @@ TEST_F(ToyKindTest, OneRegistryLineMakesItsFilesRecognisedAndRead) {
     EXPECT_EQ(WatchFileType(byext), jftUnknown);
     EXPECT_EQ(WatchFileType(byhead), jftUnknown);
 
-    RegisterFileKind(ToyFileKind());
+    qvtest::PutFileKind(ToyFileKind());
 
     EXPECT_STREQ(JobFileTypeName(jftToy), "jftToy");
     for (const std::string& file : {byext, byhead}) {
@@ -122,21 +124,21 @@ TEST_F(ToyKindTest, ItsSignatureTakesTheGivenPlaceInTheRecognitionOrder) {
         TFileKind toy = ToyFileKind();
         toy.extensions.clear();
         toy.rank = c.rank;
-        RegisterFileKind(toy);
+        qvtest::PutFileKind(toy);
         EXPECT_EQ(WatchFileType(file), c.expected) << c.rank;
     }
     // The tests on the name come first.
-    RegisterFileKind(ToyFileKind());
+    qvtest::PutFileKind(ToyFileKind());
     EXPECT_EQ(WatchFileType(Write("pair.xyz", TwoMolecules)), jftxyz);
     // Taken out, the kind leaves the order.
-    UnregisterFileKind(jftToy);
+    qvtest::TakeOutFileKind(jftToy);
     EXPECT_EQ(WatchFileType(Write("pair.toy", TwoMolecules)), jftUnknown);
 }
 
 TEST_F(ToyKindTest, WithoutASplittingOneJobTakesTheWholeFile) {
     TFileKind toy = ToyFileKind();
     toy.split = nullptr;
-    RegisterFileKind(toy);
+    qvtest::PutFileKind(toy);
     TResultData data;
     data.ReadFromFile(Write("pair.toy", TwoMolecules), jftToy);
     ASSERT_EQ(data.fjobscount, 1);
@@ -146,7 +148,7 @@ TEST_F(ToyKindTest, WithoutASplittingOneJobTakesTheWholeFile) {
 TEST_F(ToyKindTest, ItsNumberAndNameAreItsOwn) {
     EXPECT_EQ(JobFileTypeFromOrdinal(LastAddedFileKind), jftUnknown);
     EXPECT_FALSE(FileKindNamed("jftToy"));
-    RegisterFileKind(ToyFileKind());
+    qvtest::PutFileKind(ToyFileKind());
     EXPECT_EQ(JobFileTypeFromOrdinal(LastAddedFileKind), jftToy);
     EXPECT_EQ(FileKindNamed("jftToy"), jftToy);
     EXPECT_EQ(FileKindNamed("jftGamessTRJ"), jftGamessTRJ);
@@ -179,7 +181,7 @@ TEST_F(ToyKindTest, ItsNumberAndNameAreItsOwn) {
         kind.name = c.name;
         kind.extensions = {c.extension};
         try {
-            RegisterFileKind(kind);
+            qvtest::PutFileKind(kind);
             ADD_FAILURE() << c.name << " registered as " << int(c.kind);
         } catch (const EQuorvantaError& e) {
             EXPECT_STREQ(e.what(), c.refusal);
@@ -190,6 +192,45 @@ TEST_F(ToyKindTest, ItsNumberAndNameAreItsOwn) {
     EXPECT_STREQ(JobFileTypeName(jftToy), "jftToy");
     ASSERT_NE(GetJobReader(jftGauss), nullptr);
     EXPECT_NE(GetJobReader(jftGauss), ReadFromToyList);
+}
+
+// A toy molecule by its head, whatever the file's name.
+std::optional<TJobFileType> ToyByContent(const TFileToRecognise& file) {
+    return file.Head() && FileIsToy(*file.Head()) ? std::optional(jftToy) : std::nullopt;
+}
+
+// An extension that a recognition row decides by name alone is its kind's as the kind's own
+// extensions are: a kind that names ".xyz", which the XYZ kinds claim, would take every XYZ file
+// and read none. A row that looks at the content of such files before them is served.
+TEST_F(ToyKindTest, AnExtensionClaimedByNameIsOneKindsWhetherNamedOrClaimed) {
+    struct Case {
+        std::vector<std::string> extensions, claims;
+        const char* refusal;
+    };
+    for (const Case& c :
+         {Case{{".xyz"}, {}, "The extension .xyz is taken by jftxyz; jftToy needs extensions of its own."},
+          Case{{".toy", ".mol"}, {}, "The extension .mol is taken by jftMDL; jftToy needs extensions of its own."},
+          Case{{".toy"}, {".pdb"}, "The extension .pdb is taken by jftPDB; jftToy needs extensions of its own."},
+          Case{{".toy"}, {".cube"}, "The extension .cube is taken by jftCube; jftToy needs extensions of its own."}}) {
+        TFileKind toy = ToyFileKind();
+        toy.extensions = c.extensions;
+        toy.recognition = {{1050, ToyByContent, c.claims}};
+        try {
+            qvtest::PutFileKind(toy);
+            ADD_FAILURE() << c.refusal << " not refused";
+        } catch (const EQuorvantaError& e) {
+            EXPECT_STREQ(e.what(), c.refusal);
+        }
+    }
+    const std::string methane = Write("methane.xyz", "5\nmethane\nC 0 0 0\nH 0.63 0.63 0.63\nH -0.63 -0.63 0.63\n"
+                                                     "H -0.63 0.63 -0.63\nH 0.63 -0.63 -0.63\n");
+    EXPECT_EQ(WatchFileType(methane), jftxyz);
+
+    TFileKind toy = ToyFileKind();
+    toy.recognition = {{1050, ToyByContent}};
+    qvtest::PutFileKind(toy);
+    EXPECT_EQ(WatchFileType(Write("pair.xyz", TwoMolecules)), jftToy);
+    EXPECT_EQ(WatchFileType(methane), jftxyz);
 }
 
 // The kinds are registered whole: a list in which two kinds clash registers none of it, and the

@@ -244,10 +244,9 @@ TEST(FramePipeline, AntiAliasedExportRendersInStripes) {
     AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 3, 1, SurfaceFromColor(0x0000FF, true), false);
     EXPECT_EQ(AntiAliasStripeRows(1000), 111);
     DrawSceneOnBitmap(CurPicture(), 1000, 800, true, false, false);
-    EXPECT_EQ(CurPicture().LastExportStripes, 8);
     ASSERT_EQ(CurPicture().SceneBitmap.width, 1000);
     ASSERT_EQ(CurPicture().SceneBitmap.height, 800);
-    // The sphere is centred and continuous across stripe borders.
+    // The sphere is centred and continuous across the stripe borders (rows 333 and 444 among them).
     for (int r = 300; r <= 500; ++r) EXPECT_NE(CurPicture().SceneBitmap.ScanLine(r)[500] & 0xFFFFFF, 0xFFFFFFu) << r;
     EXPECT_EQ(CurPicture().SceneBitmap.ScanLine(5)[5] & 0xFFFFFF, 0xFFFFFFu);
 }

@@ -39,25 +39,29 @@ TEST(BigFilesParser, WholeFileBelowTheLimit) {
 TEST(BigFilesParser, RingOfThreeThirds) {
     const std::string path = LinesFile("ring.txt", 20);
     TBigFilesParser p(path, TBigFilesParser::WholeFileLimit, 10);
-    EXPECT_EQ(p.BufLinesCount(), 9);
     std::string s;
+    // Nine lines are held at once.
     for (int k = 0; k <= 8; ++k) {
         EXPECT_TRUE(p.GetStr(k, s)) << k;
         EXPECT_EQ(s.substr(0, 6 + (k > 9)), "line " + std::to_string(k));
     }
-    EXPECT_EQ(p.LastReadLineInFile(), 8);
-    // Line 9 reads the next third (9..11) over the oldest one.
+    EXPECT_TRUE(p.GetStr(0, s));
+    // Line 9 reads the next third (9..11) over the oldest one (0..2).
     EXPECT_TRUE(p.GetStr(9, s));
     EXPECT_EQ(s, "line 9  1.5");
-    EXPECT_EQ(p.LastReadLineInFile(), 11);
     EXPECT_FALSE(p.GetStr(2, s));
+    EXPECT_TRUE(p.GetStr(11, s));
     EXPECT_TRUE(p.GetStr(3, s));
     EXPECT_EQ(s, "line 3");
-    // Past the end of the file.
+    // Past the end of the file: its last third (18..19) has replaced 9..11.
     EXPECT_FALSE(p.GetStr(20, s));
-    EXPECT_TRUE(p.FileFinished());
+    EXPECT_FALSE(p.GetStr(11, s));
     EXPECT_TRUE(p.GetStr(19, s));
     EXPECT_EQ(s, "line 19  1.5");
+    // Once the file is finished nothing more is read: the ring keeps its lines.
+    EXPECT_FALSE(p.GetStr(25, s));
+    EXPECT_TRUE(p.GetStr(12, s));
+    EXPECT_EQ(s, "line 12");
 }
 
 TEST(BigFilesParser, SearchesInBothModes) {

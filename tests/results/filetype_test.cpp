@@ -209,22 +209,34 @@ TEST_F(FileType, WhereSignaturesMeetTheRecognitionOrderDecides) {
     }
 }
 
-// Every extension names one kind; the tests on a head come after those on the name.
+// Every extension a kind names or its rows claim is one kind's, and a row decides every file of an
+// extension it claims, whatever the file holds; the tests on a head come after those on the name.
 TEST_F(FileType, RegisteredKindsShareNoExtensionAndTestHeadsAfterNames) {
     std::map<std::string, std::string> owner;
+    const auto own = [&owner](const std::string& ext, const TFileKind& k) {
+        EXPECT_TRUE(owner.emplace(ext, JobFileTypeName(k.kind)).second)
+            << ext << " named by " << owner[ext] << " and " << JobFileTypeName(k.kind);
+        EXPECT_EQ(ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << ext;
+        EXPECT_EQ(ext.substr(0, 1), ".");
+    };
     for (const TFileKind& k : RegisteredFileKinds()) {
-        for (const std::string& ext : k.extensions) {
-            EXPECT_TRUE(owner.emplace(ext, JobFileTypeName(k.kind)).second)
-                << ext << " named by " << owner[ext] << " and " << JobFileTypeName(k.kind);
-            EXPECT_EQ(ext.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << ext;
-            EXPECT_EQ(ext.substr(0, 1), ".");
-        }
+        for (const std::string& ext : k.extensions) own(ext, k);
+        for (const TRecognitionRow& row : k.recognition)
+            for (const std::string& ext : row.claims) {
+                own(ext, k);
+                const TFileToRecognise file(WriteFixture("claimed/any" + ext, "any text\n"));
+                EXPECT_TRUE(row.test(file).has_value()) << ext << " claimed by " << JobFileTypeName(k.kind);
+            }
         if (k.signature) { EXPECT_GE(k.rank, RankHeadRead) << JobFileTypeName(k.kind); }
     }
     // The kinds the result container reads itself are registered too.
     EXPECT_EQ(owner[".inp"], "jftStandInp");
     EXPECT_EQ(owner[".qvd"], "jftQuorvantaData");
     EXPECT_EQ(owner[".fchk"], "jftFCH");
+    // The names the XYZ, MDL and cube kinds decide by.
+    EXPECT_EQ(owner[".xyz"], "jftxyz");
+    EXPECT_EQ(owner[".mol"], "jftMDL");
+    EXPECT_EQ(owner[".cube"], "jftCube");
 }
 
 // What a file holds wins where its name points elsewhere.

@@ -33,7 +33,7 @@ inline TStepGeometry* AddStepWithAtom(TJobData& job, double x, bool hasenergy, d
 // kind keeps the job splitting of its reader file.
 class TReaderScope {
 public:
-    TReaderScope(TJobFileType kind, TJobListReader reader) { RegisterJobReader(kind, reader); }
+    TReaderScope(TJobFileType kind, TJobListReader reader) { qvtest::PutJobReader(kind, reader); }
 
 private:
     qvtest::TFileKindsKept FKept;

@@ -240,15 +240,15 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     scenetest::UseShippedSchemes("spheremaps_user");
     scenetest::LoadCurrent("C 0 0 0\nO 1.2 0 0\nN 2.4 0 0\n");
     scenetest::RenderCurrent(160, 120);
-    EXPECT_TRUE(HasMapOfType(CurScene(), 6));
-    EXPECT_TRUE(HasMapOfType(CurScene(), 7));
+    EXPECT_TRUE(CurScene().mappointers[6].map);
+    EXPECT_TRUE(CurScene().mappointers[7].map);
     EXPECT_EQ(MapPointer(CurPicture(), CurScene(), 6), MapPointer(CurPicture(), CurScene(), 6));
     FreeMapPointers(CurScene(), CurrentMolecule());
-    EXPECT_TRUE(HasMapOfType(CurScene(), 7)) << "the molecule still has nitrogen";
+    EXPECT_TRUE(CurScene().mappointers[7].map) << "the molecule still has nitrogen";
     CurrentMolecule().RemoveAtom(2);
     FreeMapPointers(CurScene(), CurrentMolecule());
-    EXPECT_TRUE(HasMapOfType(CurScene(), 6)) << "C, H and O maps are kept";
-    EXPECT_FALSE(HasMapOfType(CurScene(), 7));
+    EXPECT_TRUE(CurScene().mappointers[6].map) << "C, H and O maps are kept";
+    EXPECT_FALSE(CurScene().mappointers[7].map);
     // With no ambient light the selection material gets the guarded factor.
     DrawScheme(CurPicture()).mainlight.ambint = 0;
     AllSchemeChanged(CurPicture(), CurScene(), CurrentMolecule());

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -94,6 +95,30 @@ inline TDialogAnswer PickFile(const std::filesystem::path& path) {
         static_cast<QDialog*>(d)->accept();
         return true;
     };
+}
+
+// The folder dialog: chooses the folder; an empty one cancels.
+inline TDialogAnswer PickFolder(const std::filesystem::path& folder) {
+    return [name = QString::fromStdString(folder.string())](QWidget& dialog) {
+        auto* d = qobject_cast<QFileDialog*>(&dialog);
+        if (!d || d->fileMode() != QFileDialog::Directory) return false;
+        if (name.isEmpty()) {
+            d->reject();
+            return true;
+        }
+        d->setDirectory(name);
+        if (auto* edit = d->findChild<QLineEdit*>("fileNameEdit")) edit->clear();
+        static_cast<QDialog*>(d)->accept();
+        return true;
+    };
+}
+
+// The input dialog: enters the text and presses OK.
+inline TDialogAnswer EnterText(const QString& text) {
+    return Answer<QInputDialog>([text](QInputDialog& d) {
+        d.setTextValue(text);
+        d.accept();
+    });
 }
 
 // File dialogs in turn: each turn chooses its files (one or more, from one folder); an empty turn

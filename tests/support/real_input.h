@@ -6,7 +6,6 @@
 #include "foundation/ui/queued_menu.h"
 
 #include <QAbstractButton>
-#include "real_input.h"
 #include <QAction>
 #include <QApplication>
 #include <QMenu>

@@ -9,9 +9,10 @@ namespace qvtest {
 
 const char* SourceDir() { return QV_SOURCE_DIR; }
 
+// Without ".." (the checkout's "../shared"): the paths the file dialogs give back are so written.
 fs::path TestDataDir() {
-    if (const char* v = std::getenv("QV_TESTDATA_DIR"); v && *v) return v;
-    return QV_TESTDATA_DIR;
+    if (const char* v = std::getenv("QV_TESTDATA_DIR"); v && *v) return fs::path(v).lexically_normal();
+    return fs::path(QV_TESTDATA_DIR).lexically_normal();
 }
 
 fs::path TestDataFile(const std::string& relative) { return TestDataDir() / relative; }

@@ -8,11 +8,11 @@
 #include "molecule/chem_data.h"
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/clipboard.h"
+#include "platform/event_pump.h"
 #include "platform/notifier.h"
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -211,9 +211,9 @@ bool TNMRShowForm::UpdateOutGrid(bool withintensities) {
 void TNMRShowForm::ShowNMRSpectrum() {
     TypeIntensCheck->setChecked(true);
     if (!UpdateOutGrid(true)) return;
-    QApplication::processEvents();
+    qv::GetEventPump().ProcessMessages();
     QThread::msleep(100);
-    QApplication::processEvents();
+    qv::GetEventPump().ProcessMessages();
     std::vector<double> x, y;
     const int z = NucleusCombo->currentData().isValid() ? NucleusCombo->currentData().toInt() : Core.FElement;
     Core.SpectrumLinesOf(z, *OriginGrid1, x, y);

@@ -1,6 +1,5 @@
 #include "explorer/ui/custom_isotopes_form.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -12,6 +11,7 @@
 #include "foundation/text_numbers.h"
 #include "foundation/ui/window_placement.h"
 #include "molecule/isotopes.h"
+#include "platform/event_pump.h"
 #include "platform/notifier.h"
 
 namespace isoform {
@@ -285,7 +285,7 @@ void TCustomIsotopesSelectionForm::UpdateCurrCalcIsotopes() {
 void TCustomIsotopesSelectionForm::CheckListBox1Click() {
     DoUpdateClickedCheckList();
     UpdateCurrCalcIsotopes();
-    QApplication::processEvents();
+    qv::GetEventPump().ProcessMessages();
     UpdateComponents();
 }
 

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -125,18 +124,14 @@ QWidget* Tresultdataform::Panel(const char* name) const {
 
 void Tresultdataform::AttachToDock(QDockWidget* dock) {
     if (!dock) return;
+    FDock = dock;
     dock->installEventFilter(this);
-    connect(dock, &QDockWidget::topLevelChanged, this, [this, dock](bool floating) {
+    connect(dock, &QDockWidget::topLevelChanged, this, [this] {
         // Dragging the window out or back: the tree is emptied and rebuilt with the same node.
         FormStartDock();
         FormEndDock();
-        if (floating)
-            if (QWidget* main = dock->parentWidget()) dock->resize(dock->width(), main->window()->height());
-        UpdateDockVisible();
     });
 }
-
-QDockWidget* Tresultdataform::Dock() const { return qobject_cast<QDockWidget*>(parentWidget()); }
 
 bool Tresultdataform::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Dock() && event->type() == QEvent::Close) FormClose();
@@ -496,10 +491,7 @@ void Tresultdataform::UpdateWithData(int jobnum) {
 void Tresultdataform::UpdateWithDataCheckingWindows(int jobnum) {
     UpdateWithData(jobnum);
     QWidget* w = Dock() ? static_cast<QWidget*>(Dock()) : this;
-    if (!w->isVisible()) {
-        w->show();
-        UpdateDockVisible();
-    }
+    if (!w->isVisible()) w->show();
 }
 
 void Tresultdataform::UpdateWithDataRestoringSelection() {
@@ -523,18 +515,9 @@ void Tresultdataform::ClearAllSavingSelection() {
     MirrorPanels();
 }
 
-bool Tresultdataform::IsDocked() const {
-    QDockWidget* d = Dock();
-    return d && !d->isFloating() && qobject_cast<QMainWindow*>(d->parentWidget());
-}
+QDockWidget* Tresultdataform::Dock() const { return FDock; }
 
-int Tresultdataform::DockWidth() const { return IsDocked() && Dock()->isVisible() ? 270 : 0; }
-
-void Tresultdataform::UpdateDockVisible() {
-    if (!IsDocked() || !Dock()->isVisible()) return;
-    auto* main = qobject_cast<QMainWindow*>(Dock()->parentWidget());
-    main->resizeDocks({Dock()}, {DockWidth()}, Qt::Horizontal);
-}
+bool Tresultdataform::IsDocked() const { return FDock && !FDock->isFloating(); }
 
 void Tresultdataform::FormStartDock() {
     ClearAllSavingSelection();
@@ -558,10 +541,4 @@ void Tresultdataform::showEvent(QShowEvent* e) {
         FTempCleared = false;
         UpdateWithData(0);
     }
-    UpdateDockVisible();
-}
-
-void Tresultdataform::hideEvent(QHideEvent* e) {
-    QWidget::hideEvent(e);
-    UpdateDockVisible();
 }

@@ -3,6 +3,7 @@
 // over the headless tree model, with the panel of the selected node below it.
 // The window mirrors the model's nodes, panels and controls and hands the
 // user's clicks back to it.
+#include <QPointer>
 #include <QWidget>
 #include <unordered_map>
 
@@ -42,13 +43,11 @@ public:
     QTreeWidget* datatree() const { return FTree; }
 
     // Docking: the window lives in the main window's dock panel, which the user
-    // may float and dock again. AttachToDock connects the panel's events.
+    // may float and dock again. AttachToDock connects the panel's events; the main
+    // window, which owns the panel, sizes it.
     void AttachToDock(QDockWidget* dock);
     QDockWidget* Dock() const;
     bool IsDocked() const;
-    // Width the main window gives its results dock: 270 when docked and visible, else 0.
-    int DockWidth() const;
-    void UpdateDockVisible();
     // A docking drag starts or ends (the tree is emptied and rebuilt with the same node).
     void FormStartDock();
     void FormEndDock();
@@ -77,7 +76,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     void BuildWindow();
@@ -87,6 +85,7 @@ private:
     void PopupAt(QToolButton* button, const TMenuItemState& root);
     void AfterControl();
 
+    QPointer<QDockWidget> FDock;
     QTreeWidget* FTree = nullptr;
     QVBoxLayout* FPanelsLayout = nullptr;
     QVBoxLayout* FFreqLayout = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 // The font and pen dialogs on the records that schemes and labels keep (TFont, TPen): every
 // field the dialog does not edit (pen mode, font charset, pitch, pixels per inch) is kept.
-// Tests install their own choosers; nullptr restores the dialogs.
 #include "foundation/graphics_records.h"
 #include "platform/canvas.h"
 

@@ -84,7 +84,6 @@ void TLightButton::QuickRepaint() {
         return;
     }
     fLastColor = face;
-    ++FQuickDraws;
     repaint();
 }
 
@@ -92,7 +91,6 @@ void TLightButton::paintEvent(QPaintEvent*) {
     fColorChangedOnly = false;
     const QColor face = FaceColor();
     fLastColor = face;
-    ++FDrawCount;
     QPainter p(this);
     const TButtonState st = DrawState();
     const bool sunken = st == bsDown || st == bsExclusive;

@@ -31,10 +31,6 @@ public:
     void LightButtonNotify(TLightButton* sender, bool entered);
     // Paints at once, drawing only when the face colour changed.
     void QuickRepaint();
-    // Number of complete drawings (for tests).
-    int DrawCount() const { return FDrawCount; }
-    // Number of quick repaints that found a new colour (for tests).
-    int QuickDraws() const { return FQuickDraws; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -49,6 +45,4 @@ private:
     int fmaxrangetolighten = 100;
     bool FCustomLighting = false;
     double FCustomLightingKoef = 0;
-    int FDrawCount = 0;
-    int FQuickDraws = 0;
 };

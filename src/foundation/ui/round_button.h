@@ -22,13 +22,11 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool t);
 
-    // Draws the button (also into an image for tests).
-    void PaintButton(QPainter& p);
-
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void PaintButton(QPainter& p);
     void DrawOutline(QPainter& p, bool sunken) const;
     QColor FPanelColor;
     QColor FPanelActiveColor;

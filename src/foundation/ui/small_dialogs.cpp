@@ -2,11 +2,11 @@
 
 #include "foundation/simple_helpers.h"
 #include "foundation/ui/window_placement.h"
+#include "platform/event_pump.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -102,14 +101,7 @@ bool TGet2StringsForm::Get2Strings(std::string& str1, std::string& str2, const s
     show();
     raise();
     // Wait with the event loop running; the program closing ends the wait too.
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
-        if (FProgramStopped) FClosed = true;
-        if (FClosed) loop.quit();
-    });
-    poll.start(20);
-    if (!FClosed && !FProgramStopped) loop.exec();
+    qv::GetEventPump().WaitWhile([this] { return !FClosed && !FProgramStopped; });
     if (FRes) {
         str1 = LabeledEdit1->text().toStdString();
         str2 = LabeledEdit2->text().toStdString();

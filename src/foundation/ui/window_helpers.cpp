@@ -1,10 +1,8 @@
 #include "foundation/ui/window_helpers.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFont>
 #include <QScreen>
-#include <QThread>
 #include <QWidget>
 
 #include "foundation/simple_helpers.h"
@@ -25,11 +23,7 @@ void AlignResizeForm(QWidget* form, double ksize, int minwidth) {
 void ShowFormModalWithProcessMess(QWidget* curform) {
     if (!curform) return;
     curform->show();
-    while (curform->isVisible() && curform->isEnabled() && !qv::GetEventPump().Terminating() &&
-           !QCoreApplication::closingDown()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (curform->isVisible() && curform->isEnabled()) QThread::msleep(5);
-    }
+    qv::GetEventPump().WaitWhile([curform] { return curform->isVisible() && curform->isEnabled(); });
 }
 
 void EnableWinControl(QWidget* control, bool enable) {

@@ -115,8 +115,7 @@ TSelBasisForm::TSelBasisForm(QWidget* parent) : QDialog(parent) {
                                     ? "GAMESS input (*.inp);;Text file (*.txt);;Any file (*)"
                                     : "Gaussian input (*.gjf *.com);;Text file (*.txt);;Any file (*)";
         QString filter;
-        const QString name = ChooseSaveFileName ? ChooseSaveFileName(filters, filter)
-                                                : QFileDialog::getSaveFileName(this, "Save", QString(), filters, &filter);
+        const QString name = QFileDialog::getSaveFileName(this, "Save", QString(), filters, &filter);
         if (name.isEmpty()) return;
         try {
             SaveToFile(JiStdStr(NameWithFilterExt(name, filter)));

@@ -3,7 +3,6 @@
 // and the input text for GAMESS or Gaussian built from them.
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,8 +51,6 @@ public:
     void AddFunction(int primtype, const std::vector<std::string>& lines);
     void Customize();
     void SaveToFile(const std::string& path) const;
-    // "Save to file" asks this for the name (with the chosen filter) when set, else the file dialog.
-    std::function<QString(const QString& filters, QString& chosen)> ChooseSaveFileName;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -9,13 +9,9 @@ std::string FolderWithSeparator(const std::string& dir) {
 
 bool TChooseDirForm::GetDir(std::string& dir, QWidget* parent, const char* title) {
     dir.clear();
-    std::string chosen;
-    if (Picker)
-        chosen = Picker(FLastDir);
-    else
-        chosen = QFileDialog::getExistingDirectory(parent, title, QString::fromStdString(FLastDir),
-                                                   QFileDialog::ShowDirsOnly)
-                     .toStdString();
+    const std::string chosen =
+        QFileDialog::getExistingDirectory(parent, title, QString::fromStdString(FLastDir), QFileDialog::ShowDirsOnly)
+            .toStdString();
     if (chosen.empty()) return false;
     FLastDir = chosen;
     dir = FolderWithSeparator(chosen);

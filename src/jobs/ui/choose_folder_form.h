@@ -1,7 +1,6 @@
 #pragma once
 // "Choose a directory": the platform's folder dialog, asked by the batch generators, the input
 // changers and the property extraction. It starts where the previous choice ended.
-#include <functional>
 #include <string>
 
 class QWidget;
@@ -13,8 +12,6 @@ public:
     bool GetDir(std::string& dir, QWidget* parent = nullptr, const char* title = "Choose a directory");
     void SetDir(const std::string& dir) { FLastDir = dir; }
     const std::string& LastDir() const { return FLastDir; }
-    // Tests answer in place of the dialog: the folder, empty for Cancel.
-    std::function<std::string(const std::string& start)> Picker;
 
 private:
     std::string FLastDir;

@@ -93,7 +93,6 @@ TBatScriptsForm::TBatScriptsForm(QWidget* parent) : QDialog(parent) {
     l->addLayout(buttons, 8, 0, 1, 3);
     connect(ProducedFileTypesCombo, &QComboBox::currentIndexChanged, this, [this] { WatchEnabled(); });
     connect(SavePropsCheck, &QCheckBox::clicked, this, [this] { WatchEnabled(); });
-    ProgramPath = QCoreApplication::applicationFilePath().toStdString();
     WatchEnabled();
     AlignForm(this);
 }
@@ -114,7 +113,7 @@ void TBatScriptsForm::WatchEnabled() {
 TConversionScript TBatScriptsForm::ScriptSettings(bool& ok) const {
     TConversionScript s;
     ok = true;
-    s.ProgramPath = ProgramPath;
+    s.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
     s.SourceDirs = batscripts::MemoLines(SourceDirsMemo);
     s.Extensions = batscripts::MemoLines(ExtensionsMemo);
     s.Kind = ProducedFileTypesCombo->currentIndex();

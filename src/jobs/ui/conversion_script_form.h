@@ -37,8 +37,6 @@ public:
     QRadioButton* ShellRadio;   // POSIX shell script
     QRadioButton* WindowsRadio; // Windows batch file
     QPlainTextEdit* ResMemo;
-    // This program's own path written into the script (tests set a built one).
-    std::string ProgramPath;
 };
 
 TBatScriptsForm& BatScriptsForm();

@@ -1,8 +1,8 @@
 #include "jobs/ui/directory_scan_forms.h"
 
 #include "foundation/ui/window_placement.h"
+#include "platform/event_pump.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -46,20 +46,15 @@ TChooseScanDirForm::TChooseScanDirForm(QWidget* parent) : QDialog(parent) {
     connect(BrowseButton, &QPushButton::clicked, this, &TChooseScanDirForm::Browse);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    ChooseFolder = [this](std::string& dir) {
-        const QString d = QFileDialog::getExistingDirectory(this, "Choose the scan directory", QString::fromStdString(dir),
-                                                            QFileDialog::ShowDirsOnly);
-        if (d.isEmpty()) return false;
-        dir = d.toStdString();
-        return true;
-    };
     AlignForm(this, 0, -0.5);
 }
 
 void TChooseScanDirForm::Browse() {
-    std::string dir = LabeledEdit1->text().toStdString();
-    if (!ChooseFolder || !ChooseFolder(dir)) return;
-    if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += '/';
+    std::string dir = QFileDialog::getExistingDirectory(this, "Choose the scan directory", LabeledEdit1->text(),
+                                                        QFileDialog::ShowDirsOnly)
+                          .toStdString();
+    if (dir.empty()) return;
+    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
     LabeledEdit1->setText(QString::fromStdString(dir));
 }
 
@@ -117,14 +112,14 @@ void TScanLogForm::SetProgress(int position) { ProgressBar1->setValue(position);
 
 void TScanLogForm::Refresh() {
     repaint();
-    QApplication::processEvents();
+    qv::GetEventPump().ProcessMessages();
 }
 
 void TScanLogForm::Pause(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        qv::GetEventPump().ProcessMessages();
         QThread::msleep(10);
     }
 }

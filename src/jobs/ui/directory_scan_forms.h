@@ -4,7 +4,6 @@
 #include "jobs/directory_scan.h"
 
 #include <QDialog>
-#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -26,8 +25,6 @@ public:
     QCheckBox* CheckBox1;
     QPushButton* OkButton;
     QPushButton* CancelButton;
-    // The folder picker (tests answer it): false when cancelled.
-    std::function<bool(std::string& dir)> ChooseFolder;
 };
 
 // The Qt form of the scan log (TScanLog's view).

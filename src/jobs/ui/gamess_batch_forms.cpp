@@ -22,6 +22,7 @@ void AddListCommands(TBatchListForm& f, const std::function<void(const QString&,
     add("Add subfolder files", [&f] { f.AddFolderFilesToList("*.inp"); });
 }
 
+// Computer name, date and time written into the run lines.
 TWinGamessStamp CurrentStamp() {
     const QDateTime now = QDateTime::currentDateTime();
     return {QSysInfo::machineHostName().toStdString(), now.toString("yyyy-MM-dd").toStdString(),
@@ -76,7 +77,6 @@ TWinGamBatGenForm::TWinGamBatGenForm(QWidget* parent) : TBatchListForm("Batch ge
     AddButton("Save preferences", [this] { SavePreferences(); });
     AddButton("Save .bat file", [this] { SaveBatFile(); });
     AddButton("Close", [this] { hide(); });
-    Stamp = &gamessforms::CurrentStamp;
     LoadPreferences();
 }
 
@@ -100,7 +100,8 @@ void TWinGamBatGenForm::SavePreferences() {
 void TWinGamBatGenForm::SaveBatFile() {
     const std::vector<std::string> files = ListLines();
     const std::string folder = EditText(WinGamDirEdit);
-    const std::vector<std::string> lines = WinGamessBatLines(EditText(VerNumStrEdit), folder, files, Stamp());
+    const std::vector<std::string> lines =
+        WinGamessBatLines(EditText(VerNumStrEdit), folder, files, gamessforms::CurrentStamp());
     if (FilesContainBadChar(files) &&
         qv::GetNotifier().AskYesNo("Some of the input files contain end-of-line characters that would not be "
                                    "recognized by Gamess. Do you want to replace the end-of-line characters in these "

@@ -30,8 +30,6 @@ public:
     QLineEdit* VerNumStrEdit;
     QLineEdit* WinGamDirEdit;
     QLineEdit* SaveFileEdit;
-    // Computer name, date and time written into the run lines (tests set fixed ones).
-    std::function<TWinGamessStamp()> Stamp;
     static constexpr const char* kPrefsFile = "wingambatprefs.txt";
 };
 

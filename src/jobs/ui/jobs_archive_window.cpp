@@ -80,7 +80,6 @@ Tjobsbaseform::Tjobsbaseform(QWidget* parent, TMolecule& mol) : QDialog(parent),
     setWindowTitle("Jobs archive");
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    ProgramPath = QApplication::applicationFilePath().toStdString();
 
     // Left: tool bar and tree.
     auto* left = new QWidget(this);
@@ -431,7 +430,7 @@ void Tjobsbaseform::ViewJob() {
     const TJobInfo* job = CurJob();
     if (!job) return;
     qv::ProcessStart start;
-    start.program = ProgramPath;
+    start.program = QApplication::applicationFilePath().toStdString();
     start.arguments = {job->SourceFile, std::to_string(job->JobNum + 1)};
     std::string error;
     if (!StartProgramDetached(start, error)) qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);

@@ -89,8 +89,6 @@ public:
     QMenu* FilterPmn;
     std::vector<QAction*> SortActions;   // by TJobsTreeCategory
     std::vector<QAction*> FilterActions; // by TFilterCategory
-    // The program started by "View job".
-    std::string ProgramPath;
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -60,13 +60,6 @@ TFilterForm::TFilterForm(QWidget* parent) : QDialog(parent) {
     l->addWidget(OkButton, 5, 0);
     l->addWidget(CancelButton, 5, 1);
     resize(300, 360);
-    AskTemplate = [this](std::string& text) {
-        bool ok = false;
-        const QString t = QInputDialog::getText(this, "Template query", "Enter brutto template (examples: C2H4-* ; N*O*)",
-                                                QLineEdit::Normal, QString::fromStdString(text), &ok);
-        if (ok) text = t.toStdString();
-        return ok;
-    };
     AlignForm(this);
 }
 
@@ -106,10 +99,18 @@ void TFilterForm::Invert() {
     for (int i = 0; i < FilterChk->count(); ++i) FilterChk->SetChecked(i, !FilterChk->Checked(i));
 }
 
+bool TFilterForm::AskTemplate(std::string& text) {
+    bool ok = false;
+    const QString t = QInputDialog::getText(this, "Template query", "Enter brutto template (examples: C2H4-* ; N*O*)",
+                                            QLineEdit::Normal, QString::fromStdString(text), &ok);
+    if (ok) text = t.toStdString();
+    return ok;
+}
+
 void TFilterForm::Template() {
     if (FCategory != fcBrutto) return;
     std::string text;
-    if (AskTemplate && AskTemplate(text)) ApplyTemplate(text);
+    if (AskTemplate(text)) ApplyTemplate(text);
 }
 
 void TFilterForm::ApplyTemplate(const std::string& text) {

@@ -4,7 +4,6 @@
 #include "jobs/jobs_catalogue.h"
 
 #include <QDialog>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,6 @@ public:
     QPushButton* OkButton;
     QPushButton* CancelButton;
     QAction* TemplateAction;
-    // The template query (tests answer it).
-    std::function<bool(std::string& text)> AskTemplate;
 
 protected:
     // The keypad's *, + and - run Invert, Check all and Unckeck all wherever the focus is.
@@ -48,6 +45,8 @@ protected:
 
 private:
     bool KeypadCommand(const QKeyEvent* e);
+    // The template query; false when cancelled.
+    bool AskTemplate(std::string& text);
     TFilterCategory FCategory = fcBrutto;
     TCheckedTexts FStrings;          // the category's values with their checks
     std::vector<bool> FActual;       // per value: among the jobs the other filters let through

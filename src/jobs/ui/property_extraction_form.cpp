@@ -124,16 +124,18 @@ TExtractPropsFromSerieForm::TExtractPropsFromSerieForm(QWidget* parent) : QDialo
             [] { OpenWebPage("https://quorvanta.org/gallerscriptmagic.html"); });
     connect(close, &QPushButton::clicked, this, [this] { hide(); });
 
-    ChooseFiles = [this](const QString& title, const QString& filter, bool multiple) {
-        if (multiple) return QFileDialog::getOpenFileNames(this, title, {}, filter);
-        const QString f = QFileDialog::getOpenFileName(this, title, {}, filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
-    };
-    ChooseFolder = [this] {
-        const QString d = QFileDialog::getExistingDirectory(this, "Choose a folder");
-        return d.isEmpty() || d.endsWith('/') ? d : d + '/';
-    };
     WatchCompsEnabled();
+}
+
+QStringList TExtractPropsFromSerieForm::ChooseFiles(const QString& title, const QString& filter, bool multiple) {
+    if (multiple) return QFileDialog::getOpenFileNames(this, title, {}, filter);
+    const QString f = QFileDialog::getOpenFileName(this, title, {}, filter);
+    return f.isEmpty() ? QStringList() : QStringList{f};
+}
+
+QString TExtractPropsFromSerieForm::ChooseFolder() {
+    const QString d = QFileDialog::getExistingDirectory(this, "Choose a folder");
+    return d.isEmpty() || d.endsWith('/') ? d : d + '/';
 }
 
 void TExtractPropsFromSerieForm::WatchCompsEnabled() {

@@ -2,7 +2,6 @@
 // "Extract energies or other properties from a series of output files".
 #include <QDialog>
 #include <QStringList>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -34,12 +33,12 @@ public:
     // 2: several files until cancelled, 3: every file below a folder).
     void AddFiles(int how);
 
-    // The open dialog (title, filter, several files) and the folder chooser; tests replace them.
-    std::function<QStringList(const QString& title, const QString& filter, bool multiple)> ChooseFiles;
-    std::function<QString()> ChooseFolder;
-
 private:
     void AppendLines(const QStringList& lines);
+    // The open dialog (title, filter, several files); empty when cancelled.
+    QStringList ChooseFiles(const QString& title, const QString& filter, bool multiple);
+    // The folder dialog; the folder ends with "/", empty when cancelled.
+    QString ChooseFolder();
 };
 
 TExtractPropsFromSerieForm& ExtractPropsFromSerieForm();

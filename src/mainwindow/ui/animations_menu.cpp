@@ -13,6 +13,7 @@
 #include "mainwindow/ui/picture_input.h"
 #include "platform/notifier.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -106,12 +107,20 @@ bool BuildFrames(TMainForm& form, const TTrajFramesRequest&) {
 QPointer<TAnimIdleDriver> Driver;
 // The results window's animation; it outlives the window's tree and never touches it when freed.
 std::unique_ptr<TResultAnimation> ResultsAnimation;
-} // namespace animationsui
 
-bool AnimationIdleRunning() {
-    if (TPictureInput* pi = PictureInput()) return pi->Loop.SpecProcAssigned && pi->LoopTimerActive();
-    return animationsui::Driver && animationsui::Driver->Running();
+// The picture's loop runs the results window's animation between its own passes while one runs,
+// and rests when none does; without the picture, the idle driver runs it.
+void FollowResultsAnimation() {
+    TResultAnimation* a = ResultsAnimation.get();
+    const bool running = a && a->SpecProc() != TSpecProcKind::None;
+    if (TPictureInput* pi = PictureInput()) {
+        if (pi->Animation() != (running ? a : nullptr)) pi->RunAnimation(running ? a : nullptr);
+    } else if (Driver && Driver->Running() != running) {
+        Driver->SetSpecProc(running ? std::function<void(const TLoopFrame&)>([a](const TLoopFrame& pass) { a->RunFrame(pass); })
+                                     : nullptr);
+    }
 }
+} // namespace animationsui
 
 bool TExplorerWindows::operator()(const TFrequencyFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
 bool TExplorerWindows::operator()(const TOptFramesRequest& r) const { return animationsui::BuildFrames(FForm, r); }
@@ -171,21 +180,16 @@ void BuildAnimationMenu(TMainForm& form, QMenu* menu) {
         Buildanimagedgiffilefromasetofbitmapjpegfiles1Click);
 }
 
-void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form) {
+void ConnectResultAnimation(TMainForm& form) {
     using animationsui::Driver;
-    if (!Driver) Driver = new animationsui::TAnimIdleDriver(form);
-    // The picture's motion loop runs the frames between its own passes and draws after them;
-    // without it a timer of our own does.
-    anim.Hooks.RunningChanged = [a = &anim] {
-        const bool running = a->SpecProc() != TSpecProcKind::None;
-        std::function<void(const TLoopFrame&)> frame;
-        if (running) frame = [a](const TLoopFrame& pass) { a->RunFrame(pass); };
-        if (TPictureInput* pi = PictureInput()) {
-            pi->RunAnimation(running ? a : nullptr);
-        } else if (Driver) {
-            Driver->SetSpecProc(std::move(frame));
-        }
-    };
+    if (Driver) return;
+    Driver = new animationsui::TAnimIdleDriver(form);
+    // The animation calls nothing up: the main window asks it as the event loop turns, as the core
+    // takes the document's changes.
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    if (!loop) return;
+    QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, Driver, animationsui::FollowResultsAnimation);
+    QObject::connect(loop, &QAbstractEventDispatcher::awake, Driver, animationsui::FollowResultsAnimation);
 }
 
 void InstallResultsAnimation(Tresultdataform& window) {

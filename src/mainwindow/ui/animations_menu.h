@@ -7,7 +7,6 @@
 class QMenu;
 class QObject;
 class TMainForm;
-class TResultAnimation;
 class Tresultdataform;
 
 // Adds "Create animation" (and its commands) to a menu.
@@ -19,11 +18,9 @@ void Scananimation1Click(TMainForm& form);
 void MultipleXYZfileanimation1Click(TMainForm& form);
 void Customanimation1Click(TMainForm& form);
 void Buildanimagedgiffilefromasetofbitmapjpegfiles1Click();
-// Connects a results animation to the main window: its per-frame procedure runs once per idle
-// pass and the picture is drawn after it.
-void ConnectResultAnimation(TResultAnimation& anim, TMainForm& form);
+// The main window follows the results window's animation as the event loop turns: while one
+// runs, its per-frame procedure runs once per idle pass and the picture is drawn after it.
+void ConnectResultAnimation(TMainForm& form);
 // Gives the results window its mode and step animations with their panels' controls; the
 // results window's hooks connect them (`ConnectResultAnimation`).
 void InstallResultsAnimation(Tresultdataform& window);
-// Whether the idle driver is running (tests).
-bool AnimationIdleRunning();

@@ -81,18 +81,19 @@ TCustomAniGifForm::TCustomAniGifForm(QWidget* parent) : QDialog(parent) {
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     v->addWidget(close);
+}
 
+QStringList TCustomAniGifForm::ChooseOpenFiles(const QString& title, bool multiple) {
     const QString filter = "Bitmap files (*.bmp);;Jpeg files (*.jpg);;PNG files (*.png);;All image files (*.bmp *.jpg *.png)";
-    ChooseOpenFiles = [this, filter](const QString& title, bool multiple) {
-        QString sel = "PNG files (*.png)";
-        if (multiple) return QFileDialog::getOpenFileNames(this, title, QString(), filter, &sel);
-        const QString one = QFileDialog::getOpenFileName(this, title, QString(), filter, &sel);
-        return one.isEmpty() ? QStringList() : QStringList{one};
-    };
-    ChooseSaveFile = [this] {
-        return QFileDialog::getSaveFileName(this, "Save animated gif", QString(), "Animated gif files (*.gif)",
-                                            nullptr, QFileDialog::DontConfirmOverwrite);
-    };
+    QString sel = "PNG files (*.png)";
+    if (multiple) return QFileDialog::getOpenFileNames(this, title, QString(), filter, &sel);
+    const QString one = QFileDialog::getOpenFileName(this, title, QString(), filter, &sel);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+QString TCustomAniGifForm::ChooseSaveFile() {
+    return QFileDialog::getSaveFileName(this, "Save animated gif", QString(), "Animated gif files (*.gif)", nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 void TCustomAniGifForm::ShowList() {

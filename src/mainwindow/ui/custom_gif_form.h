@@ -3,7 +3,7 @@
 #include "mainwindow/animation_saving.h"
 
 #include <QDialog>
-#include <functional>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -15,9 +15,6 @@ class TCustomAniGifForm : public QDialog {
 public:
     explicit TCustomAniGifForm(QWidget* parent = nullptr);
     TCustomAniGif FList;
-    // File dialogs (tests replace them); empty when cancelled.
-    std::function<QStringList(const QString& title, bool multiple)> ChooseOpenFiles;
-    std::function<QString()> ChooseSaveFile;
 
     // Empties the list and shows the window.
     void Proceed();
@@ -37,6 +34,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The file dialogs; empty when cancelled.
+    QStringList ChooseOpenFiles(const QString& title, bool multiple);
+    QString ChooseSaveFile();
     void SyncFromMemo();
     void ShowList();
     bool Interval(int& ms) const;

@@ -71,7 +71,7 @@ TDeveloperPanel::TDeveloperPanel(TMainForm* form) : QDockWidget(form), FForm(for
     connect(AddButton("SpeedButton26", "Molecular mechanics"), &QPushButton::clicked, this,
             [this] { RunMolecularMechanics(FForm, false); });
     AddButton("SpeedButton1", "Test orbitals"); // does nothing
-    AddDeveloperTestButtons(FForm, body, lay, TestDialogs, euleranglesmemo);
+    AddDeveloperTestButtons(FForm, body, lay, euleranglesmemo);
     lay->addStretch(1);
     hide();
 }
@@ -81,12 +81,6 @@ QPushButton* TDeveloperPanel::AddButton(const QString& name, const QString& capt
     b->setObjectName(name);
     FBody->layout()->addWidget(b);
     return b;
-}
-
-QPushButton* TDeveloperPanel::Button(const QString& caption) const {
-    for (QPushButton* b : FBody->findChildren<QPushButton*>())
-        if (b->text() == caption) return b;
-    return nullptr;
 }
 
 void TDeveloperPanel::ToggleVisible() { setVisible(!isVisible()); }

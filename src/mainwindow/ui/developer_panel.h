@@ -14,12 +14,8 @@ class TDeveloperPanel : public QDockWidget {
     Q_OBJECT
 public:
     explicit TDeveloperPanel(TMainForm* form);
-    // The speed button of that caption (tests).
-    QPushButton* Button(const QString& caption) const;
     // Shows the panel when hidden and hides it when shown.
     void ToggleVisible();
-    // Where the test buttons ask for files and texts (tests replace them).
-    TDeveloperDialogs TestDialogs;
     QPlainTextEdit* euleranglesmemo = nullptr;
 
 private:

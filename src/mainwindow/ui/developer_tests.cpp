@@ -1,6 +1,5 @@
 #include "mainwindow/ui/developer_tests.h"
 
-#include "foundation/overloads.h"
 
 #include "foundation/random_test_file.h"
 #include "foundation/streams.h"
@@ -66,6 +65,24 @@ void Guard(const std::function<void()>& fn) {
     }
 }
 
+// count files, each in an open dialog; fewer when one is cancelled.
+QStringList AskOpenFiles(QWidget* panel, int count) {
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString f = QFileDialog::getOpenFileName(panel);
+        if (f.isEmpty()) break;
+        files << f;
+    }
+    return files;
+}
+
+// The text of "All captions"; false when cancelled.
+bool AskText(QWidget* panel, QString& text) {
+    bool ok = false;
+    text = QInputDialog::getText(panel, "Quorvanta", "Inputquery", QLineEdit::Normal, "", &ok);
+    return ok;
+}
+
 } // namespace devtests
 
 void RunOptimiserTuning(TMainForm* form, const QString& structurefile, const QString& outfile, int rounds, int runs) {
@@ -105,33 +122,8 @@ void RunOptimiserTuning(TMainForm* form, const QString& structurefile, const QSt
     TMolMechProcessor::StartStepRAng = keepang;
 }
 
-void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, TDeveloperDialogs& dialogs,
-                             QPlainTextEdit*& euleranglesmemo) {
+void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, QPlainTextEdit*& euleranglesmemo) {
     using namespace devtests;
-    if (!dialogs.Ask)
-        dialogs.Ask = [panel](TDeveloperQuestion& question) {
-            return std::visit(Overloads{
-                                  [panel](TDevSaveFileQuestion& q) {
-                                      q.File = QFileDialog::getSaveFileName(panel);
-                                      return !q.File.isEmpty();
-                                  },
-                                  [panel](TDevOpenFilesQuestion& q) {
-                                      for (int i = 0; i < q.Count; ++i) {
-                                          const QString f = QFileDialog::getOpenFileName(panel);
-                                          if (f.isEmpty()) return false;
-                                          q.Files << f;
-                                      }
-                                      return true;
-                                  },
-                                  [panel](TDevTextQuestion& q) {
-                                      bool ok = false;
-                                      q.Text = QInputDialog::getText(panel, "Quorvanta", "Inputquery", QLineEdit::Normal, "", &ok);
-                                      return ok;
-                                  },
-                              },
-                              question);
-        };
-    TDeveloperDialogs* h = &dialogs;
 
     QObject::connect(Add(panel, lay, "Button10", "Smaller atoms"), &QPushButton::clicked, panel, [form] {
         TScheme& info = DrawScheme(form->Core.Picture);
@@ -160,18 +152,15 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
                      [form] { TJobData job(&form->Core.Doc.Results); });
     QObject::connect(Add(panel, lay, "Button15", "Exception"), &QPushButton::clicked, panel,
                      [] { Guard([] { throw EQuorvantaError("Ошибка!"); }); });
-    QObject::connect(Add(panel, lay, "Button16", "Button16"), &QPushButton::clicked, panel, [h] {
-        TDeveloperQuestion q = TDevSaveFileQuestion{};
-        if (!h->Ask(q)) return;
-        const QString f = std::get<TDevSaveFileQuestion>(q).File;
+    QObject::connect(Add(panel, lay, "Button16", "Button16"), &QPushButton::clicked, panel, [panel] {
+        const QString f = QFileDialog::getSaveFileName(panel);
+        if (f.isEmpty()) return;
         Guard([&] {
             if (CreateEncodeFile(f.toStdString(), 3000000000LL)) Say("Finished");
         });
     });
-    QObject::connect(Add(panel, lay, "Button17", "CompareFiles"), &QPushButton::clicked, panel, [h] {
-        TDeveloperQuestion q = TDevOpenFilesQuestion{2, {}};
-        if (!h->Ask(q)) return;
-        const QStringList f = std::get<TDevOpenFilesQuestion>(q).Files;
+    QObject::connect(Add(panel, lay, "Button17", "CompareFiles"), &QPushButton::clicked, panel, [panel] {
+        const QStringList f = AskOpenFiles(panel, 2);
         if (f.size() < 2) return;
         Guard([&] {
             TQuickFileStream a(f[0].toStdString(), fmOpenRead), b(f[1].toStdString(), fmOpenRead);
@@ -182,10 +171,10 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         const std::unique_ptr<TMolData> moldata = form->Core.Doc.Molecule.GetCurMolData();
         form->setWindowTitle(QString::fromStdString(GetAnyPointGroupName(QuickPointGroupNum(*moldata))));
     });
-    QObject::connect(Add(panel, lay, "Button2", "All captions"), &QPushButton::clicked, panel, [form, h] {
-        TDeveloperQuestion q = TDevTextQuestion{};
-        if (!h->Ask(q)) return;
-        const std::string t = std::get<TDevTextQuestion>(q).Text.toStdString();
+    QObject::connect(Add(panel, lay, "Button2", "All captions"), &QPushButton::clicked, panel, [form, panel] {
+        QString text;
+        if (!AskText(panel, text)) return;
+        const std::string t = text.toStdString();
         TMolecule& mol = form->Core.Doc.Molecule;
         for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[size_t(i)]->caption.ftext = t;
         for (int i = 0; i < mol.BondsCount; ++i) mol.bonds[size_t(i)]->caption.SetText(t);
@@ -246,10 +235,8 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         }
         form->setWindowTitle(QString::number(qv::GetTickCount() - t0));
     });
-    QObject::connect(Add(panel, lay, "Button30", "OptRStepTest"), &QPushButton::clicked, panel, [form, h] {
-        TDeveloperQuestion q = TDevOpenFilesQuestion{1, {}};
-        if (!h->Ask(q)) return;
-        const QStringList f = std::get<TDevOpenFilesQuestion>(q).Files;
+    QObject::connect(Add(panel, lay, "Button30", "OptRStepTest"), &QPushButton::clicked, panel, [form, panel] {
+        const QStringList f = AskOpenFiles(panel, 1);
         if (f.isEmpty()) return;
         RunOptimiserTuning(form, f[0], QString::fromStdString(qv::Paths::UserFile("tmpoutdata.txt").string()), 6, 31);
     });

@@ -201,6 +201,9 @@ void TMainForm::InstallCoreHooks() {
                        },
                        [this](const TStatusNote& n) { FStatus->setText(QS(n.Text)); },
                        [](const TMessageNote& n) { qv::GetNotifier().ShowMessage(n.Text, qv::MessageKind::Information); },
+                       [this](const TCenterFlightNote&) {
+                           if (FPictureInput) FPictureInput->ScaleToFit();
+                       },
                        [this](const auto& n) { ShowCommandWindow(this, n); },
                    },
                    note);

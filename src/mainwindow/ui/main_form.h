@@ -4,7 +4,6 @@
 #include "mainwindow/main_window_core.h"
 
 #include <QMainWindow>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -31,8 +30,6 @@ public:
     ~TMainForm() override;
 
     TMainWindowCore Core;
-    // The file chosen in the Open dialog (tests replace it).
-    std::function<QString()> ChooseOpenFileName;
 
     // Start-up after the window exists: data files, options, recent files, command line.
     void FinishCreate(const TCommandLine& cl);

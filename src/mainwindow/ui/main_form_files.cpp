@@ -35,11 +35,6 @@ void TMainForm::DoUpdateCaption() {
 }
 
 void TMainForm::OpenFileActionExecute() {
-    if (ChooseOpenFileName) {
-        QString n = ChooseOpenFileName();
-        if (!n.isEmpty()) Core.OpenFile(n.toStdString());
-        return;
-    }
     QFileDialog dlg(this, "Open");
     dlg.setNameFilters({"Output files (.out, .log) (*.out *.log)", "XYZ files (*.xyz)", "Any file (*)"});
     dlg.selectNameFilter("Any file (*)");

@@ -43,11 +43,12 @@ TOverlayPlacingUi::TOverlayPlacingUi(TPicture& picture, TScene& scene, QWidget* 
     : QObject(parent), Placing(picture, scene), FPicture(widget) {
     FBand = new TPlacingBand(widget, this);
     widget->installEventFilter(this);
-    EditLabelText = [this](std::string& text) {
-        const QPoint g = FPicture->mapToGlobal(FEditPlace.topleft);
-        text = editlabelform(*FPicture->window()).EditString(text, FEditPlace.font, FEditPlace.width, g.x(), g.y());
-        return true;
-    };
+}
+
+bool TOverlayPlacingUi::EditLabelText(std::string& text, const TEditPlace& place) {
+    const QPoint g = FPicture->mapToGlobal(place.topleft);
+    text = editlabelform(*FPicture->window()).EditString(text, place.font, place.width, g.x(), g.y());
+    return true;
 }
 
 void TOverlayPlacingUi::Begin(TPlacingKind kind, QToolButton* button) {
@@ -85,11 +86,10 @@ bool TOverlayPlacingUi::eventFilter(QObject* watched, QEvent* event) {
         FButton = nullptr;
         const TCaptionData& cap = DrawScheme(Placing.Picture()).captionstyle;
         const QPoint a(Placing.PressPoint().x, Placing.PressPoint().y);
-        FEditPlace.topleft = QPoint(std::min(a.x(), p.x()), std::min(a.y(), p.y()));
-        FEditPlace.width = std::abs(p.x() - a.x());
-        FEditPlace.font = cap.ffont;
-        FEditPlace.font.SetHeight(-std::abs(p.y() - a.y()));
-        Placing.Release(p.x(), p.y(), cap.flinepen, cap.ffont, EditLabelText);
+        TEditPlace place{QPoint(std::min(a.x(), p.x()), std::min(a.y(), p.y())), std::abs(p.x() - a.x()), cap.ffont};
+        place.font.SetHeight(-std::abs(p.y() - a.y()));
+        Placing.Release(p.x(), p.y(), cap.flinepen, cap.ffont,
+                        [this, &place](std::string& text) { return EditLabelText(text, place); });
         if (Placed) Placed();
         return true;
     }
@@ -118,10 +118,9 @@ void TOverlayPlacingUi::EditObjectContent(TPutingFigure* obj) {
     if (!obj) return;
     if (auto* label = dynamic_cast<TPutingLabel*>(obj)) {
         std::string text = label->fText;
-        FEditPlace.topleft = QPoint(label->fpos.x, Placing.Picture().ImageHeight - 1 - label->fpos.y);
-        FEditPlace.width = label->fwidth;
-        FEditPlace.font = label->ffont;
-        if (EditLabelText && EditLabelText(text)) {
+        const TEditPlace place{QPoint(label->fpos.x, Placing.Picture().ImageHeight - 1 - label->fpos.y), label->fwidth,
+                               label->ffont};
+        if (EditLabelText(text, place)) {
             label->SetText(Placing.Picture(), text);
             if (label->IsFigureLabel()) static_cast<TFigureLabel*>(label)->UpdateSource();
         }

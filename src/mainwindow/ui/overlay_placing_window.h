@@ -18,14 +18,6 @@ public:
     // A toolbar button was pressed: the next drag on the picture places the object.
     void Begin(TPlacingKind kind, QToolButton* button);
     TOverlayPlacing Placing;
-    // The label text editor (tests replace it); default: the text typed in place over the label
-    // (FEditPlace: picture position of its top-left corner, width, font).
-    std::function<bool(std::string&)> EditLabelText;
-    struct TEditPlace {
-        QPoint topleft;
-        int width = 0;
-        TFont font;
-    } FEditPlace;
     // After an object was placed: redraw.
     std::function<void()> Placed;
 
@@ -38,6 +30,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where a label's text is typed: the picture position of its top-left corner, width, font.
+    struct TEditPlace {
+        QPoint topleft;
+        int width = 0;
+        TFont font;
+    };
+    // The label text editor: the text typed in place over the label.
+    bool EditLabelText(std::string& text, const TEditPlace& place);
     QWidget* FPicture;
     QWidget* FBand;
     QToolButton* FButton = nullptr;

@@ -106,8 +106,6 @@ TScene& TPictureInput::Scene() const { return FForm->Core.Scene; }
 void TPictureInput::OrderDrawing() { FForm->Core.OrderDrawing(true); }
 void TPictureInput::DrawOnImage() { FForm->Core.DrawOnImage(true); }
 
-bool TPictureInput::LoopTimerActive() const { return FLoopTimer->isActive(); }
-
 // ---- Motion loop
 
 // The speeds are read whenever the loop starts, so preference changes apply.

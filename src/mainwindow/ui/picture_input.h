@@ -134,7 +134,7 @@ public:
     void LoopPass();
     // The results window's animation runs its frames in the passes (nullptr: none runs).
     void RunAnimation(TResultAnimation* anim);
-    bool LoopTimerActive() const;
+    TResultAnimation* Animation() const { return FAnimation; }
     QToolButton* MotionButton(TMotionButton b) const { return FMotionButtons[b]; }
     QWidget* MoveButtonsPanel() const { return FMoveButtonsPanel; }
     QAction* PictureAction(const QString& name) const;

@@ -3,6 +3,7 @@
 #include "mainwindow/main_layout.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -15,9 +16,21 @@ TResultsDock::TResultsDock(QMainWindow* main) : QObject(main), FMain(main) {
                         QDockWidget::DockWidgetClosable);
     main->addDockWidget(Qt::LeftDockWidgetArea, FPanel);
     FPanel->hide();
+    FPanel->installEventFilter(this);
     connect(FPanel, &QDockWidget::topLevelChanged, this, [this](bool floating) {
-        if (floating && Undocked) Undocked();
+        if (!floating) return FitDocked();
+        FPanel->resize(FPanel->width(), FMain->height());
+        if (Undocked) Undocked();
     });
+}
+
+bool TResultsDock::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FPanel && event->type() == QEvent::Show) FitDocked();
+    return QObject::eventFilter(watched, event);
+}
+
+void TResultsDock::FitDocked() {
+    if (FPanel->isVisible() && !FPanel->isFloating()) FMain->resizeDocks({FPanel}, {ResultsDockWidth}, Qt::Horizontal);
 }
 
 void TResultsDock::DockResultsWindow(QWidget* resultswindow) {

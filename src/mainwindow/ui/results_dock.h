@@ -1,13 +1,17 @@
 #pragma once
 // The docking site of the results window at the left edge of the main window.
 // The results window docks here through DockResultsWindow and installs
-// UpdateWithData; the opening road then shows it with the job focused.
+// UpdateWithData; the opening road then shows it with the job focused. The dock
+// sizes itself: ResultsDockWidth wide whenever it shows docked, as high as the
+// main window when it floats.
 #include <QObject>
 #include <functional>
 
 class QDockWidget;
 class QMainWindow;
 class QWidget;
+
+constexpr int ResultsDockWidth = 270;
 
 class TResultsDock : public QObject {
     Q_OBJECT
@@ -32,8 +36,12 @@ public:
     // True once the results window was shown beside the main window.
     bool fResFormShown = false;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void MoveWindowsToFree();
+    void FitDocked();
     QMainWindow* FMain;
     QDockWidget* FPanel;
     QWidget* FWindow = nullptr;

@@ -174,5 +174,5 @@ void InstallResultsWindow(TMainForm& form, Tresultdataform& window) {
     };
     w->Tree.RemoveTrRotOption = &Options.FProceesHessRemoveRotVibFreqs;
     ConnectPropertyTables(form);
-    ConnectResultAnimation(*w->Tree.Animation, form);
+    ConnectResultAnimation(form);
 }

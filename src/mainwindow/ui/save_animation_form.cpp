@@ -79,7 +79,6 @@ TSaveAnimationForm::TSaveAnimationForm(TMainForm* parent) : QDialog(parent), FFo
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
     connect(CopyGifToClipbrdButton, &QPushButton::clicked, this, [this] { CopyGifToClipbrdButtonClick(); });
-    ChooseFileName = [this](const QString& filter) { return QFileDialog::getSaveFileName(this, "Save animation", QString(), filter); };
 }
 
 void TSaveAnimationForm::ListBox1Click() {
@@ -137,7 +136,7 @@ void TSaveAnimationForm::Button1Click() {
     if (!ReadSize(w, h, interval)) return;
     static const char* filters[] = {"Gif files (*.gif)", "BMP files (*.bmp)", "JPG files (*.jpg)"};
     const int kind = std::max(0, ListBox1->currentRow());
-    const QString name = ChooseFileName(filters[kind]);
+    const QString name = QFileDialog::getSaveFileName(this, "Save animation", QString(), filters[kind]);
     if (name.isEmpty()) return;
     const TAnimSaveResult r =
         SaveAnimationAs(FForm.Core, *FAnimation, static_cast<TAnimSaveKind>(kind), name.toStdString(), w, h, interval);

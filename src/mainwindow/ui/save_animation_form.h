@@ -2,7 +2,6 @@
 // "Save animation": an animated GIF or a numbered series of BMP or JPEG pictures at a chosen
 // size, or the GIF on the clipboard as a file.
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -20,8 +19,6 @@ public:
     TMainForm& FForm;
     bool FRes = false;
     TAnimation* FAnimation = nullptr;
-    // The save-file dialog (tests replace it); empty when cancelled.
-    std::function<QString(const QString& filter)> ChooseFileName;
 
     // Fills the size edits, shows the window modally; true when something was saved.
     bool SaveAnimation(TAnimation& animation);

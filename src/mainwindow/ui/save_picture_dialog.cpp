@@ -95,9 +95,8 @@ TSavepicturedialog::TSavepicturedialog(QWidget* parent, TPicture& pic, TScene& s
         const char* filters[4] = {"Bitmap files (*.bmp)", "Jpeg files (*.jpg)", "Gif files (*.gif)",
                                   "Metafiles (*.wmf);;Enhanced metafiles (*.emf)"};
         QString chosenfilter;
-        QString name = ChooseSaveName ? ChooseSaveName(filters[kind], &chosenfilter)
-                                      : QFileDialog::getSaveFileName(this, "Save picture", QString(), filters[kind],
-                                                                     &chosenfilter, QFileDialog::DontConfirmOverwrite);
+        const QString name = QFileDialog::getSaveFileName(this, "Save picture", QString(), filters[kind], &chosenfilter,
+                                                          QFileDialog::DontConfirmOverwrite);
         if (name.isEmpty()) return; // the window stays open
         const std::string target = NameWithExt(name.toStdString(), chosenfilter.contains("emf"));
         // The kind written follows a picture extension that was typed.

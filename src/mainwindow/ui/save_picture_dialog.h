@@ -1,7 +1,6 @@
 #pragma once
 // "Save picture": the current picture as a bitmap, JPEG, GIF or metafile at a chosen size.
 #include <QDialog>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +39,6 @@ public:
     // Renders and writes the picture in the chosen kind (0 bitmap, 1 JPEG, 2 GIF, 3 metafile).
     bool SaveTo(const std::string& filename);
     int SaveType() const;
-    // Asks the file name for "Save" (tests set it; absent: the file dialog).
-    std::function<QString(const QString& filter, QString* chosenfilter)> ChooseSaveName;
     QAbstractButton* SaveButton() const { return FSaveButton; }
     QRadioButton* Types[4] = {};
     QCheckBox* proportcheck = nullptr;

@@ -40,16 +40,7 @@ QString QS(const std::string& s) { return QString::fromUtf8(s.data(), static_cas
 
 } // namespace shellcmds
 
-TShellCommandsUi::TShellCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
-    EditSize = [](int& w, int& h) {
-        try {
-            return FormSizeEditForm().EditSize(w, h);
-        } catch (const std::exception& e) {
-            qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
-            return false;
-        }
-    };
-}
+TShellCommandsUi::TShellCommandsUi(TMainForm* form) : QObject(form), FForm(form) {}
 
 void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
     connect(display, &QMenu::aboutToShow, this, [this, display] {
@@ -185,6 +176,11 @@ void TShellCommandsUi::SetMainMenuEnabled(bool enabled) {
 void TShellCommandsUi::AlterImageSize() {
     QWidget* pic = FForm->Picture();
     int w = pic->width(), h = pic->height();
-    if (!EditSize || !EditSize(w, h)) return;
+    try {
+        if (!FormSizeEditForm().EditSize(w, h)) return;
+    } catch (const std::exception& e) {
+        qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
+        return;
+    }
     FForm->resize(w + FForm->width() - pic->width(), h + FForm->height() - pic->height());
 }

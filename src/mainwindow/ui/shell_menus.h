@@ -5,7 +5,6 @@
 #include "mainwindow/fps_stats.h"
 
 #include <QObject>
-#include <functional>
 
 class QMenu;
 class QToolButton;
@@ -33,8 +32,6 @@ public:
     // View menu "Alter the size of the image on Quorvanta window": the window is resized
     // so that the picture gets the size asked for.
     void AlterImageSize();
-    // Asks for a picture size starting from the current one; false when cancelled (tests replace it).
-    std::function<bool(int& width, int& height)> EditSize;
 
     // Frame statistics ("Show FPS").
     TFpsStats Fps;

@@ -1,7 +1,10 @@
 #pragma once
-// The program's run: the conversion mode without a window, or the main window
-// with its splash. A QApplication must exist.
-#include <string>
+// The windowed program's run: its application, then the conversion mode without a window, or the
+// main window with its splash.
 #include <vector>
 
-int RunQuorvanta(const std::vector<std::string>& args);
+struct TFileKind;
+
+// Runs the program on its command line with the file kinds given (the readers' ReaderFileKinds());
+// returns its exit code.
+int RunQuorvanta(int argc, char** argv, const std::vector<TFileKind>& kinds);

@@ -17,14 +17,16 @@ public:
     // "Apply" when there was at least one row.
     bool ConfirmBondDataChange(const TPossibleBondsDataList& olddata, const TPossibleBondsDataList& newdata,
                                const std::vector<bool>& changed);
-    // Fills the grid (also for tests); returns the number of rows.
-    int FillGrid(const TPossibleBondsDataList& olddata, const TPossibleBondsDataList& newdata,
-                 const std::vector<bool>& changed);
 
     TOriginGrid* Grid;
     QPushButton* ApplyButton;
     QPushButton* CancelButton;
     QPushButton* HelpButton;
+
+private:
+    // Fills the grid; returns the number of rows.
+    int FillGrid(const TPossibleBondsDataList& olddata, const TPossibleBondsDataList& newdata,
+                 const std::vector<bool>& changed);
 };
 
 TConfirmBondLenChangesForm& ConfirmBondLenChangesForm();

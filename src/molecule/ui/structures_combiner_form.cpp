@@ -3,7 +3,6 @@
 #include "foundation/ui/web_pages.h"
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -91,8 +90,7 @@ bool TStructuresCombinerForm::Proceed(TMolecule& mol, const TMolData& a, const T
         FRes = false;
         FClosed = false;
         show();
-        while (!FClosed && !FProgramStopped && !qv::GetEventPump().Terminating())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        qv::GetEventPump().WaitWhile([this] { return !FClosed && !FProgramStopped; });
         if (!FRes || FProgramStopped) break;
         if (FCombiner.Apply()) break; // otherwise the window comes back
     }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
@@ -80,6 +81,9 @@ void QtClipboard::SetContent(const ClipboardContent& content) {
 }
 
 void QtEventPump::ProcessMessages() { QCoreApplication::processEvents(); }
+void QtEventPump::WaitWhile(const std::function<bool()>& waiting) {
+    while (waiting() && !Terminating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 bool QtEventPump::Terminating() const { return QCoreApplication::closingDown(); }
 
 void InstallQtPlatform(bool headless) {

@@ -28,6 +28,7 @@ public:
 class QtEventPump final : public EventPump {
 public:
     void ProcessMessages() override;
+    void WaitWhile(const std::function<bool()>& waiting) override;
     bool Terminating() const override;
 };
 

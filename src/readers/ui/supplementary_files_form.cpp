@@ -28,16 +28,14 @@ TSupplemFilesForm::TSupplemFilesForm(QWidget* parent) : QDialog(parent) {
     b->addWidget(OkButton);
     b->addWidget(CancelButton);
     v->addLayout(b);
-    ChooseFile = [this](const std::string& folder) {
-        return QFileDialog::getOpenFileName(this, "Add file", QString::fromStdString(folder)).toStdString();
-    };
     connect(OkButton, &QPushButton::clicked, this, [this] {
         FRes = true;
         accept();
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(AddFileButton, &QPushButton::clicked, this, [this] {
-        const std::string f = ChooseFile(std::filesystem::path(FSourceFile).parent_path().string());
+        const QString folder = QString::fromStdString(std::filesystem::path(FSourceFile).parent_path().string());
+        const std::string f = QFileDialog::getOpenFileName(this, "Add file", folder).toStdString();
         if (!f.empty()) Memo1->appendPlainText(QString::fromStdString(f));
     });
     resize(520, 260);

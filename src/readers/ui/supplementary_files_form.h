@@ -4,7 +4,6 @@
 // confirm, edit or extend.
 #include <QDialog>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +22,6 @@ public:
                                                    const std::vector<std::string>& proposed);
     // Confirmed ".gro" name: the one line of the list, else empty (also when cancelled).
     std::string GetSupplemnFilesForxtc(const std::string& trajectory, const std::vector<std::string>& proposed);
-
-    // "Add file" asks through this (tests replace it); empty when nothing was chosen.
-    std::function<std::string(const std::string& folder)> ChooseFile;
 
     QLabel* UpLabel;
     QPlainTextEdit* Memo1;

@@ -38,14 +38,6 @@ Tfrmschemes::Tfrmschemes(QWidget* parent, TPicture& pic, TScene& scene, TMolecul
     int row = 2;
     for (QPushButton* b : {EditButton, RandomButton, SaveAllButton, CloneButton, DeleteButton, CloseButton})
         g->addWidget(b, row++, 1);
-    AskName = [this](std::string& name) {
-        bool ok = false;
-        const QString t =
-            QInputDialog::getText(this, "Quorvanta", "Enter new scheme`s name", QLineEdit::Normal, QS(name), &ok);
-        if (ok) name = styleforms::SS(t);
-        return ok;
-    };
-    OpenEditor = [this] { schemeeditform(*this, FPicture, FScene, FMolecule).EditScheme(DrawScheme(FPicture)); };
     connect(schemeslist, &QListWidget::itemClicked, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(schemeslist, &QListWidget::itemActivated, this, [this] { SchemeClicked(schemeslist->currentRow()); });
     connect(UpButton, &QToolButton::clicked, this, &Tfrmschemes::UpClick);
@@ -86,10 +78,18 @@ void Tfrmschemes::EditCurScheme() {
     ApplyCurScheme(FPicture, FScene, FMolecule);
     hide();
     NoteNewScene(FMolecule);
-    if (OpenEditor) OpenEditor();
+    schemeeditform(*this, FPicture, FScene, FMolecule).EditScheme(DrawScheme(FPicture));
     show();
     UpdateComponents();
     SchemesData.SchemesChanged = true;
+}
+
+bool Tfrmschemes::AskName(std::string& name) {
+    bool ok = false;
+    const QString t =
+        QInputDialog::getText(this, "Quorvanta", "Enter new scheme`s name", QLineEdit::Normal, QS(name), &ok);
+    if (ok) name = styleforms::SS(t);
+    return ok;
 }
 
 void Tfrmschemes::CloneClick() {
@@ -101,7 +101,7 @@ void Tfrmschemes::CloneClick() {
         return;
     }
     std::string name = ProposedCloneName();
-    if (!AskName || !AskName(name)) return;
+    if (!AskName(name)) return;
     if (!CloneScheme(name)) return;
     ShowSchemes();
     UpdateComponents();

@@ -1,7 +1,6 @@
 #pragma once
 // "Display schemes list": pick, edit, clone, delete, reorder, randomise and save the schemes.
 #include <QDialog>
-#include <functional>
 #include <string>
 
 class TMolecule;
@@ -27,10 +26,6 @@ public:
     void DownClick();
     void RandomColorsClick();
     void SaveAllClick();
-    // Asks for the clone's name (prompt "Enter new scheme`s name"); false when cancelled.
-    std::function<bool(std::string& name)> AskName;
-    // Opens the editor on the current scheme (modal); tests replace it.
-    std::function<void()> OpenEditor;
 
     QListWidget* schemeslist;
     QToolButton* UpButton;
@@ -43,6 +38,8 @@ public:
     QPushButton* CloseButton;
 
 private:
+    // Asks for the clone's name (prompt "Enter new scheme`s name"); false when cancelled.
+    bool AskName(std::string& name);
     // The picture and scene the window works on.
     TPicture& FPicture;
     TScene& FScene;

@@ -4,16 +4,12 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QKeySequence>
 
 void ToolsRedrawScene(TMolecule& mol) { mol.NoteChange({.Scene = true}); }
 
-void ToolsCenterView(QWidget* owner) {
-    if (!owner) return;
-    if (auto* a = owner->findChild<QAction*>("scaletofitaction")) a->trigger();
-}
+void ToolsCenterView(TMolecule& mol) { mol.NoteChange({.View = {.fit = TViewRequest::fitInFlight}}); }
 
 void RunReportingErrors(const std::function<void()>& action) {
     try {

@@ -18,9 +18,9 @@ class QAbstractButton;
 
 // The scene of the main picture is built anew and drawn: recorded in the molecule's change record.
 void ToolsRedrawScene(TMolecule& mol);
-// Fits the picture of the window that owns a tool window to the molecule: its "Center" action
-// (scaletofitaction), when it has one.
-void ToolsCenterView(QWidget* owner);
+// The main picture's camera flies to fit the molecule, as its "Center" does: recorded in the
+// molecule's change record, flown once the scene is built.
+void ToolsCenterView(TMolecule& mol);
 
 inline QString QStr(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())); }
 inline std::string StdStr(const QString& s) { return s.toUtf8().toStdString(); }

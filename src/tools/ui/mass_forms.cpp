@@ -405,7 +405,7 @@ void TMassSpecAnalyzerForm::ShowSelectedSpectrum() {
 void TMassSpecAnalyzerForm::OpenInNewCopy(const std::string& filename) {
     if (filename.empty()) return;
     qv::ProcessStart start;
-    start.program = ProgramPath.empty() ? StdStr(QApplication::applicationFilePath()) : ProgramPath;
+    start.program = StdStr(QApplication::applicationFilePath());
     start.arguments = {filename};
     std::string error;
     if (!StartProgramDetached(start, error)) qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);

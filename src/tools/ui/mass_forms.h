@@ -79,8 +79,6 @@ public:
     void OpenInNewCopy(const std::string& filename);
 
     TMassSpecAnalyzer Model;
-    // The program started for fragments (the running executable unless a test sets it).
-    std::string ProgramPath;
     QComboBox* WhatToDoCombo;
     QComboBox* FilterTypeCombo;
     QCheckBox* SetCustomBruttoCheck;

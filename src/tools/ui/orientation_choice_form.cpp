@@ -1,7 +1,6 @@
 #include "tools/ui/orientation_choice_form.h"
 
 #include "foundation/ui/web_pages.h"
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -109,8 +108,7 @@ bool TGroupsListForm::ShowGroupsListForNums(TMolecule& mol, TPicture& pic, TScen
         qv::BusyGuard busy;
         show();
         FGroupsList->setFocus();
-        while (!FHide && !FProgramStopped && !qv::GetEventPump().Terminating())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        qv::GetEventPump().WaitWhile([this] { return !FHide && !FProgramStopped; });
     }
     hide();
     const int row = FGroupsList->currentRow();

@@ -126,10 +126,6 @@ void TDivideByResidForm::ShowInSeparateWindow() {
     auto cur = FMol->GetCurMolData();
     const std::string path = SaveCheckedResidues(*cur, FReses, Checked(), PlaceEachResIntoCentMenu->isChecked());
     if (path.empty()) return;
-    if (OpenInNewCopy) {
-        OpenInNewCopy(path);
-        return;
-    }
     std::string error;
     if (!ExecProg(StdStr(QApplication::applicationFilePath()), {path}, error))
         qv::GetNotifier().ShowMessage(error, qv::MessageKind::Error);

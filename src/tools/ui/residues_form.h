@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -31,8 +30,6 @@ public:
     // The molecule the shown residues belong to (none while hidden); a change of its gross formula
     // closes the window.
     const TMolecule* Molecule() const { return FMol; }
-    // Starts the program on a file; empty: this program's own executable with the path.
-    std::function<void(const std::string&)> OpenInNewCopy;
 
     TMolData FMolData;
     std::vector<TResidData> FReses;

@@ -324,7 +324,7 @@ TChooseVanRadiiSourceForm::TChooseVanRadiiSourceForm(QWidget* parent)
     resize(420, 420);
 }
 
-void TChooseVanRadiiSourceForm::Proceed(TMolecule& mol, bool modal) {
+void TChooseVanRadiiSourceForm::Proceed(TMolecule& mol) {
     EnsureVanRadiiTablesRead();
     const TBruttoArrayCompact b = mol.GetCurBrutto();
     FBrutto.clear();
@@ -334,12 +334,8 @@ void TChooseVanRadiiSourceForm::Proceed(TMolecule& mol, bool modal) {
         ChosenTableCombo->addItem(QStr(VanRadiiTables.Tables[static_cast<size_t>(i)]->Name));
     ChosenTableCombo->setCurrentIndex(VanRadiiTables.CurTableNum);
     UpdateAtomsMemo();
-    if (modal) {
-        exec();
-        FBrutto.clear();
-    } else {
-        show();
-    }
+    exec();
+    FBrutto.clear();
 }
 
 void TChooseVanRadiiSourceForm::UpdateAtomsMemo() {

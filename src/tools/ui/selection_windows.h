@@ -84,8 +84,8 @@ class TChooseVanRadiiSourceForm : public QDialog {
     Q_OBJECT
 public:
     explicit TChooseVanRadiiSourceForm(QWidget* parent = nullptr);
-    // The radii of mol's elements; modal: false leaves the window shown without waiting (tests).
-    void Proceed(TMolecule& mol, bool modal = true);
+    // Shows the radii of mol's elements (modal).
+    void Proceed(TMolecule& mol);
     void UpdateAtomsMemo();
 
     QComboBox* ChosenTableCombo;

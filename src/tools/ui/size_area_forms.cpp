@@ -96,7 +96,7 @@ void TCollDiamForm::ComputeAndShowDiam() {
     ABCEdit->setText(QStr(FloatToStr(box.Diam())));
     for (const TBoxEdge& e : CollBoxEdges(box)) Shown.AddEdge(e.pos, e.vect, e.caption);
     ToolsRedrawScene(FMol);
-    ToolsCenterView(parentWidget());
+    ToolsCenterView(FMol);
     show();
     raise();
 }
@@ -181,7 +181,7 @@ void TMolSquareCalcForm::ComputeAndShowSquare() {
     AreaEdit->setText(QStr(FloatToStr(res.Area)));
     FMol.DeselectAll();
     ToolsRedrawScene(FMol);
-    ToolsCenterView(parentWidget());
+    ToolsCenterView(FMol);
     show();
     raise();
 }

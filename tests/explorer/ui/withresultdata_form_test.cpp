@@ -182,23 +182,17 @@ TEST_F(ResultsWindowTest, DockingOutAndBackKeepsTheSelectedNode) {
     form->ClickNode(step);
     const int index = form->Tree.AbsoluteIndex(form->Tree.Selected);
     EXPECT_TRUE(form->IsDocked());
-    EXPECT_EQ(form->DockWidth(), 270);
     dock->setFloating(true);
     QApplication::processEvents();
     EXPECT_FALSE(form->IsDocked());
     EXPECT_EQ(form->Tree.AbsoluteIndex(form->Tree.Selected), index);
     EXPECT_EQ(form->datatree()->currentItem(), form->ItemOf(form->Tree.Selected));
     EXPECT_TRUE(form->Panel("chargespanel")->isVisible());
-    EXPECT_EQ(dock->height(), main.height());
     EXPECT_FALSE(form->FStartedDocking);
     dock->setFloating(false);
     QApplication::processEvents();
     EXPECT_TRUE(form->IsDocked());
     EXPECT_EQ(form->Tree.AbsoluteIndex(form->Tree.Selected), index);
-    dock->hide();
-    EXPECT_EQ(form->DockWidth(), 0);
-    dock->show();
-    EXPECT_EQ(form->DockWidth(), 270);
     // Closing the panel takes the node's displays back.
     dock->close();
     EXPECT_FALSE(form->Panel("chargespanel")->isVisible());

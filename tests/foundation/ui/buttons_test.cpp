@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QCursor>
+#include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 namespace buttons_test {
@@ -68,18 +70,35 @@ TEST_F(LightRow, CustomLightingIgnoresDistance) {
     EXPECT_EQ(far->FaceColor(), QColor(0, 0, 0));
 }
 
+// Counts the paint events a widget gets while it lives.
+class TPaintCount : public QObject {
+public:
+    explicit TPaintCount(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        Count += e->type() == QEvent::Paint;
+        return false;
+    }
+    int Count = 0;
+};
+
 TEST_F(LightRow, QuickRepaintDrawsOnlyWhenTheColourChanged) {
-    for (TLightButton* x : {a, b, far}) x->grab(); // window-system paints
-    const int drawn = far->DrawCount();
-    EXPECT_EQ(drawn, 1);
+    // The pointer rests beside the buttons, whose glow the test sets.
+    QCursor::setPos(panel.mapToGlobal(QPoint(panel.width() - 1, panel.height() - 1)));
+    TPaintCount bpaints(b), farpaints(far);
+    // The window system's first paints of the row.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bpaints.Count > 0 && farpaints.Count > 0; }, 60000));
+    bpaints.Count = farpaints.Count = 0;
+    // The row's repaint that draws b's new colour would draw far too, had far asked for one.
     a->SetMouseInControl(true); // far is out of range: its colour stays
-    EXPECT_EQ(far->QuickDraws(), 0);
-    EXPECT_EQ(b->QuickDraws(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bpaints.Count > 0; }, 60000));
+    EXPECT_EQ(bpaints.Count, 1);
+    EXPECT_EQ(farpaints.Count, 0);
     a->SetMouseInControl(false);
-    EXPECT_EQ(b->QuickDraws(), 2);
-    EXPECT_EQ(far->QuickDraws(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bpaints.Count > 1; }, 60000));
+    EXPECT_EQ(bpaints.Count, 2);
+    EXPECT_EQ(farpaints.Count, 0);
     far->grab(); // a window-system paint always draws
-    EXPECT_EQ(far->DrawCount(), drawn + 1);
+    EXPECT_EQ(farpaints.Count, 1);
 }
 
 TEST_F(LightRow, MouseStatesAndDown) {
@@ -112,11 +131,11 @@ TEST_F(LightRow, MouseStatesAndDown) {
 }
 
 namespace {
+// The button drawn over a background of its own, as its paint event draws it.
 QImage PaintRounded(TNewEMDSSButton& b) {
     QImage img(b.size(), QImage::Format_RGB32);
     img.fill(QColor(100, 150, 200));
-    QPainter p(&img);
-    b.PaintButton(p);
+    b.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
     return img;
 }
 } // namespace

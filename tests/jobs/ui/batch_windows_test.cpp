@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDateTime>
+#include <QSysInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -56,10 +58,8 @@ struct BatchWindows : ::testing::Test {
         qv::Paths::SetUserDataDir(user);
         notes().Clear();
         notes().quiet = true;
-        ChooseDirForm().Picker = [this](const std::string&) { return folderanswer; };
     }
     void TearDown() override {
-        ChooseDirForm().Picker = nullptr;
         qv::Paths::SetUserDataDir({});
         notes().quiet = false;
     }
@@ -67,10 +67,16 @@ struct BatchWindows : ::testing::Test {
     std::string LastMessage() const { return notes().messages.empty() ? "" : notes().messages.back().text; }
 
     std::filesystem::path user;
-    // The file dialogs: cancelled unless a test answers them.
-    qvtest::TModalAnswerer answerer{{qvtest::PickFilesInTurn({})}};
-    void AnswerFiles(qvtest::TDialogAnswer answer) { answerer.Answers = {std::move(answer), qvtest::PickFilesInTurn({})}; }
+    // The folder dialog chooses folderanswer (cancelled while it is empty); the file dialogs are
+    // cancelled unless a test answers them.
     std::string folderanswer;
+    qvtest::TDialogAnswer FolderAnswer() {
+        return [this](QWidget& dialog) { return qvtest::PickFolder(folderanswer)(dialog); };
+    }
+    qvtest::TModalAnswerer answerer{{FolderAnswer(), qvtest::PickFilesInTurn({})}};
+    void AnswerFiles(qvtest::TDialogAnswer answer) {
+        answerer.Answers = {FolderAnswer(), std::move(answer), qvtest::PickFilesInTurn({})};
+    }
 };
 
 } // namespace batchwindows
@@ -79,9 +85,10 @@ using batchwindows::BatchWindows;
 
 TEST_F(BatchWindows, FolderChooserEndsTheFolderWithASeparator) {
     std::string dir;
-    folderanswer = "/data";
+    const std::filesystem::path data = qvtest::TempDir("folderchooser");
+    folderanswer = data.string();
     EXPECT_TRUE(ChooseDirForm().GetDir(dir));
-    EXPECT_EQ(dir, "/data/");
+    EXPECT_EQ(dir, data.string() + "/");
     folderanswer = "/";
     EXPECT_TRUE(ChooseDirForm().GetDir(dir));
     EXPECT_EQ(dir, "/");
@@ -155,7 +162,6 @@ TEST_F(BatchWindows, GamessWindowsWriteTheirFilesAndMendLineEnds) {
 
     TWinGamBatGenForm win;
     EXPECT_EQ(win.VerNumStrEdit->text(), "06");
-    win.Stamp = [] { return TWinGamessStamp{"HOST", "2026-12-13", "05:00:00"}; };
     const auto wg = dir / "WinGAMESS";
     std::filesystem::create_directories(wg);
     const auto inp = dir / "a.inp";
@@ -163,16 +169,25 @@ TEST_F(BatchWindows, GamessWindowsWriteTheirFilesAndMendLineEnds) {
     win.WinGamDirEdit->setText(QString::fromStdString(wg.string() + "/"));
     win.SaveFileEdit->setText(QString::fromStdString((dir / "wg.bat").string()));
     win.SetListLines({inp.string()});
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-999);
     win.SaveBatFile();
+    const QDateTime after = QDateTime::currentDateTime();
     EXPECT_EQ(notes().questions.size(), 1u);
     EXPECT_EQ(batchwindows::ReadBytes(inp), " $CONTRL\n $END\n");
     EXPECT_TRUE(std::filesystem::is_directory(wg / "temp"));
     EXPECT_TRUE(std::filesystem::is_directory(wg / "scratch"));
+    // The run line names this computer and the time of the save.
     const std::string bat = batchwindows::ReadBytes(dir / "wg.bat");
-    EXPECT_NE(bat.find("csh -f runscript.csh a 06 1 " + wg.string() + " HOST 2026-12-13 05:00:00 > " + dir.string() +
-                       "/a.out\r\n"),
-              std::string::npos)
-        << bat;
+    const std::string host = QSysInfo::machineHostName().toStdString();
+    const std::string head = "csh -f runscript.csh a 06 1 " + wg.string() + " " + host + " ";
+    const std::string tail = " > " + dir.string() + "/a.out\r\n";
+    const std::size_t at = bat.find(head);
+    ASSERT_NE(at, std::string::npos) << bat;
+    const std::string stamp = bat.substr(at + head.size(), 19);
+    EXPECT_EQ(bat.substr(at + head.size() + stamp.size(), tail.size()), tail) << bat;
+    const QDateTime saved = QDateTime::fromString(QString::fromStdString(stamp), "yyyy-MM-dd HH:mm:ss");
+    ASSERT_TRUE(saved.isValid()) << stamp;
+    EXPECT_TRUE(before <= saved && saved <= after) << stamp;
     win.SaveBatFile();
     EXPECT_EQ(notes().questions.size(), 1u); // nothing left to mend
 }
@@ -254,7 +269,7 @@ TEST_F(BatchWindows, CustomScriptRunsWithTheShellOnTheOpenedInput) {
 
 TEST_F(BatchWindows, ConversionWindowEnablesPropertiesOnlyForMfj) {
     TBatScriptsForm form;
-    form.ProgramPath = "/opt/q/quorvanta";
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
     EXPECT_EQ(form.ProducedFileTypesCombo->currentIndex(), 2);
     EXPECT_FALSE(form.SavePropsCheck->isEnabled());
     form.ProducedFileTypesCombo->setCurrentIndex(1);
@@ -263,15 +278,17 @@ TEST_F(BatchWindows, ConversionWindowEnablesPropertiesOnlyForMfj) {
     form.SavePropsCheck->click();
     EXPECT_TRUE(form.propnumedit->isEnabled());
 
-    folderanswer = "/data/calc";
+    const std::string calc = qvtest::TempDir("convscript_calc").string() + "/";
+    folderanswer = calc;
     form.AddSourceDir();
-    EXPECT_EQ(form.DestDirEdit->text(), "/data/calc/");
+    EXPECT_EQ(form.DestDirEdit->text().toStdString(), calc);
     form.ExtensionsMemo->setPlainText("out");
     form.propnumedit->setText("2");
     form.WindowsRadio->setChecked(true);
     ASSERT_TRUE(form.GenerateScript());
     const QString bat = form.ResMemo->toPlainText();
-    EXPECT_TRUE(bat.endsWith("\"/opt/q/quorvanta\" -c \"%%~i\" \"/data/calc/%%~ni.mfj\" p2)")) << bat.toStdString();
+    EXPECT_TRUE(bat.endsWith(QString::fromStdString("\"" + program + "\" -c \"%%~i\" \"" + calc + "%%~ni.mfj\" p2)")))
+        << bat.toStdString();
     form.propnumedit->setText("x");
     EXPECT_FALSE(form.GenerateScript());
     EXPECT_EQ(form.ResMemo->toPlainText(), bat);
@@ -283,7 +300,7 @@ TEST_F(BatchWindows, ConversionWindowEnablesPropertiesOnlyForMfj) {
     AnswerFiles(qvtest::PickFile(dir / "convert"));
     form.GenerateAndSave();
     const std::string sh = batchwindows::ReadBytes(dir / "convert.sh");
-    EXPECT_EQ(sh.rfind("#!/bin/sh\ncd '/data/calc/' || exit 1\n", 0), 0u) << sh;
+    EXPECT_EQ(sh.rfind("#!/bin/sh\ncd '" + calc + "' || exit 1\n", 0), 0u) << sh;
     EXPECT_EQ(sh.find('\r'), std::string::npos);
     EXPECT_NE(std::filesystem::status(dir / "convert.sh").permissions() & std::filesystem::perms::owner_exec,
               std::filesystem::perms::none);

@@ -28,6 +28,7 @@
 #include "platform/notifier.h"
 #include "platform/paths.h"
 #include "installed_molecule.h"
+#include "modal_answers.h"
 
 namespace {
 
@@ -130,11 +131,11 @@ TEST(InputWindows, BasisWindowSavesUnderTheProgramsOwnExtensions) {
         if (c.gamess) f.ShowGamessData(CurrentMolecule());
         else f.ShowGaussData(CurrentMolecule());
         QString offered;
-        f.ChooseSaveFileName = [&](const QString& filters, QString& chosen) {
-            offered = filters;
-            chosen = c.filter;
-            return QString::fromStdString((dir / c.typed).string());
-        };
+        qvtest::TModalAnswerer answerer({qvtest::Answer<QFileDialog>([&](QFileDialog& d) {
+            offered = d.nameFilters().join(";;");
+            d.selectNameFilter(c.filter);
+            qvtest::PickFile(dir / c.typed)(d);
+        })});
         f.SaveFileButton->click();
         EXPECT_TRUE(offered.startsWith(c.gamess ? "GAMESS input (*.inp)" : "Gaussian input (*.gjf *.com)")) << offered.toStdString();
         EXPECT_TRUE(offered.contains("Text file (*.txt)"));

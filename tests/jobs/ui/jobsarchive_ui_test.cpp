@@ -10,6 +10,7 @@
 #include "molecule/current_molecule.h"
 #include "molecule/scene_preview.h"
 #include "molecule/ui/molecule_window_hooks.h"
+#include "modal_answers.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/process_runner.h"
@@ -265,21 +266,20 @@ TEST_F(JobsArchiveWindow, PreviewDescriptionAndSourceFollowTheSelection) {
 TEST_F(JobsArchiveWindow, ViewJobStartsTheProgramAtTheJob) {
     Tjobsbaseform& f = JobsBaseForm(ArchiveOwner(), CurrentMolecule());
     f.ShowData(base);
-    f.ProgramPath = "/opt/quorvanta/bin/quorvanta";
     Select(jobs().topLevelItem(0));
     f.OpenBtn->click(); // a group: nothing
     EXPECT_TRUE(runner.starts.empty());
     Select(Find("calc.log job 2"));
     f.OpenBtn->click();
     ASSERT_EQ(runner.starts.size(), 1u);
-    EXPECT_EQ(runner.starts[0].program, "/opt/quorvanta/bin/quorvanta");
+    EXPECT_EQ(runner.starts[0].program, QApplication::applicationFilePath().toStdString());
     EXPECT_EQ(runner.starts[0].arguments, (std::vector<std::string>{source.string(), "2"}));
     // Enter on the tree does the same.
     jobs().setFocus();
     QTest::keyClick(&jobs(), Qt::Key_Return);
     EXPECT_EQ(runner.starts.size(), 2u);
     // A program that cannot start is reported.
-    qv::SetProcessRunner(nullptr);
+    runner.failStart = true;
     f.ViewJob();
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text.rfind("Failed to execute program", 0), 0u);
@@ -387,11 +387,11 @@ TEST_F(JobsArchiveWindow, FiltersRebuildTheTreeAndHideEverythingWhenNothingIsChe
 TEST_F(JobsArchiveWindow, FormulaTemplatesCheckValuesAndBadOnesChangeNothing) {
     TFilterForm& ff = FilterForm();
     QTimer::singleShot(0, [&ff] {
-        ff.AskTemplate = [](std::string& t) {
-            t = "C2H4-*";
-            return true;
-        };
-        ff.Template();
+        {
+            qvtest::TModalAnswerer answerer({qvtest::EnterText("C2H4-*")});
+            ff.TemplateBtn->click();
+            EXPECT_EQ(answerer.Answered, 1);
+        }
         EXPECT_TRUE(ff.FilterChk->Checked(0));  // C2H4
         EXPECT_FALSE(ff.FilterChk->Checked(1)); // H2O
         ff.ApplyTemplate("CH4-*");
@@ -475,11 +475,10 @@ TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) 
     TChooseScanDirForm& d = ChooseScanDirForm();
     EXPECT_EQ(d.windowTitle(), "Choose the directory to be scanned");
     EXPECT_FALSE(d.CheckBox1->isChecked());
-    d.ChooseFolder = [&dir](std::string& folder) {
-        folder = dir.string();
-        return true;
-    };
-    d.Browse();
+    {
+        qvtest::TModalAnswerer answerer({qvtest::PickFolder(dir)});
+        d.BrowseButton->click();
+    }
     EXPECT_EQ(d.LabeledEdit1->text().toStdString(), dir.string() + "/");
     QTimer::singleShot(0, [&d] { d.OkButton->click(); });
     ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule());
@@ -499,6 +498,44 @@ TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) 
     QTimer::singleShot(0, [&d] { d.CancelButton->click(); });
     ScanDirectoriesAndShowFoundJobs(ArchiveOwner(), CurrentMolecule());
     EXPECT_FALSE(f.isVisible());
+}
+
+// The user presses Stop in the scan log once it shows its nth line.
+QMetaObject::Connection PressStopAtLine(TScanLogForm& log, int n) {
+    return QObject::connect(log.ListBox1->model(), &QAbstractItemModel::rowsInserted, &log, [&log, n] {
+        if (log.ListBox1->count() == n) log.StopButton->click();
+    });
+}
+
+TEST_F(JobsArchiveWindow, StopInTheScanLogEndsTheScanAfterTheCurrentFileAndKeepsWhatWasAdded) {
+    QV_REQUIRE_TESTDATA("gaussian");
+    const std::string folder = qvtest::TestDataFile("gaussian").string();
+    TScanLogForm& window = ScanLogWindow();
+    TScanLog log(window);
+    QMetaObject::Connection press = PressStopAtLine(window, 2);
+    TJobsDataBase scanned;
+    EXPECT_FALSE(ScanDirectoryIntoBase(folder, scanned, log));
+    QObject::disconnect(press);
+    EXPECT_EQ(window.ListBox1->count(), 2);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(scanned.FCount, 2);
+    EXPECT_EQ(scanned.Item(1)->StructureName.substr(0, scanned.Item(1)->ComplexBruttoText.size()),
+              scanned.Item(1)->ComplexBruttoText);
+    EXPECT_FALSE(scanned.FFilter.Items[fcBrutto].Items.empty());
+    // Closing the main window stops it too.
+    press = QObject::connect(window.ListBox1->model(), &QAbstractItemModel::rowsInserted, &window,
+                             [] { FProgramStopped = true; });
+    TJobsDataBase other;
+    EXPECT_FALSE(ScanDirectoryIntoBase(folder, other, log));
+    QObject::disconnect(press);
+    FProgramStopped = false;
+    EXPECT_EQ(other.FCount, 1);
+    // A temporary catalogue of a stopped scan is not kept.
+    press = PressStopAtLine(window, 1);
+    std::unique_ptr<TJobsDataBase> temporary;
+    EXPECT_EQ(ScanDirectoriesCommand(folder, false, log, temporary), nullptr);
+    QObject::disconnect(press);
+    EXPECT_FALSE(temporary);
 }
 
 TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogStops) {
@@ -554,11 +591,10 @@ TEST_F(JobsArchiveWindow, TheArchiveIsOnDiskAfterEachChangeNotOnlyAtExit) {
     fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), dir / "avo1__methane.g03",
                   fs::copy_options::overwrite_existing);
     TChooseScanDirForm& d = ChooseScanDirForm();
-    d.ChooseFolder = [&dir](std::string& folder) {
-        folder = dir.string();
-        return true;
-    };
-    d.Browse();
+    {
+        qvtest::TModalAnswerer answerer({qvtest::PickFolder(dir)});
+        d.BrowseButton->click();
+    }
     QTimer::singleShot(0, [&d] {
         d.CheckBox1->setChecked(true);
         d.OkButton->click();

@@ -4,6 +4,7 @@
 #include "jobs/property_extraction.h"
 #include "jobs/ui/property_extraction_form.h"
 #include "jobs/ui/scheduler_form.h"
+#include "modal_answers.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "platform/process_runner.h"
@@ -160,21 +161,26 @@ TEST(ExtractPropsWindow, ThresholdEnablingListsAndProcessing) {
     for (const char* n : {"a.log", "sub/b.log", "c.out"}) std::ofstream(dir / n) << "not an output\n";
     f.OutFilesMemo->clear();
     f.outfileextedit->setText("log");
-    f.ChooseFolder = [&] { return QString::fromStdString((dir / "").string()); };
+    qvtest::TModalAnswerer answerer({qvtest::PickFolder(dir)});
     f.AddFiles(3);
     const QStringList listed = f.OutFilesMemo->toPlainText().split('\n');
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed.filter("a.log").size(), 1);
     EXPECT_EQ(listed.filter("sub/b.log").size(), 1);
     EXPECT_EQ(f.LinesCountLabel->text(), "2 lines");
-    f.ChooseFiles = [&](const QString& title, const QString& filter, bool multiple) {
-        EXPECT_EQ(title, "Choose a file to add");
-        EXPECT_EQ(filter, "\".log\" (*.log)");
-        EXPECT_FALSE(multiple);
-        return QStringList{"/x/y.log"};
-    };
+    // One file chosen in the open dialog; it is gone by the time the list is processed.
+    const std::filesystem::path other = qvtest::TempDir("extractprops_ui_other") / "y.log";
+    std::ofstream(other) << "not an output\n";
+    answerer.Answers = {qvtest::Answer<QFileDialog>([&](QFileDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Choose a file to add");
+        EXPECT_EQ(d.nameFilters(), QStringList{"\".log\" (*.log)"});
+        EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
+        qvtest::PickFile(other)(d);
+    })};
     f.AddFiles(1);
-    EXPECT_TRUE(f.OutFilesMemo->toPlainText().endsWith("\n/x/y.log*"));
+    EXPECT_EQ(answerer.Answered, 2);
+    EXPECT_TRUE(f.OutFilesMemo->toPlainText().endsWith("\n" + QString::fromStdString(other.string()) + "*"));
+    std::filesystem::remove(other);
     f.WhatToExtractCombo->setCurrentIndex(0);
     f.Button5->click();
     // Files that give no value, and a missing starred file: one "-" each.

@@ -17,6 +17,7 @@
 #include "mainwindow/ui/animations_menu.h"
 #include "mainwindow/ui/custom_gif_form.h"
 #include "mainwindow/ui/picture_widget.h"
+#include "mainwindow/ui/save_animation_form.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
@@ -25,17 +26,17 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QTest>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
 #include <fstream>
-#include <tuple>
 
 namespace {
 
@@ -71,27 +72,25 @@ TEST(CustomGifWindow, ReadsThePicturesItLists) {
     ASSERT_TRUE(image.save(picture));
     std::ofstream(dir / "text.png") << "no picture";
     TCustomAniGifForm& f = *CustomAniGifForm();
-    const auto dialogs = std::make_pair(f.ChooseOpenFiles, f.ChooseSaveFile);
     f.Proceed();
-    QStringList chosen{QString::fromStdString((dir / "text.png").string())};
-    f.ChooseOpenFiles = [&chosen](const QString&, bool) { return chosen; };
+    qvtest::TModalAnswerer answerer({qvtest::PickFile(dir / "text.png")});
     f.AddFileButtonClick();
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_EQ(notes.messages[0].text, "Cannot read the picture \"" + (dir / "text.png").string() + "\".");
     EXPECT_TRUE(f.FList.Lines.empty());
-    chosen = {picture, picture};
+    answerer.Answers = {qvtest::PickFile(picture.toStdString())};
     f.AddFileButtonClick();
     EXPECT_EQ(f.ImageSizeLabel->text(), "Image size: width 40, height 30");
     const std::filesystem::path gif = dir / "anim.gif";
-    f.ChooseSaveFile = [&gif] { return QString::fromStdString(gif.string()); };
+    answerer.Answers = {qvtest::PickFile(gif)};
     f.SaveButtonClick();
+    EXPECT_EQ(answerer.Answered, 3);
     std::ifstream in(gif, std::ios::binary);
     std::string head(6, '\0');
     in.read(head.data(), 6);
     EXPECT_EQ(head, "GIF89a");
     EXPECT_EQ(notes.messages.size(), 1u);
     f.close();
-    std::tie(f.ChooseOpenFiles, f.ChooseSaveFile) = dialogs;
     notes.quiet = false;
 }
 
@@ -135,6 +134,31 @@ TEST_F(AnimationsUiTest, CreateAnimationMenuAndFramesWindow) {
     w->close();
 }
 
+// "Save" of the frames window: the GIF is written under the name given in the file dialog.
+TEST_F(AnimationsUiTest, FramesAreSavedUnderTheNameOfTheFileDialog) {
+    mwtest::LoadCurrent(mwtest::kWater);
+    FindCreateMenu(form.get())->actions()[4]->trigger(); // "Custom animation"
+    TAnimShotsForm& frames = AnimShotsForm(*form);
+    for (int i = 0; i < 2; ++i) frames.AddShotButton->click();
+    const std::filesystem::path gif = scope.dir() / "frames.gif";
+    bool pressed = false;
+    // "Save and close" for a GIF, pressed once the save window waits for it.
+    const qvtest::TDialogAnswer save = qvtest::Answer<TSaveAnimationForm>([&pressed](TSaveAnimationForm& d) {
+        if (pressed) return; // its file dialog is on the way
+        pressed = true;
+        d.ListBox1->setCurrentRow(0);
+        QMetaObject::invokeMethod(d.Button1, [b = d.Button1] { b->click(); }, Qt::QueuedConnection);
+    });
+    qvtest::TModalAnswerer answerer({qvtest::PickFile(gif), save});
+    frames.SaveButton->click();
+    EXPECT_TRUE(pressed);
+    std::ifstream in(gif, std::ios::binary);
+    std::string head(6, '\0');
+    in.read(head.data(), 6);
+    EXPECT_EQ(head, "GIF89a");
+    frames.close();
+}
+
 TEST_F(AnimationsUiTest, StepsDialogReturnsOnlyTheChosenCount) {
     TScanAnimationStepsForm* d = ScanAnimationStepsForm();
     d->DirectionCombo->setCurrentIndex(2);
@@ -175,8 +199,10 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     for (TTreeNode* n : tree.Nodes())
         if (n->Data->Kind() == TNodeKind::Freq) mode = n;
     ASSERT_TRUE(mode);
+    // The picture's loop follows the animation as the event loop turns.
     w->ClickNode(mode);
-    EXPECT_TRUE(AnimationIdleRunning());
+    QApplication::processEvents();
+    EXPECT_TRUE(mwtest::AnimationRuns(*form));
     auto* panel = w->findChild<TFreqAnimPanel*>();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->StopFreqButton->text(), "Freeze");
@@ -190,20 +216,20 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
             moved = std::max(moved, CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
         return moved;
     };
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400 || (form->Core.FramesRendered <= frames0 + 2 && t.elapsed() < 20000))
-        QApplication::processEvents();
-    EXPECT_GT(form->Core.FramesRendered, frames0 + 2);
-    EXPECT_GT(movedSinceStart(), 1e-3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Core.FramesRendered > frames0 + 2 && movedSinceStart() > 1e-3; },
+                                60000))
+        << form->Core.FramesRendered - frames0 << " frames, atoms moved " << movedSinceStart();
     // "Freeze" stops the frames; "Restore" starts them again.
     panel->StopFreqButton->click();
     EXPECT_EQ(panel->StopFreqButton->text(), "Restore");
-    EXPECT_FALSE(AnimationIdleRunning());
+    QApplication::processEvents();
+    EXPECT_FALSE(mwtest::AnimationRuns(*form));
     panel->StopFreqButton->click();
-    EXPECT_TRUE(AnimationIdleRunning());
+    QApplication::processEvents();
+    EXPECT_TRUE(mwtest::AnimationRuns(*form));
     w->ClickNode(tree.fJobsNodes[0]);
-    EXPECT_FALSE(AnimationIdleRunning());
+    QApplication::processEvents();
+    EXPECT_FALSE(mwtest::AnimationRuns(*form));
 }
 
 // "Save frequencies animation" of a mode: the dialog comes first, with the results window's

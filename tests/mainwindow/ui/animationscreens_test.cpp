@@ -124,7 +124,7 @@ TEST(AnimationScreens, ModeAnimatesAndSavesAsGif) {
     panel->showdisplcheck->click();
     UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule); // the picture is narrower beside the results window
     Pause(700);
-    ASSERT_TRUE(AnimationIdleRunning());
+    ASSERT_TRUE(mwtest::AnimationRuns(form));
     form.grab().save(QString::fromStdString((dir / "animation-mode.png").string()));
     Pause(500);
     form.grab().save(QString::fromStdString((dir / "animation-mode-later.png").string()));

@@ -25,10 +25,9 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include <QElapsedTimer>
-
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -55,6 +54,27 @@ void WriteBigOutput(const std::filesystem::path& p) {
     const std::string pad = " Padding of a big output " + std::string(74, '-') + "\n";
     for (std::int64_t written = 0; written < 26000000; written += static_cast<std::int64_t>(pad.size())) f << pad;
 }
+
+// The user answers what the screen shows, however long the X server takes to show it: each time
+// the open lets events run, they run until the user has acted (a guard of a minute).
+class TUserPacedPump final : public qv::EventPump {
+public:
+    explicit TUserPacedPump(std::function<bool()> acted) : FActed(std::move(acted)), FOld(qv::GetEventPump()) {
+        qv::SetEventPump(this);
+    }
+    ~TUserPacedPump() override { qv::SetEventPump(&FOld); }
+    TUserPacedPump(const TUserPacedPump&) = delete;
+    TUserPacedPump& operator=(const TUserPacedPump&) = delete;
+    void ProcessMessages() override {
+        FOld.ProcessMessages();
+        if (!QTest::qWaitFor(FActed, 60000)) ADD_FAILURE() << "the user saw nothing to act on";
+    }
+    bool Terminating() const override { return FOld.Terminating(); }
+
+private:
+    std::function<bool()> FActed;
+    qv::EventPump& FOld;
+};
 
 void PostClick(QWidget* w) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -89,11 +109,10 @@ TEST(BigOpenUnderXvfb, StopOrEscapeEndsTheLoadAndInputMeanwhileIsRefused) {
         ASSERT_NE(view, nullptr);
         bool exposed = false, busyseen = false, pressed = false;
         QString caption;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (pressed || !view->isVisible()) return;
-            // Messages run during the load: the window is mapped and painted before Stop is pressed.
-            if (!view->windowHandle() || !view->windowHandle()->isExposed()) return;
+        // Messages run during the load: the window is mapped and painted before Stop is pressed.
+        const TUserPacedPump user([&] {
+            if (pressed) return true;
+            if (!view->isVisible() || !view->windowHandle() || !view->windowHandle()->isExposed()) return false;
             exposed = true;
             caption = view->windowTitle();
             busyseen = qv::BusyGuard::IsBusy();
@@ -103,10 +122,9 @@ TEST(BigOpenUnderXvfb, StopOrEscapeEndsTheLoadAndInputMeanwhileIsRefused) {
             pressed = true;
             if (escape) QTest::keyClick(form.get(), Qt::Key_Escape);
             else QTest::mouseClick(view->CancelButton, Qt::LeftButton);
+            return true;
         });
-        poll.start(0);
         const bool opened = form->Core.OpenFile(big.string());
-        poll.stop();
         EXPECT_FALSE(opened);
         EXPECT_TRUE(exposed);
         EXPECT_TRUE(busyseen);
@@ -164,9 +182,10 @@ TEST(BigOpenUnderXvfb, StopOnTheAnalysisWindowEndsTheOpen) {
     std::filesystem::remove(big);
 }
 
-// A generated optimisation that comes slowly through a FIFO: the pipe loads under the progress
-// window, and a Stop pressed meanwhile is heard at once: nothing of the pipe is read (its last
-// step could be cut short), what was shown stays, and the window is in order afterwards.
+// A generated optimisation that comes through a FIFO, a quarter of it and then nothing until the
+// open ends: the pipe loads under the progress window, and a Stop pressed meanwhile is heard at
+// once: nothing of the pipe is read (its last step could be cut short), what was shown stays, and
+// the window is in order afterwards.
 TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown) {
     QV_REQUIRE_TESTDATA("../tools/mkglog.py");
     mwtest::UserDirScope scope("pipe_open_user");
@@ -189,17 +208,19 @@ TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown)
     std::filesystem::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const auto oldpipe = std::signal(SIGPIPE, SIG_IGN); // the reader leaves first
+    // The pipe gives a quarter of the text, then nothing more until the open has ended.
     std::atomic<size_t> written{0};
+    std::atomic<bool> ended{false};
     std::thread writer([&] {
         const int fd = ::open(fifo.c_str(), O_WRONLY);
         if (fd < 0) return;
-        for (size_t at = 0; at < text.size();) {
+        for (size_t at = 0; at < text.size() / 4 + 1;) {
             const ssize_t n = ::write(fd, text.data() + at, std::min<size_t>(8192, text.size() - at));
             if (n <= 0) break;
             at += static_cast<size_t>(n);
             written = at;
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
+        ended.wait(false);
         ::close(fd);
     });
     TProgressFormView* view = ProgressShowFormView();
@@ -217,6 +238,8 @@ TEST(PipeOpen, StopWhileAPipeFeedsAnOptimisationEndsTheOpenAndKeepsWhatWasShown)
     poll.start(0);
     const bool opened = form->Core.OpenFile(fifo.string(), jftGauss, 0, true, true);
     poll.stop();
+    ended = true;
+    ended.notify_one();
     // A writer still waiting for a reader (the open failed before it read) is let go.
     if (const int r = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); r >= 0) ::close(r);
     writer.join();

@@ -11,8 +11,12 @@
 #include "tools/ui/occupancies_table_forms.h"
 #include "tools/ui/reaction_energy_form.h"
 #include "installed_molecule.h"
+#include "mainwindow/ui/picture_input.h"
+#include "render/camera_lighting.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -63,4 +67,30 @@ TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
     for (QWidget* w : std::initializer_list<QWidget*>{&MassCalculatorForm(), &MassSpecAnalyzerForm(), &OccsCalculatorForm(),
                                                       &ReactCalculatorForm(), &TableFormatterForm()})
         w->close();
+}
+
+// A size window flies the main picture's camera to the molecule and the box it draws, as "Center"
+// does: frame by frame, to where "Center" goes.
+TEST(CalculatorsMenu, SizeWindowFliesTheCameraWhereCenterWould) {
+    auto form = mwtest::ShowFreshMainForm();
+    mwtest::LoadCurrent(mwtest::kWater);
+    QApplication::processEvents();
+    TPicture& pic = form->Core.Picture;
+    MoveKamera(pic, 3, -2, 6);
+    const TPosition away = pic.Kamera;
+    const long long passes = pic.Work.LoopPasses;
+    TCollDiamForm& diam = CollDiamForm(*form, form->Core.Doc.Molecule, pic, form->Core.Scene);
+    diam.ComputeAndShowDiam();
+    // The main window takes the change as its loop turns, and flies there and then.
+    QElapsedTimer t;
+    t.start();
+    while (pic.Work.LoopPasses == passes && t.elapsed() < 20000) QApplication::processEvents();
+    EXPECT_GT(pic.Work.LoopPasses, passes + 1) << "flown frame by frame";
+    EXPECT_FALSE(form->Core.Scene.ToolSphereSets.empty());
+    const TPosition flown = pic.Kamera;
+    EXPECT_GT(CoordsDist(flown.pos, away.pos), 1);
+    pic.Kamera = away;
+    form->PictureInput()->PictureAction("scaletofitaction")->trigger();
+    EXPECT_LT(CoordsDist(pic.Kamera.pos, flown.pos), 1e-9);
+    diam.close();
 }

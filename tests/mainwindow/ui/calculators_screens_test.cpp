@@ -37,10 +37,10 @@ TEST(CalculatorsScreens, CollisionDiameterBoxAndMassSpectrum) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_gopt.out");
     auto form = mwtest::ShowFreshMainForm(QSize(900, 680));
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
-    mwtest::SettleFor(400);
+    mwtest::Settle();
     TCollDiamForm& c = CollDiamForm(*form, form->Core.Doc.Molecule, form->Core.Picture, form->Core.Scene);
     c.ComputeAndShowDiam();
-    mwtest::SettleFor(400);
+    mwtest::Settle();
     SideBySide(form->grab(), c.grab()).save(QString::fromUtf8(dir) + "/calculators-colldiam.png");
     c.close();
 
@@ -54,7 +54,7 @@ TEST(CalculatorsScreens, CollisionDiameterBoxAndMassSpectrum) {
     m.PeakNormTypeCombo->setCurrentIndex(1);
     m.ShowFragmentMassSpecButton->click();
     SpectrumForm().resize(700, 480);
-    mwtest::SettleFor(400);
+    mwtest::Settle();
     SideBySide(m.grab(), SpectrumForm().grab()).save(QString::fromUtf8(dir) + "/calculators-massspec.png");
     SpectrumForm().close();
     m.close();

@@ -48,10 +48,14 @@ TEST(ChangesOutsideActions, AreShownOnceWhenTheEventLoopTurnsAlsoUnderAModalDial
     TWork whileopen{-1, -1};
     before = WorkOf(pic);
     QTimer::singleShot(0, &dialog, [] { NoteToolWindowChanges(); });
-    QTimer::singleShot(100, &dialog, [&] {
+    // Looked at between the loop's turns, until the changes were taken.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &dialog, [&] {
+        if (!CurrentMolecule().Changes.Empty() || WorkOf(pic).renders == before.renders) return;
         whileopen = WorkOf(pic);
         dialog.reject();
     });
+    look.start(10);
     dialog.exec();
     EXPECT_EQ(whileopen.builds - before.builds, 1);
     EXPECT_EQ(whileopen.renders - before.renders, 1);

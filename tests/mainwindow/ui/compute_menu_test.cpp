@@ -511,8 +511,8 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
     Water();
     // "All captions" with an empty text clears every caption.
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) CurrentMolecule().atoms[size_t(i)]->caption.ftext = "x";
-    panel->TestDialogs.Ask = [](TDeveloperQuestion& q) { return std::holds_alternative<TDevTextQuestion>(q); };
-    panel->Button("All captions")->click();
+    qvtest::TModalAnswerer answerer({qvtest::EnterText("")});
+    mwtest::ButtonCaptioned(*panel, "All captions")->click();
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) EXPECT_EQ(CurrentMolecule().atoms[size_t(i)]->caption.ftext, "") << i;
     for (int i = 0; i < CurrentMolecule().BondsCount; ++i) EXPECT_EQ(CurrentMolecule().bonds[size_t(i)]->Caption().ftext, "") << i;
 
@@ -522,13 +522,8 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
     std::ofstream(d / "c") << "other";
     for (const char* other : {"b", "c"}) {
         qv::GetHeadlessNotifier().Clear();
-        panel->TestDialogs.Ask = [&d, other](TDeveloperQuestion& q) {
-            auto* open = std::get_if<TDevOpenFilesQuestion>(&q);
-            if (!open) return false;
-            open->Files = QStringList{QString::fromStdString((d / "a").string()), QString::fromStdString((d / other).string())};
-            return true;
-        };
-        panel->Button("CompareFiles")->click();
+        answerer.Answers = {qvtest::PickFilesInTurn({{d / "a"}, {d / other}})};
+        mwtest::ButtonCaptioned(*panel, "CompareFiles")->click();
         if (std::string(other) == "b") {
             ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
             EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "The files are equal.");
@@ -537,12 +532,12 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
         }
     }
 
-    panel->Button("Point gr")->click();
+    mwtest::ButtonCaptioned(*panel, "Point gr")->click();
     EXPECT_EQ(form->windowTitle(), "C2v");
     const double oh = CurrentMolecule().AtomsRange(0, 1);
     const TVect h = CurrentMolecule().AtomCoord(1);
     panel->euleranglesmemo->setPlainText("90\n30\n0");
-    panel->Button("Rotate")->click();
+    mwtest::ButtonCaptioned(*panel, "Rotate")->click();
     EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), oh, 1e-9);
     EXPECT_GT(CoordsDist(CurrentMolecule().AtomCoord(1), h), 0.1);
 }
@@ -550,11 +545,11 @@ TEST_F(ComputeMenu, DeveloperTestButtons) {
 TEST_F(ComputeMenu, MolecularMechanicsRelaxesTwoCarbons) {
     mwtest::LoadCurrent("C 0 0 0\nC 1.6 0 0\n");
     ASSERT_EQ(CurrentMolecule().BondsCount, 1);
-    QPushButton* b = form->DeveloperPanel()->Button("Molecular mechanics");
+    QPushButton* b = mwtest::ButtonCaptioned(*form->DeveloperPanel(), "Molecular mechanics");
     ASSERT_NE(b, nullptr);
     b->click();
     QApplication::processEvents();
     EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), StandardBondLength(6, 6, btSingle), 1e-3);
     EXPECT_FALSE(qv::BusyGuard::IsBusy());
-    ASSERT_NE(form->DeveloperPanel()->Button("Molecular mechanics form"), nullptr);
+    ASSERT_NE(mwtest::ButtonCaptioned(*form->DeveloperPanel(), "Molecular mechanics form"), nullptr);
 }

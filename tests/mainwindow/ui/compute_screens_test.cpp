@@ -7,10 +7,8 @@
 #include "tools/ui/compute_dialogs.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
 #include <fstream>
@@ -49,11 +47,6 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     EXPECT_NEAR(std::fabs(CurrentMolecule().GetVariValue(Angle2Vari(0, 1, 2, 3))) * 180 / M_PI, 90, 5);
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 500) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
+    mwtest::Settle();
     form->grab().save(QString::fromUtf8(dir) + "/compute-relaxed-scan.png");
 }

@@ -15,11 +15,9 @@
 #include "installed_molecule.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QThread>
 
 #include <map>
 #include <sstream>
@@ -27,15 +25,6 @@
 #include <vector>
 
 namespace {
-
-void SettleCryst() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
 
 TEST(CrystalWindows, SubcellsAndFloatingBoxOnPyrite) {
     QV_REQUIRE_TESTDATA("cif/aiidacry17__pyrite.cif");
@@ -48,16 +37,16 @@ TEST(CrystalWindows, SubcellsAndFloatingBoxOnPyrite) {
     mwtest::UseShippedBondTable();
     form.resize(1300, 850);
     form.show();
-    SettleCryst();
+    mwtest::Settle();
     ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile("cif/aiidacry17__pyrite.cif").string()));
-    SettleCryst();
+    mwtest::Settle();
     Tresultdataform* w = mwtest::ClickLastMainGeometry();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->Tree.Charges.CrystToolsButton.Enabled);
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
     auto shot = [&](const char* name) {
         if (dir.isEmpty()) return;
-        SettleCryst();
+        mwtest::Settle();
         form.grab().save(QString::fromUtf8(dir) + "/" + name);
     };
     w->Tree.MenuItemClick("Showlatticevectors1", 0);
@@ -103,13 +92,13 @@ TEST(CrystalWindows, SymmetryEquivalentPositionsShowReadableCaptionsInAFittedVie
     mwtest::UserDirScope scope{"crystal_symmetry_user"};
     auto form = mwtest::ShowFreshMainForm({1000, 760});
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("cif/aiidacry17__pyrite.cif").string()));
-    SettleCryst();
+    mwtest::Settle();
     Tresultdataform* w = mwtest::ClickLastMainGeometry();
     ASSERT_NE(w, nullptr);
-    SettleCryst();
+    mwtest::Settle();
     MoveKamera(form->Core.Picture, 0, 0, 6);
     w->Tree.MenuItemClick("Shownonnormalizedcoordinates1", 0);
-    SettleCryst();
+    mwtest::Settle();
     const TMolecule& mol = CurrentMolecule();
     ASSERT_EQ(mol.AtomsCount, 48);
     // Every copy number of each of the two unique atoms, once, in the captions; no two captions

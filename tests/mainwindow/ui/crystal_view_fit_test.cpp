@@ -48,12 +48,12 @@ TEST(CrystalViewFit, TheShownCellStaysInThePictureAlsoAfterBest) {
     mwtest::UserDirScope scope{"crystal_view_fit_user"};
     auto form = mwtest::ShowFreshMainForm({1000, 760});
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
-    mwtest::SettleFor(200);
+    mwtest::Settle();
     Tresultdataform* w = mwtest::ClickLastMainGeometry();
     ASSERT_NE(w, nullptr);
-    mwtest::SettleFor(200);
+    mwtest::Settle();
     w->Tree.MenuItemClick("Showcrystalcell1", 0);
-    mwtest::SettleFor(200);
+    mwtest::Settle();
     ASSERT_EQ(CellEdges(*form), 12);
     EXPECT_EQ(CellCornersOutside(*form), 0);
     EXPECT_EQ(mwtest::AtomsOutsideThePicture(*form), 0);
@@ -61,7 +61,7 @@ TEST(CrystalViewFit, TheShownCellStaysInThePictureAlsoAfterBest) {
     ASSERT_NE(best, nullptr);
     for (int press = 1; press <= 2; ++press) {
         best->click();
-        mwtest::SettleFor(200);
+        mwtest::Settle();
         EXPECT_EQ(CellCornersOutside(*form), 0) << "press " << press;
         EXPECT_EQ(mwtest::AtomsOutsideThePicture(*form), 0) << "press " << press;
     }
@@ -69,9 +69,9 @@ TEST(CrystalViewFit, TheShownCellStaysInThePictureAlsoAfterBest) {
     MoveKamera(form->Core.Picture, 0, 0, 8);
     ASSERT_GT(CellCornersOutside(*form), 0) << "the camera moved too little to test the fit";
     w->ClickNode(w->Tree.Nodes().front());
-    mwtest::SettleFor(200);
+    mwtest::Settle();
     w = mwtest::ClickLastMainGeometry();
-    mwtest::SettleFor(200);
+    mwtest::Settle();
     EXPECT_EQ(CellCornersOutside(*form), 0);
 }
 
@@ -84,19 +84,19 @@ TEST(CrystalToolsMenu, ANewFileStartsFromItsOwnDefaultViewMode) {
     mwtest::UserDirScope scope{"crystal_menu_default_user"};
     auto form = mwtest::ShowFreshMainForm({1000, 760});
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(pyrite).string()));
-    mwtest::SettleFor(200);
+    mwtest::Settle();
     Tresultdataform* w = mwtest::ClickLastMainGeometry();
     ASSERT_NE(w, nullptr);
     w->Tree.MenuItemClick("Shownonnormalizedcoordinates1", 0);
-    mwtest::SettleFor(200);
+    mwtest::Settle();
     const TMenuItemState& menu = w->Tree.CrystToolsPopup;
     ASSERT_TRUE(menu.Find("Shownonnormalizedcoordinates1")->Checked);
 
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(crystal).string()));
-    mwtest::SettleFor(200);
+    mwtest::Settle();
     w = mwtest::ClickLastMainGeometry();
     ASSERT_NE(w, nullptr);
-    mwtest::SettleFor(200);
+    mwtest::Settle();
     EXPECT_EQ(w->Tree.Cryst.FCrystViewMode, cvmCell);
     EXPECT_TRUE(menu.Find("Showallatoms1")->Checked);
     EXPECT_FALSE(menu.Find("Shownonnormalizedcoordinates1")->Checked);

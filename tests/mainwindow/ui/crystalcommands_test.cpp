@@ -50,8 +50,7 @@ protected:
         form = mwtest::ShowFreshMainForm();
         const auto file = scope.dir() / "waters.xyz";
         std::ofstream(file) << kTwoWatersAndNeon;
-        form->ChooseOpenFileName = [file] { return QString::fromStdString(file.string()); };
-        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
+        mwtest::OpenThroughFileMenu(*form, file);
         QApplication::processEvents();
         form->Core.Scene.ShownVectors.Clear();
     }

@@ -507,7 +507,7 @@ TEST_F(DialogTexts, TheSaveDialogsAndTheAtomPickerOpenCentredOnTheMainWindow) {
     for (const auto& [title, fault] : faults) EXPECT_EQ(fault, "") << title;
     ASSERT_TRUE(mwtest::MakeActive(form.get()));
     EXPECT_TRUE(qvtest::Choose(form->Action("addatomaction")));
-    mwtest::SettleFor(50);
+    mwtest::Settle();
     ASSERT_TRUE(selectatomform().isVisible());
     EXPECT_EQ(PlacementFault(selectatomform(), *form), "") << "Atom selection";
     selectatomform().close();
@@ -524,7 +524,7 @@ TEST_F(DialogTexts, EveryDialogOpensCentredOnTheWindowThatOpenedIt) {
         d->hide();
         ASSERT_TRUE(mwtest::MakeActive(form.get())) << e.name;
         d->show();
-        mwtest::SettleFor(20);
+        mwtest::Settle();
         EXPECT_EQ(PlacementFault(*d, *form), "") << e.name << " (" << d->windowTitle().toStdString() << ")";
         d->hide();
     }

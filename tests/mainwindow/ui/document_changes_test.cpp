@@ -47,9 +47,8 @@ TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
     mwtest::UserDirScope scope{"document_changes_user"};
     auto form = mwtest::ShowFreshMainForm({900, 700});
     TPicture& pic = form->Core.Picture;
-    form->ChooseOpenFileName = [file] { return QString::fromStdString(qvtest::TestDataFile(file).string()); };
     TCounts before = CountsOf(pic);
-    EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
+    mwtest::OpenThroughFileMenu(*form, qvtest::TestDataFile(file));
     QApplication::processEvents();
     QApplication::processEvents();
     ASSERT_EQ(CurrentMolecule().AtomsCount, 20);

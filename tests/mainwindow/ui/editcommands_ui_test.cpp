@@ -21,20 +21,20 @@
 #include "render/figures.h"
 #include "results/result_data.h"
 #include "scene/overlay_objects.h"
+#include "scene/overlay_labels.h"
 #include "scene/overlay_lines.h"
+#include "scene/ui/label_windows.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTest>
@@ -332,6 +332,31 @@ TEST_F(EditCommandsUiTest, PlacingAPointerByDraggingOnThePicture) {
     EXPECT_EQ(LastStep(), "Delete");
 }
 
+// A text dragged out on the picture: its text is typed in place, in an edit as wide as the drag.
+TEST_F(EditCommandsUiTest, PlacingATextAsksItsTextOverThePlace) {
+    Open(water);
+    ClearObjects(form->Core.Picture, form->Core.Scene);
+    form->Action("AuxObjectsToolAction")->setChecked(true);
+    auto* text = form->EditCommands()->AddObjectBar()->findChild<QToolButton*>("AddLabelButton");
+    ASSERT_NE(text, nullptr);
+    text->click();
+    QWidget* pic = form->Picture();
+    qvtest::TModalAnswerer answerer({qvtest::Answer<Teditlabelform>([](Teditlabelform& d) {
+        EXPECT_EQ(d.Edit->width(), 100);
+        d.Edit->setText("water");
+        d.accept();
+    })});
+    Mouse(pic, QEvent::MouseButtonPress, QPoint(20, 30), Qt::LeftButton);
+    Mouse(pic, QEvent::MouseMove, QPoint(60, 50), Qt::LeftButton);
+    Mouse(pic, QEvent::MouseButtonRelease, QPoint(120, 60), Qt::NoButton);
+    EXPECT_EQ(answerer.Answered, 1);
+    ASSERT_EQ(form->Core.Scene.ObjectsCount, 1);
+    auto* label = dynamic_cast<TPutingLabel*>(form->Core.Scene.Objects[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->fText, "water");
+    EXPECT_EQ(label->fpos.x, 20);
+}
+
 TEST_F(EditCommandsUiTest, LabelCommandsOfTheViewMenu) {
     OpenEthanol();
     Trigger("AhowAtomTypesNumbersAction");
@@ -358,12 +383,7 @@ TEST_F(EditCommandsUiTest, ScriptedEditingSessionScreenshots) {
     QV_REQUIRE_SCREENSHOT_DIR(dir && *dir);
     form->resize(1000, 720);
     OpenEthanol();
-    auto settle = [] {
-        for (int i = 0; i < 20; ++i) {
-            QApplication::processEvents();
-            QThread::msleep(20);
-        }
-    };
+    const auto settle = [] { mwtest::Settle(); };
     auto shot = [&](const char* name) {
         settle();
         ASSERT_TRUE(form->grab().save(QString::fromUtf8(dir) + "/" + name));
@@ -419,11 +439,11 @@ TEST_F(EditCommandsUiTest, FragmentPreviewFollowsTheChoiceAfterAFolder) {
     Tfrageditform& f = frageditform();
     ASSERT_TRUE(f.isVisible());
     f.activateWindow();
-    mwtest::SettleFor(100);
+    mwtest::Settle();
     auto click = [&](QTreeWidgetItem* item) {
         f.Tree->scrollToItem(item);
         QTest::mouseClick(f.Tree->viewport(), Qt::LeftButton, Qt::NoModifier, f.Tree->visualItemRect(item).center());
-        mwtest::SettleFor(100);
+        mwtest::Settle();
     };
     const QList<QTreeWidgetItem*> rings = f.Tree->findItems("Rings", Qt::MatchExactly);
     ASSERT_EQ(rings.size(), 1);
@@ -489,7 +509,7 @@ TEST_F(UndoKeysTest, AFreshFileHasNothingToUndo) {
     ASSERT_TRUE(MakeActive(form.get()));
     for (const std::filesystem::path& f : {std::filesystem::path(), qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_sp.out")}) {
         if (!f.empty()) Open(f);
-        mwtest::SettleFor(50);
+        mwtest::Settle();
         const int atoms = Atoms();
         EXPECT_FALSE(form->Action("Undo1")->isEnabled()) << f;
         form->StatusLabel()->setText("unchanged");

@@ -44,14 +44,14 @@ TEST(ExplorerScreens, JobStepModeAndCharges) {
     mwtest::UseShippedBondTable();
     form.resize(1300, 850);
     form.show();
-    mwtest::SettleFor(400);
+    mwtest::Settle();
     ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string()));
-    mwtest::SettleFor(400);
+    mwtest::Settle();
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Dock()->isVisible());
     auto shot = [&](const char* name) {
-        mwtest::SettleFor(400);
+        mwtest::Settle();
         form.grab().save(QString::fromUtf8(dir) + "/" + name);
     };
     // The job, expanded with its steps.

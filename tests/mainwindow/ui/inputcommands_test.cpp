@@ -35,8 +35,7 @@ protected:
         form = mwtest::ShowFreshMainForm();
         const auto water = scope.dir() / "water.xyz";
         std::ofstream(water) << "3\nwater\n" << mwtest::kWater;
-        form->ChooseOpenFileName = [water] { return QString::fromStdString(water.string()); };
-        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
+        mwtest::OpenThroughFileMenu(*form, water);
         QApplication::processEvents();
     }
     void TearDown() override {

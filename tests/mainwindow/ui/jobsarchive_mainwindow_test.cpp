@@ -18,7 +18,6 @@
 #include "mainwindow/ui/picture_widget.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,7 +29,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
-#include <QThread>
 
 #include <fstream>
 #include <sstream>
@@ -200,7 +198,7 @@ void ScanInto(TMainForm& form, const fs::path& dir) {
 // Whether the window's own picture is what the screen shows where the window lies: no other
 // window covers it.
 bool InFrontOnScreen(QWidget* w) {
-    QTest::qWait(300);
+    mwtest::Settle();
     const QRect r = w->geometry();
     const QImage screen = QGuiApplication::primaryScreen()
                               ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
@@ -381,7 +379,7 @@ TEST(JobsArchiveInMainWindow, TheArchivePaintsWhileItsOwnWarningIsActive) {
     // Under a real display the archive window is what the screen shows where the warning leaves it.
     if (QGuiApplication::platformName() == "xcb") {
         warning->move(w.geometry().right() - warning->width() / 2, w.geometry().top() + 40);
-        QTest::qWait(300);
+        mwtest::Settle();
         const QRect r = w.geometry();
         const QImage screen = QGuiApplication::primaryScreen()
                                   ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
@@ -429,12 +427,7 @@ TEST(JobsArchiveScreens, ArchiveWindowWithAPreviewedJob) {
     ASSERT_FALSE(found.isEmpty());
     w.jobstree->setCurrentItem(found[0]);
     w.jobstree->scrollToItem(found[0]);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 500) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
+    mwtest::Settle();
     w.DrawPreview();
     EXPECT_GT(NonBackground(w.MolImg->pixmap().toImage()), 1000);
     w.grab().save(QString::fromUtf8(dir) + "/jobsarchive-preview.png");

@@ -46,9 +46,8 @@ protected:
         return p;
     }
     bool OpenThroughMenu(const std::filesystem::path& p) {
-        form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
         const std::string before = form->windowTitle().toStdString();
-        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
+        mwtest::OpenThroughFileMenu(*form, p);
         QApplication::processEvents();
         return form->Core.FTempSourceFile == p.string() && form->windowTitle().toStdString() != before;
     }
@@ -187,10 +186,10 @@ TEST_F(KeepWorkTest, PictureKindFollowsATypedExtensionElseTheNameGetsTheKindsExt
         {2, "pic4", "pic4.gif", 2, "GIF89a"},
         {0, "pic5.jpeg", "pic5.jpeg", 1, "\xFF\xD8"},
     };
+    qvtest::TModalAnswerer answerer;
     for (const Case& c : cases) {
         d->Types[c.chosen]->setChecked(true);
-        const QString typed = QString::fromStdString((scope.dir() / c.typed).string());
-        d->ChooseSaveName = [typed](const QString&, QString*) { return typed; };
+        answerer.Answers = {qvtest::PickFile(scope.dir() / c.typed)};
         d->SaveButton()->click();
         const auto written = scope.dir() / c.written;
         ASSERT_TRUE(std::filesystem::exists(written)) << c.typed;
@@ -201,7 +200,6 @@ TEST_F(KeepWorkTest, PictureKindFollowsATypedExtensionElseTheNameGetsTheKindsExt
         // The window shows the kind that was written.
         EXPECT_TRUE(d->Types[c.kind]->isChecked()) << c.typed;
     }
-    d->ChooseSaveName = nullptr;
 }
 
 TEST_F(KeepWorkTest, AnimationWindowsSayHowGifDelaysAreCounted) {

@@ -3,15 +3,21 @@
 // bond table, shown (at the given size when one is given) with its events handled.
 #include "../main_window_test_helpers.h"
 #include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/picture_input.h"
 #include "platform/notifier.h"
 #include "installed_molecule.h"
+#include "modal_answers.h"
+#include "real_input.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
-#include <QThread>
+#include <QPushButton>
+#include <QtCore/qtestsupport_core.h>
 #include <QSize>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
 
 namespace mwtest {
@@ -36,13 +42,33 @@ inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
     return form;
 }
 
-// Handles events for ms milliseconds, so that delayed layouts and paints have happened.
-inline void SettleFor(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents();
-        QThread::msleep(20);
+// File > Open of the file, chosen in the real file dialog.
+inline void OpenThroughFileMenu(TMainForm& form, const std::filesystem::path& file) {
+    qvtest::TModalAnswerer answerer({qvtest::PickFile(file)});
+    qvtest::Choose(form.Action("OpenFileAction"));
+}
+
+// Counts the events delivered while it lives, timer ticks aside.
+class TDeliveredEvents : public QObject {
+public:
+    TDeliveredEvents() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TDeliveredEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Timer) ++Count;
+        return false;
+    }
+    int Count = 0;
+};
+
+// Handles events until a round trip to the window system (the X server under Xvfb) delivers none:
+// what the windows asked of it, and the layouts, resizes, exposures and paints that follow, have
+// happened. Timers are not waited for; a loop that never rests ends the wait after 200 rounds.
+inline void Settle() {
+    TDeliveredEvents delivered;
+    for (int round = 0; round < 200; ++round) {
+        delivered.Count = 0;
+        QGuiApplication::sync();
+        if (delivered.Count == 0) return;
     }
 }
 
@@ -56,15 +82,28 @@ inline int NonBackground(const QImage& img) {
     return n;
 }
 
-// Activates the window and handles events until it is the active one (or two seconds went by).
+// Activates the window and handles events until it is the active one; false when it never became
+// active (a guard of a minute, however busy the machine).
 inline bool MakeActive(QWidget* w) {
-    QElapsedTimer t;
-    t.start();
-    while (QApplication::activeWindow() != w && t.elapsed() < 2000) {
-        w->activateWindow();
-        SettleFor(50);
-    }
-    return QApplication::activeWindow() == w;
+    return QTest::qWaitFor(
+        [w] {
+            if (QApplication::activeWindow() == w) return true;
+            w->activateWindow();
+            return false;
+        },
+        60000);
+}
+
+// The push button of that caption among the children of w, or nullptr.
+inline QPushButton* ButtonCaptioned(const QWidget& w, const QString& caption) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == caption) return b;
+    return nullptr;
+}
+
+// The results window's animation runs its frames in the passes of the picture's motion loop.
+inline bool AnimationRuns(const TMainForm& form) {
+    return form.PictureInput()->Loop.SpecProcAssigned && form.Core.MotionLoopRunning;
 }
 
 } // namespace mwtest

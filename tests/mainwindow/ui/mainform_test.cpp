@@ -43,8 +43,7 @@ protected:
         qv::GetHeadlessNotifier().quiet = false;
     }
     void OpenThroughMenu(const std::filesystem::path& p) {
-        form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
-        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
+        mwtest::OpenThroughFileMenu(*form, p);
         QApplication::processEvents();
     }
     mwtest::UserDirScope scope{"mainform_user"};

@@ -28,6 +28,7 @@
 #include "results/result_data.h"
 #include "scene/scheme_list_state.h"
 #include "scene/ui/mixed_schemes_form.h"
+#include "tools/ui/style_pickers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,8 +63,7 @@ protected:
         return p;
     }
     void Open(const std::filesystem::path& p) {
-        form->ChooseOpenFileName = [p] { return QString::fromStdString(p.string()); };
-        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
+        mwtest::OpenThroughFileMenu(*form, p);
         QApplication::processEvents();
     }
     mwtest::UserDirScope scope{"mainshell_user"};
@@ -415,14 +415,15 @@ TEST_F(MainShellTest, AlterTheSizeOfTheImage) {
     form->resize(900, 700);
     QApplication::processEvents();
     TShellCommandsUi* sh = form->ShellCommands();
-    sh->EditSize = [this](int& w, int& h) {
-        EXPECT_EQ(w, form->Picture()->width());
-        EXPECT_EQ(h, form->Picture()->height());
-        w = 500;
-        h = 400;
-        return true;
-    };
+    qvtest::TModalAnswerer answerer({qvtest::Answer<TFormSizeEditForm>([this](TFormSizeEditForm& d) {
+        EXPECT_EQ(d.WidthEdit->text(), QString::number(form->Picture()->width()));
+        EXPECT_EQ(d.HeightEdit->text(), QString::number(form->Picture()->height()));
+        d.WidthEdit->setText("500");
+        d.HeightEdit->setText("400");
+        d.OkButton->click();
+    })});
     sh->AlterImageSize();
+    EXPECT_EQ(answerer.Answered, 1);
     QApplication::processEvents();
     EXPECT_EQ(form->Picture()->width(), 500);
     EXPECT_EQ(form->Picture()->height(), 400);
@@ -442,18 +443,18 @@ TEST_F(MainShellTest, DeveloperPanelSpeedButtons) {
     EXPECT_EQ(panel->widget()->width(), 231);
 
     form->Core.Picture.Kamera.pos = TVect{1.5, -2, 0.25};
-    panel->Button("watchkampos")->click();
+    mwtest::ButtonCaptioned(*panel, "watchkampos")->click();
     EXPECT_EQ(form->windowTitle(), "(1.5;-2;0.25)");
 
-    panel->Button("Show fps")->click();
+    mwtest::ButtonCaptioned(*panel, "Show fps")->click();
     EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
-    panel->Button("Show fps")->click();
+    mwtest::ButtonCaptioned(*panel, "Show fps")->click();
     EXPECT_FALSE(form->ShellCommands()->Fps.fpscounting);
 
-    panel->Button("800*800")->click();
+    mwtest::ButtonCaptioned(*panel, "800*800")->click();
     QApplication::processEvents();
     EXPECT_EQ(form->size(), QSize(800, 800));
-    panel->Button("pic 600*450")->click();
+    mwtest::ButtonCaptioned(*panel, "pic 600*450")->click();
     QApplication::processEvents();
     EXPECT_EQ(form->Picture()->size(), QSize(600, 450));
 

@@ -10,6 +10,7 @@
 #include "platform/notifier.h"
 #include "results/file_kind.h"
 #include "results/job_data.h"
+#include "results/load_messages.h"
 #include "results/result_data.h"
 #include "installed_molecule.h"
 #include "test_data.h"
@@ -57,8 +58,7 @@ TEST(MoleculeFilesRoad, EveryRealFileGivesTheWindowTheAtomsQvdumpReads) {
 
         const int shownatoms = mol.AtomsCount;
         qv::GetHeadlessNotifier().Clear();
-        form->ChooseOpenFileName = [file] { return QString::fromStdString(file.string()); };
-        EXPECT_TRUE(qvtest::Choose(form->Action("OpenFileAction")));
+        mwtest::OpenThroughFileMenu(*form, file);
         QApplication::processEvents();
         const auto& messages = qv::GetHeadlessNotifier().messages;
         if (read.fjobscount == 0) {

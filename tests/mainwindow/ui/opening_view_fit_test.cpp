@@ -23,8 +23,7 @@ namespace {
 using mwtest::AtomsOutsideThePicture;
 
 void OpenThroughMenu(TMainForm& form, const std::string& file) {
-    form.ChooseOpenFileName = [file] { return QString::fromStdString(qvtest::TestDataFile(file).string()); };
-    EXPECT_TRUE(qvtest::Choose(form.Action("OpenFileAction")));
+    mwtest::OpenThroughFileMenu(form, qvtest::TestDataFile(file));
 }
 
 } // namespace
@@ -78,7 +77,7 @@ TEST(OpeningViewFit, TheFirstFitLeavesTheMotionButtonsFree) {
     for (const QSize size : {QSize(1000, 700), QSize(800, 600)}) {
         auto form = mwtest::ShowFreshMainForm(size);
         OpenThroughMenu(*form, file);
-        mwtest::SettleFor(200);
+        mwtest::Settle();
         ASSERT_GT(CurrentMolecule().AtomsCount, 0);
         EXPECT_EQ(mwtest::AtomsUnderTheMotionButtons(*form), 0) << size.width() << "x" << size.height();
         EXPECT_EQ(AtomsOutsideThePicture(*form), 0) << size.width() << "x" << size.height();

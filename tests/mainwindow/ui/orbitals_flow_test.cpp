@@ -33,11 +33,11 @@ TEST(OrbitalsFlow, RenderShowMapKeepAndSavePictures) {
     mwtest::UserDirScope scope{"orbitals_flow_user"};
     auto form = mwtest::ShowFreshMainForm({1200, 800});
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(file).string()));
-    mwtest::SettleFor(300);
+    mwtest::Settle();
     const QByteArray shots = qgetenv("QV_SCREENSHOT_DIR");
     auto shot = [&](const char* name) {
         if (shots.isEmpty()) return;
-        mwtest::SettleFor(300);
+        mwtest::Settle();
         form->grab().save(QString::fromUtf8(shots) + "/" + name);
     };
     TStepGeometry* g = form->Core.Doc.Results.Job(0)->fMainGeometry.get();

@@ -211,7 +211,7 @@ TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
     for (bool shift : {false, true}) {
         const TPosition before = form->Core.Picture.Kamera;
         Key(QEvent::KeyPress, Qt::Key_Left, shift ? Qt::ShiftModifier : Qt::NoModifier);
-        EXPECT_TRUE(in->LoopTimerActive());
+        EXPECT_TRUE(form->Core.MotionLoopRunning);
         EXPECT_FALSE(form->DrawFinePending());
         clock.Advance(100);
         in->LoopPass();
@@ -222,7 +222,7 @@ TEST_F(PictureInputTest, HeldMotionKeyAdvancesByElapsedTimeTimesSpeed) {
         std::swap(form->Core.Picture.Kamera, expected);
         EXPECT_LT(MatrixDiff(form->Core.Picture.Kamera.rotmatrix, expected.rotmatrix), 1e-9) << shift;
         Key(QEvent::KeyRelease, Qt::Key_Left, shift ? Qt::ShiftModifier : Qt::NoModifier);
-        EXPECT_FALSE(in->LoopTimerActive());
+        EXPECT_FALSE(form->Core.MotionLoopRunning);
         // At rest the anti-aliased picture is armed again.
         EXPECT_TRUE(form->DrawFinePending());
     }
@@ -318,11 +318,11 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
     const QPoint p = AtomPoint(1);
     Press(p);
     Key(QEvent::KeyPress, Qt::Key_A);
-    EXPECT_FALSE(in->LoopTimerActive());
+    EXPECT_FALSE(form->Core.MotionLoopRunning);
     // Up slides the atom away from the viewer along its line of sight.
     Options.msatomsmalladd = 0.001;
     Key(QEvent::KeyPress, Qt::Key_Up);
-    EXPECT_TRUE(in->LoopTimerActive());
+    EXPECT_TRUE(form->Core.MotionLoopRunning);
     const double z0 = MoveRotate(form->Core.Picture, CurrentMolecule().atoms[1]->pos).z;
     clock.Advance(200);
     in->Loop.Speeds.msatomsmalladd = 0.001;
@@ -330,7 +330,7 @@ TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
     EXPECT_NEAR(MoveRotate(form->Core.Picture, CurrentMolecule().atoms[1]->pos).z - z0, 0.2, 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Up);
     Release(p);
-    EXPECT_FALSE(in->LoopTimerActive());
+    EXPECT_FALSE(form->Core.MotionLoopRunning);
     EXPECT_EQ(in->Loop.FSpecMoving, 0);
 }
 
@@ -371,7 +371,7 @@ TEST_F(PictureInputTest, ShortcutsFollowTheView) {
     // The motion keys do nothing outside the picture view.
     form->SetViewMode(vmCoord);
     Key(QEvent::KeyPress, Qt::Key_Left);
-    EXPECT_FALSE(in->LoopTimerActive());
+    EXPECT_FALSE(form->Core.MotionLoopRunning);
 }
 
 TEST_F(PictureInputTest, ProjectionSwitchKeepsTheFirstSavedFactor) {
@@ -401,12 +401,12 @@ TEST_F(PictureInputTest, MotionButtonsHoldTheLoopAndTheScrollButtonsItemHidesThe
     EXPECT_EQ(left->toolTip(), "Move left");
     const TPosition before = form->Core.Picture.Kamera;
     emit left->pressed();
-    EXPECT_TRUE(in->LoopTimerActive());
+    EXPECT_TRUE(form->Core.MotionLoopRunning);
     clock.Advance(40);
     in->LoopPass();
     EXPECT_GT(PosDiff(before.pos, form->Core.Picture.Kamera.pos), 1e-9);
     emit left->released();
-    EXPECT_FALSE(in->LoopTimerActive());
+    EXPECT_FALSE(form->Core.MotionLoopRunning);
     QAction* scroll = in->PictureAction("Scrollbuttonstoolaction");
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(in->MoveButtonsPanel()->isVisible());
@@ -439,14 +439,14 @@ TEST_F(PictureInputTest, FrameRateBenchmarkSpinsUntilHomeIsReleased) {
     const TPosition before = form->Core.Picture.Kamera;
     EXPECT_TRUE(qvtest::Choose(countfps));
     EXPECT_TRUE(in->Loop.Held[rotbyzminbutton]);
-    EXPECT_TRUE(in->LoopTimerActive());
+    EXPECT_TRUE(form->Core.MotionLoopRunning);
     EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
     clock.Advance(40);
     in->LoopPass();
     EXPECT_GT(MatrixDiff(before.rotmatrix, form->Core.Picture.Kamera.rotmatrix), 1e-9);
     Key(QEvent::KeyRelease, Qt::Key_Home);
     EXPECT_FALSE(in->Loop.Held[rotbyzminbutton]);
-    EXPECT_FALSE(in->LoopTimerActive());
+    EXPECT_FALSE(form->Core.MotionLoopRunning);
 }
 // The atom picker opened from the Edit menu takes the picture's left clicks and prompts in the
 // status line; a paste armed meanwhile takes the next click first, then the picker again; once

@@ -15,6 +15,7 @@
 #include "results/result_data.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QTimer>
@@ -81,6 +82,33 @@ TEST_F(ResultsDockTest, OpeningAFileDocksTheTreeAndNodesFillTheViews) {
     EXPECT_EQ(dock->Tree.selectednode, nullptr);
 }
 
+// The main window sizes the dock it owns: its width whenever it shows docked, whatever the user
+// made it before; floating, the main window's height.
+TEST_F(ResultsDockTest, TheMainWindowSizesItsResultsDock) {
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    form->resize(1200, 800);
+    QDockWidget* panel = form->ResultsDock()->ResultDataPanel();
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09").string()));
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->width(), ResultsDockWidth);
+    form->resizeDocks({panel}, {150}, Qt::Horizontal);
+    QApplication::processEvents();
+    ASSERT_EQ(panel->width(), 150);
+    panel->hide();
+    panel->show();
+    QApplication::processEvents();
+    EXPECT_EQ(panel->width(), ResultsDockWidth) << "shown again at its width";
+    panel->setFloating(true);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->height(), form->height());
+    form->resizeDocks({panel}, {150}, Qt::Horizontal);
+    panel->setFloating(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(resultdataform()->IsDocked());
+    EXPECT_EQ(panel->width(), ResultsDockWidth) << "docked again at its width";
+}
+
 // The tree's requests open the main window's windows by their type; a question the main window
 // offers no chooser for is refused.
 TEST_F(ResultsDockTest, TreeRequestsOpenTheWindowsOfTheirType) {
@@ -131,7 +159,6 @@ TEST_F(ResultsDockTest, CavityAtomsFileIsChosenInTheOpenDialog) {
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QThread>
 #include <QTimer>
 
 TEST_F(ResultsDockTest, FloatingExplorerRefusesToDeleteAJobDuringALongRun) {
@@ -167,10 +194,11 @@ TEST_F(ResultsDockTest, FloatingExplorerRefusesToDeleteAJobDuringALongRun) {
     QTimer::singleShot(0, dock, [&] { deleteFromContextMenu(chosen); });
     TOutProcForm& run = OutProcForm(); // a long run: the busy guard is held while it pumps events
     run.Prepare("Long fake run");
-    for (int i = 0; i < 2000 && !chosen; ++i) {
-        run.OutProc(i / 20.0);
+    // The run goes on until the menu's item was chosen (a guard of a minute).
+    const QDeadlineTimer guard(60000);
+    for (int i = 0; !chosen && !guard.hasExpired(); ++i) {
+        run.OutProc(i % 20 / 20.0);
         QApplication::processEvents();
-        QThread::msleep(1);
     }
     ASSERT_TRUE(chosen);
     EXPECT_EQ(form->Core.Doc.Results.fjobscount, jobs) << "the job in use is kept";

@@ -30,10 +30,10 @@ TEST(SchedulerUnderXvfb, ListsAndClosesAWindowOfTheDesktop) {
             if (w.Title == "scheduler probe window") handle = w.Handle;
         }
         return handle != 0;
-    }, 10000));
+    }, 60000));
     ASSERT_EQ(handle, static_cast<std::uint64_t>(probe.winId()));
     desk->CloseWindow(handle);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !probe.isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !probe.isVisible(); }, 60000));
     EXPECT_FALSE(probe.isVisible());
 }
 

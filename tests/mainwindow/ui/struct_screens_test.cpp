@@ -142,7 +142,7 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
     }
     form.resize(1100, 750);
     form.show();
-    mwtest::SettleFor(300);
+    mwtest::Settle();
     t.grab().save(QString::fromUtf8(dir) + "/structcmds-plane-vector.png");
     t.hide();
     // The inertia window of benzene.
@@ -155,7 +155,7 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
         const TVect moments = cur->SetPrincipalAxes(tr);
         TShowMomentOfInertiaForm& f = ShowMomentOfInertiaForm();
         f.ShowPrAxesAndMomentsOfIn(tr.pos, tr.rotmatrix, moments, false);
-        mwtest::SettleFor(300);
+        mwtest::Settle();
         f.grab().save(QString::fromUtf8(dir) + "/structcmds-inertia.png");
         f.hide();
     }

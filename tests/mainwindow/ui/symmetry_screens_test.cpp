@@ -14,26 +14,14 @@
 #include "tools/ui/orientation_choice_form.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
-#include <QThread>
 #include <QTimer>
 #include "real_display.h"
 #include "installed_molecule.h"
 
-namespace symmetryscreens_test {
-void SettleScreen() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
-} // namespace symmetryscreens_test
 
 TEST(SymmetryScreens, GroupsWindowOverBenzene) {
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");
@@ -47,9 +35,9 @@ TEST(SymmetryScreens, GroupsWindowOverBenzene) {
     mwtest::UseShippedBondTable();
     form.resize(1100, 800);
     form.show();
-    symmetryscreens_test::SettleScreen();
+    mwtest::Settle();
     ASSERT_TRUE(form.Core.OpenFile(qvtest::FixtureFile("symmetry/benzene_xtbopt.xyz").string()));
-    symmetryscreens_test::SettleScreen();
+    mwtest::Settle();
     // Turned so that the six-fold axis and the mirror planes are seen from the side.
     std::unique_ptr<TMolData> mol = CurrentMolecule().GetCurMolData();
     mol->RotateCoords(AxisRotationMatrix(TVect{1, 0.2, 0}, 1.1));
@@ -61,7 +49,7 @@ TEST(SymmetryScreens, GroupsWindowOverBenzene) {
         if (!g.isVisible()) return;
         t->stop();
         EXPECT_EQ(form.Core.Scene.ShownVectors.FPlanesCount, 7);
-        symmetryscreens_test::SettleScreen();
+        mwtest::Settle();
         QPixmap main = form.grab(), list = g.grab();
         QPixmap both(main.width() + list.width(), std::max(main.height(), list.height()));
         both.fill(Qt::white);

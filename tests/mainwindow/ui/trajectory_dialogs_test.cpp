@@ -132,19 +132,26 @@ TEST(SupplementaryFilesWindow, ProposesEditsAndCancelsByKeyboard) {
     });
     EXPECT_EQ(f.GetSupplemnFilesForxtc("/d/traj.xtc", {"/d/topol.gro"}), "");
 
-    // The list edited and extended by "Add file".
-    f.ChooseFile = [](const std::string& folder) { return folder + "/more.32"; };
+    // The list edited and extended by "Add file", whose dialog opens in the folder of the file.
+    const std::filesystem::path dir = qvtest::TempDir("supplementary_add");
+    std::ofstream(dir / "more.32") << "orbitals\n";
+    qvtest::TModalAnswerer answerer({qvtest::Answer<QFileDialog>([&dir](QFileDialog& d) {
+        EXPECT_EQ(d.directory().absolutePath().toStdString(), dir.string());
+        qvtest::PickFile(dir / "more.32")(d);
+    })});
     WhenShown(&f, [&] {
         QTest::keyClick(f.Memo1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f.Memo1, "/d/mol.37");
         QTest::keyClick(f.Memo1, Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Add file"
+        ASSERT_TRUE(mwtest::MakeActive(&f)); // back from the file dialog
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Ok"
     });
-    auto r = f.Choose("Supplementary NBO files:", "/d/mol.31", {"/d/mol.32"});
+    auto r = f.Choose("Supplementary NBO files:", (dir / "mol.31").string(), {(dir / "mol.32").string()});
+    EXPECT_EQ(answerer.Answered, 1);
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(*r, (std::vector<std::string>{"/d/mol.37", "/d/more.32"}));
+    EXPECT_EQ(*r, (std::vector<std::string>{"/d/mol.37", (dir / "more.32").string()}));
 
     // Escape cancels, also after an earlier "Ok".
     WhenShown(&f, [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });

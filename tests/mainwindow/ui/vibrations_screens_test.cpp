@@ -14,10 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -26,14 +24,6 @@
 
 namespace {
 
-void SettleVibr() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-}
 
 } // namespace
 
@@ -51,9 +41,9 @@ TEST(VibrationsScreens, FrequenciesThermochemistryAndIsotopes) {
     mwtest::UseShippedBondTable();
     form.resize(1300, 850);
     form.show();
-    SettleVibr();
+    mwtest::Settle();
     ASSERT_TRUE(form.Core.OpenFile(qvtest::TestDataFile(file).string()));
-    SettleVibr();
+    mwtest::Settle();
     Tresultdataform* w = resultdataform();
     ASSERT_NE(w, nullptr);
     w->ClickNode(w->Tree.fJobsNodes[0]);
@@ -63,21 +53,21 @@ TEST(VibrationsScreens, FrequenciesThermochemistryAndIsotopes) {
     form.SetViewMode(vmImageAbstract);
     w->datatree()->expandAll();
     w->ClickNode(w->Tree.fJobsNodes[1]->Children.back());
-    SettleVibr();
+    mwtest::Settle();
     form.grab().save(QString::fromUtf8(dir) + "/vibrations-hessian-job.png");
 
     TComputeThermodFuncsForm& t = ComputeThermodFuncsForm();
     t.Proceed(form.Core.Doc.Results, 1);
     t.OutUnitsCombo->setCurrentIndex(truJouleMolK);
     ASSERT_TRUE(t.Compute());
-    SettleVibr();
+    mwtest::Settle();
     t.grab().save(QString::fromUtf8(dir) + "/vibrations-thermo-window.png");
     t.close();
 
     TCustomIsotopesSelectionForm& iso = CustomIsotopesSelectionForm();
-    QTimer::singleShot(300, &iso, [&iso, dir] {
+    QTimer::singleShot(0, &iso, [&iso, dir] {
         iso.IsIndAtomsModeButton->click();
-        SettleVibr();
+        mwtest::Settle();
         iso.grab().save(QString::fromUtf8(dir) + "/vibrations-isotopes.png");
         iso.Button1->click();
     });

@@ -139,12 +139,15 @@ TEST_F(StyleWindows, SchemesWindowClonesMovesSavesAndDeletes) {
     SchemesData.curscheme = 0;
     w.UpdateComponents();
     const std::string first = SchemesData.schemes[0]->name;
-    w.AskName = [](std::string& name) {
-        EXPECT_FALSE(name.empty());
-        name = "My copy";
-        return true;
-    };
-    w.CloneClick();
+    {
+        qvtest::TModalAnswerer answerer({qvtest::Answer<QInputDialog>([](QInputDialog& d) {
+            EXPECT_EQ(d.labelText(), "Enter new scheme`s name");
+            EXPECT_FALSE(d.textValue().isEmpty());
+            qvtest::EnterText("My copy")(d);
+        })});
+        w.CloneButton->click();
+        EXPECT_EQ(answerer.Answered, 1);
+    }
     ASSERT_EQ(SchemesData.SchemesCount, count + 1);
     EXPECT_EQ(SchemesData.curscheme, count);
     EXPECT_EQ(w.schemeslist->count(), count + 1);
@@ -161,7 +164,18 @@ TEST_F(StyleWindows, SchemesWindowClonesMovesSavesAndDeletes) {
     // The next start applies it.
     ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
     EXPECT_EQ(DrawScheme(CurPicture()).name, "My copy");
+    // "Edit" opens the editor on the current scheme, with the list hidden until it closes.
     w.Proceed();
+    {
+        qvtest::TModalAnswerer answerer({qvtest::Answer<Tschemeeditform>([&w](Tschemeeditform& e) {
+            EXPECT_EQ(e.WorkingCopy().name, "My copy");
+            EXPECT_FALSE(w.isVisible());
+            e.CloseButton->click();
+        })});
+        w.EditButton->click();
+        EXPECT_EQ(answerer.Answered, 1);
+    }
+    EXPECT_TRUE(w.isVisible());
     w.DeleteClick();
     EXPECT_EQ(SchemesData.SchemesCount, count);
     EXPECT_NE(DrawScheme(CurPicture()).name, "My copy") << "a valid current scheme remains";

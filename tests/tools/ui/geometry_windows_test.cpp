@@ -20,6 +20,8 @@
 #include "molecule/isotopes.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
+#include "platform/process_runner.h"
+#include "recording_runner.h"
 #include "scene/isosurface_figures.h"
 #include "scene/shown_vectors.h"
 #include "scene/tool_spheres.h"
@@ -164,7 +166,8 @@ TEST(MassSpecWindow, IonsSpectrumAndFragmentCopies) {
     // Fragments from atom subsets open in new copies, each from a folder of its own.
     const auto cache = qvtest::TempDir("tools_fragment_cache");
     qv::Paths::SetCacheDir(cache);
-    f.ProgramPath = "/bin/true";
+    qvtest::RecordingRunner runner;
+    qv::SetProcessRunner(&runner);
     TMolData water;
     water.AddAtom(8, TVect{0, 0, 0});
     water.AddAtom(1, TVect{0.96, 0, 0});
@@ -180,10 +183,20 @@ TEST(MassSpecWindow, IonsSpectrumAndFragmentCopies) {
     ASSERT_TRUE(f.ShowFragmentImageButton->isEnabled());
     f.ShowFragmentImageButton->click();
     f.ShowAllFragmentsImagesButton->click();
+    qv::SetProcessRunner(nullptr);
     int files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(cache))
         if (e.path().filename() == "molfragment.xyz") ++files;
     EXPECT_EQ(files, 2) << "two calls, two folders";
+    // Each file opens in a new copy of this program.
+    ASSERT_EQ(runner.starts.size(), 2u);
+    for (const qv::ProcessStart& start : runner.starts) {
+        EXPECT_EQ(start.program, QApplication::applicationFilePath().toStdString());
+        ASSERT_EQ(start.arguments.size(), 1u);
+        EXPECT_EQ(std::filesystem::path(start.arguments[0]).filename(), "molfragment.xyz");
+        EXPECT_TRUE(std::filesystem::exists(start.arguments[0]));
+    }
+    EXPECT_NE(runner.starts[0].arguments, runner.starts[1].arguments);
     qv::Paths::SetCacheDir({});
     f.WhatToDoCombo->setCurrentIndex(0);
     f.FilterTypeCombo->setCurrentIndex(0);

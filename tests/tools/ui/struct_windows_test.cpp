@@ -24,6 +24,8 @@
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
+#include "platform/process_runner.h"
+#include "recording_runner.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "scene/shown_vectors.h"
@@ -33,6 +35,7 @@
 #include "tools/ui/molecule_parameters_form.h"
 #include "tools/ui/residues_form.h"
 #include "tools/ui/selection_windows.h"
+#include "modal_answers.h"
 #include "tools/ui/style_pickers.h"
 #include "tools/ui/text_windows.h"
 #include "installed_picture.h"
@@ -255,13 +258,16 @@ TEST(StructWindows, InertiaAndRadiiWindows) {
 
     qv::Paths::SetDataDir(qvtest::BuiltDataDir());
     SetCurrent({"C 0 0 0", "C 1.5 0 0"});
-    TChooseVanRadiiSourceForm& r = ChooseVanRadiiSourceForm();
-    r.Proceed(CurrentMolecule(), false);
-    const QStringList lines = r.AtomsMemo->toPlainText().split('\n');
+    QStringList lines;
+    qvtest::TModalAnswerer answerer({qvtest::Answer<TChooseVanRadiiSourceForm>([&lines](TChooseVanRadiiSourceForm& r) {
+        lines = r.AtomsMemo->toPlainText().split('\n');
+        r.reject();
+    })});
+    ChooseVanRadiiSourceForm().Proceed(CurrentMolecule());
+    EXPECT_EQ(answerer.Answered, 1);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1], "Source file (you can check the citation in it):");
     EXPECT_TRUE(lines[3].startsWith("C: "));
-    r.hide();
     qv::Paths::SetDataDir({});
 }
 
@@ -312,14 +318,18 @@ TEST(StructWindows, ResidueDividerOnTheWaterBox) {
     d.ResesList->item(5)->setCheckState(Qt::Checked);
     d.SpeedButton8->click(); // the interval 3..5
     EXPECT_EQ(CurrentMolecule().selected.selnum, 9);
-    std::string opened;
-    d.OpenInNewCopy = [&](const std::string& p) { opened = p; };
+    // The residues open in a new copy of this program.
+    qvtest::RecordingRunner runner;
+    qv::SetProcessRunner(&runner);
     const auto dir = qvtest::TempDir("divider");
     qv::Paths::SetCacheDir(dir);
     d.Button2->click();
-    ASSERT_FALSE(opened.empty());
+    qv::SetProcessRunner(nullptr);
+    ASSERT_EQ(runner.starts.size(), 1u);
+    EXPECT_EQ(runner.starts[0].program, QApplication::applicationFilePath().toStdString());
+    ASSERT_EQ(runner.starts[0].arguments.size(), 1u);
     TEAnsiStringList out;
-    out.LoadFromFile(opened);
+    out.LoadFromFile(runner.starts[0].arguments[0]);
     EXPECT_EQ(out.Count(), 3 * 5);
     qv::Paths::SetCacheDir({});
     // The main window closes it when the gross formula of this molecule changes.
