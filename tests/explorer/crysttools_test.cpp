@@ -28,7 +28,6 @@
 #include "results/step_geometry.h"
 #include "scene/shown_vectors.h"
 #include "installed_molecule.h"
-#include "quick_pauses.h"
 
 namespace {
 
@@ -40,8 +39,6 @@ struct TClockTurningPump final : qv::EventPump {
 };
 
 struct CrystToolsTest : ::testing::Test {
-    // The new axes are shown one by one without waiting.
-    qvtest::TQuickPauses pauses;
     qv::HeadlessNotifier notes;
     std::unique_ptr<qv::ScopedNotifier> scope;
     TResultData data;
