@@ -321,7 +321,6 @@ void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordere
         FNeedImageRepaint = true;
         if (shows) {
             Hooks.RenderAndShow(change.Recount2d);
-            ++FramesRendered;
             FNeedImageRepaint = false;
         }
     }

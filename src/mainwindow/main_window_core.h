@@ -117,7 +117,6 @@ public:
     int FCurCoordFormat = 0;
     bool FNeedImageRepaint = false;
     bool MotionLoopRunning = false;
-    int FramesRendered = 0;
     // Files above this size show progress windows while they are read.
     std::int64_t ProgressThreshold = ProgressFileSize;
     // The last open was stopped by the user (its data were not read).

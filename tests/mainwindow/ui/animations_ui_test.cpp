@@ -206,7 +206,7 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     auto* panel = w->findChild<TFreqAnimPanel*>();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->StopFreqButton->text(), "Freeze");
-    const int frames0 = form->Core.FramesRendered;
+    const long long frames0 = mwtest::FramesDrawn(*form);
     std::vector<TVect> start;
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) start.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos);
     // A few frames, however slowly a busy machine draws them.
@@ -216,9 +216,9 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
             moved = std::max(moved, CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
         return moved;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Core.FramesRendered > frames0 + 2 && movedSinceStart() > 1e-3; },
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mwtest::FramesDrawn(*form) > frames0 + 2 && movedSinceStart() > 1e-3; },
                                 60000))
-        << form->Core.FramesRendered - frames0 << " frames, atoms moved " << movedSinceStart();
+        << mwtest::FramesDrawn(*form) - frames0 << " frames, atoms moved " << movedSinceStart();
     // "Freeze" stops the frames; "Restore" starts them again.
     panel->StopFreqButton->click();
     EXPECT_EQ(panel->StopFreqButton->text(), "Restore");

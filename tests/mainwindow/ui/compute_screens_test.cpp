@@ -30,7 +30,7 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     mwtest::LoadCurrent(text.str());
     form->Core.OrderDrawing(false);
     CurrentMolecule().SetSelectedFromArray({0, 1, 2, 3});
-    const long long frames = form->Core.FramesRendered;
+    const long long frames = mwtest::FramesDrawn(*form);
     QTimer::singleShot(0, [] {
         TChooseScanParamsForm& d = ChooseScanParamsForm();
         d.ParamsMemo->setPlainText("1 2 3 4 s 180 4 30");
@@ -42,7 +42,7 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
     TJobData* job = form->Core.Doc.Results.Job(0);
     ASSERT_EQ(job->fScanCount, 4);
-    EXPECT_GE(form->Core.FramesRendered - frames, 4); // one picture per point
+    EXPECT_GE(mwtest::FramesDrawn(*form) - frames, 4); // one picture per point
     // The picture shows the last point: the dihedral near 270 = -90 degrees.
     EXPECT_NEAR(std::fabs(CurrentMolecule().GetVariValue(Angle2Vari(0, 1, 2, 3))) * 180 / M_PI, 90, 5);
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");

@@ -216,11 +216,11 @@ TEST_F(CrystalCommandsTest, RedefineDialogReadsTheMatrixAndSlabDialogKeepsEditsI
     d.Shown = &form->Core.Scene.ShownVectors;
     d.Picture = &form->Core.Picture;
     d.Mol = &form->Core.Doc.Molecule;
-    const int frames = form->Core.FramesRendered;
+    const long long frames = mwtest::FramesDrawn(*form);
     d.ShowVectorsOnImage();
     QApplication::processEvents();
     EXPECT_EQ(form->Core.Scene.ShownVectors.FVectorsCount, 3);
-    EXPECT_EQ(form->Core.FramesRendered, frames + 1);
+    EXPECT_EQ(mwtest::FramesDrawn(*form), frames + 1);
     d.Shown = nullptr;
     d.Picture = nullptr;
     d.Mol = nullptr;

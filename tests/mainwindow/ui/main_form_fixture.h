@@ -5,6 +5,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_input.h"
 #include "platform/notifier.h"
+#include "render/picture.h"
 #include "installed_molecule.h"
 #include "modal_answers.h"
 #include "real_input.h"
@@ -40,6 +41,12 @@ inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
     form->show();
     QApplication::processEvents();
     return form;
+}
+
+// The frames the main picture has drawn (the actions' and the loops' passes; previews aside).
+inline long long FramesDrawn(const TMainForm& form) {
+    const TWorkCounts& work = form.Core.Picture.Work;
+    return work.Actions.Frames + work.Loops.Frames;
 }
 
 // File > Open of the file, chosen in the real file dialog.
