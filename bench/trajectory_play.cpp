@@ -40,6 +40,14 @@ void Report(const char* phase, const TJobData& job) {
                 PeakMB());
 }
 
+// A frame of the animation, as a pass of the picture's loop runs it.
+constexpr TFrameLoop PlayedFrames{"played frames", {.Builds = 1, .Fits = 1, .Frames = 1}};
+
+void PlayFrame(TResultAnimation& anim, TPicture& pic) {
+    const TLoopFrame pass(pic.Work, PlayedFrames);
+    anim.RunFrame(pass);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,9 +89,9 @@ int main(int argc, char** argv) {
     anim.StartStepsAnimation();
     for (int f = 0; f < frames && anim.SpecProc() != TSpecProcKind::None; ++f) {
         clock.Advance(anim.fStepTime / 2);
-        anim.RunFrame(); // blended halfway
+        PlayFrame(anim, picture); // blended halfway
         clock.Advance(anim.fStepTime - anim.fStepTime / 2);
-        anim.RunFrame(); // the next step
+        PlayFrame(anim, picture); // the next step
     }
     anim.CancelStepsAnimation();
     Report("played", job);

@@ -17,6 +17,7 @@
 #include "molecule/bond_table.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "render/picture.h"
 #include "results/job_data.h"
 #include "results/main_geometry.h"
 #include "results/reader_settings.h"
@@ -48,13 +49,19 @@ TStepGeometry* CellGeometry(TResultDataTree& tree) {
     return g->FGeom;
 }
 
+// The new axes appear one by one, each a frame of its own that stays for a moment.
+constexpr TFrameLoop NewAxesShown{"new axes shown one by one", {.Builds = 1, .Fits = 0, .Frames = 1}};
+
 void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TVect& c) {
     const TVect vects[3] = {a, b, c};
     const char* names[3] = {"A", "B", "C"};
+    TLoopRun axes(tree.Picture.Work, NewAxesShown);
     for (int i = 0; i < 3; ++i) {
+        const TLoopFrame pass(axes);
         tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(tree.Picture, TVect{0, 0, 0}, vects[i], names[i]);
         tree.Redraw();
-        SafeSleep(500); // the arrows appear one by one
+        // The events run meanwhile: the main window draws the pass's frame.
+        SafeSleep(500);
     }
 }
 

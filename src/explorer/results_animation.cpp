@@ -34,9 +34,9 @@ TResultAnimation::~TResultAnimation() = default;
 
 std::int64_t TResultAnimation::Now() const { return qv::GetClock().Milliseconds(); }
 
-void TResultAnimation::RunFrame() {
-    if (fspecproc == TSpecProcKind::Freq) ExecFreqTimer();
-    else if (fspecproc == TSpecProcKind::Steps) ExecStepTimer();
+void TResultAnimation::RunFrame(const TLoopFrame& pass) {
+    if (fspecproc == TSpecProcKind::Freq) ExecFreqTimer(pass);
+    else if (fspecproc == TSpecProcKind::Steps) ExecStepTimer(pass);
 }
 
 void TResultAnimation::FrameSleep() {
@@ -111,7 +111,7 @@ double TResultAnimation::FreqPhase() const {
     return static_cast<double>(Now() - FFirstFreqTime) / static_cast<double>(fFreqTime);
 }
 
-void TResultAnimation::ExecFreqTimer() {
+void TResultAnimation::ExecFreqTimer(const TLoopFrame& pass) {
     FrameSleep();
     TFreqNodeData* node = SelectedFreq();
     if (!node) return;
@@ -119,7 +119,7 @@ void TResultAnimation::ExecFreqTimer() {
     if (!job) return;
     ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, ftree.FFreqScale, FreqPhase()));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
-    BuildFrameScene(ftree.Picture, ftree.Scene, ftree.Molecule);
+    BuildFrameScene(pass, ftree.Picture, ftree.Scene, ftree.Molecule);
 }
 
 bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
@@ -205,8 +205,6 @@ void TResultAnimation::FocusStepSilently(TStepNodeData* step) {
     if (!step) return;
     step->SafeGotFocus();
     ftree.NotifyViews();
-    BuildFrameScene(ftree.Picture, ftree.Scene, ftree.Molecule);
-    ftree.OrderDrawing(true);
 }
 
 void TResultAnimation::StartStepsAnimation() {
@@ -215,7 +213,11 @@ void TResultAnimation::StartStepsAnimation() {
     FLastStepTime = Now();
     InstallSpecProc(TSpecProcKind::Steps);
     TNodeData* sel = ftree.selectednode;
-    if (sel && sel->Kind() == TNodeKind::StepsCommon) FocusStepSilently(static_cast<TStepsCommonNodeData*>(sel)->ffirststep);
+    if (sel && sel->Kind() == TNodeKind::StepsCommon) {
+        FocusStepSilently(static_cast<TStepsCommonNodeData*>(sel)->ffirststep);
+        ftree.SceneChanged();
+        ftree.OrderDrawing(true);
+    }
     ftree.FGoingStepsAnimation = true;
 }
 
@@ -250,7 +252,7 @@ void TResultAnimation::steptimecomboChange(const std::string& text) {
     }
 }
 
-void TResultAnimation::ExecStepTimer() {
+void TResultAnimation::ExecStepTimer(const TLoopFrame& pass) {
     FrameSleep();
     const std::int64_t now = Now();
     const std::int64_t elapsed = now - FLastStepTime;
@@ -260,8 +262,11 @@ void TResultAnimation::ExecStepTimer() {
         sel && sel->Kind() == TNodeKind::StepsCommon ? static_cast<TStepsCommonNodeData*>(sel) : nullptr;
     if (elapsed >= fStepTime) {
         FLastStepTime = now;
-        if (step) FocusStepSilently(step->fnextstep);
-        else if (section) FocusStepSilently(section->ffirststep);
+        TStepNodeData* shown = step ? step->fnextstep : section ? section->ffirststep : nullptr;
+        if (!shown) return;
+        FocusStepSilently(shown);
+        BuildFrameScene(pass, ftree.Picture, ftree.Scene, ftree.Molecule);
+        ftree.OrderDrawing(true);
         return;
     }
     if (!softedmoving || (!step && !section)) return;
@@ -274,7 +279,7 @@ void TResultAnimation::ExecStepTimer() {
     if (!job || curgeom < 0 || curgeom >= job->GeometriesCount() || next->fstepnum >= job->GeometriesCount()) return;
     TStepGeometry& from = ftree.LookedSteps->Look(*job, curgeom);
     job->ApplyMiddleGeometry(ftree.Molecule, from, ftree.LookedSteps->Look(*job, next->fstepnum), k, ftree.CurOrient());
-    BuildFrameScene(ftree.Picture, ftree.Scene, ftree.Molecule);
+    BuildFrameScene(pass, ftree.Picture, ftree.Scene, ftree.Molecule);
 }
 
 // ---- Frame series ------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "explorer/explorer_requests.h"
 
+class TLoopFrame;
 class TResultDataTree;
 class TFreqNodeData;
 class TStepNodeData;
@@ -52,12 +53,12 @@ public:
     // displacement is 1; only those longer than the threshold.
     void ShowVectors(const TFreqNodeData& node, bool show, bool scalevectors);
 
-    // Per-frame procedures: RunFrame runs the one of the running animation. It is one pass of the
-    // picture's loop (a TLoopFrame there): the frame's structure and one scene build
-    // (BuildFrameScene); the loop draws the frame.
-    void RunFrame();
-    void ExecFreqTimer();
-    void ExecStepTimer();
+    // Per-frame procedures: RunFrame runs the one of the running animation, within a pass of the
+    // picture's loop: the frame's structure and one scene build (BuildFrameScene); the loop draws
+    // the frame.
+    void RunFrame(const TLoopFrame& pass);
+    void ExecFreqTimer(const TLoopFrame& pass);
+    void ExecStepTimer(const TLoopFrame& pass);
     // The phase of the mode animation now (not reduced modulo 1).
     double FreqPhase() const;
 
@@ -94,6 +95,7 @@ private:
     // The pause of every frame (3 ms).
     void FrameSleep();
     TFreqNodeData* SelectedFreq() const;
+    // The step shown as its node's focus would show it, the frame's scene left to the caller.
     void FocusStepSilently(TStepNodeData* step);
     void KeepShownStep();
 };

@@ -325,10 +325,10 @@ void SafeSleep(int sleeptimems) {
     auto& clock = qv::GetClock();
     std::int64_t start = clock.Milliseconds();
     auto& pump = qv::GetEventPump();
-    while (clock.Milliseconds() - start < sleeptimems) {
+    do {
         pump.ProcessMessages();
         if (pump.Terminating()) break;
-    }
+    } while (clock.Milliseconds() - start < sleeptimems);
 }
 
 // ---- Assertions

@@ -117,7 +117,7 @@ TFormPlace AlignFormPlace(int screenWidth, int screenHeight, int width, int heig
 TFormPlace AlignFormPlace(int screenWidth, int screenHeight, int width, int height, double kx, double ky);
 TFormPlace AlignResizeFormPlace(int screenWidth, int screenHeight, int width, int height, double ksize, int minwidth);
 
-// Waits sleeptimems milliseconds on the clock while the event loop runs.
+// Waits sleeptimems milliseconds on the clock while the event loop runs (once at least).
 void SafeSleep(int sleeptimems);
 
 // Failed internal consistency check: reports "Algorithm assert error: ..." and returns.

@@ -90,13 +90,14 @@ int AnimProportionalHeight(int width, int imagewidth, int imageheight) {
     return static_cast<int>(Round(static_cast<double>(width) * imageheight / std::max(1, imagewidth)));
 }
 
-void RenderAnimationFrame(TMainWindowCore& core, TAnimation& anim, int k, int width, int height, TBitmap32& bitmap) {
+void RenderAnimationFrame(TLoopRun& saving, TMainWindowCore& core, TAnimation& anim, int k, int width, int height,
+                          TBitmap32& bitmap) {
     TPicture& pic = core.Picture;
     // Each saved frame is a pass of its own: one scene build.
-    const TLoopFrame frame(pic.Work);
+    const TLoopFrame pass(saving);
     anim.FCurShot = k;
     anim.UpdateCurMolByShot(core.Doc.Molecule, pic, core.Scene);
-    BuildFrameScene(pic, core.Scene, core.Doc.Molecule);
+    BuildFrameScene(pass, pic, core.Scene, core.Doc.Molecule);
     DrawSceneOnBitmap(pic, width, height, true, false, true);
     bitmap.SetSize(width, height);
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), pic.SceneBackCol);
@@ -113,8 +114,9 @@ bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboar
         TFinishGuard<TOutProcForm> finish(OutProcForm());
         saver.SetImagesCapacity(anim.FShotsCount);
         TBitmap32 frame;
+        TLoopRun saving(core.Picture.Work, AnimationSaving);
         for (int k = 0; k < anim.FShotsCount; ++k) {
-            RenderAnimationFrame(core, anim, k, width, height, frame);
+            RenderAnimationFrame(saving, core, anim, k, width, height, frame);
             saver.AddBitmap(frame);
             if (OutProcForm().OutProc(0.8 * k / anim.FShotsCount)) return false;
         }
@@ -130,8 +132,9 @@ bool SaveMult(TMainWindowCore& core, TAnimation& anim, const std::string& filena
         OutProcForm().Prepare("Saving animation");
         TFinishGuard<TOutProcForm> finish(OutProcForm());
         TBitmap32 frame;
+        TLoopRun saving(core.Picture.Work, AnimationSaving);
         for (int n = 0; n < anim.FShotsCount; ++n) {
-            RenderAnimationFrame(core, anim, n, width, height, frame);
+            RenderAnimationFrame(saving, core, anim, n, width, height, frame);
             const std::string name = AnimSeriesFileName(filename, n, anim.FShotsCount, asjpg);
             if (asjpg) SaveBitmapToJpeg(frame, name);
             else SaveBitmapToBmp(frame, name);

@@ -3,6 +3,7 @@
 // playback timing, animated GIFs and numbered BMP or JPEG series. Saving never replaces an
 // existing file without asking.
 #include "render/scene_bitmap.h"
+#include "render/work_counts.h"
 
 #include <cstdint>
 #include <map>
@@ -43,9 +44,12 @@ bool ConfirmAnimationOverwrite(const std::vector<std::string>& files);
 // The height that keeps the main picture's proportions for a width.
 int AnimProportionalHeight(int width, int imagewidth, int imageheight);
 
+// A save of an animation's frames: a picture per pass.
+inline constexpr TFrameLoop AnimationSaving{"animation saving", {.Builds = 1, .Fits = 1, .Frames = 1}};
 // Renders frame k of the animation at that size (anti-aliased, not cropped) into bitmap, shown in
-// the core's picture and scene.
-void RenderAnimationFrame(TMainWindowCore& core, TAnimation& anim, int k, int width, int height, TBitmap32& bitmap);
+// the core's picture and scene: a pass of the saving.
+void RenderAnimationFrame(TLoopRun& saving, TMainWindowCore& core, TAnimation& anim, int k, int width, int height,
+                          TBitmap32& bitmap);
 
 // Animated GIF of all frames; false when cancelled in the progress window (nothing written).
 // To the clipboard the GIF goes as a file.

@@ -235,7 +235,7 @@ void TMainWindowCore::GenerateScene() {
 }
 
 void TMainWindowCore::BuildScene() {
-    ::GenerateScene(Picture, Scene, Doc.Molecule);
+    ::GenerateScene(TSceneBuildKey{}, Picture, Scene, Doc.Molecule);
     FPending.Scene = false;
     Doc.Molecule.Changes.Scene = false;
 }
@@ -256,7 +256,7 @@ void TMainWindowCore::NoteChange(const TDocumentChange& change) {
 }
 
 void TMainWindowCore::TakeChanges() {
-    if (InUserAction()) return;
+    if (InUserAction() && !Picture.Work.InLoopPass()) return;
     // While the windows follow the changes they count as one user action: what following them
     // changes in turn (the picture's size as views open) joins them, and one frame is drawn after.
     struct TFollowing {
@@ -278,6 +278,19 @@ void TMainWindowCore::TakeChanges() {
         }
     }
     if (!change.Empty()) DrawChange(change, ordered);
+}
+
+void TMainWindowCore::TakeChangesBeforeWait() {
+    struct TDepthBack {
+        int& Actions;
+        const int Outer;
+        ~TDepthBack() { Actions = Outer; }
+    } back{FUserActions, std::exchange(FUserActions, 0)};
+    try {
+        TakeChanges();
+    } catch (const std::exception& e) {
+        Message(e.what());
+    }
 }
 
 void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordered) {
@@ -308,7 +321,6 @@ void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordere
         FNeedImageRepaint = true;
         if (shows) {
             Hooks.RenderAndShow(change.Recount2d);
-            ++FramesRendered;
             FNeedImageRepaint = false;
         }
     }
@@ -335,7 +347,7 @@ TBitmap32 TMainWindowCore::PreviewFrame(int w, int h) {
     ApplyViewRequest(Picture, mol, std::exchange(mol.Changes.View, {}));
     TBitmap32 frame;
     try {
-        ::GenerateScene(Picture, Scene, mol);
+        ::GenerateScene(TSceneBuildKey{}, Picture, Scene, mol);
         DrawImageScene(Picture, true);
         frame = Picture.SceneBitmap;
     } catch (const std::exception&) {
@@ -358,7 +370,7 @@ void TMainWindowCore::ShowChangeNotes(const TDocumentChange& change) {
 TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core) : FCore(core) {
     // What changed before is shown first: the action's changes are its own.
     FCore.TakeChanges();
-    ++FCore.FUserActions;
+    if (FCore.FUserActions++ == 0) FCore.Picture.Work.ActionLoops.clear();
 }
 
 TMainWindowCore::TUserAction::~TUserAction() {
@@ -368,6 +380,29 @@ TMainWindowCore::TUserAction::~TUserAction() {
     } catch (const std::exception& e) {
         FCore.Message(e.what());
     }
+}
+
+TMainWindowCore::TUserInput::TSetAside TMainWindowCore::TUserInput::SetAside(TMainWindowCore& core) {
+    return {std::exchange(core.FUserActions, 0), std::exchange(core.FPending, {}), std::exchange(core.Doc.Molecule.Changes, {}),
+            std::exchange(core.FFrameOrdered, false), std::exchange(core.Picture.Work.ActionLoops, {})};
+}
+
+TMainWindowCore::TUserInput::TUserInput(TMainWindowCore& core)
+    : FCore(core), FOuter(SetAside(core)), FWork(core.Picture.Work, TWorkKind::Action) {
+    FAction.emplace(core);
+}
+
+TMainWindowCore::TUserInput::~TUserInput() {
+    FAction.reset();
+    // The outer action's changes come back, with what its end has to take of this one's.
+    FCore.FUserActions = FOuter.Actions;
+    TDocumentChange pending = FOuter.Pending, molecule = FOuter.Molecule;
+    pending.Merge(FCore.FPending);
+    molecule.Merge(FCore.Doc.Molecule.Changes);
+    FCore.FPending = std::move(pending);
+    FCore.Doc.Molecule.Changes = std::move(molecule);
+    FCore.FFrameOrdered = FOuter.FrameOrdered || FCore.FFrameOrdered;
+    FCore.Picture.Work.ActionLoops = FOuter.Loops;
 }
 
 std::string TMainWindowCore::StructureFile() const {
@@ -413,12 +448,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return cl;
 }
 
-bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, TMolecule& mol, const std::string& filename, int width, int height) {
+bool TMainWindowCore::SavePictureAsJpeg(const std::string& filename, int width, int height) {
+    TPicture& pic = Picture;
     pic.ImageWidth = width;
     pic.ImageHeight = height;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
-    UpdateShownKoordinates(pic, mol, SurfaceCentre(scene));
-    GenerateScene(pic, scene, mol);
+    UpdateShownKoordinates(pic, Doc.Molecule, SurfaceCentre(Scene));
+    BuildScene();
     DrawSceneOnBitmap(pic, width, height, true, false, false);
     SaveBitmapToJpeg(pic.SceneBitmap, filename);
     return true;
@@ -470,7 +506,7 @@ int RunConversion(TMainWindowCore& core, const TCommandLine& cl) {
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     try {
         if (ext == ".jpg") {
-            SaveScenePictureAsJpeg(core.Picture, core.Scene, core.Doc.Molecule, cl.output, 400, 300);
+            core.SavePictureAsJpeg(cl.output, 400, 300);
         } else if (ext == ".mfj") {
             if (core.Doc.Results.fjobscount == 0) {
                 std::unique_ptr<TMolData> moldata = mol.GetCurMolData();

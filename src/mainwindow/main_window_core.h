@@ -117,7 +117,6 @@ public:
     int FCurCoordFormat = 0;
     bool FNeedImageRepaint = false;
     bool MotionLoopRunning = false;
-    int FramesRendered = 0;
     // Files above this size show progress windows while they are read.
     std::int64_t ProgressThreshold = ProgressFileSize;
     // The last open was stopped by the user (its data were not read).
@@ -189,8 +188,12 @@ public:
 
     // What the document and the core's own requests changed is shown at once: the caption and the
     // windows that follow first, then the view's request, the scene built anew once and the frame
-    // drawn once. Nothing while a user action runs: its end takes the changes.
+    // drawn once. Nothing while a user action runs (its end takes the changes) but in a pass of a
+    // loop that shows frames (TLoopFrame): the pass's frame is its own.
     void TakeChanges();
+    // The event loop is about to wait for the user (a modal window's loop): what the action running
+    // changed so far is shown first. The one place where an action's changes are taken before its end.
+    void TakeChangesBeforeWait();
     // A preview window's structure drawn into the picture at the given size (the view it asks
     // for applied; the main view comes back when the preview ends); empty after an error.
     TBitmap32 PreviewFrame(int w, int h);
@@ -208,8 +211,35 @@ public:
         TMainWindowCore& FCore;
     };
     bool InUserAction() const { return FUserActions > 0; }
+    // The action of one input of the user (a press, a key, a shortcut, a menu's queued command),
+    // opened by the input dispatch (mainwindow/ui/input_dispatch.h). An input that arrives while
+    // another action runs (in a modal window's loop, or a loop that pumps events) is an action of
+    // its own: the outer action's changes are set aside while it runs and come back after it.
+    class TUserInput {
+    public:
+        explicit TUserInput(TMainWindowCore& core);
+        ~TUserInput();
+        TUserInput(const TUserInput&) = delete;
+        TUserInput& operator=(const TUserInput&) = delete;
+
+    private:
+        struct TSetAside {
+            int Actions = 0;
+            TDocumentChange Pending, Molecule;
+            bool FrameOrdered = false;
+            std::vector<const TFrameLoop*> Loops;
+        };
+        static TSetAside SetAside(TMainWindowCore& core);
+        TMainWindowCore& FCore;
+        const TSetAside FOuter;
+        // The input's work counts as an action's, also when it arrives within a loop's pass.
+        const TWorkPass FWork;
+        std::optional<TUserAction> FAction;
+    };
 
     std::string CaptionText() const;
+    // The scene of the document's molecule drawn at that size and written as JPEG (a conversion).
+    bool SavePictureAsJpeg(const std::string& filename, int width, int height);
 
     // A note for the window; nothing without one.
     void Show(const TMainWindowNote& note) const;
@@ -281,8 +311,6 @@ std::string RegisterFileKindsAtStartUp(const std::vector<TFileKind>& kinds);
 // freeing every table one by one; sanitizer builds return the code and tear down as usual.
 int EndConversionProcess(int code);
 
-// Draws the current scene into the picture at that size and writes it as JPEG.
-bool SaveScenePictureAsJpeg(TPicture& pic, TScene& scene, TMolecule& mol, const std::string& filename, int width, int height);
 
 namespace mwcore {
 std::string LowerExt(const std::string& name);

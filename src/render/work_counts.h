@@ -3,6 +3,7 @@
 // counted apart for the user actions, for the passes of loops that show a frame per pass, for
 // preview windows that draw their own structure with the picture, and for the refined frame drawn
 // after an idle moment.
+#include <vector>
 
 // What one kind of work did.
 struct TWorkTally {
@@ -13,30 +14,44 @@ struct TWorkTally {
 
 enum class TWorkKind {
     Action,  // a user action (an open, a command, a click): at most one of each per action
-    Loop,    // a pass of a loop that shows a frame per pass (TLoopFrame): at most one of each per pass
+    Loop,    // a pass of a loop that shows a frame per pass (TLoopFrame): at most its loop's budget
     Preview, // a preview window's structure drawn with the picture (TPreviewFrame): not the main picture's
+};
+
+// A loop that shows frames on purpose, declared where it runs: its name and what one of its
+// passes may do at most.
+struct TFrameLoop {
+    const char* Name;
+    TWorkTally Budget;
 };
 
 struct TWorkCounts {
     TWorkTally Actions, Loops, Previews;
     // The passes of loops (the motion loop's camera flights, held keys and animations, dragging, the
-    // frames window's playback, a save of many pictures), and those that did more than one build,
-    // fit or frame.
+    // frames window's playback, a save of many pictures), and those that did more than their
+    // loop's budget.
     long long LoopPasses = 0;
     long long LoopPassesOverBudget = 0;
+    // Runs of a loop that had run before within the same user action (a second camera flight).
+    long long LoopsRunAgain = 0;
+    // The loop that went over its budget or ran again last.
+    const char* LoopAtFault = nullptr;
     // The refined frame drawn after an idle moment (and by "Best picture"): a second pass over the
     // frame an action drew, counted on its own.
     long long FineFrames = 0;
     // The kind of the work going on (the innermost TWorkPass).
     TWorkKind Kind = TWorkKind::Action;
+    // The loops run within the user action going on (its opener clears them).
+    std::vector<const TFrameLoop*> ActionLoops;
 
     TWorkTally& Tally(TWorkKind kind) { return kind == TWorkKind::Loop ? Loops : kind == TWorkKind::Preview ? Previews : Actions; }
     void CountBuild() { ++Tally(Kind).Builds; }
     void CountFit() { ++Tally(Kind).Fits; }
     void CountFrame() { ++Tally(Kind).Frames; }
+    bool InLoopPass() const { return Kind == TWorkKind::Loop; }
 };
 
-// Work of another kind than the user action's, for the time it lives.
+// Work of another kind than the one going on, for the time it lives.
 class TWorkPass {
 public:
     TWorkPass(TWorkCounts& work, TWorkKind kind);
@@ -44,17 +59,45 @@ public:
     TWorkPass(const TWorkPass&) = delete;
     TWorkPass& operator=(const TWorkPass&) = delete;
 
-private:
+protected:
     TWorkCounts& FWork;
+
+private:
     const TWorkKind FOuter;
-    const TWorkTally FStart;
 };
 
-// One pass of a loop that shows a frame per pass: one build, one fit and one frame at most; a pass
-// that does more is counted (TWorkCounts::LoopPassesOverBudget). A pass within a pass is the same.
+// One run of a declared loop (a camera flight, the new axes shown one by one): a user action runs
+// a given loop once at most, and a run counts from its first pass.
+class TLoopRun {
+public:
+    TLoopRun(TWorkCounts& work, const TFrameLoop& loop) : Work(work), Loop(loop) {}
+    TLoopRun(const TLoopRun&) = delete;
+    TLoopRun& operator=(const TLoopRun&) = delete;
+
+    TWorkCounts& Work;
+    const TFrameLoop& Loop;
+
+private:
+    friend class TLoopFrame;
+    bool FStarted = false;
+};
+
+// One pass of a loop that shows a frame per pass: its loop's budget at most; a pass that does more
+// is counted (TWorkCounts::LoopPassesOverBudget). A pass within a pass is the same. The passes of
+// a run, or of a loop the event loop drives (a timer's tick, a move of a drag), which may run in
+// any number.
 class TLoopFrame : public TWorkPass {
 public:
-    explicit TLoopFrame(TWorkCounts& work) : TWorkPass(work, TWorkKind::Loop) {}
+    explicit TLoopFrame(TLoopRun& run);
+    TLoopFrame(TWorkCounts& work, const TFrameLoop& loop);
+    ~TLoopFrame();
+
+private:
+    TLoopFrame(TWorkCounts& work, const TFrameLoop& loop, bool outermost);
+
+    const TFrameLoop& FLoop;
+    const bool FOutermost;
+    const TWorkTally FStart;
 };
 
 // A preview window's frame drawn with the picture.

@@ -13,6 +13,11 @@
 #include "scene/grid_surfaces.h"
 #include "scene/scene_build.h"
 
+namespace cubeimages {
+// A save of the pictures of every cube: a picture per pass.
+constexpr TFrameLoop PicturesOfCubes{"pictures of cubes", {.Builds = 1, .Fits = 1, .Frames = 1}};
+} // namespace cubeimages
+
 std::string CubeImageName(const std::string& filename, const TSurfGeometry& grid, int k, bool orbnumsinfilenames,
                           bool savejpg) {
     char num[32];
@@ -33,13 +38,14 @@ std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, TMol
             if (const auto* g = dynamic_cast<const TSurfGeometry*>(data.Job(q)->fMainGeometry.get())) grids.push_back(g);
     std::vector<std::string> written;
     const int count = static_cast<int>(grids.size());
+    TLoopRun saving(pic.Work, cubeimages::PicturesOfCubes);
     for (int k = 0; k < count; ++k) {
         if (progress && progress(k, count)) break;
         // A picture per cube, each a pass of its own: one scene build.
-        const TLoopFrame frame(pic.Work);
+        const TLoopFrame pass(saving);
         const TSurfGeometry& g = *grids[static_cast<size_t>(k)];
         GenerateSurface(pic, scene, g, isovalue, nullptr, false, 0, 0, true, bothsigned);
-        BuildFrameScene(pic, scene, mol);
+        BuildFrameScene(pass, pic, scene, mol);
         const std::string name = CubeImageName(filename, g, k, orbnumsinfilenames, savejpg);
         if (savejpg) {
             SafeSaveBytes(name, DrawSceneOnJPEG(pic, scwidth, scheight, saveantial, false, false));

@@ -65,9 +65,8 @@ void AddSelectionBorders(TPicture& pic, TScene& scene, const TMolecule& mol) {
         border->SetSelectedFigure(sphere, e.whiteselect);
     }
 }
-} // namespace scenebuildimpl
-
-void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
+// Every figure of the picture made anew from the molecule.
+void BuildScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     pic.Work.CountBuild();
     TakeSchemeLabels(pic, mol);
     DropVectorsOfClearedMolecule(scene, mol);
@@ -105,7 +104,13 @@ void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     scene.BuiltWithVectorEdits = scene.ShownVectors.Edits;
 }
 
-void BuildFrameScene(TPicture& pic, TScene& scene, TMolecule& mol) { GenerateScene(pic, scene, mol); }
+} // namespace scenebuildimpl
+
+void GenerateScene(TSceneBuildKey, TPicture& pic, TScene& scene, TMolecule& mol) { scenebuildimpl::BuildScene(pic, scene, mol); }
+
+void BuildFrameScene(const TLoopFrame&, TPicture& pic, TScene& scene, TMolecule& mol) {
+    scenebuildimpl::BuildScene(pic, scene, mol);
+}
 
 bool FindAFigure(TScene& scene, const TMolecule& mol, int x, int y, int& num, bool& isbond) {
     double zmin = 1e20;

@@ -6,18 +6,24 @@
 #include <vector>
 
 class TAtom;
+class TLoopFrame;
+class TMainWindowCore;
 class TMolecule;
 struct TPicture;
 struct TScene;
 
-// Builds the picture's scene. Of the main picture's scene only the scene library and the main
-// window's core call it: a command records a new scene in the molecule's change record (or asks
-// the core), and the core builds it once per user action.
-void GenerateScene(TPicture& pic, TScene& scene, TMolecule& mol);
+// Who may build a scene outside a loop's pass: the main window's core alone makes the key.
+class TSceneBuildKey {
+    friend class TMainWindowCore;
+    TSceneBuildKey() = default;
+};
+
+// Builds the picture's scene. A command records a new scene in the molecule's change record (or
+// asks the core), and the core builds it once per user action.
+void GenerateScene(TSceneBuildKey, TPicture& pic, TScene& scene, TMolecule& mol);
 // The scene of one pass of a loop that shows a frame per pass (the motion loop's animations, atom
-// dragging, a save of many pictures), called within the pass's TLoopFrame: one build per frame
-// shown. Outside a pass it counts as a user action's build.
-void BuildFrameScene(TPicture& pic, TScene& scene, TMolecule& mol);
+// dragging, a save of many pictures): one build per frame shown, within the pass.
+void BuildFrameScene(const TLoopFrame& pass, TPicture& pic, TScene& scene, TMolecule& mol);
 // Sets the atom's visibility and, when visible, adds its figures.
 void GenerateAtomToScene(TPicture& pic, TScene& scene, TMolecule& mol, int atomnum);
 // The atom or bond under the pixel nearest to the viewer; an atom wins a tie.

@@ -24,8 +24,11 @@
 #include "scene/shown_vectors.h"
 #include "installed_picture.h"
 #include "installed_molecule.h"
+#include "render/picture.h"
 
 namespace {
+
+constexpr TFrameLoop kPictureLoop{"the picture's loop", {.Builds = 1, .Fits = 1, .Frames = 1}};
 
 struct AnimatedTree {
     qv::FakeClock clock{100000};
@@ -51,9 +54,11 @@ struct AnimatedTree {
     }
     // What the main window's loop asks as it turns: whether to run the frames.
     bool Running() const { return anim.SpecProc() != TSpecProcKind::None; }
+    // A pass of the picture's loop, which runs the animation's frame.
     void Frame() {
         ASSERT_TRUE(Running());
-        anim.RunFrame();
+        const TLoopFrame pass(CurPicture().Work, kPictureLoop);
+        anim.RunFrame(pass);
     }
 };
 

@@ -401,8 +401,9 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
     }
     // The frames differ: the molecule moves.
     TBitmap32 f0, f1;
-    RenderAnimationFrame(core, core.AnimShots, 0, 64, 48, f0);
-    RenderAnimationFrame(core, core.AnimShots, 1, 64, 48, f1);
+    TLoopRun saving(core.Picture.Work, AnimationSaving);
+    RenderAnimationFrame(saving, core, core.AnimShots, 0, 64, 48, f0);
+    RenderAnimationFrame(saving, core, core.AnimShots, 1, 64, 48, f1);
     EXPECT_NE(f0.pixels, f1.pixels);
 }
 

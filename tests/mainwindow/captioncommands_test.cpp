@@ -160,7 +160,7 @@ void RenderNow() {
     CurPicture().ImageHeight = 300;
     InitShowPutingArrays(CurPicture());
     UpdateShownKoordinates(CurPicture(), CurrentMolecule());
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
     DrawImageScene(CurPicture(), true);
 }
 
@@ -238,7 +238,7 @@ TEST_F(ReleaseCaptionsTest, ShownCaptionsBecomeFreeLabelsAndCaptionsAreEmptied) 
     EXPECT_TRUE(CurScene().ShownVectors.Vector(0).caption.empty());
 
     // New numbers come next to the old labels, which stay free.
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
     SetAtomNumbersAsCaptions(CurrentMolecule());
     RenderNow();
     EXPECT_EQ(AtomCaptions(), (VS{"1", "2", "3"}));
@@ -261,7 +261,7 @@ TEST_F(ReleaseCaptionsTest, OnlyCaptionsOnShowThenAreReleased) {
     EXPECT_EQ(StaticLabelTexts(), (VS{"O"}));
     EXPECT_EQ(AtomCaptions(), (VS{"", "H1", "H2"}));
     CurrentMolecule().selected.DeselectAll();
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
     RenderNow();
     ClearAllLabels(CurrentMolecule());
     RenderNow();

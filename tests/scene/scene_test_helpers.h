@@ -86,7 +86,7 @@ inline void RenderCurrent(int width, int height) {
     CurPicture().ImageHeight = height;
     InitShowPutingArrays(CurPicture());
     UpdateShownKoordinates(CurPicture(), CurrentMolecule());
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
     DrawImageScene(CurPicture(), true);
 }
 

@@ -81,7 +81,7 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     bool isbond = true;
     EXPECT_FALSE(FindAFigure(CurScene(), CurrentMolecule(), x, y, num, isbond));
     EXPECT_EQ(MoleculeFigures(CurScene()).AtomSphere(CurrentMolecule(), 12), nullptr);
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
     DrawImageScene(CurPicture(), true);
     ASSERT_TRUE(FindAFigure(CurScene(), CurrentMolecule(), x, y, num, isbond));
     EXPECT_EQ(num, 12) << "atom 13 moved to 12";
@@ -92,11 +92,11 @@ TEST(SceneBuild, RemovalLeavesNoStaleFigureToPick) {
     EXPECT_EQ(MoleculeFigures(CurScene()).BondCylinder(CurrentMolecule(), 0), nullptr);
     // Any scene built from the molecule sees its removals, not only the one the window installed.
     TScene other;
-    GenerateScene(CurPicture(), other, CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), other, CurrentMolecule());
     ASSERT_NE(MoleculeFigures(other).AtomSphere(CurrentMolecule(), 0), nullptr);
     CurrentMolecule().RemoveAtom(0);
     EXPECT_EQ(MoleculeFigures(other).AtomSphere(CurrentMolecule(), 0), nullptr);
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 // An atom's own sphere map belongs to the atom's style, not to its number: a style change

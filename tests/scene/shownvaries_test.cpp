@@ -27,7 +27,7 @@ TVariInfo Vari(TVariType typ, int n1, int n2, int n3 = 0, int n4 = 0) {
 
 void Build() {
     InitShowPutingArrays(CurPicture());
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
 }
 
 } // namespace

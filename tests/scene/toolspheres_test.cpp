@@ -15,7 +15,7 @@ TEST(ToolSpheres, DrawnUntilRemovedAndNoAtoms) {
     scenetest::LoadCurrent(scenetest::kDivinylbenzene);
     InitShowPutingArrays(CurPicture());
     CurPicture().NeedTotalZBuffer = false;
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
     const int plain = CurPicture().numberoffigures;
     EXPECT_FALSE(CurPicture().fullzbuffering);
     TToolSphereSet set;
@@ -23,12 +23,12 @@ TEST(ToolSpheres, DrawnUntilRemovedAndNoAtoms) {
     set.Items = {{TVect{0, 0, 0}, 1.7}, {TVect{1.39, 0, 0}, 1.7}, {TVect{9, 9, 9}, 0}};
     AddToolSphereSet(CurScene(), &set);
     AddToolSphereSet(CurScene(), &set);
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
     EXPECT_EQ(CurPicture().numberoffigures, plain + 2) << "one figure per sphere with a radius, the set once";
     EXPECT_TRUE(CurPicture().fullzbuffering) << "see-through spheres need the whole depth buffer";
     EXPECT_EQ(CurrentMolecule().AtomsCount, 20);
     EXPECT_EQ(CurrentMolecule().GetCurMolData()->AtomsCount(), 20);
     RemoveToolSphereSet(CurScene(), &set);
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
     EXPECT_EQ(CurPicture().numberoffigures, plain);
 }

@@ -3,11 +3,20 @@
 // executable's own, made before its first test, or one a test installs for its scope).
 #include "scene/scene.h"
 
+class TMolecule;
+struct TPicture;
+
 namespace testscene {
 extern TScene* Installed; // defined in test_scene.cpp
 }
 
 inline TScene& CurScene() { return *testscene::Installed; }
+
+namespace qvtest {
+// The scene built anew from the molecule, as a test's own loop would build a frame (outside the
+// main window's core a scene is built only within a loop's pass).
+void BuildScene(TPicture& pic, TScene& scene, TMolecule& mol);
+} // namespace qvtest
 
 // Makes a scene the one CurScene() gives while the guard lives; the one before comes back after.
 class TSceneInstall {

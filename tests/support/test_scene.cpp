@@ -3,6 +3,8 @@
 // fresh program does: the tests of an executable run in one process.
 #include "installed_picture.h"
 #include "installed_scene.h"
+#include "render/picture.h"
+#include "scene/scene_build.h"
 #include "scene/scheme_list_state.h"
 #include "scene/scheme_files.h"
 
@@ -11,6 +13,16 @@
 #include <memory>
 
 TScene* testscene::Installed = nullptr;
+
+namespace testscene {
+// The scenes the tests build themselves.
+constexpr TFrameLoop TestBuilds{"a test's scene builds", {.Builds = 1, .Fits = 1, .Frames = 1}};
+} // namespace testscene
+
+void qvtest::BuildScene(TPicture& pic, TScene& scene, TMolecule& mol) {
+    const TLoopFrame pass(pic.Work, testscene::TestBuilds);
+    BuildFrameScene(pass, pic, scene, mol);
+}
 
 namespace {
 

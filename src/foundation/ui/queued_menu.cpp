@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
-#include <QTimer>
 #include <QVariant>
 #include <QWidgetAction>
 
@@ -42,6 +41,14 @@ QAction* MnemonicItem(const QMenu& menu, const QString& text) {
     return found;
 }
 
+// The event that runs a chosen item once its menus have closed; the queue answers it itself.
+class TQueuedCommandEvent : public QEvent {
+public:
+    TQueuedCommandEvent(QAction* item, QMenu* root) : QEvent(QueuedMenuCommandType()), Item(item), Root(root) {}
+    const QPointer<QAction> Item;
+    const QPointer<QMenu> Root;
+};
+
 class TMenuCommandQueue : public QObject {
 public:
     explicit TMenuCommandQueue(QMenu* root) : QObject(root) { Watch(root); }
@@ -52,6 +59,14 @@ public:
     }
 
 protected:
+    bool event(QEvent* e) override {
+        if (!IsQueuedMenuCommand(*e)) return QObject::event(e);
+        const auto* command = static_cast<TQueuedCommandEvent*>(e);
+        if (command->Item) command->Item->activate(QAction::Trigger);
+        if (command->Root && command->Root->testAttribute(Qt::WA_DeleteOnClose)) command->Root->close();
+        return true;
+    }
+
     bool eventFilter(QObject* watched, QEvent* e) override {
         auto* menu = qobject_cast<QMenu*>(watched);
         if (!menu) return false;
@@ -92,25 +107,28 @@ protected:
 
 private:
     // Closes every open menu (submenus first), then triggers the item from the event loop.
-    static void Queue(QAction* item) {
-        QPointer<QMenu> root;
+    void Queue(QAction* item) {
+        QMenu* root = nullptr;
         for (int guard = 0; guard < 64; ++guard) {
             auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!open) break;
             root = open;
             open->hide();
         }
-        QPointer<QAction> a(item);
-        QTimer::singleShot(0, qApp, [a, root] {
-            if (a) a->activate(QAction::Trigger);
-            if (root && root->testAttribute(Qt::WA_DeleteOnClose)) root->close();
-        });
+        QCoreApplication::postEvent(this, new TQueuedCommandEvent(item, root));
     }
 
     QPointer<QMenu> FPressedIn;
 };
 
 } // namespace queuedmenu
+
+QEvent::Type QueuedMenuCommandType() {
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool IsQueuedMenuCommand(const QEvent& e) { return e.type() == QueuedMenuCommandType(); }
 
 void QueueMenuCommands(QMenu* menu) {
     // Once per menu (the queue has no meta-object of its own: a property marks the menu).

@@ -24,6 +24,11 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+namespace animframeswindow {
+// The frames window's playback: a frame per pass.
+constexpr TFrameLoop Playback{"frames playback", {.Builds = 1, .Fits = 1, .Frames = 1}};
+} // namespace animframeswindow
+
 namespace animshotsui {
 QPushButton* Button(QLayout* l, const char* name, const QString& caption, const QString& hint) {
     auto* b = new QPushButton(caption);
@@ -155,13 +160,14 @@ void TAnimShotsForm::AnimateButtonClick() {
                            RemPicButton, AddShotButton, DelShotButton, AnimateButton, SaveButton, HelpButton})
         b->setEnabled(false);
     const int t = AnimPlaybackFrameMs(FAnimation.FShotsCount);
+    TLoopRun playback(FForm.Core.Picture.Work, animframeswindow::Playback);
     for (int k = 0; k < FAnimation.FShotsCount; ++k) {
         FAnimation.FCurShot = k;
         QElapsedTimer timer;
         timer.start();
         {
             // Each frame played is a pass of its own: one scene build, one frame.
-            const TLoopFrame frame(FForm.Core.Picture.Work);
+            const TLoopFrame pass(playback);
             ShowCurShot();
         }
         while (timer.elapsed() < t) {

@@ -22,6 +22,9 @@
 #include <memory>
 
 namespace animationsui {
+// A frame of the results window's animation when the picture has no loop of its own.
+constexpr TFrameLoop AnimationFrames{"animation frames", {.Builds = 1, .Fits = 1, .Frames = 1}};
+
 // Runs the per-frame procedure from a zero-interval timer while one is set, and draws the
 // picture after each frame.
 class TAnimIdleDriver : public QObject {
@@ -31,7 +34,7 @@ public:
         FTimer->setInterval(0);
         connect(FTimer, &QTimer::timeout, this, [this] { Pass(); });
     }
-    void SetSpecProc(std::function<void()> p) {
+    void SetSpecProc(std::function<void(const TLoopFrame&)> p) {
         FProc = std::move(p);
         if (FProc) FTimer->start();
         else FTimer->stop();
@@ -44,13 +47,14 @@ private:
             FTimer->stop();
             return;
         }
-        const std::function<void()> p = FProc; // the frame may replace it
-        p();
+        const TLoopFrame pass(FForm.Core.Picture.Work, AnimationFrames);
+        const std::function<void(const TLoopFrame&)> p = FProc; // the frame may replace it
+        p(pass);
         FForm.Core.DrawOnImage(true);
     }
     TMainForm& FForm;
     QTimer* FTimer = nullptr;
-    std::function<void()> FProc;
+    std::function<void(const TLoopFrame&)> FProc;
 };
 
 // The frames window at the first of the frames just built.
@@ -112,7 +116,8 @@ void FollowResultsAnimation() {
     if (TPictureInput* pi = PictureInput()) {
         if (pi->Animation() != (running ? a : nullptr)) pi->RunAnimation(running ? a : nullptr);
     } else if (Driver && Driver->Running() != running) {
-        Driver->SetSpecProc(running ? std::function<void()>([a] { a->RunFrame(); }) : nullptr);
+        Driver->SetSpecProc(running ? std::function<void(const TLoopFrame&)>([a](const TLoopFrame& pass) { a->RunFrame(pass); })
+                                     : nullptr);
     }
 }
 } // namespace animationsui

@@ -59,6 +59,14 @@ void Redraw(TMainForm* form) {
     form->Core.OrderDrawing(false);
 }
 
+void ShowComputedPoint(TMainForm* form, TLoopRun& points) {
+    {
+        const TLoopFrame pass(points);
+        Redraw(form);
+    }
+    qv::GetEventPump().ProcessMessages();
+}
+
 void ShowJob(TMainForm* form, int jobnum) {
     if (form->ResultsDock()) form->ResultsDock()->ShowResults(jobnum);
     else form->Core.Show(TShowResultsNote{jobnum});
@@ -361,6 +369,7 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     bool converged = false;
     {
         TFinishGuard<TOutProcNoPercentForm> finishprogress(progress);
+        TLoopRun points(form->Core.Picture.Work, ComputedPoints);
         for (;;) {
             if (progress.OutProc()) break;
             const bool stopped = proc->DoNextOptStepAnyStopped();
@@ -370,8 +379,7 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
                 mol.AtomsChanged_NoLog(false);
                 WatchVari(form->Core);
                 mol.CountBonds(false);
-                Redraw(form);
-                qv::GetEventPump().ProcessMessages();
+                ShowComputedPoint(form, points);
             }
             if (stopped) {
                 converged = !proc->FCalcFailed;
@@ -446,14 +454,14 @@ void RunMolecularMechanics(TMainForm* form, bool withform) {
     std::uint32_t lasttime = qv::GetTickCount();
     {
         TFinishGuard<TOutProcNoPercentForm> finishprogress(progress);
+        TLoopRun points(form->Core.Picture.Work, ComputedPoints);
         mm.Optimize(2e-8, 0.2, [&]() {
             const bool stop = progress.OutProc();
             const std::uint32_t now = qv::GetTickCount();
             if (now - lasttime > 99) {
                 lasttime = now;
                 mm.ApplyCoords(form->Core.Doc.Molecule);
-                Redraw(form);
-                qv::GetEventPump().ProcessMessages();
+                ShowComputedPoint(form, points);
             }
             return stop;
         });

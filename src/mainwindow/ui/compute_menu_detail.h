@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "render/work_counts.h"
 #include "results/job_data.h"
 #include "tools/xtb_driver.h"
 
@@ -10,10 +11,16 @@ class TMainForm;
 
 namespace computecmds {
 
+// The structures a computation reaches, each shown as it comes: a frame per point.
+inline constexpr TFrameLoop ComputedPoints{"computed points", {.Builds = 1, .Fits = 0, .Frames = 1}};
+
 int OptCrit();
 TProgComputator& Comp();
 void Message(const std::string& text);
 void Redraw(TMainForm* form);
+// The structure computed so far shown as a pass of the computation's points, with the events
+// that came meanwhile.
+void ShowComputedPoint(TMainForm* form, TLoopRun& points);
 // The results window with the last job, and the views of a computed structure.
 void Finish(TMainForm* form);
 void MarkChargeMult(TJobData& job, const TChargeMultRec& cm);

@@ -145,6 +145,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
         work.Add(w);
         const int count = std::max(1, item.stepscount);
         int p = 0;
+        TLoopRun points(form->Core.Picture.Work, ComputedPoints);
         for (int t = 0; t < count; ++t) {
             const double u = item.auto_ ? w.beg : t * item.step + item.beg;
             bool prevusable = true;
@@ -171,8 +172,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
             shown.TMolDataSource::Assign(last);
             mol.ApplyMolData(shown);
             mol.CountBonds(false);
-            Redraw(form);
-            qv::GetEventPump().ProcessMessages();
+            ShowComputedPoint(form, points);
             if (progress.OutProc(static_cast<double>(t + 1) / count)) break;
         }
         // A cancelled or failed scan keeps and shows the points computed; with none the job goes.

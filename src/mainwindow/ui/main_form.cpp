@@ -135,12 +135,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TMainForm::TakeChangesOnEachLoopTurn() {
-    // What the document changed outside a user action (a tool window, a click in the results tree)
-    // is shown when the event loop next turns: before it waits, and at each pass of a loop that
-    // pumps events. Within an action TakeChanges does nothing: the action's end shows them.
+    // What the document changed outside a user action (a timer, a window's own event) is shown when
+    // the event loop next turns: before it waits, and at each pass of a loop that pumps events.
+    // Within an action a pump takes nothing but a loop pass's frame; a loop about to wait for the
+    // user (a modal window) shows what the action changed so far.
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
     if (!loop) return;
-    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Core.TakeChanges(); });
+    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Core.TakeChangesBeforeWait(); });
     connect(loop, &QAbstractEventDispatcher::awake, this, [this] { Core.TakeChanges(); });
 }
 

@@ -44,6 +44,14 @@ TPictureInput* PictureInputInstance = nullptr;
 std::int64_t PictureNowMs() { return qv::GetClock().Milliseconds(); }
 } // namespace
 
+namespace pictureinput {
+// A pass of the motion loop: held keys and buttons, the results window's animations, the atoms
+// moved by held keys. One build, one fit and one frame at most.
+constexpr TFrameLoop MotionLoop{"motion loop", {.Builds = 1, .Fits = 1, .Frames = 1}};
+// A move of an atom drag: the atoms' scene built and drawn.
+constexpr TFrameLoop AtomDrag{"atom drag", {.Builds = 1, .Fits = 0, .Frames = 1}};
+} // namespace pictureinput
+
 TPictureInput* PictureInput() { return PictureInputInstance; }
 
 TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)
@@ -140,22 +148,22 @@ void TPictureInput::RunAnimation(TResultAnimation* anim) {
 // One pass of the loop shows one frame: the animation's structure, the camera's and the dragged
 // atoms' moves, one scene build at most (BuildFrameScene) and one frame.
 void TPictureInput::LoopPass() {
-    const TLoopFrame frame(Pic().Work);
-    if (Loop.SpecProcAssigned && FAnimation) FAnimation->RunFrame();
-    ApplyMotionStep(Loop.DoExecute(
+    const TLoopFrame pass(Pic().Work, pictureinput::MotionLoop);
+    if (Loop.SpecProcAssigned && FAnimation) FAnimation->RunFrame(pass);
+    ApplyMotionStep(pass, Loop.DoExecute(
         TMotionView{Drag.Watchmovingatompos(), Drag.FragmentRotatorActive(), Drag.FMoveRotateDraggedFragment}));
 }
 
-void TPictureInput::BuildDraggedScene() {
-    if (Drag.TakeSceneStale()) BuildFrameScene(Pic(), Scene(), Mol());
+void TPictureInput::BuildDraggedScene(const TLoopFrame& pass) {
+    if (Drag.TakeSceneStale()) BuildFrameScene(pass, Pic(), Scene(), Mol());
 }
 
-void TPictureInput::ApplyMotionStep(const TMotionStep& step) {
+void TPictureInput::ApplyMotionStep(const TLoopFrame& pass, const TMotionStep& step) {
     TPicture& pic = Pic();
     if (step.AtomShift) Drag.MoveMovingAtom(step.AtomShift->x, step.AtomShift->y, step.AtomShift->z);
     if (step.AtomMoved) {
         Drag.TakeSceneStale();
-        BuildFrameScene(pic, Scene(), Mol());
+        BuildFrameScene(pass, pic, Scene(), Mol());
         DrawOnImage();
         WatchSelectedVari();
         return;
@@ -171,7 +179,7 @@ void TPictureInput::ApplyMotionStep(const TMotionStep& step) {
     for (int axis = 0; axis < 3; ++axis)
         if (step.Rotate[axis] && !Drag.DoRotate(axis, *step.Rotate[axis], Loop.FSpecMoving))
             rotations[axis](pic, *step.Rotate[axis]);
-    BuildDraggedScene();
+    BuildDraggedScene(pass);
     if (step.Draw) DrawOnImage();
 }
 
@@ -392,9 +400,9 @@ void TPictureInput::AtomMoving(Qt::MouseButtons, Qt::KeyboardModifiers, int x, i
     flastx = x;
     flasty = y;
     // Each move of the drag is a frame of its own: one build, one frame.
-    const TLoopFrame frame(Pic().Work);
+    const TLoopFrame pass(Pic().Work, pictureinput::AtomDrag);
     Drag.AtomMoving(dx, dy);
-    BuildDraggedScene();
+    BuildDraggedScene(pass);
     DrawOnImage();
     WatchSelectedVari();
 }

@@ -32,6 +32,8 @@ struct TPicture;
 struct TScene;
 class TPictureWidget;
 class TResultAnimation;
+class TLoopFrame;
+class TLoopRun;
 
 class TPictureInput : public QObject {
     Q_OBJECT
@@ -142,11 +144,11 @@ public:
 private:
     void ConnectEditingCommands();
     void ReadLoopSpeeds();
-    void ApplyMotionStep(const TMotionStep& step);
+    void ApplyMotionStep(const TLoopFrame& pass, const TMotionStep& step);
     // The scene built anew once when the drag moved atoms (within the frame of a drag or loop pass).
-    void BuildDraggedScene();
+    void BuildDraggedScene(const TLoopFrame& pass);
     // One frame of a camera flight (a loop pass of its own), then the events that came meanwhile.
-    void DrawFlightFrame();
+    void DrawFlightFrame(TLoopRun& flight);
     void BuildMoveButtonsPanel();
     void BuildImageTools();
     void BuildMenuItems();

@@ -19,6 +19,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zoomframe {
+// A move of the magnifier or of the selection rectangle: the frame drawn again with it over it.
+constexpr TFrameLoop MagnifierMoves{"magnifier", {.Builds = 0, .Fits = 0, .Frames = 1}};
+constexpr TFrameLoop RectangleMoves{"selection rectangle", {.Builds = 0, .Fits = 0, .Frames = 1}};
+} // namespace zoomframe
+
 // ---- Magnifier and rectangle selection
 
 void TPictureInput::SaveImageMouseMoveEvents() {
@@ -55,7 +61,7 @@ void TPictureInput::ZoomButtonClick() {
 
 void TPictureInput::ZoomMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     // Each move shows one frame with the magnifier over it.
-    const TLoopFrame frame(Pic().Work);
+    const TLoopFrame pass(Pic().Work, zoomframe::MagnifierMoves);
     DrawImageSceneWithZoom(Pic(), true, x, FPicture->height() - y - 1);
     FPicture->PresentFrame(false);
 }
@@ -92,7 +98,7 @@ void TPictureInput::FrameSelectMouseDown(Qt::MouseButton, Qt::KeyboardModifiers,
 void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     if (!FFrameSelecting) return;
     // Each move shows one frame with the rectangle over it.
-    const TLoopFrame frame(Pic().Work);
+    const TLoopFrame pass(Pic().Work, zoomframe::RectangleMoves);
     DrawImageScene(Pic(), false);
     TPen pen;
     if (DrawScheme(Pic()).backcolor == 0) pen.color = 0xFFFFFF;

@@ -44,6 +44,12 @@ QMenu* SubMenu(QMenu* parent, const QString& title, const QString& othertitle = 
 }
 } // namespace picturetools_detail
 
+namespace picturetools {
+// A flight of the camera to its new place: a frame per pass, with the scene the command noted
+// before it took off.
+constexpr TFrameLoop CameraFlight{"camera flight", {.Builds = 1, .Fits = 0, .Frames = 1}};
+} // namespace picturetools
+
 QAction* TPictureInput::AddPictureAction(QMenu* menu, const QString& name, const QString& caption) {
     auto* a = new QAction(caption, FForm);
     a->setObjectName(name);
@@ -143,9 +149,9 @@ void TPictureInput::EditModeactionExecute() {
 
 // ---- Camera commands
 
-void TPictureInput::DrawFlightFrame() {
+void TPictureInput::DrawFlightFrame(TLoopRun& flight) {
     {
-        const TLoopFrame frame(Pic().Work);
+        const TLoopFrame pass(flight);
         DrawOnImage();
     }
     QApplication::processEvents();
@@ -154,7 +160,8 @@ void TPictureInput::DrawFlightFrame() {
 void TPictureInput::ScaleToFit() {
     TVect v;
     if (!ScaleToFitShift(FForm->Core.Doc.Molecule, Pic(), v, ShownFramePoints(Scene(), Mol()))) return;
-    Loop.AnimateMove(Pic().Kamera, v, CenterFlightTime(v), [this] { DrawFlightFrame(); });
+    TLoopRun flight(Pic().Work, picturetools::CameraFlight);
+    Loop.AnimateMove(Pic().Kamera, v, CenterFlightTime(v), [this, &flight] { DrawFlightFrame(flight); });
 }
 
 void TPictureInput::ScaleSceneToFit() {
@@ -167,7 +174,8 @@ void TPictureInput::BestView() {
         TPosition target;
         BestViewTarget(Pic(), Mol(), target, ShownFramePoints(Scene(), Mol()));
         const double time = BestViewFlightTime(Pic().Kamera, target);
-        Loop.AnimateMoveRotation(Pic().Kamera, target, Mol().MidOfAll(), time, [this] { DrawFlightFrame(); });
+        TLoopRun flight(Pic().Work, picturetools::CameraFlight);
+        Loop.AnimateMoveRotation(Pic().Kamera, target, Mol().MidOfAll(), time, [this, &flight] { DrawFlightFrame(flight); });
     } catch (const std::exception&) {
         // A failed flight simply ends the command.
     }

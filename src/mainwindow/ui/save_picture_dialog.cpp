@@ -36,6 +36,11 @@
 #include <filesystem>
 #include <memory>
 
+namespace savepicturedialog {
+// A save of a picture per job: a picture per pass.
+constexpr TFrameLoop PicturesOfJobs{"pictures of jobs", {.Builds = 1, .Fits = 1, .Frames = 1}};
+} // namespace savepicturedialog
+
 TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results) {
     return styleforms::FormOf<TSavepicturedialog>(owner, pic, scene, mol, results);
 }
@@ -150,11 +155,12 @@ bool TSavepicturedialog::SaveAll(const std::string& filename) {
     if (!FMultFiles) return SaveTo(filename);
     const std::vector<std::string> names = TargetNames(filename);
     // A picture per job, each a frame of its own: one fit and one scene build.
+    TLoopRun saving(FPicture.Work, savepicturedialog::PicturesOfJobs);
     for (int j = 0; j < FResults.fjobscount; ++j) {
-        const TLoopFrame frame(FPicture.Work);
+        const TLoopFrame pass(saving);
         FResults.Job(j)->FinishLoad();
         ApplyViewRequest(FPicture, FMolecule, FResults.Job(j)->ApplyMainGeometry(FMolecule, 0));
-        BuildFrameScene(FPicture, FScene, FMolecule);
+        BuildFrameScene(pass, FPicture, FScene, FMolecule);
         if (!SaveTo(names[static_cast<size_t>(j)])) return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "results/hints.h"
 #include "mainwindow/main_window_core.h"
 #include "mainwindow/ui/splash_form.h"
+#include "mainwindow/ui/input_dispatch.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/start_up_windows.h"
 #include "molecule/current_molecule.h"
@@ -69,7 +70,7 @@ int RunQuorvanta(int argc, char** argv, const std::vector<TFileKind>& kinds) {
     if (convert) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
     if (convert) app = std::make_unique<QGuiApplication>(argc, argv);
-    else app = std::make_unique<QApplication>(argc, argv);
+    else app = std::make_unique<TInputDispatchApplication>(argc, argv);
     QCoreApplication::setApplicationName("Quorvanta");
     qv::Paths::SetExecutablePath(QCoreApplication::applicationFilePath().toStdString());
     const int code = startup::RunOnApplication(args, kinds);

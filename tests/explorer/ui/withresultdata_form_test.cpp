@@ -1,6 +1,7 @@
 // The results window offscreen: the tree mirrors the model, clicks focus nodes,
 // panels and controls follow, and docking keeps the selected node.
 #include <filesystem>
+#include "real_input.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -163,7 +164,7 @@ TEST_F(ResultsWindowTest, ToolsMenuFollowsTheGeometryAndOpensThePropertiesTable)
     qvtest::OnRequest<TAtomicPropsRequest>(form->Tree.Hooks, [&](const TAtomicPropsRequest& r) {
         opened = std::to_string(r.PropNum) + (r.IsNMR ? " nmr" : "");
     });
-    table->menu()->actions()[0]->trigger();
+    EXPECT_TRUE(qvtest::Choose(table->menu()->actions()[0]));
     EXPECT_TRUE(notes.messages.empty());
     EXPECT_EQ(opened, "0");
     form->Tree.Hooks = kept;

@@ -1,4 +1,5 @@
 #include "../jobs_test_helpers.h"
+#include "real_input.h"
 #include "foundation/simple_helpers.h"
 #include "jobs/ui/jobs_filter_form.h"
 #include "jobs/ui/archive_dialogs.h"
@@ -187,7 +188,7 @@ TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {
     EXPECT_EQ(f.windowTitle(), "Jobs archive");
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
     for (int c = jtcStandard; c <= jtcDateTime; ++c) {
-        f.SortActions[static_cast<size_t>(c)]->trigger();
+        EXPECT_TRUE(qvtest::Choose(f.SortActions[static_cast<size_t>(c)]));
         EXPECT_EQ(f.TreeCategory(), c);
         EXPECT_EQ(Leaves(jobs().invisibleRootItem()), 3) << c;
     }
@@ -196,11 +197,11 @@ TEST_F(JobsArchiveWindow, EveryHierarchyListsEveryJob) {
     EXPECT_NE(Find("calc.log (job 2)"), nullptr);
     // Custom through the hierarchy dialog; Cancel keeps the category.
     QTimer::singleShot(0, [] { SortChangeForm().CancelButton->click(); });
-    f.SortActions[jtcCustom]->trigger();
+    EXPECT_TRUE(qvtest::Choose(f.SortActions[jtcCustom]));
     EXPECT_EQ(f.TreeCategory(), jtcPath);
     EXPECT_TRUE(f.SortActions[jtcPath]->isChecked());
     QTimer::singleShot(0, [] { SortChangeForm().OkButton->click(); });
-    f.SortActions[jtcCustom]->trigger();
+    EXPECT_TRUE(qvtest::Choose(f.SortActions[jtcCustom]));
     EXPECT_EQ(f.TreeCategory(), jtcCustom);
     EXPECT_EQ(Leaves(jobs().invisibleRootItem()), 3);
     EXPECT_NE(Find("B3LYP/6-31G(d)"), nullptr);
@@ -376,9 +377,9 @@ TEST_F(JobsArchiveWindow, FiltersRebuildTheTreeAndHideEverythingWhenNothingIsChe
         ff.UncheckAll();
         ff.CancelButton->click();
     });
-    f.FilterActions[fcType]->trigger();
+    EXPECT_TRUE(qvtest::Choose(f.FilterActions[fcType]));
     EXPECT_TRUE(base.FFilter.AllCategoryChecked(fcType));
-    f.FilterPmn->actions().back()->trigger(); // Restore
+    EXPECT_TRUE(qvtest::Choose(f.FilterPmn->actions().back())); // Restore
     EXPECT_EQ(Leaves(jobs().invisibleRootItem()), 3);
     EXPECT_FALSE(f.FilterActions[fcBrutto]->isChecked());
 }

@@ -3,6 +3,7 @@
 // picture through the idle driver.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "explorer/results_animation.h"
@@ -105,13 +106,13 @@ TEST_F(AnimationsUiTest, CreateAnimationMenuAndFramesWindow) {
                                      "Build animated gif file from a set of bitmap/jpeg files or Clipboard pictures"}));
     // "Frequencies animation" without modes says so.
     qv::GetHeadlessNotifier().Clear();
-    create->actions()[1]->trigger();
+    EXPECT_TRUE(qvtest::Choose(create->actions()[1]));
     ASSERT_EQ(qv::GetHeadlessNotifier().messages.size(), 1u);
     EXPECT_EQ(qv::GetHeadlessNotifier().messages[0].text, "No file with frequencies opened.");
 
     // A custom animation: the frames window with no frames, then three added ones.
     mwtest::LoadCurrent(mwtest::kWater);
-    create->actions()[4]->trigger();
+    EXPECT_TRUE(qvtest::Choose(create->actions()[4]));
     TAnimShotsForm* w = &AnimShotsForm(*form);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Animation frames");
@@ -205,7 +206,7 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     auto* panel = w->findChild<TFreqAnimPanel*>();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->StopFreqButton->text(), "Freeze");
-    const int frames0 = form->Core.FramesRendered;
+    const long long frames0 = mwtest::FramesDrawn(*form);
     std::vector<TVect> start;
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) start.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos);
     // A few frames, however slowly a busy machine draws them.
@@ -215,9 +216,9 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
             moved = std::max(moved, CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
         return moved;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->Core.FramesRendered > frames0 + 2 && movedSinceStart() > 1e-3; },
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mwtest::FramesDrawn(*form) > frames0 + 2 && movedSinceStart() > 1e-3; },
                                 60000))
-        << form->Core.FramesRendered - frames0 << " frames, atoms moved " << movedSinceStart();
+        << mwtest::FramesDrawn(*form) - frames0 << " frames, atoms moved " << movedSinceStart();
     // "Freeze" stops the frames; "Restore" starts them again.
     panel->StopFreqButton->click();
     EXPECT_EQ(panel->StopFreqButton->text(), "Restore");

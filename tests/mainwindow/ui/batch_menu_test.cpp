@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "jobs/ui/conversion_script_form.h"
 #include "jobs/ui/gamess_batch_forms.h"
 #include "jobs/ui/gaussian_batch_form.h"
@@ -34,7 +35,7 @@ TEST(BatchMenu, ScriptsItemsOpenTheirWindows) {
         QAction* a = scripts->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         window->hide();
-        a->trigger();
+        EXPECT_TRUE(qvtest::Choose(a));
         EXPECT_TRUE(window->isVisible()) << name;
         window->hide();
     }

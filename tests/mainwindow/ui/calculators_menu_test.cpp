@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "molecule/current_molecule.h"
 #include "scene/scene.h"
 #include "scene/tool_spheres.h"
@@ -34,7 +35,7 @@ TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
             for (QMenu* m : tools->findChildren<QMenu*>())
                 if ((a = m->findChild<QAction*>(name))) break;
         ASSERT_NE(a, nullptr) << name;
-        a->trigger();
+        EXPECT_TRUE(qvtest::Choose(a));
     };
     trigger("Byisotoperedundancies1");
     EXPECT_TRUE(MassCalculatorForm().isVisible());

@@ -1,4 +1,5 @@
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "mainwindow/ui/edit_menu.h"
 
 #include "../main_window_test_helpers.h"
@@ -51,7 +52,7 @@ protected:
     void Trigger(const char* name) {
         QAction* a = form->EditCommands()->Action(name);
         ASSERT_NE(a, nullptr) << name;
-        a->trigger();
+        EXPECT_TRUE(qvtest::Choose(a));
         QApplication::processEvents();
     }
     QPoint AtomPoint(int a) const {

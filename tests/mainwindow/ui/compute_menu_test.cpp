@@ -2,6 +2,7 @@
 // optimisations, constrained optimisations, scans, orbitals, the program's own optimiser, the
 // dialogs, and the molecular mechanics of the developer panel.
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
 #include "results/options.h"
@@ -52,7 +53,7 @@ struct ComputeMenu : ::testing::Test {
     void Trigger(const char* name) {
         QAction* a = form->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
-        a->trigger();
+        EXPECT_TRUE(qvtest::Choose(a));
         QApplication::processEvents();
     }
     TJobData* Last() { return Results().fjobscount ? Results().Job(Results().fjobscount - 1) : nullptr; }
@@ -441,11 +442,11 @@ constexpr const char* kAmmonium = "N 0 0 0\nH 0.629 0.629 0.629\nH -0.629 -0.629
 
 // The first line of the Coord view's text in a format.
 std::string CoordHead(TMainForm& form, int format) {
-    form.Action("CoordModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form.Action("CoordModeAction")));
     form.SetCurCoordFormat(format);
     form.ShowCoordInCurFormat();
     const std::string head = form.CoordMemo()->toPlainText().split('\n').front().toStdString();
-    form.Action("ImageModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form.Action("ImageModeAction")));
     return head;
 }
 

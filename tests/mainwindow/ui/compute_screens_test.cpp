@@ -1,6 +1,7 @@
 // A relaxed dihedral scan of butane step by step: the picture follows every point, and with
 // QV_SCREENSHOT_DIR set (tools/compute-screenshot runs it under Xvfb) the window is saved.
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "results/options.h"
 #include "tools/xtb_driver.h"
 #include "tools/ui/compute_dialogs.h"
@@ -29,7 +30,7 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     mwtest::LoadCurrent(text.str());
     form->Core.OrderDrawing(false);
     CurrentMolecule().SetSelectedFromArray({0, 1, 2, 3});
-    const long long frames = form->Core.FramesRendered;
+    const long long frames = mwtest::FramesDrawn(*form);
     QTimer::singleShot(0, [] {
         TChooseScanParamsForm& d = ChooseScanParamsForm();
         d.ParamsMemo->setPlainText("1 2 3 4 s 180 4 30");
@@ -37,11 +38,11 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     });
     QAction* scan = form->findChild<QAction*>("PerformscaninQuorvantaslow1");
     ASSERT_NE(scan, nullptr);
-    scan->trigger();
+    EXPECT_TRUE(qvtest::Choose(scan));
     ASSERT_EQ(form->Core.Doc.Results.fjobscount, 1);
     TJobData* job = form->Core.Doc.Results.Job(0);
     ASSERT_EQ(job->fScanCount, 4);
-    EXPECT_GE(form->Core.FramesRendered - frames, 4); // one picture per point
+    EXPECT_GE(mwtest::FramesDrawn(*form) - frames, 4); // one picture per point
     // The picture shows the last point: the dihedral near 270 = -90 degrees.
     EXPECT_NEAR(std::fabs(CurrentMolecule().GetVariValue(Angle2Vari(0, 1, 2, 3))) * 180 / M_PI, 90, 5);
     const QByteArray dir = qgetenv("QV_SCREENSHOT_DIR");

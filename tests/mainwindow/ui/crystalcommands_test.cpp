@@ -1,6 +1,7 @@
 // The main window's crystal cell commands, the fragments extractor and the lattice dialogs.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "results_nodes.h"
 
 #include "../main_window_test_helpers.h"
@@ -75,7 +76,7 @@ protected:
             for (int row = 1; row <= 6; ++row) d.CellGrid->SetCells(1, row, row <= 3 ? "10" : "90");
             (pressapply && d.ApplyCifButton->isVisibleTo(&d) ? d.ApplyCifButton : d.OkButton)->click();
         });
-        Named(name)->trigger();
+        EXPECT_TRUE(qvtest::Choose(Named(name)));
         EXPECT_TRUE(asked) << name.toStdString();
     }
     std::string LastUndoName() const { return CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCoordsCount - 1); }
@@ -122,13 +123,13 @@ TEST_F(CrystalCommandsTest, ThreeVectorsCellStartsAtTheSelectedAtom) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{10, 0, 0}, vtcustom);
     form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{0, 10, 0}, vtcustom);
-    Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")));
     EXPECT_EQ(n.messages.back().text, "The scene must contain 3 vectors");
     form->Core.Scene.ShownVectors.AddVector(form->Core.Picture, TVect{5, 5, 5}, TVect{0, 0, 10}, vtcustom);
     const int before = Results().fjobscount;
     CurrentMolecule().DeselectAll();
     CurrentMolecule().AddSelected(6, false, false); // the neon atom
-    Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("BuildcellsfromCartesiancoordinatesand3latticevectors1")));
     ASSERT_EQ(Results().fjobscount, before + 1);
     TJobData* job = Results().Job(Results().fjobscount - 1);
     int neon = -1;
@@ -163,10 +164,10 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorGrowsShrinksAndAppliesAsOneUndoSte
     fx.UpdateComponents();
     EXPECT_TRUE(fx.RestoreAllTypesExpandMenu->isEnabled());
     EXPECT_TRUE(fx.SpecifyTypesItem->isChecked());
-    fx.ShowMoleculesIfAllItem->trigger();
+    EXPECT_TRUE(qvtest::Choose(fx.ShowMoleculesIfAllItem));
     EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text,
               "Currently this tool does not support blocking the expanding of some atom types.");
-    fx.RestoreAllTypesExpandMenu->trigger();
+    EXPECT_TRUE(qvtest::Choose(fx.RestoreAllTypesExpandMenu));
     EXPECT_FALSE(CurrentMolecule().ExtractModeData.HasNonExtractedAtomTypes);
     const int snapshots = CurrentMolecule().CurMolState.MolLog.FCoordsCount;
     fx.Button1->click();
@@ -184,7 +185,7 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorClosingRestoresTheSourceOrTheGiven
     fx.ProceedExtraction(nullptr);
     fx.SpeedButton1->click();
     EXPECT_EQ(CurrentMolecule().ExtractModeData.SelectionsCount, 1);
-    fx.ShowMoleculesIfAllItem->trigger(); // whole molecules of visible atoms: the neon
+    EXPECT_TRUE(qvtest::Choose(fx.ShowMoleculesIfAllItem)); // whole molecules of visible atoms: the neon
     EXPECT_EQ(CurrentMolecule().AtomsCount, 1);
     fx.CloseButton->click();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 7);
@@ -196,9 +197,9 @@ TEST_F(CrystalCommandsTest, FragmentsExtractorClosingRestoresTheSourceOrTheGiven
     other.AddAtom(6, TVect{1.5, 0, 0});
     CurrentMolecule().AddSelected(3, false, false);
     fx.ProceedExtraction(&other);
-    fx.ShowMoleculesIfAnyItem->trigger();
+    EXPECT_TRUE(qvtest::Choose(fx.ShowMoleculesIfAnyItem));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
-    fx.RestoreSelectedItem->trigger();
+    EXPECT_TRUE(qvtest::Choose(fx.RestoreSelectedItem));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 2);
 }
 
@@ -215,11 +216,11 @@ TEST_F(CrystalCommandsTest, RedefineDialogReadsTheMatrixAndSlabDialogKeepsEditsI
     d.Shown = &form->Core.Scene.ShownVectors;
     d.Picture = &form->Core.Picture;
     d.Mol = &form->Core.Doc.Molecule;
-    const int frames = form->Core.FramesRendered;
+    const long long frames = mwtest::FramesDrawn(*form);
     d.ShowVectorsOnImage();
     QApplication::processEvents();
     EXPECT_EQ(form->Core.Scene.ShownVectors.FVectorsCount, 3);
-    EXPECT_EQ(form->Core.FramesRendered, frames + 1);
+    EXPECT_EQ(mwtest::FramesDrawn(*form), frames + 1);
     d.Shown = nullptr;
     d.Picture = nullptr;
     d.Mol = nullptr;

@@ -15,6 +15,7 @@
 #include "tools/ui/ged_windows.h"
 #include "molecule/current_molecule.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "../installed_core_objects.h"
 
 #include "charts/ui/mo_diagram_window.h"
@@ -500,12 +501,12 @@ TEST_F(DialogTexts, TheSaveDialogsAndTheAtomPickerOpenCentredOnTheMainWindow) {
     }});
     for (const char* save : {"Savesdffile1", "SaveTinkerfiletnk1"}) {
         ASSERT_TRUE(mwtest::MakeActive(form.get()));
-        form->Action(save)->trigger();
+        EXPECT_TRUE(qvtest::Choose(form->Action(save)));
     }
     EXPECT_EQ(faults.size(), 2u);
     for (const auto& [title, fault] : faults) EXPECT_EQ(fault, "") << title;
     ASSERT_TRUE(mwtest::MakeActive(form.get()));
-    form->Action("addatomaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("addatomaction")));
     mwtest::Settle();
     ASSERT_TRUE(selectatomform().isVisible());
     EXPECT_EQ(PlacementFault(selectatomform(), *form), "") << "Atom selection";

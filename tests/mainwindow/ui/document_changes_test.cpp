@@ -2,6 +2,7 @@
 // shows them once per user action.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "molecule/current_molecule.h"
@@ -56,7 +57,7 @@ TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
 
     CurrentMolecule().AddSelected(0, true, false);
     before = CountsOf(pic);
-    form->Action("delaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("delaction")));
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(CurrentMolecule().AtomsCount, 19);
@@ -71,7 +72,7 @@ TEST(DocumentChanges, AGrossFormulaChangeClosesTheResidueDividerAndRenamesTheCap
     auto form = mwtest::ShowFreshMainForm();
     mwtest::LoadCurrent(mwtest::kWater);
     QApplication::processEvents();
-    form->findChild<QAction*>("Dividecurrentstructurebyresidiusesbondedgroupsofatoms1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->findChild<QAction*>("Dividecurrentstructurebyresidiusesbondedgroupsofatoms1")));
     TDivideByResidForm* divider = DivideByResidFormIfCreated();
     ASSERT_NE(divider, nullptr);
     ASSERT_TRUE(divider->isVisible());
@@ -126,7 +127,7 @@ TEST(DocumentChanges, EndingAPreviewBuildsAndDrawsOnceAndTheRefinedFrameIsAPassO
 
     before = CountsOf(pic);
     const long long fine = pic.Work.FineFrames;
-    form->Action("bestpictureaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("bestpictureaction")));
     EXPECT_EQ(pic.Work.FineFrames - fine, 1);
     EXPECT_EQ(Since(pic, before).renders, 0);
     form.reset();

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/edit_menu.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "mainwindow/edit_commands.h"
@@ -96,7 +97,7 @@ protected:
     void Trigger(const char* name) {
         QAction* a = form->Action(name);
         ASSERT_NE(a, nullptr) << name;
-        a->trigger();
+        EXPECT_TRUE(qvtest::Choose(a));
         QApplication::processEvents();
     }
     static std::string Status(TMainForm& f) { return f.StatusLabel()->text().toStdString(); }
@@ -276,7 +277,7 @@ TEST_F(EditCommandsUiTest, EditMenuListsEveryAtomTypeAndEnablesUndo) {
     ASSERT_NE(seltype, nullptr);
     ASSERT_EQ(seltype->actions().size(), 106);
     EXPECT_EQ(seltype->actions()[0]->text(), "X");
-    seltype->actions()[1]->trigger();
+    EXPECT_TRUE(qvtest::Choose(seltype->actions()[1]));
     EXPECT_EQ(CurrentMolecule().selected.selnum, 2);
 }
 

@@ -65,7 +65,7 @@ std::uint64_t Frame(int threads) {
     UpdateShownKoordinates(CurPicture(), CurrentMolecule());
     FitViewToMolecule(CurPicture(), CurrentMolecule());
     UpdateShownKoordinates(CurPicture(), CurrentMolecule());
-    GenerateScene(CurPicture(), CurScene(), CurrentMolecule());
+    qvtest::BuildScene(CurPicture(), CurScene(), CurrentMolecule());
     DrawImageScene(CurPicture(), true);
     SetRenderThreads(CurPicture(), saved);
     return PixelHash();

@@ -2,6 +2,7 @@
 // and "Show gallery" say that no browser was found and where the page is, instead of doing
 // nothing visible.
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "explorer/ui/results_tree_window.h"
 #include "foundation/ui/web_pages.h"
 #include "molecule/ui/molecule_window_hooks.h"
@@ -60,7 +61,7 @@ TEST(HelpPages, WithoutABrowserTheMessageNamesThePage) {
     QAction* contents = ActionOf(*form, "Help contents");
     ASSERT_NE(contents, nullptr);
     qv::GetHeadlessNotifier().Clear();
-    contents->trigger();
+    EXPECT_TRUE(qvtest::Choose(contents));
     EXPECT_NE(LastMessage().find(HelpPageUrl("help.html")), std::string::npos) << LastMessage();
     EXPECT_NE(LastMessage().find("No web browser"), std::string::npos) << LastMessage();
 

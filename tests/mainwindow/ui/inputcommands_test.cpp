@@ -2,6 +2,7 @@
 // builder and takes it back, the Tools items start their windows, and clearing ends a build.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "jobs/ui/basis_set_window.h"
@@ -63,7 +64,7 @@ TEST_F(InputCommandsTest, BuildZmatrixLendsThePictureAndClearEndsTheBuild) {
     EXPECT_TRUE(item->isEnabled());
     QAction* kced = Named("KCEDformat1");
     ASSERT_NE(kced, nullptr);
-    kced->trigger();
+    EXPECT_TRUE(qvtest::Choose(kced));
     TZmatParamsForm* b = ZmatParamsFormIfCreated();
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->Building());
@@ -92,7 +93,7 @@ TEST_F(InputCommandsTest, EndingABuildTakesItsLinesAwayAndGivesTheObjectsBefore)
     AddBlackLineToObjects(form->Core.Scene, CurrentMolecule().atoms[0]->pos, CurrentMolecule().atoms[2]->pos, 0.1, 0.1, false);
     ASSERT_EQ(form->Core.Scene.ObjectsCount, 1);
     TPutingFigure* mine = form->Core.Scene.Objects[0];
-    Named("KCEDformat1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("KCEDformat1")));
     TZmatParamsForm* b = ZmatParamsFormIfCreated();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(form->Core.Scene.ObjectsCount, 0);
@@ -112,7 +113,7 @@ TEST_F(InputCommandsTest, GaussianBasisSectionCarriesTheChargeAndMultiplicityAnd
     const char* cation = "gaussian/cclib__basicGaussian09--dvb_un_sp.log";
     QV_REQUIRE_TESTDATA(cation);
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(cation).string()));
-    Named("Gaussianbasissetsecp1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("Gaussianbasissetsecp1")));
     const QString text = SelBasisForm().OutMemo->toPlainText();
     const QStringList lines = text.split('\n');
     ASSERT_GT(lines.size(), 6);
@@ -126,24 +127,24 @@ TEST_F(InputCommandsTest, ToolsItemsOpenTheirWindowsOrRefuse) {
     qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
     n.Clear();
     n.quiet = true;
-    Named("Gaussianbasissetsecp1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("Gaussianbasissetsecp1")));
     EXPECT_TRUE(SelBasisForm().isVisible());
     EXPECT_TRUE(SelBasisForm().OutMemo->toPlainText().startsWith("#P PBEPBE/GEN"));
     SelBasisForm().close();
-    Named("Analizeinternalcoordinates1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("Analizeinternalcoordinates1")));
     EXPECT_TRUE(CoordsShowForm().Memo1->toPlainText().startsWith("2 stretching coordinates:"));
     CoordsShowForm().close();
-    Named("Analizetermsinmolecule1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("Analizetermsinmolecule1")));
     EXPECT_TRUE(TermsShowForm().isVisible());
     TermsShowForm().close();
     // The extractor's preconditions.
     CurrentMolecule().DeselectAll();
-    Named("FragmentsExtractor1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("FragmentsExtractor1")));
     ASSERT_FALSE(n.messages.empty());
     EXPECT_EQ(n.messages.back().text, "At least one atom must be selected.");
     CurrentMolecule().AddSelected(0, false, false);
     CurrentMolecule().ClearBonds();
-    Named("FragmentsExtractor1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("FragmentsExtractor1")));
     EXPECT_EQ(n.messages.back().text, "No bonds present in molecule.");
     n.quiet = false;
 }
@@ -153,7 +154,7 @@ TEST_F(InputCommandsTest, OrbitalsAsInputTextRefuseWithoutOrbitalsAndShowTheText
     n.Clear();
     n.quiet = true;
     // The water of an xyz file has no orbitals: the reason is said, no window opens.
-    Named("Gaussian2")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("Gaussian2")));
     ASSERT_FALSE(n.messages.empty());
     EXPECT_FALSE(TextMOShowForm().isVisible());
     n.quiet = false;
@@ -161,7 +162,7 @@ TEST_F(InputCommandsTest, OrbitalsAsInputTextRefuseWithoutOrbitalsAndShowTheText
     const char* rel = "gaussian-fchk/cclib__basicGaussian16--dvb_sp.fchk";
     QV_REQUIRE_TESTDATA(rel);
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(rel).string()));
-    Named("Gaussian1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(Named("Gaussian1")));
     ASSERT_TRUE(TextMOShowForm().isVisible());
     EXPECT_NE(TextMOShowForm().Memo1->toPlainText().indexOf("$VEC"), -1);
     TextMOShowForm().close();

@@ -2,6 +2,7 @@
 // (drawn by the main renderer, ended when the main picture draws), saving at close,
 // and the screenshot of the archive window for the documentation.
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "jobs/jobs_catalogue.h"
 #include "jobs/directory_scan.h"
 #include "jobs/ui/directory_scan_forms.h"
@@ -315,7 +316,7 @@ TEST(JobsArchiveInMainWindow, TheFolderChooserOpensInFrontOfTheOpenArchiveWindow
     for (const bool open : {true, false}) {
         SCOPED_TRACE(open ? "archive window open" : "archive window closed");
         if (open) {
-            form->findChild<QAction*>("Viewcontentsofthejobsarchive1")->trigger();
+            EXPECT_TRUE(qvtest::Choose(form->findChild<QAction*>("Viewcontentsofthejobsarchive1")));
             ASSERT_TRUE(w.isVisible());
         } else {
             w.close();
@@ -330,7 +331,7 @@ TEST(JobsArchiveInMainWindow, TheFolderChooserOpensInFrontOfTheOpenArchiveWindow
             infront = !open || QGuiApplication::platformName() != "xcb" || InFrontOnScreen(&choose);
             choose.CancelButton->click();
         });
-        form->findChild<QAction*>("Scandirectoriesandshowfoundjobs1")->trigger();
+        EXPECT_TRUE(qvtest::Choose(form->findChild<QAction*>("Scandirectoriesandshowfoundjobs1")));
         EXPECT_TRUE(shown);
         EXPECT_EQ(parent, open ? static_cast<QWidget*>(&w) : static_cast<QWidget*>(form.get()));
         EXPECT_TRUE(infront);

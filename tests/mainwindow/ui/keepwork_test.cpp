@@ -2,6 +2,7 @@
 // open, the picture's kind and name, the GIF delay note and the fixed-width text views.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "mainwindow/ui/save_animation_form.h"
@@ -68,21 +69,21 @@ TEST_F(KeepWorkTest, UndoAfterOpeningAnotherFileNeverShowsTheFileBefore) {
     ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
     const TVect c = CurrentMolecule().atoms[0]->pos;
     // The opened file starts a history of its own: nothing to undo, whatever is pressed.
-    form->Action("Undo1")->trigger();
-    form->Action("Undo1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_EQ(CurrentMolecule().GetCurMolName(), "CH4");
     EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[0]->pos, c), 0, 1e-12);
     EXPECT_FALSE(CurrentMolecule().CurMolState.MolLog.PrevCoordAvailable());
     // Edits of the new file are undone within it.
     MoveFirstAtom(1.0);
-    form->Action("Undo1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_NEAR(CoordsDist(CurrentMolecule().atoms[0]->pos, c), 0, 1e-9);
     // File > Clear stays undoable.
-    form->Action("Clear1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Clear1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
-    form->Action("Undo1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
 }
 
@@ -94,8 +95,8 @@ TEST_F(KeepWorkTest, UndoAfterOpeningRealOutputsKeepsTheSecondFile) {
     ASSERT_TRUE(OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out")));
     const int n = CurrentMolecule().AtomsCount;
     const std::string formula = CurrentMolecule().GetCurMolName();
-    form->Action("Undo1")->trigger();
-    form->Action("Undo1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, n);
     EXPECT_EQ(CurrentMolecule().GetCurMolName(), formula);
     EXPECT_EQ(formula, "C10H10");
@@ -137,7 +138,7 @@ TEST_F(KeepWorkTest, AFailedOpenKeepsTheDocumentItsEditsAndTheRecentFiles) {
     EXPECT_EQ(form->Core.FTempSourceFile, water.string());
     EXPECT_FALSE(qv::GetHeadlessNotifier().messages.empty());
     // The edit is still the last undo step.
-    form->Action("Undo1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, moved.x - 0.25, 1e-9);
 }
 

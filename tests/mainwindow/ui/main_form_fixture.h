@@ -5,8 +5,10 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_input.h"
 #include "platform/notifier.h"
+#include "render/picture.h"
 #include "installed_molecule.h"
 #include "modal_answers.h"
+#include "real_input.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,10 +43,16 @@ inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
     return form;
 }
 
+// The frames the main picture has drawn (the actions' and the loops' passes; previews aside).
+inline long long FramesDrawn(const TMainForm& form) {
+    const TWorkCounts& work = form.Core.Picture.Work;
+    return work.Actions.Frames + work.Loops.Frames;
+}
+
 // File > Open of the file, chosen in the real file dialog.
 inline void OpenThroughFileMenu(TMainForm& form, const std::filesystem::path& file) {
     qvtest::TModalAnswerer answerer({qvtest::PickFile(file)});
-    form.Action("OpenFileAction")->trigger();
+    qvtest::Choose(form.Action("OpenFileAction"));
 }
 
 // Counts the events delivered while it lives, timer ticks aside.

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "results/options.h"
@@ -70,35 +71,35 @@ TEST_F(MainFormTest, RecentFilesMenuAndReopen) {
     form->RebuildReopenMenu();
     ASSERT_EQ(form->ReopenMenu()->actions().size(), 1);
     EXPECT_EQ(form->ReopenMenu()->actions()[0]->text().toStdString(), water.string() + "\t[H2O]   Ctrl+R");
-    form->Action("Clear1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Clear1")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
     EXPECT_FALSE(form->ModeButton(vmSource)->isEnabled());
-    form->Action("ReOpenAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("ReOpenAction")));
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 }
 
 TEST_F(MainFormTest, CoordViewEditIsReadBackWithUndo) {
     OpenThroughMenu(water);
-    form->Action("CoordModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     EXPECT_TRUE(form->CoordMemo()->isVisible());
     QString text = form->CoordMemo()->toPlainText();
     ASSERT_EQ(text.split('\n').size(), 3);
     form->CoordMemo()->setPlainText("O 0 0 0\nH 0.7591 0 0.5877\nH -0.7591 0 0.6877");
-    form->Action("ImageModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.z, 0.6877, 1e-9);
     EXPECT_EQ(form->StatusLabel()->text(), "Text converted to molecular coordinates");
-    form->Action("Undo1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.z, 0.5877, 1e-6);
     // Formats other than the first two are not read back.
-    form->Action("CoordModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->SetCurCoordFormat(4);
     form->ShowCoordInCurFormat();
     EXPECT_TRUE(form->CoordMemo()->toPlainText().startsWith("3\nsymmetry c1"));
-    form->Action("ImageModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     EXPECT_EQ(form->StatusLabel()->text(),
               "The coordinates can be converted into structure only in the first coords format.");
     // The unit list goes back to the Standard format.
-    form->Action("CoordModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->SetCurCoordFormat(5);
     form->CoordsTypeList()->setCurrentIndex(1);
     emit form->CoordsTypeList()->activated(1);
@@ -111,15 +112,15 @@ TEST_F(MainFormTest, OrcaCoordinatesCarryTheJobsChargeAndMultiplicity) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian09--dvb_un_sp.log");
     OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__basicGaussian09--dvb_un_sp.log"));
     ASSERT_EQ(CurrentMolecule().AtomsCount, 20);
-    form->Action("CoordModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->SetCurCoordFormat(9);
     form->ShowCoordInCurFormat();
     QStringList lines = form->CoordMemo()->toPlainText().split('\n');
     EXPECT_EQ(lines.front().toStdString(), "* xyz 1 2");
     EXPECT_EQ(lines.size(), 22);
-    form->Action("ImageModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     OpenThroughMenu(water);
-    form->Action("CoordModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->ShowCoordInCurFormat();
     EXPECT_EQ(form->CoordMemo()->toPlainText().split(QChar(0x0a)).front().toStdString(), "* xyz 0 1");
 }
@@ -150,18 +151,18 @@ TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
         for (const int unit : {1, 0})
             for (int format = 0; format < 10; ++format) {
                 SCOPED_TRACE(testing::Message() << "format " << format << " unit " << unit << " visit " << visit);
-                form->Action("CoordModeAction")->trigger();
+                EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
                 form->CoordsTypeList()->setCurrentIndex(unit);
                 emit form->CoordsTypeList()->activated(unit);
                 form->SetCurCoordFormat(format);
                 form->ShowCoordInCurFormat();
-                form->Action("ImageModeAction")->trigger();
+                EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
                 EXPECT_EQ(form->StatusLabel()->text().toStdString(), format < 2 ? "" : CoordCantConvertText);
                 ASSERT_TRUE(ShownAtoms() == atoms);
             }
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, undo);
 
-    form->Action("CoordModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->CoordsTypeList()->setCurrentIndex(1);
     emit form->CoordsTypeList()->activated(1);
     form->SetCurCoordFormat(1);
@@ -171,13 +172,13 @@ TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
     EXPECT_EQ(form->CoordsTypeList()->currentIndex(), 1);
     EXPECT_EQ(form->CoordMemo()->toPlainText().split('\n').size(), 20);
     const auto opened = ShownAtoms();
-    form->Action("ImageModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     EXPECT_TRUE(ShownAtoms() == opened);
 }
 
 TEST_F(MainFormTest, ImageAbstractModeShowsTheAbstractBelowThePicture) {
     OpenThroughMenu(water);
-    form->Action("ImAbsModeAction")->trigger(); // Alt+5 acts whatever the button state
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImAbsModeAction"))); // Alt+5 acts whatever the button state
     QApplication::processEvents();
     EXPECT_TRUE(form->Picture()->isVisible());
     EXPECT_TRUE(form->ConspectMemo()->isVisible());
@@ -189,7 +190,7 @@ TEST_F(MainFormTest, SourceViewHighlightsAndSearch) {
     OpenThroughMenu(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_ir.out"));
     EXPECT_TRUE(form->ModeButton(vmAbstract)->isEnabled());
     EXPECT_FALSE(form->ConspectMemo()->toPlainText().isEmpty());
-    form->Action("SourceModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("SourceModeAction")));
     TSourceView* v = form->SourceMemo();
     ASSERT_GT(v->LineCount(), 1000);
     EXPECT_LT(v->PaintedLines() + 0, v->LineCount()); // only visible lines are painted
@@ -208,8 +209,8 @@ TEST_F(MainFormTest, SourceViewHighlightsAndSearch) {
     EXPECT_EQ(v->Selection().start.line, s.start.line);
     EXPECT_EQ(form->CaretLabel()->text(), QString("(%1;%2)").arg(s.start.col + 15).arg(s.start.line + 1));
     // Leaving for the picture and coming back keeps the view.
-    form->Action("ImageModeAction")->trigger();
-    form->Action("SourceModeAction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("SourceModeAction")));
     EXPECT_EQ(v->Selection().start.line, s.start.line);
 }
 
@@ -252,7 +253,7 @@ TEST_F(MainFormTest, WhileALoopPumpsEventsMenusPictureAndOpeningAreRefused) {
                           Qt::NoModifier);
         EXPECT_TRUE(form->eventFilter(form->Picture(), &press));
         EXPECT_FALSE(form->Core.OpenFile(water.string()));
-        form->Action("Clear1")->trigger();
+        EXPECT_TRUE(qvtest::Choose(form->Action("Clear1")));
         EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
     }
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,

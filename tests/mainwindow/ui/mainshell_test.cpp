@@ -1,4 +1,5 @@
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "charts/ui/property_tables_window.h"
 #include "mainwindow/ui/main_form.h"
 
@@ -297,7 +298,7 @@ TEST_F(MainShellTest, PunchSectionsAreOfferedAndCopied) {
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), "$VEC (lines 10-50)");
     EXPECT_EQ(items[1]->text(), "$HESS (lines 52-54)");
-    items[0]->trigger();
+    EXPECT_TRUE(qvtest::Choose(items[0]));
     QString copied = QApplication::clipboard()->text();
     EXPECT_EQ(copied.count("\r\n"), 41);
     EXPECT_TRUE(copied.startsWith(" $VEC\r\n"));
@@ -337,7 +338,7 @@ TEST_F(MainShellTest, TableAroundTheCaretGoesToTheTableWindow) {
 TEST_F(MainShellTest, AboutCitationAndHelpButtons) {
     auto* about = form->findChild<QAction*>("Aboutus1");
     ASSERT_TRUE(about);
-    about->trigger();
+    EXPECT_TRUE(qvtest::Choose(about));
     Thelpform& h = helpform();
     EXPECT_TRUE(h.isVisible());
     EXPECT_TRUE(h.Label3->text().contains("build 816"));
@@ -395,18 +396,18 @@ TEST_F(MainShellTest, ResultsWindowDocksAndShowsWithTheOpenedJob) {
     EXPECT_TRUE(dock->fResFormShown);
     EXPECT_EQ(dock->ResultDataPanel()->widget(), w);
     EXPECT_GE(form->width(), width0);
-    form->Action("Clear1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Clear1")));
     EXPECT_FALSE(dock->Visible());
 }
 
 TEST_F(MainShellTest, ShowFpsCountsFrames) {
-    form->Action("showfpsaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("showfpsaction")));
     EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
     form->Core.DrawOnImage(true);
     EXPECT_TRUE(form->StatusLabel()->text().startsWith("drawtime: "));
     form->Core.DrawOnImage(true);
     EXPECT_TRUE(form->windowTitle().startsWith("All time: "));
-    form->Action("showfpsaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("showfpsaction")));
     EXPECT_FALSE(form->ShellCommands()->Fps.fpscounting);
 }
 
@@ -436,7 +437,7 @@ TEST_F(MainShellTest, DeveloperPanelSpeedButtons) {
     QAction* vis = form->Action("panelvisaction");
     ASSERT_NE(vis, nullptr);
     EXPECT_EQ(vis->shortcut(), QKeySequence("Shift+Ctrl+V"));
-    vis->trigger();
+    EXPECT_TRUE(qvtest::Choose(vis));
     QApplication::processEvents();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->widget()->width(), 231);
@@ -457,7 +458,7 @@ TEST_F(MainShellTest, DeveloperPanelSpeedButtons) {
     QApplication::processEvents();
     EXPECT_EQ(form->Picture()->size(), QSize(600, 450));
 
-    vis->trigger();
+    EXPECT_TRUE(qvtest::Choose(vis));
     EXPECT_FALSE(panel->isVisible());
 }
 

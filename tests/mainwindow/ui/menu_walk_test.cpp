@@ -1,255 +1,387 @@
-// Every menu item reaches a handler: a file of each broad kind is opened, every item of every
-// Data Explorer pop-up is triggered on each kind of node the file gives, then every item of the
-// main window's menus; an item that reports that it has no handler fails the walk. Windows that
-// wait for an answer are closed, other programs are not started and links are not opened.
-#include "main_form_fixture.h"
-#include "recording_runner.h"
-#include "explorer/ui/results_tree_window.h"
-#include "mainwindow/run_commands.h"
-#include "platform/notifier.h"
-#include "platform/process_runner.h"
-#include "render/picture.h"
+// Every command reaches its handler and is one change: a file of each broad kind is opened, and
+// with no atom, one atom, two atoms and every atom selected, every item of the main window's menus
+// and of every Data Explorer pop-up (on the first node of each kind) is chosen as a person chooses
+// it, and every node of the results tree is clicked. An item that reports that it has no handler
+// fails the walk, and so does an item, a click or the answer to a window that builds the scene,
+// fits the view or draws more than once, or that runs a loop showing frames beyond its budget or
+// twice. Windows that wait are answered with their defaults; a file chooser that saves gets a file
+// of the walk's folder, one that opens is cancelled; other programs are not started and links are
+// not opened.
+#include "menu_walk.h"
 
-#include <QAction>
-#include <QApplication>
+#include "installed_molecule.h"
+#include "molecule/current_molecule.h"
+#include "test_data.h"
+
 #include <QDesktopServices>
-#include <QDialog>
-#include <QMenu>
-#include <QTimer>
-#include <QToolButton>
-#include <QUrl>
-#include <gtest/gtest.h>
 
-#include <optional>
-#include <set>
-#include <string>
+namespace menuwalk {
 
-namespace menuwalk_test {
-
-// Catches the browser openings of help links.
-class UrlCatcher : public QObject {
+class TUrlCatcher : public QObject {
     Q_OBJECT
 public slots:
     void Open(const QUrl&) {}
 };
 
-// The enabled items below a menu, each by its path of object names (captions where unnamed).
-void LeafPaths(QMenu* m, const QStringList& prefix, std::vector<QStringList>& out) {
-    emit m->aboutToShow(); // menus that fill or enable their items when opened
-    for (QAction* a : m->actions()) {
-        if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
-        QStringList path = prefix;
-        path << (a->objectName().isEmpty() ? a->text() : a->objectName());
-        if (a->menu())
-            LeafPaths(a->menu(), path, out);
-        else
-            out.push_back(path);
+// A window answered with OK so many times within one item is cancelled from then on: a command
+// that asks again until it likes the answer ends.
+constexpr int kDefaultAnswersPerItem = 3;
+
+void TMenuWalk::SetUp() {
+    catcher = std::make_unique<TUrlCatcher>();
+    for (const char* scheme : {"https", "http", "file"}) QDesktopServices::setUrlHandler(scheme, catcher.get(), "Open");
+    qv::SetProcessRunner(&runner);
+    runner.failStart = true;
+    saved = scope.dir() / "saved";
+    std::filesystem::create_directories(saved);
+    // No other running copy answers (nor keeps the walk waiting for its answer).
+    qputenv("QV_COPIES_DIR", QString::fromStdString((scope.dir() / "copies").string()).toLocal8Bit());
+    form = mwtest::ShowFreshMainForm(QSize(1000, 700));
+    // The lattice tools' pauses end at once.
+    pauses = std::make_unique<qvtest::TQuickPauses>();
+    QObject::connect(&closer, &QTimer::timeout, [this] { AnswerWaitingWindows(); });
+    closer.start(10);
+}
+
+void TMenuWalk::TearDown() {
+    RecordProperty("chosen", chosen);
+    RecordProperty("clicks", clicks);
+    RecordProperty("answers", answers);
+    closer.stop();
+    CloseLeftWindows();
+    pauses.reset();
+    form.reset();
+    qv::SetProcessRunner(nullptr);
+    qunsetenv("QV_COPIES_DIR");
+    for (const char* scheme : {"https", "http", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+void TMenuWalk::OpenFile(const std::string& name) {
+    file = name;
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(name).string())) << name;
+    QApplication::processEvents();
+    const TMolecule& mol = form->Core.Doc.Molecule;
+    opened = {mol.AtomsCount, mol.BondsCount, form->Core.Doc.Results.fjobscount};
+    TakeFallThroughs();
+}
+
+void TMenuWalk::Restore(TSelection selection) {
+    const TMolecule& mol = form->Core.Doc.Molecule;
+    const TOpened now{mol.AtomsCount, mol.BondsCount, form->Core.Doc.Results.fjobscount};
+    if (now.atoms != opened.atoms || now.bonds != opened.bonds || now.jobs != opened.jobs || form->Core.FViewMode != vmImage) {
+        if (form->Core.FViewMode != vmImage) form->Core.SetViewMode(vmImage);
+        OpenFile(file);
+    }
+    Select(selection);
+}
+
+void TMenuWalk::Select(TSelection selection) {
+    TMolecule& mol = form->Core.Doc.Molecule;
+    std::vector<int> atoms;
+    const int n = selection == TSelection::OneAtom ? 1 : selection == TSelection::TwoAtoms ? 2
+                  : selection == TSelection::All   ? mol.AtomsCount
+                                                   : 0;
+    for (int i = 0; i < n && i < mol.AtomsCount; ++i) atoms.push_back(i);
+    if (mol.AllSelectedArray() == atoms) return;
+    mol.DeselectAll();
+    if (!atoms.empty()) mol.SetSelectedFromArray(atoms);
+    mol.NoteChange({.Scene = true, .Frame = true});
+    QApplication::processEvents();
+}
+
+void TMenuWalk::StartCounting(const std::string& what) {
+    counted = what;
+    since = form->Core.Picture.Work;
+    answersInItem = 0;
+}
+
+void TMenuWalk::CheckWork(const std::string& when) {
+    const TWorkCounts& work = form->Core.Picture.Work;
+    const TWorkTally& a = work.Actions;
+    const long long builds = a.Builds - since.Actions.Builds, fits = a.Fits - since.Actions.Fits,
+                    frames = a.Frames - since.Actions.Frames, fine = work.FineFrames - since.FineFrames,
+                    overbudget = work.LoopPassesOverBudget - since.LoopPassesOverBudget,
+                    again = work.LoopsRunAgain - since.LoopsRunAgain;
+    const std::string what = *counted + when;
+    if (builds > 1 || fits > 1 || frames > 1 || fine > 1)
+        ADD_FAILURE() << what << ": " << builds << " scene builds, " << fits << " fits, " << frames << " frames, "
+                      << fine << " refined frames (at most one each)";
+    if (overbudget > 0)
+        ADD_FAILURE() << what << ": " << overbudget << " passes of the loop \"" << work.LoopAtFault
+                      << "\" went beyond its budget";
+    if (again > 0) ADD_FAILURE() << what << ": the loop \"" << work.LoopAtFault << "\" ran again within one action";
+    since = work;
+}
+
+void TMenuWalk::StopCounting() {
+    CheckWork("");
+    counted.reset();
+    for (const std::string& f : TakeFallThroughs()) ADD_FAILURE() << file << ": " << f;
+}
+
+void TMenuWalk::AnswerWaitingWindows() {
+    if (answering) return;
+    if (QWidget* p = QApplication::activePopupWidget(); p && counted) p->close();
+    QWidget* waiting = QApplication::activeModalWidget();
+    if (!waiting)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<QDialog*>(w) && !qobject_cast<TProgressFormView*>(w)) waiting = w;
+    if (!waiting || qobject_cast<TProgressFormView*>(waiting)) return;
+    if (counted) CheckWork(" (until its window was answered)");
+    // The answer comes after this turn of the closer: a window it opens in turn is answered too.
+    answering = waiting;
+    QTimer::singleShot(0, waiting, [this, waiting] {
+        answering = nullptr;
+        Answer(*waiting);
+    });
+}
+
+void TMenuWalk::Answer(QWidget& w) {
+    ++answers;
+    // A window that stays after its answer (a tool window that applies) is closed.
+    if (!answeredWindows.insert(&w).second) {
+        w.close();
+        return;
+    }
+    if (auto* chooser = qobject_cast<QFileDialog*>(&w)) {
+        QLineEdit* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        if (chooser->acceptMode() == QFileDialog::AcceptSave && chooser->fileMode() != QFileDialog::Directory && name) {
+            name->setText(QString::fromStdString((saved / ("walk" + std::to_string(answers))).string()));
+            QTest::keyClick(name, Qt::Key_Return);
+        } else {
+            QTest::keyClick(&w, Qt::Key_Escape);
+        }
+        return;
+    }
+    QAbstractButton* ok = ++answersInItem <= kDefaultAnswersPerItem ? DefaultAnswerButton(w) : nullptr;
+    if (ok) FillIn(w);
+    if (ok) QTest::mouseClick(ok, Qt::LeftButton);
+    else QTest::keyClick(&w, Qt::Key_Escape);
+}
+
+void TMenuWalk::CloseLeftWindows() {
+    qvtest::CloseOpenMenus();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != form.get() && w->isVisible() && !qobject_cast<QMenu*>(w)) w->close();
+    answeredWindows.clear();
+}
+
+bool TMenuWalk::Choose(const std::function<QMenu*()>& open, const QStringList& path, const std::string& what) {
+    QMenu* menu = open();
+    if (!menu) return false;
+    for (qsizetype i = 0; i + 1 < path.size(); ++i) {
+        QAction* sub = ItemNamed(*menu, path[i]);
+        if (!sub || !sub->menu() || !sub->isEnabled()) break;
+        menu->setActiveAction(sub);
+        QTest::keyClick(menu, Qt::Key_Right);
+        menu = sub->menu();
+    }
+    QAction* item = ItemNamed(*menu, path.last());
+    if (!item || !item->isEnabled() || !menu->isVisible()) {
+        qvtest::CloseOpenMenus();
+        return false;
+    }
+    StartCounting(what);
+    menu->setActiveAction(item);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ++chosen;
+    StopCounting();
+    CloseLeftWindows();
+    QApplication::processEvents();
+    return true;
+}
+
+void TMenuWalk::WalkMainMenus(TSelection selection) {
+    for (QToolButton* b : form->findChildren<QToolButton*>()) {
+        QMenu* menu = b->menu();
+        if (!menu || !b->isVisible()) continue;
+        std::vector<QStringList> paths;
+        LeafPaths(menu, {}, paths);
+        for (const QStringList& path : paths) {
+            if (SkippedItems().count(path.last())) continue;
+            Restore(selection);
+            const std::string what = file + " (" + SelectionName(selection) + ") main menu " + b->text().toStdString() +
+                                     " > " + path.join(" > ").toStdString();
+            Choose(
+                [b, menu] {
+                    menu->popup(b->mapToGlobal(QPoint(0, b->height())));
+                    return menu;
+                },
+                path, what);
+        }
     }
 }
 
-QAction* FindByPath(QMenu* m, const QStringList& path) {
-    for (qsizetype i = 0; m && i < path.size(); ++i) {
-        if (i > 0) emit m->aboutToShow();
-        QAction* found = nullptr;
-        for (QAction* a : m->actions())
-            if ((a->objectName().isEmpty() ? a->text() : a->objectName()) == path[i]) found = a;
-        if (!found) return nullptr;
-        if (i + 1 == path.size()) return found;
-        m = found->menu();
-    }
+namespace {
+
+// The tree's items, top to bottom, every branch expanded.
+std::vector<QTreeWidgetItem*> TreeItems(QTreeWidget& tree) {
+    tree.expandAll();
+    std::vector<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) items.push_back(*it);
+    return items;
+}
+
+// The node an item of the window shows; null when the model has no such node.
+const TTreeNode* NodeOf(Tresultdataform& w, const QTreeWidgetItem* item) {
+    for (const TTreeNode* n : w.Tree.Nodes())
+        if (w.ItemOf(n) == item) return n;
     return nullptr;
 }
 
-// The unhandled commands reported since the last call.
-std::vector<std::string> TakeFallThroughs() {
-    std::vector<std::string> r;
-    for (const std::string& a : qv::GetHeadlessNotifier().assertions)
-        if (a.find("has no handler") != std::string::npos) r.push_back(a);
-    qv::GetHeadlessNotifier().Clear();
-    return r;
+// The item of the first node of a kind; null when the tree has none.
+QTreeWidgetItem* FirstItemOfKind(Tresultdataform& w, TNodeKind kind) {
+    TreeItems(*w.datatree());
+    for (const TTreeNode* n : w.Tree.Nodes())
+        if (n->Data && n->Data->Kind() == kind) return w.ItemOf(n);
+    return nullptr;
 }
 
-struct TWalkFile {
-    const char* file;
-    const char* kind;
-};
+} // namespace
 
-// One file of each broad kind; together their nodes offer every pop-up of the explorer.
+void TMenuWalk::ClickNode(QTreeWidgetItem* item, bool twice, const std::string& what) {
+    QTreeWidget* tree = item->treeWidget();
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    StartCounting(what);
+    if (twice) QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    else QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    ++clicks;
+    StopCounting();
+    CloseLeftWindows();
+}
+
+void TMenuWalk::ClickEveryNode(TSelection selection) {
+    Restore(selection);
+    Tresultdataform* w = Explorer();
+    ASSERT_NE(w, nullptr);
+    const size_t count = TreeItems(*w->datatree()).size();
+    std::set<TNodeKind> doubled;
+    for (size_t i = 0; i < count; ++i) {
+        const std::vector<QTreeWidgetItem*> items = TreeItems(*w->datatree());
+        if (i >= items.size()) break; // a click changed the tree
+        const TTreeNode* node = NodeOf(*w, items[i]);
+        const bool twice = node && node->Data && doubled.insert(node->Data->Kind()).second;
+        Select(selection);
+        ClickNode(items[i], false, file + " (" + SelectionName(selection) + ") click on [" + items[i]->text(0).toStdString() + "]");
+        const std::vector<QTreeWidgetItem*> again = TreeItems(*w->datatree());
+        if (twice && i < again.size())
+            ClickNode(again[i], true,
+                      file + " (" + SelectionName(selection) + ") double click on [" + again[i]->text(0).toStdString() + "]");
+    }
+}
+
+void TMenuWalk::WalkExplorer(TSelection selection) {
+    Restore(selection);
+    Tresultdataform* w = Explorer();
+    ASSERT_NE(w, nullptr);
+    std::vector<TNodeKind> kinds;
+    for (const TTreeNode* n : w->Tree.Nodes())
+        if (n->Data && std::find(kinds.begin(), kinds.end(), n->Data->Kind()) == kinds.end()) kinds.push_back(n->Data->Kind());
+    for (const TNodeKind kind : kinds) {
+        // The node's item clicked: false when the tree no longer has the kind.
+        auto focus = [&]() -> bool {
+            QTreeWidgetItem* item = FirstItemOfKind(*w, kind);
+            if (!item) return false;
+            ClickNode(item, false, file + " (" + SelectionName(selection) + ") click on [" + item->text(0).toStdString() + "]");
+            return true;
+        };
+        for (const char* name : kPopupButtons) {
+            if (!focus()) break;
+            auto* button = w->findChild<QToolButton*>(name);
+            ASSERT_NE(button, nullptr) << name;
+            auto open = [button]() -> QMenu* {
+                if (!button->isVisible() || !button->isEnabled()) return nullptr;
+                QTest::mouseClick(button, Qt::LeftButton);
+                return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            };
+            QMenu* menu = open();
+            if (!menu) continue; // the button opens no menu for this node
+            std::vector<QStringList> paths;
+            LeafPaths(menu, {}, paths);
+            qvtest::CloseOpenMenus();
+            const std::string where = file + " (" + SelectionName(selection) + ") [" + FirstItemOfKind(*w, kind)->text(0).toStdString() + "] " + name;
+            for (const QStringList& path : paths) {
+                Restore(selection);
+                if (!focus()) break;
+                Choose(open, path, where + " > " + path.join(" > ").toStdString());
+            }
+        }
+    }
+}
+
+// One file of each broad kind; together their nodes offer every pop-up of the explorer. The
+// first four are walked with every selection over the main menus, the pop-ups and the tree; the
+// rest give the pop-ups their nodes.
 const TWalkFile kFiles[] = {
-    {"gaussian/cclib__basicGaussian16--dvb_ir.out", "Gaussian optimisation and frequencies"},
-    {"gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log", "Gaussian relaxed scan"},
-    {"gaussian/cclib__basicGaussian16--dvb_td.out", "Gaussian excited states"},
+    {"gaussian/cclib__basicGaussian16--dvb_ir.out", "Gaussian optimisation and vibrations"},
     {"cif/obabel__test02.nohall.cif", "crystal"},
-    {"cube/iodata__cubegen_h2o_5points.cube", "cube"},
     {"xyz/chemfiles__trajectory.xyz", "trajectory"},
     {"molden/iodata__h2o_ccpvdz_cfour.molden", "orbitals"},
+    {"gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log", "Gaussian relaxed scan"},
+    {"gaussian/cclib__basicGaussian16--dvb_td.out", "Gaussian excited states"},
+    {"cube/iodata__cubegen_h2o_5points.cube", "cube"},
     {"sdf/chemfiles__aspirin.sdf", "molecule file"},
     {"pdb/chemfiles__short-atom.pdb", "protein"},
     {"off/trimesh__comments.off", "cavity mesh"},
 };
+constexpr size_t kFullyWalked = 4;
 
-// The buttons of the explorer's panels that open pop-up menus.
-const char* const kPopupButtons[] = {"ToolsButton",         "CrystToolsButton",      "ShowSpectrumButton",
-                                     "ViewScanGraphButton", "JobToolsButton",        "ResultDataToolsButton",
-                                     "OptToolsButton"};
-
-class MenuWalk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* scheme : {"https", "http", "file"}) QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
-        qv::SetProcessRunner(&runner);
-        runner.failStart = true;
-        form = mwtest::ShowFreshMainForm(QSize(1000, 700));
-        // Windows that wait for an answer (modal, or shown with a loop of their own) are answered
-        // with Cancel, so each item returns; the tool windows items open are closed as well. An
-        // answer is a user action of its own: the work of an item is counted up to it and anew
-        // after it.
-        QObject::connect(&closer, &QTimer::timeout, [this] {
-            bool closed = false;
-            auto close = [&closed](QWidget* w) {
-                w->close();
-                closed = true;
-            };
-            if (QWidget* w = QApplication::activeModalWidget()) close(w);
-            if (QWidget* p = QApplication::activePopupWidget()) close(p);
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && qobject_cast<QDialog*>(w)) close(w);
-            if (closed && counted) CheckWork(" (until its window was answered)");
-        });
-        closer.start(10);
-    }
-    void TearDown() override {
-        closer.stop();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != form.get() && w->isVisible()) w->close();
-        form.reset();
-        qv::SetProcessRunner(nullptr);
-        for (const char* scheme : {"https", "http", "file"}) QDesktopServices::unsetUrlHandler(scheme);
-        qv::GetHeadlessNotifier().quiet = false;
-    }
-
-    // The work since the last check: the item (or the answer to its window) builds the picture's
-    // scene, fits its view and draws its frame at most once each and the refined frame at most
-    // once, and every pass of a loop it starts (a camera flight, an animation) keeps to one of
-    // each. A preview window's frames are its own.
-    void CheckWork(const std::string& when) {
-        const TWorkCounts& work = form->Core.Picture.Work;
-        const TWorkTally& a = work.Actions;
-        const long long builds = a.Builds - since.Actions.Builds, fits = a.Fits - since.Actions.Fits,
-                        frames = a.Frames - since.Actions.Frames, fine = work.FineFrames - since.FineFrames,
-                        overbudget = work.LoopPassesOverBudget - since.LoopPassesOverBudget;
-        if (builds > 1 || fits > 1 || frames > 1 || fine > 1)
-            ADD_FAILURE() << *counted << when << ": " << builds << " scene builds, " << fits << " fits, " << frames
-                          << " frames, " << fine << " refined frames (at most one each)";
-        if (overbudget > 0)
-            ADD_FAILURE() << *counted << when << ": " << overbudget << " loop passes built, fitted or drew more than once";
-        since = work;
-    }
-
-    // Triggers one item as a click would: the menu closes first, then the command runs; its work
-    // is counted until the events it left are handled.
-    void Trigger(QMenu* menu, const QStringList& path, const std::string& where) {
-        QAction* a = FindByPath(menu, path);
-        if (!a) return; // an earlier item changed what the menu offers
-        menu->hide();
-        const std::string item = where + " > " + path.join(" > ").toStdString();
-        counted = item;
-        since = form->Core.Picture.Work;
-        a->trigger();
-        QApplication::processEvents();
-        QApplication::processEvents();
-        ++triggered;
-        CheckWork("");
-        counted.reset();
-        for (const std::string& f : TakeFallThroughs()) ADD_FAILURE() << item << ": " << f;
-    }
-
-    // Every pop-up of the explorer on the first node of each kind.
-    void WalkExplorer(const std::string& file) {
-        Tresultdataform* w = resultdataform();
-        ASSERT_NE(w, nullptr);
-        std::set<TNodeKind> seen;
-        for (size_t i = 0; i < w->Tree.Nodes().size(); ++i) {
-            const TNodeKind kind = w->Tree.Nodes()[i]->Data->Kind();
-            if (!seen.insert(kind).second) continue;
-            auto select = [&]() -> bool {
-                if (i >= w->Tree.Nodes().size() || w->Tree.Nodes()[i]->Data->Kind() != kind) return false;
-                w->ClickNode(w->Tree.Nodes()[i]);
-                QApplication::processEvents();
-                return true;
-            };
-            for (const char* name : kPopupButtons) {
-                if (!select()) break;
-                auto* button = w->findChild<QToolButton*>(name);
-                ASSERT_NE(button, nullptr) << name;
-                if (!button->isVisible() || !button->isEnabled()) continue;
-                auto open = [&]() -> QMenu* {
-                    button->click();
-                    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                };
-                QMenu* menu = open();
-                if (!menu) continue; // the button opens no menu for this node
-                std::vector<QStringList> paths;
-                LeafPaths(menu, {}, paths);
-                menu->close();
-                const std::string where = file + " [" + w->Tree.Nodes()[i]->Text + "] " + name;
-                for (const QStringList& path : paths) {
-                    if (!select()) break;
-                    if (!button->isVisible()) break;
-                    QMenu* m = open();
-                    if (!m) break;
-                    Trigger(m, path, where);
-                    m->deleteLater();
-                }
-            }
-        }
-    }
-
-    // Every item of the main window's menus.
-    void WalkMainMenus(const std::string& file) {
-        // Items that leave the test's world: the desktop's file associations and the end of the program.
-        const std::set<QString> skipped = {"Exit1", "Associate Quorvanta with files"};
-        for (QToolButton* b : form->findChildren<QToolButton*>()) {
-            QMenu* menu = b->menu();
-            if (!menu || !b->isVisible()) continue;
-            std::vector<QStringList> paths;
-            LeafPaths(menu, {}, paths);
-            for (const QStringList& path : paths) {
-                const QAction* a = FindByPath(menu, path);
-                if (!a || skipped.count(a->objectName()) || skipped.count(a->text())) continue;
-                Trigger(menu, path, file + " main menu " + b->text().toStdString());
-            }
-        }
-    }
-
-    UrlCatcher catcher;
-    qvtest::RecordingRunner runner;
-    mwtest::UserDirScope scope{"menuwalk_user"};
-    std::unique_ptr<TMainForm> form;
-    QTimer closer;
-    int triggered = 0;
-    // The item whose work is counted, and the counts at the start of its stretch.
-    std::optional<std::string> counted;
-    TWorkCounts since;
+struct TWalkCase {
+    size_t file;
+    TSelection selection;
 };
 
-TEST_F(MenuWalk, EveryItemOfEveryMenuReachesAHandler) {
-    for (const TWalkFile& f : kFiles) QV_REQUIRE_TESTDATA(f.file);
-    for (const TWalkFile& f : kFiles) {
-        SCOPED_TRACE(std::string(f.kind) + ": " + f.file);
-        form->Core.Doc.Results.Clear();
-        ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(f.file).string())) << f.file;
-        QApplication::processEvents();
-        TakeFallThroughs();
-        WalkExplorer(f.file);
-    }
-    // The main menus on the first kind's job (items that clear it run on what is left).
-    ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(kFiles[0].file).string()));
-    QApplication::processEvents();
-    WalkMainMenus(kFiles[0].file);
-    EXPECT_GT(triggered, 200);
+class MenuWalk : public TMenuWalk, public ::testing::WithParamInterface<TWalkCase> {};
+
+// The main menus, the pop-ups and the tree of one file with one selection.
+TEST_P(MenuWalk, EveryCommandReachesAHandlerAndIsOneChange) {
+    const TWalkFile& f = kFiles[GetParam().file];
+    QV_REQUIRE_TESTDATA(f.file);
+    SCOPED_TRACE(std::string(f.kind) + ": " + f.file);
+    // Each part starts from the file as it opens (a mode clicked last would animate on).
+    OpenFile(f.file);
+    ClickEveryNode(GetParam().selection);
+    OpenFile(f.file);
+    WalkExplorer(GetParam().selection);
+    OpenFile(f.file);
+    WalkMainMenus(GetParam().selection);
+    EXPECT_GT(chosen, 200);
+    EXPECT_GT(clicks, 0);
 }
 
-} // namespace menuwalk_test
+std::vector<TWalkCase> WalkCases() {
+    std::vector<TWalkCase> cases;
+    for (size_t f = 0; f < kFullyWalked; ++f)
+        for (TSelection s : {TSelection::None, TSelection::OneAtom, TSelection::TwoAtoms, TSelection::All}) cases.push_back({f, s});
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<TWalkCase>& info) {
+    static const char* const files[] = {"Vibrations", "Crystal", "Trajectory", "Orbitals"};
+    static const char* const selections[] = {"NoSelection", "OneAtom", "TwoAtoms", "AllAtoms"};
+    return std::string(files[info.param.file]) + selections[static_cast<int>(info.param.selection)];
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesAndSelections, MenuWalk, ::testing::ValuesIn(WalkCases()), CaseName);
+
+class MenuWalkOfOtherFiles : public TMenuWalk {};
+
+// The pop-ups of the explorer on the nodes of the other kinds of files.
+TEST_F(MenuWalkOfOtherFiles, EveryPopupReachesAHandlerAndIsOneChange) {
+    for (size_t i = kFullyWalked; i < std::size(kFiles); ++i) QV_REQUIRE_TESTDATA(kFiles[i].file);
+    for (size_t i = kFullyWalked; i < std::size(kFiles); ++i) {
+        SCOPED_TRACE(std::string(kFiles[i].kind) + ": " + kFiles[i].file);
+        OpenFile(kFiles[i].file);
+        WalkExplorer(TSelection::None);
+    }
+    EXPECT_GT(chosen, 50);
+}
+
+} // namespace menuwalk
 
 #include "menu_walk_test.moc"

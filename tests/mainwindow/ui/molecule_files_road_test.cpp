@@ -3,6 +3,7 @@
 // as a job. Every real file of those kinds gives the window what the reading without it gives.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "mainwindow/main_window_core.h"
 #include "molecule/current_molecule.h"

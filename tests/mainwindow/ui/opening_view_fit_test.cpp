@@ -2,6 +2,7 @@
 // still change after the open (the explorer docked or hidden, a window manager's late resize).
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "atoms_in_picture.h"

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/picture_input.h"
 #include "main_form_fixture.h"
+#include "real_input.h"
 
 #include "../main_window_test_helpers.h"
 #include "mainwindow/edit_commands.h"
@@ -255,7 +256,7 @@ TEST_F(PictureInputTest, CameraSlotsStoreAndRestore) {
 }
 
 TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
-    in->PictureAction("EditModeaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(in->PictureAction("EditModeaction")));
     EXPECT_EQ(form->StatusLabel()->text().toStdString(), "Dragging mode");
     const int before = CurrentMolecule().CurMolState.MolLog.FCurCoord;
     const TVect h = CurrentMolecule().atoms[1]->pos, o = CurrentMolecule().atoms[0]->pos;
@@ -274,7 +275,7 @@ TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
     EXPECT_NEAR(now.y(), p.y() - 5, 1);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, before + 1);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Drag atoms");
-    form->Action("Undo1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_LT(CoordsDist(CurrentMolecule().atoms[1]->pos, h), 1e-9);
 
     // Ctrl drags the whole molecule; pressing a bond starts nothing.
@@ -290,7 +291,7 @@ TEST_F(PictureInputTest, DraggingAnAtomRecordsOneDragAtomsStep) {
 // A pass of the motion loop is one frame: turning the dragged molecule about two axes at once
 // builds its scene once and draws once.
 TEST_F(PictureInputTest, ALoopPassTurningTheDraggedMoleculeAboutTwoAxesBuildsOnce) {
-    in->PictureAction("EditModeaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(in->PictureAction("EditModeaction")));
     Press(AtomPoint(2), Qt::LeftButton, Qt::ControlModifier);
     Move(AtomPoint(2) + QPoint(20, 0), Qt::LeftButton, Qt::ControlModifier);
     Release(AtomPoint(2) + QPoint(20, 0));
@@ -313,7 +314,7 @@ TEST_F(PictureInputTest, ALoopPassTurningTheDraggedMoleculeAboutTwoAxesBuildsOnc
 }
 
 TEST_F(PictureInputTest, OtherKeyDuringSingleAtomDragLeavesNoLoopRunning) {
-    in->PictureAction("EditModeaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(in->PictureAction("EditModeaction")));
     const QPoint p = AtomPoint(1);
     Press(p);
     Key(QEvent::KeyPress, Qt::Key_A);
@@ -409,7 +410,7 @@ TEST_F(PictureInputTest, MotionButtonsHoldTheLoopAndTheScrollButtonsItemHidesThe
     QAction* scroll = in->PictureAction("Scrollbuttonstoolaction");
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(in->MoveButtonsPanel()->isVisible());
-    scroll->trigger();
+    EXPECT_TRUE(qvtest::Choose(scroll));
     EXPECT_FALSE(in->MoveButtonsPanel()->isVisible());
 }
 
@@ -417,8 +418,8 @@ TEST_F(PictureInputTest, RightClickCancelsAPendingPaste) {
     Click(AtomPoint(0));
     clock.Advance(1000);
     Click(AtomPoint(1));
-    form->Action("copyfragmentaction")->trigger();
-    form->Action("insertfragmentaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("copyfragmentaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("insertfragmentaction")));
     ASSERT_TRUE(InsertionTakesClicks());
     clock.Advance(1000);
     Click(QPoint(5, pic->height() - 5), 50, Qt::RightButton);
@@ -436,7 +437,7 @@ TEST_F(PictureInputTest, FrameRateBenchmarkSpinsUntilHomeIsReleased) {
     ASSERT_NE(countfps, nullptr);
     EXPECT_EQ(countfps->shortcut(), QKeySequence("Ctrl+Alt+R"));
     const TPosition before = form->Core.Picture.Kamera;
-    countfps->trigger();
+    EXPECT_TRUE(qvtest::Choose(countfps));
     EXPECT_TRUE(in->Loop.Held[rotbyzminbutton]);
     EXPECT_TRUE(form->Core.MotionLoopRunning);
     EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
@@ -453,7 +454,7 @@ TEST_F(PictureInputTest, FrameRateBenchmarkSpinsUntilHomeIsReleased) {
 TEST_F(PictureInputTest, TheOpenAtomPickerAndAPendingPasteTakeThePicturesClicks) {
     const QPoint empty(5, 5);
     auto status = [this] { return form->StatusLabel()->text().toStdString(); };
-    form->Action("addatomaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("addatomaction")));
     QApplication::processEvents();
     ASSERT_TRUE(selectatomform().isVisible());
     EXPECT_EQ(status(), "Left-click on the molecule to add an atom");
@@ -466,8 +467,8 @@ TEST_F(PictureInputTest, TheOpenAtomPickerAndAPendingPasteTakeThePicturesClicks)
     clock.Advance(1000);
     Click(AtomPoint(1));
     CurrentMolecule().AddSelected(0, true, false);
-    form->Action("copyfragmentaction")->trigger();
-    form->Action("insertfragmentaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("copyfragmentaction")));
+    EXPECT_TRUE(qvtest::Choose(form->Action("insertfragmentaction")));
     ASSERT_TRUE(EditState.FPastingFragment);
     clock.Advance(1000);
     const int before = CurrentMolecule().AtomsCount;
@@ -492,7 +493,7 @@ TEST_F(PictureInputTest, TheOpenAtomPickerAndAPendingPasteTakeThePicturesClicks)
 TEST_F(PictureInputTest, UndoAndRedoKeysActInTheAtomPicker) {
     QV_REQUIRE_REAL_DISPLAY();
     ASSERT_TRUE(mwtest::MakeActive(form.get()));
-    form->Action("addatomaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("addatomaction")));
     QApplication::processEvents();
     Tselectatomform& picker = selectatomform();
     ASSERT_TRUE(picker.isVisible());
@@ -520,7 +521,7 @@ TEST_F(PictureInputTest, UndoAndRedoKeysActInTheAtomPicker) {
 // An atom added on empty space lands under the click, in perspective and in isometry and after
 // the view is turned; a click on a hydrogen still puts the new atom in its place.
 TEST_F(PictureInputTest, AnAddedAtomLandsUnderTheClick) {
-    form->Action("addatomaction")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form->Action("addatomaction")));
     QApplication::processEvents();
     selectatomform().PressElement(atN);
     const int w = pic->width(), h = pic->height();

@@ -2,6 +2,7 @@
 // measurement and of the inertia window for the documentation (only when QV_SCREENSHOT_DIR
 // names a folder).
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "mainwindow/ui/basic_help_window.h"
 #include "mainwindow/ui/main_form.h"
 #include "results/options.h"
@@ -125,10 +126,10 @@ TEST(StructScreens, MenuItemsRunTheCommands) {
     // The plane of the first three carbons and a vector along its normal.
     CurrentMolecule().selected.DeselectAll();
     for (int a : {0, 1, 2}) CurrentMolecule().AddSelected(a, true, false);
-    form.findChild<QAction*>("Addplanecomprising3ormoreselectedatoms1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form.findChild<QAction*>("Addplanecomprising3ormoreselectedatoms1")));
     ASSERT_EQ(form.Core.Scene.ShownVectors.FPlanesCount, 1);
     form.Core.Scene.ShownVectors.AddVector(form.Core.Picture, Vector(0, 0, 0), Vector(0.5, 0, 1.5), vtDispl);
-    form.findChild<QAction*>("Angleanddistancebetweenaplaneandavector1")->trigger();
+    EXPECT_TRUE(qvtest::Choose(form.findChild<QAction*>("Angleanddistancebetweenaplaneandavector1")));
     TTextOutForm& t = TextOutForm();
     ASSERT_TRUE(t.isVisible());
     EXPECT_TRUE(t.Memo1->toPlainText().contains("Angle between the plane and the vector: "));

@@ -1,5 +1,6 @@
 // The Tools menu holds every tool in its place, and no item says it is not built.
 #include "main_form_fixture.h"
+#include "real_input.h"
 #include "charts/ui/chart_dialogs.h"
 #include "charts/ui/spectrum_window.h"
 #include "foundation/ui/table_grid.h"
@@ -192,7 +193,7 @@ TEST_F(ToolsMenu, NoItemIsLeftUnbuilt) {
     for (const auto& [path, action] : items) {
         if (skipped.count(path)) continue;
         qv::GetHeadlessNotifier().Clear();
-        action->trigger();
+        EXPECT_TRUE(qvtest::Choose(action));
         QApplication::processEvents();
         const std::vector<std::string> said = Messages();
         for (const std::string& m : said)
@@ -207,9 +208,9 @@ TEST_F(ToolsMenu, NoItemIsLeftUnbuilt) {
 TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
     // Nothing configured: the commands say what to set up.
     form->Core.LastOpened.FLastFileOpened = "/w/job.INP";
-    items.at("Scripts > Run currently opened file in Orca")->trigger();
-    items.at("Scripts > Run currently opened file with custom script")->trigger();
-    items.at("Scripts > Run currently opened file in Gaussian")->trigger();
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file in Orca")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file with custom script")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file in Gaussian")));
     const std::vector<std::string> m = Messages();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].rfind("You need to firstly configure the Orca .bat creator form (specify", 0), 0u);
@@ -225,8 +226,8 @@ TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
     LinuxBatGenForm().ScriptFileLocEdit->setText(QString::fromStdString(script));
     qvtest::RecordingRunner ran;
     qv::SetProcessRunner(&ran);
-    items.at("Scripts > Run currently opened file in Orca")->trigger();
-    items.at("Scripts > Run currently opened file with custom script")->trigger();
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file in Orca")));
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file with custom script")));
     qv::SetProcessRunner(nullptr);
     ASSERT_EQ(ran.starts.size(), 2u);
     EXPECT_EQ(ran.starts[0].arguments, OrcaRunOneFile("/opt/orca/orca", "/w/job.INP").arguments);
@@ -242,7 +243,7 @@ TEST_F(ToolsMenu, RunCommandsCheckFirstAndRunTheOpenedFile) {
     form->Core.LastOpened.FLastFileOpened = "/w/my jobs/a b.gjf";
     GaussBatForm().bcffileedit->setText("/w/jobs.bcf");
     GaussBatForm().GaussExeFileLocEdit->setText("g16");
-    items.at("Scripts > Run currently opened file in Gaussian")->trigger();
+    EXPECT_TRUE(qvtest::Choose(items.at("Scripts > Run currently opened file in Gaussian")));
     qv::SetProcessRunner(nullptr);
     ASSERT_EQ(recorder.starts.size(), 1u);
     EXPECT_EQ(recorder.starts[0].program, "g16");
@@ -262,7 +263,7 @@ TEST_F(ToolsMenu, CustomSpectrumTakesTheFilledRows) {
         });
     };
     fill({{"100", "1"}, {"200", "2,5"}, {"300", "0.5"}});
-    items.at("Simple utilities > Create custom spectrum")->trigger();
+    EXPECT_TRUE(qvtest::Choose(items.at("Simple utilities > Create custom spectrum")));
     TSpectrumForm& s = SpectrumForm();
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.windowTitle(), "Custom spectrum");
@@ -270,7 +271,7 @@ TEST_F(ToolsMenu, CustomSpectrumTakesTheFilledRows) {
     s.close();
     // A cell that is not a number ends the command with the conversion error.
     fill({{"100", "1"}, {"x", "2"}});
-    items.at("Simple utilities > Create custom spectrum")->trigger();
+    EXPECT_TRUE(qvtest::Choose(items.at("Simple utilities > Create custom spectrum")));
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_FALSE(s.isVisible());
 }
@@ -296,12 +297,12 @@ TEST_F(ToolsMenu, OrbitalsAreReachedFromTheMenuAndFromTheirStructure) {
         ASSERT_NE(orbitals, nullptr);
         EXPECT_TRUE(orbitals->isVisible());
         EXPECT_TRUE(orbitals->isEnabled());
-        items.at("Orbitals > Convert orbitals into input format > GAMESS (US) format")->trigger();
+        EXPECT_TRUE(qvtest::Choose(items.at("Orbitals > Convert orbitals into input format > GAMESS (US) format")));
         QApplication::processEvents();
         EXPECT_TRUE(TextMOShowForm().isVisible());
         EXPECT_FALSE(TextMOShowForm().Memo1->toPlainText().isEmpty());
         TextMOShowForm().close();
-        items.at("Orbitals > Show MO energies diagram")->trigger();
+        EXPECT_TRUE(qvtest::Choose(items.at("Orbitals > Show MO energies diagram")));
         QApplication::processEvents();
         EXPECT_TRUE(MODiagramForm().isVisible());
         EXPECT_EQ(MODiagramForm().Core.FAlphaMOsCount(), mos);
@@ -312,7 +313,7 @@ TEST_F(ToolsMenu, OrbitalsAreReachedFromTheMenuAndFromTheirStructure) {
             lines = ChooseMolOrbsForm().CheckListBox1->count();
             ChooseMolOrbsForm().close();
         });
-        items.at("Orbitals > Render molecular orbitals")->trigger();
+        EXPECT_TRUE(qvtest::Choose(items.at("Orbitals > Render molecular orbitals")));
         EXPECT_GE(lines, mos);
         EXPECT_TRUE(Messages().empty());
     }
