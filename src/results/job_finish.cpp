@@ -66,10 +66,10 @@ void TJobData::UnderAssignCoords() {
     TSourceAtomsRec& o0 = SourceAtoms(0);
     o0.atoms.Assign(fatoms);
     o0.existing = true;
-    // A step without coordinates (a point whose structure the output does not hold) gets no
-    // orientation: showing it shows nothing rather than the structure shown before.
-    auto store = [](TStepGeometry& g) {
-        if (g.fcount > 0) g.SetSourceCoords(0, g);
+    // A structure without coordinates of the job's atoms (a point whose structure the output
+    // does not hold) gets no orientation: showing it shows nothing, not the structure shown before.
+    auto store = [this](TStepGeometry& g) {
+        if (g.fcount > 0 || fatoms.fcount == 0) g.SetSourceCoords(0, g);
     };
     if (fStartGeometry->existing) store(*fStartGeometry);
     if (fMainGeometry->existing) store(*fMainGeometry);

@@ -363,6 +363,11 @@ TEST(CrystalReader, MoleculesAndNanotubesHaveTheirAtomsInAngstrom) {
         EXPECT_NEAR(a.x, c.first.x, 1e-9) << c.file;
         EXPECT_NEAR(a.y, c.first.y, 1e-9) << c.file;
         EXPECT_NEAR(a.z, c.first.z, 1e-9) << c.file;
+        // Converged: the final table, the structure of the last point.
+        const TMainGeometry& m = *j.fMainGeometry;
+        ASSERT_TRUE(m.existing) << c.file;
+        for (int i = 0; i < c.atoms; ++i)
+            EXPECT_NEAR(Dist(m.GetVect(i), j.Step(c.steps - 1)->GetVect(i)), 0, 1e-6) << c.file << " atom " << i;
     }
 }
 
