@@ -10,6 +10,7 @@
 #include "platform/notifier.h"
 #include "results/kced_analyser.h"
 #include "results/main_geometry.h"
+#include "results/missing_structure.h"
 #include "results/pdb_residues.h"
 #include "results/result_data.h"
 #include "scene/isosurface_figures.h"
@@ -172,6 +173,8 @@ void TMainNodeData::GotFocus() {
     ftree->Panels.chargespanel = true;
     ApplyGeom();
     TJobData* job = Job();
+    // A point whose structure the output does not hold shows nothing; the status line says why.
+    if (job && FGeom && HoldsNoStructure(*job, *FGeom)) ftree->OpenWindow(TStatusTextRequest{NoStructureText(*FGeom)});
     if (job && FGeom) {
         // Vectors and the dipole.
         c.ShowGradCheck.Enabled = FGeom->HasGrad() && FGeom->HasOrient(job->FGradOrient) && !job->FCustomOrientSet;

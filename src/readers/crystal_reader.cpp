@@ -206,6 +206,25 @@ struct TCrystalReader {
         SetEnergy(g, e >= 0 ? e : ConvergedScfTotal(last + 1, scflast));
     }
 
+    // The point's "MAX GRADIENT" and "RMS GRADIENT" lines (hartree/bohr) between from and to.
+    void SetGradients(TStepGeometry& g, int from, int to) {
+        to = std::min(to, list.Count() - 1);
+        if (from < 0 || from > to) return;
+        const int mx = list.FindCopyFromTo("MAX GRADIENT", 2, from, to);
+        const int rm = mx < 0 ? -1 : list.FindCopyFromTo("RMS GRADIENT", 2, mx + 1, std::min(mx + 3, to));
+        if (rm < 0) return;
+        const std::vector<std::string> wm = SeekStrings(list.LineView(mx)), wr = SeekStrings(list.LineView(rm));
+        double maxg = 0, rmsg = 0;
+        if (wm.size() < 3 || wr.size() < 3 || !TryStrToFloat(wm[2], maxg) || !TryStrToFloat(wr[2], rmsg)) return;
+        g.FHasMaxRMSGradient = true;
+        g.FMaxGradient = maxg;
+        g.FRMSGradient = rmsg;
+        for (const int l : {mx, rm}) {
+            g.Description.Add(list.LineView(l));
+            g.AddSourceLine(l, list);
+        }
+    }
+
     // A molecule ("X(ANGSTROM) Y(ANGSTROM) Z(ANGSTROM)", no cell) or a polymer or nanotube
     // ("X/A Y(ANGSTROM) Z(ANGSTROM)", periodic along a only): Cartesian angstrom but for a
     // fractional x, which the primitive cell above the table scales. Rows end in the three
@@ -341,8 +360,19 @@ struct TCrystalStep {
     bool zangs = false; // the table gives z in angstrom
 };
 
-// The steps from the optimisation's marker on that print their structure (the first point,
-// the start, prints none): of coordinates, of the cell, or of both.
+// The table of atoms whose header stands within 10 lines after line `from`; -1 for none.
+// `which` tells the header: 1 gives z in angstrom.
+int TableAfter(const TParserList& list, int from, int& which) {
+    return list.FindCopiesFromTo({{"ATOM              X/A                 Y/B                 Z/C", 6},
+                                  {"ATOM              X/A                 Y/B             Z(ANGSTROM)", 6},
+                                  {"ATOM                 X/A                 Y/B                 Z/C", 6},
+                                  {"ATOM             X(ANGSTROM)         Y(ANGSTROM)", 6},
+                                  {"ATOM              X/A             Y(ANGSTROM)", 6}},
+                                 from, from + 10, which);
+}
+
+// The points from the optimisation's marker on that print their structure (the first point,
+// at the start, prints none): of coordinates, of the cell, or of both.
 std::vector<TCrystalStep> FindSteps(const TParserList& list, int opt) {
     static constexpr std::string_view stepmarks[3] = {"COORDINATE AND CELL OPTIMIZATION", "COORDINATE OPTIMIZATION",
                                                       "CELL OPTIMIZATION"};
@@ -354,16 +384,27 @@ std::vector<TCrystalStep> FindSteps(const TParserList& list, int opt) {
         list.PollReadingStop();
         int which = -1;
         const int m = markers.GetItem(i);
-        const int t = list.FindCopiesFromTo({{"ATOM              X/A                 Y/B                 Z/C", 6},
-                                             {"ATOM              X/A                 Y/B             Z(ANGSTROM)", 6},
-                                             {"ATOM                 X/A                 Y/B                 Z/C", 6},
-                                             {"ATOM             X(ANGSTROM)         Y(ANGSTROM)", 6},
-                                             {"ATOM              X/A             Y(ANGSTROM)", 6}},
-                                            m, m + 10, which);
+        const int t = TableAfter(list, m, which);
         const int last = i + 1 < markers.fcount ? markers.GetItem(i + 1) - 1 : list.Count() - 1;
         if (t >= 0) steps.push_back({m, t, last, which == 1});
     }
     return steps;
+}
+
+// A converged optimisation ("OPT END - CONVERGED") ends in its optimised structure: the final
+// table printed after it, else that of its last point (lasttable), with the energy it ends at.
+void ReadOptimizedGeometry(TCrystalReader& r, int lasttable) {
+    const TParserList& list = r.list;
+    const int end = list.FindSubString("OPT END - CONVERGED", lasttable, list.Count() - 1);
+    if (end < 0) return;
+    const int finalline = list.FindCopyFromTo("FINAL OPTIMIZED GEOMETRY", 2, end, list.Count() - 1);
+    int which = -1;
+    const int finaltable = finalline < 0 ? -1 : TableAfter(list, finalline, which);
+    TMainGeometry& mg = *r.job.fMainGeometry;
+    if (r.ReadGeometry(mg, finaltable >= 0 ? finaltable : lasttable) < 0) return;
+    r.SetEnergy(mg, end);
+    mg.WatchExisting();
+    mg.Name = "Optimized geometry";
 }
 
 } // namespace crystalread
@@ -397,18 +438,30 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
     if (opt >= 0) {
         const std::vector<TCrystalStep> steps = FindSteps(list, opt);
         TMainGeometry& sg = *job.fStartGeometry;
-        // The start's own SCF ends before the first step printed with its structure.
-        r.ReadScfStructureEnergy(sg, r.ReadGeometry(sg, table), steps.empty() ? count - 1 : steps.front().marker - 1);
+        // The start's own SCF (the first point's) ends before the first point printed with its
+        // structure.
+        const int firstlast = steps.empty() ? count - 1 : steps.front().marker - 1;
+        const int startrows = r.ReadGeometry(sg, table);
+        r.ReadScfStructureEnergy(sg, startrows, firstlast);
         if (echo >= 0) r.ReadInpGeometry(sg, echo);
         sg.WatchExisting();
         sg.Name = "Starting geometry";
+        // The first point is computed at the start: it is the first step, as in other programs.
+        if (startrows >= 0) {
+            TStepGeometry& g = *job.AddStep();
+            r.ReadScfStructureEnergy(g, r.ReadGeometry(g, table), firstlast);
+            r.SetGradients(g, startrows + 1, firstlast);
+        }
         for (const TCrystalStep& s : steps) {
             list.PollReadingStop();
             if (s.zangs) job.FSignificantReadError = true;
             TStepGeometry& g = *job.AddStep();
             const int last = r.ReadGeometry(g, s.table);
-            if (last >= 0) r.SetEnergy(g, r.EnergyLineAfter(last, s.last));
+            if (last < 0) continue;
+            r.SetEnergy(g, r.EnergyLineAfter(last, s.last));
+            r.SetGradients(g, last + 1, s.last);
         }
+        ReadOptimizedGeometry(r, steps.empty() ? table : steps.back().table);
     } else {
         TMainGeometry& mg = *job.fMainGeometry;
         r.ReadScfStructureEnergy(mg, r.ReadGeometry(mg, table), count - 1);

@@ -1,6 +1,6 @@
 // The path of an ORCA IRC run as a job of its own: one point per row of the "IRC PATH
-// SUMMARY" table with its energy, and each point's structure from the full trajectory file
-// the output names, when that file lies beside it.
+// SUMMARY" table with its energy and gradient, and each point's structure from the full
+// trajectory file the output names, when that file lies beside it.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "molecule/chem_data.h"
 #include "readers/orca_job_state.h"
+#include "results/missing_structure.h"
 #include "results/result_data.h"
 
 namespace orcajob {
@@ -77,6 +78,26 @@ bool IrcSummaryRow(std::string_view s, int& point, double& energy) {
     return w.size() >= 2 && TryStrToInt(w[0], point) && TryStrToFloat(w[1], energy);
 }
 
+// The row's max(|G|) and RMS(G) (Eh/bohr), when it prints both.
+void SetIrcRowGradient(TStepGeometry& g, std::string_view row) {
+    const std::vector<std::string> w = SeekStrings(row);
+    double maxg = 0, rmsg = 0;
+    if (w.size() < 5 || !TryStrToFloat(w[3], maxg) || !TryStrToFloat(w[4], rmsg)) return;
+    g.FHasMaxRMSGradient = true;
+    g.FMaxGradient = maxg;
+    g.FRMSGradient = rmsg;
+}
+
+// Where the structures of the path would be, and why they were not taken.
+std::string MissingTrajectoryText(const std::string& path) {
+    std::error_code ec;
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name.empty()) return "the output names no file of them";
+    return "they are in " + name +
+           (std::filesystem::is_regular_file(path, ec) ? ", which does not hold one structure per point"
+                                                        : ", which was not found beside the output");
+}
+
 void TOrcaJobReader::ReadIrcPath() {
     const int summary = banner;
     const int head = list.FindSubString("E(Eh)", summary, std::min(summary + 10, lastline));
@@ -114,10 +135,12 @@ void TOrcaJobReader::ReadIrcPath() {
         same = static_cast<int>(f.elements.size()) == job.fatoms.fcount;
         for (int i = 0; same && i < job.fatoms.fcount; ++i) same = f.elements[static_cast<size_t>(i)] == job.fatoms.GetItem(i);
     }
+    // Points without a structure say where it would be.
+    std::string missing;
     if (!same) {
         frames.clear();
-        job.fdescription.Add("The structures of the IRC path are in " + std::filesystem::path(path).filename().string() +
-                             ", which was not found beside the output or does not hold one structure per point.");
+        missing = MissingTrajectoryText(path);
+        job.fdescription.Add("The output holds no structures of the IRC path: " + missing + ".");
         job.fdescription.Add("");
     }
     if (job.fatoms.fcount == 0) {
@@ -139,6 +162,11 @@ void TOrcaJobReader::ReadIrcPath() {
         g->Description.Add(std::string(Line(head)));
         g->Description.Add(std::string(Line(rows[k])));
         g->AddSourceLine(rows[k], list);
+        SetIrcRowGradient(*g, Line(rows[k]));
+        if (frames.empty()) {
+            g->Description.Add("");
+            g->Description.Add(std::string(NoStructureNote) + ": " + missing + ".");
+        }
         const bool ts = Line(rows[k]).find("<= TS") != std::string_view::npos;
         g->Name = UniformNumberString(k + 1, n) + ": " + Format("E=%.7f", {g->FEnergy}) + (ts ? " (TS)" : "");
     }

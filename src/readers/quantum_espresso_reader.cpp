@@ -280,6 +280,7 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
     job.AddSourceLine(list, al);
 
     int marker = -1;
+    constexpr int MolecularDynamicsRun = 2; // the marker of a dynamics run
     const int markerline = list.FindCopiesFromTo({{"Geometry Optimization", 11},
                                                    {"Damped Dynamics Calculation", 6},
                                                    {"Molecular Dynamics Calculation", 6},
@@ -320,6 +321,9 @@ void ReadFromQuantumEspressoList(TJobData& job, const TParserList& list, int /*b
         TMainGeometry& sg = *job.fStartGeometry;
         r.ReadGeom(sg, 0, run);
         sg.Name = sg.Tag == 1 ? "Starting geometry (alat units)" : "Starting geometry";
+        // The first point of a relaxation is computed at the start: it is the first step, as in
+        // other programs (a dynamics run's steps are its moves).
+        if (marker != MolecularDynamicsRun && sg.fcount > 0) r.ReadGeom(*job.AddStep(), 0, run);
         int endmark = -1;
         int runend = list.FindCopiesFromTo({{"Geometry Optimization", 18},
                                             {"End of damped dynamics", 6},

@@ -66,7 +66,11 @@ void TJobData::UnderAssignCoords() {
     TSourceAtomsRec& o0 = SourceAtoms(0);
     o0.atoms.Assign(fatoms);
     o0.existing = true;
-    auto store = [](TStepGeometry& g) { g.SetSourceCoords(0, g); };
+    // A structure without coordinates of the job's atoms (a point whose structure the output
+    // does not hold) gets no orientation: showing it shows nothing, not the structure shown before.
+    auto store = [this](TStepGeometry& g) {
+        if (g.fcount > 0 || fatoms.fcount == 0) g.SetSourceCoords(0, g);
+    };
     if (fStartGeometry->existing) store(*fStartGeometry);
     if (fMainGeometry->existing) store(*fMainGeometry);
     if (!JobTypeHasOpt()) return;

@@ -217,6 +217,47 @@ TEST_F(ScanGraph, IrcStartPointComesLastOnTheEnergyGraphOnly) {
     EXPECT_FALSE(g.ViewScanGraph(results, 5, 0));
 }
 
+// The gradient graphs of an ORCA IRC path show the max(|G|) and RMS(G) its summary prints.
+TEST_F(ScanGraph, IrcGradientGraphsShowTheGradientsOfTheSummary) {
+    const std::string path = qvtest::FixtureFile("orca/irc/hcn_irc.out").string();
+    results.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(results.fjobscount, 2);
+    struct TCase {
+        int graphtype;
+        const char* title;
+        std::vector<std::string> values;
+    } cases[] = {
+        {1, "RMS grad", {"0.000389", "0.007912", "0.00003", "0.008101", "0.000401"}},
+        {2, "Max grad", {"0.001123", "0.019871", "0.000081", "0.020193", "0.001201"}},
+    };
+    for (const TCase& c : cases) {
+        ASSERT_TRUE(g.ViewScanGraph(results, 1, c.graphtype)) << c.title;
+        EXPECT_EQ(g.Grid[0][1], c.title);
+        ASSERT_EQ(g.Grid.size(), 6u) << c.title;
+        for (size_t k = 0; k < 5; ++k) {
+            EXPECT_EQ(g.Grid[k + 1][0], std::to_string(k + 1)) << c.title;
+            EXPECT_EQ(g.Grid[k + 1][1], c.values[k]) << c.title << " point " << k + 1;
+        }
+        EXPECT_EQ(g.Series1->Count(), 5) << c.title;
+    }
+}
+
+// A CRYSTAL optimisation's graphs start at its first point, with its energy and gradients.
+TEST_F(ScanGraph, CrystalOptimisationGraphsStartAtTheFirstPoint) {
+    const std::string path = qvtest::FixtureFile("crystal/mgo_cell_opt.out").string();
+    results.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(results.fjobscount, 1);
+    ASSERT_TRUE(g.ViewOptGraph(results, 0, 0, 0));
+    ASSERT_EQ(g.FSourceValuesCount, 4);
+    EXPECT_DOUBLE_EQ(g.FSourceValues[0].yval, -2.7466419188884E+02);
+    for (const int graphtype : {1, 2}) {
+        ASSERT_TRUE(g.ViewOptGraph(results, 0, 0, graphtype)) << graphtype;
+        ASSERT_EQ(g.FSourceValuesCount, 4) << graphtype;
+        for (int k = 0; k < 4; ++k) EXPECT_TRUE(g.FSourceValues[static_cast<size_t>(k)].hasyval) << graphtype << k;
+        EXPECT_DOUBLE_EQ(g.FSourceValues[0].yval, 0.002513) << graphtype;
+    }
+}
+
 TEST_F(ScanGraph, RelaxedScanProfileInKcalPerMolWithTheLowestAtZero) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
     ReadScanInto(results, "gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");

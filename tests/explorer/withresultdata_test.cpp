@@ -245,6 +245,22 @@ TEST(ResultDataTree, GamessOutput) {
     EXPECT_EQ(tree.Views.CurFile, data.Job(0)->FFileName);
 }
 
+// A CRYSTAL cell optimisation shows every point as a step, the first at the start, and, once
+// converged, its optimised structure, as other programs' optimisations do.
+TEST(ResultDataTree, CrystalOptimisationShowsItsFirstPointAndItsOptimisedStructure) {
+    PrepareMolecule();
+    TResultData data;
+    const std::string path = qvtest::FixtureFile("crystal/mgo_cell_opt.out").string();
+    data.ReadFromFile(path, WatchFileType(path));
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
+    tree.UpdateWithData();
+    EXPECT_EQ(Outline(tree),
+              (std::vector<std::string>{"job Optimization", "  geom Starting geometry", "  section Optimization steps",
+                                        "    step 1: E=-274.6641919", "    step 2: E=-274.6650123",
+                                        "    step 3: E=-274.6652235", "    step 4: E=-274.6652346 (min)",
+                                        "  geom Optimized geometry"}));
+}
+
 TEST(ResultDataTree, EmptyContainerGivesAnEmptyTree) {
     TResultData data;
     TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());

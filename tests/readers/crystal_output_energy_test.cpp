@@ -93,7 +93,8 @@ TEST(CrystalOutputEnergy, SlabStartTakesZInAngstrom) {
     EXPECT_NEAR(a.x, 0.408521042 * 4.128, 1e-6);
     EXPECT_NEAR(a.y, -0.15557779 * 4.128, 1e-6);
     EXPECT_NEAR(a.z, 9.924390722, 1e-6);
-    EXPECT_NEAR(j.Step(0)->GetVect(0).z, 9.923168873428, 1e-6); // the first step's, printed alike
+    EXPECT_NEAR(j.Step(0)->GetVect(0).z, 9.924390722, 1e-6);   // the first point is the start
+    EXPECT_NEAR(j.Step(1)->GetVect(0).z, 9.923168873428, 1e-6); // the second point's, printed alike
 }
 
 // The structure's SCF did not converge: neither its total nor that of a later SCF is its.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "struct_files_test_helpers.h"
 #include "foundation/safe_save.h"
@@ -263,31 +264,71 @@ TEST(CrystalReader, OptimisationStepsCarryTheirCellsAndEnergies) {
     ASSERT_EQ(d->fjobscount, 1);
     const TJobData& j = *d->Job(0);
     EXPECT_EQ(j.fname, "Optimization");
-    ASSERT_EQ(j.GeometriesCount(), 10);
-    EXPECT_NEAR(j.Step(0)->FEnergy, -1.4004669938422E+03, 1e-9);
-    EXPECT_NEAR(j.Step(9)->FCrystalData->fcellabc.a, 4.88587943, 1e-9);
+    // POINT 1 to POINT 11, the first at the start with the gradients it prints after its forces.
+    ASSERT_EQ(j.GeometriesCount(), 11);
+    EXPECT_NEAR(j.Step(0)->FEnergy, -1.4003942752779E+03, 1e-9);
+    EXPECT_NEAR(j.Step(0)->FCrystalData->fcellabc.a, j.fStartGeometry->FCrystalData->fcellabc.a, 1e-12);
+    EXPECT_TRUE(j.Step(0)->FHasMaxRMSGradient);
+    EXPECT_DOUBLE_EQ(j.Step(0)->FMaxGradient, 0.329678);
+    EXPECT_DOUBLE_EQ(j.Step(0)->FRMSGradient, 0.166093);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -1.4004669938422E+03, 1e-9);
+    EXPECT_DOUBLE_EQ(j.Step(10)->FMaxGradient, 0.000063);
+    EXPECT_DOUBLE_EQ(j.Step(10)->FRMSGradient, 0.000034);
+    EXPECT_NEAR(j.Step(10)->FCrystalData->fcellabc.a, 4.88587943, 1e-9);
     EXPECT_EQ(j.SourceAtoms(1).atoms.fcount, 2);
+    // "OPT END - CONVERGED": the final table is the optimised structure, at the energy it ends at.
+    const TMainGeometry& m = *j.fMainGeometry;
+    ASSERT_TRUE(m.existing);
+    EXPECT_EQ(m.Name, "Optimized geometry");
+    EXPECT_NEAR(m.FEnergy, -1.400469343370E+03, 1e-9);
+    EXPECT_NEAR(m.FCrystalData->fcellabc.alpha, 55.629078 * std::numbers::pi / 180, 1e-9);
+    EXPECT_NEAR(Dist(m.GetVect(6), j.Step(10)->GetVect(6)), 0, 1e-6);
 }
 
-// A cell-only optimisation ("CELL OPTIMIZATION - POINT"): each point after the first is a step
-// with its cell and its total.
-TEST(CrystalReader, CellOnlyOptimisationPointsAreSteps) {
-    const auto d = structtest::ReadPath(structtest::Fixture("../crystal/mgo_cell_opt.out"));
+// A cell-only optimisation ("CELL OPTIMIZATION - POINT"): every point is a step with its cell,
+// its total and its gradients, the first at the start; a converged one ends in its last point.
+TEST(CrystalReader, CellOnlyOptimisationShowsEveryPoint) {
+    const std::string path = structtest::Fixture("../crystal/mgo_cell_opt.out");
+    const auto d = structtest::ReadPath(path);
     ASSERT_EQ(d->fjobscount, 1);
     const TJobData& j = *d->Job(0);
     EXPECT_EQ(j.fname, "Optimization");
     EXPECT_NEAR(j.fStartGeometry->FEnergy, -2.7466419188884E+02, 1e-9);
-    const double cells[] = {2.96512345, 2.96031234, 2.95987654};
-    const double energies[] = {-2.7466501234567E+02, -2.7466522345678E+02, -2.7466523456789E+02};
-    ASSERT_EQ(j.GeometriesCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    const double cells[] = {2.97691955, 2.96512345, 2.96031234, 2.95987654};
+    const double energies[] = {-2.7466419188884E+02, -2.7466501234567E+02, -2.7466522345678E+02, -2.7466523456789E+02};
+    const double gradients[] = {0.002513, 0.001201, 0.000612, 0.000094};
+    ASSERT_EQ(j.GeometriesCount(), 4);
+    for (int i = 0; i < 4; ++i) {
         const TStepGeometry& g = *j.Step(i);
         ASSERT_TRUE(g.FHasCrystalData) << i;
         EXPECT_NEAR(g.FCrystalData->fcellabc.a, cells[i], 1e-9) << i;
         EXPECT_NEAR(g.FEnergy, energies[i], 1e-9) << i;
+        EXPECT_TRUE(g.FHasMaxRMSGradient) << i;
+        EXPECT_DOUBLE_EQ(g.FMaxGradient, gradients[i]) << i;
+        EXPECT_DOUBLE_EQ(g.FRMSGradient, gradients[i]) << i;
         // The atoms keep their fractions in the new cell: oxygen at (-1/2, -1/2, -1/2).
         EXPECT_NEAR(Dist(g.GetVect(1), TVect{}), cells[i] * std::sqrt(6.0) / 2, 1e-6) << i;
     }
+    EXPECT_EQ(j.Step(0)->Name, "1: E=-274.6641919");
+    const TMainGeometry& m = *j.fMainGeometry;
+    ASSERT_TRUE(m.existing);
+    EXPECT_EQ(m.Name, "Optimized geometry");
+    EXPECT_NEAR(m.FCrystalData->fcellabc.a, cells[3], 1e-9);
+    EXPECT_NEAR(m.FEnergy, -2.746652345679E+02, 1e-9);
+    EXPECT_EQ(j.GetMainGeometry(), &m);
+
+    // Without "OPT END - CONVERGED" (stopped, or not converged) there is no optimised structure.
+    std::vector<std::string> lines;
+    {
+        TParserList l;
+        l.LoadFromFile(path);
+        for (int i = 0; i < l.Count(); ++i)
+            if (l.LineView(i).find("OPT END") == std::string_view::npos) lines.emplace_back(l.LineView(i));
+    }
+    const auto open = structtest::ReadLines(lines, jftCrystal);
+    ASSERT_EQ(open->fjobscount, 1);
+    EXPECT_EQ(open->Job(0)->GeometriesCount(), 4);
+    EXPECT_FALSE(open->Job(0)->fMainGeometry->existing);
 }
 
 // A molecule prints its atoms in angstrom without a cell; a polymer or nanotube gives x
@@ -297,12 +338,12 @@ TEST(CrystalReader, MoleculesAndNanotubesHaveTheirAtomsInAngstrom) {
         const char* file;
         int atoms, steps;
         bool cell;
-        TVect first;  // the first atom of the first step
-        double energy; // of the first step
+        TVect first;  // the first atom of the second point, the first printed with its table
+        double energy; // of the second point
     } cases[] = {
-        {"crystal/aiidacry17__s2_molecule_opt--main.out", 2, 4, false, {-2.965731126695E-02, 0, 0},
+        {"crystal/aiidacry17__s2_molecule_opt--main.out", 2, 5, false, {-2.965731126695E-02, 0, 0},
          -7.9583721669774E+02},
-        {"crystal/nomadcry__test_nano05.out", 32, 5, true, {-0.33352847585 * 4.26953308, 3.1912347895, 0.89782933570E-16},
+        {"crystal/nomadcry__test_nano05.out", 32, 6, true, {-0.33352847585 * 4.26953308, 3.1912347895, 0.89782933570E-16},
          -1.2176267441751E+03},
     };
     for (const TCase& c : cases) {
@@ -314,13 +355,19 @@ TEST(CrystalReader, MoleculesAndNanotubesHaveTheirAtomsInAngstrom) {
         EXPECT_EQ(j.fatoms.fcount, c.atoms) << c.file;
         ASSERT_EQ(j.GeometriesCount(), c.steps) << c.file;
         EXPECT_TRUE(j.fStartGeometry->existing) << c.file;
-        const TStepGeometry& g = *j.Step(0);
+        EXPECT_NEAR(j.Step(0)->FEnergy, j.fStartGeometry->FEnergy, 1e-12) << c.file; // the first point
+        const TStepGeometry& g = *j.Step(1);
         EXPECT_EQ(g.FHasCrystalData, c.cell) << c.file;
         EXPECT_NEAR(g.FEnergy, c.energy, 1e-9) << c.file;
         const TVect a = g.GetVect(0);
         EXPECT_NEAR(a.x, c.first.x, 1e-9) << c.file;
         EXPECT_NEAR(a.y, c.first.y, 1e-9) << c.file;
         EXPECT_NEAR(a.z, c.first.z, 1e-9) << c.file;
+        // Converged: the final table, the structure of the last point.
+        const TMainGeometry& m = *j.fMainGeometry;
+        ASSERT_TRUE(m.existing) << c.file;
+        for (int i = 0; i < c.atoms; ++i)
+            EXPECT_NEAR(Dist(m.GetVect(i), j.Step(c.steps - 1)->GetVect(i)), 0, 1e-6) << c.file << " atom " << i;
     }
 }
 
@@ -332,10 +379,14 @@ TEST(QuantumEspressoReader, RelaxEnergiesInHartreeAndBohrPositions) {
     EXPECT_EQ(j.fname, "Optimization");
     EXPECT_NEAR(j.fStartGeometry->FEnergy, -43.09625738 / 2, 1e-10);
     EXPECT_EQ(j.fStartGeometry->Name, "Starting geometry (alat units)");
-    ASSERT_EQ(j.GeometriesCount(), 4);
+    // The first point, at the start, is the first step.
+    ASSERT_EQ(j.GeometriesCount(), 5);
+    EXPECT_NEAR(j.Step(0)->FEnergy, j.fStartGeometry->FEnergy, 1e-12);
+    EXPECT_NEAR(j.Step(0)->GetVect(0).x, j.fStartGeometry->GetVect(0).x, 1e-12);
+    EXPECT_NEAR(j.Step(0)->FGradients.Grads[0].GetVect(0).x, 0.21576369 / 2, 1e-10);
     // "C 2.040236313 0 0" in bohr.
-    EXPECT_NEAR(j.Step(0)->GetVect(0).x, 2.040236313 * 0.529177249, 1e-9);
-    EXPECT_NEAR(j.Step(0)->FEnergy, -43.09669286 / 2, 1e-10);
+    EXPECT_NEAR(j.Step(1)->GetVect(0).x, 2.040236313 * 0.529177249, 1e-9);
+    EXPECT_NEAR(j.Step(1)->FEnergy, -43.09669286 / 2, 1e-10);
     // Forces of -0.21576369 Ry/bohr on C along x: gradient +0.10788 hartree/bohr.
     EXPECT_NEAR(j.fStartGeometry->FGradients.Grads[0].GetVect(0).x, 0.21576369 / 2, 1e-10);
     EXPECT_EQ(j.fMainGeometry->Name, "Optimized geometry");
@@ -539,9 +590,11 @@ TEST(QuantumEspressoReader, EveryPrintedBlockIsAStep) {
     ASSERT_EQ(f->fjobscount, 1);
     const TJobData& fj = *f->Job(0);
     EXPECT_EQ(fj.ftype, jtopt);
-    ASSERT_EQ(fj.GeometriesCount(), 2);
-    EXPECT_NEAR(fj.Step(0)->GetVect(1).x, 0.09 * 10 * bohr, 1e-9);
-    EXPECT_NEAR(fj.Step(1)->FEnergy, -1.1, 1e-9);
+    ASSERT_EQ(fj.GeometriesCount(), 3); // the first point at the start, then one per block
+    EXPECT_NEAR(fj.Step(0)->GetVect(1).x, 0.1 * 10 * bohr, 1e-9);
+    EXPECT_NEAR(fj.Step(0)->FEnergy, -1.0, 1e-9);
+    EXPECT_NEAR(fj.Step(1)->GetVect(1).x, 0.09 * 10 * bohr, 1e-9);
+    EXPECT_NEAR(fj.Step(2)->FEnergy, -1.1, 1e-9);
     EXPECT_NEAR(fj.fMainGeometry->GetVect(1).x, 0.08 * 10 * bohr, 1e-9);
     ExpectQvdRoundTrip(*f, "fire");
 
@@ -558,11 +611,13 @@ TEST(QuantumEspressoReader, EveryPrintedBlockIsAStep) {
     const auto v = structtest::ReadLines(vcmd, jftQuantumEspresso);
     ASSERT_EQ(v->fjobscount, 1);
     const TJobData& vj = *v->Job(0);
-    ASSERT_EQ(vj.GeometriesCount(), 3);
+    ASSERT_EQ(vj.GeometriesCount(), 4);
+    EXPECT_NEAR(vj.Step(0)->FCrystalData->flatticevects.vects[0].x, 10 * bohr, 1e-9);
+    EXPECT_NEAR(vj.Step(0)->FEnergy, -1.0, 1e-9);
     for (int i = 0; i < 3; ++i) {
         const double side = sides[i] * bohr;
-        EXPECT_NEAR(vj.Step(i)->FCrystalData->flatticevects.vects[0].x, side, 1e-9) << i;
-        EXPECT_NEAR(vj.Step(i)->GetVect(1).x, 0.1 * side, 1e-9) << i;
+        EXPECT_NEAR(vj.Step(i + 1)->FCrystalData->flatticevects.vects[0].x, side, 1e-9) << i;
+        EXPECT_NEAR(vj.Step(i + 1)->GetVect(1).x, 0.1 * side, 1e-9) << i;
     }
     ASSERT_EQ(vj.fMainGeometry->fcount, 2);
     EXPECT_NEAR(vj.fMainGeometry->GetVect(1).x, 0.1 * 11.5 * bohr, 1e-9);
@@ -572,7 +627,7 @@ TEST(QuantumEspressoReader, EveryPrintedBlockIsAStep) {
     const auto md = structtest::ReadPath(qvtest::TestDataFile("quantum-espresso/qe__pw_md--md.out").string());
     ASSERT_EQ(md->fjobscount, 1);
     const TJobData& mj = *md->Job(0);
-    ASSERT_EQ(mj.GeometriesCount(), 50);
+    ASSERT_EQ(mj.GeometriesCount(), 50); // the steps of a dynamics run are its moves only
     ASSERT_EQ(mj.fMainGeometry->fcount, 2);
     // The last block: "Si -0.1230020848 ..." in alat units of 10.2 bohr.
     EXPECT_NEAR(mj.fMainGeometry->GetVect(0).x, mj.Step(49)->GetVect(0).x, 1e-12);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@
 
 #include "program_outputs_test_helpers.h"
 #include "test_data.h"
+#include "installed_molecule.h"
+#include "molecule/current_molecule.h"
 #include "readers/orca_reader.h"
 #include "results/job_data.h"
+#include "results/missing_structure.h"
 #include "results/result_data.h"
 
 namespace {
@@ -276,6 +280,60 @@ TEST(OrcaReaderTest, IrcPathIsAScanOfItsOwn) {
         }
     }
     std::filesystem::remove_all(alone);
+}
+
+// Each point carries the max(|G|) and RMS(G) of its summary row. A point whose structure the
+// trajectory file does not give holds none and says where it would be; showing it shows
+// nothing, not the structure shown before (the transition state of the optimisation).
+TEST(OrcaReaderTest, IrcPointsCarryTheirGradientsAndSayWhenTheyHoldNoStructure) {
+    const std::filesystem::path fixture = qvtest::FixtureFile("orca/irc/hcn_irc.out");
+    const std::filesystem::path trajectory = qvtest::FixtureFile("orca/irc/hcn_irc_IRC_Full_trj.xyz");
+    const std::filesystem::path dir = qvtest::TempDir("orca-irc-points");
+    const std::string named = "they are in hcn_irc_IRC_Full_trj.xyz";
+    struct TCase {
+        const char* what;
+        std::string beside; // the trajectory file beside the output ("" for none)
+        std::string note;   // the points' note ("" for points with their structures)
+    } cases[] = {
+        {"beside", "copy", ""},
+        {"missing", "", std::string(NoStructureNote) + ": " + named + ", which was not found beside the output."},
+        {"one frame", "3\n\nC 0 0 0\nN 1.16 0 0\nH 0.19 1.08 0\n",
+         std::string(NoStructureNote) + ": " + named + ", which does not hold one structure per point."},
+    };
+    const double grads[5][2] = {{0.001123, 0.000389}, {0.019871, 0.007912}, {0.000081, 0.000030}, {0.020193, 0.008101},
+                                {0.001201, 0.000401}};
+    for (const TCase& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(fixture, dir / "hcn_irc.out");
+        if (c.beside == "copy") std::filesystem::copy_file(trajectory, dir / "hcn_irc_IRC_Full_trj.xyz");
+        else if (!c.beside.empty()) std::ofstream(dir / "hcn_irc_IRC_Full_trj.xyz") << c.beside;
+        const auto data = ReadOrcaFile((dir / "hcn_irc.out").string());
+        ASSERT_EQ(data->fjobscount, 2) << c.what;
+        TJobData& irc = *data->Job(1);
+        ASSERT_EQ(irc.GeometriesCount(), 5) << c.what;
+        const bool none = !c.note.empty();
+        for (int k = 0; k < 5; ++k) {
+            const TStepGeometry& g = *irc.Step(k);
+            EXPECT_TRUE(g.FHasMaxRMSGradient) << c.what << k;
+            EXPECT_DOUBLE_EQ(g.FMaxGradient, grads[k][0]) << c.what << k;
+            EXPECT_DOUBLE_EQ(g.FRMSGradient, grads[k][1]) << c.what << k;
+            EXPECT_EQ(HoldsNoStructure(irc, g), none) << c.what << k;
+            EXPECT_EQ(g.Description.GetText().find(NoStructureNote) != std::string::npos, none) << c.what << k;
+            if (none) EXPECT_EQ(NoStructureText(g), c.note) << c.what << k;
+        }
+        double rms = 0;
+        EXPECT_TRUE(irc.HasScanRMSForce(0, rms)) << c.what; // the scan graph's gradients
+        EXPECT_DOUBLE_EQ(rms, grads[0][1]) << c.what;
+        // The transition state shown, then the first point.
+        InitCurrentMolecule();
+        (void)data->Job(0)->ApplyMainGeometry(CurrentMolecule(), 0);
+        ASSERT_EQ(CurrentMolecule().AtomsCount, 3) << c.what;
+        (void)irc.ApplyGeometry(CurrentMolecule(), 0, 0);
+        EXPECT_EQ(CurrentMolecule().AtomsCount, none ? 0 : 3) << c.what;
+        if (!none) EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.y, irc.Step(0)->GetVect(2).y, 1e-12) << c.what;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // The module's banner box decides even where every step prints a gradient banner; the

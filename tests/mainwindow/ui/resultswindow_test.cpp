@@ -12,6 +12,7 @@
 #include "foundation/ui/small_dialogs.h"
 #include "mainwindow/ui/results_dock.h"
 #include "platform/notifier.h"
+#include "results/missing_structure.h"
 #include "results/result_data.h"
 
 #include <QApplication>
@@ -80,6 +81,57 @@ TEST_F(ResultsDockTest, OpeningAFileDocksTheTreeAndNodesFillTheViews) {
     EXPECT_EQ(dock->Tree.NodesCount(), 0);
     EXPECT_EQ(dock->datatree()->topLevelItemCount(), 0);
     EXPECT_EQ(dock->Tree.selectednode, nullptr);
+}
+
+// An IRC point whose structure the output does not hold (the trajectory file it names is not
+// beside it) shows nothing, not the transition state shown before it; the status line and the
+// point's description say where the structures would be. With the file beside the output the
+// point shows its own structure.
+TEST_F(ResultsDockTest, AnIrcPointWithoutItsStructureShowsNothingAndSaysWhy) {
+    const std::filesystem::path dir = qvtest::TempDir("resultsdock-irc");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(qvtest::FixtureFile("orca/irc/hcn_irc.out"), dir / "hcn_irc.out");
+    Tresultdataform* dock = resultdataform();
+    ASSERT_NE(dock, nullptr);
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "trajectory beside the output" : "no trajectory");
+        if (beside)
+            std::filesystem::copy_file(qvtest::FixtureFile("orca/irc/hcn_irc_IRC_Full_trj.xyz"),
+                                       dir / "hcn_irc_IRC_Full_trj.xyz");
+        ASSERT_TRUE(form->Core.OpenFile((dir / "hcn_irc.out").string()));
+        QApplication::processEvents();
+        ASSERT_EQ(form->Core.Doc.Results.fjobscount, 2);
+        // The transition state the optimisation ended at.
+        TTreeNode* ts = nullptr;
+        for (TTreeNode* n : dock->Tree.fJobsNodes[0]->Children)
+            if (n->Data->Kind() == TNodeKind::Main) ts = n;
+        ASSERT_NE(ts, nullptr);
+        dock->ClickNode(ts);
+        QApplication::processEvents();
+        ASSERT_EQ(CurrentMolecule().AtomsCount, 3);
+        const QImage tsframe = form->Picture()->Frame().copy();
+        ASSERT_GT(mwtest::NonBackground(tsframe), 100);
+        // The first point of the path.
+        TTreeNode* point = dock->Tree.fJobsNodes[1]->Children[0];
+        ASSERT_EQ(point->Data->Kind(), TNodeKind::Step);
+        dock->ClickNode(point);
+        QApplication::processEvents();
+        const TStepGeometry& g = *form->Core.Doc.Results.Job(1)->Step(0);
+        if (beside) {
+            EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
+            EXPECT_GT(mwtest::NonBackground(form->Picture()->Frame()), 100);
+            EXPECT_NE(form->Picture()->Frame(), tsframe) << "the point's own structure";
+            EXPECT_EQ(form->ConspectMemo()->toPlainText().indexOf(QString::fromUtf8(NoStructureNote.data(), NoStructureNote.size())), -1);
+        } else {
+            EXPECT_EQ(CurrentMolecule().AtomsCount, 0);
+            EXPECT_EQ(mwtest::NonBackground(form->Picture()->Frame()), 0) << "nothing stands for the point";
+            EXPECT_EQ(form->StatusLabel()->text().toStdString(), NoStructureText(g));
+            EXPECT_NE(form->StatusLabel()->text().indexOf("hcn_irc_IRC_Full_trj.xyz"), -1);
+            EXPECT_NE(form->ConspectMemo()->toPlainText().indexOf(QString::fromStdString(NoStructureText(g))), -1);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // The main window sizes the dock it owns: its width whenever it shows docked, whatever the user
