@@ -42,6 +42,7 @@ double FactorOf(const TLineEditState& edit) { return StrToFloat(CuttenStringView
 void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<double>& y, std::vector<IntColor>& colors,
                                        bool& withcolors) {
     withcolors = false;
+    FLackingValues.clear();
     const int type = FCurGraphType;
     if (type <= gtIrAnh10) {
         // Modes and anharmonic spectra of a job, while the job is still there.
@@ -49,6 +50,9 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
         const TJobData& job = *FResults->Job(FJobNum);
         if (type == gtIRSpec || type == gtRamSpec) {
             withcolors = true;
+            if (job.FrequenciesCount() > 0 && !job.ModesHaveIntensities(type == gtIRSpec))
+                FLackingValues = std::string("The file gives no ") +
+                                 (type == gtIRSpec ? "IR intensities" : "Raman activities") + " of these modes.";
             const TScheme* scheme = FModesPicture ? &DrawScheme(*FModesPicture) : nullptr;
             for (int i = 0; i < job.FrequenciesCount(); ++i) {
                 const TFreqGeometry* m = job.Mode(i);

@@ -91,7 +91,12 @@ void TSpectrumCore::StartView(int stylekind) {
 void TSpectrumCore::FinishView(const std::string& caption) {
     UpdateGraphType();
     Caption = caption;
-    Chart1.Title.Text = {caption};
+    ShowTitle();
+}
+
+void TSpectrumCore::ShowTitle() {
+    Chart1.Title.Text = {Caption};
+    if (!FLackingValues.empty()) Chart1.Title.Text.push_back(FLackingValues);
 }
 
 void TSpectrumCore::ViewVibrSpectrum(const TResultData& results, TPicture& pic, int jobnum, bool irintens) {
@@ -239,6 +244,7 @@ void TSpectrumCore::GraphTypesComboChange() {
     FCurGraphType = static_cast<TGraphType>(C.GraphTypesCombo.CurObject());
     if (FCurGraphType >= gtTd1) FCurTdSpecType = C.GraphTypesCombo.ItemIndex;
     UpdateGraphType();
+    ShowTitle();
 }
 
 void TSpectrumCore::ValuePanelCheckClick() {

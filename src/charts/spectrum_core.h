@@ -147,6 +147,8 @@ public:
     bool FShownNegFreqsMess = false;
     // The style file kind of the view (0 vibrational, 1 excited states, 2 given values).
     int FStyleKind = 0;
+    // Why the lines shown have no heights: the values the file does not give ("" when it gives them).
+    std::string FLackingValues;
 
     // Entry points: each replaces what the window showed and rebuilds everything.
     // The modes are coloured with the elements' colours of the picture's scheme.
@@ -237,6 +239,8 @@ public:
 private:
     void StartView(int stylekind);
     void FinishView(const std::string& caption);
+    // The caption, and below it why the lines have no heights when the file lacks their values.
+    void ShowTitle();
     void CollectResultLines(std::vector<double>& x, std::vector<double>& y, std::vector<IntColor>& colors, bool& withcolors);
     void UpdateTicksWithMarks();
     std::unique_ptr<TOriginGridCells> FOwnTable;

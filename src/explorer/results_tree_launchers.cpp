@@ -16,7 +16,8 @@ void TResultDataTree::ShowSpectrumPopupPopup() {
     TMenuItemState& m = ShowSpectrumPopup;
     const TJobData* job = selectednode ? selectednode->Job() : nullptr;
     const TFreqGeometry* first = job && job->FrequenciesCount() > 0 ? job->Mode(0) : nullptr;
-    m.Find("IRintensities1")->Enabled = first != nullptr;
+    // A spectrum whose values the file does not give is not offered.
+    m.Find("IRintensities1")->Enabled = first && first->FIRInten;
     m.Find("Ramanactivities1")->Enabled = first && first->FRamAct;
     m.Find("Ramanintensities1")->Enabled = first && first->FRamAct;
     m.Find("Dipolestrengths1")->Enabled = first && first->FDipStr;

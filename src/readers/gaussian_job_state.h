@@ -56,6 +56,8 @@ struct TGaussJobReader {
     void ReadFrequencies();
     void ReadAnharmFreqData(int beg, int last);
     void ReadThermochemistry();
+    // The total of a composite method that the job's step prints (gaussian_composite.cpp).
+    void ReadCompositeTotal();
     bool ReadScanData();
     void ReadOptParams();
     void CheckDeleteJobHasNumOptGeoms();

@@ -116,6 +116,48 @@ bool CbsTableLists(const TParserList& list, int total, int from, double energy) 
     return false;
 }
 
+// The rows "label:  value" from the first line after `header` that is not blank to the next
+// blank line (at most `count` lines on).
+std::vector<int> RowsAfter(const TParserList& list, int header, int last, int count) {
+    std::vector<int> rows;
+    for (int l = header + 1; l <= std::min(last, header + count); ++l) {
+        if (CuttenStringView(list.LineView(l)).empty()) {
+            if (rows.empty()) continue;
+            break;
+        }
+        rows.push_back(l);
+    }
+    return rows;
+}
+
+// The number after the label of a row that begins with `label`.
+std::optional<double> RowValue(const TParserList& list, int row, std::string_view label) {
+    const std::string_view t = CuttenStringView(list.LineView(row));
+    double v = 0;
+    if (!t.starts_with(label) || !TryStrToFloat(GetSubStringViewByNumInString(t.substr(label.size()), 0), v))
+        return std::nullopt;
+    return v;
+}
+
+// The row of first..last beginning with `label`, -1 without one.
+int RowOf(const TParserList& list, std::string_view label, int first, int last) {
+    for (int l = first; l <= last; ++l)
+        if (CuttenStringView(list.LineView(l)).starts_with(label)) return l;
+    return -1;
+}
+
+// The free energy of the method among the results at the temperature the run asked for,
+// which end the block. Their header gives the temperature in whole kelvins only: it is not taken.
+void TakeWarmResults(const TParserList& list, int last, TCompositeTotal& t) {
+    const int warm = list.FindSubString("Kelvin Results  <==", t.Line + 1, std::min(last, t.Line + 4));
+    if (warm < 0) return;
+    const std::string label = t.Method + " free energy:";
+    const int free = RowOf(list, label, warm + 1, std::min(last, warm + 12));
+    if (free < 0) return;
+    t.Thermo.TotalG = RowValue(list, free, label);
+    t.Last = free;
+}
+
 } // namespace
 
 bool CiRootTotal(std::string_view line, double& v) {
@@ -161,6 +203,29 @@ std::optional<TEnergyLine> UndisplacedEnergy(const TParserList& list, int first,
         if (!word.empty() && TryStrToFloat(word, v)) return TEnergyLine{v, l};
     }
     return std::nullopt;
+}
+
+std::optional<TCompositeTotal> CompositeTotal(const TParserList& list, int first, int last) {
+    last = std::min(last, list.Count() - 1);
+    const int zero = list.FindCutten("==>  0 Kelvin Results  <==", std::max(0, first), last);
+    if (zero < 0) return std::nullopt;
+    const std::vector<int> rows = RowsAfter(list, zero, last, 8);
+    if (rows.empty()) return std::nullopt;
+    // The last row is the method run ("G2:" after "G1:" and "G2(MP2):").
+    TCompositeTotal t;
+    t.Line = rows.back();
+    const std::string_view label = GetSubStringViewByNumInString(list.LineView(t.Line), 0);
+    if (label.size() < 2 || label.back() != ':') return std::nullopt;
+    t.Method = std::string(label.substr(0, label.size() - 1));
+    const std::optional<double> total = RowValue(list, t.Line, label);
+    if (!total) return std::nullopt;
+    t.Total = *total;
+    const int components = list.FindSubString("Energy Components  <==", zero - 1, std::max(first, zero - 15));
+    t.First = components >= 0 ? components : zero;
+    t.Last = t.Line;
+    t.Thermo.ZPE = RowValue(list, RowOf(list, "E(ZPE):", t.First, zero), "E(ZPE):");
+    TakeWarmResults(list, last, t);
+    return t;
 }
 
 } // namespace psi4out

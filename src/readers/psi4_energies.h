@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "readers/composite_totals.h"
+
 class TParserList;
 
 namespace psi4out {
@@ -36,5 +38,9 @@ std::optional<TEnergyLine> CorrelatedTotal(const TParserList& list, int first, i
 std::optional<TEnergyLine> CbsTotal(const TParserList& list, int first, int last, std::optional<double> own);
 // The first "Energy without displacement:" among first..last.
 std::optional<TEnergyLine> UndisplacedEnergy(const TParserList& list, int first, int last);
+// The total a Gaussian-n method prints after its last step among first..last: the last row
+// of "==>  0 Kelvin Results  <==" ("G2:  -76.332048079714"), after "==>  G1/G2 Energy
+// Components  <==", with the free energy of "==>  298 Kelvin Results  <==" ("G2 free energy:").
+std::optional<TCompositeTotal> CompositeTotal(const TParserList& list, int first, int last);
 
 } // namespace psi4out

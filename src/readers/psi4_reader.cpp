@@ -613,6 +613,7 @@ void TPsiReader::Read() {
     job.SetStandScanBorders();
     job.UpdateOptGeometriesNames();
     readertext::FinishProgramJob(job);
+    if (const auto total = psi4out::CompositeTotal(list, begline, lastline)) TakeCompositeTotal(job, list, *total);
 }
 
 } // namespace psi4job

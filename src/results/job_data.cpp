@@ -156,6 +156,11 @@ bool TJobData::JobHasFreq() const {
     return (ftype == jtfreq || ftype == jtoptfreq) && (FrequenciesCount() > 0 || fatoms.fcount < 2);
 }
 
+bool TJobData::ModesHaveIntensities(bool ir) const {
+    return std::any_of(FFrequencies.begin(), FFrequencies.end(),
+                       [ir](const auto& m) { return (ir ? m->FIRInten : m->FRamAct).has_value(); });
+}
+
 bool TJobData::JobHasAnything() const {
     return GeometriesCount() > 0 || fMainGeometry->existing || fStartGeometry->existing;
 }

@@ -313,6 +313,8 @@ public:
     bool JobTypeHasScan() const;
     bool JobScanHas2d() const;
     bool JobHasFreq() const;
+    // Whether the file gives IR intensities (ir) or Raman activities of the job's modes.
+    bool ModesHaveIntensities(bool ir) const;
     bool JobHasAnything() const;
     bool HasMainGeometry() const;
     bool HasArc() const { return FArcLines.Count() > 0; }

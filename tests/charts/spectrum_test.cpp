@@ -425,6 +425,29 @@ TEST_F(SpectrumCore, InfraredAndRamanOfARealOutput) {
     EXPECT_EQ(s.FXName, "Frequency, cm^-1");
 }
 
+// A PSI4 1.3 frequency job prints no IR intensities nor Raman activities: the chart says so
+// below its caption, for the kind chosen, and a job whose file gives them shows the caption alone.
+TEST_F(SpectrumCore, ValuesTheFileLacksAreNamedInTheTitle) {
+    QV_REQUIRE_TESTDATA("generated/psi4/water_b3lyp_optfreq/water_optfreq.out");
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_raman.out");
+    ReadInto(results, "generated/psi4/water_b3lyp_optfreq/water_optfreq.out");
+    ASSERT_EQ(results.fjobscount, 2);
+    ASSERT_EQ(results.Job(1)->FrequenciesCount(), 3);
+    s.ViewVibrSpectrum(results, CurPicture(), 1, true);
+    EXPECT_EQ(s.Chart1.Title.Text, (std::vector<std::string>{"Vibrational spectrum",
+                                                             "The file gives no IR intensities of these modes."}));
+    s.C.GraphTypesCombo.ItemIndex = 1;
+    s.GraphTypesComboChange();
+    EXPECT_EQ(s.Chart1.Title.Text, (std::vector<std::string>{"Vibrational spectrum",
+                                                             "The file gives no Raman activities of these modes."}));
+    TResultData raman;
+    ReadInto(raman, "gaussian/cclib__basicGaussian16--dvb_raman.out");
+    for (bool ir : {true, false}) {
+        s.ViewVibrSpectrum(raman, CurPicture(), 0, ir);
+        EXPECT_EQ(s.Chart1.Title.Text, std::vector<std::string>{"Vibrational spectrum"}) << ir;
+    }
+}
+
 TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
     ReadInto(results, "gaussian/cclib__basicGaussian16--dvb_td.out");

@@ -154,6 +154,28 @@ TEST(Launchers, RamanItemsFollowTheFirstModeOnly) {
     EXPECT_EQ(t.calls[0], "anh 0 1");
 }
 
+// PSI4 1.3 prints frequencies without IR intensities, 1.7 prints its "IR activ" row: the IR
+// spectrum is offered only where the file gives the intensities.
+TEST(Launchers, IrSpectrumIsOfferedWhereTheFileGivesIntensities) {
+    QV_REQUIRE_TESTDATA("generated/psi4/water_b3lyp_optfreq/water_optfreq.out");
+    QV_REQUIRE_TESTDATA("psi4/cclib__basicPsi4-1.7--dvb_ir_rhf.out");
+    const struct {
+        const char* file;
+        int job;
+        bool offered;
+    } cases[] = {{"generated/psi4/water_b3lyp_optfreq/water_optfreq.out", 1, false},
+                 {"psi4/cclib__basicPsi4-1.7--dvb_ir_rhf.out", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LauncherTree t(c.file);
+        ASSERT_GT(t.data.Job(c.job)->FrequenciesCount(), 0);
+        t.FocusJob(c.job);
+        t.tree->ShowSpectrumPopupPopup();
+        EXPECT_EQ(t.tree->ShowSpectrumPopup.Find("IRintensities1")->Enabled, c.offered);
+        EXPECT_FALSE(t.tree->ShowSpectrumPopup.Find("Ramanactivities1")->Enabled);
+    }
+}
+
 TEST(Launchers, NoModesDisablesTheModeItems) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_sp.out");
     LauncherTree t("gaussian/cclib__basicGaussian16--dvb_sp.out");

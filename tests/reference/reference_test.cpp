@@ -74,9 +74,9 @@ const TRefProgram Programs[] = {
          {GaussCbsQb3, C::Steps, "we have 6, the reference 3",
           "CBS-QB3, 5 linked jobs: we keep one structure per SCF energy (2 optimisation steps and the structure "
           "of each of the 4 later jobs); the reference trims its structures to its 3 optimisation states"},
-         {GaussCbsQb3, C::Energy, "we have -40.40422568, the reference -40.35974925",
-          "CBS-QB3, 5 linked jobs: our final energy is the MP2 energy of the last job (the reference's last MP "
-          "energy); the reference's coupled-cluster energy is the CCSD(T) of job 3"},
+         {GaussCbsQb3, C::Energy, "we have -40.409988, the reference -40.35974925",
+          "CBS-QB3, 5 linked jobs: our final energy is the total of the method at 0 K that the last job prints "
+          "('CBS-QB3 (0 K)= -40.409988'); the reference's is the CCSD(T) energy of job 3"},
      }},
     {"Gamess",
      {"gamess", "gamess-punch"},

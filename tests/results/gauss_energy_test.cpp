@@ -175,8 +175,8 @@ TEST(GaussEnergyRuleTest, EveryRealJobTakesItsHighestLevel) {
         {"gaussian/obabel__methane-pointgroup.g09", 2, " CCSD(T)= -0.40359749253D+02", -40.359749253},
         {"gaussian/obabel__methane-pointgroup.g09", 3,
          " E4(SDQ)=  -0.26760144D-02        UMP4(SDQ)=  -0.40389655695D+02", -40.389655695},
-        {"gaussian/obabel__methane-pointgroup.g09", 4, " E2 =    -0.1920593237D+00 EUMP2 =    -0.40404225681961D+02",
-         -40.404225681961},
+        // The last step of CBS-QB3 carries the total of the run.
+        {"gaussian/obabel__methane-pointgroup.g09", 4, " CBS-QB3 (0 K)=             -40.409988", -40.409988},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " job " + std::to_string(c.job + 1));
