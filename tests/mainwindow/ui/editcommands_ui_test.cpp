@@ -265,9 +265,7 @@ TEST_F(EditCommandsUiTest, CopyPasteAndCutOverlappingThroughTheMenu) {
 
 TEST_F(EditCommandsUiTest, EditMenuListsEveryAtomTypeAndEnablesUndo) {
     Open(water);
-    QMenu* edit = nullptr;
-    for (QToolButton* b : form->findChildren<QToolButton*>())
-        if (b->text() == "Edit") edit = b->menu();
+    QMenu* edit = mwtest::MainMenu(*form, "Edit");
     ASSERT_NE(edit, nullptr);
     QMetaObject::invokeMethod(edit, "aboutToShow");
     EXPECT_FALSE(form->Action("Redo1")->isEnabled());
@@ -522,9 +520,7 @@ TEST_F(UndoKeysTest, AFreshFileHasNothingToUndo) {
 // Atoms added through the open atom picker, then undone and redone by keys alone. The Edit menu
 // was last looked at before the edits (nothing to undo then) or after them (nothing to redo).
 TEST_F(UndoKeysTest, KeysFollowTheHistoryAfterEditsUndosAndRedos) {
-    QMenu* edit = nullptr;
-    for (QToolButton* b : form->findChildren<QToolButton*>())
-        if (b->text() == "Edit") edit = b->menu();
+    QMenu* edit = mwtest::MainMenu(*form, "Edit");
     ASSERT_NE(edit, nullptr);
     for (const bool lookafter : {false, true}) {
         Open(water);
