@@ -124,15 +124,23 @@ TEST(WindowHelpers, WindowsShownPastAnEdgeComeBackInside) {
     EXPECT_EQ(inside.geometry(), QRect(area.left() + 40, area.top() + 60, 200, 100));
 }
 
+namespace windowhelpers_test {
+// Shows a window of half the screen near its top left corner, for dialogs to open over.
+void ShowOpener(QWidget& opener) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    opener.setGeometry(area.left() + 30, area.top() + 40, area.width() / 2, area.height() / 2);
+    opener.show();
+    QApplication::processEvents();
+}
+} // namespace windowhelpers_test
+
 // A dialog opens centred on the window that opened it, also one the general rules placed at the
 // screen's edge before it showed; a place the program gave it for a showing holds for that showing.
 TEST(WindowHelpers, ADialogOpensCentredOnTheWindowThatOpensIt) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
     QWidget opener;
-    opener.setGeometry(area.left() + 30, area.top() + 40, area.width() / 2, area.height() / 2);
-    opener.show();
-    QApplication::processEvents();
+    windowhelpers_test::ShowOpener(opener);
     QDialog d(&opener);
     d.resize(200, 120);
     AlignForm(&d, -1, 0.3);
@@ -162,16 +170,12 @@ TEST(WindowHelpers, SharedFonts) {
 
 // A message box or question of the program opens centred on the window it opens over, at the
 // size it shows at: it fits its text as it shows, and was centred at its size before that (the
-// "No web browser" box stood 28 pixels left of its window's centre, a longer one off the screen's
-// edge).
+// "No web browser" box stood 28 pixels left of its window's centre).
 TEST(WindowHelpers, AMessageBoxOpensCentredOnItsWindowAtItsOwnSize) {
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
     QWidget opener;
-    opener.setGeometry(area.left() + 30, area.top() + 40, area.width() / 2, area.height() / 2);
-    opener.show();
+    windowhelpers_test::ShowOpener(opener);
     QApplication::setActiveWindow(&opener);
-    QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &opener);
     const std::string pages = "https://example.org/help/filemenu.html";
     const std::string texts[] = {"Short.", "No web browser was found to show the page. It is at " + pages + ": open it in a web browser.",
