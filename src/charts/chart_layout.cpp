@@ -349,9 +349,10 @@ void DrawSeries(TBuilder& b, const TChartSeries& s) {
 }
 
 // Centres wanted in ascending order moved apart to at least `pitch` each, in their order, each
-// as near its wanted place as the others let it be: a run of marks that would overlap is
-// centred on the mean of its wants.
-std::vector<double> SpreadCentres(const std::vector<double>& wants, double pitch) {
+// as near its wanted place as the others let it be, all within lo..hi: a run of marks that would
+// overlap is centred on the mean of its wants, then the marks past an end move in. Marks that
+// cannot fit between the ends are centred between them.
+std::vector<double> SpreadCentres(const std::vector<double>& wants, double pitch, double lo, double hi) {
     struct TRun {
         size_t first, count;
         double start;  // the centre of its first mark
@@ -369,8 +370,13 @@ std::vector<double> SpreadCentres(const std::vector<double>& wants, double pitch
         runs.push_back(r);
     }
     std::vector<double> at(wants.size());
+    if (at.empty()) return at;
     for (const TRun& r : runs)
         for (size_t k = 0; k < r.count; ++k) at[r.first + k] = r.start + k * pitch;
+    // Moving in the marks past an end keeps them as near their wants as the ends let them be.
+    const double span = pitch * static_cast<double>(at.size() - 1);
+    const double first = span > hi - lo ? (lo + hi - span) / 2 : lo, last = std::max(first, hi - span);
+    for (size_t k = 0; k < at.size(); ++k) at[k] = std::clamp(at[k] - k * pitch, first, last) + k * pitch;
     return at;
 }
 
@@ -405,12 +411,15 @@ void DrawCentredMarks(TBuilder& b, const TChartSeries& s) {
         return l.x != r.x ? l.x < r.x : l.y != r.y ? l.y < r.y : l.i > r.i;
     });
     const double pitch = b.m.TextHeight(s.Marks.Font) + 3;
+    // Each box lies inside the plot's frame with a margin.
+    const int bh = b.m.TextHeight(s.Marks.Font) + 2, margin = 2;
+    const double lo = c.PlotTop + margin + bh / 2, hi = c.PlotBottom - margin - (bh - bh / 2);
     for (size_t first = 0; first < marks.size();) {
         size_t last = first;
         while (last < marks.size() && marks[last].x == marks[first].x) ++last;
         std::vector<double> wants;
         for (size_t k = first; k < last; ++k) wants.push_back(marks[k].y);
-        const std::vector<double> at = SpreadCentres(wants, pitch);
+        const std::vector<double> at = SpreadCentres(wants, pitch, lo, hi);
         for (size_t k = first; k < last; ++k)
             MarkBox(b, s.Marks, s.MarkText(marks[k].i), marks[k].x, static_cast<int>(std::lround(at[k - first])));
         first = last;

@@ -323,41 +323,58 @@ TEST(MODiagram, HomoLumoGapOfRealFilesMatchesTheReference) {
     }
 }
 
-// The label boxes of a real diagram (GAMESS dvb_sp, with near-degenerate levels 28 to 30 and
-// 41/42) at the window's usual size: each box is centred beside its own level, moved only as
-// far as it must to keep off the box of a level close by, and no box covers another.
-TEST(MODiagram, EachLabelStandsBesideItsLevelAndCoversNoOther) {
-    const char* file = "gamess/cclib__basicGAMESS-US2018--dvb_sp.out";
-    QV_REQUIRE_TESTDATA(file);
-    TResultData data;
-    TMODiagramCore c;
-    const TMOEnergies* levels = ShowLevelsOfFile(c, data, file);
-    ASSERT_NE(levels, nullptr);
-    const TMOEnergies& mo = *levels;
+namespace modiagram_test {
+
+// A level's label box as drawn, with its level's height.
+struct TLabelBox {
+    int level;
+    int top, bottom, levely;
+};
+
+// The label boxes of the alpha levels drawn in d, top to bottom.
+std::vector<TLabelBox> LabelBoxes(const TMODiagramCore& c, const TChartDrawing& d, const TMOEnergies& mo) {
     const std::vector<double> alpha(mo.AlphaMOs.begin(), mo.AlphaMOs.begin() + mo.AlphaMOsCount());
-    TApproxTextMeasure measure;
-    const TChartDrawing d = BuildChartDrawing(c.Chart1, 1400, 850, measure);
     const TChartAxis& axis = c.Chart1.LeftAxis();
-    struct TBox {
-        int level;
-        int top, bottom, levely;
-    };
-    std::vector<TBox> boxes;
+    std::vector<TLabelBox> boxes;
     for (size_t i = 0; i + 1 < d.Shapes.size(); ++i) {
         const TChartShape& box = d.Shapes[i];
         const TChartShape& text = d.Shapes[i + 1];
         if (box.Kind != cskRect || text.Kind != cskText || box.Fill != c.FDiagramStyle.LabelsBackCol) continue;
         const int level = std::stoi(text.Text) - 1 - mo.FirstAlphaMONum;
-        ASSERT_GE(level, 0);
-        ASSERT_LT(level, static_cast<int>(alpha.size()));
+        if (level < 0 || level >= static_cast<int>(alpha.size())) {
+            ADD_FAILURE() << "a label names no level: " << text.Text;
+            continue;
+        }
         boxes.push_back({level, box.Points[0].y, box.Points[1].y, axis.CalcPosValue(alpha[static_cast<size_t>(level)])});
     }
+    std::sort(boxes.begin(), boxes.end(), [](const TLabelBox& l, const TLabelBox& r) { return l.top < r.top; });
+    return boxes;
+}
+
+const char* const DvbSpGamess = "gamess/cclib__basicGAMESS-US2018--dvb_sp.out";
+
+} // namespace modiagram_test
+using modiagram_test::DvbSpGamess;
+using modiagram_test::LabelBoxes;
+using modiagram_test::TLabelBox;
+
+// The label boxes of a real diagram (GAMESS dvb_sp, with near-degenerate levels 28 to 30 and
+// 41/42) at the window's usual size: each box is centred beside its own level, moved only as
+// far as it must to keep off the box of a level close by, and no box covers another.
+TEST(MODiagram, EachLabelStandsBesideItsLevelAndCoversNoOther) {
+    QV_REQUIRE_TESTDATA(DvbSpGamess);
+    TResultData data;
+    TMODiagramCore c;
+    const TMOEnergies* mo = ShowLevelsOfFile(c, data, DvbSpGamess);
+    ASSERT_NE(mo, nullptr);
+    TApproxTextMeasure measure;
+    const TChartDrawing d = BuildChartDrawing(c.Chart1, 1400, 850, measure);
+    const std::vector<TLabelBox> boxes = LabelBoxes(c, d, *mo);
     ASSERT_GE(boxes.size(), 20u) << "the valence levels are labelled";
     const int height = boxes[0].bottom - boxes[0].top;
-    std::sort(boxes.begin(), boxes.end(), [](const TBox& l, const TBox& r) { return l.top < r.top; });
     for (size_t k = 0; k < boxes.size(); ++k) {
-        const TBox& b = boxes[k];
-        const std::string what = "label " + std::to_string(b.level + 1 + mo.FirstAlphaMONum);
+        const TLabelBox& b = boxes[k];
+        const std::string what = "label " + std::to_string(b.level + 1 + mo->FirstAlphaMONum);
         if (k > 0) {
             EXPECT_LE(boxes[k - 1].bottom, b.top) << what << " covers the label above it";
             EXPECT_GT(boxes[k - 1].level, b.level) << what << ": the labels keep the order of their levels";
@@ -365,16 +382,52 @@ TEST(MODiagram, EachLabelStandsBesideItsLevelAndCoversNoOther) {
         // A level with no other within a box height has its box level with it (36, at 0.0411
         // hartree, was drawn at 0.027), centred on it unless a crowd nearby needs the room.
         bool alone = true;
-        for (const TBox& o : boxes) alone = alone && (&o == &b || std::abs(o.levely - b.levely) > height + 2);
+        for (const TLabelBox& o : boxes) alone = alone && (&o == &b || std::abs(o.levely - b.levely) > height + 2);
         if (alone) {
             EXPECT_LE(b.top, b.levely) << what;
             EXPECT_GE(b.bottom, b.levely) << what;
         }
-        if (b.level + 1 + mo.FirstAlphaMONum == 36) EXPECT_NEAR((b.top + b.bottom) / 2.0, b.levely, 1.5) << what;
+        if (b.level + 1 + mo->FirstAlphaMONum == 36) EXPECT_NEAR((b.top + b.bottom) / 2.0, b.levely, 1.5) << what;
         // A box moved off its level stays beside it: within as many box heights as levels crowd there.
         int crowd = 0;
-        for (const TBox& o : boxes) crowd += std::abs(o.levely - b.levely) <= 2 * height;
+        for (const TLabelBox& o : boxes) crowd += std::abs(o.levely - b.levely) <= 2 * height;
         EXPECT_LE(std::abs((b.top + b.bottom) / 2.0 - b.levely), crowd * (height + 1)) << what;
+    }
+}
+
+// Every label box lies inside the plot's frame, 2 pixels off its edges, also the box of a level
+// at the top or the bottom of the energy range shown and a box its neighbours push towards an
+// edge: the real diagram (whose level 47, pushed up by 46, sat on the top edge) at the window's
+// usual size and a smaller one, and ten evenly spread levels shown exactly from the lowest to the
+// highest.
+TEST(MODiagram, EveryLabelLiesInsideTheFrame) {
+    QV_REQUIRE_TESTDATA(DvbSpGamess);
+    TResultData data;
+    TMODiagramCore real;
+    const TMOEnergies* mo = ShowLevelsOfFile(real, data, DvbSpGamess);
+    ASSERT_NE(mo, nullptr);
+    TMOEnergies evenlevels;
+    evenlevels.AlphaMOs = MOLevels(10);
+    TMODiagramCore even;
+    even.ShowDiagram(evenlevels.AlphaMOs, nullptr, nullptr, nullptr, false, 5, 5, 0, 0, false);
+    ASSERT_TRUE(even.SetEnergyFrame(evenlevels.AlphaMOs.front(), evenlevels.AlphaMOs.back()));
+    struct TCase {
+        const char* what;
+        TMODiagramCore& core;
+        const TMOEnergies& levels;
+        int width, height;
+    };
+    for (const TCase& t : {TCase{"dvb_sp 1400 x 850", real, *mo, 1400, 850}, TCase{"dvb_sp 800 x 600", real, *mo, 800, 600},
+                           TCase{"even levels 600 x 500", even, evenlevels, 600, 500}}) {
+        TApproxTextMeasure measure;
+        const TChartDrawing d = BuildChartDrawing(t.core.Chart1, t.width, t.height, measure);
+        const std::vector<TLabelBox> boxes = LabelBoxes(t.core, d, t.levels);
+        ASSERT_GE(boxes.size(), 10u) << t.what;
+        for (const TLabelBox& b : boxes) {
+            const std::string what = std::string(t.what) + ", label " + std::to_string(b.level + 1 + t.levels.FirstAlphaMONum);
+            EXPECT_GE(b.top, d.PlotTop + 2) << what;
+            EXPECT_LE(b.bottom, d.PlotBottom - 2) << what;
+        }
     }
 }
 

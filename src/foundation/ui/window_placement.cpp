@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -82,9 +83,17 @@ public:
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         if (e->type() == QEvent::Show) {
-            if (IsDialog(w) && !e->spontaneous() && !w->testAttribute(Qt::WA_Moved)) CentreOnOpener(w);
-            else KeepShownWindowInside(w);
+            if (IsDialog(w) && !e->spontaneous() && !w->testAttribute(Qt::WA_Moved)) {
+                CentreOnOpener(w);
+                FCentring = w;
+            } else {
+                KeepShownWindowInside(w);
+            }
         }
+        // A dialog that takes its size as it shows (a message box fits its text then) is centred
+        // at that size, before the window system maps it.
+        if (e->type() == QEvent::Resize && w == FCentring) CentreOnOpener(w);
+        if (e->type() == QEvent::ShowToParent && w == FCentring) FCentring = nullptr;
         // As Qt's dialogs do, a dialog opens anew where the rule puts it: a place the program
         // chose holds for one showing.
         if (e->type() == QEvent::Hide && IsDialog(w) && !e->spontaneous()) w->setAttribute(Qt::WA_Moved, false);
@@ -92,6 +101,9 @@ public:
     }
 
 private:
+    // The dialog being shown and centred, until it has shown.
+    QPointer<QWidget> FCentring;
+
     static void KeepShownWindowInside(QWidget* w) {
         const Qt::WindowType type = w->windowType();
         if (!w->isWindow() || (type != Qt::Window && type != Qt::Dialog)) return;

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/animation_frames_window.h"
 
 #include "foundation/ui/web_pages.h"
+#include "foundation/ui/window_helpers.h"
 #include "mainwindow/animation_frames.h"
 #include "mainwindow/animation_saving.h"
 #include "mainwindow/file_associations.h"
@@ -190,7 +191,12 @@ void TAnimShotsForm::AnimateButtonClick() {
 }
 
 void TAnimShotsForm::SaveButtonClick() {
-    SaveAnimationForm(FForm).SaveAnimation(FAnimation);
+    {
+        // The dialog is this window's while it shows: it stands above this window, which stays on top.
+        TSaveAnimationForm& save = SaveAnimationForm(FForm);
+        const TOpenedFrom over(&save, this);
+        save.SaveAnimation(FAnimation);
+    }
     close();
 }
 

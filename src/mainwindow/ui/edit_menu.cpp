@@ -137,6 +137,9 @@ void TEditCommandsUi::InstallHooks() {
     TMainForm* f = FForm;
     FValueBar->SetStatus = [f](const QString& s) { f->StatusLabel()->setText(s); };
     FValueBar->AfterChange = [this] { SceneChanged(); };
+    FValueBar->Undo = [this] {
+        if (FUndo) FUndo->trigger();
+    };
     FValueBar->EnableShortCuts = [f](bool on) {
         if (TPictureInput* input = f->PictureInput()) {
             if (on)

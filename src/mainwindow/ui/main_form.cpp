@@ -124,7 +124,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     drawfinetimer->setInterval(3000);
     drawfinetimer->setSingleShot(true);
     connect(drawfinetimer, &QTimer::timeout, this, [this] { DrawBestPicture(); });
-    for (QToolButton* b : FMenuButtons) connect(b, &QToolButton::pressed, this, [this] { CancelDrawFine(); });
+    // A menu of the menu bar opening, from a click or a key, gives up the pending fine picture.
+    for (QToolButton* b : FMenuButtons) connect(b->menu(), &QMenu::aboutToShow, this, [this] { CancelDrawFine(); });
 
     FResultsForm = CreateResultsWindow(*this);
     // While a loop pumps events, the menus and the picture take no input.
@@ -512,7 +513,8 @@ void TMainForm::ShowViewMode(int mode) {
         FCoordMemo->setFocus();
     }
     for (QToolButton* b : FMenuButtons)
-        if (b->text() == "Edit" || b->text() == "View" || b->text() == "Display") b->setEnabled(pic);
+        if (b->objectName() == "EditToolButton" || b->objectName() == "ViewToolButton" || b->objectName() == "DisplayToolButton")
+            b->setEnabled(pic);
     if (QAction* a = Action("ExportImageItem")) a->setEnabled(pic);
     for (QMenu* z : FFileMenu ? FFileMenu->findChildren<QMenu*>() : QList<QMenu*>())
         if (z->menuAction()->objectName() == "BuildZmatrixItem") z->menuAction()->setEnabled(pic);

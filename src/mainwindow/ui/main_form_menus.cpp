@@ -4,6 +4,7 @@
 #include "mainwindow/ui/symmetry_menu.h"
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/menu_bar_button.h"
+#include "mainwindow/ui/menu_bar_keys.h"
 #include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/orbital_rendering.h"
 #include "mainwindow/ui/graph_hooks.h"
@@ -53,8 +54,9 @@ QAction* TMainForm::AddAction(QMenu* menu, const QString& name, const QString& c
 
 QMenu* TMainForm::AddMenuButton(QToolBar* bar, const QString& caption) {
     auto* b = new TMenuBarButton(bar);
+    // The caption's "&" underlines the letter that opens the menu with Alt.
     b->setText(caption);
-    b->setObjectName(caption + "ToolButton");
+    b->setObjectName(QString(caption).remove('&') + "ToolButton");
     b->setPopupMode(QToolButton::InstantPopup);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setMinimumSize(61, 24);
@@ -72,7 +74,7 @@ void TMainForm::BuildMenus() {
     addToolBar(Qt::TopToolBarArea, bar);
 
     // File
-    FFileMenu = AddMenuButton(bar, "File");
+    FFileMenu = AddMenuButton(bar, "&File");
     connect(AddAction(FFileMenu, "OpenFileAction", "Open", QKeySequence("Ctrl+O")), &QAction::triggered, this,
             [this] { OpenFileActionExecute(); });
     connect(AddAction(FFileMenu, "OpenMultipleFiles", "Open multiple files"), &QAction::triggered, this,
@@ -118,13 +120,13 @@ void TMainForm::BuildMenus() {
     connect(AddAction(FFileMenu, "Exit1", "Exit"), &QAction::triggered, this, [this] { close(); });
 
     // Edit
-    FEditMenu = AddMenuButton(bar, "Edit");
+    FEditMenu = AddMenuButton(bar, "&Edit");
     FEditCommands = new TEditCommandsUi(this);
     FEditCommands->BuildEditMenu(FEditMenu);
     BuildPointGroupMenu(this, FEditMenu);
 
     // View
-    QMenu* view = AddMenuButton(bar, "View");
+    QMenu* view = AddMenuButton(bar, "&View");
     QMenu* toolbars = view->addMenu("Toolbars");
     FEditCommands->BuildViewItems(view, toolbars);
     connect(AddAction(view, "bestpictureaction", "Draw anti-aliased picture", QKeySequence("Ctrl+Q")),
@@ -161,11 +163,11 @@ void TMainForm::BuildMenus() {
     });
 
     // Display
-    QMenu* display = AddMenuButton(bar, "Display");
+    QMenu* display = AddMenuButton(bar, "&Display");
     FShell->BuildDisplayMenu(display);
 
     // Tools
-    QMenu* tools = AddMenuButton(bar, "Tools");
+    QMenu* tools = AddMenuButton(bar, "&Tools");
     connect(AddAction(tools, "Preferences1", "Preferences"), &QAction::triggered, this, [this] {
         OptionsForm()->EditOptions();
         SetCurCoordFormat(Options.DefaultCoordFormat);
@@ -190,11 +192,11 @@ void TMainForm::BuildMenus() {
     InstallCrystToolsWindows(*this);
 
     // Compute
-    QMenu* compute = AddMenuButton(bar, "Compute");
+    QMenu* compute = AddMenuButton(bar, "&Compute");
     BuildComputeMenu(this, compute);
 
     // Help
-    QMenu* help = AddMenuButton(bar, "Help");
+    QMenu* help = AddMenuButton(bar, "&Help");
     auto helplink = [this](QMenu* m, const QString& caption, const char* page) {
         connect(m->addAction(caption), &QAction::triggered, this,
                 [page] { OpenWebPage(HelpPageUrl(page)); });
@@ -216,6 +218,10 @@ void TMainForm::BuildMenus() {
     compute->addSeparator();
     helplink(compute, "Help", "help/computationalmodule.html");
     FShell->BuildHelpMenu(help, compute);
+    // The menus open from the keyboard too; F10 opens the first.
+    auto* keys = new TMenuBarKeys(FMenuButtons, this);
+    connect(AddAction(nullptr, "MenuBarKeyAction", "", QKeySequence(Qt::Key_F10)), &QAction::triggered, this,
+            [keys] { keys->OpenFirst(); });
 
     // View-mode bar.
     auto* modes = new QToolBar("ModeToolBar", this);

@@ -32,6 +32,7 @@ TValueBar::TValueBar(TMainWindowCore& core, QWidget* parent) : QToolBar("Geometr
         e->setFixedWidth(width);
         e->hide();
         e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this] { FSetLast = false; });
         return e;
     };
     ValueEdit = edit("valueedit", 90);
@@ -118,8 +119,15 @@ void TValueBar::SetValueButtonClick() {
         return;
     }
     if (!done) return;
+    FSetLast = true;
     if (AfterChange) AfterChange();
     WatchVari();
+}
+
+bool TValueBar::UndoKey(const QKeyEvent& key) {
+    if (!FSetLast || key.modifiers() != Qt::ControlModifier || key.key() != Qt::Key_Z) return false;
+    if (Undo) Undo();
+    return true;
 }
 
 bool TValueBar::eventFilter(QObject* watched, QEvent* event) {
@@ -137,6 +145,7 @@ bool TValueBar::eventFilter(QObject* watched, QEvent* event) {
                 edit->clearFocus();
                 return true;
             }
+            if (UndoKey(*static_cast<QKeyEvent*>(event))) return true;
             break;
         case QEvent::KeyRelease: {
             const int k = static_cast<QKeyEvent*>(event)->key();

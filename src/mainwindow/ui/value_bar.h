@@ -4,6 +4,7 @@
 #include <QToolBar>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -26,6 +27,9 @@ public:
     std::function<void()> AfterChange;
     // Keyboard shortcuts off while an edit has the focus.
     std::function<void(bool)> EnableShortCuts;
+    // The program's Undo (Edit > Undo), which Ctrl+Z in a field gives after "Set" until the
+    // person types there again.
+    std::function<void()> Undo;
 
     QLabel* VariAtomsLabel;
     QLineEdit* ValueEdit;
@@ -41,5 +45,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Ctrl+Z in a field: the program's Undo after "Set"; false when it is the field's own.
+    bool UndoKey(const QKeyEvent& key);
+
     TMainWindowCore& FCore; // "Show" redraws its picture
+    // "Set" changed the molecule, and the fields were not typed in since.
+    bool FSetLast = false;
 };

@@ -1,5 +1,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "foundation/ui/window_placement.h"
+#include "modal_answers.h"
+#include "platform/ui/qt_platform.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 TEST(WindowHelpers, EnableWinControlReachesNestedControls) {
     QWidget form;
@@ -120,15 +124,23 @@ TEST(WindowHelpers, WindowsShownPastAnEdgeComeBackInside) {
     EXPECT_EQ(inside.geometry(), QRect(area.left() + 40, area.top() + 60, 200, 100));
 }
 
+namespace windowhelpers_test {
+// Shows a window of half the screen near its top left corner, for dialogs to open over.
+void ShowOpener(QWidget& opener) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    opener.setGeometry(area.left() + 30, area.top() + 40, area.width() / 2, area.height() / 2);
+    opener.show();
+    QApplication::processEvents();
+}
+} // namespace windowhelpers_test
+
 // A dialog opens centred on the window that opened it, also one the general rules placed at the
 // screen's edge before it showed; a place the program gave it for a showing holds for that showing.
 TEST(WindowHelpers, ADialogOpensCentredOnTheWindowThatOpensIt) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
     QWidget opener;
-    opener.setGeometry(area.left() + 30, area.top() + 40, area.width() / 2, area.height() / 2);
-    opener.show();
-    QApplication::processEvents();
+    windowhelpers_test::ShowOpener(opener);
     QDialog d(&opener);
     d.resize(200, 120);
     AlignForm(&d, -1, 0.3);
@@ -154,4 +166,39 @@ TEST(WindowHelpers, SharedFonts) {
     EXPECT_TRUE(StandardBoldFont().bold());
     EXPECT_EQ(StandardBoldFont().family(), "Courier New");
     EXPECT_EQ(&StandardFont(), &StandardFont());
+}
+
+// A message box or question of the program opens centred on the window it opens over, at the
+// size it shows at: it fits its text as it shows, and was centred at its size before that (the
+// "No web browser" box stood 28 pixels left of its window's centre).
+TEST(WindowHelpers, AMessageBoxOpensCentredOnItsWindowAtItsOwnSize) {
+    const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
+    QWidget opener;
+    windowhelpers_test::ShowOpener(opener);
+    QApplication::setActiveWindow(&opener);
+    ASSERT_EQ(QApplication::activeWindow(), &opener);
+    const std::string pages = "https://example.org/help/filemenu.html";
+    const std::string texts[] = {"Short.", "No web browser was found to show the page. It is at " + pages + ": open it in a web browser.",
+                                 "The first of several lines.\nThe second, a longer line than the first of them all.\nThe third."};
+    std::vector<std::string> faults;
+    std::string text;
+    qvtest::TModalAnswerer answers({[&](QWidget& box) {
+        const QPoint want = opener.frameGeometry().center(), got = box.frameGeometry().center();
+        if (std::abs(got.x() - want.x()) > 2 || std::abs(got.y() - want.y()) > 2)
+            faults.push_back(text.substr(0, 20) + ": centred at (" + std::to_string(got.x()) + ", " + std::to_string(got.y()) +
+                             "), its window at (" + std::to_string(want.x()) + ", " + std::to_string(want.y()) + ")");
+        static_cast<QDialog&>(box).accept();
+        return true;
+    }});
+    qv::QtNotifier notifier;
+    for (const std::string& t : texts) {
+        text = t;
+        notifier.ShowMessage(t, qv::MessageKind::Warning);
+        QApplication::setActiveWindow(&opener);
+        text = "Question: " + t;
+        notifier.AskYesNo(t, true);
+        QApplication::setActiveWindow(&opener);
+    }
+    EXPECT_EQ(answers.Answered, 6);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }

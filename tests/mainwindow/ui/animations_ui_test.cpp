@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,32 @@ TEST_F(AnimationsUiTest, FramesAreSavedUnderTheNameOfTheFileDialog) {
     in.read(head.data(), 6);
     EXPECT_EQ(head, "GIF89a");
     frames.close();
+}
+
+// "Save" of the frames window, a window that stays on top: the "Save animation" dialog opens as
+// the frames window's own, so the window system keeps it above that window (it opened as the main
+// window's, under the frames window); once closed it is the main window's again.
+TEST_F(AnimationsUiTest, TheSaveDialogOpensAboveTheFramesWindow) {
+    mwtest::LoadCurrent(mwtest::kWater);
+    EXPECT_TRUE(qvtest::Choose(FindCreateMenu(form.get())->actions()[4])); // "Custom animation"
+    TAnimShotsForm& frames = AnimShotsForm(*form);
+    ASSERT_TRUE(frames.isVisible());
+    ASSERT_TRUE(frames.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    frames.AddShotButton->click();
+    const QWindow* owner = nullptr;
+    QWidget* parent = nullptr;
+    TSaveAnimationForm* dialog = nullptr;
+    qvtest::TModalAnswerer answerer({qvtest::Answer<TSaveAnimationForm>([&](TSaveAnimationForm& d) {
+        dialog = &d;
+        parent = d.parentWidget();
+        owner = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr;
+        d.reject();
+    })});
+    QTest::mouseClick(frames.SaveButton, Qt::LeftButton);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(parent, &frames);
+    EXPECT_EQ(owner, frames.windowHandle());
+    EXPECT_EQ(dialog->parentWidget(), form.get());
 }
 
 TEST_F(AnimationsUiTest, StepsDialogReturnsOnlyTheChosenCount) {

@@ -16,10 +16,10 @@
 TEST(BatchMenu, ScriptsItemsOpenTheirWindows) {
     auto form = mwtest::ShowFreshMainForm();
     QMenu* scripts = nullptr;
-    for (QToolButton* b : form->findChildren<QToolButton*>())
-        if (b->text() == "Tools" && b->menu())
-            for (QAction* a : b->menu()->actions())
-                if (a->menu() && a->text() == "Scripts") scripts = a->menu();
+    QMenu* tools = mwtest::MainMenu(*form, "Tools");
+    ASSERT_NE(tools, nullptr);
+    for (QAction* a : tools->actions())
+        if (a->menu() && a->text() == "Scripts") scripts = a->menu();
     ASSERT_NE(scripts, nullptr);
     const std::pair<const char*, QWidget*> items[] = {
         {"Generatebatscript1", &BatScriptsForm()},

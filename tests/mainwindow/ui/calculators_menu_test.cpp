@@ -25,9 +25,7 @@
 TEST(CalculatorsMenu, ItemsOpenTheirWindowsAndClearClosesTheSizeWindows) {
     auto form = mwtest::ShowFreshMainForm();
     mwtest::LoadCurrent(mwtest::kWater);
-    QMenu* tools = nullptr;
-    for (QToolButton* b : form->findChildren<QToolButton*>())
-        if (b->text() == "Tools") tools = b->menu();
+    QMenu* tools = mwtest::MainMenu(*form, "Tools");
     ASSERT_NE(tools, nullptr);
     auto trigger = [&](const char* name) {
         QAction* a = tools->findChild<QAction*>(name);

@@ -15,6 +15,8 @@
 #include "tools/ui/ged_windows.h"
 #include "molecule/current_molecule.h"
 #include "main_form_fixture.h"
+#include "no_browser.h"
+#include "platform/ui/qt_platform.h"
 #include "real_input.h"
 #include "../installed_core_objects.h"
 
@@ -102,6 +104,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDirIterator>
@@ -511,6 +515,30 @@ TEST_F(DialogTexts, TheSaveDialogsAndTheAtomPickerOpenCentredOnTheMainWindow) {
     ASSERT_TRUE(selectatomform().isVisible());
     EXPECT_EQ(PlacementFault(selectatomform(), *form), "") << "Atom selection";
     selectatomform().close();
+}
+
+// The message box F1 opens when no web browser is found opens centred on the main window, at the
+// size it shows at (it stood 156 pixels left of the centre: centred before it fitted its text).
+TEST_F(DialogTexts, TheMessageBoxOfF1OpensCentredOnTheMainWindow) {
+    QV_REQUIRE_REAL_DISPLAY();
+    const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
+    const mwtest::TNoBrowser nobrowser(qvtest::TempDir("dialogtexts-empty-path"));
+    qv::QtNotifier boxes;
+    const qv::ScopedNotifier shown(boxes);
+    const QRect area = form->screen()->availableGeometry();
+    form->setGeometry(area.left() + 100, area.top() + 80, area.width() * 3 / 5, area.height() * 3 / 5);
+    ASSERT_TRUE(mwtest::MakeActive(form.get()));
+    std::string fault = "no message box";
+    qvtest::TModalAnswerer answers({[&](QWidget& d) {
+        if (!qobject_cast<QMessageBox*>(&d)) return false;
+        fault = PlacementFault(d, *form);
+        static_cast<QDialog&>(d).accept();
+        return true;
+    }});
+    form->Picture()->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(answers.Answered, 1);
+    EXPECT_EQ(fault, "");
 }
 
 // Every dialog of the program opens centred on the window that opened it, inside the screen.

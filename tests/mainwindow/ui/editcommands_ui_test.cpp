@@ -265,9 +265,7 @@ TEST_F(EditCommandsUiTest, CopyPasteAndCutOverlappingThroughTheMenu) {
 
 TEST_F(EditCommandsUiTest, EditMenuListsEveryAtomTypeAndEnablesUndo) {
     Open(water);
-    QMenu* edit = nullptr;
-    for (QToolButton* b : form->findChildren<QToolButton*>())
-        if (b->text() == "Edit") edit = b->menu();
+    QMenu* edit = mwtest::MainMenu(*form, "Edit");
     ASSERT_NE(edit, nullptr);
     QMetaObject::invokeMethod(edit, "aboutToShow");
     EXPECT_FALSE(form->Action("Redo1")->isEnabled());
@@ -522,9 +520,7 @@ TEST_F(UndoKeysTest, AFreshFileHasNothingToUndo) {
 // Atoms added through the open atom picker, then undone and redone by keys alone. The Edit menu
 // was last looked at before the edits (nothing to undo then) or after them (nothing to redo).
 TEST_F(UndoKeysTest, KeysFollowTheHistoryAfterEditsUndosAndRedos) {
-    QMenu* edit = nullptr;
-    for (QToolButton* b : form->findChildren<QToolButton*>())
-        if (b->text() == "Edit") edit = b->menu();
+    QMenu* edit = mwtest::MainMenu(*form, "Edit");
     ASSERT_NE(edit, nullptr);
     for (const bool lookafter : {false, true}) {
         Open(water);
@@ -562,6 +558,44 @@ TEST_F(UndoKeysTest, KeysFollowTheHistoryAfterEditsUndosAndRedos) {
     PressOnPicture(Qt::Key_Z);
     EXPECT_EQ(Atoms(), 5);
     selectatomform().close();
+}
+
+// A distance set in the value field with "Set", the keyboard still in the field: Ctrl+Z undoes
+// the change Set made, as Edit > Undo does (the key went to the field, which had nothing of its
+// own to undo). Once the person types in the field again, Ctrl+Z undoes the typing there and
+// leaves the atoms.
+TEST_F(UndoKeysTest, CtrlZInTheValueFieldUndoesTheSetBeforeIt) {
+    Open(water);
+    QLineEdit* field = Bar()->ValueEdit;
+    auto set = [&](const char* value) {
+        Select({0, 1});
+        ASSERT_TRUE(MakeActive(form.get()));
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, value);
+        QTest::mouseClick(Bar()->SetValueButton, Qt::LeftButton);
+        ASSERT_TRUE(field->hasFocus());
+    };
+    auto undokey = [field] {
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyRelease(field, Qt::Key_Control);
+        QApplication::processEvents();
+    };
+    set("1.2");
+    ASSERT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.2, 1e-9);
+    undokey();
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 0.960012, 1e-5);
+    EXPECT_EQ(Status(*form), "Modification undone: Set parameter r(1-2)");
+    // Typed in again after Set: the field's own undo.
+    set("1.3");
+    ASSERT_EQ(field->text().toStdString(), "1.30000");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_EQ(field->text().toStdString(), "1.3000");
+    undokey();
+    EXPECT_EQ(field->text().toStdString(), "1.30000");
+    EXPECT_NEAR(CurrentMolecule().AtomsRange(0, 1), 1.3, 1e-9);
+    EXPECT_TRUE(field->hasFocus());
 }
 
 } // namespace

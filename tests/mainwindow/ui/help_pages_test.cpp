@@ -2,13 +2,13 @@
 // and "Show gallery" say that no browser was found and where the page is, instead of doing
 // nothing visible.
 #include "main_form_fixture.h"
+#include "no_browser.h"
 #include "real_input.h"
 #include "explorer/ui/results_tree_window.h"
 #include "foundation/ui/web_pages.h"
 #include "molecule/ui/molecule_window_hooks.h"
 
 #include <QAction>
-#include <QByteArray>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -16,29 +16,6 @@
 #include "test_data.h"
 
 namespace helppages_test {
-
-// While it lives no web browser can be found: no browser variables, and a PATH without programs.
-class TNoBrowser {
-public:
-    explicit TNoBrowser(const std::filesystem::path& emptydir)
-        : FPath(qgetenv("PATH")), FBrowser(qgetenv("BROWSER")), FDefault(qgetenv("DEFAULT_BROWSER")) {
-        qputenv("PATH", QByteArray::fromStdString(emptydir.string()));
-        qunsetenv("BROWSER");
-        qunsetenv("DEFAULT_BROWSER");
-    }
-    ~TNoBrowser() {
-        qputenv("PATH", FPath);
-        Restore("BROWSER", FBrowser);
-        Restore("DEFAULT_BROWSER", FDefault);
-    }
-
-private:
-    static void Restore(const char* name, const QByteArray& value) {
-        if (value.isEmpty()) qunsetenv(name);
-        else qputenv(name, value);
-    }
-    QByteArray FPath, FBrowser, FDefault;
-};
 
 QAction* ActionOf(QWidget& form, const QString& text) {
     for (QAction* a : form.findChildren<QAction*>())
@@ -57,7 +34,7 @@ using namespace helppages_test;
 
 TEST(HelpPages, WithoutABrowserTheMessageNamesThePage) {
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
-    const TNoBrowser nobrowser(qvtest::TempDir("helppages-empty-path"));
+    const mwtest::TNoBrowser nobrowser(qvtest::TempDir("helppages-empty-path"));
     QAction* contents = ActionOf(*form, "Help contents");
     ASSERT_NE(contents, nullptr);
     qv::GetHeadlessNotifier().Clear();

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QtCore/qtestsupport_core.h>
 #include <QSize>
+#include <QToolButton>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -41,6 +43,12 @@ inline std::unique_ptr<TMainForm> ShowFreshMainForm(QSize size = {}) {
     form->show();
     QApplication::processEvents();
     return form;
+}
+
+// The menu of the menu bar's button named for it ("Tools" for the button "&Tools"), null for none.
+inline QMenu* MainMenu(const TMainForm& form, const QString& name) {
+    const auto* b = form.findChild<QToolButton*>(name + "ToolButton");
+    return b ? b->menu() : nullptr;
 }
 
 // The frames the main picture has drawn (the actions' and the loops' passes; previews aside).

@@ -203,8 +203,9 @@ void TMenuWalk::WalkMainMenus(TSelection selection) {
         for (const QStringList& path : paths) {
             if (SkippedItems().count(path.last())) continue;
             Restore(selection);
-            const std::string what = file + " (" + SelectionName(selection) + ") main menu " + b->text().toStdString() +
-                                     " > " + path.join(" > ").toStdString();
+            const QString title = QString(b->text()).remove('&');
+            const std::string what = file + " (" + SelectionName(selection) + ") main menu " + title.toStdString() + " > " +
+                                     path.join(" > ").toStdString();
             Choose(
                 [b, menu] {
                     menu->popup(b->mapToGlobal(QPoint(0, b->height())));

@@ -47,12 +47,6 @@ public slots:
     void Open(const QUrl& u) { urls.push_back(u); }
 };
 
-QMenu* MenuOf(TMainForm& form, const QString& caption) {
-    for (QToolButton* b : form.findChildren<QToolButton*>())
-        if (b->text() == caption && b->menu()) return b->menu();
-    return nullptr;
-}
-
 // Every item below the menu by its path of captions ("Scripts > Extract ...").
 void Walk(QMenu* m, const QString& prefix, std::map<QString, QAction*>& items, std::vector<QString>& doubles) {
     std::set<QString> seen;
@@ -135,7 +129,7 @@ protected:
         QDesktopServices::setUrlHandler("http", &catcher, "Open");
         QDesktopServices::setUrlHandler("file", &catcher, "Open");
         form = mwtest::ShowFreshMainForm();
-        tools = MenuOf(*form, "Tools");
+        tools = mwtest::MainMenu(*form, "Tools");
         ASSERT_NE(tools, nullptr);
         Walk(tools, {}, items, doubles);
         for (QLineEdit* e : {OrcaBatGenForm().OrcaExeLocEdit, OrcaBatGenForm().BatFileEdit, LinuxBatGenForm().ExeFileLocEdit,
@@ -174,7 +168,7 @@ TEST_F(ToolsMenu, EveryToolIsInItsPlaceOnce) {
     for (const char* p : BatchToolsItems()) EXPECT_TRUE(items.count(p)) << p;
     // "Build Z-matrix" sits in the File menu, where the picture mode enables it.
     std::map<QString, QAction*> file;
-    Walk(MenuOf(*form, "File"), {}, file, doubles);
+    Walk(mwtest::MainMenu(*form, "File"), {}, file, doubles);
     for (const char* f : {"Gaussian format", "KCED format", "GAMESS format (with $ZMAT section)", "Molpro format"})
         EXPECT_TRUE(file.count(QString("Build Z-matrix > ") + f)) << f;
 }
