@@ -7,7 +7,9 @@
 #include "struct_files_test_helpers.h"
 #include "test_data.h"
 #include "foundation/simple_helpers.h"
+#include "molecule/current_molecule.h"
 #include "molecule/mol_data.h"
+#include "readers/mdl_file.h"
 #include "readers/mfj_file.h"
 #include "readers/molecule_text.h"
 #include "readers/sdf_file.h"
@@ -237,6 +239,32 @@ TEST(MultiSave, SdfOfAJobWithItsProperty) {
     EXPECT_EQ(FileLines(dir / "w2.sdf").size(), 11u);
     EXPECT_FALSE(SaveToSDFFormat(data, (dir / "w3.sdf").string(), 4, false, 0));
     EXPECT_FALSE(std::filesystem::exists(dir / "w3.sdf"));
+}
+
+// The title every molecule file gives the formula is in Hill order (carbon, hydrogen, then
+// alphabetically), not in the program's element order (C2NS2O3F6); the MFJ title counts the dummy
+// atoms among the others, the Tinker title only when there is nothing else.
+TEST(MultiSave, FileTitlesInHillOrder) {
+    const std::vector<int> types = {6, 7, 16, 8, 9, 6, 16, 8, 8, 9, 9, 9, 9, 9};
+    std::vector<TVect> coords;
+    for (size_t i = 0; i < types.size(); ++i) coords.push_back({1.5 * static_cast<double>(i), 0, 0});
+    const TMolData mol(types, coords);
+    ASSERT_EQ(mol.GetBruttoName(), "C2NS2O3F6");
+    EXPECT_EQ(MDLStrings(mol)[1], "C2F6NO3S2 - Quorvanta");
+    EXPECT_EQ(MDL3000Strings(mol)[1], "C2F6NO3S2 - Quorvanta");
+    EXPECT_EQ(TinkerStrings(mol, std::vector<int>(types.size(), 1))[0], "    14  C2F6NO3S2");
+    EXPECT_EQ(TinkerStrings(TMolData({0, 0}, {{0, 0, 0}, {1, 0, 0}}), {0, 0})[0], "     2  X2");
+    std::vector<int> withdummy = types;
+    withdummy.push_back(0);
+    coords.push_back({0, 5, 0});
+    EXPECT_EQ(MFJLines({{"s", withdummy, coords, {}}}, false)[0], "C2F6NO3S2X");
+    InitCurrentMolecule();
+    CurrentMolecule().ApplyMolData(mol);
+    const auto xyz = qvtest::TempDir("multisave_titles") / "m.xyz";
+    ASSERT_TRUE(Savemoleculetofile(CurrentMolecule(), xyz.string(), false, true, false, false));
+    const auto lines = FileLines(xyz);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "C2F6NO3S2");
 }
 
 TEST(MultiSave, TinkerColumnsAndConnections) {
