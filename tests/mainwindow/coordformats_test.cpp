@@ -176,6 +176,10 @@ TEST(CoordFormats, HeadsOfTheProgramFormats) {
     EXPECT_EQ(t.front(), "$coord");
     EXPECT_EQ(t.back(), "$end");
     EXPECT_EQ(t[2][27], '.');
+    // The titles give the formula in Hill order (H4N, not NH4).
+    mwtest::LoadCurrent("N 0 0 0\nH 0.59 0.59 0.59\nH -0.59 -0.59 0.59\nH -0.59 0.59 -0.59\nH 0.59 -0.59 -0.59\n");
+    EXPECT_EQ(CoordTextInFormat(CurrentMolecule(), 2, {}).Lines[1], " H4N");
+    EXPECT_EQ(CoordTextInFormat(CurrentMolecule(), 7, {}).Lines[3], "H4N");
 }
 
 // The unit chosen applies to the Standard text (and a pasted one); every other format is written
