@@ -14,6 +14,7 @@ chemistry, not the file), and printed record by record:
   rdkit_sd_reading.py < LIST
 """
 import io
+import re
 import sys
 
 from rdkit import Chem, rdBase
@@ -35,7 +36,8 @@ def records(path):
 
 
 def message(log):
-    lines = [l.split("ERROR:", 1)[-1].strip() for l in log.splitlines() if l.strip()]
+    """The first line of RDKit's log, without its time and level."""
+    lines = [re.sub(r"^\[[\d:.]+\]\s*(ERROR:\s*)?", "", l.strip()) for l in log.splitlines() if l.strip()]
     return lines[0] if lines else "no molecule"
 
 

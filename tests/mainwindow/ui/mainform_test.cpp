@@ -210,7 +210,9 @@ TEST_F(MainFormTest, CoordUnitBoxAppliesToTheTextShownOrNamesItsUnit) {
     EXPECT_TRUE(qvtest::Choose(CoordFormatItem(*form, "Turbomole format")));
     EXPECT_TRUE(unit.toolTip().endsWith("bohrs."));
     QApplication::clipboard()->setText("O 0 0 0\nH 0 0 1.8\n");
-    QTest::mouseClick(form->findChild<QWidget*>("CoordPasteButton"), Qt::LeftButton);
+    QWidget* paste = form->findChild<QWidget*>("CoordPasteButton");
+    ASSERT_NE(paste, nullptr);
+    QTest::mouseClick(paste, Qt::LeftButton);
     EXPECT_TRUE(unit.isEnabled());
     EXPECT_TRUE(qvtest::Choose(CoordFormatItem(*form, "Gamess-US input (unique atoms)")));
     form->CoordMemo()->appendPlainText("edited");
