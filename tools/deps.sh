@@ -5,7 +5,7 @@ PKGS=(cmake ninja-build g++ ccache mold pkg-config
       qt6-base-dev qt6-svg-dev libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       zlib1g-dev libjpeg62-turbo-dev libuemf-dev libsymspg-dev
-      fonts-liberation2 xtb python3-numpy openbabel
+      fonts-liberation2 xtb python3-numpy openbabel python3-rdkit
       aspell aspell-en
       xvfb xauth)
 missing=()

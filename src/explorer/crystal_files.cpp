@@ -109,7 +109,7 @@ std::string CrystalGeometryFileText(TStepGeometry& g, int format) {
     // Positions relative to the cell's origin.
     for (TVect& p : pos) p = SubstrVects(p, g.FCrystalData->fLatticeOrigin);
     return CrystFileText(el, pos, g.FCrystalData->flatticevects, g.FCrystalData->fcellabc, g.FCrystalData->fhasabc,
-                         format, mol->GetBruttoName());
+                         format, mol->GetHillFormula());
 }
 
 void TCrystView::SaveCrystData(TMainNodeData& node, const std::string& filename, int crystdataformat) {

@@ -261,7 +261,7 @@ TMenuItemState MakeCrystToolsPopup() {
                {"RecountthefractionalcoordinatestoCartesianones1",
                 "Recount the fractional coordinates of atoms on image to Cartesian ones"}}},
              {"Savefilewithcrystallographydata1",
-              "Save .cif of vasp file",
+              "Save .cif or vasp file",
               {{"Saveciffile2", "Save .cif file"}, {"Saveposcarfile1", "Save VASP poscar file"}}},
              {"Rebuildcifdatafromcurrentmolecule1", "Rebuild cif data (here in Data Explorer) by current molecule"},
              {"Rebuildcifabcparametersfilefromlatticevectors1",

@@ -11,6 +11,7 @@
 #include "molecule/point_group.h"
 #include "molecule/atom_bond_objects.h"
 #include "molecule/chem_data.h"
+#include "molecule/gamess_input.h"
 #include "molecule/gross_formula.h"
 
 namespace {
@@ -103,8 +104,7 @@ TBasisInputMolecule BasisInputMoleculeOf(TMolecule& mol, const TChargeMultRec& c
         m.types.push_back(mol.atoms[static_cast<size_t>(i)]->typ);
         m.pos.push_back(mol.atoms[static_cast<size_t>(i)]->pos);
     }
-    m.name = mol.GetCurMolName();
-    m.hillname = GetHillFormula(mol.GetCurBruttoAsAtomsArr());
+    m.hillname = mol.GetCurMolHillFormula();
     m.chargemult = chargemult;
     m.pointgroup = mol.GetCurPointGroupLastSet(m.unique);
     return m;
@@ -278,8 +278,9 @@ std::vector<std::string> TSelBasisModel::GetOutText() const {
 
 std::vector<std::string> TSelBasisModel::GetGamessText() const {
     // GAMESS reads the $ECP group only when $CONTRL asks for it.
-    std::vector<std::string> res{AnyAtomHasEcp() ? " $CONTRL COORD=UNIQUE PP=READ $END" : " $CONTRL COORD=UNIQUE $END",
-                                 " $DATA", " " + FMol.name};
+    std::vector<std::string> res{GamessContrlLine(AnyAtomHasEcp() ? "COORD=UNIQUE PP=READ" : "COORD=UNIQUE",
+                                                  FMol.chargemult.Charge, FMol.chargemult.Multiplicity),
+                                 " $DATA", " " + FMol.hillname};
     std::vector<int> listed = FMol.unique;
     if (!FMol.pointgroup.empty()) {
         res.push_back(GetGAMESSGroupName(FMol.pointgroup));

@@ -47,8 +47,7 @@ std::string BriefStandBasName(const std::string& line);
 struct TBasisInputMolecule {
     std::vector<int> types;
     std::vector<TVect> pos; // angstrom
-    std::string name;       // the gross formula
-    std::string hillname;   // the gross formula in Hill order
+    std::string hillname;   // the gross formula in Hill order (the GAMESS title)
     TChargeMultRec chargemult;
     std::string pointgroup; // the group last imposed, when the molecule still has it
     std::vector<int> unique; // its symmetry-unique atoms (all atoms without a group)

@@ -155,7 +155,7 @@ TCoordText CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitche
     case 2:
     case 3:
         l.push_back(" $DATA");
-        l.push_back(" " + mol.GetCurMolName());
+        l.push_back(" " + mol.GetCurMolHillFormula());
         if (!group.empty()) {
             l.push_back(GetGAMESSGroupName(group));
             l.push_back("");
@@ -189,7 +189,7 @@ TCoordText CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitche
         l.push_back("geomtyp=xyz        ! use cartesian coordinates xmol style");
         l.push_back("geometry={");
         l.push_back(std::to_string(mol.AtomsCount) + "              ! Number of atoms");
-        l.push_back(mol.GetCurMolName());
+        l.push_back(mol.GetCurMolHillFormula());
         for (int i = 0; i < mol.AtomsCount; ++i)
             l.push_back(PointLine("  " + AtomTypeName(mol.atoms[i]->typ), mol.atoms[i]->pos, 12, 14, 34, 54));
         l.push_back("}");
@@ -216,6 +216,9 @@ TCoordText CoordTextInFormat(TMolecule& mol, int format, const TCoordViewSwitche
     }
     text.CanConvert = CoordFormatCanConvertBack(format);
     if (text.CanConvert) text.Listed = ListedAtoms(mol);
+    if (format != 0)
+        text.UnitHint = std::string("The unit applies to the Standard format only; this format is written in ") +
+                        (format == 6 ? "bohrs." : "angstroms.");
     return text;
 }
 
@@ -223,8 +226,8 @@ TCoordText PastedCoordText(bool inbohr) { return {.CanConvert = true, .InBohr = 
 
 TCoordReadBack UpdateCoordMol(TMolecule& mol, const TCoordText& written, const std::vector<std::string>& lines) {
     using namespace coordfmt;
-    if (!written.CanConvert) return TCoordReadBack::NotConvertible;
     if (lines == written.Lines) return TCoordReadBack::Unchanged;
+    if (!written.CanConvert) return TCoordReadBack::NotConvertible;
     TMolTextArrays r;
     const bool ok = stringstomolarray(lines, written.InBohr, true, true, r);
     const TMergedAtoms merged = MergeTextAtoms(mol, written.Listed, r);

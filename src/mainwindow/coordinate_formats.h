@@ -19,6 +19,9 @@ struct TCoordText {
     std::vector<std::string> Lines;
     bool CanConvert = false; // a format that is read back, or a pasted text
     bool InBohr = false;     // the unit its coordinates are written in
+    // Why the unit chosen does not apply to the text, naming the unit it is written in; empty
+    // when it does (the Standard format, a pasted text).
+    std::string UnitHint;
     // The atoms its atom lines stand for, in order (the formats read back list the visible atoms
     // only); none: the text stands for the whole molecule.
     std::optional<std::vector<int>> Listed;
@@ -34,8 +37,9 @@ TCoordText PastedCoordText(bool inbohr);
 inline bool CoordFormatCanConvertBack(int format) { return format == 0 || format == 1; }
 
 // Reading the view's text back into the molecule: lines as the user left the text written.
-// The text left as written changes nothing; an edited text is read in the unit it was written
-// in, its atoms take the places of the atoms it lists, and the atoms it does not list stay.
+// The text left as written changes nothing and says nothing, in every format; an edited text is
+// read in the unit it was written in, its atoms take the places of the atoms it lists, and the
+// atoms it does not list stay. An edited text of a format that is not read back is refused.
 enum class TCoordReadBack { NotConvertible, Unchanged, Converted, ConvertedWithProblems };
 TCoordReadBack UpdateCoordMol(TMolecule& mol, const TCoordText& written, const std::vector<std::string>& lines);
 

@@ -321,6 +321,7 @@ std::vector<int> TMolecule::GetCurBruttoAsAtomsArr() const {
 }
 
 std::string TMolecule::GetCurMolName() const { return GetBruttoName(GetCurBruttoAsAtomsArr(), false); }
+std::string TMolecule::GetCurMolHillFormula() const { return GetHillFormula(GetCurBruttoAsAtomsArr()); }
 
 TBruttoArrayCompact TMolecule::GetCurBrutto() { return GetCurMolData()->GetBruttoArrayCompact(); }
 

@@ -286,6 +286,8 @@ public:
     const TCaptionData& CurLabelStyle() const { return SchemeLabels.Style; }
     std::vector<int> GetCurBruttoAsAtomsArr() const;
     std::string GetCurMolName() const;
+    // The formula in Hill order (GetHillFormula), as titles write it.
+    std::string GetCurMolHillFormula() const;
     TBruttoArrayCompact GetCurBrutto();
 
     // ---- Copies out (new objects owned by the caller)

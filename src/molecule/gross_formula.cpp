@@ -370,7 +370,7 @@ std::string GetBruttoName(const std::vector<int>& atoms, bool withx) {
     return TBruttoArrayCompact(atoms, withx).GetAsStr();
 }
 
-std::string GetHillFormula(const std::vector<int>& atoms) {
+std::string GetHillFormula(const std::vector<int>& atoms, bool withx) {
     EnsureChemDataReady();
     if (int(atoms.size()) != kElementsCount) return {};
     const auto part = [&atoms](int e) {
@@ -378,7 +378,7 @@ std::string GetHillFormula(const std::vector<int>& atoms) {
     };
     const bool carbon = atoms[6] > 0;
     std::vector<std::pair<std::string, int>> rest; // symbol, element
-    for (int e = 1; e < kElementsCount; ++e)
+    for (int e = withx ? 0 : 1; e < kElementsCount; ++e)
         if (atoms[e] > 0 && !(carbon && (e == 6 || e == 1))) rest.emplace_back(AtomTypeName(e), e);
     std::sort(rest.begin(), rest.end());
     std::string s;

@@ -85,5 +85,7 @@ void StrToBruttoRanges(const std::string& str, std::vector<int>& minnums, std::v
 // The formula text of a 106-entry count list.
 std::string GetBruttoName(const std::vector<int>& atoms, bool withx);
 // The same in Hill order, as input files and chemists write it: carbon, hydrogen, then the other
-// elements alphabetically; without carbon every element alphabetically. Dummy atoms are left out.
-std::string GetHillFormula(const std::vector<int>& atoms);
+// elements alphabetically; without carbon every element alphabetically. Every formula a text or a
+// file's title shows is written so. Dummy atoms are left out, or with withx written as X among the
+// other elements.
+std::string GetHillFormula(const std::vector<int>& atoms, bool withx = false);

@@ -204,6 +204,11 @@ std::string TMolData::GetBruttoName() const {
     return ::GetBruttoName(std::vector<int>(b.farr.begin(), b.farr.end()), false);
 }
 
+std::string TMolData::GetHillFormula(bool withx) const {
+    TBruttoArrayBig b = GetBruttoArray();
+    return ::GetHillFormula(std::vector<int>(b.farr.begin(), b.farr.end()), withx);
+}
+
 std::string TMolData::ElMultCombinationError(int charge, int mult) const {
     const int n = GetFullNumberOfElectrons() - charge;
     if (mult >= 1 && (n - mult + 1) % 2 == 0) return {};

@@ -220,5 +220,5 @@ std::string TZmat::GetBrutto() const {
         int a = fItems[i].AtomNum;
         if (a >= 0 && a < mol.FAtomsCount) ++counts[TableElementOf(mol.FAtoms[a].AtomType)];
     }
-    return GetBruttoName(counts, false);
+    return GetHillFormula(counts);
 }

@@ -92,6 +92,7 @@ public:
     void CleanParamsCount();
     void FinishAll();
     TTranslation GetCartToZmatTranslation() const;
+    // The formula of the Z-matrix's atoms in Hill order, the title of its input texts.
     std::string GetBrutto() const;
 
     // Input texts (moldecl_zmatwriters.cpp); expect FinishAll to have run.

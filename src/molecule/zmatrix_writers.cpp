@@ -6,6 +6,7 @@
 #include "foundation/number_format.h"
 #include "foundation/text_helpers.h"
 #include "foundation/text_basic.h"
+#include "molecule/gamess_input.h"
 #include "molecule/ged_structure.h"
 #include "molecule/zmatrix.h"
 #include "platform/random.h"
@@ -58,7 +59,8 @@ void VariablesList(const TZmat& z, std::vector<std::string>& out) {
 // its real atoms, with a comment line that says so.
 std::vector<std::string> GamessCartesianText(const TZmat& z, const TMolData& mol) {
     std::vector<std::string> out{"! The Z-matrix holds dummy atoms, which GAMESS $ZMAT cannot take: Cartesian coordinates.",
-                                 " $CONTRL COORD=UNIQUE $END", " $DATA", z.GetBrutto(), "C1"};
+                                 GamessContrlLine("COORD=UNIQUE", z.FCharge, z.FMultiplicity), " $DATA",
+                                 z.GetBrutto(), "C1"};
     for (int i = 0; i < z.FItemsCount; ++i) {
         const int el = LineElement(z, mol, i);
         if (el == 0) continue;
@@ -147,8 +149,9 @@ std::vector<std::string> TZmat::GetTextZmatGAMESSS() {
     TMolData mol = GetMolecule();
     for (int i = 0; i < FItemsCount; ++i)
         if (LineElement(*this, mol, i) == 0) return GamessCartesianText(*this, mol);
-    std::vector<std::string> out{" $CONTRL NZVAR=" + std::to_string(3 * FItemsCount - 6) + " COORD=ZMT $END", " $DATA",
-                                 GetBrutto(), "C1"};
+    std::vector<std::string> out{
+        GamessContrlLine("NZVAR=" + std::to_string(3 * FItemsCount - 6) + " COORD=ZMT", FCharge, FMultiplicity),
+        " $DATA", GetBrutto(), "C1"};
     int renamed = 0;
     for (int i = 0; i < FItemsCount; ++i) {
         const TZmatItem& it = fItems[i];

@@ -40,7 +40,7 @@ std::string Formula(const TOrbitalsMatrixList& list) {
     std::vector<int> counts(106, 0);
     for (int i = 0; i < list.FAtoms.Count(); ++i)
         if (list.FAtoms[i] >= 0 && list.FAtoms[i] < 106) ++counts[size_t(list.FAtoms[i])];
-    return GetBruttoName(counts, false);
+    return GetHillFormula(counts);
 }
 
 // A count edit: its integer within 0 .. the set's MOs (never past the set).

@@ -339,7 +339,7 @@ std::vector<std::string> V2000BondLines(const TMolData& mol) {
 
 std::vector<std::string> MDLStrings(const TMolData& mol) {
     if (!molwrite::FitsV2000(mol)) return MDL3000Strings(mol);
-    std::vector<std::string> l = {"", mol.GetBruttoName() + " - Quorvanta", ""};
+    std::vector<std::string> l = {"", mol.GetHillFormula() + " - Quorvanta", ""};
     std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
     c = molwrite::EndAt(c, std::to_string(mol.GetRealBondsCount()), 6);
     c = molwrite::EndAt(c, "0", 9);
@@ -383,7 +383,7 @@ std::vector<std::string> V3000Table(const TMolData& mol) {
 } // namespace molwrite
 
 std::vector<std::string> MDL3000Strings(const TMolData& mol) {
-    std::vector<std::string> l = {"", mol.GetBruttoName() + " - Quorvanta", ""};
+    std::vector<std::string> l = {"", mol.GetHillFormula() + " - Quorvanta", ""};
     for (std::string& t : molwrite::V3000Table(mol)) l.push_back(std::move(t));
     l.push_back("M  END");
     return l;

@@ -62,7 +62,7 @@ std::string Formula(const std::vector<int>& atoms) {
     std::vector<int> counts(kElementsCount, 0);
     for (int a : atoms)
         if (a >= 0 && a < kElementsCount) ++counts[static_cast<size_t>(a)];
-    return GetBruttoName(counts, true);
+    return GetHillFormula(counts, true);
 }
 
 } // namespace mfjfile

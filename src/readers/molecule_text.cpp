@@ -307,7 +307,7 @@ bool Savemoleculetofile(const TMolecule& mol, const std::string& filename, bool 
         std::vector<std::string> lines;
         moleculetostrings(mol, lines, withnums, withcaptions, withbonds);
         if (xyzheader) {
-            lines.insert(lines.begin(), mol.GetCurMolName());
+            lines.insert(lines.begin(), mol.GetCurMolHillFormula());
             lines.insert(lines.begin(), std::to_string(mol.AtomsCount));
         }
         SafeSaveLines(filename, lines);

@@ -190,7 +190,7 @@ std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobn
     if (molwrite::FitsV2000(mol)) {
         std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
         c = molwrite::EndAt(c, std::to_string(mol.GetRealBondsCount()), 6);
-        l.push_back(c + "  0  0  0  0  0  0  0  0  0    0");
+        l.push_back(c + "  0  0  0  0  0  0  0  0999 V2000");
         for (int i = 0; i < mol.AtomsCount(); ++i) l.push_back(molwrite::V2000AtomLine(mol, i));
         for (std::string& b : molwrite::V2000BondLines(mol)) l.push_back(std::move(b));
     } else {
@@ -204,7 +204,9 @@ std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobn
             const double v = static_cast<size_t>(i) < values->size() ? (*values)[static_cast<size_t>(i)] : 0.0;
             l.push_back(InsertDigitToStr(molwrite::EndAt("", std::to_string(i + 1), 4), FixedToStr(v, 5), 11));
         }
+        l.push_back(""); // a data item ends with a blank line
     }
+    l.push_back("$$$$");
     return l;
 }
 

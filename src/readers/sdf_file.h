@@ -16,9 +16,9 @@ void ReadFromSDFList(TJobData& job, const TParserList& list, int begline, int la
 // Its file kind: one job per record.
 TFileKind SDFFileKind();
 
-// One SDF record (a V3000 table above 999 atoms or bonds); with values (one per atom) the property
-// data item follows "M  END".
-// No "$$$$" line is written. The file writer raises EQuorvantaError when the file cannot be written.
+// One SDF record (a V3000 table above 999 atoms or bonds), ended by its "$$$$" line so that files
+// joined read as their records; with values (one per atom) the property data item follows
+// "M  END". The file writer raises EQuorvantaError when the file cannot be written.
 std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobname, const std::string& propname,
                                     const std::vector<double>* values);
 void SaveToSDFFile(const TMolData& mol, const std::string& filename, const std::string& jobname,

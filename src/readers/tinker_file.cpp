@@ -153,10 +153,8 @@ namespace tinkerfile {
 // The title: the gross formula, with the dummy atoms when there is nothing else (a file without
 // title is not read by other programs).
 std::string Title(const TMolData& mol) {
-    const std::string formula = mol.GetBruttoName();
-    if (!formula.empty()) return formula;
-    const TBruttoArrayBig counts = mol.GetBruttoArray();
-    return GetBruttoName(std::vector<int>(counts.farr.begin(), counts.farr.end()), true);
+    const std::string formula = mol.GetHillFormula();
+    return formula.empty() ? mol.GetHillFormula(true) : formula;
 }
 
 } // namespace tinkerfile

@@ -400,6 +400,21 @@ TEST_F(TCrystFixture, SavedFilesAreReadByAseAndOpenBabel) {
     QV_REQUIRE_PROGRAM(any, "python3-ase or obabel (Debian packages python3-ase, openbabel)");
 }
 
+// The cell files are titled by the formula in Hill order (the CIF's data block, the POSCAR's first
+// line), and the menu that saves them reads "Save .cif or vasp file".
+TEST_F(TCrystFixture, CellFilesTitledInHillOrder) {
+    Load(CifBlock({"x,y,z", "-x,-y,-z"}, {"Na1 0.1 0.2 0.3", "Cl1 0.35 0.25 0.15"}, 6));
+    TStepGeometry& g = *tree->SelectedGeometryNode()->FGeom;
+    EXPECT_EQ(CrystalGeometryFileText(g, 0).substr(0, 14), "data_Cl2Na2\n_s");
+    EXPECT_EQ(CrystalGeometryFileText(g, 1).substr(0, 7), "Cl2Na2\n");
+    const TMenuItemState menu = tree->CrystToolsPopup;
+    const auto save = std::find_if(menu.Items.begin(), menu.Items.end(), [](const TMenuItemState& i) {
+        return i.Name == "Savefilewithcrystallographydata1";
+    });
+    ASSERT_NE(save, menu.Items.end());
+    EXPECT_EQ(save->Caption, "Save .cif or vasp file");
+}
+
 // A cell whose atoms all lack an element (a POSCAR that names none) has nothing to write: the
 // save says so and leaves no file without atoms, which no reader could open.
 TEST_F(TCrystFixture, CellOfDummyAtomsIsNotSaved) {

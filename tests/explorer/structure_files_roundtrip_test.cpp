@@ -1,7 +1,7 @@
 // Every structure of the test data through every molecule writer of the program: read back by
 // our own readers with the same atoms, coordinates within the digits written and the bonds
-// written, and by Open Babel, where it is installed, with the same atoms and no atom above its
-// valence.
+// written, by Open Babel, where it is installed, with the same atoms and no atom above its
+// valence, and (SD files, alone and two joined) by RDKit with the same atoms and data items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,7 +186,17 @@ struct TWriter {
     bool orders;            // with their orders
     std::string obabel;     // Open Babel's format of the file; empty: not one Open Babel reads
     std::function<void(const TShownJob&, const std::string&)> write;
+    // The data item an SD file carries (none: empty).
+    std::function<std::string(const TShownJob&)> dataitem = [](const TShownJob&) { return std::string(); };
 };
+
+// The property "Save .sdf file" writes of a job: the first of its main geometry.
+std::string FirstPropertyName(const TShownJob& s) {
+    const TStepGeometry* g = s.data.Job(s.jobnum)->GetMainGeometry();
+    return g && g->PropsCount() > 0 ? g->FProps[0].name : std::string();
+}
+
+bool IsSd(const TWriter& w) { return w.obabel == "sdf"; }
 
 constexpr double kBohr = 0.529177210903;
 
@@ -214,10 +224,10 @@ std::vector<TWriter> Writers() {
          }},
         {"job.sdf", 5e-5, TBonds::None, false, "sdf",
          [](const TShownJob& s, const std::string& f) {
-             const TStepGeometry* g = s.data.Job(s.jobnum)->GetMainGeometry();
-             if (!SaveToSDFFormat(s.data, f, s.jobnum, g && g->PropsCount() > 0, 0))
+             if (!SaveToSDFFormat(s.data, f, s.jobnum, !FirstPropertyName(s).empty(), 0))
                  throw std::runtime_error("not saved");
-         }},
+         },
+         FirstPropertyName},
         {"shown.pdb", 5e-4, TBonds::None, false, "pdb", shown(SaveToPDBFile)},
         {"shown.txyz", 5e-11, TBonds::All, false, "txyz",
          [](const TShownJob& s, const std::string& f) {
@@ -234,10 +244,13 @@ std::vector<TWriter> Writers() {
     };
 }
 
-// The molecule written for Open Babel, by format: the file, and what was written.
-struct TObabelBatch {
+// The files of one writer that other programs read, and what was written in each: Open Babel
+// those it is given (ForObabel), RDKit every SD file.
+struct TPeerBatch {
     std::vector<std::string> files, names;
     std::vector<TStructure> written;
+    std::vector<std::string> dataitems; // the data item each file carries, empty for none
+    std::vector<bool> obabel;
 };
 
 // The structures Open Babel is given: up to 1000 atoms, and up to two bonds per atom (the test
@@ -246,7 +259,7 @@ bool ForObabel(const TMolData& m) { return m.AtomsCount() <= 1000 && m.BondsCoun
 
 // Writes every writer's file of one shown structure and reads it back; each fault found is added.
 void RoundTrip(const TShownJob& s, const std::string& name, const fs::path& dir,
-               std::map<std::string, TObabelBatch>& batches, std::vector<std::string>& faults) {
+               std::map<std::string, TPeerBatch>& batches, std::vector<std::string>& faults) {
     const std::unique_ptr<TMolData> shown = s.Shown();
     const std::vector<int> orders = KekuleBondOrders(*shown);
     const std::vector<int> perceived = TypeOrders(*shown);
@@ -264,15 +277,18 @@ void RoundTrip(const TShownJob& s, const std::string& name, const fs::path& dir,
             fault = e.what();
         }
         if (!fault.empty()) faults.push_back(name + " as " + w.file + ": " + fault);
-        if (w.obabel.empty() || !fault.empty() || !ForObabel(*shown)) continue;
-        TObabelBatch& batch = batches[w.file];
-        const fs::path keep = dir.parent_path() / "obabel" / w.file;
+        const bool obabel = !w.obabel.empty() && ForObabel(*shown);
+        if (!fault.empty() || !(obabel || IsSd(w))) continue;
+        TPeerBatch& batch = batches[w.file];
+        const fs::path keep = dir.parent_path() / "peers" / w.file;
         fs::create_directories(keep);
         const std::string copy = std::to_string(batch.files.size()) + fs::path(w.file).extension().string();
         batch.files.push_back((keep / copy).string());
         fs::copy_file(file, batch.files.back(), fs::copy_options::overwrite_existing);
         batch.written.push_back(StructureOf(*shown, TBonds::None));
         batch.names.push_back(name);
+        batch.dataitems.push_back(w.dataitem(s));
+        batch.obabel.push_back(obabel);
     }
 }
 
@@ -465,16 +481,18 @@ void RoundTripResults(TResultData& data, const std::string& name, const fs::path
     }
 }
 
-// One molecule of Open Babel's V3000 output: its atoms (symbol, position) and per atom the sum of
-// its bond orders and its number of bonds.
-struct TObabelMolecule {
+// One molecule as another program read it: its atoms (symbol, position), per atom the sum of its
+// bond orders and its number of bonds (Open Babel), and its data items (RDKit).
+struct TPeerMolecule {
     std::vector<std::string> symbols;
     std::vector<TVect> coords;
     std::vector<int> valence, bonds;
+    std::vector<std::string> dataitems;
 };
 
-std::vector<TObabelMolecule> ObabelMolecules(const std::string& sdf) {
-    std::vector<TObabelMolecule> r;
+// The molecules of Open Babel's V3000 output.
+std::vector<TPeerMolecule> ObabelMolecules(const std::string& sdf) {
+    std::vector<TPeerMolecule> r;
     std::istringstream in(sdf);
     bool atoms = false, bonds = false;
     for (std::string l; std::getline(in, l);) {
@@ -486,7 +504,7 @@ std::vector<TObabelMolecule> ObabelMolecules(const std::string& sdf) {
         if (l.find("BEGIN") != std::string::npos || l.find("END") != std::string::npos) continue;
         std::istringstream w(l.substr(std::min<size_t>(7, l.size())));
         if (atoms) {
-            TObabelMolecule& m = r.back();
+            TPeerMolecule& m = r.back();
             int n;
             std::string symbol;
             TVect p{};
@@ -496,7 +514,7 @@ std::vector<TObabelMolecule> ObabelMolecules(const std::string& sdf) {
             m.valence.push_back(0);
             m.bonds.push_back(0);
         } else if (bonds) {
-            TObabelMolecule& m = r.back();
+            TPeerMolecule& m = r.back();
             int n, order, a, b;
             if (!(w >> n >> order >> a >> b) || a < 1 || b < 1 || a > static_cast<int>(m.symbols.size()) ||
                 b > static_cast<int>(m.symbols.size()))
@@ -512,9 +530,11 @@ std::vector<TObabelMolecule> ObabelMolecules(const std::string& sdf) {
 
 // Open Babel's reading of files of one format as V3000 SD text: the formats without bond orders
 // unbonded or with single bonds (its own perception is no part of our files).
-std::vector<TObabelMolecule> ObabelReading(const std::string& format, const std::string& files) {
+std::vector<TPeerMolecule> ObabelReading(const std::string& format, const std::vector<std::string>& files) {
+    std::string names;
+    for (const std::string& f : files) names += " '" + f + "'";
     const std::string options = format == "xyz" || format == "pdb" ? " -ab" : format == "txyz" ? " -as" : "";
-    return ObabelMolecules(qvtest::CommandOutput("obabel -i" + format + files + options + " -osdf -x3"));
+    return ObabelMolecules(qvtest::CommandOutput("obabel -i" + format + names + options + " -osdf -x3"));
 }
 
 // An atom above its valence: more in bond orders than its element allows (carbon and nitrogen
@@ -526,8 +546,9 @@ bool AboveValence(const std::string& symbol, int valence, int bonds) {
     return limit != limits.end() && valence > std::max(limit->second, bonds);
 }
 
-// The faults of one Open Babel reading of a written file.
-std::string ObabelFault(const TObabelMolecule& m, const TStructure& written, double tolerance, bool orders) {
+// The faults of another program's reading of a written structure (orders: the bond orders are
+// checked against the valences).
+std::string PeerFault(const TPeerMolecule& m, const TStructure& written, double tolerance, bool orders) {
     if (m.symbols.size() != written.elements.size())
         return std::to_string(m.symbols.size()) + " atoms read of " + std::to_string(written.elements.size());
     for (size_t i = 0; i < m.symbols.size(); ++i) {
@@ -536,32 +557,159 @@ std::string ObabelFault(const TObabelMolecule& m, const TStructure& written, dou
         const double d = std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)});
         if (m.symbols[i] != ours || d > tolerance + 1e-4)
             return "atom " + std::to_string(i + 1) + " " + ours + " read as " + m.symbols[i];
-        if (orders && AboveValence(m.symbols[i], m.valence[i], m.bonds[i]))
+        if (orders && m.valence.size() == m.symbols.size() && AboveValence(m.symbols[i], m.valence[i], m.bonds[i]))
             return "atom " + std::to_string(i + 1) + " " + ours + " of bond orders " + std::to_string(m.valence[i]);
     }
     return "";
 }
 
-// Open Babel reads each batch of files in one run; each fault found is added.
-void ObabelReadsBack(const std::map<std::string, TObabelBatch>& batches, std::vector<std::string>& faults) {
+// The files of a batch joined two by two (cat a.sdf b.sdf; an odd last one with the first), each
+// with the numbers of the two files in it.
+struct TJoinedFile {
+    std::string path;
+    size_t first, second;
+};
+
+std::vector<TJoinedFile> JoinedFiles(const TPeerBatch& b, const std::vector<size_t>& which, const std::string& tag) {
+    std::vector<TJoinedFile> r;
+    for (size_t k = 0; k + 1 < which.size() + (which.size() % 2); k += 2) {
+        const size_t first = which[k], second = which[(k + 1) % which.size()];
+        const std::string path = fs::path(b.files[first]).parent_path() / (tag + "-" + std::to_string(k) + ".sdf");
+        std::ofstream out(path, std::ios::binary);
+        out << std::ifstream(b.files[first], std::ios::binary).rdbuf()
+            << std::ifstream(b.files[second], std::ios::binary).rdbuf();
+        r.push_back({path, first, second});
+    }
+    return r;
+}
+
+// Open Babel reads each batch of files in one run, and the SD files joined two by two in another;
+// each fault found is added.
+void ObabelReadsBack(const std::map<std::string, TPeerBatch>& batches, std::vector<std::string>& faults) {
     for (const TWriter& w : Writers()) {
         const auto batch = batches.find(w.file);
         if (batch == batches.end()) continue;
-        const TObabelBatch& b = batch->second;
-        std::string files;
-        for (const std::string& f : b.files) files += " '" + f + "'";
-        const std::vector<TObabelMolecule> read = ObabelReading(w.obabel, files);
-        if (read.size() != b.files.size()) {
-            // Which files gave no molecule, each read alone.
-            for (size_t i = 0; i < b.files.size(); ++i)
-                if (ObabelReading(w.obabel, " '" + b.files[i] + "'").empty())
-                    faults.push_back(b.names[i] + " as " + w.file + ": Open Babel reads no molecule");
-            continue;
+        const TPeerBatch& b = batch->second;
+        std::vector<size_t> which;
+        for (size_t i = 0; i < b.files.size(); ++i)
+            if (b.obabel[i]) which.push_back(i);
+        // Each file alone, then (SD files) two in one: the molecules read and the file each is of.
+        std::vector<std::vector<std::string>> runs(1);
+        std::vector<std::vector<size_t>> expected(1);
+        for (size_t i : which) {
+            runs[0].push_back(b.files[i]);
+            expected[0].push_back(i);
+        }
+        if (IsSd(w)) {
+            runs.emplace_back();
+            expected.emplace_back();
+            for (const TJoinedFile& j : JoinedFiles(b, which, "obabel")) {
+                runs[1].push_back(j.path);
+                expected[1].insert(expected[1].end(), {j.first, j.second});
+            }
         }
         const bool orders = w.obabel == "mol" || w.obabel == "sdf";
-        for (size_t i = 0; i < read.size(); ++i) {
-            const std::string fault = ObabelFault(read[i], b.written[i], w.tolerance, orders);
-            if (!fault.empty()) faults.push_back(b.names[i] + " as " + w.file + ", by Open Babel: " + fault);
+        for (size_t run = 0; run < runs.size(); ++run) {
+            if (runs[run].empty()) continue;
+            const std::string how = run == 0 ? " as " : " joined to another as ";
+            const std::vector<TPeerMolecule> read = ObabelReading(w.obabel, runs[run]);
+            if (read.size() != expected[run].size()) {
+                // Which files gave other molecules than written, each read alone.
+                const size_t per = run == 0 ? 1 : 2;
+                for (size_t f = 0; f < runs[run].size(); ++f) {
+                    const size_t alone = ObabelReading(w.obabel, {runs[run][f]}).size();
+                    if (alone != per)
+                        faults.push_back(b.names[expected[run][f * per]] + how + w.file + ": Open Babel reads " +
+                                         std::to_string(alone) + " molecules of " + std::to_string(per));
+                }
+                continue;
+            }
+            for (size_t i = 0; i < read.size(); ++i) {
+                const size_t of = expected[run][i];
+                const std::string fault = PeerFault(read[i], b.written[of], w.tolerance, orders);
+                if (!fault.empty()) faults.push_back(b.names[of] + how + w.file + ", by Open Babel: " + fault);
+            }
+        }
+    }
+}
+
+// Whether RDKit is installed for the system's Python.
+bool RdkitInstalled() { return std::system("/usr/bin/python3 -c 'import rdkit' > /dev/null 2>&1") == 0; }
+
+// RDKit's reading of files (tests/explorer/rdkit_sd_reading.py, one run): per file its records,
+// a record it refused with its message.
+std::vector<std::vector<std::pair<TPeerMolecule, std::string>>> RdkitReading(const std::vector<std::string>& files,
+                                                                             const fs::path& list) {
+    {
+        std::ofstream out(list);
+        for (const std::string& f : files) out << f << '\n';
+    }
+    const std::string script = std::string(qvtest::SourceDir()) + "/tests/explorer/rdkit_sd_reading.py";
+    std::istringstream in(qvtest::CommandOutput("/usr/bin/python3 '" + script + "' < '" + list.string() + "'"));
+    std::vector<std::vector<std::pair<TPeerMolecule, std::string>>> r;
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string what;
+        w >> what;
+        if (what == "FILE") r.emplace_back();
+        if (r.empty()) continue;
+        if (what == "MOL") r.back().emplace_back();
+        if (what == "REFUSED") r.back().push_back({{}, l.substr(8)});
+        if (r.back().empty()) continue;
+        TPeerMolecule& m = r.back().back().first;
+        if (what == "A") {
+            std::string symbol;
+            TVect p{};
+            w >> symbol >> p.x >> p.y >> p.z;
+            m.symbols.push_back(symbol);
+            m.coords.push_back(p);
+        }
+        if (what == "P") m.dataitems.push_back(l.substr(2));
+    }
+    return r;
+}
+
+// RDKit reads every SD file, alone and joined to another, in one run; each fault found is added.
+void RdkitReadsBack(const std::map<std::string, TPeerBatch>& batches, const fs::path& dir,
+                    std::vector<std::string>& faults) {
+    for (const TWriter& w : Writers()) {
+        const auto batch = batches.find(w.file);
+        if (!IsSd(w) || batch == batches.end()) continue;
+        const TPeerBatch& b = batch->second;
+        std::vector<size_t> all(b.files.size());
+        for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+        const std::vector<TJoinedFile> joined = JoinedFiles(b, all, "rdkit");
+        std::vector<std::string> files = b.files;
+        std::vector<std::vector<size_t>> of;
+        for (size_t i : all) of.push_back({i});
+        for (const TJoinedFile& j : joined) {
+            files.push_back(j.path);
+            of.push_back({j.first, j.second});
+        }
+        const auto read = RdkitReading(files, dir / (w.file + ".list"));
+        if (read.size() != files.size()) {
+            faults.push_back(w.file + ": RDKit read " + std::to_string(read.size()) + " files of " +
+                             std::to_string(files.size()));
+            continue;
+        }
+        for (size_t f = 0; f < files.size(); ++f) {
+            const std::string how = of[f].size() == 1 ? " as " : " joined to another as ";
+            const std::string name = b.names[of[f][0]] + how + w.file + ", by RDKit: ";
+            if (read[f].size() != of[f].size()) {
+                faults.push_back(name + std::to_string(read[f].size()) + " records read of " +
+                                 std::to_string(of[f].size()));
+                continue;
+            }
+            for (size_t k = 0; k < of[f].size(); ++k) {
+                const auto& [m, refusal] = read[f][k];
+                const size_t i = of[f][k];
+                std::string fault = refusal.empty() ? PeerFault(m, b.written[i], w.tolerance, false) : refusal;
+                const std::string& item = b.dataitems[i];
+                if (fault.empty() && !item.empty() &&
+                    std::find(m.dataitems.begin(), m.dataitems.end(), item) == m.dataitems.end())
+                    fault = "no data item <" + item + ">";
+                if (!fault.empty()) faults.push_back(name + fault);
+            }
         }
     }
 }
@@ -607,7 +755,7 @@ TEST(StructureFilesRoundTrip, EveryStructureThroughEveryWriter) {
     const fs::path& dir = work.path;
     fs::create_directories(dir / "one");
     std::vector<std::string> faults;
-    std::map<std::string, TObabelBatch> batches;
+    std::map<std::string, TPeerBatch> batches;
     int structures = 0;
     for (const fs::path& file : TestDataFiles()) {
         std::unique_ptr<TResultData> data;
@@ -637,6 +785,10 @@ TEST(StructureFilesRoundTrip, EveryStructureThroughEveryWriter) {
     faults.clear();
     QV_REQUIRE_PROGRAM(qvtest::ProgramOnPath("obabel"), "obabel (Debian package openbabel)");
     ObabelReadsBack(batches, faults);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    faults.clear();
+    QV_REQUIRE_PROGRAM(RdkitInstalled(), "RDKit (Debian package python3-rdkit)");
+    RdkitReadsBack(batches, dir, faults);
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 

@@ -116,12 +116,47 @@ TEST(BasisInput, MolybdenumComplexWithEcps) {
     EXPECT_EQ(brief, 3);
 }
 
+// The GAMESS section carries the document's charge and multiplicity (an open-shell reference
+// above a singlet; GAMESS would otherwise run the neutral singlet) and is titled, as the Gaussian
+// text is, by the formula in Hill order: a real cation doublet, and ammonium as the charge dialog
+// sets it.
+TEST(BasisInput, GamessSectionCarriesChargeAndMultiplicity) {
+    EnsureChemDataReady();
+    const std::string f = "gaussian/cclib__basicGaussian09--dvb_un_sp.log";
+    QV_REQUIRE_TESTDATA(f);
+    const TBasisInputMolecule dvb = MoleculeOf(f);
+    InitCurrentMolecule();
+    CurrentMolecule().ApplyMolData(TMolData({7, 1, 1, 1, 1}, {{0, 0, 0}, {0.59, 0.59, 0.59}, {-0.59, -0.59, 0.59},
+                                                              {-0.59, 0.59, -0.59}, {0.59, -0.59, -0.59}}));
+    struct Case {
+        TBasisInputMolecule mol;
+        const char *contrl, *title;
+    };
+    const Case cases[] = {
+        {dvb, " $CONTRL COORD=UNIQUE ICHARG=1 MULT=2 SCFTYP=UHF $END", " C10H10"},
+        {BasisInputMoleculeOf(CurrentMolecule(), {1, 1}), " $CONTRL COORD=UNIQUE ICHARG=1 MULT=1 $END", " H4N"},
+        {BasisInputMoleculeOf(CurrentMolecule(), {-1, 3}), " $CONTRL COORD=UNIQUE ICHARG=-1 MULT=3 SCFTYP=UHF $END",
+         " H4N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contrl);
+        TSelBasisModel m;
+        m.Open(btGamess, &ShippedLibrary(), c.mol);
+        m.UpdateAtomsBasises({ItemNamed(m, "6-31G(d)")});
+        const auto t = m.GetOutText();
+        EXPECT_EQ(t[0], c.contrl);
+        EXPECT_EQ(t[2], c.title);
+        m.Open(btGauss, &ShippedLibrary(), c.mol);
+        EXPECT_EQ(m.GetOutText()[3], std::string(c.title).substr(1));
+    }
+}
+
 TEST(BasisInput, TwoSetsForOneElement) {
     EnsureChemDataReady();
     TBasisInputMolecule mol;
     mol.types = {42, 17, 0};
     mol.pos = {{0, 0, 0}, {2.3, 0, 0}, {0, 1, 0}};
-    mol.name = "ClMo";
+    mol.hillname = "ClMo";
     mol.unique = {0, 1, 2};
     TBasisSourceList lib;
     lib.AddGaussBasis("ecp A", ShippedLibrary().FGaussBasises[3]->ftext);
@@ -161,7 +196,7 @@ TEST(BasisInput, LongElementNamesKeepABlankBeforeTheCharge) {
     TBasisInputMolecule mol;
     mol.types = {59, 91, 6};
     mol.pos = {{0, 0, 0}, {1, 0, 0}, {-12.5, 3, 0}};
-    mol.name = "x";
+    mol.hillname = "x";
     TSelBasisModel m;
     TBasisSourceList lib;
     m.Open(btGamess, &lib, mol);
@@ -200,7 +235,7 @@ TEST(BasisInput, ImposedGroupListsUniqueAtomsButEveryEcp) {
     TBasisInputMolecule mol;
     mol.types = {42, 17, 17};
     mol.pos = {{0, 0, 0}, {2.3, 0, 0}, {-2.3, 0, 0}};
-    mol.name = "Cl2Mo";
+    mol.hillname = "Cl2Mo";
     mol.pointgroup = "C2v";
     mol.unique = {0, 1};
     TBasisSourceList lib;

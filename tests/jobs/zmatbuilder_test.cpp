@@ -272,7 +272,7 @@ TEST(ZmatBuilder, LinearMoleculeGetsADummyAtom) {
     const std::vector<std::string> gamess = g.GetTextZmatGAMESSS();
     ASSERT_EQ(gamess.size(), 9u);
     EXPECT_EQ(gamess[0].rfind("! The Z-matrix holds dummy atoms", 0), 0u);
-    EXPECT_EQ(gamess[1], " $CONTRL COORD=UNIQUE $END");
+    EXPECT_EQ(gamess[1], " $CONTRL COORD=UNIQUE ICHARG=0 MULT=1 $END");
     EXPECT_EQ(gamess[4], "C1");
     for (const std::string& l : gamess) {
         EXPECT_EQ(l.find("NZVAR"), std::string::npos) << l;

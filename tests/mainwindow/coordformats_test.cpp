@@ -2,6 +2,7 @@
 
 #include "main_window_test_helpers.h"
 #include "molecule/atom_bond_objects.h"
+#include "molecule/atom_lines.h"
 #include "molecule/current_molecule.h"
 #include "installed_molecule.h"
 #include "results/result_data.h"
@@ -175,6 +176,31 @@ TEST(CoordFormats, HeadsOfTheProgramFormats) {
     EXPECT_EQ(t.front(), "$coord");
     EXPECT_EQ(t.back(), "$end");
     EXPECT_EQ(t[2][27], '.');
+    // The titles give the formula in Hill order (H4N, not NH4).
+    mwtest::LoadCurrent("N 0 0 0\nH 0.59 0.59 0.59\nH -0.59 -0.59 0.59\nH -0.59 0.59 -0.59\nH 0.59 -0.59 -0.59\n");
+    EXPECT_EQ(CoordTextInFormat(CurrentMolecule(), 2, {}).Lines[1], " H4N");
+    EXPECT_EQ(CoordTextInFormat(CurrentMolecule(), 7, {}).Lines[3], "H4N");
+}
+
+// The unit chosen applies to the Standard text (and a pasted one); every other format is written
+// in its own unit, which its hint names, whatever is chosen.
+TEST(CoordFormats, UnitChosenAppliesOrTheHintNamesTheUnit) {
+    mwtest::LoadCurrent(mwtest::kWater);
+    const TCoordText standard = CoordTextInFormat(CurrentMolecule(), 0, {.inbohr = true});
+    EXPECT_TRUE(standard.InBohr);
+    EXPECT_EQ(standard.UnitHint, "");
+    EXPECT_EQ(PastedCoordText(true).UnitHint, "");
+    const double y = CurrentMolecule().atoms[1]->pos.y;
+    for (int format = 1; format < 10; ++format) {
+        SCOPED_TRACE(format);
+        const TCoordText text = CoordTextInFormat(CurrentMolecule(), format, {.inbohr = true});
+        EXPECT_FALSE(text.InBohr);
+        const std::string unit = format == 6 ? "bohrs." : "angstroms.";
+        EXPECT_EQ(text.UnitHint, "The unit applies to the Standard format only; this format is written in " + unit);
+    }
+    // The 12-digit text is in angstrom with "Bohrs" chosen, as its hint says.
+    const auto twelve = CoordTextInFormat(CurrentMolecule(), 1, {.inbohr = true}).Lines;
+    EXPECT_NE(twelve[1].find(FixedToStr(y, 12)), std::string::npos) << twelve[1];
 }
 
 // Dalton reads coordinates in bohr unless told "Angstrom", and a molecule as neutral unless given
@@ -215,9 +241,10 @@ bool ApplyFirstStructure(const std::filesystem::path& file, TMolecule& mol) {
     return false;
 }
 
-// Leaving the view without an edit changes nothing, for every format, unit and switch, with and
-// without hidden atoms; neither does an edit that changes no atom (a line added at the end), which
-// reads the text back in the unit it was written in.
+// Leaving the view without an edit changes nothing and says nothing, for every format, unit and
+// switch, with and without hidden atoms; neither does an edit that changes no atom (a line added at
+// the end), which reads the text back in the unit it was written in, or is refused in a format
+// that is not read back.
 void ExpectEveryFormatLeavesTheMoleculeAsItWas(TMolecule& mol) {
     const TMoleculeState before = StateOf(mol);
     for (int format = 0; format < 10; ++format)
@@ -227,9 +254,9 @@ void ExpectEveryFormatLeavesTheMoleculeAsItWas(TMolecule& mol) {
             SCOPED_TRACE(testing::Message() << "format " << format << (sw.inbohr ? " bohr" : "")
                                             << (sw.showbonds ? " with numbers and bonds" : ""));
             const TCoordText text = CoordTextInFormat(mol, format, sw, {0, 1});
+            ASSERT_EQ(UpdateCoordMol(mol, text, text.Lines), TCoordReadBack::Unchanged);
             const TCoordReadBack left =
                 CoordFormatCanConvertBack(format) ? TCoordReadBack::Unchanged : TCoordReadBack::NotConvertible;
-            ASSERT_EQ(UpdateCoordMol(mol, text, text.Lines), left);
             // Numbered lines of dummy atoms alone read the numbers as elements, as the lines of a
             // file with a column of freeze codes are read.
             if (sw.showseq && std::ranges::none_of(before.types, [](int t) { return t > 0; })) continue;

@@ -242,6 +242,32 @@ TEST(ZmatWriters, GaussianLayout) {
     EXPECT_EQ(g, expect);
 }
 
+// The texts are titled by the formula in Hill order (carbon, hydrogen, then alphabetically; not
+// the program's element order, CNSOF), and the GAMESS text carries the charge and multiplicity,
+// with an open-shell reference above a singlet.
+TEST(ZmatWriters, TitlesInHillOrderAndGamessChargeAndMultiplicity) {
+    TMolData mol = Methane();
+    const int types[] = {6, 9, 7, 16, 8};
+    for (int i = 0; i < 5; ++i) mol.Atom(i).AtomType = types[i];
+    struct Case {
+        int charge, mult;
+        const char* contrl;
+    };
+    for (const Case& c : {Case{0, 1, " $CONTRL NZVAR=9 COORD=ZMT ICHARG=0 MULT=1 $END"},
+                          Case{1, 2, " $CONTRL NZVAR=9 COORD=ZMT ICHARG=1 MULT=2 SCFTYP=UHF $END"},
+                          Case{-1, 3, " $CONTRL NZVAR=9 COORD=ZMT ICHARG=-1 MULT=3 SCFTYP=UHF $END"}}) {
+        TZmat z = MethaneZmat(mol);
+        z.FCharge = c.charge;
+        z.FMultiplicity = c.mult;
+        z.FinishAll();
+        EXPECT_EQ(z.GetTextZmatGauss()[2], "CFNOS");
+        EXPECT_EQ(z.GetTextZmatGauss()[4], std::to_string(c.charge) + " " + std::to_string(c.mult));
+        const std::vector<std::string> g = z.GetTextZmatGAMESSS();
+        EXPECT_EQ(g[0], c.contrl);
+        EXPECT_EQ(g[2], "CFNOS");
+    }
+}
+
 TEST(ZmatWriters, GaussianOfOneLineAndGamessCount) {
     TMolData mol = Methane();
     TZmat z;
@@ -250,7 +276,7 @@ TEST(ZmatWriters, GaussianOfOneLineAndGamessCount) {
     z.FinishAll();
     EXPECT_EQ(z.GetTextZmatGauss(), (std::vector<std::string>{"#P B3LYP/6-31G(D,P) OPT(Z-Matrix)", "", "C", "", "0 1",
                                                               "C  ", "Variables:", ""}));
-    EXPECT_EQ(z.GetTextZmatGAMESSS()[0], " $CONTRL NZVAR=-3 COORD=ZMT $END");
+    EXPECT_EQ(z.GetTextZmatGAMESSS()[0], " $CONTRL NZVAR=-3 COORD=ZMT ICHARG=0 MULT=1 $END");
 }
 
 TEST(ZmatWriters, GamessLayoutWithLongNamesAndFixedValues) {
@@ -264,7 +290,7 @@ TEST(ZmatWriters, GamessLayoutWithLongNamesAndFixedValues) {
     a.inzmat = true;
     z.setparam(1, a);
     std::vector<std::string> g = z.GetTextZmatGAMESSS();
-    std::vector<std::string> expect{" $CONTRL NZVAR=9 COORD=ZMT $END",
+    std::vector<std::string> expect{" $CONTRL NZVAR=9 COORD=ZMT ICHARG=0 MULT=1 $END",
                                     " $DATA",
                                     "CH4",
                                     "C1",

@@ -57,7 +57,7 @@ TEST(MolfileReaderTest, OwnFilesReadBack) {
         const auto data = ReadLines(MDLStrings(m), jftMDL);
         ASSERT_EQ(data->fjobscount, 1) << data->FLoadMessage;
         ExpectSameMolecule(*data->Job(0), m);
-        EXPECT_EQ(data->Job(0)->fname, m.GetBruttoName() + " - Quorvanta");
+        EXPECT_EQ(data->Job(0)->fname, m.GetHillFormula() + " - Quorvanta");
         EXPECT_EQ(ReadLines({"named", "  prog", "", "  1  0  0  0  0  0  0  0  0  0999 V2000", "    0.0000    0.0000    0.0000 C   0  0"}, jftMDL)->Job(0)->fname, "named");
     }
     {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "struct_files_test_helpers.h"
 #include "test_data.h"
 #include "foundation/simple_helpers.h"
+#include "molecule/current_molecule.h"
 #include "molecule/mol_data.h"
+#include "readers/mdl_file.h"
 #include "readers/mfj_file.h"
 #include "readers/molecule_text.h"
 #include "readers/sdf_file.h"
@@ -151,7 +154,9 @@ TEST(MultiSave, SdfRecordLayout) {
     EXPECT_EQ(l[0], "job 1");
     EXPECT_EQ(l[1], "");
     EXPECT_EQ(l[2], "Created by Quorvanta");
-    EXPECT_EQ(l[3], "  3  2  0  0  0  0  0  0  0  0  0    0");
+    // The counts line carries its version stamp, which other readers require.
+    EXPECT_EQ(l[3], "  3  2  0  0  0  0  0  0  0  0999 V2000");
+    EXPECT_EQ(l[3].substr(33), " V2000");
     EXPECT_EQ(l[4], "  -10.5000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0");
     EXPECT_EQ(l[4][5], '.');
     EXPECT_EQ(l[7], "  1  2  2  0  0  0  0");
@@ -162,8 +167,57 @@ TEST(MultiSave, SdfRecordLayout) {
     EXPECT_EQ(l[12], "   1    -0.25000");
     EXPECT_EQ(l[14], "   3    12.12500");
     EXPECT_EQ(l[14][10], '.');
-    EXPECT_EQ(l.size(), 15u); // no "$$$$"
-    EXPECT_EQ(SDFStrings(m, "x", "", nullptr).size(), 10u);
+    // The data item ends with a blank line, the record with "$$$$".
+    ASSERT_EQ(l.size(), 17u);
+    EXPECT_EQ(l[15], "");
+    EXPECT_EQ(l[16], "$$$$");
+    const auto bare = SDFStrings(m, "x", "", nullptr);
+    ASSERT_EQ(bare.size(), 11u);
+    EXPECT_EQ(bare[9], "M  END");
+    EXPECT_EQ(bare[10], "$$$$");
+}
+
+// Two saved SD files joined (cat a.sdf b.sdf) read as two records, each with its own atoms and
+// property; a record written without "$$$$" and the version stamp (files saved before) still reads.
+TEST(MultiSave, SdFilesJoinedReadAsTheirRecords) {
+    const auto dir = qvtest::TempDir("multisave_sdf_joined");
+    TResultData data;
+    JobsOf(data, SmallMolecules());
+    TDoubleArray q;
+    for (double v : {-0.8, 0.4, 0.4}) q.Add(v);
+    ASSERT_TRUE(data.Job(0)->GetMainGeometry()->AddPropFromArray("Charges", q));
+    ASSERT_TRUE(SaveToSDFFormat(data, (dir / "a.sdf").string(), 0, true, 0));
+    ASSERT_TRUE(SaveToSDFFormat(data, (dir / "b.sdf").string(), 2, false, 0));
+    std::ofstream((dir / "ab.sdf"), std::ios::binary) << std::ifstream(dir / "a.sdf", std::ios::binary).rdbuf()
+                                                      << std::ifstream(dir / "b.sdf", std::ios::binary).rdbuf();
+    const auto read = structtest::ReadPath((dir / "ab.sdf").string());
+    const TResultData& joined = *read;
+    ASSERT_EQ(joined.fjobscount, 2) << joined.FLoadMessage;
+    EXPECT_EQ(joined.Job(0)->fname, "water");
+    EXPECT_EQ(joined.Job(0)->fatoms.fcount, 3);
+    ASSERT_EQ(joined.Job(0)->GetMainGeometry()->PropsCount(), 1);
+    EXPECT_EQ(joined.Job(0)->GetMainGeometry()->FProps[0].name, "Charges");
+    EXPECT_DOUBLE_EQ(joined.Job(0)->GetMainGeometry()->FProps[0].values[0], -0.8);
+    EXPECT_EQ(joined.Job(1)->fname, "far methane");
+    EXPECT_EQ(joined.Job(1)->fatoms.fcount, 5);
+    EXPECT_EQ(joined.Job(1)->GetMainGeometry()->PropsCount(), 0);
+
+    const std::vector<std::string> former = {"water", "", "Created by Quorvanta",
+                                             "  3  2  0  0  0  0  0  0  0  0  0    0",
+                                             "    0.0000    0.0000    0.1173 O   0  0  0  0  0  0  0  0  0  0  0  0",
+                                             "    0.0000    0.7572   -0.4692 H   0  0  0  0  0  0  0  0  0  0  0  0",
+                                             "    0.0000   -0.7572   -0.4692 H   0  0  0  0  0  0  0  0  0  0  0  0",
+                                             "  1  2  1  0  0  0  0", "  1  3  1  0  0  0  0", "M  END",
+                                             "> <Charges>", "3", "   1    -0.80000", "   2     0.40000",
+                                             "   3     0.40000"};
+    const auto formerread = structtest::ReadLines(former, jftSDF);
+    const TResultData& old = *formerread;
+    ASSERT_EQ(old.fjobscount, 1) << old.FLoadMessage;
+    const TStepGeometry& g = *old.Job(0)->GetMainGeometry();
+    EXPECT_EQ(old.Job(0)->fatoms.fcount, 3);
+    EXPECT_EQ(g.BondsCount(), 2);
+    ASSERT_EQ(g.PropsCount(), 1);
+    EXPECT_DOUBLE_EQ(g.FProps[0].values[2], 0.4);
 }
 
 TEST(MultiSave, SdfOfAJobWithItsProperty) {
@@ -182,9 +236,35 @@ TEST(MultiSave, SdfOfAJobWithItsProperty) {
     EXPECT_EQ(l[10], "> <Charges>");
     EXPECT_EQ(l[12], "   1    -0.80000");
     ASSERT_TRUE(SaveToSDFFormat(data, (dir / "w2.sdf").string(), 0, true, 5)); // no such property
-    EXPECT_EQ(FileLines(dir / "w2.sdf").size(), 10u);
+    EXPECT_EQ(FileLines(dir / "w2.sdf").size(), 11u);
     EXPECT_FALSE(SaveToSDFFormat(data, (dir / "w3.sdf").string(), 4, false, 0));
     EXPECT_FALSE(std::filesystem::exists(dir / "w3.sdf"));
+}
+
+// The title every molecule file gives the formula is in Hill order (carbon, hydrogen, then
+// alphabetically), not in the program's element order (C2NS2O3F6); the MFJ title counts the dummy
+// atoms among the others, the Tinker title only when there is nothing else.
+TEST(MultiSave, FileTitlesInHillOrder) {
+    const std::vector<int> types = {6, 7, 16, 8, 9, 6, 16, 8, 8, 9, 9, 9, 9, 9};
+    std::vector<TVect> coords;
+    for (size_t i = 0; i < types.size(); ++i) coords.push_back({1.5 * static_cast<double>(i), 0, 0});
+    const TMolData mol(types, coords);
+    ASSERT_EQ(mol.GetBruttoName(), "C2NS2O3F6");
+    EXPECT_EQ(MDLStrings(mol)[1], "C2F6NO3S2 - Quorvanta");
+    EXPECT_EQ(MDL3000Strings(mol)[1], "C2F6NO3S2 - Quorvanta");
+    EXPECT_EQ(TinkerStrings(mol, std::vector<int>(types.size(), 1))[0], "    14  C2F6NO3S2");
+    EXPECT_EQ(TinkerStrings(TMolData({0, 0}, {{0, 0, 0}, {1, 0, 0}}), {0, 0})[0], "     2  X2");
+    std::vector<int> withdummy = types;
+    withdummy.push_back(0);
+    coords.push_back({0, 5, 0});
+    EXPECT_EQ(MFJLines({{"s", withdummy, coords, {}}}, false)[0], "C2F6NO3S2X");
+    InitCurrentMolecule();
+    CurrentMolecule().ApplyMolData(mol);
+    const auto xyz = qvtest::TempDir("multisave_titles") / "m.xyz";
+    ASSERT_TRUE(Savemoleculetofile(CurrentMolecule(), xyz.string(), false, true, false, false));
+    const auto lines = FileLines(xyz);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "C2F6NO3S2");
 }
 
 TEST(MultiSave, TinkerColumnsAndConnections) {

@@ -234,7 +234,7 @@ void TSelBasisForm::RefreshAtomsList() {
 
 void TSelBasisForm::RefreshOutMemo() {
     // The Gaussian title names the molecule as it is now.
-    if (FMol) Model.FCurMolName = GetHillFormula(FMol->GetCurBruttoAsAtomsArr());
+    if (FMol) Model.FCurMolName = FMol->GetCurMolHillFormula();
     JiSetLines(OutMemo, Model.GetOutText());
 }
 

@@ -401,6 +401,7 @@ void TMainForm::BuildViews() {
         FCoordMemo->copy();
     });
     auto* paste = new QPushButton("Paste", FCoordPanel);
+    paste->setObjectName("CoordPasteButton");
     paste->setToolTip("Paste text from clipboard");
     connect(paste, &QPushButton::clicked, this, [this] { PasteMolButtonClick(); });
     auto* fmt = new QPushButton("Coords format", FCoordPanel);

@@ -110,6 +110,8 @@ private:
     void SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&));
     void SaveSearchPresetsMenu();
     void PasteMolButtonClick();
+    // The unit box enabled for a text the unit applies to, else disabled with the text's hint.
+    void ShowCoordUnitHint();
 
     TPictureWidget* FPicture = nullptr;
     class TPictureInput* FPictureInput = nullptr;

@@ -145,6 +145,13 @@ void TMainForm::ShowCoordInCurFormat() {
     for (const auto& s : FCoordText.Lines) l << QS(s);
     FCoordMemo->setPlainText(l.join('\n'));
     FBruttoLabel->setText(QS(Core.Doc.Molecule.GetCurMolName()));
+    ShowCoordUnitHint();
+}
+
+void TMainForm::ShowCoordUnitHint() {
+    // The unit box is for the texts it applies to; another format says in its hint which unit it is.
+    FCoordsType->setEnabled(FCoordText.UnitHint.empty());
+    FCoordsType->setToolTip(QS(FCoordText.UnitHint));
 }
 
 void TMainForm::PasteMolButtonClick() {
@@ -158,4 +165,5 @@ void TMainForm::PasteMolButtonClick() {
     FCoordMemo->selectAll();
     FCoordMemo->paste();
     FCoordText = PastedCoordText(FCoordsType->currentIndex() == 1);
+    ShowCoordUnitHint(); // a pasted text is read in the unit chosen
 }

@@ -179,7 +179,7 @@ void TSaveMFJForm::ProceedSavingSDF(TMolecule& mol, const TResultData& results, 
             SaveToSDFFormat(results, name, jobnum, SavePropsCheck->isChecked(), PropsList->currentIndex());
         } else {
             std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
-            SaveToSDFFile(*moldata, name, moldata->GetBruttoName(), "", nullptr);
+            SaveToSDFFile(*moldata, name, moldata->GetHillFormula(), "", nullptr);
         }
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);

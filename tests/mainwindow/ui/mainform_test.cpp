@@ -15,6 +15,7 @@
 #include "test_data.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,14 +91,20 @@ TEST_F(MainFormTest, CoordViewEditIsReadBackWithUndo) {
     EXPECT_EQ(form->StatusLabel()->text(), "Text converted to molecular coordinates");
     EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.z, 0.5877, 1e-6);
-    // Formats other than the first two are not read back.
+    // Formats other than the first two are not read back: an edit says so, a text left as
+    // written says nothing.
     EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->SetCurCoordFormat(4);
     form->ShowCoordInCurFormat();
     EXPECT_TRUE(form->CoordMemo()->toPlainText().startsWith("3\nsymmetry c1"));
     EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
+    EXPECT_EQ(form->StatusLabel()->text(), "");
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
+    form->CoordMemo()->setPlainText(form->CoordMemo()->toPlainText().replace("0.587700000", "0.687700000"));
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     EXPECT_EQ(form->StatusLabel()->text(),
               "The coordinates can be converted into structure only in the first coords format.");
+    EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.z, 0.5877, 1e-6);
     // The unit list goes back to the Standard format.
     EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->SetCurCoordFormat(5);
@@ -135,9 +142,9 @@ std::vector<std::tuple<int, double, double, double, bool>> ShownAtoms() {
     return a;
 }
 
-// Leaving the Coord view without an edit changes nothing, visit after visit, in every format and
-// unit, hidden atoms included; "Bohrs" stays chosen when another file opens in the view, which
-// then shows that file's molecule.
+// Leaving the Coord view without an edit changes nothing and says nothing, visit after visit, in
+// every format and unit, hidden atoms included; "Bohrs" stays chosen when another file opens in the
+// view, which then shows that file's molecule.
 TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
     const char* protein = "pdb/chemfiles__hemo.pdb";
     const char* cation = "gaussian/cclib__basicGaussian09--dvb_un_sp.log";
@@ -157,7 +164,7 @@ TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
                 form->SetCurCoordFormat(format);
                 form->ShowCoordInCurFormat();
                 EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
-                EXPECT_EQ(form->StatusLabel()->text().toStdString(), format < 2 ? "" : CoordCantConvertText);
+                EXPECT_EQ(form->StatusLabel()->text().toStdString(), "");
                 ASSERT_TRUE(ShownAtoms() == atoms);
             }
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, undo);
@@ -174,6 +181,44 @@ TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
     const auto opened = ShownAtoms();
     EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
     EXPECT_TRUE(ShownAtoms() == opened);
+}
+
+// The item of the "Coords format" menu named so.
+QAction* CoordFormatItem(TMainForm& form, const char* name) {
+    for (QAction* a : form.findChildren<QAction*>())
+        if (a->text() == name) return a;
+    ADD_FAILURE() << "no item " << name;
+    return nullptr;
+}
+
+// With "Bohrs" chosen, the unit box applies to the Standard text; a format written in its own unit
+// (the 12-digit one in angstrom) disables it, its hint naming the unit, and a pasted text, read in
+// the unit chosen, enables it again. An edited text of a format not read back is refused in words.
+TEST_F(MainFormTest, CoordUnitBoxAppliesToTheTextShownOrNamesItsUnit) {
+    OpenThroughMenu(water);
+    EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
+    QComboBox& unit = *form->CoordsTypeList();
+    unit.setCurrentIndex(1);
+    emit unit.activated(1);
+    EXPECT_TRUE(unit.isEnabled());
+    EXPECT_TRUE(unit.toolTip().isEmpty());
+    EXPECT_TRUE(qvtest::Choose(CoordFormatItem(*form, "Same with 12-digit coordinates")));
+    EXPECT_FALSE(unit.isEnabled());
+    EXPECT_EQ(unit.toolTip().toStdString(),
+              "The unit applies to the Standard format only; this format is written in angstroms.");
+    EXPECT_TRUE(form->CoordMemo()->toPlainText().contains("0.759100000000")) << form->CoordMemo()->toPlainText().toStdString();
+    EXPECT_TRUE(qvtest::Choose(CoordFormatItem(*form, "Turbomole format")));
+    EXPECT_TRUE(unit.toolTip().endsWith("bohrs."));
+    QApplication::clipboard()->setText("O 0 0 0\nH 0 0 1.8\n");
+    QWidget* paste = form->findChild<QWidget*>("CoordPasteButton");
+    ASSERT_NE(paste, nullptr);
+    QTest::mouseClick(paste, Qt::LeftButton);
+    EXPECT_TRUE(unit.isEnabled());
+    EXPECT_TRUE(qvtest::Choose(CoordFormatItem(*form, "Gamess-US input (unique atoms)")));
+    form->CoordMemo()->appendPlainText("edited");
+    EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
+    EXPECT_EQ(form->StatusLabel()->text().toStdString(), CoordCantConvertText);
+    EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 }
 
 TEST_F(MainFormTest, ImageAbstractModeShowsTheAbstractBelowThePicture) {
