@@ -131,8 +131,6 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
     ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, scale, 0.25));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
-    ftree.SceneChanged();
-    ftree.OrderDrawing(true);
     return true;
 }
 
@@ -180,8 +178,6 @@ void TResultAnimation::FreqThresholdComboChange(const std::string& text) {
     ftree.FFreqThreshold = v;
     if (TFreqNodeData* node = SelectedFreq()) {
         ShowVectors(*node, showdispl, scaledvectors);
-        ftree.SceneChanged();
-        ftree.OrderDrawing(false);
     }
 }
 
@@ -190,8 +186,6 @@ void TResultAnimation::showdisplcheckClick(bool checked) {
     if (TFreqNodeData* node = SelectedFreq()) ShowVectors(*node, showdispl, scaledvectors);
     ScaledVectorsEnabled = checked;
     FreqThresholdEnabled = checked;
-    ftree.SceneChanged();
-    ftree.OrderDrawing(false);
 }
 
 void TResultAnimation::scaledvectorscheckClick(bool checked) {
@@ -215,8 +209,6 @@ void TResultAnimation::StartStepsAnimation() {
     TNodeData* sel = ftree.selectednode;
     if (sel && sel->Kind() == TNodeKind::StepsCommon) {
         FocusStepSilently(static_cast<TStepsCommonNodeData*>(sel)->ffirststep);
-        ftree.SceneChanged();
-        ftree.OrderDrawing(true);
     }
     ftree.FGoingStepsAnimation = true;
 }
@@ -266,7 +258,6 @@ void TResultAnimation::ExecStepTimer(const TLoopFrame& pass) {
         if (!shown) return;
         FocusStepSilently(shown);
         BuildFrameScene(pass, ftree.Picture, ftree.Scene, ftree.Molecule);
-        ftree.OrderDrawing(true);
         return;
     }
     if (!softedmoving || (!step && !section)) return;

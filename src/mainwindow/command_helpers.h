@@ -11,8 +11,6 @@ namespace structcmd {
 // Message box captioned "Quorvanta".
 void Refuse(const std::string& text);
 void Status(const TMainWindowCore& core, const std::string& text);
-// The scene rebuilt, then the picture redrawn soon.
-void RebuildAndOrder(TMainWindowCore& core, bool recount = true);
 // A point as x;y;z, each coordinate in angstrom to four decimals (a shown text).
 std::string PointText(const TVect& p);
 // Shift by -origin, then the rotation that turns dir onto +Z.

@@ -49,5 +49,4 @@ public:
 
 private:
     TMolecule* FMol = nullptr;
-    void SceneChanged() const;
 };

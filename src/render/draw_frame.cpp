@@ -1,4 +1,5 @@
 #include "render/draw_frame.h"
+#include "render/frame_stamp.h"
 
 #include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
@@ -78,6 +79,7 @@ void ClearScene(TPicture& pic) {
         for (int i = 0; i < pic.numberofownputing; ++i)
             if (pic.OwnPuting[i] == pic.SelectedObject) pic.SelectedObject = nullptr;
     }
+    for (int i = 0; i < pic.numberofputingpointers; ++i) pic.PutingPointers[i].reset();
     pic.numberoffigures = pic.numberofshown = pic.numberofownputing = 0;
     pic.numberofallputing = pic.numberofputingpointers = 0;
     pic.shownshadsorted.clear();
@@ -97,7 +99,7 @@ void UnitePuting(TPicture& pic, std::span<TPutingFigure* const> userobjects) {
     for (TPutingFigure* f : userobjects) add(f);
     for (int i = 0; i < pic.numberofownputing; ++i)
         if (pic.OwnPuting[i]->IsFigureLabel()) add(pic.OwnPuting[i]);
-    for (int i = 0; i < pic.numberofputingpointers; ++i) add(pic.PutingPointers[i]);
+    for (int i = 0; i < pic.numberofputingpointers; ++i) add(pic.PutingPointers[i].get());
 }
 
 TPutingFigure* FindAnObject(TPicture& pic, int x, int y) {
@@ -649,10 +651,14 @@ void DrawImageScene(TPicture& pic, bool recount2d) {
     PutPuting(pic);
     if (s.Monochrome) SetGray(pic);
     if (s.DrawAtomsEdges) DrawEdges(pic);
+    // What the frame shows, as drawing leaves it (the overlay objects take their places).
+    pic.DrawnFrom = FrameSourceStamp(pic);
 }
 
 void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy) {
     pic.Work.CountFrame();
+    // A zoomed frame shows more than the picture: the next frame is drawn whatever changed.
+    pic.DrawnFrom = 0;
     drawmolimpl::StartFrame(pic, recount2d);
     if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
     const TScheme& s = DrawScheme(pic);

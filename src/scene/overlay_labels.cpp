@@ -210,3 +210,43 @@ TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionDa
     pic.OwnPuting[pic.numberofownputing - 1] = l;
     return l;
 }
+
+// ---- Stamps
+
+void TPutingLabel::AddStamp(TStamp& stamp) const {
+    AddBaseStamp(stamp);
+    AddToStamp(stamp, fpos);
+    AddToStamp(stamp, ffont);
+    stamp.Add(fwidth, fheight, std::string_view(fText), FSmallDigits);
+}
+
+void TOverlappingLabel::AddStamp(TStamp& stamp) const {
+    TPutingLabel::AddStamp(stamp);
+    AddToStamp(stamp, VectPos);
+    AddToStamp(stamp, AddPos);
+}
+
+void TArcLabel::AddStamp(TStamp& stamp) const {
+    TPutingLabel::AddStamp(stamp);
+    stamp.Add(static_cast<const void*>(farc));
+    AddToStamp(stamp, AddPos);
+}
+
+void TFigureLabel::AddStamp(TStamp& stamp) const {
+    TPutingLabel::AddStamp(stamp);
+    stamp.Add(static_cast<const void*>(fcapinfo));
+    AddToStamp(stamp, fpen);
+    stamp.Add(FEdgeSelected);
+    AddToStamp(stamp, centpostofig);
+    stamp.Add(downlinex1, downlinex2, downlinexnear, downliney);
+    AddToStamp(stamp, flineto);
+    stamp.Add(static_cast<const void*>(ffigure), Lined);
+}
+
+void TFigureBorder::AddStamp(TStamp& stamp) const {
+    AddBaseStamp(stamp);
+    AddToStamp(stamp, pos1);
+    AddToStamp(stamp, pos2);
+    AddToStamp(stamp, fpen);
+    stamp.Add(static_cast<const void*>(ffigure));
+}

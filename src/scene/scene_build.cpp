@@ -8,6 +8,7 @@
 #include "render/id_buffer.h"
 #include "scene/atom_bond_figures.h"
 #include "scene/scene.h"
+#include "scene/scene_stamp.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_labels.h"
@@ -102,6 +103,8 @@ void BuildScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     SetSceneOverlapping(pic);
     WatchObjectsInScene(pic);
     scene.BuiltWithVectorEdits = scene.ShownVectors.Edits;
+    // What the figures show, as the build leaves it (the build settles the labels and styles).
+    scene.BuiltFrom = pic.SceneStamp = SceneSourceStamp(pic, scene, mol);
 }
 
 } // namespace scenebuildimpl

@@ -14,10 +14,6 @@ struct TPicture;
 struct TScene;
 class TMolecule;
 
-// The scene is built anew from the molecule and drawn: noted in the molecule's change record, which
-// the main window's core takes once per user action.
-void NoteNewScene(TMolecule& mol);
-
 // ---- Scheme editor: control positions of scheme values (Round halves to even)
 int IntensityTrackPosition(double value);       // 0..20 for 0..2
 double IntensityFromTrack(int position);        // position * 2 / 20

@@ -24,11 +24,10 @@
 #include "scene/shown_vectors.h"
 #include "installed_picture.h"
 #include "installed_molecule.h"
+#include "render/frame_loops.h"
 #include "render/picture.h"
 
 namespace {
-
-constexpr TFrameLoop kPictureLoop{"the picture's loop", {.Builds = 1, .Fits = 1, .Frames = 1}};
 
 struct AnimatedTree {
     qv::FakeClock clock{100000};
@@ -57,7 +56,7 @@ struct AnimatedTree {
     // A pass of the picture's loop, which runs the animation's frame.
     void Frame() {
         ASSERT_TRUE(Running());
-        const TLoopFrame pass(CurPicture().Work, kPictureLoop);
+        const TLoopFrame pass(CurPicture().Work, TFrameLoops::MotionLoop);
         anim.RunFrame(pass);
     }
 };

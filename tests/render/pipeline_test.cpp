@@ -19,6 +19,8 @@
 #include <limits>
 #include <utility>
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <vector>
 
 namespace {
@@ -53,6 +55,7 @@ struct Dummy : TPutingFigure {
     void WatchPos(const TPicture&, bool) override {}
     bool TryToSelect(int, int) override { return hit; }
     bool IsFigureLabel() const override { return label; }
+    void AddStamp(TStamp& stamp) const override { AddBaseStamp(stamp); }
 };
 } // namespace
 
@@ -68,28 +71,30 @@ TEST(SceneLists, GrowthAndOverlayOrder) {
     GrowScene(CurPicture());
     EXPECT_EQ(CurPicture().scene.size(), 400000u);
     CurPicture().numberoffigures = 0;
-    Dummy own, lab, user, ptr;
+    Dummy own, lab, user;
+    auto ptr = std::make_shared<Dummy>();
     lab.label = true;
     GrowOwnPuting(CurPicture());
     CurPicture().OwnPuting[0] = &lab;
     GrowOwnPuting(CurPicture());
     CurPicture().OwnPuting[1] = &own;
     GrowPutingPointers(CurPicture());
-    CurPicture().PutingPointers[0] = &ptr;
+    CurPicture().PutingPointers[0] = ptr;
     TPutingFigure* const users[] = {&user};
     UnitePuting(CurPicture(), users);
     ASSERT_EQ(CurPicture().numberofallputing, 4);
     EXPECT_EQ(CurPicture().AllPuting[0], &own);
     EXPECT_EQ(CurPicture().AllPuting[1], &user);
     EXPECT_EQ(CurPicture().AllPuting[2], &lab) << "figure labels after the user's objects";
-    EXPECT_EQ(CurPicture().AllPuting[3], &ptr);
+    EXPECT_EQ(CurPicture().AllPuting[3], ptr.get());
     user.hit = true;
     EXPECT_TRUE(SelectAnObject(CurPicture(), 1, 1));
     EXPECT_EQ(CurPicture().SelectedObject, &user);
     user.hit = false;
     EXPECT_TRUE(SelectAnObject(CurPicture(), 1, 1)) << "clearing a selection needs a redraw";
     EXPECT_FALSE(SelectAnObject(CurPicture(), 1, 1));
-    CurPicture().numberofownputing = CurPicture().numberofputingpointers = CurPicture().numberofallputing = 0;
+    CurPicture().numberofownputing = CurPicture().numberofallputing = 0;
+    ClearScene(CurPicture());
 }
 
 TEST(SceneLists, OverlappingSpheresAndGroupCaptions) {

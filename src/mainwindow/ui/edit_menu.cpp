@@ -114,7 +114,6 @@ TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
     FValueBar->setAllowedAreas(Qt::BottomToolBarArea);
     FAddObjectBar->setAllowedAreas(Qt::BottomToolBarArea);
     FPlacing = new TOverlayPlacingUi(form->Core.Picture, form->Core.Scene, form->Picture(), this);
-    FPlacing->Placed = [this] { FForm->Core.OrderDrawing(false); };
     auto placebutton = [this](const char* name, const QString& text, const QString& hint, TPlacingKind kind) {
         auto* b = new QToolButton(FAddObjectBar);
         b->setObjectName(name);
@@ -163,8 +162,6 @@ void TEditCommandsUi::FollowUndoHistory() {
 }
 
 void TEditCommandsUi::SceneChanged() {
-    FForm->Core.GenerateScene();
-    FForm->Core.OrderDrawing(true);
 }
 
 void TEditCommandsUi::Run(const std::function<void()>& fn) {
@@ -354,8 +351,6 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     AddFn(labels, "Clearlabelsonallatomsandbondsexceptselectedones1",
           "Clear labels on all atoms and bonds except selected ones", [this] {
               ClearLabelsExceptSelected(FForm->Core.Doc.Molecule);
-              FForm->Core.GenerateScene();
-              FForm->Core.OrderDrawing(false);
           });
     QAction* vdw = AddFn(view, "ShowVanDerWaalsspheres1", "Show Van-Der-Waals spheres", {});
     vdw->setCheckable(true);
@@ -365,8 +360,6 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     });
     AddFn(view, "Releaseallcaptions1", "Release all current captions to supplement the atoms/bonds with new ones", [this] {
         ReleaseAllCaptions(FForm->Core.Doc.Molecule, FForm->Core.Picture, FForm->Core.Scene);
-        FForm->Core.GenerateScene();
-        FForm->Core.OrderDrawing(false);
     });
     QMenu* hide = view->addMenu("Hide certain atoms");
     auto hideitem = [this, hide](const char* name, const QString& caption, void (*fn)(TMolecule&, bool), bool invert) {
@@ -374,8 +367,6 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
         a->setCheckable(true);
         connect(a, &QAction::toggled, this, [this, fn, invert](bool on) {
             fn(FForm->Core.Doc.Molecule, invert ? !on : on);
-            FForm->Core.GenerateScene();
-            FForm->Core.OrderDrawing(false);
         });
         return a;
     };
@@ -385,8 +376,6 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     QAction* hidex = hideitem("Hidedummyatoms1", "Hide dummy atoms", SetShowDummies, true);
     AddFn(hide, "Hideselectedatoms1", "Hide selected atoms", [this] {
         FForm->Core.Doc.Molecule.HideSelectedAtoms();
-        FForm->Core.GenerateScene();
-        FForm->Core.OrderDrawing(false);
     });
     AddFn(hide, "Hidecertainatoms1", "Hide intervals", [this] { HideAtomsForm(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).Proceed(); });
     AddFn(hide, "Restorehidden1", "Restore hidden", [this, hideh, hidehc, hidex] {

@@ -11,8 +11,14 @@ TInputDispatchApplication::TInputDispatchApplication(int& argc, char** argv) : Q
 bool TInputDispatchApplication::notify(QObject* receiver, QEvent* event) {
     TMainForm* form = receiver && event && IsUserInput(*receiver, *event) ? MainForm() : nullptr;
     if (!form) return QApplication::notify(receiver, event);
-    const TMainWindowCore::TUserInput input(form->Core);
+    const TMainWindowCore::TUserInput input(form->Core, InputWindow(*receiver));
     return QApplication::notify(receiver, event);
+}
+
+const void* InputWindow(const QObject& receiver) {
+    for (const QObject* o = &receiver; o; o = o->parent())
+        if (const auto* w = qobject_cast<const QWidget*>(o)) return w->window();
+    return nullptr;
 }
 
 bool IsUserInput(const QObject& receiver, const QEvent& event) {

@@ -14,6 +14,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The window an input delivered to the receiver reaches (a menu's item: the menu's window).
+const void* InputWindow(const QObject& receiver);
 // Whether the event, delivered to the receiver, is an input of the user. An input the window
 // system gives a window is delivered again to the widget it reaches, which is where it counts.
 bool IsUserInput(const QObject& receiver, const QEvent& event);

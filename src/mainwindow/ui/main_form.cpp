@@ -327,7 +327,7 @@ void TMainForm::BuildViews() {
         SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
         // The height keeps the molecule's share; a new width can cut a structure not moved since
         // it was fitted (a file just opened, the explorer docked after it): it is fitted again.
-        TDocumentChange change{.Frame = true, .Recount2d = true};
+        TDocumentChange change;
         if (narrowedorwidened) change.View.fit = TViewRequest::fitIfAsFitted;
         if (!Core.MotionLoopRunning || Core.InUserAction()) Core.NoteChange(change);
     });
@@ -559,7 +559,6 @@ void TMainForm::SaveImage() {
     // The exports used the scene bitmap: the window's picture is drawn again.
     pic.ImageWidth = FPicture->width();
     pic.ImageHeight = FPicture->height();
-    Core.DrawOnImage(true);
 }
 
 void TMainForm::WatchWindowsPosition() {
@@ -582,8 +581,6 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     pic.ImageHeight = FPicture->height();
     pic.Isometry = !Options.DefaultPerspective;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
-    Core.GenerateScene();
-    Core.OrderDrawing(true);
     Core.SetPossibleModes(true, false, false, true);
     Core.SetViewMode(vmImage);
     SetCurCoordFormat(Options.DefaultCoordFormat);

@@ -82,10 +82,9 @@ void SaveMultipleStructuresXYZCommand(TMolecule& mol, QWidget* parent, const TRe
 void SaveMultipleXYZFilesCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
 void SaveSdfCommand(TMolecule& mol, QWidget* parent, TResultData& results);
 void SaveTinkerCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
-void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate);
+void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results, TPicture& pic);
 // "Save all data from Data Explorer to a single file": the name always ends ".qvd".
 void SaveAllDataToQvdCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
 // The windows of these two are kept by owner and work on pic.
-void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results, QSize picturesize,
-                               const std::function<void()>& redraw);
-void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw);
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results, QSize picturesize);
+void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize);

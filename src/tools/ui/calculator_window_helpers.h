@@ -16,8 +16,6 @@ class QLabel;
 class QGridLayout;
 class QAbstractButton;
 
-// The scene of the main picture is built anew and drawn: recorded in the molecule's change record.
-void ToolsRedrawScene(TMolecule& mol);
 // The main picture's camera flies to fit the molecule, as its "Center" does: recorded in the
 // molecule's change record, flown once the scene is built.
 void ToolsCenterView(TMolecule& mol);

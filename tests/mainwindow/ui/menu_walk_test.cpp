@@ -86,7 +86,6 @@ void TMenuWalk::Select(TSelection selection) {
     if (mol.AllSelectedArray() == atoms) return;
     mol.DeselectAll();
     if (!atoms.empty()) mol.SetSelectedFromArray(atoms);
-    mol.NoteChange({.Scene = true, .Frame = true});
     QApplication::processEvents();
 }
 
