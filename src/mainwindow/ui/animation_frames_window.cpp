@@ -16,7 +16,6 @@
 #include "scene/ui/style_form_helpers.h"
 
 #include <QPointer>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -173,7 +172,7 @@ void TAnimShotsForm::AnimateButtonClick() {
         }
         while (timer.elapsed() < t) {
             QThread::msleep(10);
-            QApplication::processEvents();
+            qv::GetEventPump().ProcessMessages();
         }
         if (!isVisible()) break; // closed while playing
     }

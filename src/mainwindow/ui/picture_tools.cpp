@@ -7,6 +7,7 @@
 #include "mainwindow/ui/picture_input.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "platform/clipboard.h"
+#include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "render/camera_lighting.h"
 #include "scene/ui/color_atoms_form.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QGridLayout>
 #include <QMenu>
 #include <QTimer>
@@ -154,7 +154,7 @@ void TPictureInput::DrawFlightFrame(TLoopRun& flight) {
         const TLoopFrame pass(flight);
         DrawOnImage();
     }
-    QApplication::processEvents();
+    qv::GetEventPump().ProcessMessages();
 }
 
 void TPictureInput::ScaleToFit() {

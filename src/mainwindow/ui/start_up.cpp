@@ -10,6 +10,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/start_up_windows.h"
 #include "molecule/current_molecule.h"
+#include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
 #include "platform/ui/qt_platform.h"
@@ -47,13 +48,13 @@ int RunOnApplication(const std::vector<std::string>& args, const std::vector<TFi
         logo = new TLogoForm();
         if (QScreen* s = QApplication::primaryScreen()) logo->move(s->availableGeometry().center() - logo->rect().center());
         logo->show();
-        QApplication::processEvents();
+        qv::GetEventPump().ProcessMessages();
     }
     TMainForm form;
     CreateStartUpWindows();
     form.WatchWindowsPosition();
     form.show();
-    QApplication::processEvents(); // the picture gets its size before anything is drawn
+    qv::GetEventPump().ProcessMessages(); // the picture gets its size before anything is drawn
     form.FinishCreate(cl);
     if (logo) logo->EndShowing(500);
     return QApplication::exec();
