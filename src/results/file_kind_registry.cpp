@@ -149,7 +149,7 @@ bool Takes(const TRecognitionRow& row, const TFileToRecognise& file) {
     try {
         return row.test(file).has_value();
     } catch (const EQuorvantaError&) {
-        return false; // it read the file and found nothing to read
+        return false; // it went by what the file holds, and found nothing
     }
 }
 

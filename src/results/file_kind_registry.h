@@ -54,8 +54,8 @@ struct TRecognitionRow {
     TRecognitionTest test = nullptr;
     // The extensions (lower case, with the dot) whose every file the test decides by its name
     // alone: they are its kind's as its own extensions are, and no other kind may name them. A
-    // test that takes a file it cannot read, or one that holds nothing, by its extension must
-    // claim that extension: the registration tries every test so and refuses one that does not.
+    // test that takes a file holding nothing (below RankHeadRead, also one whose head is unread)
+    // claims its extension: the registration tries every test so and refuses one that does not.
     std::vector<std::string> claims{};
     bool operator==(const TRecognitionRow&) const = default;
 };
