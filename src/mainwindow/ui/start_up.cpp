@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,14 @@ int RunOnApplication(const std::vector<std::string>& args, const std::vector<TFi
         return 1;
     }
     if (cl.convert) return RunStartupConversion(cl);
+    if (!BoxCanBeAnswered()) {
+        // Nobody could answer the window, nor a box or question it shows: it is not made.
+        std::fprintf(stderr,
+                     "Quorvanta: The window cannot be shown without a screen (platform %s); a conversion "
+                     "(-c input output) needs none.\n",
+                     qPrintable(QGuiApplication::platformName()));
+        return 1;
+    }
     InstallProgressForms();
     KeepWindowsInsideTheScreen(QApplication::instance());
     HintWindowsAllowed = true; // the interactive program only
