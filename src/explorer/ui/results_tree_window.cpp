@@ -53,8 +53,8 @@ void MirrorCombo(QComboBox* box, const TComboState& s) {
 
 // The view of the results tree: a press chooses the item under it, and the item chosen is the
 // one highlighted. Choosing an item shows and hides the panels below the view, whose rows then move
-// under the held button: Qt's press would select the row that came under the pointer, its release
-// the row under it, and the held button's moves would choose again.
+// under the held button: Qt's press would select the row that came under the pointer, and the held
+// button's moves would choose again; a release over no item would leave none highlighted.
 class TResultsTreeView : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;

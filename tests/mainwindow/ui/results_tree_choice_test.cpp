@@ -66,7 +66,7 @@ protected:
     // The tree's item highlighted alone, current, and the node the tree shows.
     void ExpectChosen(QTreeWidgetItem* item) const {
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(tree->currentItem(), item) << tree->currentItem()->text(0).toStdString();
+        EXPECT_EQ(tree->currentItem(), item) << (tree->currentItem() ? tree->currentItem()->text(0).toStdString() : "none");
         EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{item});
         EXPECT_EQ(window->ItemOf(window->Tree.Selected), item);
         ASSERT_NE(window->Tree.selectednode, nullptr);
@@ -101,7 +101,8 @@ using resultstreechoice::ResultsTreeChoiceTest;
 
 // A mode, then the optimised structure: the chosen item's panel is taller than the mode's, so the
 // tree scrolls to keep it in view while the button is still held. The item clicked stays the one
-// highlighted, moves of the held button choose nothing else, and Down goes to the next item.
+// highlighted, moves of the held button choose nothing else, and Down goes to the next item. A
+// click on no item leaves the chosen one highlighted.
 TEST_F(ResultsTreeChoiceTest, TheHighlightedItemIsTheOneClicked) {
     QV_REQUIRE_TESTDATA(resultstreechoice::Caffeine);
     for (const bool jitter : {false, true}) {
@@ -119,6 +120,12 @@ TEST_F(ResultsTreeChoiceTest, TheHighlightedItemIsTheOneClicked) {
         tree->scrollToTop();
         QApplication::processEvents();
     }
+    // A click below the last row chooses nothing: the item chosen stays highlighted.
+    Item("Optimization+frequencies")->setExpanded(false);
+    Click(Item("Optimization+frequencies"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(20, tree->viewport()->height() - 10));
+    QApplication::processEvents();
+    ExpectChosen(Item("Optimization+frequencies"));
 }
 
 // Step 1, step 6, a click on empty picture, Ctrl+Z: step 1 comes back with its structure, its
@@ -185,3 +192,4 @@ TEST_F(ResultsTreeChoiceTest, UndoToAStructureOfNoNodeClearsTheChoiceWithANote) 
     PressOnPicture(Qt::Key_Y);
     ExpectChosen(Item("Optimization+frequencies"));
 }
+
