@@ -27,6 +27,7 @@ constexpr const char* Caffeine = "orca/avo1__koffein_orca.out";
 class ResultsTreeChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        QV_REQUIRE_TESTDATA(Caffeine);
         form = mwtest::ShowFreshMainForm(QSize(1200, 800));
         ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(Caffeine).string()));
         mwtest::Settle();
@@ -104,7 +105,6 @@ using resultstreechoice::ResultsTreeChoiceTest;
 // highlighted, moves of the held button choose nothing else, and Down goes to the next item. A
 // click on no item leaves the chosen one highlighted.
 TEST_F(ResultsTreeChoiceTest, TheHighlightedItemIsTheOneClicked) {
-    QV_REQUIRE_TESTDATA(resultstreechoice::Caffeine);
     for (const bool jitter : {false, true}) {
         SCOPED_TRACE(jitter ? "the held button moves" : "a still click");
         Click(Item("7: Frequency 25.6"));
@@ -131,7 +131,6 @@ TEST_F(ResultsTreeChoiceTest, TheHighlightedItemIsTheOneClicked) {
 // Step 1, step 6, a click on empty picture, Ctrl+Z: step 1 comes back with its structure, its
 // node chosen in the tree and its description; Ctrl+Y brings step 6 back the same way.
 TEST_F(ResultsTreeChoiceTest, UndoAndRedoBringBackTheStepShown) {
-    QV_REQUIRE_TESTDATA(resultstreechoice::Caffeine);
     using resultstreechoice::R11_8;
     Click(Item("1: E=-679.8885262"));
     const QString step1text = form->ConspectMemo()->toPlainText();
@@ -159,7 +158,6 @@ TEST_F(ResultsTreeChoiceTest, UndoAndRedoBringBackTheStepShown) {
 // Undo back to the structure of a job deleted since: the tree highlights nothing, and the status
 // line names the step undone and says that no node shows the structure.
 TEST_F(ResultsTreeChoiceTest, UndoToAStructureOfNoNodeClearsTheChoiceWithANote) {
-    QV_REQUIRE_TESTDATA(resultstreechoice::Caffeine);
     TResultData& results = form->Core.Doc.Results;
     const std::string path = qvtest::TestDataFile(resultstreechoice::Caffeine).string();
     results.AddFromFile(path, WatchFileType(path));
