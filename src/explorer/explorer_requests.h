@@ -152,6 +152,8 @@ struct TSpecialHintRequest {
 struct TFitToWindowRequest {};
 struct TStatusTextRequest {
     std::string Text;
+    // The text follows what the status line says (a note on the change it names).
+    bool Appended = false;
 };
 // A crystal job "Crystal coordinates" from a cell and a Cartesian molecule (valid during the call).
 struct TCrystDataRequest {

@@ -63,13 +63,17 @@ void TNodeData::GotFocus() {
     ftree->SelectSilently(fnode);
 }
 
+void TNodeData::RecordAppliedGeometry() {
+    ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName, ftree->NodeRecord(*this));
+}
+
 // ---- the file node ----------------------------------------------------------
 
 void TResultNodeData::ApplyGeom() {
     TResultData* d = ftree->Data();
-    if (!d || d->fjobscount == 0) return;
+    if (!d || d->fjobscount == 0 || ftree->FKeepStructure) return;
     ftree->ShowView(d->Job(d->fjobscount - 1)->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
-    ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    RecordAppliedGeometry();
 }
 
 void TResultNodeData::GotFocus() {
@@ -87,10 +91,10 @@ void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
 // ---- job nodes ----------------------------------------------------------------
 
 void TJobNodeData::ApplyGeom() {
-    if (TJobData* job = Job()) {
-        ftree->ShowView(job->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
-        ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
-    }
+    TJobData* job = Job();
+    if (!job || ftree->FKeepStructure) return;
+    ftree->ShowView(job->ApplyMainGeometry(ftree->Molecule, ftree->CurOrient()));
+    RecordAppliedGeometry();
 }
 
 void TJobNodeData::GotFocus() {
@@ -151,9 +155,11 @@ void TMainNodeData::ApplyGeom() {
     TMolecule& mol = ftree->Molecule;
     TJobData* job = Job();
     if (!job || !FGeom) return;
-    ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, FGeom, ftree->CurOrient()));
-    ftree->Cryst.WrapShownCellContent(*FGeom);
-    ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    if (!ftree->FKeepStructure) {
+        ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, FGeom, ftree->CurOrient()));
+        ftree->Cryst.WrapShownCellContent(*FGeom);
+        RecordAppliedGeometry();
+    }
     if (const TMenuItemState* num = ftree->CrystToolsPopup.Find("Numberincell1"); num && num->Checked)
         for (int i = 0; i < mol.AtomsCount; ++i) {
             TAtom& a = *mol.atoms[static_cast<size_t>(i)];
@@ -278,6 +284,12 @@ void TMainNodeData::LostFocus() {
     RestoreCaptions();
 }
 
+void TMainNodeData::ForgetMoleculeEdits() {
+    fOldCaptions.clear();
+    fOldBondCaptions.clear();
+    FOldAtomsCount = 0;
+}
+
 void TMainNodeData::RememberCaptions() {
     TMolecule& mol = ftree->Molecule;
     if (!fOldCaptions.empty()) return;
@@ -364,10 +376,10 @@ void TStepNodeData::SafeGotFocus() {
 // ---- section nodes ----------------------------------------------------------------
 
 void TStepsCommonNodeData::ApplyGeom() {
-    if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, flastgeometry, ftree->CurOrient()));
-        ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
-    }
+    TJobData* job = Job();
+    if (!job || ftree->FKeepStructure) return;
+    ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, flastgeometry, ftree->CurOrient()));
+    RecordAppliedGeometry();
 }
 
 void TStepsCommonNodeData::GotFocus() {
@@ -445,9 +457,9 @@ void TFreqNodeData::LostFocus() {
 
 void TSurfNodeData::ApplyGeom() {
     TJobData* job = Job();
-    if (!job || !FGeom) return;
+    if (!job || !FGeom || ftree->FKeepStructure) return;
     ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, FGeom, 0));
-    ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+    RecordAppliedGeometry();
 }
 
 void TSurfNodeData::GotFocus() {
@@ -488,13 +500,19 @@ void TSurfNodeData::LostFocus() {
 
 // ---- PDB nodes ----------------------------------------------------------------------------
 
+void TPDBNodeData::ApplyGeom() {
+    TJobData* job = Job();
+    if (!job || ftree->FKeepStructure) return;
+    ftree->ShowView(job->ApplyMainGeometry(ftree->Molecule, 0));
+    RecordAppliedGeometry();
+}
+
 void TPDBNodeData::GotFocus() {
     TMolecule& mol = ftree->Molecule;
     TNodeData::GotFocus();
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
-        ftree->ShowView(job->ApplyMainGeometry(mol, 0));
-        mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+        ApplyGeom();
         if (job->FPDBDataHasModel) mol.ClearBonds();
         ftree->Views.CurFile = job->FFileName.value_or("");
         if (TStepGeometry* g = job->GetMainGeometry()) {
@@ -517,10 +535,13 @@ void TPDBItemNodeData::GotFocus() {
     ftree->Panels.PDBPanel = true;
     if (TJobData* job = Job()) {
         if (ftree->PDBCtl.PDBStyleList.ItemIndex == 1) {
-            job->ApplyGeometryWithAtomsInterval(ftree->Molecule, job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
+            if (!ftree->FKeepStructure)
+                job->ApplyGeometryWithAtomsInterval(ftree->Molecule, job->GetMainGeometry(), FAtomsBeg, FAtomsLast);
         } else {
-            ftree->ShowView(job->ApplyMainGeometry(mol, 0));
-            mol.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
+            if (!ftree->FKeepStructure) {
+                ftree->ShowView(job->ApplyMainGeometry(mol, 0));
+                RecordAppliedGeometry();
+            }
             mol.DeselectAll();
             std::vector<int> sel;
             for (int i = std::max(FAtomsBeg, 0); i <= FAtomsLast && i < mol.AtomsCount; ++i) sel.push_back(i);
@@ -538,10 +559,10 @@ void TPDBItemNodeData::LostFocus() {
 // ---- cavity nodes ------------------------------------------------------------------------
 
 void TCavNodeData::ApplyGeom() {
-    if (TJobData* job = Job()) {
-        ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyMainGeometry(ftree->Molecule, 0));
-        ftree->Molecule.AtomsChanged(true, withresultdataimpl::ApplyGeometryUndoName);
-    }
+    TJobData* job = Job();
+    if (!job || ftree->FKeepStructure) return;
+    ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyMainGeometry(ftree->Molecule, 0));
+    RecordAppliedGeometry();
 }
 
 void TCavNodeData::GotFocus() {

@@ -3,6 +3,7 @@
 // build from a result container, the focus protocol (ApplyGeom, GotFocus,
 // LostFocus), clearing and restoring the selection. The window mirrors this
 // model into its tree view and panels.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "explorer/results_tree_controls.h"
 #include "foundation/geometry.h"
 #include "foundation/view_request.h"
+#include "molecule/undo_history.h"
 
 class TResultData;
 class TMolecule;
@@ -75,7 +77,12 @@ public:
     virtual void ApplyGeom() {}
     virtual void GotFocus();
     virtual void LostFocus() {}
+    // The molecule was replaced by a snapshot of the undo history: what the node wrote on it, and
+    // would put back as it loses the focus, went with it.
+    virtual void ForgetMoleculeEdits() {}
     TJobData* Job() const;
+    // Records the geometry the node applied as one undo step that names the node.
+    void RecordAppliedGeometry();
 };
 
 class TResultNodeData : public TNodeData {
@@ -108,6 +115,7 @@ public:
     void ApplyGeom() override;
     void GotFocus() override;
     void LostFocus() override;
+    void ForgetMoleculeEdits() override;
 
     // Caption texts of the current molecule's atoms and bonds, saved before the
     // node writes its own and put back when it takes them away.
@@ -204,6 +212,7 @@ class TPDBNodeData : public TNodeData {
 public:
     using TNodeData::TNodeData;
     TNodeKind Kind() const override { return TNodeKind::PDB; }
+    void ApplyGeom() override;
     void GotFocus() override;
     void LostFocus() override;
 };
@@ -280,6 +289,17 @@ public:
     TNodeData* selectednode = nullptr;
     // Makes node (nullptr: none) the selected node, its job the data's selected job.
     void SetSelectedNode(TNodeData* node);
+    // Follows Undo and Redo (the molecule's undo history moved to another snapshot): the node the
+    // snapshot's structure was shown from becomes the selected node and takes its focus on that
+    // structure, applying no geometry of its own; where the snapshot names no node of these
+    // results, nothing is selected and the status line says so. A new snapshot changes nothing.
+    void FollowUndoHistory();
+    // While the tree follows the undo history its nodes apply no geometry: the structure is the
+    // snapshot's.
+    bool FKeepStructure = false;
+    // What the undo history keeps of a node, and the node it names (null when it is gone).
+    TShownResultsNode NodeRecord(const TNodeData& node) const;
+    TTreeNode* NodeOfRecord(const TShownResultsNode& record) const;
     TTreeNode* Selected = nullptr; // the tree view's selection
     // Transition dipole vectors on the picture.
     bool FShowTDMVect = false;
@@ -462,6 +482,8 @@ public:
 private:
     friend class TNodeData;
     TResultData* fdata = nullptr;
+    // The moves of the undo history the tree has followed.
+    std::uint64_t FFollowedMoves = 0;
     std::vector<std::unique_ptr<TTreeNode>> fnodes;
     std::vector<std::unique_ptr<TNodeData>> fpayloads;
     std::vector<TTreeNode*> forder;
@@ -473,6 +495,10 @@ private:
     void CreateStepsNodes(int q, TTreeNode* upper);
     void FillFreqCombos();
     void RebuildOrder();
+    // The node takes its focus on the structure shown (FKeepStructure).
+    void FocusKeepingStructure(TNodeData& node);
+    // Nothing is selected: the views and the status line say that no node shows the structure.
+    void SayNoShownNode();
     void TrajectoryAction(const std::string& name);
     // Graph, step-series and trajectory-analysis items; false when the name is not one of them.
     bool GraphMenuItemClick(const std::string& name, int tag);

@@ -7,6 +7,7 @@
 #include "explorer/results_animation.h"
 #include "explorer/results_tree.h"
 #include "foundation/progress_windows.h"
+#include "molecule/current_molecule.h"
 #include "platform/event_pump.h"
 #include "results/main_geometry.h"
 #include "results/pdb_residues.h"
@@ -15,6 +16,8 @@
 namespace withresultdatatree {
 constexpr int BigBuildSize = 1000;
 constexpr int InitialJobsNodes = 20000;
+// Said after Undo or Redo brought back a structure that no node shows.
+constexpr const char* NoShownNodeNote = "No node of the results tree shows this structure.";
 
 // A calculation has a node of its own; a structure, mesh or addition sits right under its file,
 // as do cubes and the models of a PDB file.
@@ -24,7 +27,8 @@ bool JobHasOwnNode(const TJobData& job, const TResultData& data) {
 } // namespace withresultdatatree
 
 TResultDataTree::TResultDataTree(TResultData& data, TMolecule& molecule, TPicture& picture, TScene& scene)
-    : LookedSteps(std::make_unique<TLookedSteps>()), Molecule(molecule), Picture(picture), Scene(scene), fdata(&data) {
+    : LookedSteps(std::make_unique<TLookedSteps>()), Molecule(molecule), Picture(picture), Scene(scene), fdata(&data),
+      FFollowedMoves(molecule.CurMolState.MolLog.Moves()) {
     fJobsNodes.assign(withresultdatatree::InitialJobsNodes, nullptr);
 }
 
@@ -328,6 +332,62 @@ void TResultDataTree::datatreeChange(TTreeNode* node) {
     if (selectednode) selectednode->LostFocus();
     if (node && node->Data) node->Data->GotFocus();
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();
+}
+
+TShownResultsNode TResultDataTree::NodeRecord(const TNodeData& node) const {
+    TShownResultsNode r{fdata->JobsStamp, node.fjobnum, static_cast<int>(node.Kind()), 0};
+    for (const TTreeNode* n : forder) {
+        if (n->Data == &node) return r;
+        if (n->Data && n->Data->fjobnum == r.Job && static_cast<int>(n->Data->Kind()) == r.Kind) ++r.Index;
+    }
+    r.Index = -1; // a node of no tree
+    return r;
+}
+
+TTreeNode* TResultDataTree::NodeOfRecord(const TShownResultsNode& record) const {
+    if (record.JobsStamp != fdata->JobsStamp || record.Index < 0) return nullptr;
+    int index = 0;
+    for (TTreeNode* n : forder)
+        if (n->Data && n->Data->fjobnum == record.Job && static_cast<int>(n->Data->Kind()) == record.Kind &&
+            index++ == record.Index)
+            return n;
+    return nullptr;
+}
+
+void TResultDataTree::FollowUndoHistory() {
+    const TCoordLog& log = Molecule.CurMolState.MolLog;
+    if (log.Moves() == FFollowedMoves) return;
+    FFollowedMoves = log.Moves();
+    if (forder.empty()) return;
+    const std::optional<TShownResultsNode> record = log.CurShownNode();
+    TTreeNode* node = record ? NodeOfRecord(*record) : nullptr;
+    if (FGoingStepsAnimation && Animation) Animation->CancelStepsAnimation();
+    if (selectednode) {
+        selectednode->ForgetMoleculeEdits();
+        selectednode->LostFocus();
+    }
+    SetSelectedNode(nullptr);
+    Selected = node;
+    if (node && node->Data) FocusKeepingStructure(*node->Data);
+    else SayNoShownNode();
+    if (Hooks.PanelsChanged) Hooks.PanelsChanged();
+}
+
+void TResultDataTree::FocusKeepingStructure(TNodeData& node) {
+    struct TKept {
+        bool& Flag;
+        ~TKept() { Flag = false; }
+    } kept{FKeepStructure};
+    FKeepStructure = true;
+    node.GotFocus();
+}
+
+void TResultDataTree::SayNoShownNode() {
+    Views.Description = {withresultdatatree::NoShownNodeNote};
+    Views.SourceBeg = Views.SourceLast = 0;
+    Views.SourceRefs = nullptr;
+    NotifyViews();
+    OpenWindow(TStatusTextRequest{withresultdatatree::NoShownNodeNote, true});
 }
 
 bool TResultDataTree::DeleteSelectedJob() {

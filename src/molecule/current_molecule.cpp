@@ -252,12 +252,14 @@ void TMolecule::ClearMolecule() {
 
 // ---- Change notification
 
-void TMolecule::AtomsChanged(bool bruttochange, const std::string& modificationname) {
+void TMolecule::AtomsChanged(bool bruttochange, const std::string& modificationname,
+                             const std::optional<TShownResultsNode>& shownfrom) {
     const bool log = AtomsCount <= MaxAtomsForUndo;
     if (log) CurMolState.MolLog.RememberCurMolecule(*this);
     AtomsChanged_NoLog(bruttochange);
     if (!log) return;
     CurMolState.MolLog.SetLastModificationName(modificationname);
+    if (shownfrom) CurMolState.MolLog.SetLastShownNode(*shownfrom);
     NoteChange({.History = true});
 }
 

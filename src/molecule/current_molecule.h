@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -272,7 +273,10 @@ public:
     int FindAtom(const TAtom* atom);
 
     // ---- Change notification
-    void AtomsChanged(bool bruttochange, const std::string& modificationname);
+    // Records the named undo step; a structure applied from the results names the node it was
+    // shown from (shownfrom), an edit keeps the node of the structure it changed.
+    void AtomsChanged(bool bruttochange, const std::string& modificationname,
+                      const std::optional<TShownResultsNode>& shownfrom = std::nullopt);
     void AtomsChanged_NoLog(bool bruttochange);
     void AtomsChanged_NoAutoLabels(bool bruttochange);
 

@@ -78,6 +78,7 @@ TCaptionData TCoordLogRec::BondCaption(int i) const {
 }
 
 void TCoordLog::RememberCurMolecule(const TMolecule& mol, const std::string& lastchangename) {
+    const std::optional<TShownResultsNode> shown = CurShownNode();
     while (FCoordsCount >= MaxCoords) {
         DeleteFirstCoord();
         --FCurCoord;
@@ -115,6 +116,7 @@ void TCoordLog::RememberCurMolecule(const TMolecule& mol, const std::string& las
 
     TCoordLogRec rec;
     rec.lastchangename = lastchangename;
+    rec.shownnode = shown;
     rec.atomscount = mol.AtomsCount;
     rec.bondscount = int(brec.size());
     rec.atoms = coordlog_detail::ShareIfEqual(std::move(arec), prev ? prev->atoms : nullptr);
@@ -135,6 +137,15 @@ void TCoordLog::SetLastModificationName(const std::string& name) {
     if (FCoordsCount > 0) FCoords[FCoordsCount - 1].lastchangename = name;
 }
 
+void TCoordLog::SetLastShownNode(const TShownResultsNode& node) {
+    if (FCoordsCount > 0) FCoords[FCoordsCount - 1].shownnode = node;
+}
+
+std::optional<TShownResultsNode> TCoordLog::CurShownNode() const {
+    if (FCurCoord < 0 || FCurCoord >= FCoordsCount) return std::nullopt;
+    return FCoords[FCurCoord].shownnode;
+}
+
 std::string TCoordLog::ModificationName(int coordnum) const {
     if (coordnum < 0 || coordnum >= FCoordsCount) return {};
     return FCoords[coordnum].lastchangename;
@@ -143,12 +154,14 @@ std::string TCoordLog::ModificationName(int coordnum) const {
 bool TCoordLog::GoToPrevCoord() {
     if (!PrevCoordAvailable()) return false;
     --FCurCoord;
+    ++FMoves;
     return true;
 }
 
 bool TCoordLog::GoToNextCoord() {
     if (!NextCoordAvailable()) return false;
     ++FCurCoord;
+    ++FMoves;
     return true;
 }
 

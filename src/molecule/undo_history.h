@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,17 @@ struct TCoordLogBond {
     }
 };
 
+// The results node a snapshot's structure was shown from, as the results tree records it: the
+// numbering of the jobs it belongs to, the job, the kind of node and its place among the job's
+// nodes of that kind. The history only keeps it.
+struct TShownResultsNode {
+    std::uint64_t JobsStamp = 0;
+    int Job = -1;
+    int Kind = -1;
+    int Index = -1;
+    bool operator==(const TShownResultsNode&) const = default;
+};
+
 using TCoordLogTexts = std::vector<std::pair<int, std::string>>; // (index, label text), texts set only
 
 struct TCoordLogRec {
@@ -48,6 +60,9 @@ struct TCoordLogRec {
     std::shared_ptr<const TCoordLogTexts> bondtexts;
     std::shared_ptr<const std::vector<TCaptionData>> styles; // distinct label styles (texts empty)
     bool CifHasBeenProjectedAndDrawn = false;
+    // The node shown when the structure was applied from the results; an edit keeps the node of
+    // the structure it changed. None for a structure of no node.
+    std::optional<TShownResultsNode> shownnode;
 
     // Caption of atom i / bond i as it was stored (style and text).
     TCaptionData AtomCaption(int i) const;
@@ -67,6 +82,13 @@ public:
 
     void RememberCurMolecule(const TMolecule& mol, const std::string& lastchangename = "???");
     void SetLastModificationName(const std::string& name);
+    // Names the node the newest snapshot's structure was shown from.
+    void SetLastShownNode(const TShownResultsNode& node);
+    // The node the current snapshot's structure was shown from; none without one.
+    std::optional<TShownResultsNode> CurShownNode() const;
+    // How often Undo and Redo moved through the history (never reset): a window that follows
+    // them tells their moves from new snapshots.
+    std::uint64_t Moves() const { return FMoves; }
     std::string ModificationName(int coordnum) const;
     bool PrevCoordAvailable() const { return FCurCoord >= 1 && FCoordsCount >= 1; }
     bool NextCoordAvailable() const { return FCurCoord < FCoordsCount - 1 && FCoordsCount > 0; }
@@ -82,4 +104,7 @@ public:
 
     // Bytes held by the history, shared blocks counted once.
     std::size_t MemoryBytes() const;
+
+private:
+    std::uint64_t FMoves = 0;
 };

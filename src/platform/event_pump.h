@@ -4,8 +4,8 @@
 namespace qv {
 
 // Lets the user-interface loop run from inside a long operation
-// (Application.ProcessMessages). Headless: does nothing. Code below the main window pumps
-// events only through this.
+// (Application.ProcessMessages). Headless: does nothing. Code below the main window, and the
+// main window's commands, pump events only through this.
 class EventPump {
 public:
     virtual ~EventPump() = default;

@@ -124,12 +124,71 @@ std::string Refusal(const std::vector<TFileKind>& kinds, const TFileKind& k) {
     return {};
 }
 
+// A file of one extension that holds nothing, as a test below RankHeadRead may meet it with its
+// head unread too: a test that takes it takes every file of the extension by the name alone.
+struct TNameProbe {
+    std::string ext;
+    TFileToRecognise empty, unread;
+    explicit TNameProbe(const std::string& e)
+        : ext(e), empty("/dev/null", "empty" + e, TFileHead()), unread("/dev/null", "empty" + e, std::nullopt) {}
+};
+
+// The probes of the extensions the kinds name or claim, and last of one that none does.
+std::vector<TNameProbe> NameProbes(const std::vector<TFileKind>& kinds) {
+    std::vector<std::string> known;
+    for (const TFileKind& k : kinds)
+        for (std::string& ext : ClaimedExtensions(k))
+            if (std::find(known.begin(), known.end(), ext) == known.end()) known.push_back(std::move(ext));
+    std::string unknown = ".unclaimed";
+    while (std::find(known.begin(), known.end(), unknown) != known.end()) unknown += 'x';
+    known.push_back(unknown);
+    return {known.begin(), known.end()};
+}
+
+bool Takes(const TRecognitionRow& row, const TFileToRecognise& file) {
+    try {
+        return row.test(file).has_value();
+    } catch (const EQuorvantaError&) {
+        return false; // it went by what the file holds, and found nothing
+    }
+}
+
+bool TakesByName(const TRecognitionRow& row, const TNameProbe& probe) {
+    return Takes(row, probe.empty) || (row.rank < RankHeadRead && Takes(row, probe.unread));
+}
+
+// Why a recognition row of the entry cannot join: it takes files by a name alone that the entry
+// does not claim. Empty when none does.
+std::string NameAloneRefusal(const TFileKind& k, const std::vector<TNameProbe>& probes) {
+    const std::vector<std::string> claimed = ClaimedExtensions(k);
+    const std::string name = NameOf(k);
+    for (const TRecognitionRow& row : k.recognition) {
+        if (!row.test) continue;
+        const std::string rank = std::to_string(row.rank);
+        if (TakesByName(row, probes.back()))
+            return "A file of any name is taken by name alone by " + name + " at rank " + rank + "; " + name +
+                   " needs that row to test the content.";
+        for (const TNameProbe& probe : probes)
+            if (std::find(claimed.begin(), claimed.end(), probe.ext) == claimed.end() && TakesByName(row, probe))
+                return "The extension " + probe.ext + " is taken by name alone by " + name + " at rank " + rank +
+                       "; " + name + " needs it among the claims of that row.";
+    }
+    return {};
+}
+
 } // namespace filekindregistry
 
 TFileToRecognise::TFileToRecognise(std::string path) : FPath(std::move(path)) {
     FName = filekindregistry::LowerAscii(std::filesystem::path(FPath).filename().string());
     const size_t dot = FName.rfind('.');
     if (dot != std::string::npos) FExt = FName.substr(dot);
+}
+
+TFileToRecognise::TFileToRecognise(std::string path, const std::string& name, std::optional<TFileHead> head)
+    : TFileToRecognise(name) {
+    FPath = std::move(path);
+    FHead = std::move(head);
+    FHeadRead = true;
 }
 
 const TFileHead* TFileToRecognise::Head() const {
@@ -141,10 +200,12 @@ const TFileHead* TFileToRecognise::Head() const {
 }
 
 void RegisterFileKinds(const std::vector<TFileKind>& kinds) {
+    const std::vector<filekindregistry::TNameProbe> probes = filekindregistry::NameProbes(kinds);
     std::vector<TFileKind> table;
     for (const TFileKind& k : kinds) {
-        if (const std::string refusal = filekindregistry::Refusal(table, k); !refusal.empty())
-            throw EQuorvantaError(refusal);
+        std::string refusal = filekindregistry::Refusal(table, k);
+        if (refusal.empty()) refusal = filekindregistry::NameAloneRefusal(k, probes);
+        if (!refusal.empty()) throw EQuorvantaError(refusal);
         table.push_back(k);
     }
     filekindregistry::Publish(std::move(table));

@@ -23,6 +23,9 @@ struct TTrajectoryFilter;
 class TFileToRecognise {
 public:
     explicit TFileToRecognise(std::string path);
+    // A file read from `path` under another name, with its head given, read or not (the probes of
+    // the tests at registration: "/dev/null" named "empty.xyz").
+    TFileToRecognise(std::string path, const std::string& name, std::optional<TFileHead> head);
     const std::string& Path() const { return FPath; }
     const std::string& Name() const { return FName; }
     // With its dot (".xyz"); empty when the name has none.
@@ -50,7 +53,9 @@ struct TRecognitionRow {
     int rank = RankAfterSignatures;
     TRecognitionTest test = nullptr;
     // The extensions (lower case, with the dot) whose every file the test decides by its name
-    // alone: they are its kind's as its own extensions are, and no other kind may name them.
+    // alone: they are its kind's as its own extensions are, and no other kind may name them. A
+    // test that takes a file holding nothing (below RankHeadRead, also one whose head is unread)
+    // claims its extension: the registration tries every test so and refuses one that does not.
     std::vector<std::string> claims{};
     bool operator==(const TRecognitionRow&) const = default;
 };
@@ -150,7 +155,9 @@ struct TFileKind {
 // EQuorvantaError, changing nothing, on the first entry whose number is no kind's (jftUnknown,
 // beyond LastAddedFileKind), whose number beyond the table comes without a name, or whose number,
 // name or one of whose claimed extensions (its own and its rows' claims) is an earlier kind's; the
-// message names both kinds.
+// message names both kinds. So too on an entry with a recognition row that takes files by a name
+// alone which the entry does not claim: one of an extension that an entry names or claims, or one
+// that none does; the message names the kind, the row's rank and the extension.
 void RegisterFileKinds(const std::vector<TFileKind>& kinds);
 // The entry of that number; nullptr when none is registered.
 const TFileKind* FindFileKind(TJobFileType kind);

@@ -66,6 +66,7 @@ TResultData::~TResultData() { Clear(); }
 void TResultData::Clear() {
     for (int i = 0; i < fjobscount; ++i) fjobs[static_cast<size_t>(i)].reset();
     fjobscount = 0;
+    ++JobsStamp;
     fName.clear();
     fFileName.clear();
     FShowAsUpNode = false;
@@ -89,7 +90,8 @@ void TResultData::Swap(TResultData& other) {
     std::swap(FLoadMessage, other.FLoadMessage);
     std::swap(FReadNotes, other.FReadNotes);
     std::swap(FNothingReadReason, other.FNothingReadReason);
-    // Hooks stay: they belong to the window that owns each container.
+    // Hooks stay: they belong to the window that owns each container. Both hold other jobs now.
+    JobsStamp = other.JobsStamp = std::max(JobsStamp, other.JobsStamp) + 1;
     for (int i = 0; i < fjobscount; ++i) Job(i)->FParentData = this;
     for (int i = 0; i < other.fjobscount; ++i) other.Job(i)->FParentData = &other;
 }
@@ -119,6 +121,7 @@ void TResultData::DeleteJob(int index) {
     fjobs.erase(fjobs.begin() + index);
     fjobs.emplace_back();
     --fjobscount;
+    ++JobsStamp;
     // Later code indexes the container by job number: keep them equal.
     for (int i = index; i < fjobscount; ++i) Job(i)->fjobnum = i;
 }
@@ -129,6 +132,7 @@ void TResultData::DropLastJob() {
     if (FNothingReadReason.empty()) FNothingReadReason = job->FNothingReadReason;
     fjobs[static_cast<size_t>(fjobscount - 1)].reset();
     --fjobscount;
+    ++JobsStamp;
 }
 
 void TResultData::TakeReadNotes(std::vector<TReadNote>& notes) {

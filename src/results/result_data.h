@@ -69,6 +69,9 @@ public:
     // The job of the node selected in the results tree that shows this container (-1: none);
     // the tree keeps it, and the windows that follow the selection read it. Kept by Clear and Swap.
     int SelectedJob = -1;
+    // Renewed whenever jobs are removed or replaced (Clear, DeleteJob, DropLastJob, Swap), so that
+    // what is kept by job number is known to be out of date; adding jobs keeps it. Never reset.
+    std::uint64_t JobsStamp = 0;
 
     TResultData();
     TResultData(const TResultData&) = delete;

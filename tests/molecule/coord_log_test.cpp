@@ -140,3 +140,37 @@ TEST(UndoHistory, SnapshotKeepsEveryLabelProperty) {
     EXPECT_EQ(rec.AtomCaption(2).ftext, "");
     EXPECT_EQ(rec.styles->size(), 3u);
 }
+
+// A structure applied from the results names its node; an edit keeps the node of the structure it
+// changed; Undo and Redo bring back each snapshot's node and are counted apart from new snapshots.
+TEST(UndoHistory, SnapshotsKeepTheResultsNodeTheirStructureWasShownFrom) {
+    LoadCurrent(kWater);
+    TCoordLog& log = CurrentMolecule().CurMolState.MolLog;
+    CurrentMolecule().AtomsChanged(true, "Open file");
+    EXPECT_EQ(log.CurShownNode(), std::nullopt);
+    const TShownResultsNode step1{7, 0, 3, 0}, step6{7, 0, 3, 5};
+    CurrentMolecule().AtomsChanged(true, "Apply geometry from file", step1);
+    undoEdit(1);
+    EXPECT_EQ(log.CurShownNode(), step1) << "an edit of step 1's structure";
+    CurrentMolecule().AtomsChanged(true, "Apply geometry from file", step6);
+    EXPECT_EQ(log.CurShownNode(), step6);
+    const std::uint64_t moves = log.Moves();
+    ASSERT_TRUE(log.GoToPrevCoord());
+    EXPECT_EQ(log.CurShownNode(), step1);
+    ASSERT_TRUE(log.GoToPrevCoord());
+    EXPECT_EQ(log.CurShownNode(), step1);
+    ASSERT_TRUE(log.GoToPrevCoord());
+    EXPECT_EQ(log.CurShownNode(), std::nullopt);
+    ASSERT_TRUE(log.GoToNextCoord());
+    EXPECT_EQ(log.Moves(), moves + 4);
+    // An edit after Undo keeps the node of the structure brought back, and is no move.
+    undoEdit(2);
+    EXPECT_EQ(log.CurShownNode(), step1);
+    EXPECT_EQ(log.Moves(), moves + 4);
+    EXPECT_FALSE(log.GoToNextCoord());
+    EXPECT_EQ(log.Moves(), moves + 4) << "a move that cannot be made is none";
+    // A fresh history keeps no node.
+    log.Clear();
+    CurrentMolecule().AtomsChanged(true, "Open file");
+    EXPECT_EQ(log.CurShownNode(), std::nullopt);
+}

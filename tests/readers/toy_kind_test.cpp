@@ -233,6 +233,65 @@ TEST_F(ToyKindTest, AnExtensionClaimedByNameIsOneKindsWhetherNamedOrClaimed) {
     EXPECT_EQ(WatchFileType(methane), jftxyz);
 }
 
+// Toys by the name ".xyz" alone, by the name and what the file holds, and by any name.
+std::optional<TJobFileType> ToyByXyzName(const TFileToRecognise& file) {
+    return file.Ext() == ".xyz" ? std::optional(jftToy) : std::nullopt;
+}
+std::optional<TJobFileType> ToyByXyzNameAndContent(const TFileToRecognise& file) {
+    return file.Ext() == ".xyz" ? ToyByContent(file) : std::nullopt;
+}
+std::optional<TJobFileType> ToyByAnyName(const TFileToRecognise&) { return jftToy; }
+// The same, reading the file itself.
+std::optional<TJobFileType> ToyByXyzNameReadingTheFile(const TFileToRecognise& file) {
+    if (file.Ext() != ".xyz") return std::nullopt;
+    const std::optional<TFileHead> head = GetFileHead(file.Path());
+    return head && FileIsToy(*head) ? std::optional(jftToy) : std::nullopt;
+}
+
+// A row that takes files by the name alone claims that name: one that does not is refused, at any
+// rank, with the one message naming the kind, the rank and the extension, and ne.xyz stays an XYZ
+// file. One claiming a name another kind claims clashes with it; rows that test the content too
+// are served.
+TEST_F(ToyKindTest, ARowThatTakesFilesByTheNameAloneMustClaimIt) {
+    const std::string neon = Write("ne.xyz", "1\nneon\nNe 0.0 0.0 0.0\n");
+    struct Case {
+        int rank;
+        TRecognitionTest test;
+        std::vector<std::string> claims;
+        const char* refusal;
+    };
+    for (const Case& c :
+         {Case{1050, ToyByXyzName, {},
+               "The extension .xyz is taken by name alone by jftToy at rank 1050; jftToy needs it among the claims "
+               "of that row."},
+          Case{7600, ToyByXyzName, {".toy"},
+               "The extension .xyz is taken by name alone by jftToy at rank 7600; jftToy needs it among the claims "
+               "of that row."},
+          Case{1050, ToyByAnyName, {},
+               "A file of any name is taken by name alone by jftToy at rank 1050; jftToy needs that row to test the "
+               "content."},
+          Case{1050, ToyByXyzName, {".xyz"},
+               "The extension .xyz is taken by jftxyz; jftToy needs extensions of its own."}}) {
+        TFileKind toy = ToyFileKind();
+        toy.recognition = {{c.rank, c.test, c.claims}};
+        try {
+            qvtest::PutFileKind(toy);
+            ADD_FAILURE() << c.refusal << " not refused";
+        } catch (const EQuorvantaError& e) {
+            EXPECT_STREQ(e.what(), c.refusal);
+        }
+        EXPECT_EQ(FindFileKind(jftToy), nullptr);
+        EXPECT_EQ(WatchFileType(neon), jftxyz);
+    }
+    for (const TRecognitionTest test : {ToyByXyzNameAndContent, ToyByXyzNameReadingTheFile}) {
+        TFileKind toy = ToyFileKind();
+        toy.recognition = {{1050, test}};
+        qvtest::PutFileKind(toy);
+        EXPECT_EQ(WatchFileType(neon), jftxyz);
+        EXPECT_EQ(WatchFileType(Write("pair.xyz", TwoMolecules)), jftToy);
+    }
+}
+
 // The kinds are registered whole: a list in which two kinds clash registers none of it, and the
 // message names both kinds, as the program says at start-up.
 TEST_F(ToyKindTest, AListOfKindsIsRegisteredWholeOrNotAtAll) {

@@ -4,6 +4,7 @@
 #include "results/file_kind_registry.h"
 #include "results/parser_list.h"
 
+#include "registered_file_kinds.h"
 #include "test_data.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -237,6 +239,34 @@ TEST_F(FileType, RegisteredKindsShareNoExtensionAndTestHeadsAfterNames) {
     EXPECT_EQ(owner[".xyz"], "jftxyz");
     EXPECT_EQ(owner[".mol"], "jftMDL");
     EXPECT_EQ(owner[".cube"], "jftCube");
+}
+
+// A row that takes files by a name alone claims it. A kind naming every other extension of the
+// test data and fixtures registers beside the readers' kinds: it could not if a row took the files
+// of one of them by the name, holding nothing (a row that lost its claims).
+TEST_F(FileType, NoRowTakesFilesByANameItDoesNotClaim) {
+    QV_REQUIRE_TESTDATA("SOURCES.md");
+    std::set<std::string> others;
+    for (const fs::path& dir : {qvtest::TestDataDir(), qvtest::FixtureFile("")})
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+            if (e.is_regular_file()) others.insert(TFileToRecognise(e.path().string()).Ext());
+    others.erase("");
+    std::vector<TFileKind> kinds = RegisteredFileKinds();
+    for (const TFileKind& k : kinds) {
+        for (const std::string& ext : k.extensions) others.erase(ext);
+        for (const TRecognitionRow& row : k.recognition)
+            for (const std::string& ext : row.claims) others.erase(ext);
+    }
+    ASSERT_TRUE(others.contains(".out") && others.contains(".log")) << others.size();
+    kinds.push_back({.kind = TJobFileType(LastAddedFileKind),
+                     .name = "jftOtherNames",
+                     .extensions = {others.begin(), others.end()}});
+    qvtest::TFileKindsKept kept;
+    try {
+        RegisterFileKinds(kinds);
+    } catch (const EQuorvantaError& e) {
+        ADD_FAILURE() << e.what();
+    }
 }
 
 // What a file holds wins where its name points elsewhere.

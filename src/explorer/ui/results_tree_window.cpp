@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -49,6 +50,38 @@ void MirrorCombo(QComboBox* box, const TComboState& s) {
     MirrorComboItems(box, s);
     box->setCurrentIndex(s.ItemIndex);
 }
+
+// The view of the results tree: a press chooses the item under it, and the item chosen is the
+// one highlighted. Choosing an item shows and hides the panels below the view, whose rows then move
+// under the held button: Qt's press would select the row that came under the pointer, and the held
+// button's moves would choose again; a release over no item would leave none highlighted.
+class TResultsTreeView : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        QTreeWidget::mousePressEvent(e);
+        SelectCurrentOnly();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QTreeWidget::mouseReleaseEvent(e);
+        SelectCurrentOnly();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (e->buttons() == Qt::NoButton) QTreeWidget::mouseMoveEvent(e);
+    }
+
+private:
+    // The selection is the current item alone (none without one); the current item stays.
+    void SelectCurrentOnly() {
+        const QModelIndex cur = currentIndex();
+        const QModelIndexList sel = selectionModel()->selectedIndexes();
+        if (cur.isValid() ? sel.size() == 1 && sel.front() == cur : sel.isEmpty()) return;
+        if (cur.isValid()) selectionModel()->select(cur, QItemSelectionModel::ClearAndSelect);
+        else selectionModel()->clearSelection();
+    }
+};
 
 // One icon per kind of node, made once: a style icon made per node loads its images anew
 // for each of them (seconds and gigabytes for a tree of many steps).
@@ -143,7 +176,7 @@ void Tresultdataform::BuildWindow() {
     QWidget* body = this;
     auto* lay = new QVBoxLayout(body);
     lay->setContentsMargins(2, 2, 2, 2);
-    FTree = new QTreeWidget(body);
+    FTree = new withresultdataform::TResultsTreeView(body);
     FTree->setObjectName("datatree");
     FTree->setHeaderHidden(true);
     FTree->setColumnCount(1);

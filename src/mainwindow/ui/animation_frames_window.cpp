@@ -18,7 +18,6 @@
 #include "scene/ui/style_form_helpers.h"
 
 #include <QPointer>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -176,7 +175,7 @@ void TAnimShotsForm::AnimateButtonClick() {
         }
         while (timer.elapsed() < t) {
             QThread::msleep(10);
-            QApplication::processEvents();
+            qv::GetEventPump().ProcessMessages();
         }
         if (!isVisible()) break; // closed while playing
     }

@@ -18,7 +18,11 @@ bool TExplorerWindows::operator()(const TFitToWindowRequest&) const {
     return true;
 }
 bool TExplorerWindows::operator()(const TStatusTextRequest& r) const {
-    if (QLabel* l = FForm.StatusLabel()) l->setText(QString::fromStdString(r.Text));
+    QLabel* l = FForm.StatusLabel();
+    if (!l) return true;
+    QString text = QString::fromStdString(r.Text);
+    if (r.Appended && !l->text().isEmpty()) text = l->text() + (l->text().endsWith('.') ? " " : ". ") + text;
+    l->setText(text);
     return true;
 }
 // The overwrite question is the crystal tools' own.

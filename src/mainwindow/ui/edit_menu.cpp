@@ -1,6 +1,7 @@
 #include "mainwindow/ui/edit_menu.h"
 #include "mainwindow/ui/structure_menu.h"
 
+#include "explorer/ui/results_tree_window.h"
 #include "mainwindow/caption_commands.h"
 #include "mainwindow/edit_commands.h"
 #include "results/options.h"
@@ -79,6 +80,8 @@ void ShowCommandWindow(TMainForm* form, const TParameterNote&) {
 
 void ShowCommandWindow(TMainForm* form, const TUndoHistoryNote&) {
     if (TEditCommandsUi* e = form->EditCommands()) e->FollowUndoHistory();
+    // Undo and Redo bring back the results node the structure was shown from.
+    if (Tresultdataform* results = resultdataform()) results->Tree.FollowUndoHistory();
 }
 
 bool AskCommandWindow(TMainForm*, TFragmentToLibraryQuestion& q) { return GetFragNameForm().AddFragment(*q.Data); }

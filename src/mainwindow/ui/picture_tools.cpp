@@ -7,6 +7,7 @@
 #include "mainwindow/ui/picture_input.h"
 #include "mainwindow/ui/picture_widget.h"
 #include "platform/clipboard.h"
+#include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "render/camera_lighting.h"
 #include "render/frame_loops.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QGridLayout>
 #include <QMenu>
 #include <QTimer>
@@ -154,7 +154,7 @@ void TPictureInput::DrawFlightFrame(TLoopRun& flight) {
         const TLoopFrame pass(flight);
         ShowPass(pass);
     }
-    QApplication::processEvents();
+    qv::GetEventPump().ProcessMessages();
 }
 
 void TPictureInput::ScaleToFit() {

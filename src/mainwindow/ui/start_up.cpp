@@ -10,6 +10,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/start_up_windows.h"
 #include "molecule/current_molecule.h"
+#include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "platform/paths.h"
 #include "platform/ui/qt_platform.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -39,6 +41,14 @@ int RunOnApplication(const std::vector<std::string>& args, const std::vector<TFi
         return 1;
     }
     if (cl.convert) return RunStartupConversion(cl);
+    if (!BoxCanBeAnswered()) {
+        // Nobody could answer the window, nor a box or question it shows: it is not made.
+        std::fprintf(stderr,
+                     "Quorvanta: The window cannot be shown without a screen (platform %s); a conversion "
+                     "(-c input output) needs none.\n",
+                     qPrintable(QGuiApplication::platformName()));
+        return 1;
+    }
     InstallProgressForms();
     KeepWindowsInsideTheScreen(QApplication::instance());
     HintWindowsAllowed = true; // the interactive program only
@@ -47,13 +57,13 @@ int RunOnApplication(const std::vector<std::string>& args, const std::vector<TFi
         logo = new TLogoForm();
         if (QScreen* s = QApplication::primaryScreen()) logo->move(s->availableGeometry().center() - logo->rect().center());
         logo->show();
-        QApplication::processEvents();
+        qv::GetEventPump().ProcessMessages();
     }
     TMainForm form;
     CreateStartUpWindows();
     form.WatchWindowsPosition();
     form.show();
-    QApplication::processEvents(); // the picture gets its size before anything is drawn
+    qv::GetEventPump().ProcessMessages(); // the picture gets its size before anything is drawn
     form.FinishCreate(cl);
     if (logo) logo->EndShowing(500);
     return QApplication::exec();

@@ -6,5 +6,6 @@
 struct TFileKind;
 
 // Runs the program on its command line with the file kinds given (the readers' ReaderFileKinds());
-// returns its exit code.
+// returns its exit code. Without a screen (the offscreen or minimal platform) nothing waits for an
+// answer: a conversion runs headless, and the window is not made (a message, exit code 1).
 int RunQuorvanta(int argc, char** argv, const std::vector<TFileKind>& kinds);

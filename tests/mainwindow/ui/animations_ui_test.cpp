@@ -19,6 +19,7 @@
 #include "mainwindow/ui/picture_widget.h"
 #include "mainwindow/ui/save_animation_form.h"
 #include "molecule/current_molecule.h"
+#include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
 #include "installed_molecule.h"
@@ -184,6 +185,41 @@ TEST_F(AnimationsUiTest, TheSaveDialogOpensAboveTheFramesWindow) {
     EXPECT_EQ(parent, &frames);
     EXPECT_EQ(owner, frames.windowHandle());
     EXPECT_EQ(dialog->parentWidget(), form.get());
+}
+
+// Lets the events run as the program's pump does, and closes a window at the first pass.
+class TClosingPump final : public qv::EventPump {
+public:
+    explicit TClosingPump(QWidget& window) : FWindow(window), FOld(qv::GetEventPump()) { qv::SetEventPump(this); }
+    ~TClosingPump() override { qv::SetEventPump(&FOld); }
+    TClosingPump(const TClosingPump&) = delete;
+    TClosingPump& operator=(const TClosingPump&) = delete;
+    void ProcessMessages() override {
+        if (++passes == 1) FWindow.close();
+        FOld.ProcessMessages();
+    }
+    bool Terminating() const override { return FOld.Terminating(); }
+    int passes = 0;
+
+private:
+    QWidget& FWindow;
+    qv::EventPump& FOld;
+};
+
+// The frames window's playback lets the events run through the program's event pump between its
+// frames: a close that comes while it plays ends the playback at that frame and frees the frames.
+TEST_F(AnimationsUiTest, ClosingTheFramesWindowWhileItPlaysEndsThePlayback) {
+    mwtest::LoadCurrent(mwtest::kWater);
+    EXPECT_TRUE(qvtest::Choose(FindCreateMenu(form.get())->actions()[4])); // "Custom animation"
+    TAnimShotsForm& frames = AnimShotsForm(*form);
+    ASSERT_TRUE(frames.isVisible());
+    for (int i = 0; i < 30; ++i) frames.AddShotButton->click(); // 100 ms a frame
+    ASSERT_EQ(form->Core.AnimShots.FShotsCount, 30);
+    TClosingPump pump(frames);
+    frames.AnimateButton->click();
+    EXPECT_GT(pump.passes, 0);
+    EXPECT_FALSE(frames.isVisible());
+    EXPECT_EQ(form->Core.AnimShots.FShotsCount, 0);
 }
 
 TEST_F(AnimationsUiTest, StepsDialogReturnsOnlyTheChosenCount) {

@@ -1,0 +1,193 @@
+// The item the results tree highlights is the node it shows, and the structure is that node's: after
+// a click whose panels move the rows under the pointer, and after Undo and Redo of a step applied
+// from the tree. An optimisation with its modes in one ORCA job, clicked as a chemist clicks it.
+#include "main_form_fixture.h"
+
+#include "explorer/ui/results_tree_window.h"
+#include "mainwindow/ui/picture_widget.h"
+#include "molecule/current_molecule.h"
+#include "results/result_data.h"
+#include "test_data.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace resultstreechoice {
+
+constexpr const char* Caffeine = "orca/avo1__koffein_orca.out";
+
+class ResultsTreeChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QV_REQUIRE_TESTDATA(Caffeine);
+        form = mwtest::ShowFreshMainForm(QSize(1200, 800));
+        ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile(Caffeine).string()));
+        mwtest::Settle();
+        window = resultdataform();
+        ASSERT_NE(window, nullptr);
+        tree = window->datatree();
+        ASSERT_EQ(tree->verticalScrollBar()->value(), 0) << "the tree at the top";
+        QTreeWidgetItem* steps = Item("Optimization steps");
+        ASSERT_NE(steps, nullptr);
+        steps->setExpanded(true);
+        mwtest::Settle();
+    }
+    void TearDown() override {
+        form.reset();
+        qv::GetHeadlessNotifier().quiet = false;
+    }
+    QTreeWidgetItem* Item(const QString& text) const {
+        const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+    // A press and a release on the item where it stands before the press; moves of the held button
+    // (a hand is never still) in between when asked.
+    void Click(QTreeWidgetItem* item, bool jitter = false) {
+        ASSERT_NE(item, nullptr);
+        const QPoint at = tree->visualItemRect(item).center();
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+        if (jitter)
+            for (const QPoint d : {QPoint(1, 0), QPoint(1, 1), QPoint(0, 1)}) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(at + d), tree->viewport()->mapToGlobal(QPointF(at + d)),
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(tree->viewport(), &move);
+            }
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        // Not settled: a mode's animation keeps the event loop busy.
+        QApplication::processEvents();
+    }
+    // The tree's item highlighted alone, current, and the node the tree shows.
+    void ExpectChosen(QTreeWidgetItem* item) const {
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(tree->currentItem(), item) << (tree->currentItem() ? tree->currentItem()->text(0).toStdString() : "none");
+        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{item});
+        EXPECT_EQ(window->ItemOf(window->Tree.Selected), item);
+        ASSERT_NE(window->Tree.selectednode, nullptr);
+        EXPECT_EQ(window->ItemOf(window->Tree.selectednode->fnode), item);
+    }
+    // Ctrl and a key on the picture, as after a click into it.
+    void PressOnPicture(int key) {
+        form->Picture()->setFocus();
+        QTest::keyClick(form.get(), key, Qt::ControlModifier);
+        QTest::keyRelease(form.get(), Qt::Key_Control);
+        mwtest::Settle();
+    }
+    void ClickEmptyPicture() {
+        QWidget* pic = form->Picture();
+        QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(20, 20));
+        mwtest::Settle();
+    }
+    std::string Status() const { return form->StatusLabel()->text().toStdString(); }
+
+    mwtest::UserDirScope scope{"resultstreechoice_user"};
+    std::unique_ptr<TMainForm> form;
+    Tresultdataform* window = nullptr;
+    QTreeWidget* tree = nullptr;
+};
+
+// r(11-8) of the structure shown.
+double R11_8() { return CurrentMolecule().AtomsRange(10, 7); }
+
+} // namespace resultstreechoice
+
+using resultstreechoice::ResultsTreeChoiceTest;
+
+// A mode, then the optimised structure: the chosen item's panel is taller than the mode's, so the
+// tree scrolls to keep it in view while the button is still held. The item clicked stays the one
+// highlighted, moves of the held button choose nothing else, and Down goes to the next item. A
+// click on no item leaves the chosen one highlighted.
+TEST_F(ResultsTreeChoiceTest, TheHighlightedItemIsTheOneClicked) {
+    for (const bool jitter : {false, true}) {
+        SCOPED_TRACE(jitter ? "the held button moves" : "a still click");
+        Click(Item("7: Frequency 25.6"));
+        ExpectChosen(Item("7: Frequency 25.6"));
+        const int scroll = tree->verticalScrollBar()->value();
+        Click(Item("Optimized geometry"), jitter);
+        EXPECT_GT(tree->verticalScrollBar()->value(), scroll) << "the rows moved under the pointer";
+        ExpectChosen(Item("Optimized geometry"));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QApplication::processEvents();
+        ExpectChosen(Item("1: Frequency 0 (non-vibr.)"));
+        tree->scrollToTop();
+        QApplication::processEvents();
+    }
+    // A click below the last row chooses nothing: the item chosen stays highlighted.
+    Item("Optimization+frequencies")->setExpanded(false);
+    Click(Item("Optimization+frequencies"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(20, tree->viewport()->height() - 10));
+    QApplication::processEvents();
+    ExpectChosen(Item("Optimization+frequencies"));
+}
+
+// Step 1, step 6, a click on empty picture, Ctrl+Z: step 1 comes back with its structure, its
+// node chosen in the tree and its description; Ctrl+Y brings step 6 back the same way.
+TEST_F(ResultsTreeChoiceTest, UndoAndRedoBringBackTheStepShown) {
+    using resultstreechoice::R11_8;
+    Click(Item("1: E=-679.8885262"));
+    const QString step1text = form->ConspectMemo()->toPlainText();
+    const QImage step1frame = form->Picture()->Frame().copy();
+    EXPECT_NEAR(R11_8(), 1.23793, 1e-5);
+    Click(Item("6: E=-679.9168605"));
+    const QImage step6frame = form->Picture()->Frame().copy();
+    EXPECT_NEAR(R11_8(), 1.22666, 1e-5);
+    ASSERT_NE(step1frame, step6frame);
+    ClickEmptyPicture();
+    ASSERT_TRUE(mwtest::MakeActive(form.get()));
+    PressOnPicture(Qt::Key_Z);
+    EXPECT_EQ(Status(), "Modification undone: Apply geometry from file");
+    EXPECT_NEAR(R11_8(), 1.23793, 1e-5);
+    ExpectChosen(Item("1: E=-679.8885262"));
+    EXPECT_EQ(form->ConspectMemo()->toPlainText(), step1text);
+    EXPECT_EQ(form->Picture()->Frame(), step1frame);
+    PressOnPicture(Qt::Key_Y);
+    EXPECT_EQ(Status(), "Modification redone: Apply geometry from file");
+    EXPECT_NEAR(R11_8(), 1.22666, 1e-5);
+    ExpectChosen(Item("6: E=-679.9168605"));
+    EXPECT_EQ(form->Picture()->Frame(), step6frame);
+}
+
+// Undo back to the structure of a job deleted since: the tree highlights nothing, and the status
+// line names the step undone and says that no node shows the structure.
+TEST_F(ResultsTreeChoiceTest, UndoToAStructureOfNoNodeClearsTheChoiceWithANote) {
+    TResultData& results = form->Core.Doc.Results;
+    const std::string path = qvtest::TestDataFile(resultstreechoice::Caffeine).string();
+    results.AddFromFile(path, WatchFileType(path));
+    window->UpdateWithData(1);
+    mwtest::Settle();
+    // The second job's "Delete selected item from data tree", chosen in the tree's context menu.
+    bool chosen = false;
+    QTimer::singleShot(0, window, [&chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        menu->setActiveAction(menu->actions().front());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+        chosen = true;
+    });
+    emit tree->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(results.fjobscount, 1);
+    mwtest::Settle();
+    Click(Item("Optimized geometry"));
+    ASSERT_TRUE(mwtest::MakeActive(form.get()));
+    PressOnPicture(Qt::Key_Z);
+    ExpectChosen(Item("Optimization+frequencies"));
+    PressOnPicture(Qt::Key_Z);
+    EXPECT_EQ(Status(), "Modification undone: Apply geometry from file. No node of the results tree shows this structure.");
+    EXPECT_EQ(tree->currentItem(), nullptr);
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+    EXPECT_EQ(window->Tree.selectednode, nullptr);
+    EXPECT_EQ(form->ConspectMemo()->toPlainText(), "No node of the results tree shows this structure.");
+    PressOnPicture(Qt::Key_Y);
+    ExpectChosen(Item("Optimization+frequencies"));
+}
+
