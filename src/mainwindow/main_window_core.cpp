@@ -342,9 +342,8 @@ void TMainWindowCore::ShowChangeNotes(const TDocumentChange& change) {
     if (change.History) Show(TUndoHistoryNote{});
 }
 
-TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core) : FCore(core) {
-    // What changed before is shown first: the action's changes are its own.
-    FCore.TakeChanges();
+TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core, bool showfirst) : FCore(core) {
+    if (showfirst) FCore.TakeChanges();
     if (FCore.FUserActions++ == 0) FCore.Picture.Work.ActionLoops.clear();
 }
 
@@ -364,7 +363,7 @@ TMainWindowCore::TUserInput::TSetAside TMainWindowCore::TUserInput::SetAside(TMa
 
 TMainWindowCore::TUserInput::TUserInput(TMainWindowCore& core, const void* window)
     : FCore(core), FOuter(SetAside(core, window)), FWork(core.Picture.Work, TWorkKind::Action) {
-    FAction.emplace(core);
+    FAction.emplace(core, FOuter.Actions == 0);
 }
 
 TMainWindowCore::TUserInput::~TUserInput() {

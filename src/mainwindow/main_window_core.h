@@ -201,7 +201,10 @@ public:
     // One user action (an open, a command): the changes within it are shown once, at its end.
     class TUserAction {
     public:
-        explicit TUserAction(TMainWindowCore& core);
+        explicit TUserAction(TMainWindowCore& core) : TUserAction(core, true) {}
+        // showfirst: what changed before is shown first, so that the action's changes are its own
+        // (an input within another action shows the document at its end, the outer changes with it).
+        TUserAction(TMainWindowCore& core, bool showfirst);
         ~TUserAction();
         TUserAction(const TUserAction&) = delete;
         TUserAction& operator=(const TUserAction&) = delete;

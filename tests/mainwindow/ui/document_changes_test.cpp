@@ -57,6 +57,7 @@ TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
     EXPECT_EQ(form->Core.CurrentJob, 0);
 
     CurrentMolecule().AddSelected(0, true, false);
+    QApplication::processEvents(); // the selection is shown as the event loop turns
     before = CountsOf(pic);
     EXPECT_TRUE(qvtest::Choose(form->Action("delaction")));
     QApplication::processEvents();
