@@ -120,7 +120,7 @@ void TFigureLabel::WatchPos(const TPicture& pic, bool recount) {
         if (!Visible) return;
     }
     const TPoint cent = ffigure->CentPos();
-    const TPoint prev{cent.x + centpostofig.x, cent.y + centpostofig.y};
+    const TPoint prev = cent;
     flineto = ffigure->IsSphere() ? BestPointInFigure(pic, ffigure->_id, ffigure->BorderRect(pic), cent) : cent;
     const int pad = Lined ? 12 : 1;
     const TPoint p = FindBestRect(pic, fwidth + 2 * pad, fheight + 2 * pad, flineto, prev, Lined, pad - 1, fwidth);

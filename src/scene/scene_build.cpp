@@ -111,7 +111,7 @@ void BuildScene(TPicture& pic, TScene& scene, TMolecule& mol) {
 
 } // namespace scenebuildimpl
 
-void GenerateScene(TSceneBuildKey, TPicture& pic, TScene& scene, TMolecule& mol) { scenebuildimpl::BuildScene(pic, scene, mol); }
+void GenerateScene(const TSceneBuildKey&, TPicture& pic, TScene& scene, TMolecule& mol) { scenebuildimpl::BuildScene(pic, scene, mol); }
 
 void BuildFrameScene(const TLoopFrame&, TPicture& pic, TScene& scene, TMolecule& mol) {
     scenebuildimpl::BuildScene(pic, scene, mol);
