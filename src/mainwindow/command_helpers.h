@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the editing and structure commands: the refusal box, the status line and redraw of
-// the core, and the frames of the orientation commands.
+// Helpers of the editing and structure commands: the refusal box, the status line of the core, and
+// the frames of the orientation commands.
 #include "foundation/geometry.h"
 
 #include <string>

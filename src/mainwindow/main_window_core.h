@@ -1,7 +1,7 @@
 #pragma once
 // The main window's logic apart from its widgets: the loaded file's line list,
-// the opening road, view-mode rules, recent files, redraw ordering and the
-// command-line conversion. The window installs the hooks.
+// the opening road, the picture that shows the document, view-mode rules, recent
+// files and the command-line conversion. The window installs the hooks.
 #include "mainwindow/animation_frames.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/coordinate_formats.h"

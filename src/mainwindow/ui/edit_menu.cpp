@@ -138,7 +138,6 @@ TEditCommandsUi::~TEditCommandsUi() { MoleculeWindowHooks.PreviewRender = nullpt
 void TEditCommandsUi::InstallHooks() {
     TMainForm* f = FForm;
     FValueBar->SetStatus = [f](const QString& s) { f->StatusLabel()->setText(s); };
-    FValueBar->AfterChange = [this] { SceneChanged(); };
     FValueBar->Undo = [this] {
         if (FUndo) FUndo->trigger();
     };
@@ -162,9 +161,6 @@ void TEditCommandsUi::FollowUndoHistory() {
     const TCoordLog& log = FForm->Core.Doc.Molecule.CurMolState.MolLog;
     if (FUndo) FUndo->setEnabled(log.PrevCoordAvailable());
     if (FRedo) FRedo->setEnabled(log.NextCoordAvailable());
-}
-
-void TEditCommandsUi::SceneChanged() {
 }
 
 void TEditCommandsUi::Run(const std::function<void()>& fn) {
@@ -231,7 +227,6 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
                                           QLineEdit::Normal, QString(), &ok);
         if (!ok) return;
         SetCaptionOnSelectedAtoms(FForm->Core.Doc.Molecule, t.toStdString());
-        SceneChanged();
     });
     auto propscmd = [this](QMenu* m, const char* name, const QString& caption, std::function<std::string()> refusal,
                            std::function<void()> open) {
@@ -294,7 +289,6 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
           [&core] { CutOverlappingAtomsCommand(core, Options.CutCoordsCifBigThreshold); });
     AddFn(coords, "MakeSmallDisplItem", "Make small random displacement of atomic coordinates", [this] {
         RandomDisplacementCommand(FForm->Core.Doc.Molecule);
-        SceneChanged();
     });
     AddFn(coords, "Rotatealongselectedatoms1", "Rotate along selected", [this] { RotateAlongSelectedCommand(FForm->Core.Doc.Molecule); });
     Add(edit, "Insertdummyatomintocenterofselected1", "Insert dummy atom into center of selected atoms",
@@ -339,8 +333,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     auto labelcmd = [this, labels](const char* name, const QString& caption, void (*fn)(TMolecule&)) {
         AddFn(labels, name, caption, [this, fn] {
             fn(FForm->Core.Doc.Molecule);
-            SceneChanged();
-        });
+            });
     };
     labelcmd("ShowAtomNumsAction", "Show atoms seq. numbers", SetAtomNumbersAsCaptions);
     labelcmd("ShowAtomTypesAction", "Show atoms types", SetAtomTypesAsCaptions);
@@ -359,7 +352,6 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     vdw->setCheckable(true);
     connect(vdw, &QAction::toggled, this, [this](bool on) {
         SetShowVanDerWaalsSpheres(FForm->Core.Doc.Molecule, on);
-        SceneChanged();
     });
     AddFn(view, "Releaseallcaptions1", "Release all current captions to supplement the atoms/bonds with new ones", [this] {
         ReleaseAllCaptions(FForm->Core.Doc.Molecule, FForm->Core.Picture, FForm->Core.Scene);
@@ -387,7 +379,6 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
             a->setChecked(false);
         }
         RestoreHiddenAll(FForm->Core.Doc.Molecule);
-        SceneChanged();
     });
 }
 

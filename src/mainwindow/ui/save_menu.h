@@ -76,8 +76,7 @@ private:
 };
 TChooseSTLParamsForm& ChooseSTLParamsForm();
 
-// The commands, on the loaded results and the molecule shown (mol), whose name the file names start from;
-// regenerate rebuilds the scene of mol and redraws.
+// The commands, on the loaded results and the molecule shown (mol), whose name the file names start from.
 void SaveMultipleStructuresXYZCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
 void SaveMultipleXYZFilesCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
 void SaveSdfCommand(TMolecule& mol, QWidget* parent, TResultData& results);

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces shared by the calculator windows: a labelled edit, the main window's services
-// (scene rebuild and redraw, fitting the view), text conversion at the window boundary, and
+// Small pieces shared by the calculator windows: a labelled edit, the main window's centring flight,
+// text conversion at the window boundary, and
 // Enter / Ctrl+C keys.
 #include <QDialog>
 #include <QString>
