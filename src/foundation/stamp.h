@@ -11,8 +11,9 @@
 
 class TStamp {
 public:
+    // One multiplication a value keeps a stamp of a big molecule cheap; Value() mixes the whole.
     TStamp& Add(std::uint64_t v) {
-        FValue = Mix(FValue ^ (v + 0x9E3779B97F4A7C15ull + (FValue << 6) + (FValue >> 2)));
+        FValue = std::rotl(FValue ^ v, 23) * 0x9E3779B97F4A7C15ull;
         return *this;
     }
     TStamp& Add(double v) { return Add(std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)); }

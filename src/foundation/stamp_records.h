@@ -29,5 +29,6 @@ void AddToStamp(TStamp& stamp, const TLightData& l);
 void AddToStamp(TStamp& stamp, const qv::Font& f);
 void AddToStamp(TStamp& stamp, const qv::Pen& p);
 void AddToStamp(TStamp& stamp, const TCaptionData& c);
+
 void AddToStamp(TStamp& stamp, const TAtomTypeInfo& s);
 void AddToStamp(TStamp& stamp, const TBondTypeInfo& s);

@@ -361,9 +361,9 @@ TMainWindowCore::TUserInput::TSetAside TMainWindowCore::TUserInput::SetAside(TMa
             std::exchange(core.Picture.Work.ActionLoops, {}), std::exchange(core.FInputWindow, window)};
 }
 
-TMainWindowCore::TUserInput::TUserInput(TMainWindowCore& core, const void* window)
+TMainWindowCore::TUserInput::TUserInput(TMainWindowCore& core, const void* window, bool showfirst)
     : FCore(core), FOuter(SetAside(core, window)), FWork(core.Picture.Work, TWorkKind::Action) {
-    FAction.emplace(core, FOuter.Actions == 0);
+    FAction.emplace(core, showfirst && FOuter.Actions == 0);
 }
 
 TMainWindowCore::TUserInput::~TUserInput() {

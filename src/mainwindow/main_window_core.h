@@ -220,7 +220,8 @@ public:
     // come back after it.
     class TUserInput {
     public:
-        explicit TUserInput(TMainWindowCore& core, const void* window = nullptr);
+        // showfirst: what changed before the input (outside any action) is shown first.
+        explicit TUserInput(TMainWindowCore& core, const void* window = nullptr, bool showfirst = true);
         ~TUserInput();
         TUserInput(const TUserInput&) = delete;
         TUserInput& operator=(const TUserInput&) = delete;

@@ -53,6 +53,34 @@ void AddLabelRules(TStamp& stamp, const TSchemeLabels& labels) {
 
 } // namespace moleculestamp
 
+namespace moleculestamp {
+
+// An atom as most are, its switches packed in one value: a big molecule's stamp stays cheap.
+void AddAtom(TStamp& stamp, const TAtom& a, const TCaptionData& usual) {
+    AddToStamp(stamp, a.pos);
+    stamp.Add(std::string_view(a.Name));
+    const bool plain = a.caption.ftext.empty() && SameStyle(a.caption, usual);
+    const std::uint64_t bits = std::uint64_t(a.ShowVanSphere) | std::uint64_t(a.IgnoreSmallDigsForCaption) << 1 |
+                               std::uint64_t(a.FIndividStyle != nullptr) << 2 | std::uint64_t(a.Selected) << 3 |
+                               std::uint64_t(a.GraySelection) << 4 | std::uint64_t(a.FHide) << 5 | std::uint64_t(a.FSpecHide) << 6 |
+                               std::uint64_t(plain) << 7 | std::uint64_t(static_cast<std::uint32_t>(a.typ)) << 8 |
+                               std::uint64_t(static_cast<std::uint32_t>(a.FSchemeApplied)) << 32;
+    stamp.Add(bits, a.FStyleStamp);
+    if (!plain) AddToStamp(stamp, a.caption);
+    if (a.FIndividStyle) AddToStamp(stamp, *a.FIndividStyle);
+}
+
+void AddBond(TStamp& stamp, const TBond& b) {
+    const std::uint64_t bits = std::uint64_t(static_cast<std::uint32_t>(b.Atom1)) | std::uint64_t(static_cast<std::uint32_t>(b.Atom2)) << 32;
+    const std::uint64_t kind = std::uint64_t(static_cast<std::uint32_t>(b.Typ)) | std::uint64_t(b.FHide) << 32 |
+                               std::uint64_t(b.StyleInfo != nullptr) << 33 | std::uint64_t(b.caption.Usual()) << 34;
+    stamp.Add(bits, kind);
+    if (b.StyleInfo) AddToStamp(stamp, *b.StyleInfo);
+    if (!b.caption.Usual()) AddToStamp(stamp, b.Caption());
+}
+
+} // namespace moleculestamp
+
 void AddToStamp(TStamp& stamp, const TAtom& a) {
     stamp.Add(std::string_view(a.Name));
     AddToStamp(stamp, a.pos);
@@ -63,20 +91,16 @@ void AddToStamp(TStamp& stamp, const TAtom& a) {
     stamp.Add(a.Selected, a.GraySelection, a.FHide, a.FSpecHide, a.FSchemeApplied, a.FStyleStamp);
 }
 
-void AddToStamp(TStamp& stamp, const TBond& b) {
-    stamp.Add(b.Atom1, b.Atom2, static_cast<int>(b.Typ), b.FHide, b.StyleInfo != nullptr);
-    if (b.StyleInfo) AddToStamp(stamp, *b.StyleInfo);
-    AddToStamp(stamp, b.Caption());
-}
+void AddToStamp(TStamp& stamp, const TBond& b) { moleculestamp::AddBond(stamp, b); }
 
 void AddToStamp(TStamp& stamp, const TMolecule& mol) {
     using namespace moleculestamp;
     stamp.Add(mol.AtomsCount, mol.BondsCount);
-    for (int i = 0; i < mol.AtomsCount; ++i) AddToStamp(stamp, *mol.atoms[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < mol.AtomsCount; ++i) AddAtom(stamp, *mol.atoms[static_cast<std::size_t>(i)], mol.CurLabelStyle());
     for (int i = 0; i < mol.BondsCount; ++i) {
         const TBond* b = mol.bonds[static_cast<std::size_t>(i)];
-        stamp.Add(b != nullptr);
-        if (b) AddToStamp(stamp, *b);
+        if (b) AddBond(stamp, *b);
+        else stamp.Add(std::uint64_t(0));
     }
     AddSelection(stamp, mol.selected);
     AddSceneParams(stamp, mol.SceneParams);

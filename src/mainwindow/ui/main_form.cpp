@@ -2,6 +2,7 @@
 #include "mainwindow/ui/running_copies_sockets.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/input_dispatch.h"
 #include "mainwindow/ui/main_form_detail.h"
 #include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/orbital_rendering.h"
@@ -140,10 +141,15 @@ void TMainForm::TakeChangesOnEachLoopTurn() {
     // the event loop next turns: before it waits, and at each pass of a loop that pumps events.
     // Within an action a pump takes nothing but a loop pass's frame; a loop about to wait for the
     // user (a modal window) shows what the action changed so far.
+    // Outside an action the picture is looked at only after an event that may have changed it.
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
     if (!loop) return;
-    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Core.TakeChangesBeforeWait(); });
-    connect(loop, &QAbstractEventDispatcher::awake, this, [this] { Core.TakeChanges(); });
+    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        if (Core.InUserAction() || TakeDeliveredSinceTurn()) Core.TakeChangesBeforeWait();
+    });
+    connect(loop, &QAbstractEventDispatcher::awake, this, [this] {
+        if (!Core.InUserAction() && TakeDeliveredSinceTurn()) Core.TakeChanges();
+    });
 }
 
 const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
