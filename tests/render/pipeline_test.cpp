@@ -13,6 +13,7 @@
 #include "render/row_bands.h"
 
 #include <algorithm>
+#include <functional>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -438,4 +439,37 @@ TEST(FramePipeline, APictureNotInstalledDrawsIntoItsOwnBitmap) {
         EXPECT_TRUE(other.Picture.SceneBitmap.pixels.empty());
     }
     SetRenderThreads(pic, saved);
+}
+
+TEST(FramePipeline, AFrameOverListsThatDoNotHoldTheirCountsIsRefused) {
+    // A count beyond its list, or an entry emptied behind the frame's back, draws the background
+    // alone and leaves the frame marked as showing nothing.
+    struct Case {
+        const char* what;
+        std::function<void(TPicture&)> spoil, mend;
+    };
+    T3dfigure* kept = nullptr;
+    const Case cases[] = {
+        {"scene count", [](TPicture& p) { p.numberoffigures = static_cast<int>(p.scene.size()) + 1; },
+         [](TPicture& p) { p.numberoffigures = 1; }},
+        {"scene entry", [&](TPicture& p) { kept = std::exchange(p.scene[0], nullptr); },
+         [&](TPicture& p) { p.scene[0] = kept; }},
+        {"overlay count", [](TPicture& p) { p.numberofallputing = static_cast<int>(p.AllPuting.size()) + 1; },
+         [](TPicture& p) { p.numberofallputing = 0; }},
+    };
+    EmptyScene(100, 100);
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 2, 1, SurfaceFromColor(0xFF0000, false), false);
+    UnitePuting(CurPicture());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil(CurPicture());
+        EXPECT_NE(FrameListsFault(CurPicture()), "");
+        DrawImageScene(CurPicture(), true);
+        EXPECT_EQ(CurPicture().Rows[50][50] & 0xFFFFFF, 0xFFFFFFu) << "the background alone";
+        EXPECT_EQ(CurPicture().DrawnFrom, 0u);
+        c.mend(CurPicture());
+        EXPECT_EQ(FrameListsFault(CurPicture()), "");
+        DrawImageScene(CurPicture(), true);
+        EXPECT_NE(CurPicture().Rows[50][50] & 0xFFFFFF, 0xFFFFFFu) << "the sphere once the lists hold";
+    }
 }
