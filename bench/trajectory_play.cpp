@@ -3,6 +3,7 @@
 // cluster counts). Prints the frames its job keeps decoded and the peak memory after each.
 // Run it under /usr/bin/time -v for the process peak.
 //   trajectory_play FILE [frames to play, all by default; 0 for the tools alone] [.gro of an .xtc or .trr]
+#include "render/frame_loops.h"
 #include "explorer/results_animation.h"
 #include "explorer/results_tree.h"
 #include "molecule/current_molecule.h"
@@ -41,10 +42,8 @@ void Report(const char* phase, const TJobData& job) {
 }
 
 // A frame of the animation, as a pass of the picture's loop runs it.
-constexpr TFrameLoop PlayedFrames{"played frames", {.Builds = 1, .Fits = 1, .Frames = 1}};
-
 void PlayFrame(TResultAnimation& anim, TPicture& pic) {
-    const TLoopFrame pass(pic.Work, PlayedFrames);
+    const TLoopFrame pass(pic.Work, TFrameLoops::MotionLoop);
     anim.RunFrame(pass);
 }
 

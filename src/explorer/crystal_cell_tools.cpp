@@ -17,6 +17,7 @@
 #include "molecule/bond_table.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "render/frame_loops.h"
 #include "render/picture.h"
 #include "results/job_data.h"
 #include "results/main_geometry.h"
@@ -50,16 +51,14 @@ TStepGeometry* CellGeometry(TResultDataTree& tree) {
 }
 
 // The new axes appear one by one, each a frame of its own that stays for a moment.
-constexpr TFrameLoop NewAxesShown{"new axes shown one by one", {.Builds = 1, .Fits = 0, .Frames = 1}};
-
 void ShowNewAxes(TResultDataTree& tree, const TVect& a, const TVect& b, const TVect& c) {
     const TVect vects[3] = {a, b, c};
     const char* names[3] = {"A", "B", "C"};
-    TLoopRun axes(tree.Picture.Work, NewAxesShown);
+    TLoopRun axes(tree.Picture.Work, TFrameLoops::NewAxesShown);
     for (int i = 0; i < 3; ++i) {
         const TLoopFrame pass(axes);
         tree.Scene.ShownVectors.AddLabeledSimpleCustomVector(tree.Picture, TVect{0, 0, 0}, vects[i], names[i]);
-        tree.Redraw();
+        tree.NodeShown();
         // The events run meanwhile: the main window draws the pass's frame.
         SafeSleep(500);
     }
@@ -90,7 +89,7 @@ bool CutNewCell(TResultDataTree& tree, TStepGeometry& geom, const TVect& a, cons
         const TMolData block = DuplicateOverBlock(*cell, old, range);
         if (!PrepareDataForCif(block, TVect{0, 0, 0}, a, b, c, false, options, res, abc)) res.reset();
         tree.Scene.ShownVectors.FVectorsCount = std::min(shown, tree.Scene.ShownVectors.FVectorsCount);
-        tree.Redraw();
+        tree.NodeShown();
     }
     if (!res) {
         Say("Problems encountered");
@@ -134,7 +133,7 @@ bool CellMatrices(TResultDataTree& tree, TRotMatrix& tofrac, TRotMatrix& tocart)
 void ApplyToPicture(TResultDataTree& tree, const TMolData& mol, const std::string& undoname) {
     tree.Molecule.ApplyMolData(mol);
     tree.Molecule.AtomsChanged(true, undoname);
-    tree.Redraw();
+    tree.NodeShown();
 }
 
 // The occupancies and disorder groups of the unique atoms numbered unatoms (numbers in props' unit).

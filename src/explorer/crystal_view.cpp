@@ -215,12 +215,6 @@ TStepGeometry* TCrystView::FocusedGeom() const {
     return g ? g->FGeom : nullptr;
 }
 
-void TCrystView::Redraw(bool geometrychanged) {
-    ftree.SceneChanged();
-    if (geometrychanged) ftree.GeometryShown();
-    ftree.OrderDrawing();
-}
-
 void TCrystView::RandomHint(int n) {
     if (qv::GetRandom().Next() < 0.1) ftree.OpenWindow(TSpecialHintRequest{n});
 }
@@ -307,7 +301,6 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
         if (!geomapplied) node.ApplyGeom();
         if (FPrevCrystViewMode == cvmSymEq && !geomapplied) mol.ClearCaptions();
         if (FCrystCutDuplicatedCoords) mol.CutOverlappingAtoms(CutCoordsCifBigThreshold(), true);
-        Redraw(false);
     } else if (mode == cvmSymEq) {
         ShowSymEqPos(node, SymEqTranslVect);
         // The copies reach beyond the cell the view was fitted to.
@@ -336,7 +329,7 @@ void TCrystView::ShowAsymUnit(TMainNodeData& node) {
     mol.RecountFractionalToCartesian(node.FGeom->FCrystalData->fcellabc);
     mol.CountBonds(true, false, false);
     ftree.Molecule.ApplyMolData(mol);
-    Redraw();
+    ftree.GeometryShown();
 }
 
 void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
@@ -360,7 +353,7 @@ void TCrystView::ShowSymEqPos(TMainNodeData& node, const TVect& translvect) {
         crystview::JoinCoincidentCaptions(curmol);
         for (int i = 0; i < curmol.AtomsCount; ++i) curmol.atoms[static_cast<size_t>(i)]->StyleChanged();
     }
-    Redraw();
+    ftree.GeometryShown();
     char buf[96];
     std::snprintf(buf, sizeof buf, "Transl. vector: [%d;%d;%d]", static_cast<int>(std::lround(translvect.x)),
                   static_cast<int>(std::lround(translvect.y)), static_cast<int>(std::lround(translvect.z)));
@@ -390,13 +383,13 @@ void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool 
         ftree.Molecule.ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(ftree.Picture, ftree.Molecule, v) : p.textvalue);
     }
     if (FCrystCutDuplicatedCoords) curmol.CutOverlappingAtoms(CutCoordsCifBigThreshold(), false);
-    Redraw();
+    ftree.GeometryShown();
 }
 
 void TCrystView::ShowDuplCell(bool usenormcoords, bool autoupdatekamera) {
     UpdateStandardCellBoundaries();
     CreateDuplCoords(usenormcoords);
-    Redraw();
+    ftree.GeometryShown();
     if (autoupdatekamera && ftree.Hooks.OpenWindow && !AllAtomsWithinScreen(ftree.Picture, ftree.Scene, ftree.Molecule))
         ftree.OpenWindow(TFitToWindowRequest{});
 }
@@ -562,7 +555,6 @@ void TCrystView::CheckShowLatVectsAndCrystCell() {
     if (showlat) ShowLatVects();
     if (showcell) ShowCrystCell();
     FLatVectShown = showlat;
-    Redraw(false);
 }
 
 // ---- locating a group in a block -------------------------------------------------------
@@ -612,7 +604,7 @@ bool TCrystView::ShowExpandedFromACell(TCrystViewMode crystviewmode, int itersco
     mol.selected.DeselectAll();
     for (int a : group) mol.selected.AddSelected(a, false);
     mol.EnableExtractionMode();
-    if (dodrawmol) Redraw();
+    if (dodrawmol) ftree.GeometryShown();
     return true;
 }
 

@@ -207,9 +207,6 @@ public:
     // A crystal tools item; false when the name is none of them.
     bool MenuItemClick(const std::string& name, int tag);
 
-    // Redraw of the current molecule.
-    void Redraw(bool geometrychanged = true);
-
 private:
     // The file the tree asks for (TCrystSaveFileQuestion) gets the
     // cell content in crystdataformat (0 CIF, 1 POSCAR); a failed save is said.

@@ -5,6 +5,7 @@
 #include "foundation/simple_helpers.h"
 #include "foundation/text_numbers.h"
 #include "molecule/current_molecule.h"
+#include "molecule/molecule_shot.h"
 #include "platform/clock.h"
 #include "platform/notifier.h"
 #include "results/job_data.h"
@@ -117,8 +118,10 @@ void TResultAnimation::ExecFreqTimer(const TLoopFrame& pass) {
     if (!node) return;
     TJobData* job = node->Job();
     if (!job) return;
+    // The frame's displaced structure is its own: the document keeps the mode's reference.
+    TMoleculeShot shot(ftree.Molecule);
     ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, ftree.FFreqScale, FreqPhase()));
-    if (freqautorebond) ftree.Molecule.CountBonds(false);
+    if (freqautorebond) shot.CountBonds();
     BuildFrameScene(pass, ftree.Picture, ftree.Scene, ftree.Molecule);
 }
 
@@ -131,8 +134,6 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
     ApplyViewRequest(ftree.Picture, ftree.Molecule, job->ApplyFrequency(ftree.Molecule, node->ffreqnum, scale, 0.25));
     if (freqautorebond) ftree.Molecule.CountBonds(false);
-    ftree.SceneChanged();
-    ftree.OrderDrawing(true);
     return true;
 }
 
@@ -180,8 +181,6 @@ void TResultAnimation::FreqThresholdComboChange(const std::string& text) {
     ftree.FFreqThreshold = v;
     if (TFreqNodeData* node = SelectedFreq()) {
         ShowVectors(*node, showdispl, scaledvectors);
-        ftree.SceneChanged();
-        ftree.OrderDrawing(false);
     }
 }
 
@@ -190,8 +189,6 @@ void TResultAnimation::showdisplcheckClick(bool checked) {
     if (TFreqNodeData* node = SelectedFreq()) ShowVectors(*node, showdispl, scaledvectors);
     ScaledVectorsEnabled = checked;
     FreqThresholdEnabled = checked;
-    ftree.SceneChanged();
-    ftree.OrderDrawing(false);
 }
 
 void TResultAnimation::scaledvectorscheckClick(bool checked) {
@@ -215,8 +212,6 @@ void TResultAnimation::StartStepsAnimation() {
     TNodeData* sel = ftree.selectednode;
     if (sel && sel->Kind() == TNodeKind::StepsCommon) {
         FocusStepSilently(static_cast<TStepsCommonNodeData*>(sel)->ffirststep);
-        ftree.SceneChanged();
-        ftree.OrderDrawing(true);
     }
     ftree.FGoingStepsAnimation = true;
 }
@@ -266,7 +261,6 @@ void TResultAnimation::ExecStepTimer(const TLoopFrame& pass) {
         if (!shown) return;
         FocusStepSilently(shown);
         BuildFrameScene(pass, ftree.Picture, ftree.Scene, ftree.Molecule);
-        ftree.OrderDrawing(true);
         return;
     }
     if (!softedmoving || (!step && !section)) return;
@@ -278,6 +272,9 @@ void TResultAnimation::ExecStepTimer(const TLoopFrame& pass) {
     TJobData* job = sel->Job();
     if (!job || curgeom < 0 || curgeom >= job->GeometriesCount() || next->fstepnum >= job->GeometriesCount()) return;
     TStepGeometry& from = ftree.LookedSteps->Look(*job, curgeom);
+    // A blend between two steps is the frame's own: the document keeps the step shown.
+    TMoleculeShot shot(ftree.Molecule);
+    shot.SetBondsAside();
     job->ApplyMiddleGeometry(ftree.Molecule, from, ftree.LookedSteps->Look(*job, next->fstepnum), k, ftree.CurOrient());
     BuildFrameScene(pass, ftree.Picture, ftree.Scene, ftree.Molecule);
 }

@@ -83,7 +83,7 @@ void TResultNodeData::GotFocus() {
     ftree->Views.SourceBeg = ftree->Views.SourceLast = 0;
     ftree->Views.SourceRefs = nullptr;
     ApplyGeom();
-    ftree->Redraw();
+    ftree->NodeShown();
 }
 
 void TResultNodeData::LostFocus() { ftree->Panels.ResultDataPanel = false; }
@@ -112,7 +112,7 @@ void TJobNodeData::GotFocus() {
     ApplyGeom();
     ftree->Panels.JobPanel = true;
     if (!job) {
-        ftree->Redraw();
+        ftree->NodeShown();
         return;
     }
     ftree->JobCtl.ShowSpectrumButton.Visible = job->JobHasFreq();
@@ -135,9 +135,8 @@ void TJobNodeData::GotFocus() {
         // Each atom is labelled with its number.
         ftree->NotifyViews();
         for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[static_cast<size_t>(i)]->caption.ftext = std::to_string(i + 1);
-        ftree->Molecule.NoteChange({.Scene = true, .Frame = true, .Recount2d = true});
     } else {
-        ftree->Redraw();
+        ftree->NodeShown();
     }
 }
 
@@ -266,7 +265,7 @@ void TMainNodeData::GotFocus() {
         ftree->Views.SourceLast = FGeom->sourcelast;
         ftree->Views.SourceRefs = &FGeom->sourcelines;
     }
-    ftree->Redraw();
+    ftree->NodeShown();
     if (FGeom && FGeom->FHasCrystalData) ftree->Cryst.ShowCrystData(*this, true, true);
 }
 
@@ -369,7 +368,7 @@ void TStepNodeData::SafeGotFocus() {
         ftree->Views.SourceLast = FGeom->sourcelast;
         ftree->Views.SourceRefs = &FGeom->sourcelines;
     }
-    ftree->Redraw();
+    ftree->NodeShown();
     if (FGeom && FGeom->FHasCrystalData) ftree->Cryst.ShowCrystData(*this, true, true);
     if (look) FGeom = nullptr;
 }
@@ -410,7 +409,7 @@ void TStepsCommonNodeData::GotFocus() {
         withresultdataimpl::SetEnabled(ftree->OptConvergencePopup, "OptBOMDGraphMenu", job->HasBomdData(fscannum));
     }
     ApplyGeom();
-    ftree->Redraw();
+    ftree->NodeShown();
 }
 
 void TStepsCommonNodeData::LostFocus() {
@@ -491,7 +490,7 @@ void TSurfNodeData::GotFocus() {
     if (c.ShowSurfaceButton.Checked) ShowSurface();
     if (c.ShowBearButton.Checked) ShowBear();
     if (c.ShowPlaneButton.Checked) ShowPlane();
-    t.Redraw();
+    t.NodeShown();
 }
 
 void TSurfNodeData::LostFocus() {
@@ -522,7 +521,7 @@ void TPDBNodeData::GotFocus() {
             ftree->Views.SourceRefs = &g->sourcelines;
         }
     }
-    ftree->Redraw();
+    ftree->NodeShown();
 }
 
 void TPDBNodeData::LostFocus() {
@@ -549,7 +548,7 @@ void TPDBItemNodeData::GotFocus() {
             for (int i : sel) mol.AddSelected(i, true, false);
         }
     }
-    ftree->Redraw();
+    ftree->NodeShown();
 }
 
 void TPDBItemNodeData::LostFocus() {
@@ -580,7 +579,7 @@ void TCavNodeData::GotFocus() {
     }
     ApplyGeom();
     if (ftree->OffCtl.ShowCavityButton.Checked) ftree->ShowCavityButtonClick();
-    ftree->Redraw();
+    ftree->NodeShown();
 }
 
 void TCavNodeData::LostFocus() {

@@ -449,14 +449,11 @@ public:
     TMainNodeData* SelectedGeometryNode() const;
 
     // Recorded in the molecule's changes for the main window: its views follow Views (NotifyViews);
-    // the scene is built anew (SceneChanged); the frame is drawn again (OrderDrawing); another
-    // geometry is shown (GeometryShown); all of them (Redraw). A view request of an applied
-    // geometry (ShowView). The core builds and draws once per user action; the animations' frames
+    // another geometry is shown (GeometryShown); both (NodeShown). A view request of an applied
+    // geometry (ShowView). The picture follows the document by itself; the animations' frames
     // build their scene themselves (BuildFrameScene, results_animation.cpp).
     void NotifyViews();
-    void SceneChanged();
-    void Redraw();
-    void OrderDrawing(bool recount2d = true);
+    void NodeShown();
     void GeometryShown();
     void ShowView(const TViewRequest& request);
 

@@ -158,7 +158,7 @@ void TCrystView::FloatBoundsClose() {
         cell->Checked = FloatBounds.FOldShowCellChecked;
     SetStandCrystMode();
     mol.ApplyMolData_NoAutoUpdateKamera(*copy, false);
-    Redraw();
+    ftree.GeometryShown();
     CheckShowLatVectsAndCrystCell();
 }
 

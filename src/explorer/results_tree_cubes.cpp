@@ -36,11 +36,6 @@ bool PanelNumber(const std::string& text, double& value) {
     }
 }
 
-void SceneChanged(TResultDataTree& t) {
-    t.SceneChanged();
-    t.OrderDrawing();
-}
-
 int FindLegend(const TScene& scene) {
     for (int i = 0; i < scene.ObjectsCount; ++i)
         if (dynamic_cast<TPutingColorMap*>(scene.Objects[i])) return i;
@@ -128,7 +123,6 @@ void TResultDataTree::ShowSurfaceButtonClick() {
     } else {
         Scene.IsoData.FullClear();
     }
-    withresultdatacubes::SceneChanged(*this);
 }
 
 void TResultDataTree::ShowBearButtonClick() {
@@ -140,7 +134,6 @@ void TResultDataTree::ShowBearButtonClick() {
     } else {
         Scene.IsoData.FullClear();
     }
-    withresultdatacubes::SceneChanged(*this);
 }
 
 void TResultDataTree::ShowPlaneButtonClick() {
@@ -153,7 +146,6 @@ void TResultDataTree::ShowPlaneButtonClick() {
         // The mesh goes; the grid's plane distances stay for the next plane.
         Scene.IsoData.Clear();
     }
-    withresultdatacubes::SceneChanged(*this);
 }
 
 void TResultDataTree::DoubleSignedButtonClick() {
@@ -177,7 +169,6 @@ void TResultDataTree::MinValEditKeyDown() {
 void TResultDataTree::HideAtomsButtonClick() {
     Molecule.SceneParams.ShowAtoms = !SurfCtl.HideAtomsButton.Checked;
     Molecule.SceneParams.ShowBonds = !SurfCtl.HideAtomsButton.Checked;
-    withresultdatacubes::SceneChanged(*this);
 }
 
 void TResultDataTree::ClearSurface() {
@@ -195,14 +186,12 @@ bool TResultDataTree::SpeedButton1Click() {
     }
     KeepIsoData(Scene, Scene.IsoData, DrawScheme(Picture).isostyle);
     ClearSurface();
-    withresultdatacubes::SceneChanged(*this);
     return true;
 }
 
 void TResultDataTree::SpeedButton4Click() {
     ClearKeptIsoData(Scene);
     ClearSurface();
-    withresultdatacubes::SceneChanged(*this);
 }
 
 namespace withresultdatacubes {
@@ -213,7 +202,6 @@ void StepContour(TResultDataTree& t, bool up) {
     t.SurfCtl.surfvaledit.Text = Format("%.6f", {v});
     if (!t.SurfCtl.ShowSurfaceButton.Checked) return;
     if (TSurfNodeData* n = t.SelectedSurfNode()) n->ShowSurface();
-    SceneChanged(t);
 }
 } // namespace withresultdatacubes
 
@@ -245,7 +233,6 @@ void TResultDataTree::DrawMapButtonClick() {
     } else if (const int i = withresultdatacubes::FindLegend(Scene); i >= 0) {
         RemoveObject(pic, Scene, i);
     }
-    withresultdatacubes::SceneChanged(*this);
 }
 
 void TResultDataTree::LoadAtomsForCube(const std::string& filename) {
@@ -255,7 +242,6 @@ void TResultDataTree::LoadAtomsForCube(const std::string& filename) {
     if (!LoadJobAtomsFromFile(*job, filename)) return;
     if (TSurfGeometry* g = n->Grid()) g->FAtomsPointers.Assign(job->fatoms);
     ApplyViewRequest(Picture, Molecule, job->ApplyMainGeometry(Molecule, 0));
-    withresultdatacubes::SceneChanged(*this);
     SurfCtl.LoadAtomsButton.Enabled = false;
 }
 

@@ -148,9 +148,7 @@ void TResultDataTree::Getdisplacedgeometrybyenergygradient1Click() {
     std::unique_ptr<TMolData> mol(g->FGeom->GetMolData_AddingGradient(g->FGeom->FGradients.CurGrad, scale));
     if (!mol) return;
     Molecule.ApplyMolData(*mol);
-    SceneChanged();
     GeometryShown();
-    OrderDrawing();
 }
 
 bool TResultDataTree::TryFreqToolsItem(const std::string& name) {

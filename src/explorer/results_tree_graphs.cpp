@@ -131,8 +131,6 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         } else {
             Molecule.ShownVaries.Clear();
         }
-        SceneChanged();
-        OrderDrawing();
         return true;
     }
     // Trajectory analysis.
@@ -368,7 +366,7 @@ void TResultDataTree::TrajectoryVelocities() {
     Charges.GradValuesCheck.Checked = false;
     if (selectednode) selectednode->ApplyGeom();
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();
-    Redraw();
+    NodeShown();
 }
 
 void TResultDataTree::SaveStepSeries(const std::string& name) {

@@ -44,17 +44,11 @@ const TMenuItemState* FindInMenus(const TResultDataTree& t, const std::string& n
 
 void TResultDataTree::NotifyViews() { Molecule.NoteChange({.Views = true}); }
 
-void TResultDataTree::OrderDrawing(bool recount2d) { Molecule.NoteChange({.Frame = true, .Recount2d = recount2d}); }
-
 void TResultDataTree::GeometryShown() { Molecule.NoteChange({.Geometry = true}); }
 
 void TResultDataTree::ShowView(const TViewRequest& request) { Molecule.NoteChange({.View = request}); }
 
-void TResultDataTree::SceneChanged() { Molecule.NoteChange({.Scene = true}); }
-
-void TResultDataTree::Redraw() {
-    Molecule.NoteChange({.Scene = true, .Frame = true, .Recount2d = true, .Geometry = true, .Views = true});
-}
+void TResultDataTree::NodeShown() { Molecule.NoteChange({.Geometry = true, .Views = true}); }
 
 TMainNodeData* TResultDataTree::SelectedGeometryNode() const {
     if (!selectednode) return nullptr;
@@ -81,7 +75,7 @@ void TResultDataTree::PropsComboClick() {
         g->HideProps();
     }
     c.PropsCombo.Enabled = c.ShowPropsCheck.Checked;
-    Redraw();
+    NodeShown();
 }
 
 void TResultDataTree::BondPropsComboClick() {
@@ -94,7 +88,7 @@ void TResultDataTree::BondPropsComboClick() {
         g->HideBondProps();
     }
     c.BondPropsCombo.Enabled = c.ShowBondPropsCheck.Checked;
-    Redraw();
+    NodeShown();
 }
 
 void TResultDataTree::ShowGradientClick() {
@@ -115,7 +109,7 @@ void TResultDataTree::ShowGradientClick() {
     }
     c.GradValuesCheck.Enabled = c.ShowGradCheck.Checked;
     c.GradTypeCombo.Enabled = c.ShowGradCheck.Checked;
-    if (g) Redraw();
+    if (g) NodeShown();
 }
 
 void TResultDataTree::ShowDipoleClick() {
@@ -132,7 +126,7 @@ void TResultDataTree::ShowDipoleClick() {
     } else {
         g->HideDipole();
     }
-    Redraw();
+    NodeShown();
 }
 
 void TResultDataTree::GradTypeComboClick() {
@@ -140,7 +134,7 @@ void TResultDataTree::GradTypeComboClick() {
     if (!g || !g->FGeom || !Charges.GradTypeCombo.HasItem()) return;
     g->FGeom->FGradients.CurGrad = Charges.GradTypeCombo.ItemIndex;
     g->ShowGradient(Charges.GradValuesCheck.Checked);
-    Redraw();
+    NodeShown();
 }
 
 void TResultDataTree::ShowPCMspheresButtonClick() {
@@ -152,7 +146,7 @@ void TResultDataTree::ShowPCMspheresButtonClick() {
     TChargesPanelControls& c = Charges;
     if (c.ShowGradCheck.Checked) g->ShowGradient(c.GradValuesCheck.Checked);
     else if (c.ShowDipCheck.Checked && c.ShowDipCheck.Enabled) g->ShowDipole();
-    Redraw();
+    NodeShown();
 }
 
 void TResultDataTree::PDBStyleListClick() {
@@ -162,7 +156,7 @@ void TResultDataTree::PDBStyleListClick() {
 void TResultDataTree::ShowCavityButtonClick() {
     if (!OffCtl.ShowCavityButton.Checked) {
         Scene.IsoData.FullClear();
-        Redraw();
+        NodeShown();
         return;
     }
     if (selectednode && selectednode->Kind() == TNodeKind::Cav) {
@@ -172,7 +166,7 @@ void TResultDataTree::ShowCavityButtonClick() {
             DrawScheme(Picture).CavityStyle.Style = ispoints;
         cav->ShowCavity();
     }
-    Redraw();
+    NodeShown();
 }
 
 bool TResultDataTree::LoadJobAtomsFromFile(TJobData& job, const std::string& filename) {
@@ -213,7 +207,7 @@ void TResultDataTree::LoadCavAtomsFromFileClick() {
     if (!Ask(file) || file.FileName.empty()) return;
     if (!LoadJobAtomsFromFile(*job, file.FileName)) return;
     ApplyViewRequest(Picture, Molecule, job->ApplyMainGeometry(Molecule, 0));
-    Redraw();
+    NodeShown();
     OffCtl.LoadCavAtomsFromFile.Enabled = false;
     if (Hooks.PanelsChanged) Hooks.PanelsChanged();
 }
@@ -231,14 +225,10 @@ void TResultDataTree::ShowOptVaries(bool showdist, bool showang, bool showang2) 
             if ((v.typ == vtRange && showdist) || (v.typ == vtAngle && showang) || (v.typ == vtAngle2 && showang2))
                 Molecule.ShownVaries.AddVariToDemonstrate(v);
     }
-    SceneChanged();
-    OrderDrawing();
 }
 
 void TResultDataTree::ClearVects() {
     Scene.ShownVectors.Clear();
-    SceneChanged();
-    OrderDrawing();
 }
 
 void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
@@ -286,8 +276,7 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     if (name == "Showall2") return ShowOptVaries(true, true, true);
     if (name == "Clearall1") {
         Molecule.ShownVaries.Clear();
-        SceneChanged();
-        return OrderDrawing();
+        return;
     }
     if (name == "Clearallbondsreadfromthefile1") {
         if (!selectednode || selectednode->Kind() != TNodeKind::Job || qv::RefuseWhileBusy()) return;
@@ -305,14 +294,14 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
         FTDMVectToShowSpecNum = tag / 1000000;
         FTDMVectToShowBandNum = tag % 1000000;
         g->ShowHideTDMVect();
-        return Redraw();
+        return NodeShown();
     }
     if (name == "NormalizeTDMVectsLen") {
         FNormalizeTDMVects = !FNormalizeTDMVects;
         if (TMenuItemState* m = ToolsPopup.Find("NormalizeTDMVectsLen")) m->Checked = FNormalizeTDMVects;
         if (g) {
             g->ShowHideTDMVect();
-            Redraw();
+            NodeShown();
         }
         return;
     }
@@ -320,15 +309,14 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
         if (!g) return;
         Scene.ShownVectors.Clear();
         FShowTDMVect = false;
-        return Redraw();
+        return NodeShown();
     }
     if (name == "CalculatebondsbyshortcontactsVDWradii1") {
         TMenuItemState* m = CrystToolsPopup.Find(name);
         m->Checked = !m->Checked;
         PossibleBondsData.UseShortContactsMethod = m->Checked;
         Molecule.CountBonds(true);
-        SceneChanged();
-        return OrderDrawing();
+        return;
     }
     if (name == "Help2" || name == "Help1" || name == "Hekp1" || name == "Showgallery1") {
         const char* page = name == "Help2"   ? "help/geometrytools.html"

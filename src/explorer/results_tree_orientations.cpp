@@ -108,7 +108,7 @@ void TResultDataTree::OrientsComboClick() {
         selectednode->ApplyGeom();
         if (geom && c.ShowBondPropsCheck.Checked && c.BondPropsCombo.HasItem()) geom->ShowBondProps(c.BondPropsCombo.ItemIndex);
     }
-    Redraw();
+    NodeShown();
 }
 
 void TResultDataTree::OrientsCombo1Click() {

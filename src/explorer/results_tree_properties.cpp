@@ -225,7 +225,7 @@ void TMainNodeData::ShowPCMSpheres() {
         mol.atoms[static_cast<size_t>(mol.AtomsCount - 1)]->SetNewStyle(style);
     }
     ftree->Picture.NeedTotalZBuffer = true;
-    ftree->Redraw();
+    ftree->NodeShown();
 }
 
 void TMainNodeData::RestoreOldAtoms() {
@@ -237,7 +237,7 @@ void TMainNodeData::RestoreOldAtoms() {
 void TMainNodeData::HidePCMSpheres() {
     RestoreOldAtoms();
     ftree->Picture.NeedTotalZBuffer = false;
-    ftree->Redraw();
+    ftree->NodeShown();
 }
 
 void TMainNodeData::ShowHideTDMVect() {

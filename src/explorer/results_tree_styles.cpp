@@ -62,5 +62,4 @@ void TResultDataTree::ShowLayersInDisplaySchemes() {
     TLayerSchemesQuestion schemes{!layers.atoms[0].empty(), !layers.atoms[1].empty(), !layers.atoms[2].empty()};
     if (!Ask(schemes)) return;
     ApplyOniomLayerSchemes(Picture, Scene, Molecule, layers, schemes.SchemeL, schemes.SchemeM, schemes.SchemeH);
-    OrderDrawing();
 }

@@ -112,5 +112,5 @@ void TResultDataTree::TrajectoryAction(const std::string& name) {
         return;
     }
     if (selectednode) selectednode->ApplyGeom();
-    Redraw();
+    NodeShown();
 }

@@ -32,3 +32,6 @@ public:
     // Reads the style at pos and advances pos; false when the bytes run out.
     bool ReadStyleFromStream(const std::string& in, std::size_t& pos);
 };
+
+// Every field but the text alike, exactly (the surface and the size included).
+bool SameStyle(const TCaptionData& a, const TCaptionData& b);

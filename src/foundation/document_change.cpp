@@ -16,9 +16,6 @@ void TViewRequest::Merge(const TViewRequest& later) {
 }
 
 void TDocumentChange::Merge(const TDocumentChange& later) {
-    Scene = Scene || later.Scene;
-    Frame = Frame || later.Frame;
-    Recount2d = Recount2d || later.Recount2d;
     Formula = Formula || later.Formula;
     Geometry = Geometry || later.Geometry;
     Views = Views || later.Views;

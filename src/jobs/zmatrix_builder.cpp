@@ -477,6 +477,5 @@ bool RebuildMoleculeFromZmat(TMolecule& mol, const TZmat& zmat) {
     for (int i = 0; i < n; ++i) mol.atoms[static_cast<size_t>(lineatom(i))]->pos = placed[static_cast<size_t>(i)];
     mol.CountBonds(false);
     mol.AtomsChanged(false, "Rebuild from Z-matrix");
-    mol.NoteChange({.Frame = true});
     return true;
 }

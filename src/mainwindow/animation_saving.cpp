@@ -1,5 +1,6 @@
 #include "mainwindow/animation_saving.h"
 #include "mainwindow/main_window_core.h"
+#include "render/frame_loops.h"
 
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
@@ -114,7 +115,7 @@ bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboar
         TFinishGuard<TOutProcForm> finish(OutProcForm());
         saver.SetImagesCapacity(anim.FShotsCount);
         TBitmap32 frame;
-        TLoopRun saving(core.Picture.Work, AnimationSaving);
+        TLoopRun saving(core.Picture.Work, TFrameLoops::AnimationSaving);
         for (int k = 0; k < anim.FShotsCount; ++k) {
             RenderAnimationFrame(saving, core, anim, k, width, height, frame);
             saver.AddBitmap(frame);
@@ -123,7 +124,6 @@ bool SaveAniGif(TMainWindowCore& core, TAnimation& anim, bool saveonlytoclipboar
     }
     if (saveonlytoclipboard) saver.hfCopyToClipboard(frameintervalms, gcmFile);
     else saver.SaveMultyGifFileFromBitmaps(name, frameintervalms);
-    core.DrawOnImage(false);
     return true;
 }
 
@@ -132,7 +132,7 @@ bool SaveMult(TMainWindowCore& core, TAnimation& anim, const std::string& filena
         OutProcForm().Prepare("Saving animation");
         TFinishGuard<TOutProcForm> finish(OutProcForm());
         TBitmap32 frame;
-        TLoopRun saving(core.Picture.Work, AnimationSaving);
+        TLoopRun saving(core.Picture.Work, TFrameLoops::AnimationSaving);
         for (int n = 0; n < anim.FShotsCount; ++n) {
             RenderAnimationFrame(saving, core, anim, n, width, height, frame);
             const std::string name = AnimSeriesFileName(filename, n, anim.FShotsCount, asjpg);
@@ -141,7 +141,6 @@ bool SaveMult(TMainWindowCore& core, TAnimation& anim, const std::string& filena
             if (OutProcForm().OutProc(static_cast<double>(n) / anim.FShotsCount)) return false;
         }
     }
-    core.DrawOnImage(false);
     return true;
 }
 

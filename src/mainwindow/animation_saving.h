@@ -44,8 +44,6 @@ bool ConfirmAnimationOverwrite(const std::vector<std::string>& files);
 // The height that keeps the main picture's proportions for a width.
 int AnimProportionalHeight(int width, int imagewidth, int imageheight);
 
-// A save of an animation's frames: a picture per pass.
-inline constexpr TFrameLoop AnimationSaving{"animation saving", {.Builds = 1, .Fits = 1, .Frames = 1}};
 // Renders frame k of the animation at that size (anti-aliased, not cropped) into bitmap, shown in
 // the core's picture and scene: a pass of the saving.
 void RenderAnimationFrame(TLoopRun& saving, TMainWindowCore& core, TAnimation& anim, int k, int width, int height,

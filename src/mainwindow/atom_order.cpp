@@ -20,7 +20,6 @@ void SelectAtomsWithinRange(TMainWindowCore& core, double xbeg, double xlast, do
     mol.selected.AddSelectedCheckAlready(list);
     mol.UpdateAtomsSelectionProps(true);
     watchselected(core, true);
-    RebuildAndOrder(core);
 }
 
 void Selectatomswithinarangeofcoordinates1Click(TMainWindowCore& core) {
@@ -77,7 +76,6 @@ void Setatomicsequencebylabels1Click(TMainWindowCore& core) {
     mol.ApplyMolData(reordered);
     mol.CurMolState.MolLog.SetLastModificationName("Update atomic sequence");
     SetAtomNumbersAsCaptions(mol);
-    RebuildAndOrder(core);
 }
 
 bool UpdateAtSeqFromOtherMol(TMainWindowCore& core, TMolData& other) {
@@ -88,7 +86,6 @@ bool UpdateAtSeqFromOtherMol(TMainWindowCore& core, TMolData& other) {
     if (!mine->UpdateAtomicSequenceFromAnotherMol(other)) return false;
     mol.ApplyMolData(*mine);
     SetAtomNumbersAsCaptions(mol);
-    RebuildAndOrder(core);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Captions on the atoms and bonds of a molecule: numbers, element types, names, bond
 // numbers and types, free text; saving and restoring them around windows that show values as
-// captions; hiding and showing groups of atoms. The functions change captions only: the caller
-// rebuilds the scene and redraws.
+// captions; hiding and showing groups of atoms. The functions change captions only; the picture
+// follows them.
 #include <string>
 #include <vector>
 
@@ -29,8 +29,7 @@ void ClearLabelsExceptSelected(TMolecule& mol);
 void SetCaptionOnSelectedAtoms(TMolecule& mol, const std::string& text);
 // Turns every caption now shown (atoms, bonds, user vectors, and the scene's own labels with
 // their leader lines) into a free overlay label at its place on the screen, and empties the
-// captions so that new ones can be shown next to the old. The scene is left half built: the
-// caller rebuilds it and redraws.
+// captions so that new ones can be shown next to the old; the picture shows both at its next build.
 void ReleaseAllCaptions(TMolecule& mol, TPicture& pic, TScene& scene);
 
 // The saved captions (text and style: a value label keeps its smaller size), one per atom.

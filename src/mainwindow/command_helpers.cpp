@@ -12,11 +12,6 @@ void Refuse(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::M
 
 void Status(const TMainWindowCore& core, const std::string& text) { core.Show(TStatusNote{text}); }
 
-void RebuildAndOrder(TMainWindowCore& core, bool recount) {
-    core.GenerateScene();
-    core.OrderDrawing(recount);
-}
-
 std::string PointText(const TVect& p) {
     const auto a = [](double v) { return ShownValueText(v, TShownQuantity::Angstrom); };
     return a(p.x) + ";" + a(p.y) + ";" + a(p.z);

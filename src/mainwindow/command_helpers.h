@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the editing and structure commands: the refusal box, the status line and redraw of
-// the core, and the frames of the orientation commands.
+// Helpers of the editing and structure commands: the refusal box, the status line of the core, and
+// the frames of the orientation commands.
 #include "foundation/geometry.h"
 
 #include <string>
@@ -11,8 +11,6 @@ namespace structcmd {
 // Message box captioned "Quorvanta".
 void Refuse(const std::string& text);
 void Status(const TMainWindowCore& core, const std::string& text);
-// The scene rebuilt, then the picture redrawn soon.
-void RebuildAndOrder(TMainWindowCore& core, bool recount = true);
 // A point as x;y;z, each coordinate in angstrom to four decimals (a shown text).
 std::string PointText(const TVect& p);
 // Shift by -origin, then the rotation that turns dir onto +Z.

@@ -26,7 +26,6 @@ TEditState EditState;
 namespace editcmd_detail {
 
 // The message, status line and redraw of the structure commands serve the editing ones too.
-using structcmd::RebuildAndOrder;
 using structcmd::Refuse;
 using structcmd::Status;
 
@@ -64,7 +63,6 @@ void AddBondActionExecute(TMainWindowCore& core) {
         mol.RemoveBond(b);
     }
     mol.AtomsChanged(false, "Add/remove bond");
-    RebuildAndOrder(core);
 }
 
 void CopyFragmentActionExecute(TMainWindowCore& core) {
@@ -107,7 +105,6 @@ void PasteFragmentClick(TMainWindowCore& core, int atomnum, int vx, int vy) {
     Status(core, "Added " + f.GetFragmentName() + " fragment");
     mol.AtomsChanged(true, "Paste fragment");
     if (wereallinside && mol.AtomsCount > 0 && HasAtomsOutOfImage(pic, mol)) FitViewToMolecule(pic, mol);
-    RebuildAndOrder(core);
     // As after inserting a fragment: the camera turns about the middle of all atoms.
     pic.RotationPoint = mol.MidOfAll();
 }
@@ -162,7 +159,6 @@ void DelActionExecute(TMainWindowCore& core) {
         watchselected(core, true);
         if (hadselection) Status(core, "");
     }
-    RebuildAndOrder(core);
     mol.AtomsChanged(true, "Delete");
 }
 
@@ -182,12 +178,10 @@ void RemoveBondsInvolvingSelectedAtoms(TMainWindowCore& core) {
         }
     }
     mol.AtomsChanged(false, "Remove bonds");
-    RebuildAndOrder(core);
 }
 
 void ClearBondsCommand(TMainWindowCore& core) {
     core.Doc.Molecule.ClearBonds();
-    editcmd_detail::RebuildAndOrder(core);
 }
 
 void RebondCommand(TMainWindowCore& core) {
@@ -204,8 +198,6 @@ void RebondCommand(TMainWindowCore& core) {
     PossibleBondsData.CalculateBonds = saved;
     mol.AtomsChanged(false, "Rebond");
     Status(core, "Bonds recounted");
-    core.GenerateScene();
-    core.DrawOnImage(true);
 }
 
 void CleanCommand(TMainWindowCore& core, TCleanKind kind) {
@@ -228,7 +220,6 @@ void CleanCommand(TMainWindowCore& core, TCleanKind kind) {
     }
     EditState.FVariesAreTmp = true;
     UpdateShownKoordinates(core.Picture, core.Doc.Molecule, SurfaceCentre(core.Scene));
-    RebuildAndOrder(core);
     core.Picture.RotationPoint = ShownCentre(core.Scene, mol);
     mol.AtomsChanged(false, name);
 }
@@ -242,8 +233,6 @@ void CutOverlappingAtomsCommand(TMainWindowCore& core, double defaultdistance) {
     const double d = StrToFloat(std::get<TInputQuestion>(q).Text);
     const int before = mol.AtomsCount;
     mol.CutOverlappingAtoms(d, false);
-    core.GenerateScene();
-    core.OrderDrawing(false);
     const int removed = before - mol.AtomsCount;
     if (removed == 0)
         Refuse("No overlapping atoms found in this structure.");
@@ -262,28 +251,23 @@ void InsertDummyAtomIntoCenter(TMainWindowCore& core) {
     }
     mol.AddAtom(mol.MidOfSelected(), 0);
     mol.AtomsChanged(true, "Add atom");
-    RebuildAndOrder(core);
 }
 
 void ExpandSelectedActionExecute(TMainWindowCore& core) {
     core.Doc.Molecule.ExpandSelectionSimple();
     editcmd_detail::SelectionChanged(core);
-    editcmd_detail::RebuildAndOrder(core);
 }
 
 void SelectAllCommand(TMainWindowCore& core) {
     TMolecule& mol = core.Doc.Molecule;
     mol.selected.AddSelectedCheckAlready(mol.GetAllAtomsArray());
     editcmd_detail::SelectionChanged(core);
-    editcmd_detail::RebuildAndOrder(core);
 }
 
 void DeselectAllCommand(TMainWindowCore& core) {
     TMolecule& mol = core.Doc.Molecule;
     mol.selected.DeselectAll();
     mol.UpdateAtomsSelectionProps(true);
-    core.GenerateScene();
-    core.OrderDrawing(true);
     watchselected(core, true);
 }
 
@@ -303,7 +287,6 @@ void ExpandSelectionFullyCommand(TMainWindowCore& core) {
     mol.selected.selnum = 0;
     mol.selected.AddSelected(all);
     editcmd_detail::SelectionChanged(core);
-    editcmd_detail::RebuildAndOrder(core);
 }
 
 void SelectAtomsOfType(TMainWindowCore& core, int atomtype) {
@@ -313,7 +296,6 @@ void SelectAtomsOfType(TMainWindowCore& core, int atomtype) {
         if (mol.atoms[i]->typ == atomtype) list.push_back(i);
     mol.selected.AddSelectedCheckAlready(list);
     editcmd_detail::SelectionChanged(core);
-    editcmd_detail::RebuildAndOrder(core);
 }
 
 void UndoActionExecute(TMainWindowCore& core) {
@@ -324,7 +306,6 @@ void UndoActionExecute(TMainWindowCore& core) {
     Status(core, "Modification undone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord + 1));
     mol.CurMolState.MolLog.ApplyCurCoord(mol);
     mol.NoteChange({.Formula = true, .History = true});
-    RebuildAndOrder(core);
     watchselected(core, false);
 }
 
@@ -336,7 +317,6 @@ void RedoActionExecute(TMainWindowCore& core) {
     Status(core, "Modification redone: " + mol.CurMolState.MolLog.ModificationName(mol.CurMolState.MolLog.FCurCoord));
     mol.CurMolState.MolLog.ApplyCurCoord(mol);
     mol.NoteChange({.Formula = true, .History = true});
-    RebuildAndOrder(core);
     watchselected(core, false);
 }
 
@@ -344,5 +324,4 @@ void ShowVariButtonClick(TMainWindowCore& core) {
     TMolecule& mol = core.Doc.Molecule;
     if (!mol.hascurvari) return;
     mol.ShownVaries.AddRemoveVari(VariInfo(mol.curvari));
-    editcmd_detail::RebuildAndOrder(core);
 }

@@ -3,7 +3,7 @@
 // rebond, clean-up, overlapping atoms, a dummy atom at the selection's centre, selection
 // commands, undo and redo, and the value bar's "Show". Each checks its precondition first and
 // refuses with a message box and no other effect; each that edits records one named undo step.
-// The core given redraws its picture, shows the status line and asks the user.
+// The core given shows the status line and asks the user; its picture follows the molecule.
 #include <string>
 
 class TMainWindowCore;

@@ -23,9 +23,11 @@
 #include "scene/molecule_view.h"
 #include "molecule/scene_preview.h"
 #include "scene/scene_build.h"
+#include "scene/scene_stamp.h"
 #include "scene/scheme_list_state.h"
 #include "render/sphere_sqrt_table.h"
 #include "render/draw_frame.h"
+#include "render/frame_stamp.h"
 #include "render/picture_exports.h"
 #include "render/camera_lighting.h"
 #include "render/picture_files.h"
@@ -136,7 +138,6 @@ void TMainWindowCore::ClearAll() {
     FMemoSourceFile.clear();
     FComputed = {};
     Doc.ChargeMult.reset();
-    OrderDrawing(true);
     watchselected(*this); // the value bar names no atom that is gone
 }
 
@@ -146,8 +147,6 @@ void TMainWindowCore::ClearCommand() {
     ClearAll();
     Doc.Molecule.AtomsChanged(true, "Clear molecule");
     SetPossibleModes(true, false, false, true);
-    GenerateScene();
-    DrawOnImage(true);
     Show(TCaptionNote{});
 }
 
@@ -203,10 +202,7 @@ void TMainWindowCore::SetViewMode(int mode) {
     ShowViewModeAgain();
 }
 
-void TMainWindowCore::ShowViewModeAgain() {
-    Show(TViewModeNote{FViewMode});
-    if ((FViewMode == vmImage || FViewMode == vmImageAbstract) && FNeedImageRepaint) OrderDrawing(true);
-}
+void TMainWindowCore::ShowViewModeAgain() { Show(TViewModeNote{FViewMode}); }
 
 void TMainWindowCore::ReadBackCoordText() {
     TMainWindowQuestion question = TCoordTextQuestion{};
@@ -221,64 +217,45 @@ void TMainWindowCore::ReadBackCoordText() {
     case TCoordReadBack::ConvertedWithProblems: Show(TStatusNote{CoordProblemsText}); break;
     }
     NoteChange({.View = {.fit = TViewRequest::fitNew}});
-    GenerateScene();
-    OrderDrawing(true);
 }
 
 void TMainWindowCore::Show(const TMainWindowNote& note) const {
     if (Hooks.Show) Hooks.Show(note);
 }
 
-void TMainWindowCore::GenerateScene() {
-    if (InUserAction()) FPending.Scene = true;
-    else BuildScene();
-}
-
-void TMainWindowCore::BuildScene() {
-    ::GenerateScene(TSceneBuildKey{}, Picture, Scene, Doc.Molecule);
-    FPending.Scene = false;
-    Doc.Molecule.Changes.Scene = false;
-}
-
-void TMainWindowCore::OrderDrawing(bool recount2d) {
-    if (MotionLoopRunning && !InUserAction()) return;
-    DrawOnImage(recount2d);
-}
-
-void TMainWindowCore::DrawOnImage(bool recount2d) {
-    FFrameOrdered = true;
-    NoteChange({.Frame = true, .Recount2d = recount2d});
-}
+void TMainWindowCore::BuildScene() { ::GenerateScene(TSceneBuildKey{}, Picture, Scene, Doc.Molecule); }
 
 void TMainWindowCore::NoteChange(const TDocumentChange& change) {
     FPending.Merge(change);
     TakeChanges();
 }
 
-void TMainWindowCore::TakeChanges() {
-    if (InUserAction() && !Picture.Work.InLoopPass()) return;
+TDocumentChange TMainWindowCore::TakeNotes() {
     // While the windows follow the changes they count as one user action: what following them
-    // changes in turn (the picture's size as views open) joins them, and one frame is drawn after.
+    // changes in turn (the picture's size as views open) joins them.
     struct TFollowing {
         int& Actions;
         explicit TFollowing(int& actions) : Actions(actions) { ++Actions; }
         ~TFollowing() { --Actions; }
     };
     TDocumentChange change;
-    bool ordered = false;
-    {
-        const TFollowing following(FUserActions);
-        for (int pass = 0; pass < 4; ++pass) {
-            TDocumentChange more = std::exchange(FPending, {});
-            more.Merge(std::exchange(Doc.Molecule.Changes, {}));
-            ordered = std::exchange(FFrameOrdered, false) || ordered;
-            if (more.Empty()) break;
-            ShowChangeNotes(more);
-            change.Merge(more);
-        }
+    const TFollowing following(FUserActions);
+    for (int pass = 0; pass < 4; ++pass) {
+        TDocumentChange more = std::exchange(FPending, {});
+        more.Merge(std::exchange(Doc.Molecule.Changes, {}));
+        if (more.Empty()) break;
+        ShowChangeNotes(more);
+        change.Merge(more);
     }
-    if (!change.Empty()) DrawChange(change, ordered);
+    return change;
 }
+
+void TMainWindowCore::TakeChanges() {
+    if (InUserAction() && !Picture.Work.InLoopPass()) return;
+    Present(TakeNotes(), false);
+}
+
+void TMainWindowCore::ShowPass(const TLoopFrame& pass) { Present(TakeNotes(), pass.Built()); }
 
 void TMainWindowCore::TakeChangesBeforeWait() {
     struct TDepthBack {
@@ -293,36 +270,34 @@ void TMainWindowCore::TakeChangesBeforeWait() {
     }
 }
 
-void TMainWindowCore::DrawChange(const TDocumentChange& change, bool frameordered) {
+void TMainWindowCore::Present(const TDocumentChange& change, bool passbuilt) {
     // A preview that ended by its window's hand gave the molecule back: the view comes back
     // before the scene is built.
     RestoreViewAfterPreview();
+    const bool shown = BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow;
+    // A preview shows another structure in the document's molecule, which is parked meanwhile: the
+    // picture is left as the document last showed until an input reaches another window than the
+    // preview's, which gives the molecule back first, with its view.
+    if (ScenePreviewRunning(Doc.Molecule)) {
+        if (!FInputWindow || ScenePreviewOwnedBy(Doc.Molecule, FInputWindow)) return;
+        EndScenePreview(Doc.Molecule);
+        RestoreViewAfterPreview();
+    }
     // A fit to be flown: the window flies it from the frame drawn now; without a picture shown,
     // it is made at once.
-    const bool flight = change.View.fit == TViewRequest::fitInFlight && Hooks.Show && BasicModeEnabled(FViewMode, vmImage);
+    const bool flight = change.View.fit == TViewRequest::fitInFlight && Hooks.Show && shown;
     if (!change.View.Empty()) {
         TViewRequest view = change.View;
         if (flight) view.fit = TViewRequest::fitNone;
         ApplyViewRequest(Picture, Doc.Molecule, view, SurfaceCentre(Scene), ShownFramePoints(Scene, Doc.Molecule));
     }
-    // While the motion loop runs it draws every frame itself.
-    const bool draws = change.Redraws() && (frameordered || !MotionLoopRunning);
-    const bool shows = draws && BasicModeEnabled(FViewMode, vmImage) && Hooks.RenderAndShow;
-    // The picture shows the document: a running preview gives the molecule back first, with its
-    // view, and the scene and frame that ending it records are this change's own.
-    bool scene = change.Scene;
-    if (shows && EndScenePreview(Doc.Molecule)) {
-        RestoreViewAfterPreview();
-        Doc.Molecule.Changes.Scene = Doc.Molecule.Changes.Frame = false;
-        scene = true;
-    }
-    if (scene && FSceneWanted) BuildScene();
-    if (draws) {
-        FNeedImageRepaint = true;
-        if (shows) {
-            Hooks.RenderAndShow(change.Recount2d);
-            FNeedImageRepaint = false;
-        }
+    // While the motion loop runs its passes show the frames (an animation's frames its own).
+    const bool looppass = Picture.Work.InLoopPass();
+    if (MotionLoopRunning && !looppass) return;
+    if (FSceneWanted && !passbuilt && !SceneIsCurrent(Picture, Scene, Doc.Molecule)) BuildScene();
+    if (shown && !FrameIsCurrent(Picture)) {
+        Picture.Work.CountShownFrame();
+        Hooks.RenderAndShow(true);
     }
     if (flight) Show(TCenterFlightNote{});
 }
@@ -347,7 +322,7 @@ TBitmap32 TMainWindowCore::PreviewFrame(int w, int h) {
     ApplyViewRequest(Picture, mol, std::exchange(mol.Changes.View, {}));
     TBitmap32 frame;
     try {
-        ::GenerateScene(TSceneBuildKey{}, Picture, Scene, mol);
+        BuildScene();
         DrawImageScene(Picture, true);
         frame = Picture.SceneBitmap;
     } catch (const std::exception&) {
@@ -367,9 +342,8 @@ void TMainWindowCore::ShowChangeNotes(const TDocumentChange& change) {
     if (change.History) Show(TUndoHistoryNote{});
 }
 
-TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core) : FCore(core) {
-    // What changed before is shown first: the action's changes are its own.
-    FCore.TakeChanges();
+TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core, bool showfirst) : FCore(core) {
+    if (showfirst) FCore.TakeChanges();
     if (FCore.FUserActions++ == 0) FCore.Picture.Work.ActionLoops.clear();
 }
 
@@ -382,14 +356,14 @@ TMainWindowCore::TUserAction::~TUserAction() {
     }
 }
 
-TMainWindowCore::TUserInput::TSetAside TMainWindowCore::TUserInput::SetAside(TMainWindowCore& core) {
+TMainWindowCore::TUserInput::TSetAside TMainWindowCore::TUserInput::SetAside(TMainWindowCore& core, const void* window) {
     return {std::exchange(core.FUserActions, 0), std::exchange(core.FPending, {}), std::exchange(core.Doc.Molecule.Changes, {}),
-            std::exchange(core.FFrameOrdered, false), std::exchange(core.Picture.Work.ActionLoops, {})};
+            std::exchange(core.Picture.Work.ActionLoops, {}), std::exchange(core.FInputWindow, window)};
 }
 
-TMainWindowCore::TUserInput::TUserInput(TMainWindowCore& core)
-    : FCore(core), FOuter(SetAside(core)), FWork(core.Picture.Work, TWorkKind::Action) {
-    FAction.emplace(core);
+TMainWindowCore::TUserInput::TUserInput(TMainWindowCore& core, const void* window, bool showfirst)
+    : FCore(core), FOuter(SetAside(core, window)), FWork(core.Picture.Work, TWorkKind::Action) {
+    FAction.emplace(core, showfirst && FOuter.Actions == 0);
 }
 
 TMainWindowCore::TUserInput::~TUserInput() {
@@ -401,8 +375,8 @@ TMainWindowCore::TUserInput::~TUserInput() {
     molecule.Merge(FCore.Doc.Molecule.Changes);
     FCore.FPending = std::move(pending);
     FCore.Doc.Molecule.Changes = std::move(molecule);
-    FCore.FFrameOrdered = FOuter.FrameOrdered || FCore.FFrameOrdered;
     FCore.Picture.Work.ActionLoops = FOuter.Loops;
+    FCore.FInputWindow = FOuter.Window;
 }
 
 std::string TMainWindowCore::StructureFile() const {
@@ -454,7 +428,7 @@ bool TMainWindowCore::SavePictureAsJpeg(const std::string& filename, int width, 
     pic.ImageHeight = height;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
     UpdateShownKoordinates(pic, Doc.Molecule, SurfaceCentre(Scene));
-    BuildScene();
+    if (!SceneIsCurrent(pic, Scene, Doc.Molecule)) BuildScene();
     DrawSceneOnBitmap(pic, width, height, true, false, false);
     SaveBitmapToJpeg(pic.SceneBitmap, filename);
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's logic apart from its widgets: the loaded file's line list,
-// the opening road, view-mode rules, recent files, redraw ordering and the
-// command-line conversion. The window installs the hooks.
+// the opening road, the picture that shows the document, view-mode rules, recent
+// files and the command-line conversion. The window installs the hooks.
 #include "mainwindow/animation_frames.h"
 #include "mainwindow/command_windows.h"
 #include "mainwindow/coordinate_formats.h"
@@ -115,7 +115,6 @@ public:
     TPossibleModes Possible;
     int FViewMode = vmImage;
     int FCurCoordFormat = 0;
-    bool FNeedImageRepaint = false;
     bool MotionLoopRunning = false;
     // Files above this size show progress windows while they are read.
     std::int64_t ProgressThreshold = ProgressFileSize;
@@ -180,29 +179,32 @@ public:
     // written for a molecule that is gone is not read back.
     void ShowViewModeAgain();
 
-    // Redraws; GenerateScene rebuilds the scene figures of the core's picture first. Within a user
-    // action they are noted and done once at its end.
-    void GenerateScene();
-    void OrderDrawing(bool recount2d);
-    void DrawOnImage(bool recount2d);
-
-    // What the document and the core's own requests changed is shown at once: the caption and the
-    // windows that follow first, then the view's request, the scene built anew once and the frame
-    // drawn once. Nothing while a user action runs (its end takes the changes) but in a pass of a
-    // loop that shows frames (TLoopFrame): the pass's frame is its own.
+    // The picture shows the document: what changed is shown at once, the caption and the windows
+    // that follow first, then the view's request; the scene is built anew when what it is built
+    // from differs from what it was built from (SceneIsCurrent), and the frame drawn when what it
+    // is drawn from differs from the frame shown (FrameIsCurrent). No command asks for either.
+    // Nothing while a user action runs: its end takes the changes.
     void TakeChanges();
+    // A pass of a loop that shows a frame per pass: what the pass changed is shown now, as its
+    // frame. A pass that built its own scene (an animation's frame) keeps it; else the scene
+    // follows the document.
+    void ShowPass(const TLoopFrame& pass);
     // The event loop is about to wait for the user (a modal window's loop): what the action running
     // changed so far is shown first. The one place where an action's changes are taken before its end.
     void TakeChangesBeforeWait();
     // A preview window's structure drawn into the picture at the given size (the view it asks
     // for applied; the main view comes back when the preview ends); empty after an error.
     TBitmap32 PreviewFrame(int w, int h);
-    // A change the core shows with the others (at once outside a user action).
+    // A change of the view, the caption or the windows that follow the document, shown with the
+    // others (at once outside a user action).
     void NoteChange(const TDocumentChange& change);
     // One user action (an open, a command): the changes within it are shown once, at its end.
     class TUserAction {
     public:
-        explicit TUserAction(TMainWindowCore& core);
+        explicit TUserAction(TMainWindowCore& core) : TUserAction(core, true) {}
+        // showfirst: what changed before is shown first, so that the action's changes are its own
+        // (an input within another action shows the document at its end, the outer changes with it).
+        TUserAction(TMainWindowCore& core, bool showfirst);
         ~TUserAction();
         TUserAction(const TUserAction&) = delete;
         TUserAction& operator=(const TUserAction&) = delete;
@@ -212,12 +214,14 @@ public:
     };
     bool InUserAction() const { return FUserActions > 0; }
     // The action of one input of the user (a press, a key, a shortcut, a menu's queued command),
-    // opened by the input dispatch (mainwindow/ui/input_dispatch.h). An input that arrives while
-    // another action runs (in a modal window's loop, or a loop that pumps events) is an action of
-    // its own: the outer action's changes are set aside while it runs and come back after it.
+    // opened by the input dispatch (mainwindow/ui/input_dispatch.h), with the window it reached. An
+    // input that arrives while another action runs (in a modal window's loop, or a loop that pumps
+    // events) is an action of its own: the outer action's changes are set aside while it runs and
+    // come back after it.
     class TUserInput {
     public:
-        explicit TUserInput(TMainWindowCore& core);
+        // showfirst: what changed before the input (outside any action) is shown first.
+        explicit TUserInput(TMainWindowCore& core, const void* window = nullptr, bool showfirst = true);
         ~TUserInput();
         TUserInput(const TUserInput&) = delete;
         TUserInput& operator=(const TUserInput&) = delete;
@@ -226,10 +230,10 @@ public:
         struct TSetAside {
             int Actions = 0;
             TDocumentChange Pending, Molecule;
-            bool FrameOrdered = false;
             std::vector<const TFrameLoop*> Loops;
+            const void* Window = nullptr;
         };
-        static TSetAside SetAside(TMainWindowCore& core);
+        static TSetAside SetAside(TMainWindowCore& core, const void* window);
         TMainWindowCore& FCore;
         const TSetAside FOuter;
         // The input's work counts as an action's, also when it arrives within a loop's pass.
@@ -251,8 +255,9 @@ private:
     // Nested user actions running, and the core's own changes noted within them.
     int FUserActions = 0;
     TDocumentChange FPending;
-    // DrawOnImage asked for the frame (drawn also while the motion loop runs).
-    bool FFrameOrdered = false;
+    // The window the user's input of the action running reached (none outside an input). A preview
+    // runs on (the document's molecule stays parked) until an input reaches another window.
+    const void* FInputWindow = nullptr;
     // Puts the picture's view back after a preview showed its structure with it; empty while no
     // preview was drawn.
     std::function<void()> FPreviewView;
@@ -260,7 +265,8 @@ private:
     bool RestoreViewAfterPreview();
     // The caption, status and windows that follow a change; then the view, the scene and the frame.
     void ShowChangeNotes(const TDocumentChange& change);
-    void DrawChange(const TDocumentChange& change, bool frameordered);
+    TDocumentChange TakeNotes();
+    void Present(const TDocumentChange& change, bool passbuilt);
     void ReadBackCoordText();
     void BuildScene();
 

@@ -406,8 +406,6 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     NoteChange({.View = {.fit = TViewRequest::fitNew}});
     if (moleculereader) SetPossibleModes(true, false, true, true);
     else SetPossibleModes(true, true, true, true);
-    if (FSceneWanted) GenerateScene();
-    OrderDrawing(true);
     ShowViewModeAgain();
     if (addtorecent && (Doc.Molecule.AtomsCount > 0 || Doc.Results.HasStructure()) && !IsStreamFile(name))
         LastOpened.AddLastOpenedFile(name, Doc.Molecule.GetCurMolName());
@@ -473,8 +471,6 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     }
     NoteChange({.View = {.fit = TViewRequest::fitNew}});
     SetPossibleModes(true, true, true, true);
-    GenerateScene();
-    OrderDrawing(true);
     ShowViewModeAgain();
     Show(TCaptionNote{});
     Show(TStatusNote{stopped ? "Opening of the files was stopped." : "For help, press F1"});

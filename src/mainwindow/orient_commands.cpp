@@ -59,13 +59,11 @@ void AlignTwoSelectedAtomsAlongAxis(TMainWindowCore& core, int axis) {
     pic.RotationPoint = NilVect();
     mol.CurMolState.MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
     Status(core, "");
-    core.GenerateScene();
     mol.selected.DeselectAll();
     FitViewToMolecule(pic, mol);
     mol.AddSelected(a1, true, false);
     mol.AddSelected(a2, true, false);
     mol.UpdateAtomsSelectionProps(true);
-    core.OrderDrawing(true);
     pic.RotationPoint = mol.MidOfAll();
 }
 
@@ -77,7 +75,6 @@ void Movecoordinatecentertoselectedatom1Click(TMainWindowCore& core) {
     }
     MoveAllBy(mol, MinVect(mol.atoms[mol.selected.AtomsFrom0(0)]->pos));
     mol.CurMolState.MolLog.SetLastModificationName("Move coordinates center to selected atom");
-    RebuildAndOrder(core);
 }
 
 void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(TMainWindowCore& core) {
@@ -85,7 +82,6 @@ void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(TMainWindow
     if (mol.AtomsCount == 0) return;
     const TVect centre = mol.GetSelectedOrAllMolData()->MassCenter();
     MoveAllBy(mol, MinVect(centre));
-    RebuildAndOrder(core);
 }
 
 void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core) {
@@ -99,9 +95,7 @@ void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core) {
     pic.RotationPoint = NilVect();
     mol.CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status(core, "");
-    core.GenerateScene();
     FitViewToMolecule(pic, mol);
-    core.OrderDrawing(true);
     pic.RotationPoint = mol.MidOfAll();
 }
 
@@ -112,7 +106,6 @@ void Rotatethemoleculesothattheplaneliesonxy1Click(TMainWindowCore& core) {
     const TShownPlane& p = *plane;
     Transform(core.Doc.Molecule, FrameToZ(p.GetCentCoord(), p.GetNormal()));
     scene.ShownVectors.Clear();
-    RebuildAndOrder(core);
 }
 
 void Rotatethemoleculesothatthevectorliesonz1Click(TMainWindowCore& core) {
@@ -129,7 +122,6 @@ void Rotatethemoleculesothatthevectorliesonz1Click(TMainWindowCore& core) {
     }
     Transform(core.Doc.Molecule, FrameToZ(v.pos1, v.vect));
     shown.Clear();
-    RebuildAndOrder(core);
 }
 
 void Setprincipalaxes1Click(TMainWindowCore& core) {
@@ -146,7 +138,6 @@ void Setprincipalaxes1Click(TMainWindowCore& core) {
     mol.ApplyMolData(*moldata);
     Status(core, Format("Ixx=%.4f;  Iyy=%.4f;  Izz=%.4f  (AMU-angs^2)", {moments.x, moments.y, moments.z}));
     mol.CurMolState.MolLog.SetLastModificationName("Set principal axes");
-    RebuildAndOrder(core);
     if (Options.FShowPrAxesAfterSetting) core.Show(TPrAxesNote{t.pos, t.rotmatrix, moments});
 }
 
@@ -179,7 +170,6 @@ void Superposeselectedfragments1Click(TMainWindowCore& core) {
     const TVect shift = SubstrVects(MultVect(c1, 1.0 / n1), MultVect(c2, 1.0 / n2));
     mol.MoveGroup(b, shift);
     mol.AtomsChanged(false, "Add fragment");
-    RebuildAndOrder(core);
 }
 
 void Unitetwogroups1Click(TMainWindowCore& core) {
@@ -200,5 +190,4 @@ void Unitetwogroups1Click(TMainWindowCore& core) {
     moldata->UniteTwoGroups();
     mol.ApplyMolData(*moldata);
     mol.CurMolState.MolLog.SetLastModificationName("Unite two groups");
-    RebuildAndOrder(core);
 }

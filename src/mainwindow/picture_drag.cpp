@@ -57,7 +57,6 @@ void TAtomDragging::EnableAtomDragging(int atomnum, int dragtype) {
         FMol.SetVariesForMovingAtom(-1, -1);
     }
     FMoveRotateDraggedFragment = true;
-    MarkSceneStale();
 }
 
 TVect TAtomDragging::Watchmovingatompos() const {
@@ -93,7 +92,6 @@ void TAtomDragging::MoveDraggedBy(const TVect& s) {
     case 2: FMol.MoveGroup(FMovingAtoms, s); break;
     default: break;
     }
-    MarkSceneStale();
 }
 
 void TAtomDragging::MoveRotateAtomsByGeomRotator() {
@@ -115,7 +113,6 @@ void TAtomDragging::MoveFragmentRotator(double drotang, double drotlen, const TV
     FRotLen += drotlen;
     FRotCurPos = SumVects(FRotCurPos, picturedrag_detail::ToModelOrientation(FPicture, dpos));
     MoveRotateAtomsByGeomRotator();
-    MarkSceneStale();
 }
 
 void TAtomDragging::DisableAtomDragging() {
@@ -125,7 +122,6 @@ void TAtomDragging::DisableAtomDragging() {
 
 void TAtomDragging::AtomMoved() {
     DisableAtomDragging();
-    MarkSceneStale();
     FMol.AtomsChanged(false, DragAtomsModificationName);
 }
 
@@ -149,7 +145,6 @@ bool TAtomDragging::DoRotate(int axisnum, double value, int specmoving) {
     if ((FMoveRotateDraggedFragment && FCurDraggingType == 2) ||
         (FCurDragging && specmoving == -1 && FCurDraggingType == 2)) {
         RotateGroupAboutScreenAxis(axisnum, -value);
-        MarkSceneStale();
         return true;
     }
     return false;
@@ -160,16 +155,13 @@ bool TAtomDragging::DoMove(const TVect& addvect, int specmoving) {
     if (FMoveRotateDraggedFragment) {
         if (FCurDraggingType == 2) {
             FMol.MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
-            MarkSceneStale();
         } else if (FCurDraggingType == 0) {
             MoveMovingAtom(-addvect.x, -addvect.y, -addvect.z);
-            MarkSceneStale();
         }
         return true;
     }
     if (FCurDragging && specmoving == -1) {
         FMol.MoveGroup(FMovingAtoms, MinVect(ToModelOrientation(FPicture, addvect)));
-        MarkSceneStale();
         return true;
     }
     return false;

@@ -16,8 +16,8 @@ struct TPicture;
 
 class TAtomDragging {
 public:
-    // Drags the molecule's atoms in that picture's view. It builds no scene: after each step the
-    // caller asks TakeSceneStale and builds the scene once (a frame of the drag: BuildFrameScene).
+    // Drags the molecule's atoms in that picture's view. It builds no scene: the picture follows the
+    // moved atoms (a frame of the drag shows them).
     TAtomDragging(TMolecule& mol, TPicture& picture) : FMol(mol), FPicture(picture) {}
 
     bool FEditing = false;       // dragging mode
@@ -59,15 +59,10 @@ public:
     bool DoMove(const TVect& addvect, int specmoving);
     // The wheel during a drag: the dragged atoms move along the line of sight.
     void WheelMove(double wheeldelta, double k);
-    // Whether atoms moved, or the measurements the drag shows changed, since the last call: the
-    // scene is then built anew, once.
-    bool TakeSceneStale() { return std::exchange(FSceneStale, false); }
 
 private:
-    void MarkSceneStale() { FSceneStale = true; }
     void RotateGroupAboutScreenAxis(int axisnum, double value);
     int FRotBaseAtom = -1;
-    bool FSceneStale = false;
     TMolecule& FMol;
     TPicture& FPicture;
 };

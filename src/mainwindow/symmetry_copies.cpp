@@ -23,8 +23,6 @@ void FinishCopies(TMolecule& mol, const std::string& name) {
 }
 
 void RedrawCopies(TMainWindowCore& core) {
-    core.GenerateScene();
-    core.DrawOnImage(true);
 }
 
 } // namespace

@@ -10,6 +10,6 @@ struct TScene;
 void Duplicateatomsinvertingthemalongtheselectedatom1Click(TMainWindowCore& core);
 void Duplicateatomsreflectingthemfromplane1Click(TMainWindowCore& core);
 void Duplicateatomsrotatingthemaroundaxis1Click(TMainWindowCore& core);
-// The rotation copies without the dialog and the redraw: m copies, the k-th turned by k * angle
+// The rotation copies without the dialog: m copies, the k-th turned by k * angle
 // (degrees). False, after a message, when the scene has no sound vector.
 bool DuplicateAtomsRotatingAroundVector(TMolecule& mol, const TScene& scene, double angle, int mult);

@@ -62,7 +62,6 @@ void AddDummies(TMainWindowCore& core, std::initializer_list<TVect> points, cons
     TMolecule& mol = core.Doc.Molecule;
     for (const TVect& p : points) mol.AddAtom(p, 0);
     mol.AtomsChanged(true, name);
-    RebuildAndOrder(core);
 }
 
 } // namespace
@@ -74,7 +73,6 @@ void Addvectorby2ormoreselectedatoms1Click(TMainWindowCore& core) {
     if (!NeedSelected(mol, 2, "At least 2 atoms must be selected.")) return;
     auto moldata = mol.GetCurMolData();
     hfObtainAddVectorBySelected(pic, *moldata, mol.selected.GetAsIntArray(), scene.ShownVectors);
-    RebuildAndOrder(core);
 }
 
 void Addplanecomprising3ormoreselectedatoms1Click(TMainWindowCore& core) {
@@ -84,7 +82,6 @@ void Addplanecomprising3ormoreselectedatoms1Click(TMainWindowCore& core) {
     if (!NeedSelected(mol, 3, "At least 3 atoms must be selected.")) return;
     auto moldata = mol.GetCurMolData();
     hfObtainAddPlaneBySelected(pic, *moldata, mol.selected.GetAsIntArray(), scene.ShownVectors);
-    RebuildAndOrder(core);
 }
 
 void Addvectorperpendiculartocurrentplane1Click(TMainWindowCore& core) {
@@ -94,7 +91,6 @@ void Addvectorperpendiculartocurrentplane1Click(TMainWindowCore& core) {
     if (!NeedPlane(scene) || !NeedOneSelected(mol) || LastPlaneDegenerate(scene)) return;
     auto moldata = mol.GetCurMolData();
     hfObtainAddVectPerpToPlanePass(pic, *moldata, mol.selected.AtomsFrom0(0), scene.ShownVectors);
-    RebuildAndOrder(core);
 }
 
 void Addplaneperpendiculartocurrentvector1Click(TMainWindowCore& core) {
@@ -104,7 +100,6 @@ void Addplaneperpendiculartocurrentvector1Click(TMainWindowCore& core) {
     if (!NeedVector(scene) || !NeedOneSelected(mol) || LastVectorDegenerate(scene)) return;
     auto moldata = mol.GetCurMolData();
     hfObtainAddPlanePerpToVectPass(pic, *moldata, mol.selected.AtomsFrom0(0), scene.ShownVectors);
-    RebuildAndOrder(core);
 }
 
 void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(TMainWindowCore& core) {
@@ -114,7 +109,6 @@ void Addplanepassingthroughcurrentvectorandperpendiculartocurrentplane1Click(TMa
     const TShownVector v = LastVector(scene);
     const TShownPlane p = LastPlane(scene);
     hfObtainAddPlanePassThrVectPerpToPlane(pic, v.pos1, v.vect, p.GetNormal(), scene.ShownVectors);
-    RebuildAndOrder(core);
 }
 
 void Add2dummyatomsbycurrentvector1Click(TMainWindowCore& core) {
@@ -154,20 +148,19 @@ void Projectselectedatomonplane1Click(TMainWindowCore& core) {
 void Clearvectorsplanes1Click(TMainWindowCore& core) {
     TScene& scene = core.Scene;
     scene.ShownVectors.Clear();
-    RebuildAndOrder(core);
 }
 
 void Changethecoloroflastaddedvector1Click(TMainWindowCore& core) {
     TScene& scene = core.Scene;
     TShownVectors& shown = scene.ShownVectors;
     if (shown.FVectorsCount == 0) return;
-    if (core.Ask(TVectorStyleQuestion{shown.FVectorsCount - 1})) RebuildAndOrder(core);
+    core.Ask(TVectorStyleQuestion{shown.FVectorsCount - 1});
 }
 
 void Changethestyleofallvectors1Click(TMainWindowCore& core) {
     TScene& scene = core.Scene;
     if (scene.ShownVectors.FVectorsCount == 0) return;
-    if (core.Ask(TVectorStyleQuestion{-1})) RebuildAndOrder(core);
+    core.Ask(TVectorStyleQuestion{-1});
 }
 
 void Changethecoloroflastaddedplane1Click(TMainWindowCore& core) {
@@ -176,14 +169,14 @@ void Changethecoloroflastaddedplane1Click(TMainWindowCore& core) {
     const int p = shown.FPlanesCount;
     if (p == 0) return;
     const int k = std::min(shown.GetLastAddedPlanesCount(), p);
-    if (core.Ask(TPlanesStyleQuestion{p - k, p - 1})) RebuildAndOrder(core);
+    core.Ask(TPlanesStyleQuestion{p - k, p - 1});
 }
 
 void Changethestyleofallplanes1Click(TMainWindowCore& core) {
     TScene& scene = core.Scene;
     const int p = scene.ShownVectors.FPlanesCount;
     if (p == 0) return;
-    if (core.Ask(TPlanesStyleQuestion{0, p - 1})) RebuildAndOrder(core);
+    core.Ask(TPlanesStyleQuestion{0, p - 1});
 }
 
 void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TMainWindowCore& core) {
@@ -199,8 +192,6 @@ void Addplanewithmultipleedgesbyringspecifiedbyselectedatoms1Click(TMainWindowCo
     for (std::size_t i = 0; i < sel.size(); ++i)
         shown.AddCustomNonStPlane(pic, c, c, mol.atoms[sel[i]]->pos, mol.atoms[sel[(i + 1) % sel.size()]]->pos);
     shown.FLastAddedPlanesCount = static_cast<int>(sel.size());
-    core.GenerateScene();
-    core.OrderDrawing(false);
 }
 
 void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(TMainWindowCore& core) {
@@ -208,5 +199,4 @@ void Releaseallvectorsisosurfacestoobtainapicturewithmultipleobjects1Click(TMain
     TShownVectors& shown = scene.ShownVectors;
     scene.ConstantShownVectors.Append(shown);
     shown.Clear();
-    RebuildAndOrder(core);
 }

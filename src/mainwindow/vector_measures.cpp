@@ -253,7 +253,6 @@ void Angleanddistancebetweentwovectors1Click(TMainWindowCore& core) {
 
 static void AddInstantVaries(TMainWindowCore& core, const std::vector<TValuedVari>& varies, int count) {
     core.Doc.Molecule.InstantVaries.AddVaries(varies, count);
-    structcmd::RebuildAndOrder(core);
 }
 
 void Showallinteratomicdistances1Click(TMainWindowCore& core) {

@@ -61,6 +61,8 @@ public:
 class TBondCaption {
 public:
     const TCaptionData& Get() const { return frec ? *frec : Default(); }
+    // The default label, without a record of its own.
+    bool Usual() const { return !frec; }
     // The bond's own record, copied first when shared.
     TCaptionData& Edit();
     void Set(const TCaptionData& caption) { Edit().Assign(caption); }

@@ -29,7 +29,6 @@ void TBondRotation::WriteNewCoords() {
         const int a = FRotator.GetSelAtom(i);
         if (a >= 0 && a < mol.AtomsCount) mol.atoms[a]->pos = FRotator.GetNewCoord(a);
     }
-    mol.NoteChange({.Frame = true});
 }
 
 void TBondRotation::SetAngle(double degrees) {

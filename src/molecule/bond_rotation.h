@@ -10,7 +10,7 @@ public:
     // Takes mol as the start and works on it until the turn ends; the first selected atom's side stays.
     void Prepare(TMolecule& mol);
     bool Prepared() const { return FPrepared; }
-    // Turns the group to the angle (degrees) from the start positions and redraws.
+    // Turns the group to the angle (degrees) from the start positions.
     void SetAngle(double degrees);
     // Records the step "Rotate atoms" when a turn was prepared, and ends it.
     void Confirm();

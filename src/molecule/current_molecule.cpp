@@ -43,7 +43,7 @@ TBulkAddingGuard::~TBulkAddingGuard() { --FMol.CurMolState.BulkAdding; }
 void TMolecule::InsertAt(const std::string& modificationname, const TInsertionPlace& place, const TInsertionPut& put) {
     put(place.freepos);
     AtomsChanged(true, modificationname);
-    TDocumentChange change{.Scene = true};
+    TDocumentChange change;
     change.View.fit = place.allinside ? TViewRequest::fitIfOutside : TViewRequest::fitNone;
     change.View.aboutcentre = true;
     NoteChange(change);

@@ -2,10 +2,10 @@
 // The current molecule: the one molecule the picture shows and every editing command changes.
 // Its atoms and bonds are scene objects; with them live the ordered selection, the undo history,
 // the shown parameters, extraction mode and the scratch positions of geometric operations.
-// Edits neither record an undo snapshot nor redraw by themselves: the command calls
-// AtomsChanged (which records the snapshot) and then rebuilds the scene and redraws. What the
-// molecule itself tells the window (a new formula, a view to fit) it records in its change record
-// (Changes), which the window's core takes; the molecule calls nothing above it.
+// Edits record no undo snapshot by themselves: the command calls AtomsChanged, which records it.
+// The picture follows whatever the molecule shows (molecule/molecule_stamp.h) without asking. What
+// the molecule itself tells the window (a new formula, a view to fit) it records in its change
+// record (Changes), which the window's core takes; the molecule calls nothing above it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -407,10 +407,10 @@ public:
     void MultSelected(double kmult);
     void SetSelectedSymToEdge();
     // Moves every atom by shift, then turns the molecule about the X, Y and Z axes by the angles
-    // (radians) in that order; records the step "Translate/rotate atomic coordinates" and redraws.
+    // (radians) in that order; records the step "Translate/rotate atomic coordinates".
     void TranslateRotateCurrentMolecule(const TVect& shift, const TVect& angles);
     // Adds (r - 0.5) * displ to every coordinate of every (or every selected) atom, r uniform in
-    // [0, 1), records the step and redraws; raises "No atoms selected!" for an empty selection.
+    // [0, 1), records the step; raises "No atoms selected!" for an empty selection.
     void MakeRandomDisplacement(double displ, bool applytoselected);
 
     // The size of the molecule's box plus 5 angstrom (5 without atoms) into MolSize.

@@ -108,7 +108,6 @@ void TMolecule::TranslateRotateCurrentMolecule(const TVect& shift, const TVect& 
     ApplyMolDataCoords(*mol);
     // Its own undo step, rather than a new name on the previous one.
     AtomsChanged(false, "Translate/rotate atomic coordinates");
-    NoteChange({.Frame = true});
 }
 
 void TMolecule::MakeRandomDisplacement(double displ, bool applytoselected) {
@@ -122,5 +121,4 @@ void TMolecule::MakeRandomDisplacement(double displ, bool applytoselected) {
         p.z += (rnd.Next() - 0.5) * displ;
     }
     AtomsChanged(true, "Set small random displacement");
-    NoteChange({.Frame = true});
 }

@@ -13,7 +13,6 @@ bool EndScenePreview(TMolecule& mol) {
     if (mol.CurMolState.FMoleculeSaved) mol.RestoreMolecule();
     // What the preview asked of the view was for the previewed structure.
     mol.Changes.View = {};
-    mol.NoteChange({.Scene = true, .Frame = true});
     return true;
 }
 

@@ -2,10 +2,10 @@
 // Previews of other structures in a window (the fragment window, the jobs archive) put their
 // structure into the main molecule, which the main renderer then draws at the preview's size.
 // One window at a time owns the preview (the molecule records which): a new claim ends the
-// previous owner's preview first, and the main window's core ends the running preview before it
-// draws its own picture. Ending gives the saved molecule back and notes a new scene in its change
-// record; the owner sees that it no longer owns the preview (ScenePreviewOwnedBy). The core keeps
-// its view while the previewed structure is drawn, and gives it back once no preview runs.
+// previous owner's preview first, and the main window's core ends the running preview when an
+// input reaches another window. Ending gives the saved molecule back; the owner sees that it no
+// longer owns the preview (ScenePreviewOwnedBy). The core keeps its view while the previewed
+// structure is drawn, and gives it back once no preview runs.
 class TMolecule;
 
 // owner claims the preview of mol, ending another owner's first.

@@ -4,8 +4,6 @@
 #include "molecule/atom_bond_objects.h"
 #include "platform/notifier.h"
 
-void TStructuresCombiner::SceneChanged() const { FMol->NoteChange({.Scene = true}); }
-
 void TStructuresCombiner::Start(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela,
                                 const std::vector<int>& selb) {
     FMol = &mol;
@@ -56,7 +54,6 @@ void TStructuresCombiner::ShowMol(bool showerasenasdummies) {
     if (FShow != csOnlyB) add(FStructA, FMolsData.FAtomsAData, "A");
     if (FShow != csOnlyA) add(FStructB, FMolsData.FAtomsBData, "B");
     FMolsData.CorrectAtomsCount = cur.AtomsCount;
-    SceneChanged();
 }
 
 bool TStructuresCombiner::UpdateErasenBySelected() {
@@ -94,12 +91,10 @@ bool TStructuresCombiner::Apply() {
         return false;
     cur.CountBonds(true);
     cur.ClearCaptions();
-    SceneChanged();
     return true;
 }
 
 void TStructuresCombiner::Cancel() {
     if (!FMol) return;
     FMol->ApplyMolData(FStructA);
-    SceneChanged();
 }

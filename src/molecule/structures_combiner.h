@@ -31,8 +31,8 @@ public:
     TCombinerShow FShow = csBoth;
     bool FShowErasen = true;
 
-    // Works on mol until the next Start (nothing is done before the first). Each change of mol is
-    // noted in its change record as a new scene, which the window's core builds and draws.
+    // Works on mol until the next Start (nothing is done before the first); the window's picture
+    // follows each change of mol.
     void Start(TMolecule& mol, const TMolData& a, const TMolData& b, const std::vector<int>& sela, const std::vector<int>& selb);
     void InitMainMolsData();
     // Rebuilds the molecule from the shown structures.
@@ -49,5 +49,4 @@ public:
 
 private:
     TMolecule* FMol = nullptr;
-    void SceneChanged() const;
 };

@@ -6,16 +6,6 @@
 
 namespace coordlog_detail {
 
-bool SameColor(const fColor& a, const fColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
-
-// Every property a label carries besides its text (the surface included).
-bool SameStyle(const TCaptionData& a, const TCaptionData& b) {
-    const tSurface &s = a.fsurf, &t = b.fsurf;
-    return a.StyleEqual(b) && SameColor(s.ambient, t.ambient) && SameColor(s.diffuse, t.diffuse) &&
-           SameColor(s.specular, t.specular) && s.shininess == t.shininess && s.transparent == t.transparent &&
-           SameColor(s.transp, t.transp) && a.fSizeKoef == b.fSizeKoef;
-}
-
 // Distinct caption styles of one snapshot.
 class StyleTable {
 public:

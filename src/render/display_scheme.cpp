@@ -1,5 +1,7 @@
 #include "render/display_scheme.h"
 
+#include "foundation/stamp_records.h"
+
 #include "foundation/streams.h"
 #include "foundation/safe_save.h"
 #include "foundation/simple_helpers.h"
@@ -371,4 +373,56 @@ void TScheme::LoadFromFile(const std::string& filename) {
 
 void TScheme::SaveToFile(int ccbuildnum) const {
     SafeSaveBytes(sourcefilename, SaveToBytes(ccbuildnum));
+}
+
+void AddToStamp(TStamp& stamp, const TIsoStyle& s) {
+    stamp.Add(static_cast<int>(s.Style));
+    AddToStamp(stamp, s.Surf1);
+    AddToStamp(stamp, s.surf2);
+    for (const tSurface& m : s.mapsurfaces) AddToStamp(stamp, m);
+    stamp.Add(s.Color1, s.Color2, s.Transp);
+}
+
+void AddToStamp(TStamp& stamp, const TVariesStyle& s) {
+    AddToStamp(stamp, s.Font);
+    AddToStamp(stamp, s.Pen);
+    AddToStamp(stamp, s.ArcPen);
+    stamp.Add(s.DigNumLen, s.DigNumAng);
+}
+
+void AddToStamp(TStamp& stamp, const TVectorStyle& s) {
+    stamp.Add(s.Length, s.LengthRelToMolSize, s.Thickness, s.ThicknessRelToMolSize, s.RelPointerThickness, s.RelPointerLength);
+    AddToStamp(stamp, s.surf);
+    stamp.Add(s.BothSided);
+}
+
+void AddToStamp(TStamp& stamp, const TScheme& s) {
+    stamp.Add(std::string_view(s.name), std::string_view(s.sourcefilename), s.OldCCBuildNum, s.enablelighting, s.drawshadows, s.backcolor);
+    for (const TAtomTypeInfo& a : s.atomsinfo) AddToStamp(stamp, a);
+    for (const TBondTypeInfo& b : s.bondsinfo) AddToStamp(stamp, b);
+    AddToStamp(stamp, s.lightvect);
+    AddToStamp(stamp, s.secondlightvect);
+    AddToStamp(stamp, s.mainlight);
+    AddToStamp(stamp, s.secondlight);
+    stamp.Add(s.FogKoef, s.AtomsEdgesWidth, s.drawsecondlight, s.GridOnAtoms, s.RotateGrid, s.DrawAtomsEdges, s.Monochrome, s.fixededgewidth);
+    AddToStamp(stamp, s.isostyle);
+    stamp.Add(static_cast<int>(s.CavityStyle.Style));
+    AddToStamp(stamp, s.CavityStyle.Surf);
+    stamp.Add(s.CavityStyle.Col, s.CavityStyle.Transp);
+    AddToStamp(stamp, s.PCMSpheresStyle.surf);
+    AddToStamp(stamp, s.captionstyle);
+    AddToStamp(stamp, s.StructParamsStyle);
+    AddToStamp(stamp, s.IntParamsStyle);
+    for (const TVectorStyle& v : s.VectsStyle) AddToStamp(stamp, v);
+    AddToStamp(stamp, s.AxesLabelsFont);
+    stamp.Add(s.AxesLabelDraggable);
+    AddToStamp(stamp, s.SymPlaneColor);
+    stamp.Add(s.SymPlaneTransp, s.SymPlaneSize, s.AtomPropLabelsSizeCoef, s.AutoLabelsOnAtoms, s.AddHydrogensToLabels);
+    stamp.Add(s.AddAtomToLabelsTypes.size());
+    for (int t : s.AddAtomToLabelsTypes) stamp.Add(t);
+    stamp.Add(s.AddHydrogensToCarbonsOnly, s.HideCertainCaptionsOnAtoms, s.CertainCaptionsOnAtomsToHide.size());
+    for (const std::string& c : s.CertainCaptionsOnAtomsToHide) stamp.Add(std::string_view(c));
+    stamp.Add(s.HideCertainFragments, s.CertainFrasgmentsToHide.size());
+    for (const std::string& f : s.CertainFrasgmentsToHide) stamp.Add(std::string_view(f));
+    stamp.Add(s.SelectAtomsWithBorder, s.FAddThicknessToCrystVect);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class TStamp;
 class TStream;
 
 constexpr int SchemeElementsCount = 106;
@@ -189,6 +190,12 @@ public:
     // The bond style count of parallel cylinders kept within what can be drawn.
     static int SafeBondNumber(int number);
 };
+
+// Every field of the scheme and of its styles, in their order (a field added to them is added here).
+void AddToStamp(TStamp& stamp, const TIsoStyle& style);
+void AddToStamp(TStamp& stamp, const TVariesStyle& style);
+void AddToStamp(TStamp& stamp, const TVectorStyle& style);
+void AddToStamp(TStamp& stamp, const TScheme& scheme);
 
 // Cavity and PCM-sphere styles follow the isosurface style when a file is read.
 TCavityStyle CavityStyleFromIso(const TIsoStyle& iso);

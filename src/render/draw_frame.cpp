@@ -1,4 +1,5 @@
 #include "render/draw_frame.h"
+#include "render/frame_stamp.h"
 
 #include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
@@ -22,7 +23,9 @@
 #include <type_traits>
 #include <utility>
 #include <cmath>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace drawmolimpl {
@@ -78,6 +81,7 @@ void ClearScene(TPicture& pic) {
         for (int i = 0; i < pic.numberofownputing; ++i)
             if (pic.OwnPuting[i] == pic.SelectedObject) pic.SelectedObject = nullptr;
     }
+    for (int i = 0; i < pic.numberofputingpointers; ++i) pic.PutingPointers[i].reset();
     pic.numberoffigures = pic.numberofshown = pic.numberofownputing = 0;
     pic.numberofallputing = pic.numberofputingpointers = 0;
     pic.shownshadsorted.clear();
@@ -97,7 +101,7 @@ void UnitePuting(TPicture& pic, std::span<TPutingFigure* const> userobjects) {
     for (TPutingFigure* f : userobjects) add(f);
     for (int i = 0; i < pic.numberofownputing; ++i)
         if (pic.OwnPuting[i]->IsFigureLabel()) add(pic.OwnPuting[i]);
-    for (int i = 0; i < pic.numberofputingpointers; ++i) add(pic.PutingPointers[i]);
+    for (int i = 0; i < pic.numberofputingpointers; ++i) add(pic.PutingPointers[i].get());
 }
 
 TPutingFigure* FindAnObject(TPicture& pic, int x, int y) {
@@ -638,10 +642,39 @@ void StartFrame(TPicture& pic, bool recount2d) {
 }
 } // namespace drawmolimpl
 
+namespace drawmolimpl {
+template <class T>
+std::string ListFault(const char* name, const std::vector<T>& list, int count) {
+    if (count < 0 || static_cast<std::size_t>(count) > list.size())
+        return std::string(name) + " counts " + std::to_string(count) + " of " + std::to_string(list.size());
+    for (int i = 0; i < count; ++i)
+        if (!list[static_cast<std::size_t>(i)]) return std::string(name) + " has no entry " + std::to_string(i);
+    return {};
+}
+
+// True when the frame may be drawn; else the background alone stays and a debug build says why.
+bool FrameMayBeDrawn(TPicture& pic) {
+    const std::string fault = FrameListsFault(pic);
+    if (fault.empty()) return true;
+    pic.DrawnFrom = 0;
+#ifndef NDEBUG
+    std::cerr << "Quorvanta: a frame was refused: " << fault << "\n";
+#endif
+    return false;
+}
+} // namespace drawmolimpl
+
+std::string FrameListsFault(const TPicture& pic) {
+    using drawmolimpl::ListFault;
+    std::string fault = ListFault("the scene", pic.scene, pic.numberoffigures);
+    if (fault.empty()) fault = ListFault("the overlay", pic.AllPuting, pic.numberofallputing);
+    return fault;
+}
+
 void DrawImageScene(TPicture& pic, bool recount2d) {
     pic.Work.CountFrame();
     drawmolimpl::StartFrame(pic, recount2d);
-    if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
+    if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0 || !drawmolimpl::FrameMayBeDrawn(pic)) return;
     const TScheme& s = DrawScheme(pic);
     PrepareShown(pic);
     PrepareShadows(pic);
@@ -649,12 +682,16 @@ void DrawImageScene(TPicture& pic, bool recount2d) {
     PutPuting(pic);
     if (s.Monochrome) SetGray(pic);
     if (s.DrawAtomsEdges) DrawEdges(pic);
+    // What the frame shows, as drawing leaves it (the overlay objects take their places).
+    pic.DrawnFrom = FrameSourceStamp(pic);
 }
 
 void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy) {
     pic.Work.CountFrame();
+    // A zoomed frame shows more than the picture: the next frame is drawn whatever changed.
+    pic.DrawnFrom = 0;
     drawmolimpl::StartFrame(pic, recount2d);
-    if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0) return;
+    if (pic.ImageWidth <= 0 || pic.ImageHeight <= 0 || !drawmolimpl::FrameMayBeDrawn(pic)) return;
     const TScheme& s = DrawScheme(pic);
     PrepareShown(pic);
     pic.kamzx *= 3;

@@ -61,6 +61,10 @@ void PrepareShadows(TPicture& pic);
 void PutShown(TPicture& pic);
 void DrawEdges(TPicture& pic);
 void PutPuting(TPicture& pic);
+// What is wrong with the frame's lists (a count beyond its list, an empty entry), or nothing: a
+// frame over lists that do not hold what their counts say is refused (DrawImageScene draws only the
+// background, and a debug build says why on stderr).
+std::string FrameListsFault(const TPicture& pic);
 void DrawImageScene(TPicture& pic, bool recount2d);
 void DrawImageSceneWithZoom(TPicture& pic, bool recount2d, int centx, int centy);
 TVPos FindBestNewPos(TPicture& pic, bool haveatoms, const TVect& midofatoms);

@@ -433,3 +433,7 @@ void TIsoSurface::Draw(TDrawState& ds) {
     }
     ds.ShadowBuffering = saved;
 }
+
+// ---- Overlay objects
+
+void TPutingFigure::AddBaseStamp(TStamp& stamp) const { stamp.Add(VariNum, InstVari, id, Visible, FUnClickable); }

@@ -4,6 +4,7 @@
 // frame pipeline sets; the 2D helpers that route strokes and text to the
 // bitmap or to the metafile being exported; and the base of overlay objects.
 #include "foundation/geometry.h"
+#include "foundation/stamp_records.h"
 #include "platform/canvas.h"
 #include "render/scene_bitmap.h"
 #include "render/colors_materials.h"
@@ -296,6 +297,11 @@ public:
     virtual void UpdateSize(TPicture&) {}
     // True for the label of a 3D figure (drawn after the user's objects).
     virtual bool IsFigureLabel() const { return false; }
+    // Every field the object is drawn from, into the stamp of the frame (FrameSourceStamp).
+    virtual void AddStamp(TStamp& stamp) const = 0;
+
+protected:
+    void AddBaseStamp(TStamp& stamp) const;
 };
 
 constexpr TPen StandardPen{};

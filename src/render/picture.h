@@ -65,7 +65,8 @@ struct TPicture {
 
     // Lists of the frame, each with its count (the vectors grow in blocks): the figures of the
     // scene, which it owns, those shown and those sorted for the shadow map, the overlay figures
-    // it owns, those of the shown parameters and all overlay objects drawn.
+    // it owns, those of the shown parameters (shared with the molecule's entries, so that they
+    // outlive the entries while a frame may draw them) and all overlay objects drawn.
     std::vector<T3dfigure*> scene;
     int numberoffigures = 0;
     std::vector<T3dfigure*> shown;
@@ -73,7 +74,7 @@ struct TPicture {
     std::vector<T3dfigure*> shownshadsorted;
     std::vector<TPutingFigure*> OwnPuting;
     int numberofownputing = 0;
-    std::vector<TPutingFigure*> PutingPointers;
+    std::vector<std::shared_ptr<TPutingFigure>> PutingPointers;
     int numberofputingpointers = 0;
     std::vector<TPutingFigure*> AllPuting;
     int numberofallputing = 0;
@@ -206,4 +207,8 @@ struct TPicture {
     int MetafileWidth = 0, MetafileHeight = 0;
     // How often the picture's scene was built, its view fitted to a molecule and its frame drawn.
     TWorkCounts Work;
+    // The stamp of what the scene lists were built from (set by the scene build), and of what the
+    // frame drawn last was drawn from (FrameSourceStamp, set as it is drawn; 0: none drawn).
+    std::uint64_t SceneStamp = 0;
+    std::uint64_t DrawnFrom = 0;
 };

@@ -10,6 +10,7 @@ struct TWorkTally {
     long long Builds = 0; // scene builds
     long long Fits = 0;   // fits of the view to a molecule
     long long Frames = 0; // frames drawn
+    long long Shown = 0;  // frames the main window's core showed (every frame of the main picture is one)
 };
 
 enum class TWorkKind {
@@ -18,11 +19,16 @@ enum class TWorkKind {
     Preview, // a preview window's structure drawn with the picture (TPreviewFrame): not the main picture's
 };
 
-// A loop that shows frames on purpose, declared where it runs: its name and what one of its
-// passes may do at most.
-struct TFrameLoop {
-    const char* Name;
-    TWorkTally Budget;
+// A loop that shows frames on purpose: its name and what one of its passes may do at most. Every
+// loop is one of TFrameLoops (frame_loops.h), which alone can make one.
+class TFrameLoop {
+public:
+    const char* const Name;
+    const TWorkTally Budget;
+
+private:
+    friend struct TFrameLoops;
+    constexpr TFrameLoop(const char* name, TWorkTally budget) : Name(name), Budget(budget) {}
 };
 
 struct TWorkCounts {
@@ -48,6 +54,7 @@ struct TWorkCounts {
     void CountBuild() { ++Tally(Kind).Builds; }
     void CountFit() { ++Tally(Kind).Fits; }
     void CountFrame() { ++Tally(Kind).Frames; }
+    void CountShownFrame() { ++Tally(Kind).Shown; }
     bool InLoopPass() const { return Kind == TWorkKind::Loop; }
 };
 
@@ -91,6 +98,8 @@ public:
     explicit TLoopFrame(TLoopRun& run);
     TLoopFrame(TWorkCounts& work, const TFrameLoop& loop);
     ~TLoopFrame();
+    // Whether the pass built a scene of its own.
+    bool Built() const { return FWork.Loops.Builds > FStart.Builds; }
 
 private:
     TLoopFrame(TWorkCounts& work, const TFrameLoop& loop, bool outermost);

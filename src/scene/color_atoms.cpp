@@ -46,7 +46,6 @@ void TColorAtomsSession::Apply(const std::vector<double>& values, const TAtomCol
         a.SetNewStyle(s);
         a.StyleChanged();
     }
-    NoteNewScene(fmol);
 }
 
 void TColorAtomsSession::End(bool applied) {
@@ -69,5 +68,4 @@ void TColorAtomsSession::End(bool applied) {
         }
     }
     fsaved.clear();
-    NoteNewScene(fmol);
 }

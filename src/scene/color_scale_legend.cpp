@@ -86,3 +86,10 @@ void TPutingColorMap::AddToPos(const TPicture&, int, int, int dx, int dy) {
     }
     RecountLabelsPos();
 }
+
+void TPutingColorMap::AddStamp(TStamp& stamp) const {
+    AddBaseStamp(stamp);
+    AddToStamp(stamp, Fpos1);
+    AddToStamp(stamp, Fpos2);
+    stamp.Add(static_cast<const void*>(FLabel1), static_cast<const void*>(FLabel2), FEdgeSelected, FEdgeNum);
+}

@@ -25,4 +25,5 @@ public:
     void WatchPos(const TPicture&, bool) override {}
     bool TryToSelect(int x, int y) override;
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
+    void AddStamp(TStamp& stamp) const override;
 };

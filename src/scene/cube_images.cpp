@@ -4,6 +4,7 @@
 
 #include "foundation/safe_save.h"
 #include "orbitals/volume_grid.h"
+#include "render/frame_loops.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
@@ -15,7 +16,6 @@
 
 namespace cubeimages {
 // A save of the pictures of every cube: a picture per pass.
-constexpr TFrameLoop PicturesOfCubes{"pictures of cubes", {.Builds = 1, .Fits = 1, .Frames = 1}};
 } // namespace cubeimages
 
 std::string CubeImageName(const std::string& filename, const TSurfGeometry& grid, int k, bool orbnumsinfilenames,
@@ -38,7 +38,7 @@ std::vector<std::string> SaveAllCubesToImages(TPicture& pic, TScene& scene, TMol
             if (const auto* g = dynamic_cast<const TSurfGeometry*>(data.Job(q)->fMainGeometry.get())) grids.push_back(g);
     std::vector<std::string> written;
     const int count = static_cast<int>(grids.size());
-    TLoopRun saving(pic.Work, cubeimages::PicturesOfCubes);
+    TLoopRun saving(pic.Work, TFrameLoops::PicturesOfCubes);
     for (int k = 0; k < count; ++k) {
         if (progress && progress(k, count)) break;
         // A picture per cube, each a pass of its own: one scene build.

@@ -26,7 +26,6 @@ void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, TMolecule& mol, bool 
     assign(atoms2, schemenum2);
     if (withthirdatoms) assign(atoms3, schemenum3);
     mol.AtomsChanged_NoLog(false);
-    NoteNewScene(mol);
 }
 
 std::vector<int> LayerAtomsFromLines(const std::vector<std::string>& lines, int atomscount, std::vector<int>& outside) {

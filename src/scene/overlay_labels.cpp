@@ -120,7 +120,7 @@ void TFigureLabel::WatchPos(const TPicture& pic, bool recount) {
         if (!Visible) return;
     }
     const TPoint cent = ffigure->CentPos();
-    const TPoint prev{cent.x + centpostofig.x, cent.y + centpostofig.y};
+    const TPoint prev = cent;
     flineto = ffigure->IsSphere() ? BestPointInFigure(pic, ffigure->_id, ffigure->BorderRect(pic), cent) : cent;
     const int pad = Lined ? 12 : 1;
     const TPoint p = FindBestRect(pic, fwidth + 2 * pad, fheight + 2 * pad, flineto, prev, Lined, pad - 1, fwidth);
@@ -209,4 +209,44 @@ TFigureLabel* GeneratePutingCaption(TPicture& pic, T3dfigure* figure, TCaptionDa
     GrowOwnPuting(pic);
     pic.OwnPuting[pic.numberofownputing - 1] = l;
     return l;
+}
+
+// ---- Stamps
+
+void TPutingLabel::AddStamp(TStamp& stamp) const {
+    AddBaseStamp(stamp);
+    AddToStamp(stamp, fpos);
+    AddToStamp(stamp, ffont);
+    stamp.Add(fwidth, fheight, std::string_view(fText), FSmallDigits);
+}
+
+void TOverlappingLabel::AddStamp(TStamp& stamp) const {
+    TPutingLabel::AddStamp(stamp);
+    AddToStamp(stamp, VectPos);
+    AddToStamp(stamp, AddPos);
+}
+
+void TArcLabel::AddStamp(TStamp& stamp) const {
+    TPutingLabel::AddStamp(stamp);
+    stamp.Add(static_cast<const void*>(farc));
+    AddToStamp(stamp, AddPos);
+}
+
+void TFigureLabel::AddStamp(TStamp& stamp) const {
+    TPutingLabel::AddStamp(stamp);
+    stamp.Add(static_cast<const void*>(fcapinfo));
+    AddToStamp(stamp, fpen);
+    stamp.Add(FEdgeSelected);
+    AddToStamp(stamp, centpostofig);
+    stamp.Add(downlinex1, downlinex2, downlinexnear, downliney);
+    AddToStamp(stamp, flineto);
+    stamp.Add(static_cast<const void*>(ffigure), Lined);
+}
+
+void TFigureBorder::AddStamp(TStamp& stamp) const {
+    AddBaseStamp(stamp);
+    AddToStamp(stamp, pos1);
+    AddToStamp(stamp, pos2);
+    AddToStamp(stamp, fpen);
+    stamp.Add(static_cast<const void*>(ffigure));
 }

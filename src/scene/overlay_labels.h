@@ -27,6 +27,7 @@ public:
     void WatchPos(const TPicture&, bool) override {}
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
     bool TryToSelect(int x, int y) override;
+    void AddStamp(TStamp& stamp) const override;
 
 protected:
     void PutText(TPicture& pic, std::uint16_t idforbuffer);
@@ -45,6 +46,7 @@ public:
     explicit TOverlappingLabel(TPicture& pic) : TPutingLabel(pic) { Visible = false; }
     void WatchPos(const TPicture& pic, bool recount) override;
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
+    void AddStamp(TStamp& stamp) const override;
 };
 
 class TArcLabel : public TPutingLabel {
@@ -54,6 +56,7 @@ public:
     TArcLabel(TPicture& pic, tputingarc* arc) : TPutingLabel(pic), farc(arc) {}
     void WatchPos(const TPicture& pic, bool recount) override;
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
+    void AddStamp(TStamp& stamp) const override;
 };
 
 class TFigureLabel : public TPutingLabel {
@@ -77,6 +80,7 @@ public:
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
     void UpdatePositions();
     bool IsFigureLabel() const override { return true; }
+    void AddStamp(TStamp& stamp) const override;
 };
 
 class TFigureBorder : public TPutingFigure {
@@ -87,6 +91,7 @@ public:
     void SetSelectedFigure(T3dfigure* newfigure, bool whiteselect);
     void WatchPos(const TPicture& pic, bool recount) override;
     void Put(TPicture& pic) override;
+    void AddStamp(TStamp& stamp) const override;
 };
 
 // Appends a figure label bound to the figure and the caption to the scene's

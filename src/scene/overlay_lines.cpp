@@ -201,3 +201,47 @@ void tputingarc::AddToPos(const TPicture& pic, int x, int y, int, int) {
     WatchPos(pic, true);
     if (ftext) ftext->WatchPos(pic, true);
 }
+
+// ---- Stamps
+
+void TPutingLine::AddStamp(TStamp& stamp) const {
+    AddBaseStamp(stamp);
+    AddToStamp(stamp, fpen);
+    stamp.Add(fedgeselected, fedge1);
+    AddToStamp(stamp, fpos1);
+    AddToStamp(stamp, fpos2);
+}
+
+void TPutingMovingLine::AddStamp(TStamp& stamp) const {
+    TPutingLine::AddStamp(stamp);
+    AddToStamp(stamp, FShownPos1);
+    AddToStamp(stamp, FShownPos2);
+    AddToStamp(stamp, fVectPos1);
+    AddToStamp(stamp, fVectPos2);
+    stamp.Add(fk1, fk2);
+}
+
+void TPutingStaticPointer::AddStamp(TStamp& stamp) const {
+    TPutingLine::AddStamp(stamp);
+    stamp.Add(PointerLength);
+}
+
+void tputingarc::AddStamp(TStamp& stamp) const {
+    AddBaseStamp(stamp);
+    AddToStamp(stamp, fpen);
+    AddToStamp(stamp, fShownPos1);
+    AddToStamp(stamp, fShownPos2);
+    AddToStamp(stamp, fShownPos3);
+    stamp.Add(frmax, fr, fa1first, fa2first, fa1, fa2);
+    AddToStamp(stamp, FEdge1);
+    AddToStamp(stamp, FEdge2);
+    stamp.Add(frect.Left, frect.Top, frect.Right, frect.Bottom);
+    AddToStamp(stamp, fpoint1);
+    AddToStamp(stamp, fpoint2);
+    stamp.Add(fk, fa1k, fa2k, fedgeselected, fedge1sel);
+    AddToStamp(stamp, fpos1);
+    AddToStamp(stamp, fpos2);
+    AddToStamp(stamp, fpos3);
+    stamp.Add(static_cast<const void*>(ftext));
+    AddToStamp(stamp, textcent);
+}

@@ -19,6 +19,7 @@ public:
     bool TryToSelect(int x, int y) override;
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
     void WatchPos(const TPicture&, bool) override {}
+    void AddStamp(TStamp& stamp) const override;
 };
 
 class TPutingMovingLine : public TPutingLine {
@@ -28,6 +29,7 @@ public:
     double fk1 = 0, fk2 = 1;
     void WatchPos(const TPicture& pic, bool recount) override;
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
+    void AddStamp(TStamp& stamp) const override;
 };
 
 class TPutingStaticLine : public TPutingLine {
@@ -40,6 +42,7 @@ public:
     int PointerLength = 10;
     TPutingStaticPointer(TPoint newpos1, TPoint newpos2, const TPen& pen);
     void Put(TPicture& pic) override;
+    void AddStamp(TStamp& stamp) const override;
 };
 
 class tputingarc : public TPutingFigure {
@@ -60,4 +63,5 @@ public:
     void Put(TPicture& pic) override;
     bool TryToSelect(int x, int y) override;
     void AddToPos(const TPicture& pic, int x, int y, int dx, int dy) override;
+    void AddStamp(TStamp& stamp) const override;
 };

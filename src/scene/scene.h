@@ -60,4 +60,7 @@ struct TScene {
     bool CurrentMoleculeHasAromaticCycles = false;
     // Labels are drawn on selected atoms only.
     bool ShowLabelsOnSelectedAtomsOnly = false;
+
+    // The stamp of what the figures were built from (SceneSourceStamp; 0: never built).
+    std::uint64_t BuiltFrom = 0;
 };

@@ -8,9 +8,11 @@
 #include "render/id_buffer.h"
 #include "scene/atom_bond_figures.h"
 #include "scene/scene.h"
+#include "scene/scene_stamp.h"
 #include "scene/scheme_list_state.h"
 #include "scene/isosurface_figures.h"
 #include "scene/overlay_labels.h"
+#include "scene/overlay_objects.h"
 #include "scene/shown_parameter_figures.h"
 #include "scene/molecule_display.h"
 #include "scene/shown_vectors.h"
@@ -76,10 +78,11 @@ void BuildScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     std::vector<TArCycleData> rings;
     if (DrawScheme(pic).Is2dStyle()) rings = GetArCyclesDataArray(mol);
     scene.CurrentMoleculeHasAromaticCycles = !rings.empty();
+    // An object of the user stays picked; the figures' own labels and borders are made anew.
+    if (FindObject(scene, pic.SelectedObject) < 0) pic.SelectedObject = nullptr;
     ClearScene(pic);
     MoleculeFigures(scene).ForgetFigures(mol);
     MoleculeFigures(scene).Trim(mol.AtomsCount, mol.BondsCount);
-    pic.SelectedObject = nullptr;
     pic.maxid = 0;
     for (int i = 0; i < mol.AtomsCount; ++i) GenerateAtomToScene(pic, scene, mol, i);
     for (int i = 0; i < mol.BondsCount; ++i)
@@ -102,11 +105,13 @@ void BuildScene(TPicture& pic, TScene& scene, TMolecule& mol) {
     SetSceneOverlapping(pic);
     WatchObjectsInScene(pic);
     scene.BuiltWithVectorEdits = scene.ShownVectors.Edits;
+    // What the figures show, as the build leaves it (the build settles the labels and styles).
+    scene.BuiltFrom = pic.SceneStamp = SceneSourceStamp(pic, scene, mol);
 }
 
 } // namespace scenebuildimpl
 
-void GenerateScene(TSceneBuildKey, TPicture& pic, TScene& scene, TMolecule& mol) { scenebuildimpl::BuildScene(pic, scene, mol); }
+void GenerateScene(const TSceneBuildKey&, TPicture& pic, TScene& scene, TMolecule& mol) { scenebuildimpl::BuildScene(pic, scene, mol); }
 
 void BuildFrameScene(const TLoopFrame&, TPicture& pic, TScene& scene, TMolecule& mol) {
     scenebuildimpl::BuildScene(pic, scene, mol);

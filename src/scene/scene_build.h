@@ -12,15 +12,21 @@ class TMolecule;
 struct TPicture;
 struct TScene;
 
-// Who may build a scene outside a loop's pass: the main window's core alone makes the key.
+// Who may build a scene outside a loop's pass: the main window's core alone makes the key, and no
+// key can be copied or made of bytes (it is not trivially copyable: std::bit_cast refuses it).
 class TSceneBuildKey {
+public:
+    TSceneBuildKey(const TSceneBuildKey&) = delete;
+    TSceneBuildKey& operator=(const TSceneBuildKey&) = delete;
+
+private:
     friend class TMainWindowCore;
-    TSceneBuildKey() = default;
+    TSceneBuildKey() {}
 };
 
-// Builds the picture's scene. A command records a new scene in the molecule's change record (or
-// asks the core), and the core builds it once per user action.
-void GenerateScene(TSceneBuildKey, TPicture& pic, TScene& scene, TMolecule& mol);
+// Builds the picture's scene. The main window's core builds it whenever what the scene is built from
+// changed (scene/scene_stamp.h); no command asks for it.
+void GenerateScene(const TSceneBuildKey& key, TPicture& pic, TScene& scene, TMolecule& mol);
 // The scene of one pass of a loop that shows a frame per pass (the motion loop's animations, atom
 // dragging, a save of many pictures): one build per frame shown, within the pass.
 void BuildFrameScene(const TLoopFrame& pass, TPicture& pic, TScene& scene, TMolecule& mol);

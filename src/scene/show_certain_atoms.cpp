@@ -62,7 +62,6 @@ std::vector<int> THideAtomsSession::Update(const std::vector<std::string>& lines
         const bool typeshown = a.typ < HideAtomTypesCount && shown[a.typ];
         a.FHide = !(inintervals[static_cast<std::size_t>(i)] && typeshown);
     }
-    NoteNewScene(fmol);
     return outside;
 }
 
@@ -74,5 +73,4 @@ void THideAtomsSession::End() {
     if (static_cast<int>(fhidden.size()) == fmol.AtomsCount)
         for (int i = 0; i < fmol.AtomsCount; ++i) fmol.atoms[static_cast<std::size_t>(i)]->FHide = fhidden[static_cast<std::size_t>(i)];
     fhidden.clear();
-    NoteNewScene(fmol);
 }

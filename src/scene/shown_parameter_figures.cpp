@@ -38,13 +38,16 @@ void NewArcLabel(TPicture& pic, TVisVariInfo& info, int slot, tputingarc* arc, c
     info.fObjects[static_cast<std::size_t>(slot)] = l;
 }
 
-void Append(TPicture& pic, TPutingFigure* f, int varinum, bool instant) {
+// The picture shares the entry's object: a frame drawn after the entry went still has it.
+void Append(TPicture& pic, const std::shared_ptr<TPutingFigure>& f, int varinum, bool instant) {
     if (!f) return;
     f->VariNum = varinum;
     f->InstVari = instant;
     GrowPutingPointers(pic);
     pic.PutingPointers[pic.numberofputingpointers - 1] = f;
 }
+
+const std::shared_ptr<TPutingFigure>& Object(const TVisVariInfo& info, int slot) { return info.fObjects[static_cast<std::size_t>(slot)]; }
 
 std::string ValueText(TPicture& pic, const TMolecule& mol, const TShownVariEntry& e) {
     return e.variinfo.FCaption.empty() ? GetVariValueAsText(pic, mol, e.variinfo.vari) : e.variinfo.FCaption;
@@ -118,22 +121,21 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, const TMolecule& mol, tsh
         const TVect A1 = mol.AtomCoord(v.num1), A2 = mol.AtomCoord(v.num2);
         if (v.typ == vtRange) {
             SetLine(Slot<TPutingMovingLine>(info, 0), A1, A2);
-            if (NeedLine(mol, e, v.num1, v.num2)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
+            if (NeedLine(mol, e, v.num1, v.num2)) Append(pic, Object(info, 0), q, instant);
             auto* label = Slot<TOverlappingLabel>(info, 1);
             label->VectPos = MidOfVects(A1, A2);
             label->SetText(pic, ValueText(pic, mol, e));
-            if (!e.ValNotVisible) Append(pic, label, q, instant);
+            if (!e.ValNotVisible) Append(pic, Object(info, 1), q, instant);
         } else if (v.typ == vtAngle) {
             const TVect A3 = mol.AtomCoord(v.num3);
             SetLine(Slot<TPutingMovingLine>(info, 0), A2, A1);
             SetLine(Slot<TPutingMovingLine>(info, 1), A2, A3);
-            if (NeedLine(mol, e, v.num2, v.num1)) Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
-            if (NeedLine(mol, e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 1), q, instant);
+            if (NeedLine(mol, e, v.num2, v.num1)) Append(pic, Object(info, 0), q, instant);
+            if (NeedLine(mol, e, v.num2, v.num3)) Append(pic, Object(info, 1), q, instant);
             SetArc(Slot<tputingarc>(info, 2), A1, A2, A3);
-            Append(pic, Slot<TPutingFigure>(info, 2), q, instant);
-            auto* label = Slot<TArcLabel>(info, 3);
-            label->SetText(pic, ValueText(pic, mol, e));
-            if (!e.ValNotVisible) Append(pic, label, q, instant);
+            Append(pic, Object(info, 2), q, instant);
+            Slot<TArcLabel>(info, 3)->SetText(pic, ValueText(pic, mol, e));
+            if (!e.ValNotVisible) Append(pic, Object(info, 3), q, instant);
         } else {
             const TVect A3 = mol.AtomCoord(v.num3), A4 = mol.AtomCoord(v.num4);
             const TVect M = MidOfVects(A2, A3);
@@ -142,16 +144,15 @@ void GenerateShownVaries(TPicture& pic, TScene& scene, const TMolecule& mol, tsh
             e1 = SubstrVects(e1, MultVect(n, ScalMult(e1, n)));
             e2 = SubstrVects(e2, MultVect(n, ScalMult(e2, n)));
             SetArc(Slot<tputingarc>(info, 0), SumVects(M, e1), M, SumVects(M, e2));
-            Append(pic, Slot<TPutingFigure>(info, 0), q, instant);
-            auto* label = Slot<TArcLabel>(info, 1);
-            label->SetText(pic, ValueText(pic, mol, e));
-            if (!e.ValNotVisible) Append(pic, label, q, instant);
+            Append(pic, Object(info, 0), q, instant);
+            Slot<TArcLabel>(info, 1)->SetText(pic, ValueText(pic, mol, e));
+            if (!e.ValNotVisible) Append(pic, Object(info, 1), q, instant);
             SetLine(Slot<TPutingMovingLine>(info, 2), M, SumVects(M, e1));
             SetLine(Slot<TPutingMovingLine>(info, 3), M, SumVects(M, e2));
             SetLine(Slot<TPutingMovingLine>(info, 4), A2, A3);
-            Append(pic, Slot<TPutingFigure>(info, 2), q, instant);
-            Append(pic, Slot<TPutingFigure>(info, 3), q, instant);
-            if (NeedLine(mol, e, v.num2, v.num3)) Append(pic, Slot<TPutingFigure>(info, 4), q, instant);
+            Append(pic, Object(info, 2), q, instant);
+            Append(pic, Object(info, 3), q, instant);
+            if (NeedLine(mol, e, v.num2, v.num3)) Append(pic, Object(info, 4), q, instant);
             if (pic.OptionsDrawPlanesForDihedrals) {
                 TVect p11, p12, p21, p22;
                 GetAngle2Planes(A1, A2, A3, A4, p11, p12, p21, p22);

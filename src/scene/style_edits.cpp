@@ -16,8 +16,6 @@ namespace styleeditsimpl {
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 } // namespace styleeditsimpl
 
-void NoteNewScene(TMolecule& mol) { mol.NoteChange({.Scene = true}); }
-
 int IntensityTrackPosition(double value) { return styleeditsimpl::RoundEven(value * 20 / 2); }
 double IntensityFromTrack(int position) { return position * 2.0 / 20; }
 double MainAmbientFromTrack(int position) {
@@ -67,7 +65,6 @@ void ApplySchemeEdit(TPicture& pic, TScene& scene, TMolecule& mol, TScheme& edit
     }
     UpdateShownVariesStyle(pic, mol.ShownVaries);
     UpdateShownVariesStyle(pic, mol.InstantVaries);
-    NoteNewScene(mol);
 }
 
 void SaveEditedScheme(const TScheme& edited) { edited.SaveToFile(SchemeBuildNum); }
@@ -134,7 +131,6 @@ TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& li
 void ApplyIsoStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TIsoStyle& style) {
     DrawScheme(pic).isostyle = style;
     scene.IsoData.isostyle = style;
-    NoteNewScene(mol);
 }
 
 TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor surfcolor, int shine, int shinemax,
@@ -153,7 +149,6 @@ void ApplyCavityStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TCavit
     // Only a cavity surface takes the cavity style; an orbital or density surface keeps its own.
     TIsoData& iso = scene.IsoData;
     if (iso.FCavSurf) iso.isostyle = CavityStyleToIsoStyle(style);
-    NoteNewScene(mol);
 }
 
 void ApplyAtomProps(TMolecule& mol, const std::vector<int>& atomnums, const std::string& typetext, const TCaptionData& caption) {
@@ -201,7 +196,6 @@ void DeleteBondFromWindow(TPicture& pic, TScene& scene, TMolecule& mol, int bond
     if (bondnum < 0 || bondnum >= mol.BondsCount) return;
     mol.RemoveBond(bondnum);
     mol.AtomsChanged(false, "Removed bond");
-    NoteNewScene(mol);
 }
 
 void ApplyAllLabelsStyle(TPicture& pic, TMolecule& mol, const TCaptionData& style) {
@@ -222,5 +216,4 @@ void ApplyVariesStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TFont&
     v.DigNumAng = ang;
     UpdateShownVariesStyle(pic, mol.ShownVaries);
     UpdateShownVariesStyle(pic, mol.InstantVaries);
-    NoteNewScene(mol);
 }

@@ -14,10 +14,6 @@ struct TPicture;
 struct TScene;
 class TMolecule;
 
-// The scene is built anew from the molecule and drawn: noted in the molecule's change record, which
-// the main window's core takes once per user action.
-void NoteNewScene(TMolecule& mol);
-
 // ---- Scheme editor: control positions of scheme values (Round halves to even)
 int IntensityTrackPosition(double value);       // 0..20 for 0..2
 double IntensityFromTrack(int position);        // position * 2 / 20
@@ -55,7 +51,7 @@ struct TSchemeEditMarks {
 
 // Copies the working copy into the edited scheme; labels take a changed label style; when the
 // edited scheme is the current one, renews all sphere maps after light changes or only those of
-// the marked elements (and clears the marks); restyles the shown parameters and redraws.
+// the marked elements (and clears the marks); restyles the shown parameters.
 void ApplySchemeEdit(TPicture& pic, TScene& scene, TMolecule& mol, TScheme& edited, const TScheme& working, TSchemeEditMarks& marks);
 // "Save": the edited scheme's file.
 void SaveEditedScheme(const TScheme& edited);
@@ -78,7 +74,7 @@ int LineListIndex(T2dLineType linetype);
 TIsoStyle IsoStyleFromColors(TIsoStyleType kind, const std::array<TColor, 2>& linecolors,
                              const std::array<TColor, 2>& surfcolors, const std::array<TColor, 5>& mapcolors,
                              int shine, int shinemax, bool transparent);
-// Stores it in the current scheme and the isosurface data, tells the results window, redraws.
+// Stores it in the current scheme and the isosurface data and tells the results window.
 void ApplyIsoStyle(TPicture& pic, TScene& scene, TMolecule& mol, const TIsoStyle& style);
 TCavityStyle CavityStyleFromColors(TIsoStyleType kind, TColor linecolor, TColor surfcolor, int shine, int shinemax,
                                    bool transparent);

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 
+#include "scene/atom_bond_figures.h"
 #include "scene/scene.h"
 #include "installed_scene.h"
 #include "test_data.h"
@@ -24,11 +25,10 @@
 #include "scene/shown_vectors.h"
 #include "installed_picture.h"
 #include "installed_molecule.h"
+#include "render/frame_loops.h"
 #include "render/picture.h"
 
 namespace {
-
-constexpr TFrameLoop kPictureLoop{"the picture's loop", {.Builds = 1, .Fits = 1, .Frames = 1}};
 
 struct AnimatedTree {
     qv::FakeClock clock{100000};
@@ -57,10 +57,16 @@ struct AnimatedTree {
     // A pass of the picture's loop, which runs the animation's frame.
     void Frame() {
         ASSERT_TRUE(Running());
-        const TLoopFrame pass(CurPicture().Work, kPictureLoop);
+        const TLoopFrame pass(CurPicture().Work, TFrameLoops::MotionLoop);
         anim.RunFrame(pass);
     }
 };
+
+// Where the frame shown puts atom i (its sphere).
+TVect ShownAtomPos(int i) {
+    const TSphere* shown = MoleculeFigures(CurScene()).AtomSphere(CurrentMolecule(), i);
+    return shown ? shown->MidPos() : TVect{1e9, 1e9, 1e9};
+}
 
 // Where the mode puts atom i at phase t.
 TVect ModeAnimPos(const TJobData& job, int mode, int i, double scale, double t) {
@@ -70,11 +76,20 @@ TVect ModeAnimPos(const TJobData& job, int mode, int i, double scale, double t) 
     return {ref.x + s * d.x, ref.y + s * d.y, ref.z + s * d.z};
 }
 
+// The molecule's atoms where the mode puts them.
+void ExpectMoleculeAtPhase(const TJobData& job, int mode, double scale, double t) {
+    ASSERT_EQ(CurrentMolecule().AtomsCount, job.GetMainGeometry()->Count());
+    for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
+        EXPECT_LT(CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos, ModeAnimPos(job, mode, i, scale, t)), 1e-9) << "atom " << i;
+}
+
+// The frame shows the atoms where the mode puts them; the document keeps them at the reference.
 void ExpectAtomsAtPhase(const TJobData& job, int mode, double scale, double t) {
     ASSERT_EQ(CurrentMolecule().AtomsCount, job.GetMainGeometry()->Count());
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
         const TVect want = ModeAnimPos(job, mode, i, scale, t);
-        const TVect got = CurrentMolecule().atoms[static_cast<size_t>(i)]->pos;
+        const TVect got = ShownAtomPos(i);
+        EXPECT_EQ(CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos, job.GetMainGeometry()->GetVect(i)), 0) << "atom " << i;
         EXPECT_NEAR(got.x, want.x, 1e-9) << "atom " << i << " phase " << t;
         EXPECT_NEAR(got.y, want.y, 1e-9) << "atom " << i << " phase " << t;
         EXPECT_NEAR(got.z, want.z, 1e-9) << "atom " << i << " phase " << t;
@@ -219,7 +234,8 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     t.clock.Advance(500);
     t.Frame();
     EXPECT_EQ(t.tree.selectednode, cur);
-    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, (coord(cur->fstepnum, 0).x + coord(cur->fnextstep->fstepnum, 0).x) / 2, 1e-9);
+    EXPECT_NEAR(ShownAtomPos(0).x, (coord(cur->fstepnum, 0).x + coord(cur->fnextstep->fstepnum, 0).x) / 2, 1e-9);
+    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, coord(cur->fstepnum, 0).x, 1e-9) << "the blend is the frame's own";
     // On the last step the wrap to the first is not blended.
     while (!static_cast<TStepNodeData*>(t.tree.selectednode)->fnextstep->first) {
         t.clock.Advance(1000);
@@ -228,7 +244,7 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     const int last = static_cast<TStepNodeData*>(t.tree.selectednode)->fstepnum;
     t.clock.Advance(700);
     t.Frame();
-    EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, coord(last, 0).x, 1e-9);
+    EXPECT_NEAR(ShownAtomPos(0).x, coord(last, 0).x, 1e-9);
 
     // Another node selected: the steps stop and the box is unticked.
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);
@@ -268,7 +284,7 @@ TEST(ResultAnimation, PlayingATrajectoryKeepsItsFramesInTheFile) {
         t.clock.Advance(500);
         t.Frame();
         if (!cur->fnextstep->first) {
-            EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.z, (z(cur->fstepnum) + z(cur->fnextstep->fstepnum)) / 2, 1e-9) << cur->fstepnum;
+            EXPECT_NEAR(ShownAtomPos(0).z, (z(cur->fstepnum) + z(cur->fnextstep->fstepnum)) / 2, 1e-9) << cur->fstepnum;
         }
         t.clock.Advance(500);
         t.Frame();
@@ -334,7 +350,7 @@ TEST(ResultAnimation, DisplacedGeometryStopsTheModeAndStaysDisplaced) {
         EXPECT_FALSE(t.Running());
         EXPECT_EQ(t.anim.StopFreqCaption, "Freeze"); // the caption is left as it was
         // Scale 0 shows the reference geometry; otherwise reference plus scale times the mode.
-        ExpectAtomsAtPhase(job, mode, scale, 0.25);
+        ExpectMoleculeAtPhase(job, mode, scale, 0.25);
     }
     // Off a mode node nothing happens.
     t.tree.datatreeChange(t.tree.fJobsNodes[0]);

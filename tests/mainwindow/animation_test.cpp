@@ -3,6 +3,7 @@
 #include "mainwindow/animation_frames.h"
 #include "mainwindow/animation_builders.h"
 #include "mainwindow/animation_saving.h"
+#include "render/frame_loops.h"
 #include "mainwindow/main_window_core.h"
 
 #include "main_window_test_helpers.h"
@@ -401,7 +402,7 @@ TEST_F(AnimationTest, ModeAnimationSavedAsLoopingGif) {
     }
     // The frames differ: the molecule moves.
     TBitmap32 f0, f1;
-    TLoopRun saving(core.Picture.Work, AnimationSaving);
+    TLoopRun saving(core.Picture.Work, TFrameLoops::AnimationSaving);
     RenderAnimationFrame(saving, core, core.AnimShots, 0, 64, 48, f0);
     RenderAnimationFrame(saving, core, core.AnimShots, 1, 64, 48, f1);
     EXPECT_NE(f0.pixels, f1.pixels);

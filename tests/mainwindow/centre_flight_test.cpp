@@ -34,7 +34,7 @@ TEST(CentreFlight, TheWindowFliesAfterTheFrameAndWithoutOneTheCoreFitsAtOnce) {
         order.push_back("flight");
         EXPECT_EQ(CoordsDist(pic.Kamera.pos, away.pos), 0) << "the flight starts where the camera is";
     };
-    core.Doc.Molecule.NoteChange({.Scene = true, .View = {.fit = TViewRequest::fitInFlight}});
+    core.Doc.Molecule.NoteChange({.View = {.fit = TViewRequest::fitInFlight}});
     core.TakeChanges();
     EXPECT_EQ(order, (std::vector<std::string>{"frame", "flight"}));
 

@@ -234,24 +234,32 @@ TEST_F(ConversionTest, ComputedResultsAreNamedAfterTheStructureComputed) {
     EXPECT_EQ(core.StructureFile(), "");
 }
 
-TEST_F(ConversionTest, RequestsWhileNoPictureIsShownWaitForTheImageView) {
+// Changes made while no picture is shown (another view, or the motion loop drawing) are drawn once
+// the picture is shown again.
+TEST_F(ConversionTest, ChangesWhileNoPictureIsShownAreDrawnWhenItIs) {
     int renders = 0;
-    core.Hooks.RenderAndShow = [&](bool) { ++renders; };
+    core.Hooks.RenderAndShow = [&](bool recount2d) {
+        ++renders;
+        DrawImageScene(core.Picture, recount2d);
+    };
     core.Possible = {true, true, true, true};
     core.SetViewMode(vmSource);
-    core.OrderDrawing(true);
+    mwtest::TurnCamera(core.Picture);
+    core.TakeChanges();
     EXPECT_EQ(renders, 0);
-    EXPECT_TRUE(core.FNeedImageRepaint);
     core.SetViewMode(vmImage);
+    core.TakeChanges();
     EXPECT_EQ(renders, 1);
-    EXPECT_FALSE(core.FNeedImageRepaint);
     core.MotionLoopRunning = true;
-    core.OrderDrawing(true);
+    mwtest::TurnCamera(core.Picture);
+    core.TakeChanges();
     EXPECT_EQ(renders, 1);
     core.MotionLoopRunning = false;
     core.SetViewMode(vmImageAbstract);
-    core.OrderDrawing(true);
+    core.TakeChanges();
     EXPECT_EQ(renders, 2);
+    core.TakeChanges();
+    EXPECT_EQ(renders, 2) << "nothing changed";
 }
 
 TEST_F(ConversionTest, ExtendedXyzConvertsWithItsOwnElements) {

@@ -165,6 +165,7 @@ TEST_F(EditCommandsTest, AddRemoveBondNeedsExactlyTwoAtoms) {
     EXPECT_EQ(CurrentMolecule().BondsCount, bonds0);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, start + 2);
     EXPECT_EQ(LastStep(), "Add/remove bond");
+    core.TakeChanges(); // the event loop turns: the picture follows what the commands changed
     EXPECT_NE(MoleculeFigures(core.Scene).AtomSphere(CurrentMolecule(), 0), nullptr) << "the scene was built";
     EXPECT_GT(ordered, 0);
 }

@@ -9,6 +9,7 @@
 #include "molecule/bond_table.h"
 #include "platform/paths.h"
 #include "readers/plain_molecule_files.h"
+#include "render/picture.h"
 #include "installed_molecule.h"
 
 #include <sstream>
@@ -35,6 +36,9 @@ inline void LoadCurrent(const std::string& text) {
     UseShippedBondTable();
     MoleculeFileReadToMolecule(CurrentMolecule(), XyzTextMolecule(Lines(text)));
 }
+
+// The camera turned a little, as a command turns it: the next frame shown differs from the last.
+inline void TurnCamera(TPicture& pic) { pic.Kamera.pos.x += 0.01; }
 
 // User files of a test go to a folder of their own.
 class UserDirScope {

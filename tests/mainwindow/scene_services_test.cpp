@@ -42,11 +42,11 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         core->Scene.ShownVectors.AddVector(core->Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
         otherscene.Scene.ShownVectors.AddVector(other.Picture, TVect{0, 0, 0}, TVect{1, 0, 0}, vtcustom);
         // The vectors shown over a cleared molecule go when the core's scene is built next.
-        core->GenerateScene();
+        core->TakeChanges();
         const std::unique_ptr<TMolData> water = CurrentMolecule().GetCurMolData();
         CurrentMolecule().ClearMolecule();
         CurrentMolecule().ApplyMolData(*water);
-        core->GenerateScene();
+        core->TakeChanges();
         EXPECT_EQ(core->Scene.ShownVectors.FVectorsCount, 0);
         EXPECT_EQ(otherscene.Scene.ShownVectors.FVectorsCount, 1);
         // An applied step's constructions replace what the core's scene shows.
@@ -58,11 +58,11 @@ TEST(SceneServices, TheHooksActOnTheCoresSceneAndPictureAndGoWithTheCore) {
         const bool hide = SchemesData.FHideShadowsIfNumberOfAtomsBigger200;
         SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = true;
         while (CurrentMolecule().AtomsCount < 201) CurrentMolecule().AddAtom(TVect{CurrentMolecule().AtomsCount * 2.0, 5, 0}, 1);
-        core->GenerateScene();
+        core->TakeChanges();
         EXPECT_TRUE(core->Picture.ShadowsOffForSize);
         EXPECT_FALSE(other.Picture.ShadowsOffForSize);
         CurrentMolecule().RemoveAtom(CurrentMolecule().AtomsCount - 1);
-        core->GenerateScene();
+        core->TakeChanges();
         EXPECT_FALSE(core->Picture.ShadowsOffForSize) << "200 atoms";
         SchemesData.FHideShadowsIfNumberOfAtomsBigger200 = hide;
     }

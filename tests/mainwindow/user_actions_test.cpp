@@ -1,20 +1,23 @@
-// The core's user actions: what an action changes is built and drawn once, at its end; an input
-// that arrives within an action is an action of its own; a loop about to wait for the user shows
-// what the action changed so far; a pass of a loop that shows frames draws its own frame, within
-// its loop's budget, and an action runs a loop once.
+// The core's user actions: the picture follows the document. What an action changes is built and
+// drawn once, at its end, without the action asking; an action that changes nothing the picture
+// shows draws nothing; an input that arrives within an action is an action of its own; a loop about
+// to wait for the user shows what the action changed so far; a pass of a loop that shows frames
+// shows its own frame, within its loop's budget, and an action runs a loop once.
 #include "mainwindow/main_window_core.h"
 
 #include "installed_molecule.h"
 #include "main_window_test_helpers.h"
+#include "molecule/current_molecule.h"
 #include "render/draw_frame.h"
+#include "render/frame_loops.h"
+#include "render/frame_stamp.h"
 #include "render/picture.h"
 #include "scene/scene_build.h"
+#include "scene/scene_stamp.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr TFrameLoop kShownSteps{"shown steps", {.Builds = 1, .Fits = 0, .Frames = 1}};
 
 class UserActions : public ::testing::Test {
 protected:
@@ -35,6 +38,12 @@ protected:
         const TWorkTally& now = core.Picture.Work.Loops;
         return {now.Builds - start.Loops.Builds, now.Frames - start.Loops.Frames};
     }
+    // An edit of the document, as any command makes it: no request for the picture.
+    void MoveAnAtom() { core.Doc.Molecule.atoms[0]->pos.x += 0.1; }
+    void TurnTheCamera() { core.Picture.Kamera.pos.x += 0.5; }
+    bool PictureShowsTheDocument() const {
+        return SceneIsCurrent(core.Picture, core.Scene, core.Doc.Molecule) && FrameIsCurrent(core.Picture);
+    }
     using TWork = std::pair<long long, long long>;
 
     mwtest::UserDirScope scope{"useractions_user"};
@@ -43,57 +52,71 @@ protected:
     TWorkCounts start;
 };
 
-TEST_F(UserActions, AnActionBuildsAndDrawsOnceAtItsEndAndAPumpWithinItTakesNothing) {
+TEST_F(UserActions, AnActionBuildsAndDrawsWhatItChangedOnceAtItsEndAndAPumpWithinItTakesNothing) {
+    EXPECT_TRUE(PictureShowsTheDocument());
     {
         const TMainWindowCore::TUserAction action(core);
-        core.GenerateScene();
-        core.DrawOnImage(true);
+        MoveAnAtom();
         core.TakeChanges(); // the events pumped by a long operation
-        core.GenerateScene();
-        core.Doc.Molecule.NoteChange({.Scene = true, .Frame = true});
+        core.Doc.Molecule.AddSelected(1, true, false);
         EXPECT_EQ(ActionWork(), TWork(0, 0));
+        EXPECT_FALSE(PictureShowsTheDocument());
     }
     EXPECT_EQ(ActionWork(), TWork(1, 1));
-}
-
-TEST_F(UserActions, AnInputWithinAnActionIsAnActionOfItsOwnAndTheOuterChangesComeBackAfterIt) {
+    EXPECT_TRUE(PictureShowsTheDocument());
+    // An action that changes nothing shown draws nothing; one that turns the camera draws a frame
+    // of the scene it has.
+    { const TMainWindowCore::TUserAction nothing(core); }
+    EXPECT_EQ(ActionWork(), TWork(1, 1));
     {
-        const TMainWindowCore::TUserAction command(core);
-        core.GenerateScene();
-        {
-            // A click in a window the command waits on: its frame is drawn at its end, without
-            // the command's scene.
-            const TMainWindowCore::TUserInput click(core);
-            core.DrawOnImage(true);
-        }
-        EXPECT_EQ(ActionWork(), TWork(0, 1));
-        EXPECT_TRUE(core.InUserAction());
+        const TMainWindowCore::TUserAction turn(core);
+        TurnTheCamera();
     }
     EXPECT_EQ(ActionWork(), TWork(1, 2));
+    EXPECT_TRUE(PictureShowsTheDocument());
+}
+
+TEST_F(UserActions, AnInputWithinAnActionIsAnActionOfItsOwnThatShowsTheDocumentAsItIs) {
+    {
+        const TMainWindowCore::TUserAction command(core);
+        MoveAnAtom();
+        {
+            // A click in a window the command waits on: its end shows the document.
+            const TMainWindowCore::TUserInput click(core);
+            TurnTheCamera();
+        }
+        EXPECT_EQ(ActionWork(), TWork(1, 1));
+        EXPECT_TRUE(PictureShowsTheDocument());
+        EXPECT_TRUE(core.InUserAction());
+        MoveAnAtom();
+    }
+    EXPECT_EQ(ActionWork(), TWork(2, 2));
+    EXPECT_TRUE(PictureShowsTheDocument());
 }
 
 TEST_F(UserActions, AWaitForTheUserShowsWhatTheActionChangedSoFar) {
     {
         const TMainWindowCore::TUserAction command(core);
-        core.GenerateScene();
-        core.DrawOnImage(true);
+        MoveAnAtom();
         core.TakeChangesBeforeWait(); // a modal window opens
         EXPECT_EQ(ActionWork(), TWork(1, 1));
-        core.DrawOnImage(true);
+        EXPECT_TRUE(PictureShowsTheDocument());
+        TurnTheCamera();
     }
     EXPECT_EQ(ActionWork(), TWork(1, 2));
 }
 
-TEST_F(UserActions, ALoopsPassesDrawTheirFramesAndASecondRunOrAPassBeyondTheBudgetIsCounted) {
+TEST_F(UserActions, ALoopsPassesShowTheirFramesAndASecondRunOrAPassBeyondTheBudgetIsCounted) {
     TWorkCounts& work = core.Picture.Work;
     {
         const TMainWindowCore::TUserAction command(core);
         {
-            TLoopRun steps(work, kShownSteps);
+            TLoopRun points(work, TFrameLoops::ComputedPoints);
             for (int i = 0; i < 3; ++i) {
-                const TLoopFrame pass(steps);
-                core.GenerateScene();
-                core.DrawOnImage(true);
+                const TLoopFrame pass(points);
+                MoveAnAtom();
+                core.ShowPass(pass);
+                EXPECT_TRUE(PictureShowsTheDocument());
             }
         }
         EXPECT_EQ(LoopWork(), TWork(3, 3));
@@ -102,23 +125,43 @@ TEST_F(UserActions, ALoopsPassesDrawTheirFramesAndASecondRunOrAPassBeyondTheBudg
         EXPECT_EQ(work.LoopPassesOverBudget, start.LoopPassesOverBudget);
         EXPECT_EQ(work.LoopsRunAgain, start.LoopsRunAgain);
         // The same loop again within the action, with a pass that builds twice.
-        TLoopRun again(work, kShownSteps);
+        TLoopRun again(work, TFrameLoops::ComputedPoints);
         const TLoopFrame pass(again);
         BuildFrameScene(pass, core.Picture, core.Scene, core.Doc.Molecule);
-        core.GenerateScene();
-        core.DrawOnImage(true);
+        BuildFrameScene(pass, core.Picture, core.Scene, core.Doc.Molecule);
+        core.ShowPass(pass);
     }
     EXPECT_EQ(work.LoopsRunAgain - start.LoopsRunAgain, 1);
     EXPECT_EQ(work.LoopPassesOverBudget - start.LoopPassesOverBudget, 1);
-    EXPECT_STREQ(work.LoopAtFault, "shown steps");
+    EXPECT_STREQ(work.LoopAtFault, "computed points");
     // The next action may run it once more.
     {
         const TMainWindowCore::TUserAction command(core);
-        TLoopRun steps(work, kShownSteps);
-        const TLoopFrame pass(steps);
-        core.DrawOnImage(true);
+        TLoopRun points(work, TFrameLoops::ComputedPoints);
+        const TLoopFrame pass(points);
+        TurnTheCamera();
+        core.ShowPass(pass);
     }
     EXPECT_EQ(work.LoopsRunAgain - start.LoopsRunAgain, 1);
+}
+
+// A pass that builds a scene of its own (an animation's frame) keeps it: the document is shown
+// again by the first action or pass that builds from it.
+TEST_F(UserActions, APassThatBuildsItsOwnSceneKeepsItAndTheNextActionShowsTheDocumentAgain) {
+    TWorkCounts& work = core.Picture.Work;
+    {
+        const TLoopFrame pass(work, TFrameLoops::MotionLoop);
+        const TVect kept = core.Doc.Molecule.atoms[0]->pos;
+        MoveAnAtom();
+        BuildFrameScene(pass, core.Picture, core.Scene, core.Doc.Molecule);
+        core.Doc.Molecule.atoms[0]->pos = kept; // the frame's own structure, not the document's
+        core.ShowPass(pass);
+        EXPECT_EQ(LoopWork(), TWork(1, 1));
+        EXPECT_FALSE(SceneIsCurrent(core.Picture, core.Scene, core.Doc.Molecule));
+    }
+    { const TMainWindowCore::TUserAction click(core); }
+    EXPECT_EQ(ActionWork(), TWork(1, 1));
+    EXPECT_TRUE(PictureShowsTheDocument());
 }
 
 } // namespace

@@ -76,11 +76,10 @@ TEST(BondRotation, TheSecondAtomsSideTurnsFromItsStartAndCancelOrConfirmEndsIt) 
     CurrentMolecule().Changes = {};
     TBondRotation r;
     r.SetAngle(90); // not prepared: nothing moves
-    EXPECT_FALSE(CurrentMolecule().Changes.Frame);
+    for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) EXPECT_NEAR(Moved(before, a), 0, 1e-9) << a;
     r.Prepare(CurrentMolecule());
     ASSERT_TRUE(r.Prepared());
     r.SetAngle(90);
-    EXPECT_TRUE(CurrentMolecule().Changes.Frame); // the picture is asked to show the turn
     for (int a : {0, 4, 5, 6, 1}) EXPECT_NEAR(Moved(before, a), 0, 1e-9) << a; // C1 side and the axis
     for (int a : {2, 3, 7, 8}) EXPECT_GT(Moved(before, a), 0.1) << a;
     r.SetAngle(360); // from the start, not on top of the last turn

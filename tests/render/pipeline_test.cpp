@@ -13,12 +13,15 @@
 #include "render/row_bands.h"
 
 #include <algorithm>
+#include <functional>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <vector>
 
 namespace {
@@ -53,6 +56,7 @@ struct Dummy : TPutingFigure {
     void WatchPos(const TPicture&, bool) override {}
     bool TryToSelect(int, int) override { return hit; }
     bool IsFigureLabel() const override { return label; }
+    void AddStamp(TStamp& stamp) const override { AddBaseStamp(stamp); }
 };
 } // namespace
 
@@ -68,28 +72,30 @@ TEST(SceneLists, GrowthAndOverlayOrder) {
     GrowScene(CurPicture());
     EXPECT_EQ(CurPicture().scene.size(), 400000u);
     CurPicture().numberoffigures = 0;
-    Dummy own, lab, user, ptr;
+    Dummy own, lab, user;
+    auto ptr = std::make_shared<Dummy>();
     lab.label = true;
     GrowOwnPuting(CurPicture());
     CurPicture().OwnPuting[0] = &lab;
     GrowOwnPuting(CurPicture());
     CurPicture().OwnPuting[1] = &own;
     GrowPutingPointers(CurPicture());
-    CurPicture().PutingPointers[0] = &ptr;
+    CurPicture().PutingPointers[0] = ptr;
     TPutingFigure* const users[] = {&user};
     UnitePuting(CurPicture(), users);
     ASSERT_EQ(CurPicture().numberofallputing, 4);
     EXPECT_EQ(CurPicture().AllPuting[0], &own);
     EXPECT_EQ(CurPicture().AllPuting[1], &user);
     EXPECT_EQ(CurPicture().AllPuting[2], &lab) << "figure labels after the user's objects";
-    EXPECT_EQ(CurPicture().AllPuting[3], &ptr);
+    EXPECT_EQ(CurPicture().AllPuting[3], ptr.get());
     user.hit = true;
     EXPECT_TRUE(SelectAnObject(CurPicture(), 1, 1));
     EXPECT_EQ(CurPicture().SelectedObject, &user);
     user.hit = false;
     EXPECT_TRUE(SelectAnObject(CurPicture(), 1, 1)) << "clearing a selection needs a redraw";
     EXPECT_FALSE(SelectAnObject(CurPicture(), 1, 1));
-    CurPicture().numberofownputing = CurPicture().numberofputingpointers = CurPicture().numberofallputing = 0;
+    CurPicture().numberofownputing = CurPicture().numberofallputing = 0;
+    ClearScene(CurPicture());
 }
 
 TEST(SceneLists, OverlappingSpheresAndGroupCaptions) {
@@ -433,4 +439,37 @@ TEST(FramePipeline, APictureNotInstalledDrawsIntoItsOwnBitmap) {
         EXPECT_TRUE(other.Picture.SceneBitmap.pixels.empty());
     }
     SetRenderThreads(pic, saved);
+}
+
+TEST(FramePipeline, AFrameOverListsThatDoNotHoldTheirCountsIsRefused) {
+    // A count beyond its list, or an entry emptied behind the frame's back, draws the background
+    // alone and leaves the frame marked as showing nothing.
+    struct Case {
+        const char* what;
+        std::function<void(TPicture&)> spoil, mend;
+    };
+    T3dfigure* kept = nullptr;
+    const Case cases[] = {
+        {"scene count", [](TPicture& p) { p.numberoffigures = static_cast<int>(p.scene.size()) + 1; },
+         [](TPicture& p) { p.numberoffigures = 1; }},
+        {"scene entry", [&](TPicture& p) { kept = std::exchange(p.scene[0], nullptr); },
+         [&](TPicture& p) { p.scene[0] = kept; }},
+        {"overlay count", [](TPicture& p) { p.numberofallputing = static_cast<int>(p.AllPuting.size()) + 1; },
+         [](TPicture& p) { p.numberofallputing = 0; }},
+    };
+    EmptyScene(100, 100);
+    AddSimpleSphereToFigures(CurPicture(), 0, 0, 0, 2, 1, SurfaceFromColor(0xFF0000, false), false);
+    UnitePuting(CurPicture());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil(CurPicture());
+        EXPECT_NE(FrameListsFault(CurPicture()), "");
+        DrawImageScene(CurPicture(), true);
+        EXPECT_EQ(CurPicture().Rows[50][50] & 0xFFFFFF, 0xFFFFFFu) << "the background alone";
+        EXPECT_EQ(CurPicture().DrawnFrom, 0u);
+        c.mend(CurPicture());
+        EXPECT_EQ(FrameListsFault(CurPicture()), "");
+        DrawImageScene(CurPicture(), true);
+        EXPECT_NE(CurPicture().Rows[50][50] & 0xFFFFFF, 0xFFFFFFu) << "the sphere once the lists hold";
+    }
 }

@@ -201,7 +201,6 @@ TEST(ViewFit, InsertionAtAPixelPlacesRecordsAndRefits) {
         CurrentMolecule().AddAtom(freepos, 6);
         CurrentMolecule().AddAtom(SumVects(freepos, TVect{60, 0, 0}), 6); // far outside the picture
     });
-    EXPECT_TRUE(CurrentMolecule().Changes.Scene);
     ShowPendingView();
     ASSERT_EQ(CurrentMolecule().AtomsCount, 5);
     EXPECT_NEAR(CoordsRange(CurrentMolecule().atoms[3]->pos, there), 0, 1e-12);
@@ -213,7 +212,6 @@ TEST(ViewFit, InsertionAtAPixelPlacesRecordsAndRefits) {
     CurrentMolecule().InsertAt("Add fragment", TInsertionPlace{700, 100}, [](const TVect& freepos) { CurrentMolecule().AddAtom(freepos, 8); });
     ASSERT_EQ(CurrentMolecule().AtomsCount, 6);
     EXPECT_NEAR(CurrentMolecule().atoms[5]->pos.VectRad(), 0, 1e-12);
-    EXPECT_TRUE(CurrentMolecule().Changes.Scene);
     EXPECT_EQ(log.ModificationName(log.FCurCoord), "Add fragment");
 }
 

@@ -40,7 +40,7 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     EXPECT_FALSE(CurrentMolecule().ShownVaries.AddVari(Vari(vtRange, 1, 0))) << "already shown";
     Build();
     ASSERT_EQ(CurPicture().numberofputingpointers, 1) << "a distance along a bond shows only its label";
-    auto* label = dynamic_cast<TOverlappingLabel*>(CurPicture().PutingPointers[0]);
+    auto* label = dynamic_cast<TOverlappingLabel*>(CurPicture().PutingPointers[0].get());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->fText, GetVariValueAsText(CurPicture(), CurrentMolecule(), Vari(vtRange, 0, 1)));
     EXPECT_EQ(label->VariNum, 0);
@@ -51,7 +51,7 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     CurrentMolecule().ShownVaries.AddVariToDemonstrate(Vari(vtRange, 0, 1));
     Build();
     ASSERT_EQ(CurPicture().numberofputingpointers, 1);
-    auto* line = dynamic_cast<TPutingMovingLine*>(CurPicture().PutingPointers[0]);
+    auto* line = dynamic_cast<TPutingMovingLine*>(CurPicture().PutingPointers[0].get());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->fpen, DrawScheme(CurPicture()).IntParamsStyle.Pen);
     UpdateShownVariesStyle(CurPicture(), CurrentMolecule().ShownVaries);
@@ -68,7 +68,7 @@ TEST(ShownVaries, ObjectsFollowBondsAndFlags) {
     CurPicture().OptionsDrawPlanesForDihedrals = false;
     bool found = false;
     for (int i = 0; i < CurPicture().numberofputingpointers; ++i)
-        if (auto* l = dynamic_cast<TArcLabel*>(CurPicture().PutingPointers[i])) found = l->fText == "my text";
+        if (auto* l = dynamic_cast<TArcLabel*>(CurPicture().PutingPointers[i].get())) found = l->fText == "my text";
     EXPECT_TRUE(found);
     CurrentMolecule().ShownVaries.Clear();
     CurScene().ShownVectors.Clear();

@@ -62,7 +62,8 @@ inline bool Choose(QAction* item) {
         QTest::mouseClick(b, Qt::LeftButton);
         return true;
     }
-    QWidget* window = item->parentWidget() ? item->parentWidget()->window() : QApplication::activeWindow();
+    auto* owner = qobject_cast<QWidget*>(item->parent());
+    QWidget* window = owner ? owner->window() : QApplication::activeWindow();
     if (item->shortcut().isEmpty() || !window) return false;
     // A window's shortcuts act while it is the active window, as after a click into it.
     if (QApplication::activeWindow() != window) {

@@ -8,19 +8,17 @@
 #include "scene/scheme_list_state.h"
 #include "scene/scheme_files.h"
 
+#include "render/frame_loops.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 TScene* testscene::Installed = nullptr;
 
-namespace testscene {
-// The scenes the tests build themselves.
-constexpr TFrameLoop TestBuilds{"a test's scene builds", {.Builds = 1, .Fits = 1, .Frames = 1}};
-} // namespace testscene
-
+// The tests build their scenes as a save of a picture per job does: a build and a frame a pass.
 void qvtest::BuildScene(TPicture& pic, TScene& scene, TMolecule& mol) {
-    const TLoopFrame pass(pic.Work, testscene::TestBuilds);
+    const TLoopFrame pass(pic.Work, TFrameLoops::PicturesOfJobs);
     BuildFrameScene(pass, pic, scene, mol);
 }
 

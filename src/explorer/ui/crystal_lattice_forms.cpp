@@ -36,7 +36,6 @@ void AddArrows(TPicture* pic, TShownVectors* shown, const TVect& a, const TVect&
     shown->AddLabeledSimpleCustomVector(*pic, TVect{0, 0, 0}, a, "A");
     shown->AddLabeledSimpleCustomVector(*pic, TVect{0, 0, 0}, b, "B");
     shown->AddLabeledSimpleCustomVector(*pic, TVect{0, 0, 0}, c, "C");
-    if (mol) mol->NoteChange({.Scene = true, .Recount2d = true});
 }
 
 void AddOkCancel(QDialog* d, QVBoxLayout* lay, QPushButton*& ok, QPushButton*& cancel) {

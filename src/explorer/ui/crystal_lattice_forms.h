@@ -30,7 +30,7 @@ public:
     void ShowVectorsOnImage();
 
     // The vectors the arrows are added to (none: no arrows), the picture whose scheme styles
-    // them, and the molecule whose change record asks for the scene with them.
+    // them, and the molecule they are shown with.
     TShownVectors* Shown = nullptr;
     TPicture* Picture = nullptr;
     TMolecule* Mol = nullptr;

@@ -391,8 +391,6 @@ void TCubePanel::Saveimagesofallcubes1Click() {
         qv::GetNotifier().ShowMessage(e.what(), qv::MessageKind::Error);
     }
     progress.Finish();
-    FTree.SceneChanged();
-    FTree.OrderDrawing();
 }
 
 void TCubePanel::Exportcurrentcubeascolumn1Click() {

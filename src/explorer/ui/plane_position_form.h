@@ -14,7 +14,7 @@ public:
     explicit TGetPosNormForm(QWidget* parent = nullptr);
     // Shows the window (not modal) with the tree's plane; after() runs after each redraw.
     void EditPosition(TResultDataTree& tree, QWidget* mainwindow, std::function<void()> after);
-    // Reads the six fields into the plane and redraws it when shown; false (the
+    // Reads the six fields into the plane (the picture follows); false (the
     // message shown, the plane unchanged) when a field is not a number.
     bool TakeFields();
     // The buttons on the selected atoms (1, 2 or 3).

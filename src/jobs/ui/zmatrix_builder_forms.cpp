@@ -117,7 +117,6 @@ void TZmatParamsForm::Act(const std::function<void()>& action) {
 
 void TZmatParamsForm::ShowChanges() {
     const TZmatChanges changes = Builder.TakeChanges();
-    if (changes.Molecule) zmatforms_detail::AskPicture(TZmatRedraw{});
     if (changes.Picture) {
         RefreshControls();
         ShowAtoms();

@@ -24,14 +24,13 @@ struct TZmatPrepare { // takes the picture's atom clicks, stops deselection on c
     std::function<void(int atom)> OnAtomClick;
 };
 struct TZmatRestore {}; // gives the clicks back and puts back what TZmatPrepare saved
-struct TZmatShowAtoms { // labels (atom, text), selected atoms and black lines between atoms; then redraw
+struct TZmatShowAtoms { // labels (atom, text), selected atoms and black lines between atoms
     std::vector<std::pair<int, std::string>> Labels;
     std::vector<std::pair<int, int>> Lines;
 };
 struct TZmatCaption { std::string Text; }; // the main window's caption; empty: its own again
 struct TZmatFocus {};                      // the main window takes the focus
-struct TZmatRedraw {};                     // the molecule changed (dummy atoms)
-using TZmatPictureRequest = std::variant<TZmatPrepare, TZmatRestore, TZmatShowAtoms, TZmatCaption, TZmatFocus, TZmatRedraw>;
+using TZmatPictureRequest = std::variant<TZmatPrepare, TZmatRestore, TZmatShowAtoms, TZmatCaption, TZmatFocus>;
 
 // The picture is the main window's: the builder borrows it through one typed request.
 struct TZmatPictureHooks {

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/animation_frames_window.h"
 
+#include "charts/ui/scan_2d_form.h"
 #include "foundation/ui/web_pages.h"
 #include "foundation/ui/window_helpers.h"
 #include "mainwindow/animation_frames.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/ui/picture_widget.h"
 #include "mainwindow/ui/save_animation_form.h"
 #include "platform/event_pump.h"
+#include "render/frame_loops.h"
 #include "render/scene_bitmap.h"
 #include "render/draw_frame.h"
 #include "render/picture_exports.h"
@@ -22,11 +24,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace animframeswindow {
 // The frames window's playback: a frame per pass.
-constexpr TFrameLoop Playback{"frames playback", {.Builds = 1, .Fits = 1, .Frames = 1}};
 } // namespace animframeswindow
 
 namespace animshotsui {
@@ -138,14 +140,14 @@ void TAnimShotsForm::ShowCurShot() {
     if (!FProceedingAnimation) UpdateButtons();
     if (FAnimation.FShotsCount <= 0) return;
     FAnimation.UpdateCurMolByShot(FForm.Core.Doc.Molecule, FForm.Core.Picture, FForm.Core.Scene);
-    FForm.Core.GenerateScene();
-    const TBitmap32* pic = FAnimation.Shot(FAnimation.FCurShot).FBitmap.get();
-    if (pic) {
-        DrawBitmapOnScene(FForm.Core.Picture, *pic);
-        FForm.Picture()->PresentFrame(true);
-    } else {
-        FForm.Core.DrawOnImage(true);
-    }
+    // A remembered picture lies over the frame of its shot once that is shown, until the next frame.
+    if (FAnimation.Shot(FAnimation.FCurShot).FBitmap)
+        QTimer::singleShot(0, this, [this, shot = FAnimation.FCurShot] { ShowShotPicture(shot); });
+}
+
+void TAnimShotsForm::ShowShotPicture(int shot) {
+    if (shot != FAnimation.FCurShot || shot < 0 || shot >= FAnimation.FShotsCount) return;
+    if (const TBitmap32* pic = FAnimation.Shot(shot).FBitmap.get()) FForm.Picture()->DrawOverFrame(Bitmap32ToImage(*pic));
 }
 
 void TAnimShotsForm::MoveClick(int tag) {
@@ -160,7 +162,7 @@ void TAnimShotsForm::AnimateButtonClick() {
                            RemPicButton, AddShotButton, DelShotButton, AnimateButton, SaveButton, HelpButton})
         b->setEnabled(false);
     const int t = AnimPlaybackFrameMs(FAnimation.FShotsCount);
-    TLoopRun playback(FForm.Core.Picture.Work, animframeswindow::Playback);
+    TLoopRun playback(FForm.Core.Picture.Work, TFrameLoops::Playback);
     for (int k = 0; k < FAnimation.FShotsCount; ++k) {
         FAnimation.FCurShot = k;
         QElapsedTimer timer;
@@ -169,6 +171,7 @@ void TAnimShotsForm::AnimateButtonClick() {
             // Each frame played is a pass of its own: one scene build, one frame.
             const TLoopFrame pass(playback);
             ShowCurShot();
+            FForm.Core.ShowPass(pass);
         }
         while (timer.elapsed() < t) {
             QThread::msleep(10);

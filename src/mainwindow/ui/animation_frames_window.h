@@ -21,6 +21,7 @@ public:
     // Shows frame 0 and the window.
     void Proceed();
     void ShowCurShot();
+    void ShowShotPicture(int shot);
     void UpdateButtons();
     void MoveClick(int tag);
     void AnimateButtonClick();

@@ -12,6 +12,7 @@
 #include "mainwindow/ui/main_form.h"
 #include "mainwindow/ui/picture_input.h"
 #include "platform/notifier.h"
+#include "render/frame_loops.h"
 
 #include <QAbstractEventDispatcher>
 #include <QMenu>
@@ -23,7 +24,6 @@
 
 namespace animationsui {
 // A frame of the results window's animation when the picture has no loop of its own.
-constexpr TFrameLoop AnimationFrames{"animation frames", {.Builds = 1, .Fits = 1, .Frames = 1}};
 
 // Runs the per-frame procedure from a zero-interval timer while one is set, and draws the
 // picture after each frame.
@@ -47,10 +47,10 @@ private:
             FTimer->stop();
             return;
         }
-        const TLoopFrame pass(FForm.Core.Picture.Work, AnimationFrames);
+        const TLoopFrame pass(FForm.Core.Picture.Work, TFrameLoops::AnimationFrames);
         const std::function<void(const TLoopFrame&)> p = FProc; // the frame may replace it
         p(pass);
-        FForm.Core.DrawOnImage(true);
+        FForm.Core.ShowPass(pass);
     }
     TMainForm& FForm;
     QTimer* FTimer = nullptr;

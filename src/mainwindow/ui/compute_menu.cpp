@@ -1,5 +1,6 @@
 #include "mainwindow/ui/compute_menu.h"
 #include "mainwindow/ui/compute_menu_detail.h"
+#include "render/frame_loops.h"
 
 #include "explorer/ui/results_tree_window.h"
 #include "foundation/number_format.h"
@@ -54,15 +55,10 @@ bool CheckChars(const TResultData& results) { return Comp().CheckCorrectChars(re
 
 void Message(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
 
-void Redraw(TMainForm* form) {
-    form->Core.GenerateScene();
-    form->Core.OrderDrawing(false);
-}
-
 void ShowComputedPoint(TMainForm* form, TLoopRun& points) {
     {
         const TLoopFrame pass(points);
-        Redraw(form);
+        form->Core.ShowPass(pass);
     }
     qv::GetEventPump().ProcessMessages();
 }
@@ -369,7 +365,7 @@ void PerformcomputationusingQuorvantaoptimizerslow1Click(TMainForm* form) {
     bool converged = false;
     {
         TFinishGuard<TOutProcNoPercentForm> finishprogress(progress);
-        TLoopRun points(form->Core.Picture.Work, ComputedPoints);
+        TLoopRun points(form->Core.Picture.Work, TFrameLoops::ComputedPoints);
         for (;;) {
             if (progress.OutProc()) break;
             const bool stopped = proc->DoNextOptStepAnyStopped();
@@ -454,7 +450,7 @@ void RunMolecularMechanics(TMainForm* form, bool withform) {
     std::uint32_t lasttime = qv::GetTickCount();
     {
         TFinishGuard<TOutProcNoPercentForm> finishprogress(progress);
-        TLoopRun points(form->Core.Picture.Work, ComputedPoints);
+        TLoopRun points(form->Core.Picture.Work, TFrameLoops::ComputedPoints);
         mm.Optimize(2e-8, 0.2, [&]() {
             const bool stop = progress.OutProc();
             const std::uint32_t now = qv::GetTickCount();
@@ -469,7 +465,6 @@ void RunMolecularMechanics(TMainForm* form, bool withform) {
     mm.ApplyCoords(form->Core.Doc.Molecule);
     CurMolMech = nullptr;
     if (form->menuBar()) form->menuBar()->setEnabled(true);
-    Redraw(form);
 }
 
 // ------------------------------------------------------------------ the menu

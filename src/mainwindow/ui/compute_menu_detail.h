@@ -11,13 +11,9 @@ class TMainForm;
 
 namespace computecmds {
 
-// The structures a computation reaches, each shown as it comes: a frame per point.
-inline constexpr TFrameLoop ComputedPoints{"computed points", {.Builds = 1, .Fits = 0, .Frames = 1}};
-
 int OptCrit();
 TProgComputator& Comp();
 void Message(const std::string& text);
-void Redraw(TMainForm* form);
 // The structure computed so far shown as a pass of the computation's points, with the events
 // that came meanwhile.
 void ShowComputedPoint(TMainForm* form, TLoopRun& points);

@@ -1,6 +1,7 @@
 // Relaxed scans of the Compute menu: by the program's own optimiser or by xtb, and their jobs.
 #include "mainwindow/ui/compute_menu.h"
 #include "mainwindow/ui/compute_menu_detail.h"
+#include "render/frame_loops.h"
 
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
@@ -145,7 +146,7 @@ void DoPeformPESScan(TMainForm* form, const TPESScanParamsList& params, bool int
         work.Add(w);
         const int count = std::max(1, item.stepscount);
         int p = 0;
-        TLoopRun points(form->Core.Picture.Work, ComputedPoints);
+        TLoopRun points(form->Core.Picture.Work, TFrameLoops::ComputedPoints);
         for (int t = 0; t < count; ++t) {
             const double u = item.auto_ ? w.beg : t * item.step + item.beg;
             bool prevusable = true;

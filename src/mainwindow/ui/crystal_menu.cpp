@@ -38,8 +38,6 @@ bool AskCell(TCrystABCParams& cell, bool canapply, bool& apply) {
 }
 
 void Redraw(TMainForm& form) {
-    form.Core.GenerateScene();
-    form.Core.OrderDrawing(true);
 }
 
 // A lattice dialog draws its axes on the main window's picture.
@@ -56,7 +54,6 @@ void TMainForm::BuildCrystData(const TCrystABCParams& cell, const TMolData& mol)
     if (auto* w = dynamic_cast<Tresultdataform*>(ResultsDock()->ResultsWindow())) w->Tree.Cryst.SetStandCrystMode();
     AddCrystCoordsJob(Core.Doc.Results, cell, keep);
     ResultsDock()->ShowResults(Core.Doc.Results.fjobscount - 1);
-    Core.OrderDrawing(true);
 }
 
 void RecountFractionalToCartesianCommand(TMainForm& form) {
@@ -77,10 +74,8 @@ void RecountFractionalToCartesianCommand(TMainForm& form) {
         mol.ApplyMolData(*moldata);
         // The conversion is a step of its own, so Undo takes it back.
         mol.AtomsChanged(true, "Convert fractional to Cartesian");
-        form.Core.GenerateScene();
     }
     UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule, SurfaceCentre(form.Core.Scene));
-    form.Core.OrderDrawing(true);
 }
 
 void RecountCartesianToFractionalCommand(TMainForm& form) {
@@ -98,9 +93,7 @@ void RecountCartesianToFractionalCommand(TMainForm& form) {
     }
     mol.ApplyMolData(*moldata);
     mol.AtomsChanged(true, "Convert Cartesian to fractional");
-    form.Core.GenerateScene();
     UpdateShownKoordinates(form.Core.Picture, form.Core.Doc.Molecule, SurfaceCentre(form.Core.Scene));
-    form.Core.OrderDrawing(true);
 }
 
 void BuildCellsFromCartesianAndParamsCommand(TMainForm& form) {

@@ -44,8 +44,6 @@
 namespace devtests {
 
 void Redraw(TMainForm* form) {
-    form->Core.GenerateScene();
-    form->Core.OrderDrawing(false);
 }
 
 void Say(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }

@@ -117,7 +117,6 @@ TEditCommandsUi::TEditCommandsUi(TMainForm* form) : QObject(form), FForm(form) {
     FValueBar->setAllowedAreas(Qt::BottomToolBarArea);
     FAddObjectBar->setAllowedAreas(Qt::BottomToolBarArea);
     FPlacing = new TOverlayPlacingUi(form->Core.Picture, form->Core.Scene, form->Picture(), this);
-    FPlacing->Placed = [this] { FForm->Core.OrderDrawing(false); };
     auto placebutton = [this](const char* name, const QString& text, const QString& hint, TPlacingKind kind) {
         auto* b = new QToolButton(FAddObjectBar);
         b->setObjectName(name);
@@ -139,7 +138,6 @@ TEditCommandsUi::~TEditCommandsUi() { MoleculeWindowHooks.PreviewRender = nullpt
 void TEditCommandsUi::InstallHooks() {
     TMainForm* f = FForm;
     FValueBar->SetStatus = [f](const QString& s) { f->StatusLabel()->setText(s); };
-    FValueBar->AfterChange = [this] { SceneChanged(); };
     FValueBar->Undo = [this] {
         if (FUndo) FUndo->trigger();
     };
@@ -163,11 +161,6 @@ void TEditCommandsUi::FollowUndoHistory() {
     const TCoordLog& log = FForm->Core.Doc.Molecule.CurMolState.MolLog;
     if (FUndo) FUndo->setEnabled(log.PrevCoordAvailable());
     if (FRedo) FRedo->setEnabled(log.NextCoordAvailable());
-}
-
-void TEditCommandsUi::SceneChanged() {
-    FForm->Core.GenerateScene();
-    FForm->Core.OrderDrawing(true);
 }
 
 void TEditCommandsUi::Run(const std::function<void()>& fn) {
@@ -234,7 +227,6 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
                                           QLineEdit::Normal, QString(), &ok);
         if (!ok) return;
         SetCaptionOnSelectedAtoms(FForm->Core.Doc.Molecule, t.toStdString());
-        SceneChanged();
     });
     auto propscmd = [this](QMenu* m, const char* name, const QString& caption, std::function<std::string()> refusal,
                            std::function<void()> open) {
@@ -297,7 +289,6 @@ void TEditCommandsUi::BuildEditMenu(QMenu* edit) {
           [&core] { CutOverlappingAtomsCommand(core, Options.CutCoordsCifBigThreshold); });
     AddFn(coords, "MakeSmallDisplItem", "Make small random displacement of atomic coordinates", [this] {
         RandomDisplacementCommand(FForm->Core.Doc.Molecule);
-        SceneChanged();
     });
     AddFn(coords, "Rotatealongselectedatoms1", "Rotate along selected", [this] { RotateAlongSelectedCommand(FForm->Core.Doc.Molecule); });
     Add(edit, "Insertdummyatomintocenterofselected1", "Insert dummy atom into center of selected atoms",
@@ -342,8 +333,7 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     auto labelcmd = [this, labels](const char* name, const QString& caption, void (*fn)(TMolecule&)) {
         AddFn(labels, name, caption, [this, fn] {
             fn(FForm->Core.Doc.Molecule);
-            SceneChanged();
-        });
+            });
     };
     labelcmd("ShowAtomNumsAction", "Show atoms seq. numbers", SetAtomNumbersAsCaptions);
     labelcmd("ShowAtomTypesAction", "Show atoms types", SetAtomTypesAsCaptions);
@@ -357,19 +347,14 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     AddFn(labels, "Clearlabelsonallatomsandbondsexceptselectedones1",
           "Clear labels on all atoms and bonds except selected ones", [this] {
               ClearLabelsExceptSelected(FForm->Core.Doc.Molecule);
-              FForm->Core.GenerateScene();
-              FForm->Core.OrderDrawing(false);
           });
     QAction* vdw = AddFn(view, "ShowVanDerWaalsspheres1", "Show Van-Der-Waals spheres", {});
     vdw->setCheckable(true);
     connect(vdw, &QAction::toggled, this, [this](bool on) {
         SetShowVanDerWaalsSpheres(FForm->Core.Doc.Molecule, on);
-        SceneChanged();
     });
     AddFn(view, "Releaseallcaptions1", "Release all current captions to supplement the atoms/bonds with new ones", [this] {
         ReleaseAllCaptions(FForm->Core.Doc.Molecule, FForm->Core.Picture, FForm->Core.Scene);
-        FForm->Core.GenerateScene();
-        FForm->Core.OrderDrawing(false);
     });
     QMenu* hide = view->addMenu("Hide certain atoms");
     auto hideitem = [this, hide](const char* name, const QString& caption, void (*fn)(TMolecule&, bool), bool invert) {
@@ -377,8 +362,6 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
         a->setCheckable(true);
         connect(a, &QAction::toggled, this, [this, fn, invert](bool on) {
             fn(FForm->Core.Doc.Molecule, invert ? !on : on);
-            FForm->Core.GenerateScene();
-            FForm->Core.OrderDrawing(false);
         });
         return a;
     };
@@ -388,8 +371,6 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
     QAction* hidex = hideitem("Hidedummyatoms1", "Hide dummy atoms", SetShowDummies, true);
     AddFn(hide, "Hideselectedatoms1", "Hide selected atoms", [this] {
         FForm->Core.Doc.Molecule.HideSelectedAtoms();
-        FForm->Core.GenerateScene();
-        FForm->Core.OrderDrawing(false);
     });
     AddFn(hide, "Hidecertainatoms1", "Hide intervals", [this] { HideAtomsForm(*FForm, FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule).Proceed(); });
     AddFn(hide, "Restorehidden1", "Restore hidden", [this, hideh, hidehc, hidex] {
@@ -398,7 +379,6 @@ void TEditCommandsUi::BuildViewItems(QMenu* view, QMenu* toolbars) {
             a->setChecked(false);
         }
         RestoreHiddenAll(FForm->Core.Doc.Molecule);
-        SceneChanged();
     });
 }
 

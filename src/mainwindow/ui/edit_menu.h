@@ -31,8 +31,6 @@ public:
     TOverlayPlacingUi* Placing() const { return FPlacing; }
     QAction* Action(const QString& name) const;
 
-    // After an edit: rebuild the scene and redraw.
-    void SceneChanged();
     // Undo and Redo, their keys with them, are enabled as the molecule's undo history allows.
     void FollowUndoHistory();
     // The value bar's and the molecule windows' slots served by the main window.

@@ -10,9 +10,49 @@ TInputDispatchApplication::TInputDispatchApplication(int& argc, char** argv) : Q
 
 bool TInputDispatchApplication::notify(QObject* receiver, QEvent* event) {
     TMainForm* form = receiver && event && IsUserInput(*receiver, *event) ? MainForm() : nullptr;
-    if (!form) return QApplication::notify(receiver, event);
-    const TMainWindowCore::TUserInput input(form->Core);
-    return QApplication::notify(receiver, event);
+    if (form) {
+        // What was delivered before the input is shown first when it may have changed anything.
+        const TMainWindowCore::TUserInput input(form->Core, InputWindow(*receiver), TakeDeliveredSinceTurn());
+        return QApplication::notify(receiver, event);
+    }
+    const bool delivered = QApplication::notify(receiver, event);
+    if (receiver && event && !IsQuietEvent(*receiver, *event)) FDelivered = true;
+    return delivered;
+}
+
+bool TakeDeliveredSinceTurn() {
+    auto* app = dynamic_cast<TInputDispatchApplication*>(QCoreApplication::instance());
+    return !app || app->TakeDeliveredSinceTurn();
+}
+
+bool IsQuietEvent(const QObject& receiver, const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::Expose:
+    case QEvent::LayoutRequest:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::ToolTip:
+    case QEvent::StatusTip:
+    case QEvent::WhatsThis:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove: return true;
+    case QEvent::MouseMove: return QGuiApplication::mouseButtons() == Qt::NoButton;
+    // The program's timers are QTimer objects; a widget's own timer is the toolkit's.
+    case QEvent::Timer: return receiver.isWidgetType();
+    default: return false;
+    }
+}
+
+const void* InputWindow(const QObject& receiver) {
+    for (const QObject* o = &receiver; o; o = o->parent())
+        if (const auto* w = qobject_cast<const QWidget*>(o)) return w->window();
+    return nullptr;
 }
 
 bool IsUserInput(const QObject& receiver, const QEvent& event) {

@@ -8,12 +8,30 @@
 // The windowed program and the main window's GUI tests run on this application.
 #include <QApplication>
 
+#include <utility>
+
 class TInputDispatchApplication : public QApplication {
 public:
     TInputDispatchApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+    // Whether an event that may change the document (anything but paints, hovers and the like:
+    // IsQuietEvent) was delivered since the last call, outside the user's inputs, whose actions show
+    // what they change.
+    bool TakeDeliveredSinceTurn() { return std::exchange(FDelivered, false); }
+
+private:
+    bool FDelivered = true;
 };
 
+// TInputDispatchApplication::TakeDeliveredSinceTurn of the program's application; true under another.
+bool TakeDeliveredSinceTurn();
+// An event that changes nothing the picture shows: a paint, an exposure, a layout's request, a
+// hover or a move of the mouse with no button held, a tip, and the timers of the toolkit's own
+// widgets (a caret's blink).
+bool IsQuietEvent(const QObject& receiver, const QEvent& event);
+
+// The window an input delivered to the receiver reaches (a menu's item: the menu's window).
+const void* InputWindow(const QObject& receiver);
 // Whether the event, delivered to the receiver, is an input of the user. An input the window
 // system gives a window is delivered again to the widget it reaches, which is where it counts.
 bool IsUserInput(const QObject& receiver, const QEvent& event);

@@ -29,13 +29,6 @@
 #include "tools/ui/selection_windows.h"
 
 
-namespace {
-
-// The builder's requests of one step (its labels, lines and the molecule) are drawn together: the
-// scene is noted in the molecule's change record and built once when the step is done.
-void RedrawPicture(TMainForm* form) { form->Core.Doc.Molecule.NoteChange({.Scene = true, .Recount2d = true}); }
-
-} // namespace
 
 std::string FragmentsExtractorRefusal(TMolecule& mol) {
     if (mol.GetSelectedAtomsArray().empty()) return "At least one atom must be selected.";
@@ -125,7 +118,6 @@ static void ShowZmatAtoms(TMainForm* form, const TZmatShowAtoms& show) {
         AddBlackLineToObjects(form->Core.Scene, x.pos, y.pos, 0.8 * rx, 0.8 * ry, false);
     }
     mol.UpdateAtomsSelectionProps(true);
-    RedrawPicture(form);
 }
 
 void InstallZmatPictureHooks(TMainForm* form) {
@@ -139,8 +131,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
                            SaveAtomicCaptions(form->Core.Doc.Molecule);
                            ClearAtomicCaptions(form->Core.Doc.Molecule);
                            SaveDeleteObjects(form->Core.Picture, form->Core.Scene);
-                           RedrawPicture(form);
-                       },
+                                              },
                        [form](const TZmatRestore&) {
                            if (TPictureInput* p = form->PictureInput()) {
                                p->OnAtomClick = nullptr;
@@ -152,8 +143,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
                            RestoreAtomicCaptions(form->Core.Doc.Molecule);
                            RestoreSavedObjects(form->Core.Picture, form->Core.Scene);
                            form->Core.Doc.Molecule.DeselectAll();
-                           RedrawPicture(form);
-                           form->DoUpdateCaption();
+                                                  form->DoUpdateCaption();
                        },
                        [form](const TZmatShowAtoms& r) { ShowZmatAtoms(form, r); },
                        [form](const TZmatCaption& r) {
@@ -163,7 +153,6 @@ void InstallZmatPictureHooks(TMainForm* form) {
                                form->setWindowTitle(QString::fromStdString(r.Text));
                        },
                        [form](const TZmatFocus&) { form->activateWindow(); },
-                       [form](const TZmatRedraw&) { RedrawPicture(form); },
                    },
                    request);
     };

@@ -48,8 +48,6 @@ void ConnectPropertyTables(TMainForm& form) {
     TNMRShowForm& nmr = NMRShowForm();
     nmr.RestoreCaptions = [&form] {
         RestoreAtomicCaptions(form.Core.Doc.Molecule);
-        form.Core.GenerateScene();
-        form.Core.OrderDrawing(true);
     };
 }
 
@@ -57,8 +55,6 @@ bool TExplorerWindows::operator()(const TAtomicPropsRequest& r) const {
     // Opened now: the main picture shows atom numbers until the window closes.
     if (NMRShowForm().ShowAnyValues(*r.Geometry, r.PropNum, r.IsNMR)) {
         SaveAtomicCaptionsAndShowNumbers(FForm.Core.Doc.Molecule);
-        FForm.Core.GenerateScene();
-        FForm.Core.OrderDrawing(true);
     }
     return true;
 }

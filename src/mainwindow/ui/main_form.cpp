@@ -2,6 +2,7 @@
 #include "mainwindow/ui/running_copies_sockets.h"
 #include "mainwindow/ui/symmetry_menu.h"
 #include "mainwindow/ui/main_form.h"
+#include "mainwindow/ui/input_dispatch.h"
 #include "mainwindow/ui/main_form_detail.h"
 #include "mainwindow/ui/crystal_menu.h"
 #include "mainwindow/ui/orbital_rendering.h"
@@ -140,10 +141,15 @@ void TMainForm::TakeChangesOnEachLoopTurn() {
     // the event loop next turns: before it waits, and at each pass of a loop that pumps events.
     // Within an action a pump takes nothing but a loop pass's frame; a loop about to wait for the
     // user (a modal window) shows what the action changed so far.
+    // Outside an action the picture is looked at only after an event that may have changed it.
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
     if (!loop) return;
-    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Core.TakeChangesBeforeWait(); });
-    connect(loop, &QAbstractEventDispatcher::awake, this, [this] { Core.TakeChanges(); });
+    connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        if (Core.InUserAction() || TakeDeliveredSinceTurn()) Core.TakeChangesBeforeWait();
+    });
+    connect(loop, &QAbstractEventDispatcher::awake, this, [this] {
+        if (!Core.InUserAction() && TakeDeliveredSinceTurn()) Core.TakeChanges();
+    });
 }
 
 const std::vector<TMainForm::THookInstaller>& TMainForm::HookInstallers() {
@@ -327,7 +333,7 @@ void TMainForm::BuildViews() {
         SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
         // The height keeps the molecule's share; a new width can cut a structure not moved since
         // it was fitted (a file just opened, the explorer docked after it): it is fitted again.
-        TDocumentChange change{.Frame = true, .Recount2d = true};
+        TDocumentChange change;
         if (narrowedorwidened) change.View.fit = TViewRequest::fitIfAsFitted;
         if (!Core.MotionLoopRunning || Core.InUserAction()) Core.NoteChange(change);
     });
@@ -559,7 +565,6 @@ void TMainForm::SaveImage() {
     // The exports used the scene bitmap: the window's picture is drawn again.
     pic.ImageWidth = FPicture->width();
     pic.ImageHeight = FPicture->height();
-    Core.DrawOnImage(true);
 }
 
 void TMainForm::WatchWindowsPosition() {
@@ -582,8 +587,6 @@ void TMainForm::FinishCreate(const TCommandLine& cl) {
     pic.ImageHeight = FPicture->height();
     pic.Isometry = !Options.DefaultPerspective;
     SetAngleOfView(pic, pic.Isometry ? ViewAngles[1] : ViewAngles[0]);
-    Core.GenerateScene();
-    Core.OrderDrawing(true);
     Core.SetPossibleModes(true, false, false, true);
     Core.SetViewMode(vmImage);
     SetCurCoordFormat(Options.DefaultCoordFormat);

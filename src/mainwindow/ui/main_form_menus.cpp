@@ -103,7 +103,7 @@ void TMainForm::BuildMenus() {
     connect(AddAction(mdl, "MDLv30001", "MDL v.3000"), &QAction::triggered, this,
             [this] { SaveCurMolWith("mol", SaveToMDL3000File); });
     connect(AddAction(saveas, "Savemoleculeasstlfile1", "Save molecule as .stl file"), &QAction::triggered, this,
-            [this] { SaveStlCommand(Core.Doc.Molecule, this, Core.Doc.Results, Core.Picture, [this] { Core.GenerateScene(); }); Core.DrawOnImage(true); });
+            [this] { SaveStlCommand(Core.Doc.Molecule, this, Core.Doc.Results, Core.Picture); });
     connect(AddAction(saveas, "SaveQvd", "Save all data from Data Explorer to a single file"), &QAction::triggered,
             this, [this] { SaveQvd(); });
     QMenu* multi = FFileMenu->addMenu("Save multiple files");
@@ -112,7 +112,7 @@ void TMainForm::BuildMenus() {
     connect(AddAction(multi, "Savemultiplemfjfiles1", "Save multiple .mfj files"), &QAction::triggered, this,
             [this] { SaveMFJForm().ProceedSavingMultipleMFJs(Core.Doc.Molecule, Core.Doc.Results); });
     connect(AddAction(multi, "Savemultipleimages1", "Save multiple images"), &QAction::triggered, this, [this] {
-        SaveMultipleImagesCommand(*this, Core.Picture, Core.Scene, Core.Doc.Molecule, Core.Doc.Results, FPicture->size(), [this] { Core.GenerateScene(); Core.DrawOnImage(true); });
+        SaveMultipleImagesCommand(*this, Core.Picture, Core.Scene, Core.Doc.Molecule, Core.Doc.Results, FPicture->size());
     });
     connect(AddAction(FFileMenu, "ExportImageItem", "Save image"), &QAction::triggered, this, [this] { SaveImage(); });
     BuildZmatrixMenu(this, FFileMenu);
@@ -134,14 +134,12 @@ void TMainForm::BuildMenus() {
     connect(AddAction(view, "CopyImage", "Copy current image in this window without anti-aliasing (bugs-free)"),
             &QAction::triggered, this, [this] { QApplication::clipboard()->setImage(FPicture->Frame()); });
     connect(AddAction(view, "imcapaction", "Copy image", QKeySequence("Ctrl+I")), &QAction::triggered, this,
-            [this] { CopyImageCommand(*this, Core.Picture, FPicture->size(), [this] { Core.DrawOnImage(true); }); });
+            [this] { CopyImageCommand(*this, Core.Picture, FPicture->size()); });
     connect(view->addAction("Alter the size of the image on Quorvanta window"), &QAction::triggered, this,
             [this] { FShell->AlterImageSize(); });
     QMenu* params = view->addMenu("Show structural parameters (of whole molecule or selected atoms)");
     connect(params->addAction("Clear"), &QAction::triggered, this, [this] {
         Core.Doc.Molecule.InstantVaries.Clear();
-        Core.GenerateScene();
-        Core.DrawOnImage(true);
     });
     QAction* paramsstyle = params->addAction("Style...");
     paramsstyle->setObjectName("Style1");
@@ -157,7 +155,6 @@ void TMainForm::BuildMenus() {
     connect(countfps, &QAction::triggered, this, [this, fps] {
         if (!FPictureInput) return;
         FPictureInput->Loop.Held[rotbyzminbutton] = true;
-        Core.DrawOnImage(true);
         fps->trigger();
         FPictureInput->EnableMoving();
     });

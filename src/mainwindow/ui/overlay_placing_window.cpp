@@ -90,7 +90,6 @@ bool TOverlayPlacingUi::eventFilter(QObject* watched, QEvent* event) {
         place.font.SetHeight(-std::abs(p.y() - a.y()));
         Placing.Release(p.x(), p.y(), cap.flinepen, cap.ffont,
                         [this, &place](std::string& text) { return EditLabelText(text, place); });
-        if (Placed) Placed();
         return true;
     }
     case QEvent::MouseButtonDblClick: return true;
@@ -111,7 +110,6 @@ void TOverlayPlacingUi::EditObjectStyle(TPutingFigure* obj) {
         TPen pen = arc->fpen;
         if (ChooseCanvasPen(pen, FPicture->window())) arc->SetPen(pen);
     }
-    if (Placed) Placed();
 }
 
 void TOverlayPlacingUi::EditObjectContent(TPutingFigure* obj) {
@@ -124,7 +122,6 @@ void TOverlayPlacingUi::EditObjectContent(TPutingFigure* obj) {
             label->SetText(Placing.Picture(), text);
             if (label->IsFigureLabel()) static_cast<TFigureLabel*>(label)->UpdateSource();
         }
-        if (Placed) Placed();
         return;
     }
     EditObjectStyle(obj);

@@ -18,8 +18,6 @@ public:
     // A toolbar button was pressed: the next drag on the picture places the object.
     void Begin(TPlacingKind kind, QToolButton* button);
     TOverlayPlacing Placing;
-    // After an object was placed: redraw.
-    std::function<void()> Placed;
 
     // A right click on an object: its style (font of a label, pen of a line or arc).
     void EditObjectStyle(TPutingFigure* obj);

@@ -37,7 +37,6 @@ void TPictureInput::ConnectEditingCommands() {
         MoveSelectedObject(Pic(), flastx, flasty, x, y);
         flastx = x;
         flasty = y;
-        FForm->Core.DrawOnImage(false);
     };
     ObjectMoved = [this, placing](Qt::MouseButton b, int, int) {
         const std::int64_t now = qv::GetClock().Milliseconds();
@@ -48,6 +47,5 @@ void TPictureInput::ConnectEditingCommands() {
                 placing->EditObjectContent(Pic().SelectedObject);
         }
         Clicks.FLastMouseUpTime = now;
-        FForm->Core.DrawOnImage(false);
     };
 }

@@ -3,6 +3,7 @@
 #include "explorer/results_animation.h"
 #include "mainwindow/file_associations.h"
 #include "mainwindow/edit_commands.h"
+#include "render/frame_loops.h"
 #include "results/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/scene_services.h"
@@ -47,9 +48,7 @@ std::int64_t PictureNowMs() { return qv::GetClock().Milliseconds(); }
 namespace pictureinput {
 // A pass of the motion loop: held keys and buttons, the results window's animations, the atoms
 // moved by held keys. One build, one fit and one frame at most.
-constexpr TFrameLoop MotionLoop{"motion loop", {.Builds = 1, .Fits = 1, .Frames = 1}};
 // A move of an atom drag: the atoms' scene built and drawn.
-constexpr TFrameLoop AtomDrag{"atom drag", {.Builds = 1, .Fits = 0, .Frames = 1}};
 } // namespace pictureinput
 
 TPictureInput* PictureInput() { return PictureInputInstance; }
@@ -103,8 +102,7 @@ TMolecule& TPictureInput::Mol() const { return FForm->Core.Doc.Molecule; }
 TPicture& TPictureInput::Pic() const { return FForm->Core.Picture; }
 TScene& TPictureInput::Scene() const { return FForm->Core.Scene; }
 
-void TPictureInput::OrderDrawing() { FForm->Core.OrderDrawing(true); }
-void TPictureInput::DrawOnImage() { FForm->Core.DrawOnImage(true); }
+void TPictureInput::ShowPass(const TLoopFrame& pass) { FForm->Core.ShowPass(pass); }
 
 // ---- Motion loop
 
@@ -148,23 +146,17 @@ void TPictureInput::RunAnimation(TResultAnimation* anim) {
 // One pass of the loop shows one frame: the animation's structure, the camera's and the dragged
 // atoms' moves, one scene build at most (BuildFrameScene) and one frame.
 void TPictureInput::LoopPass() {
-    const TLoopFrame pass(Pic().Work, pictureinput::MotionLoop);
+    const TLoopFrame pass(Pic().Work, TFrameLoops::MotionLoop);
     if (Loop.SpecProcAssigned && FAnimation) FAnimation->RunFrame(pass);
     ApplyMotionStep(pass, Loop.DoExecute(
         TMotionView{Drag.Watchmovingatompos(), Drag.FragmentRotatorActive(), Drag.FMoveRotateDraggedFragment}));
-}
-
-void TPictureInput::BuildDraggedScene(const TLoopFrame& pass) {
-    if (Drag.TakeSceneStale()) BuildFrameScene(pass, Pic(), Scene(), Mol());
 }
 
 void TPictureInput::ApplyMotionStep(const TLoopFrame& pass, const TMotionStep& step) {
     TPicture& pic = Pic();
     if (step.AtomShift) Drag.MoveMovingAtom(step.AtomShift->x, step.AtomShift->y, step.AtomShift->z);
     if (step.AtomMoved) {
-        Drag.TakeSceneStale();
-        BuildFrameScene(pass, pic, Scene(), Mol());
-        DrawOnImage();
+        ShowPass(pass);
         WatchSelectedVari();
         return;
     }
@@ -179,8 +171,7 @@ void TPictureInput::ApplyMotionStep(const TLoopFrame& pass, const TMotionStep& s
     for (int axis = 0; axis < 3; ++axis)
         if (step.Rotate[axis] && !Drag.DoRotate(axis, *step.Rotate[axis], Loop.FSpecMoving))
             rotations[axis](pic, *step.Rotate[axis]);
-    BuildDraggedScene(pass);
-    if (step.Draw) DrawOnImage();
+    ShowPass(pass);
 }
 
 // ---- Mouse
@@ -252,7 +243,6 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
     OnMouseUp = nullptr;
     const int ry = pic.ImageHeight - y - 1;
     if (SelectAnObject(Pic(), x, ry)) {
-        FForm->Core.DrawOnImage(false);
         if (pic.SelectedObject) {
             OnMouseMove = &TPictureInput::ObjectMovingHandler;
             OnMouseUp = &TPictureInput::ObjectMovedHandler;
@@ -279,8 +269,6 @@ void TPictureInput::WatchMousePressed(Qt::MouseButton b, Qt::KeyboardModifiers m
             FClickedFigureNum = -1;
             for (QToolButton* bt : FMotionButtons)
                 if (bt) bt->setStyleSheet("background-color: rgb(255, 236, 180);");
-            if (Drag.TakeSceneStale()) FForm->Core.GenerateScene();
-            OrderDrawing();
             OnMouseMove = &TPictureInput::AtomMoving;
             OnMouseUp = &TPictureInput::AtomMoved;
         }
@@ -299,7 +287,6 @@ void TPictureInput::RotationMouseMove(Qt::MouseButtons bs, Qt::KeyboardModifiers
     flastx = x;
     flasty = y;
     RotationMouseMoveBy(Pic(), dx, dy, m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier));
-    OrderDrawing();
 }
 
 void TPictureInput::ClearSelectionByRightClick() {
@@ -347,8 +334,6 @@ void TPictureInput::FinishMouseMove(Qt::MouseButton b, Qt::KeyboardModifiers, in
 void TPictureInput::AfterSelectionChanged() {
     Mol().UpdateAtomsSelectionProps(true);
     if (WatchSelected) WatchSelected();
-    FForm->Core.GenerateScene();
-    DrawOnImage();
 }
 
 void TPictureInput::DefaultMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -400,10 +385,9 @@ void TPictureInput::AtomMoving(Qt::MouseButtons, Qt::KeyboardModifiers, int x, i
     flastx = x;
     flasty = y;
     // Each move of the drag is a frame of its own: one build, one frame.
-    const TLoopFrame pass(Pic().Work, pictureinput::AtomDrag);
+    const TLoopFrame pass(Pic().Work, TFrameLoops::AtomDrag);
     Drag.AtomMoving(dx, dy);
-    BuildDraggedScene(pass);
-    DrawOnImage();
+    ShowPass(pass);
     WatchSelectedVari();
 }
 
@@ -420,8 +404,6 @@ void TPictureInput::AtomMoved(Qt::MouseButton, Qt::KeyboardModifiers, int, int) 
     OnMouseUp = nullptr;
     Drag.AtomMoved();
     ApplyLoopSwitch(Loop.DragEnded()); // a key held during the drag no longer moves the atom
-    if (Drag.TakeSceneStale()) FForm->Core.GenerateScene();
-    OrderDrawing();
     Clicks.FLastMouseUpTime = PictureNowMs();
 }
 
@@ -443,6 +425,4 @@ void TPictureInput::WheelTurned(int wheeldelta, Qt::KeyboardModifiers m) {
         Drag.WheelMove(wheeldelta, Options.msatomsmalladd);
     else
         WheelKameraBy(Pic(), wheeldelta, m.testFlag(Qt::ControlModifier));
-    if (Drag.TakeSceneStale()) FForm->Core.GenerateScene();
-    OrderDrawing();
 }

@@ -145,8 +145,6 @@ private:
     void ConnectEditingCommands();
     void ReadLoopSpeeds();
     void ApplyMotionStep(const TLoopFrame& pass, const TMotionStep& step);
-    // The scene built anew once when the drag moved atoms (within the frame of a drag or loop pass).
-    void BuildDraggedScene(const TLoopFrame& pass);
     // One frame of a camera flight (a loop pass of its own), then the events that came meanwhile.
     void DrawFlightFrame(TLoopRun& flight);
     void BuildMoveButtonsPanel();
@@ -154,8 +152,8 @@ private:
     void BuildMenuItems();
     void PlaceMoveButtonsPanel();
     void SetStatus(const std::string& text);
-    void OrderDrawing();
-    void DrawOnImage();
+    // The frame of a pass of the picture's loops.
+    void ShowPass(const TLoopFrame& pass);
     void AfterSelectionChanged();
     // The parameter of 1 to 4 selected atoms is measured again and shown (an atom has moved).
     void WatchSelectedVari();

@@ -52,7 +52,6 @@ void TPictureInput::FormKeyDown(int key, Qt::KeyboardModifiers m) {
         } else {
             const std::string s = FKameras.Restore(digit, pic.Kamera);
             if (!s.empty()) {
-                OrderDrawing();
                 SetStatus(s);
             }
         }

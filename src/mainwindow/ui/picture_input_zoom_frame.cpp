@@ -1,6 +1,7 @@
 // The magnifier and the rectangle selection on the picture.
 #include "mainwindow/ui/picture_input.h"
 
+#include "render/frame_loops.h"
 #include "results/options.h"
 #include "mainwindow/picture_gestures.h"
 #include "mainwindow/scene_services.h"
@@ -21,8 +22,6 @@
 
 namespace zoomframe {
 // A move of the magnifier or of the selection rectangle: the frame drawn again with it over it.
-constexpr TFrameLoop MagnifierMoves{"magnifier", {.Builds = 0, .Fits = 0, .Frames = 1}};
-constexpr TFrameLoop RectangleMoves{"selection rectangle", {.Builds = 0, .Fits = 0, .Frames = 1}};
 } // namespace zoomframe
 
 // ---- Magnifier and rectangle selection
@@ -56,12 +55,11 @@ void TPictureInput::ZoomButtonClick() {
     } else {
         RestoreImageMouseMoveEvents();
     }
-    DrawOnImage();
 }
 
 void TPictureInput::ZoomMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     // Each move shows one frame with the magnifier over it.
-    const TLoopFrame pass(Pic().Work, zoomframe::MagnifierMoves);
+    const TLoopFrame pass(Pic().Work, TFrameLoops::MagnifierMoves);
     DrawImageSceneWithZoom(Pic(), true, x, FPicture->height() - y - 1);
     FPicture->PresentFrame(false);
 }
@@ -70,7 +68,6 @@ void TPictureInput::CancelZoom(Qt::MouseButton b, Qt::KeyboardModifiers, int, in
     if (b != Qt::RightButton) return;
     FZoomButton->setChecked(false);
     RestoreImageMouseMoveEvents();
-    DrawOnImage();
 }
 
 void TPictureInput::FrameSelectButtonClick() {
@@ -98,13 +95,15 @@ void TPictureInput::FrameSelectMouseDown(Qt::MouseButton, Qt::KeyboardModifiers,
 void TPictureInput::FrameSelectMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
     if (!FFrameSelecting) return;
     // Each move shows one frame with the rectangle over it.
-    const TLoopFrame pass(Pic().Work, zoomframe::RectangleMoves);
+    const TLoopFrame pass(Pic().Work, TFrameLoops::RectangleMoves);
     DrawImageScene(Pic(), false);
     TPen pen;
     if (DrawScheme(Pic()).backcolor == 0) pen.color = 0xFFFFFF;
     const int h = Pic().ImageHeight;
     PutAnyRect(Pic(), BegFrameSelectX, h - BegFrameSelectY - 1, x, h - y - 1, &pen);
     FPicture->PresentFrame(true);
+    // The rectangle lies over the frame: the next frame is drawn whatever changed.
+    Pic().DrawnFrom = 0;
 }
 
 void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -112,12 +111,10 @@ void TPictureInput::FrameSelectMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, i
         MultiSelectAtomsByFrame(Mol(), Pic(), BegFrameSelectX, BegFrameSelectY, x, y, FRectSelMode);
         Mol().UpdateAtomsSelectionProps(true);
         if (WatchSelected) WatchSelected();
-        FForm->Core.GenerateScene();
     }
     FFrameSelecting = false;
     FFrameSelectButton->setChecked(false);
     RestoreImageMouseMoveEvents();
-    OrderDrawing();
 }
 
 void TPictureInput::RectSelOptClick(int tag) {

@@ -10,6 +10,7 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "render/camera_lighting.h"
+#include "render/frame_loops.h"
 #include "scene/ui/color_atoms_form.h"
 #include "scene/molecule_view.h"
 #include "scene/scene_build.h"
@@ -47,7 +48,6 @@ QMenu* SubMenu(QMenu* parent, const QString& title, const QString& othertitle = 
 namespace picturetools {
 // A flight of the camera to its new place: a frame per pass, with the scene the command noted
 // before it took off.
-constexpr TFrameLoop CameraFlight{"camera flight", {.Builds = 1, .Fits = 0, .Frames = 1}};
 } // namespace picturetools
 
 QAction* TPictureInput::AddPictureAction(QMenu* menu, const QString& name, const QString& caption) {
@@ -152,7 +152,7 @@ void TPictureInput::EditModeactionExecute() {
 void TPictureInput::DrawFlightFrame(TLoopRun& flight) {
     {
         const TLoopFrame pass(flight);
-        DrawOnImage();
+        ShowPass(pass);
     }
     qv::GetEventPump().ProcessMessages();
 }
@@ -160,12 +160,12 @@ void TPictureInput::DrawFlightFrame(TLoopRun& flight) {
 void TPictureInput::ScaleToFit() {
     TVect v;
     if (!ScaleToFitShift(FForm->Core.Doc.Molecule, Pic(), v, ShownFramePoints(Scene(), Mol()))) return;
-    TLoopRun flight(Pic().Work, picturetools::CameraFlight);
+    TLoopRun flight(Pic().Work, TFrameLoops::CameraFlight);
     Loop.AnimateMove(Pic().Kamera, v, CenterFlightTime(v), [this, &flight] { DrawFlightFrame(flight); });
 }
 
 void TPictureInput::ScaleSceneToFit() {
-    if (ScaleSceneToFitNow(FForm->Core.Doc.Molecule, Pic(), ShownFramePoints(Scene(), Mol()))) OrderDrawing();
+    ScaleSceneToFitNow(FForm->Core.Doc.Molecule, Pic(), ShownFramePoints(Scene(), Mol()));
 }
 
 void TPictureInput::BestView() {
@@ -174,7 +174,7 @@ void TPictureInput::BestView() {
         TPosition target;
         BestViewTarget(Pic(), Mol(), target, ShownFramePoints(Scene(), Mol()));
         const double time = BestViewFlightTime(Pic().Kamera, target);
-        TLoopRun flight(Pic().Work, picturetools::CameraFlight);
+        TLoopRun flight(Pic().Work, TFrameLoops::CameraFlight);
         Loop.AnimateMoveRotation(Pic().Kamera, target, Mol().MidOfAll(), time, [this, &flight] { DrawFlightFrame(flight); });
     } catch (const std::exception&) {
         // A failed flight simply ends the command.
@@ -206,20 +206,19 @@ void TPictureInput::PasteCameraPosition() {
         return;
     }
     pic.Kamera = p;
-    OrderDrawing();
     SetStatus("Camera position restored");
 }
 
 void TPictureInput::SetIsometry(bool isometry) {
     TPicture& pic = Pic();
-    const bool changed = isometry ? SwitchToIsometry(FForm->Core.Doc.Molecule, pic) : SwitchToPerspective(FForm->Core.Doc.Molecule, pic);
+    if (isometry) SwitchToIsometry(FForm->Core.Doc.Molecule, pic);
+    else SwitchToPerspective(FForm->Core.Doc.Molecule, pic);
     if (FIsomButton) FIsomButton->setChecked(pic.Isometry);
     if (FPerspButton) FPerspButton->setChecked(!pic.Isometry);
     if (QAction* a = PictureAction("IsomItem")) a->setChecked(pic.Isometry);
     if (QAction* a = PictureAction("PerspItem")) a->setChecked(!pic.Isometry);
     for (TMotionButton b : {moveforwardbutton, movebackbutton})
         if (FMotionButtons[b]) FMotionButtons[b]->setEnabled(!pic.Isometry);
-    if (changed) OrderDrawing();
 }
 
 void TPictureInput::ShowAxesActionExecute() {
@@ -228,8 +227,6 @@ void TPictureInput::ShowAxesActionExecute() {
     const bool on = a && a->isChecked();
     if (FShowAxesButton) FShowAxesButton->setChecked(on);
     ShowHideAxes(FForm->Core.Doc.Molecule, Pic(), Scene(), on, !c || c->isChecked());
-    FForm->Core.GenerateScene();
-    OrderDrawing();
 }
 
 // ---- Toolbar and menus
@@ -358,8 +355,6 @@ void TPictureInput::BuildMenuItems() {
         connect(centre, &QAction::triggered, this, [this] {
             QAction* a = PictureAction("ShowAxesAction");
             ShowHideAxes(FForm->Core.Doc.Molecule, Pic(), Scene(), a && a->isChecked(), PictureAction("Centeraxestomolecule1")->isChecked());
-            FForm->Core.GenerateScene();
-            OrderDrawing();
         });
     }
     if (FPerspButton) FPerspButton->setChecked(!Pic().Isometry);

@@ -352,7 +352,7 @@ void SaveTinkerCommand(TMolecule& mol, QWidget* parent, const TResultData& resul
     }
 }
 
-void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate) {
+void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results, TPicture& pic) {
     if (!ChooseSTLParamsForm().DoEditPrefs()) return;
     std::string name = savecmdui::ChooseFile(parent, results, ".stl files (*.stl)", mol.GetCurMolName());
     if (name.empty()) return;
@@ -365,7 +365,6 @@ void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results,
     pic.StlTrianglesSizeAngs = Options.GetStlTrianglesSizeAngs();
     try {
         TStlSurface mesh;
-        if (regenerate) regenerate();
         if (DrawSceneOnSTL(pic, mesh)) mesh.WriteToFile(name);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
@@ -388,16 +387,13 @@ void SaveAllDataToQvdCommand(TMolecule& mol, QWidget* parent, const TResultData&
     }
 }
 
-void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results, QSize picturesize,
-                               const std::function<void()>& redraw) {
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results, QSize picturesize) {
     TSavepicturedialog& d = Savepicturedialog(owner, pic, scene, mol, results);
     d.formwidth = picturesize.width();
     d.formheight = picturesize.height();
     d.ExecMultFileSaving();
-    if (redraw) redraw();
 }
 
-void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw) {
+void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize) {
     ImCapForm(owner, pic).Execute(picturesize.width(), picturesize.height());
-    if (redraw) redraw();
 }

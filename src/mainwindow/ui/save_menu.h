@@ -76,16 +76,14 @@ private:
 };
 TChooseSTLParamsForm& ChooseSTLParamsForm();
 
-// The commands, on the loaded results and the molecule shown (mol), whose name the file names start from;
-// regenerate rebuilds the scene of mol and redraws.
+// The commands, on the loaded results and the molecule shown (mol), whose name the file names start from.
 void SaveMultipleStructuresXYZCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
 void SaveMultipleXYZFilesCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
 void SaveSdfCommand(TMolecule& mol, QWidget* parent, TResultData& results);
 void SaveTinkerCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
-void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results, TPicture& pic, const std::function<void()>& regenerate);
+void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results, TPicture& pic);
 // "Save all data from Data Explorer to a single file": the name always ends ".qvd".
 void SaveAllDataToQvdCommand(TMolecule& mol, QWidget* parent, const TResultData& results);
 // The windows of these two are kept by owner and work on pic.
-void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results, QSize picturesize,
-                               const std::function<void()>& redraw);
-void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize, const std::function<void()>& redraw);
+void SaveMultipleImagesCommand(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results, QSize picturesize);
+void CopyImageCommand(QWidget& owner, TPicture& pic, QSize picturesize);

@@ -4,6 +4,7 @@
 #include "mainwindow/picture_file_names.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
+#include "render/frame_loops.h"
 #include "results/job_data.h"
 #include "results/result_data.h"
 #include "scene/scene_build.h"
@@ -38,7 +39,6 @@
 
 namespace savepicturedialog {
 // A save of a picture per job: a picture per pass.
-constexpr TFrameLoop PicturesOfJobs{"pictures of jobs", {.Builds = 1, .Fits = 1, .Frames = 1}};
 } // namespace savepicturedialog
 
 TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results) {
@@ -155,7 +155,7 @@ bool TSavepicturedialog::SaveAll(const std::string& filename) {
     if (!FMultFiles) return SaveTo(filename);
     const std::vector<std::string> names = TargetNames(filename);
     // A picture per job, each a frame of its own: one fit and one scene build.
-    TLoopRun saving(FPicture.Work, savepicturedialog::PicturesOfJobs);
+    TLoopRun saving(FPicture.Work, TFrameLoops::PicturesOfJobs);
     for (int j = 0; j < FResults.fjobscount; ++j) {
         const TLoopFrame pass(saving);
         FResults.Job(j)->FinishLoad();

@@ -53,8 +53,6 @@ void TShellCommandsUi::BuildDisplayMenu(QMenu* display) {
             connect(a, &QAction::triggered, this, [this, i] {
                 SchemesData.curscheme = i;
                 ApplyCurScheme(FForm->Core.Picture, FForm->Core.Scene, FForm->Core.Doc.Molecule);
-                FForm->Core.GenerateScene();
-                FForm->Core.OrderDrawing(true);
             });
         }
         display->addSeparator();

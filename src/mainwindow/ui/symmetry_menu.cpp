@@ -69,8 +69,6 @@ void Guarded(const std::function<void()>& fn) {
     }
 }
 
-void Redraw(TMolecule& mol) { mol.NoteChange({.Scene = true}); }
-
 } // namespace symmetrycmds_detail
 
 void UpdatePointGroupsSearchMode() {
@@ -103,7 +101,6 @@ void ApplyGroup(TMolecule& mol, TPicture& pic, TScene& scene, int tag) {
     mol.CurMolState.FLastPointGroupName = group.FName;
     // One snapshot of the symmetrised molecule, so that Undo returns to the molecule as it was.
     mol.AtomsChanged(false, "Set point group");
-    Redraw(mol);
 }
 
 void GetRMSDByStructComparer(TMolecule& mol) {
@@ -196,7 +193,6 @@ void ShowTogetherTwoStructures(TMolecule& mol, TPicture& pic, TScene& scene, TMa
         mol.AddSelected(s, true, false);
         mol.AddSelected(s + n, true, false);
     }
-    Redraw(mol);
 }
 
 void MergeTwoStructuresBySelectedSubunits(TMolecule& mol, TPicture& pic, TScene& scene) {
@@ -224,7 +220,6 @@ void MergeTwoStructuresBySelectedSubunits(TMolecule& mol, TPicture& pic, TScene&
     b.MoveRotateCoords(t);
     if (StructuresCombinerForm().Proceed(mol, *mine, b, sel, othersel))
         mol.AtomsChanged(true, "Merging the structures");
-    Redraw(mol);
 }
 
 void MergeStructuresFromMultipleXYZ(TMolecule& mol, TPicture& pic, TScene& scene, TResultData& results, TMainForm* form) {
@@ -271,7 +266,6 @@ void MergeStructuresFromMultipleXYZ(TMolecule& mol, TPicture& pic, TScene& scene
         }
     main.DublicateBriefBonds();
     if (form && form->ResultsDock()) form->ResultsDock()->ShowResults(results.fjobscount - 1);
-    Redraw(mol);
 }
 
 void BuildPointGroupMenu(TMainForm* form, QMenu* edit) {

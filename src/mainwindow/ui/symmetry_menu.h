@@ -24,7 +24,7 @@ void ApplyGroup(TMolecule& mol, TPicture& pic, TScene& scene, int tag);
 void GetRMSDByStructComparer(TMolecule& mol);
 // "Update atomic sequence for best match with the structure from another Quorvanta window".
 void UpdateAtSeqFromOtherStruct(TMainWindowCore& core);
-// The commands below that change mol rebuild scene and redraw pic.
+// The commands below change mol; the picture follows.
 void ShowTogetherTwoStructures(TMolecule& mol, TPicture& pic, TScene& scene, TMainForm* form);
 void MergeTwoStructuresBySelectedSubunits(TMolecule& mol, TPicture& pic, TScene& scene);
 // The jobs of results are merged into a new job of them.

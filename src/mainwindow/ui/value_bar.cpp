@@ -70,7 +70,6 @@ TValueBar::TValueBar(TMainWindowCore& core, QWidget* parent) : QToolBar("Geometr
     connect(SetValueButton, &QToolButton::clicked, this, [this] { SetValueButtonClick(); });
     connect(ShowVariButton, &QToolButton::clicked, this, [this] {
         ShowVariButtonClick(FCore);
-        if (AfterChange) AfterChange();
     });
     connect(SymModeButton, &QToolButton::clicked, this, [] { EditState.SymMode = true; });
     connect(AsymModeButton, &QToolButton::clicked, this, [] { EditState.SymMode = false; });
@@ -120,7 +119,6 @@ void TValueBar::SetValueButtonClick() {
     }
     if (!done) return;
     FSetLast = true;
-    if (AfterChange) AfterChange();
     WatchVari();
 }
 

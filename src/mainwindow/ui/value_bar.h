@@ -22,9 +22,8 @@ public:
     // "Set": applies the typed value or coordinates.
     void SetValueButtonClick();
 
-    // The status line and the redraw after "Set" and "Show" (the main window installs them).
+    // The status line after "Set" and "Show" (the main window installs it).
     std::function<void(const QString&)> SetStatus;
-    std::function<void()> AfterChange;
     // Keyboard shortcuts off while an edit has the focus.
     std::function<void(bool)> EnableShortCuts;
     // The program's Undo (Edit > Undo), which Ctrl+Z in a field gives after "Set" until the
@@ -48,7 +47,7 @@ private:
     // Ctrl+Z in a field: the program's Undo after "Set"; false when it is the field's own.
     bool UndoKey(const QKeyEvent& key);
 
-    TMainWindowCore& FCore; // "Show" redraws its picture
+    TMainWindowCore& FCore; // "Show" shows the parameter in its picture
     // "Set" changed the molecule, and the fields were not typed in since.
     bool FSetLast = false;
 };

@@ -294,7 +294,6 @@ void TBondsTableForm::UpdateStandBondLengthsByOldData() { KeepStandardBondLength
 void TBondsTableForm::Rebond() {
     if (!FMol) return;
     FMol->CountBonds(true);
-    FMol->NoteChange({.Frame = true});
 }
 
 void TBondsTableForm::ChangedByControl() {

@@ -59,7 +59,7 @@ bool Tfrmzmateditor::ApplyText() {
     }
     mol.SetParameterValues(varies, RebondCheck->isChecked());
     // The view fits the molecule, turning about its centre.
-    mol.NoteChange({.Frame = true, .View = {.fit = TViewRequest::fitInPlace, .aboutcentre = true}});
+    mol.NoteChange({.View = {.fit = TViewRequest::fitInPlace, .aboutcentre = true}});
     return true;
 }
 

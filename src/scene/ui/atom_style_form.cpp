@@ -110,14 +110,12 @@ bool Tatomstyleform::ApplyChanges() {
         s.Radius = StrToFloat(SS(RadiusEdit->text()));
         s.Surf.transparent = TranspCheck->isChecked();
         ApplyAtomStyle(FPicture, FScene, FMolecule, fatom, s, AllRadio->isChecked());
-        NoteNewScene(FMolecule);
     });
 }
 
 void Tatomstyleform::RestoreClick() {
     RestoreAtomStyle(FMolecule, fatom);
     UpdateComponents();
-    NoteNewScene(FMolecule);
 }
 
 // ------------------------------------------------------------------ bond
@@ -269,14 +267,12 @@ bool Tbondstyleform::ApplyChanges() {
         s.F2dStick1Pen = FLine1Pen;
         s.F2dStick2Pen = FLine2Pen;
         ApplyBondStyle(FPicture, FMolecule, fbond, s, AllRadio->isChecked());
-        NoteNewScene(FMolecule);
     });
 }
 
 void Tbondstyleform::RestoreClick() {
     RestoreBondStyle(FMolecule, fbond);
     UpdateComponents();
-    NoteNewScene(FMolecule);
 }
 
 Tatomstyleform& atomstyleform(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol) {

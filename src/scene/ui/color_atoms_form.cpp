@@ -308,7 +308,6 @@ bool TKamPosForm::Apply() {
     else if (!styleforms::Showing([this] { FGotKamPos = coloratomsform_detail::Row(PosGrid, 0); }))
         return false;
     PlaceCamera(FPicture, FGotRotMatrix, FGotKamPos);
-    FMolecule.NoteChange({.Frame = true});
     return true;
 }
 

@@ -94,7 +94,6 @@ bool TAddObjectsForm::ApplyText() {
         ok = false;
     }
     if (ok) FScene.ConstantShownVectors.Clear();
-    FMolecule.NoteChange({.Frame = true});
     return ok;
 }
 

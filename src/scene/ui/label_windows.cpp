@@ -186,7 +186,6 @@ void Tatompropsform::ApplyChanges() {
 bool Tatompropsform::ApplyAndRedraw() {
     return styleforms::Showing([this] {
         ApplyChanges();
-        NoteNewScene(FMolecule);
     });
 }
 

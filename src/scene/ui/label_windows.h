@@ -29,7 +29,7 @@ public:
     void PrepareAtom(int atomnum);
     void PrepareSeveralAtoms(const std::vector<int>& edatoms);
     virtual void UpdateComponents();
-    // Applies and redraws; false (message shown) for a bad element or bond name.
+    // Applies (the picture follows); false (message shown) for a bad element or bond name.
     bool ApplyAndRedraw();
     void WatchCurComponents();
     void Watchcurcapstyle();

@@ -71,13 +71,11 @@ void Tfrmschemes::SchemeClicked(int row) {
     if (row < 0 || row >= SchemesData.SchemesCount) return;
     SchemesData.curscheme = row;
     ApplyCurScheme(FPicture, FScene, FMolecule);
-    NoteNewScene(FMolecule);
 }
 
 void Tfrmschemes::EditCurScheme() {
     ApplyCurScheme(FPicture, FScene, FMolecule);
     hide();
-    NoteNewScene(FMolecule);
     schemeeditform(*this, FPicture, FScene, FMolecule).EditScheme(DrawScheme(FPicture));
     show();
     UpdateComponents();
@@ -113,7 +111,6 @@ void Tfrmschemes::DeleteClick() {
     ShowSchemes();
     UpdateComponents();
     SchemesData.SchemesChanged = SchemesData.SchemesStructChanged = true;
-    NoteNewScene(FMolecule);
 }
 
 void Tfrmschemes::UpClick() {
@@ -135,7 +132,6 @@ void Tfrmschemes::RandomColorsClick() {
     SchemesData.schemes[static_cast<std::size_t>(row)]->SetRandomColors();
     SchemesData.mainscheme = -1;
     ApplyCurScheme(FPicture, FScene, FMolecule);
-    NoteNewScene(FMolecule);
 }
 
 void Tfrmschemes::SaveAllClick() { styleforms::Showing([] { SaveAllSchemes(); }); }

@@ -7,8 +7,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
-void ToolsRedrawScene(TMolecule& mol) { mol.NoteChange({.Scene = true}); }
-
 void ToolsCenterView(TMolecule& mol) { mol.NoteChange({.View = {.fit = TViewRequest::fitInFlight}}); }
 
 void RunReportingErrors(const std::function<void()>& action) {

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces shared by the calculator windows: a labelled edit, the main window's services
-// (scene rebuild and redraw, fitting the view), text conversion at the window boundary, and
+// Small pieces shared by the calculator windows: a labelled edit, the main window's centring flight,
+// text conversion at the window boundary, and
 // Enter / Ctrl+C keys.
 #include <QDialog>
 #include <QString>
@@ -16,8 +16,6 @@ class QLabel;
 class QGridLayout;
 class QAbstractButton;
 
-// The scene of the main picture is built anew and drawn: recorded in the molecule's change record.
-void ToolsRedrawScene(TMolecule& mol);
 // The main picture's camera flies to fit the molecule, as its "Center" does: recorded in the
 // molecule's change record, flown once the scene is built.
 void ToolsCenterView(TMolecule& mol);

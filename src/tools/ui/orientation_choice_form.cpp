@@ -64,7 +64,6 @@ void TGroupsListForm::FillList() {
 void TGroupsListForm::ShowSelected() {
     if (!FScene) return;
     FCore.ShowGroupOnMol(*FPicture, FGroupsList->currentRow(), FScene->ShownVectors, DrawScheme(*FPicture).SymPlaneSize);
-    FMol->NoteChange({.Scene = true});
 }
 
 void TGroupsListForm::Finish(bool chosen) {
@@ -125,7 +124,6 @@ bool TGroupsListForm::ShowGroupsListForNums(TMolecule& mol, TPicture& pic, TScen
     FScene = nullptr;
     scene.ShownVectors.ClearVectors();
     scene.ShownVectors.ClearPlanes();
-    mol.NoteChange({.Scene = true});
     return res;
 }
 

@@ -118,7 +118,6 @@ void TDivideByResidForm::DoShowSelection() {
     mol.selected.DeselectAll();
     mol.selected.AddSelected(CheckedResiduesAtoms(FReses, Checked()));
     mol.UpdateAtomsSelectionProps(true);
-    ToolsRedrawScene(mol);
 }
 
 void TDivideByResidForm::ShowInSeparateWindow() {

@@ -20,7 +20,7 @@ class TDivideByResidForm : public QDialog {
     Q_OBJECT
 public:
     explicit TDivideByResidForm(QWidget* parent = nullptr);
-    // Shows the residues of moldata; the selection is made in mol and a new scene recorded in its changes.
+    // Shows the residues of moldata; the selection is made in mol.
     void Proceed(TMolecule& mol, const TMolData& moldata);
     void UpdateComponents();
     void DoShowSelection();

@@ -95,7 +95,6 @@ void TShowEditNumsOfSelAtomsForm::Apply() {
         if (n >= 0 && n < mol.AtomsCount) nums.push_back(n);
     mol.selected.AnyAddSelected(nums, static_cast<TRectSelMode>(SelModeCombo->currentIndex()));
     mol.UpdateAtomsSelectionProps(true);
-    ToolsRedrawScene(mol);
 }
 
 void TShowEditNumsOfSelAtomsForm::hideEvent(QHideEvent* e) {

@@ -20,7 +20,7 @@ class TShowEditNumsOfSelAtomsForm : public QDialog {
     Q_OBJECT
 public:
     explicit TShowEditNumsOfSelAtomsForm(QWidget* parent = nullptr);
-    // Lists the selected atoms of mol; Apply selects in mol and records a new scene in its changes.
+    // Lists the selected atoms of mol; Apply selects in mol.
     void Proceed(TMolecule& mol);
     // 0-based numbers of the list, each once; raises the conversion error for a line that is no integer.
     std::vector<int> GetAtomNumsFromMemo() const;

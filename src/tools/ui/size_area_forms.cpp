@@ -95,7 +95,6 @@ void TCollDiamForm::ComputeAndShowDiam() {
     cedit->setText(QStr(FloatToStr(box.c)));
     ABCEdit->setText(QStr(FloatToStr(box.Diam())));
     for (const TBoxEdge& e : CollBoxEdges(box)) Shown.AddEdge(e.pos, e.vect, e.caption);
-    ToolsRedrawScene(FMol);
     ToolsCenterView(FMol);
     show();
     raise();
@@ -111,7 +110,6 @@ void TCollDiamForm::CopyClick() {
 void TCollDiamForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene(FMol);
     }
     TCalcWindow::closeEvent(e);
 }
@@ -180,7 +178,6 @@ void TMolSquareCalcForm::ComputeAndShowSquare() {
     SquareEdit->setText(QStr(FloatToStr(res.a * res.b)));
     AreaEdit->setText(QStr(FloatToStr(res.Area)));
     FMol.DeselectAll();
-    ToolsRedrawScene(FMol);
     ToolsCenterView(FMol);
     show();
     raise();
@@ -191,7 +188,6 @@ void TMolSquareCalcForm::RestoreOldAtoms() { Shown.Remove(); }
 void TMolSquareCalcForm::closeEvent(QCloseEvent* e) {
     if (Shown.Shown()) {
         RestoreOldAtoms();
-        ToolsRedrawScene(FMol);
     }
     TCalcWindow::closeEvent(e);
 }

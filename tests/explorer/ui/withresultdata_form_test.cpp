@@ -85,7 +85,6 @@ TEST_F(ResultsWindowTest, TreeMirrorsTheModelAndClicksFocusNodes) {
     form->ClickNode(opt);
     EXPECT_EQ(form->Tree.Selected, opt);
     EXPECT_EQ(CurrentMolecule().AtomsCount, 5);
-    EXPECT_TRUE(CurrentMolecule().Changes.Frame);
     EXPECT_TRUE(form->Panel("chargespanel")->isVisible());
     EXPECT_FALSE(form->Panel("JobPanel")->isVisible());
     EXPECT_FALSE(form->Tree.Views.Description.empty());

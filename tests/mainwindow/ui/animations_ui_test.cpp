@@ -22,6 +22,7 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "results/result_data.h"
+#include "scene/atom_bond_figures.h"
 #include "installed_molecule.h"
 #include "test_data.h"
 
@@ -270,13 +271,20 @@ TEST_F(AnimationsUiTest, FocusedModeAnimatesThePicture) {
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->StopFreqButton->text(), "Freeze");
     const long long frames0 = mwtest::FramesDrawn(*form);
+    // The frames show the atoms moving; the document keeps them where they are.
     std::vector<TVect> start;
     for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) start.push_back(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos);
+    auto shownAt = [&](int i) {
+        const TSphere* s = MoleculeFigures(form->Core.Scene).AtomSphere(CurrentMolecule(), i);
+        return s ? s->MidPos() : start[static_cast<size_t>(i)];
+    };
     // A few frames, however slowly a busy machine draws them.
     auto movedSinceStart = [&] {
         double moved = 0;
-        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i)
-            moved = std::max(moved, CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]));
+        for (int i = 0; i < CurrentMolecule().AtomsCount; ++i) {
+            moved = std::max(moved, CoordsDist(shownAt(i), start[static_cast<size_t>(i)]));
+            EXPECT_EQ(CoordsDist(CurrentMolecule().atoms[static_cast<size_t>(i)]->pos, start[static_cast<size_t>(i)]), 0);
+        }
         return moved;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return mwtest::FramesDrawn(*form) > frames0 + 2 && movedSinceStart() > 1e-3; },

@@ -114,7 +114,6 @@ TEST_F(CaptionCommandsUiTest, ClickedAtomsGetConsecutiveNumbersUntilADoubleClick
 TEST_F(CaptionCommandsUiTest, ReleasingCaptionsLeavesFreeLabelsBesideNewNumbers) {
     ClearObjects(form->Core.Picture, form->Core.Scene);
     Trigger("ShowAtomNumsAction");
-    form->Core.DrawOnImage(true);
     QApplication::processEvents();
     Trigger("Releaseallcaptions1");
     EXPECT_EQ(AtomCaptions(), (VS{"", "", ""}));

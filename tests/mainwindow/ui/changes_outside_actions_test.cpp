@@ -1,6 +1,6 @@
 // What the document changes outside a user action (a tool window, a click in the results tree)
-// reaches the picture without a post from below: the main window takes the changes as the event
-// loop turns, in the main loop and in a modal dialog's loop alike.
+// reaches the picture without a post from below and without the window asking: the main window
+// shows the document as the event loop turns, in the main loop and in a modal dialog's loop alike.
 #include "mainwindow/ui/main_form.h"
 #include "main_form_fixture.h"
 
@@ -20,10 +20,10 @@ struct TWork {
 
 TWork WorkOf(const TPicture& pic) { return {pic.Work.Actions.Builds, pic.Work.Actions.Frames}; }
 
-// Changes as a tool window notes them: two in a row, one frame wanted.
-void NoteToolWindowChanges() {
-    CurrentMolecule().NoteChange({.Scene = true, .Frame = true});
-    CurrentMolecule().NoteChange({.Frame = true});
+// Changes as a tool window makes them: an atom selected and the camera turned, one frame wanted.
+void MakeToolWindowChanges(TPicture& pic, int atom) {
+    CurrentMolecule().AddSelected(atom, true, false);
+    mwtest::TurnCamera(pic);
 }
 
 } // namespace
@@ -33,25 +33,24 @@ TEST(ChangesOutsideActions, AreShownOnceWhenTheEventLoopTurnsAlsoUnderAModalDial
     auto form = mwtest::ShowFreshMainForm({700, 500});
     mwtest::LoadCurrent(mwtest::kWater);
     QApplication::processEvents();
-    const TPicture& pic = form->Core.Picture;
+    TPicture& pic = form->Core.Picture;
 
     TWork before = WorkOf(pic);
-    NoteToolWindowChanges();
+    MakeToolWindowChanges(pic, 0);
     EXPECT_EQ(WorkOf(pic).renders, before.renders) << "nothing is drawn before the loop turns";
     QApplication::processEvents();
     EXPECT_EQ(WorkOf(pic).builds - before.builds, 1);
     EXPECT_EQ(WorkOf(pic).renders - before.renders, 1);
-    EXPECT_TRUE(CurrentMolecule().Changes.Empty());
 
     // A modal dialog's own loop shows what its window notes while it stays open.
     QDialog dialog;
     TWork whileopen{-1, -1};
     before = WorkOf(pic);
-    QTimer::singleShot(0, &dialog, [] { NoteToolWindowChanges(); });
-    // Looked at between the loop's turns, until the changes were taken.
+    QTimer::singleShot(0, &dialog, [&pic] { MakeToolWindowChanges(pic, 1); });
+    // Looked at between the loop's turns, until the changes were shown.
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, &dialog, [&] {
-        if (!CurrentMolecule().Changes.Empty() || WorkOf(pic).renders == before.renders) return;
+        if (WorkOf(pic).renders == before.renders) return;
         whileopen = WorkOf(pic);
         dialog.reject();
     });

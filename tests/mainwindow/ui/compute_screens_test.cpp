@@ -28,7 +28,7 @@ TEST(ComputeScreens, RelaxedScanFollowsEachPoint) {
     std::getline(f, line);
     while (std::getline(f, line)) text << line << "\n";
     mwtest::LoadCurrent(text.str());
-    form->Core.OrderDrawing(false);
+    form->Core.TakeChanges();
     CurrentMolecule().SetSelectedFromArray({0, 1, 2, 3});
     const long long frames = mwtest::FramesDrawn(*form);
     QTimer::singleShot(0, [] {

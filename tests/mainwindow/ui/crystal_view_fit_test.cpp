@@ -52,7 +52,11 @@ TEST(CrystalViewFit, TheShownCellStaysInThePictureAlsoAfterBest) {
     Tresultdataform* w = mwtest::ClickLastMainGeometry();
     ASSERT_NE(w, nullptr);
     mwtest::Settle();
-    w->Tree.MenuItemClick("Showcrystalcell1", 0);
+    {
+        // The popup menu's item, chosen as the user's input.
+        const TMainWindowCore::TUserAction choose(form->Core);
+        w->Tree.MenuItemClick("Showcrystalcell1", 0);
+    }
     mwtest::Settle();
     ASSERT_EQ(CellEdges(*form), 12);
     EXPECT_EQ(CellCornersOutside(*form), 0);

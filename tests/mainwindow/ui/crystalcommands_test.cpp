@@ -278,7 +278,7 @@ TEST(CrystalCommands, CoincidentSymmetryEquivalentAtomsKeepTheirColours) {
     w->Tree.MenuItemClick("Shownonnormalizedcoordinates1", 0);
     QApplication::processEvents();
     ASSERT_EQ(CurrentMolecule().AtomsCount, 48);
-    form->Core.OrderDrawing(true);
+    form->Core.TakeChanges();
     const TBitmap32& b = form->Core.Picture.SceneBitmap;
     int drawn = 0, dark = 0;
     for (const IntColor c : b.pixels) {

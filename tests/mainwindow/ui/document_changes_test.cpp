@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -56,6 +57,7 @@ TEST(DocumentChanges, OpenThroughTheMenuAndOneEditBuildFitAndDrawOnce) {
     EXPECT_EQ(form->Core.CurrentJob, 0);
 
     CurrentMolecule().AddSelected(0, true, false);
+    QApplication::processEvents(); // the selection is shown as the event loop turns
     before = CountsOf(pic);
     EXPECT_TRUE(qvtest::Choose(form->Action("delaction")));
     QApplication::processEvents();
@@ -97,9 +99,9 @@ TEST(DocumentChanges, ClearingMakesNoInsertionWindowToCloseIt) {
     form.reset();
 }
 
-// A preview window draws its structure with the main picture, counted as the preview's. The main
-// picture's next change gives the molecule back and is built and drawn once; the refined frame
-// after it is a pass of its own.
+// A preview window draws its structure with the main picture, counted as the preview's. The next
+// input to the main window gives the molecule back, built and drawn once; the refined frame after
+// it is a pass of its own.
 TEST(DocumentChanges, EndingAPreviewBuildsAndDrawsOnceAndTheRefinedFrameIsAPassOfItsOwn) {
     mwtest::UserDirScope scope{"document_changes_preview_user"};
     auto form = mwtest::ShowFreshMainForm({900, 700});
@@ -116,8 +118,9 @@ TEST(DocumentChanges, EndingAPreviewBuildsAndDrawsOnceAndTheRefinedFrameIsAPassO
     EXPECT_EQ(pic.Work.Previews.Frames - start.Previews.Frames, 1);
 
     TCounts before = CountsOf(pic);
-    mol.NoteChange({.Scene = true});
     QApplication::processEvents();
+    EXPECT_TRUE(ScenePreviewRunning(mol)) << "the preview runs on while no input reaches the main window";
+    QTest::mouseClick(form->Picture(), Qt::LeftButton, {}, QPoint(3, 3));
     QApplication::processEvents();
     EXPECT_FALSE(ScenePreviewRunning(mol));
     EXPECT_EQ(mol.AtomsCount, 3);

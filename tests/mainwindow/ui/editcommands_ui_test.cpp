@@ -390,7 +390,6 @@ TEST_F(EditCommandsUiTest, ScriptedEditingSessionScreenshots) {
     shot("editing-1-opened.png");
     Trigger("AhowAtomTypesNumbersAction");
     Select({2, 8});
-    form->EditCommands()->SceneChanged();
     shot("editing-2-selected-distance.png");
     Bar()->ValueEdit->setFocus();
     Bar()->ValueEdit->selectAll();

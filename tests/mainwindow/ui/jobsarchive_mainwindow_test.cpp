@@ -89,8 +89,8 @@ TEST(JobsArchiveInMainWindow, ToolsMenuPreviewSharedSceneAndSavingAtClose) {
     EXPECT_EQ(CurrentMolecule().AtomsCount, 12);
     EXPECT_GT(NonBackground(w.MolImg->pixmap().toImage()), 200);
 
-    // The main picture draws: the preview ends and the molecule comes back.
-    form->Core.OrderDrawing(true);
+    // A click on the main picture: the preview ends and the molecule comes back.
+    QTest::mouseClick(form->Picture(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(w.PreviewEnabled());
     EXPECT_EQ(CurrentMolecule().AtomsCount, 3);
 
@@ -128,7 +128,7 @@ TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
     ASSERT_TRUE(form->Core.OpenFile(qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_gopt.out").string()));
     QApplication::processEvents();
-    form->Core.OrderDrawing(true);
+    form->Core.TakeChanges();
     const int atoms = CurrentMolecule().AtomsCount;
     const QImage before = form->Picture()->Frame().copy();
     ASSERT_GT(NonBackground(before), 1000);
@@ -156,7 +156,7 @@ TEST(JobsArchiveInMainWindow, MainPictureComesBackAfterAScanIntoTheArchive) {
         } else {
             EXPECT_EQ(w.CurJob(), nullptr);
         }
-        form->Core.OrderDrawing(true);
+        QTest::mouseClick(form->Picture(), Qt::LeftButton, {}, QPoint(3, 3));
         EXPECT_FALSE(w.PreviewEnabled());
         EXPECT_EQ(CurrentMolecule().AtomsCount, atoms);
         EXPECT_TRUE(form->Picture()->Frame() == before);

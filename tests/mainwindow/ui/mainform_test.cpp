@@ -351,7 +351,8 @@ TEST_F(MainFormTest, FinePictureArmedOnlyWhenTheOptionAsks) {
     OpenThroughMenu(water);
     EXPECT_FALSE(form->DrawFinePending());
     Options.AutoDrawFine = true;
-    form->Core.OrderDrawing(true);
+    mwtest::TurnCamera(form->Core.Picture);
+    form->Core.TakeChanges();
     EXPECT_TRUE(form->DrawFinePending());
     form->CancelDrawFine();
     EXPECT_FALSE(form->DrawFinePending());

@@ -403,9 +403,11 @@ TEST_F(MainShellTest, ResultsWindowDocksAndShowsWithTheOpenedJob) {
 TEST_F(MainShellTest, ShowFpsCountsFrames) {
     EXPECT_TRUE(qvtest::Choose(form->Action("showfpsaction")));
     EXPECT_TRUE(form->ShellCommands()->Fps.fpscounting);
-    form->Core.DrawOnImage(true);
+    mwtest::TurnCamera(form->Core.Picture);
+    form->Core.TakeChanges();
     EXPECT_TRUE(form->StatusLabel()->text().startsWith("drawtime: "));
-    form->Core.DrawOnImage(true);
+    mwtest::TurnCamera(form->Core.Picture);
+    form->Core.TakeChanges();
     EXPECT_TRUE(form->windowTitle().startsWith("All time: "));
     EXPECT_TRUE(qvtest::Choose(form->Action("showfpsaction")));
     EXPECT_FALSE(form->ShellCommands()->Fps.fpscounting);

@@ -5,6 +5,7 @@
 // opens are answered with their defaults; and the picture's work is counted for each command, each
 // click and each answer: one scene build, one fit and one frame at most, and every loop that shows
 // frames within its budget and run once.
+#include "fresh_frame.h"
 #include "main_form_fixture.h"
 #include "recording_runner.h"
 #include "explorer/ui/results_tree_window.h"
@@ -163,6 +164,9 @@ protected:
     void StartCounting(const std::string& what);
     void CheckWork(const std::string& when);
     void StopCounting();
+    // The picture shows the document: the scene and the frame are those of the document built
+    // and drawn anew (while no loop shows frames of its own and no preview runs).
+    void CheckPictureShowsTheDocument(const std::string& when);
     // The closer's turn: popups closed, a window that waits answered.
     void AnswerWaitingWindows();
     void Answer(QWidget& w);
@@ -180,10 +184,10 @@ protected:
     struct TOpened {
         int atoms = 0, bonds = 0, jobs = 0;
     } opened;
-    int chosen = 0, clicks = 0, answers = 0;
+    int chosen = 0, clicks = 0, answers = 0, freshchecks = 0;
     // The item whose work is counted, the counts at the start of its stretch, and its answers.
     std::optional<std::string> counted;
-    TWorkCounts since;
+    TWorkCounts since, itemStart;
     int answersInItem = 0;
     std::set<QWidget*> answeredWindows;
     // The window whose answer is on its way.

@@ -11,6 +11,7 @@
 
 #include "installed_molecule.h"
 #include "molecule/current_molecule.h"
+#include "molecule/scene_preview.h"
 #include "test_data.h"
 
 #include <QDesktopServices>
@@ -47,6 +48,7 @@ void TMenuWalk::TearDown() {
     RecordProperty("chosen", chosen);
     RecordProperty("clicks", clicks);
     RecordProperty("answers", answers);
+    RecordProperty("freshchecks", freshchecks);
     closer.stop();
     CloseLeftWindows();
     pauses.reset();
@@ -86,13 +88,12 @@ void TMenuWalk::Select(TSelection selection) {
     if (mol.AllSelectedArray() == atoms) return;
     mol.DeselectAll();
     if (!atoms.empty()) mol.SetSelectedFromArray(atoms);
-    mol.NoteChange({.Scene = true, .Frame = true});
     QApplication::processEvents();
 }
 
 void TMenuWalk::StartCounting(const std::string& what) {
     counted = what;
-    since = form->Core.Picture.Work;
+    since = itemStart = form->Core.Picture.Work;
     answersInItem = 0;
 }
 
@@ -114,8 +115,22 @@ void TMenuWalk::CheckWork(const std::string& when) {
     since = work;
 }
 
+void TMenuWalk::CheckPictureShowsTheDocument(const std::string& when) {
+    TMainWindowCore& core = form->Core;
+    if (!counted || core.MotionLoopRunning || ScenePreviewRunning(core.Doc.Molecule)) return;
+    const std::string difference = mwtest::FreshFrameDifference(*form);
+    if (!difference.empty()) ADD_FAILURE() << *counted << when << ": " << difference;
+    ++freshchecks;
+    since = core.Picture.Work;
+}
+
 void TMenuWalk::StopCounting() {
     CheckWork("");
+    // Over the whole item, its windows' waits too, every frame drawn is one the core showed.
+    const TWorkTally& a = form->Core.Picture.Work.Actions;
+    if (const long long own = (a.Frames - itemStart.Actions.Frames) - (a.Shown - itemStart.Actions.Shown))
+        ADD_FAILURE() << *counted << ": " << own << " frames drawn that the core did not show";
+    CheckPictureShowsTheDocument("");
     counted.reset();
     for (const std::string& f : TakeFallThroughs()) ADD_FAILURE() << file << ": " << f;
 }
@@ -128,7 +143,10 @@ void TMenuWalk::AnswerWaitingWindows() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && qobject_cast<QDialog*>(w) && !qobject_cast<TProgressFormView*>(w)) waiting = w;
     if (!waiting || qobject_cast<TProgressFormView*>(waiting)) return;
-    if (counted) CheckWork(" (until its window was answered)");
+    if (counted) {
+        CheckWork(" (until its window was answered)");
+        CheckPictureShowsTheDocument(" (while its window waits)");
+    }
     // The answer comes after this turn of the closer: a window it opens in turn is answered too.
     answering = waiting;
     QTimer::singleShot(0, waiting, [this, waiting] {

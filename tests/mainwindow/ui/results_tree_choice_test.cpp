@@ -1,6 +1,10 @@
 // The item the results tree highlights is the node it shows, and the structure is that node's: after
 // a click whose panels move the rows under the pointer, and after Undo and Redo of a step applied
-// from the tree. An optimisation with its modes in one ORCA job, clicked as a chemist clicks it.
+// from the tree. The picture shows the document: after a mode's animation is stopped by a click on
+// another node, and after a change of the selection with atomic properties shown. An optimisation
+// with its modes in one ORCA job, clicked as a chemist clicks it.
+#include "atoms_in_picture.h"
+#include "fresh_frame.h"
 #include "main_form_fixture.h"
 
 #include "explorer/ui/results_tree_window.h"
@@ -10,6 +14,7 @@
 #include "test_data.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -86,6 +91,16 @@ protected:
         mwtest::Settle();
     }
     std::string Status() const { return form->StatusLabel()->text().toStdString(); }
+    // The picture shows the document as a fresh start of the picture would.
+    void ExpectPictureShowsTheDocument(const char* when) {
+        EXPECT_EQ(mwtest::FreshFrameDifference(*form), "") << when;
+    }
+    // A click on the atom where the picture shows it.
+    void ClickAtom(int atom) {
+        const TVPos v = CountVPos(form->Core.Picture, CurrentMolecule().atoms[static_cast<std::size_t>(atom)]->pos);
+        QTest::mouseClick(form->Picture(), Qt::LeftButton, {}, QPoint(static_cast<int>(v.vx), form->Picture()->height() - 1 - static_cast<int>(v.vy)));
+        mwtest::Settle();
+    }
 
     mwtest::UserDirScope scope{"resultstreechoice_user"};
     std::unique_ptr<TMainForm> form;
@@ -148,11 +163,70 @@ TEST_F(ResultsTreeChoiceTest, UndoAndRedoBringBackTheStepShown) {
     ExpectChosen(Item("1: E=-679.8885262"));
     EXPECT_EQ(form->ConspectMemo()->toPlainText(), step1text);
     EXPECT_EQ(form->Picture()->Frame(), step1frame);
+    ExpectPictureShowsTheDocument("after Undo");
     PressOnPicture(Qt::Key_Y);
     EXPECT_EQ(Status(), "Modification redone: Apply geometry from file");
     EXPECT_NEAR(R11_8(), 1.22666, 1e-5);
     ExpectChosen(Item("6: E=-679.9168605"));
     EXPECT_EQ(form->Picture()->Frame(), step6frame);
+    ExpectPictureShowsTheDocument("after Redo");
+}
+
+// A mode animates in frames of its own; a click on "Optimized geometry" stops it, and the picture
+// shows the optimised structure again, not a displaced frame: the structure measures as the file
+// gives it and a click on an atom picks that atom.
+TEST_F(ResultsTreeChoiceTest, AModeStoppedByAClickOnAnotherNodeShowsTheDocumentAgain) {
+    using resultstreechoice::R11_8;
+    Click(Item("Optimized geometry"));
+    mwtest::Settle();
+    const double optimised = R11_8();
+    tree->scrollToItem(Item("10: Frequency 103.43"));
+    Click(Item("10: Frequency 103.43"));
+    // Frames of the animation are drawn, each displaced: the document keeps its structure.
+    const long long passes = form->Core.Picture.Work.LoopPasses;
+    while (form->Core.Picture.Work.LoopPasses < passes + 5) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(form->Core.MotionLoopRunning);
+    EXPECT_NEAR(R11_8(), optimised, 1e-9) << "a frame's displaced structure is not the document's";
+    EXPECT_FALSE(SceneIsCurrent(form->Core.Picture, form->Core.Scene, CurrentMolecule())) << "the frame shows its own structure";
+    tree->scrollToItem(Item("Optimized geometry"));
+    Click(Item("Optimized geometry"));
+    while (form->Core.MotionLoopRunning) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    mwtest::Settle();
+    EXPECT_NEAR(R11_8(), optimised, 1e-9);
+    EXPECT_TRUE(SceneIsCurrent(form->Core.Picture, form->Core.Scene, CurrentMolecule()));
+    ExpectPictureShowsTheDocument("after the animation stopped");
+    CurrentMolecule().DeselectAll();
+    mwtest::Settle();
+    ClickAtom(10);
+    EXPECT_EQ(CurrentMolecule().AllSelectedArray(), std::vector<int>{10}) << "O11 is picked where it is shown";
+}
+
+// Atomic properties shown on the selected atoms: a right click on empty space deselects them, and
+// their labels go with the selection.
+TEST_F(ResultsTreeChoiceTest, LabelsOfSelectedAtomsFollowTheSelection) {
+    Click(Item("Optimized geometry"));
+    mwtest::Settle();
+    ClickAtom(10);
+    QTest::mouseClick(form->Picture(), Qt::LeftButton, Qt::ShiftModifier, QPoint(0, 0));
+    mwtest::Settle();
+    CurrentMolecule().DeselectAll();
+    CurrentMolecule().AddSelected(10, true, false);
+    CurrentMolecule().AddSelected(7, true, false);
+    mwtest::Settle();
+    QCheckBox* props = window->ShowPropsCheck();
+    ASSERT_NE(props, nullptr);
+    ASSERT_TRUE(props->isEnabled());
+    if (!props->isChecked()) QTest::mouseClick(props, Qt::LeftButton, {}, QPoint(4, props->height() / 2));
+    mwtest::Settle();
+    ASSERT_TRUE(props->isChecked());
+    const QImage labelled = form->Picture()->Frame().copy();
+    ExpectPictureShowsTheDocument("with the labels of the two atoms");
+    QTest::mouseClick(form->Picture(), Qt::RightButton, {}, QPoint(10, 10));
+    mwtest::Settle();
+    EXPECT_EQ(Status(), "Nothing selected.");
+    EXPECT_TRUE(CurrentMolecule().AllSelectedArray().empty());
+    EXPECT_GT(mwtest::DifferentPixels(labelled, form->Picture()->Frame()), 100) << "the labels went";
+    ExpectPictureShowsTheDocument("after the right click");
 }
 
 // Undo back to the structure of a job deleted since: the tree highlights nothing, and the status

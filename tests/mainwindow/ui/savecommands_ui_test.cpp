@@ -358,7 +358,7 @@ TEST_F(SaveCommandsTest, QvdAndStlNamesWithoutExtensionGoInsideADottedFolder) {
     AnsweringNotifier n(true);
     qv::ScopedNotifier s(n);
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { form->Core.GenerateScene(); });
+    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture);
     EXPECT_TRUE(std::filesystem::exists(folder / "a.stl"));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.stl"));
 }
@@ -370,7 +370,7 @@ TEST_F(SaveCommandsTest, StlOfTheCurrentMolecule) {
     Options.FStlTrianglesSizemm = 5;
     Choose(dir / "mol.old");
     QTimer::singleShot(0, [] { ChooseSTLParamsForm().accept(); });
-    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture, [this] { form->Core.GenerateScene(); });
+    SaveStlCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, form->Core.Picture);
     const std::string t = ReadAll(dir / "mol.stl");
     ASSERT_GT(t.size(), 100u);
     EXPECT_EQ(t.substr(0, 7), "solid\r\n");

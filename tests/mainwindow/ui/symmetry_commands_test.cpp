@@ -279,7 +279,6 @@ TEST_F(SymmetryCopiesTest, MergingByTheSelectedSubunitsThroughTheCombiner) {
             EXPECT_EQ(CurrentMolecule().AtomsCount, 6); // both structures
             EXPECT_EQ(CurrentMolecule().atoms[0]->caption.ftext, "1A");
             EXPECT_EQ(CurrentMolecule().atoms[4]->caption.ftext, "B");
-            EXPECT_TRUE(CurrentMolecule().Changes.Scene); // the scene is built anew from the combination
             form.ApplyButton()->click(); // every atom lies on another: the warning, and back
             step = 1;
         } else if (step == 1) {

@@ -29,7 +29,6 @@ TEST(ConsoleEditor, ApplySetsSharedValueAndRecordsOneStep) {
     f.ApplyButton->click();
     EXPECT_NEAR(CurrentMolecule().AtomsAngle(1, 0, 2) * 180 / M_PI, 109.5, 1e-4);
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Set parameters");
-    EXPECT_TRUE(CurrentMolecule().Changes.Frame); // the picture is asked to show it
     f.OkButton->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.Memo->toPlainText().toStdString(), "a(2-1-3) = 109.5"); // text kept

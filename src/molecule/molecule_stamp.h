@@ -1,0 +1,14 @@
+#pragma once
+// The stamp of what the picture shows of a molecule: its atoms and bonds with their labels,
+// styles, selection and visibility, the ordered selection, the display switches, extraction
+// mode, the shown parameters and the label rules of its scheme. Whatever changes any of it gives
+// another stamp, whoever changed it and however.
+#include "foundation/stamp.h"
+
+class TAtom;
+class TBond;
+class TMolecule;
+
+void AddToStamp(TStamp& stamp, const TAtom& atom);
+void AddToStamp(TStamp& stamp, const TBond& bond);
+void AddToStamp(TStamp& stamp, const TMolecule& mol);
