@@ -22,9 +22,6 @@ void FinishCopies(TMolecule& mol, const std::string& name) {
     mol.AtomsChanged(true, name);
 }
 
-void RedrawCopies(TMainWindowCore& core) {
-}
-
 } // namespace
 
 void Duplicateatomsinvertingthemalongtheselectedatom1Click(TMainWindowCore& core) {
@@ -42,7 +39,6 @@ void Duplicateatomsinvertingthemalongtheselectedatom1Click(TMainWindowCore& core
             if (i != c) mol.AddAtom(SubstrVects(MultVect(cp, 2), mol.atoms[i]->pos), mol.atoms[i]->typ);
     }
     FinishCopies(mol, "Invert molecule along selected atom");
-    RedrawCopies(core);
 }
 
 void Duplicateatomsreflectingthemfromplane1Click(TMainWindowCore& core) {
@@ -63,7 +59,6 @@ void Duplicateatomsreflectingthemfromplane1Click(TMainWindowCore& core) {
         }
     }
     FinishCopies(mol, "Reflect molecule off a plane");
-    RedrawCopies(core);
 }
 
 static bool RotationAxisReady(const TScene& scene) {
@@ -107,5 +102,5 @@ void Duplicateatomsrotatingthemaroundaxis1Click(TMainWindowCore& core) {
     TMainWindowQuestion q = TAngMultQuestion{180, 1};
     if (!core.Ask(q)) return;
     const TAngMultQuestion& a = std::get<TAngMultQuestion>(q);
-    if (DuplicateAtomsRotatingAroundVector(core.Doc.Molecule, scene, a.Angle, a.Mult)) RedrawCopies(core);
+    DuplicateAtomsRotatingAroundVector(core.Doc.Molecule, scene, a.Angle, a.Mult);
 }

@@ -37,9 +37,6 @@ bool AskCell(TCrystABCParams& cell, bool canapply, bool& apply) {
     return GetCellParamsForm().GetCellParams(cell, canapply, apply);
 }
 
-void Redraw(TMainForm& form) {
-}
-
 // A lattice dialog draws its axes on the main window's picture.
 template <class D> void ShowOnPicture(D& d, TMainForm& form) {
     d.Shown = &form.Core.Scene.ShownVectors;
@@ -140,7 +137,6 @@ void BuildCrystalCellMenu(TMainForm* form, QMenu* tools) {
 
 void InstallCrystToolsWindows(TMainForm& form) {
     TFragmentsExtractorForm& fx = FragmentsExtractorForm(form, form.Core.Doc.Molecule);
-    fx.Redraw = [&form] { crystalcommands::Redraw(form); };
     fx.SelectionChanged = [&form] { watchselected(form.Core); };
     fx.ShowHelp = [] { OpenWebPage(HelpPageUrl("help/fragmentsextractor.html")); };
 }

@@ -43,9 +43,6 @@
 
 namespace devtests {
 
-void Redraw(TMainForm* form) {
-}
-
 void Say(const std::string& text) { qv::GetNotifier().ShowMessage(text, qv::MessageKind::Information); }
 
 QPushButton* Add(QWidget* panel, QVBoxLayout* lay, const char* name, const char* caption) {
@@ -127,7 +124,6 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         TScheme& info = DrawScheme(form->Core.Picture);
         for (auto& a : info.atomsinfo) a.Surf.transparent = true;
         for (auto& b : info.bondsinfo) b.surf.transparent = true;
-        Redraw(form);
     });
     euleranglesmemo = new QPlainTextEdit("0\n0\n0", panel);
     euleranglesmemo->setObjectName("euleranglesmemo");
@@ -143,7 +139,6 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
             const std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
             moldata->RotateCoords(EulerMatrix(a[0], a[1], a[2]));
             mol.ApplyMolData(*moldata);
-            Redraw(form);
         });
     });
     QObject::connect(Add(panel, lay, "Button14", "JOBCr"), &QPushButton::clicked, panel,
@@ -176,7 +171,6 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         TMolecule& mol = form->Core.Doc.Molecule;
         for (int i = 0; i < mol.AtomsCount; ++i) mol.atoms[size_t(i)]->caption.ftext = t;
         for (int i = 0; i < mol.BondsCount; ++i) mol.bonds[size_t(i)]->caption.SetText(t);
-        Redraw(form);
     });
     QObject::connect(Add(panel, lay, "Button31", "ProblCycTest"), &QPushButton::clicked, panel, [form] {
         TMolecule& mol = form->Core.Doc.Molecule;
@@ -191,7 +185,6 @@ void AddDeveloperTestButtons(TMainForm* form, QWidget* panel, QVBoxLayout* lay, 
         moldata->ClearBonds();
         moldata->CountBonds(true, true, false);
         mol.ApplyMolData(*moldata);
-        Redraw(form);
     });
     QObject::connect(Add(panel, lay, "Button32", "Pu"), &QPushButton::clicked, panel, [] {
         for (int i = 1; i <= 105; ++i) {

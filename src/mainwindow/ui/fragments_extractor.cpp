@@ -176,7 +176,6 @@ void TFragmentsExtractorForm::ProceedExtraction(const TMolData* oldmol) {
 
 void TFragmentsExtractorForm::DrawMol() {
     if (FMol.ExtractModeData.ExtractionMode) FMol.ApplyExtractedMolecule();
-    if (Redraw) Redraw();
 }
 
 void TFragmentsExtractorForm::EndExpansion() {
@@ -268,7 +267,6 @@ void TFragmentsExtractorForm::RestoreWithExtractedSelected() {
     for (int n : nums)
         if (n >= 0 && n < FMol.AtomsCount) FMol.selected.AddSelected(n, false);
     close();
-    if (Redraw) Redraw();
     if (SelectionChanged) SelectionChanged();
 }
 
@@ -279,7 +277,6 @@ void TFragmentsExtractorForm::ApplyExtractionAndClose() {
     if (!had) return;
     FMol.ApplyMolData_NoAutoUpdateKamera(*taken, false);
     FMol.AtomsChanged(true, "Apply extracted structure");
-    if (Redraw) Redraw();
 }
 
 void TFragmentsExtractorForm::FinishClosing() {
@@ -287,10 +284,8 @@ void TFragmentsExtractorForm::FinishClosing() {
     if (FOldMol) show = std::make_unique<TMolData>(*FOldMol);
     else if (FMol.ExtractModeData.ExtractionMode && FMol.ExtractModeData.FSavedBigMol)
         show = std::make_unique<TMolData>(*FMol.ExtractModeData.FSavedBigMol);
-    const bool was = FMol.ExtractModeData.ExtractionMode;
     FMol.DisableExtractionMode();
     if (show) FMol.ApplyMolData_NoAutoUpdateKamera(*show, false);
-    if (was && Redraw) Redraw();
     FOldMol.reset();
     FReturnToOldMolWhenClose = false;
 }

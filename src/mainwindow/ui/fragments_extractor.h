@@ -61,8 +61,6 @@ public:
     void SpecifyBlockedTypes();
     void RestoreWithExtractedSelected();
 
-    // The picture is built again and drawn (the main window installs it).
-    std::function<void()> Redraw;
     // The selection display follows the selection.
     std::function<void()> SelectionChanged;
     // The help page of the window.
