@@ -14,10 +14,6 @@
 #include "scene/grid_surfaces.h"
 #include "scene/scene_build.h"
 
-namespace cubeimages {
-// A save of the pictures of every cube: a picture per pass.
-} // namespace cubeimages
-
 std::string CubeImageName(const std::string& filename, const TSurfGeometry& grid, int k, bool orbnumsinfilenames,
                           bool savejpg) {
     char num[32];

@@ -27,10 +27,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace animframeswindow {
-// The frames window's playback: a frame per pass.
-} // namespace animframeswindow
-
 namespace animshotsui {
 QPushButton* Button(QLayout* l, const char* name, const QString& caption, const QString& hint) {
     auto* b = new QPushButton(caption);

@@ -23,8 +23,6 @@
 #include <memory>
 
 namespace animationsui {
-// A frame of the results window's animation when the picture has no loop of its own.
-
 // Runs the per-frame procedure from a zero-interval timer while one is set, and draws the
 // picture after each frame.
 class TAnimIdleDriver : public QObject {

@@ -45,12 +45,6 @@ TPictureInput* PictureInputInstance = nullptr;
 std::int64_t PictureNowMs() { return qv::GetClock().Milliseconds(); }
 } // namespace
 
-namespace pictureinput {
-// A pass of the motion loop: held keys and buttons, the results window's animations, the atoms
-// moved by held keys. One build, one fit and one frame at most.
-// A move of an atom drag: the atoms' scene built and drawn.
-} // namespace pictureinput
-
 TPictureInput* PictureInput() { return PictureInputInstance; }
 
 TPictureInput::TPictureInput(TMainForm* form, TPictureWidget* picture)

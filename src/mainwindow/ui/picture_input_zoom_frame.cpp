@@ -20,10 +20,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zoomframe {
-// A move of the magnifier or of the selection rectangle: the frame drawn again with it over it.
-} // namespace zoomframe
-
 // ---- Magnifier and rectangle selection
 
 void TPictureInput::SaveImageMouseMoveEvents() {

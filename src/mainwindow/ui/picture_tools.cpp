@@ -45,11 +45,6 @@ QMenu* SubMenu(QMenu* parent, const QString& title, const QString& othertitle = 
 }
 } // namespace picturetools_detail
 
-namespace picturetools {
-// A flight of the camera to its new place: a frame per pass, with the scene the command noted
-// before it took off.
-} // namespace picturetools
-
 QAction* TPictureInput::AddPictureAction(QMenu* menu, const QString& name, const QString& caption) {
     auto* a = new QAction(caption, FForm);
     a->setObjectName(name);

@@ -37,10 +37,6 @@
 #include <filesystem>
 #include <memory>
 
-namespace savepicturedialog {
-// A save of a picture per job: a picture per pass.
-} // namespace savepicturedialog
-
 TSavepicturedialog& Savepicturedialog(QWidget& owner, TPicture& pic, TScene& scene, TMolecule& mol, TResultData& results) {
     return styleforms::FormOf<TSavepicturedialog>(owner, pic, scene, mol, results);
 }
