@@ -297,7 +297,7 @@ void TMainWindowCore::Present(const TDocumentChange& change, bool passbuilt) {
     if (FSceneWanted && !passbuilt && !SceneIsCurrent(Picture, Scene, Doc.Molecule)) BuildScene();
     if (shown && !FrameIsCurrent(Picture)) {
         Picture.Work.CountShownFrame();
-        Hooks.RenderAndShow(true);
+        Hooks.RenderAndShow();
     }
     if (flight) Show(TCenterFlightNote{});
 }

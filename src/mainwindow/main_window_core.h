@@ -73,7 +73,7 @@ using TMainWindowQuestion =
                  TPlanesStyleQuestion, TVectorStyleQuestion, TRangeQuestion, TInputQuestion, TFragmentToLibraryQuestion>;
 
 struct TMainWindowHooks {
-    std::function<void(bool recount2d)> RenderAndShow; // render into the buffer and blit to the picture
+    std::function<void()> RenderAndShow; // render into the buffer and blit to the picture
     std::function<void(const TMainWindowNote&)> Show;
     std::function<bool(TMainWindowQuestion&)> Ask;     // false when cancelled
 };

@@ -28,7 +28,7 @@ TEST(CentreFlight, TheWindowFliesAfterTheFrameAndWithoutOneTheCoreFitsAtOnce) {
     pic.Kamera = away;
 
     std::vector<std::string> order;
-    core.Hooks.RenderAndShow = [&order](bool) { order.push_back("frame"); };
+    core.Hooks.RenderAndShow = [&order] { order.push_back("frame"); };
     core.Hooks.Show = [&](const TMainWindowNote& note) {
         if (!std::holds_alternative<TCenterFlightNote>(note)) return;
         order.push_back("flight");

@@ -238,9 +238,9 @@ TEST_F(ConversionTest, ComputedResultsAreNamedAfterTheStructureComputed) {
 // the picture is shown again.
 TEST_F(ConversionTest, ChangesWhileNoPictureIsShownAreDrawnWhenItIs) {
     int renders = 0;
-    core.Hooks.RenderAndShow = [&](bool recount2d) {
+    core.Hooks.RenderAndShow = [&] {
         ++renders;
-        DrawImageScene(core.Picture, recount2d);
+        DrawImageScene(core.Picture, true);
     };
     core.Possible = {true, true, true, true};
     core.SetViewMode(vmSource);

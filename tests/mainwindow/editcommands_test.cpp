@@ -35,7 +35,7 @@ protected:
         core.Hooks.Show = [this](const TMainWindowNote& n) {
             if (const auto* st = std::get_if<TStatusNote>(&n)) status = st->Text;
         };
-        core.Hooks.RenderAndShow = [this](bool) { ++ordered; };
+        core.Hooks.RenderAndShow = [this] { ++ordered; };
         mwtest::LoadCurrent(mwtest::kWater);
         CurrentMolecule().AtomsChanged(true, "Open");
         start = CurrentMolecule().CurMolState.MolLog.FCurCoord;

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         core.LoadStartupData();
         // The window draws the frame as the main form does.
-        core.Hooks.RenderAndShow = [this](bool recount2d) { DrawImageScene(core.Picture, recount2d); };
+        core.Hooks.RenderAndShow = [this] { DrawImageScene(core.Picture, true); };
         mwtest::LoadCurrent(mwtest::kWater);
         core.TakeChanges();
         start = core.Picture.Work;

@@ -169,7 +169,7 @@ void TMainForm::InstallHooks(const std::vector<THookInstaller>& order) {
 // The core's frame, notes and questions.
 void TMainForm::InstallCoreHooks() {
     TMainWindowHooks& h = Core.Hooks;
-    h.RenderAndShow = [this](bool r) { RenderAndShow(r); };
+    h.RenderAndShow = [this] { RenderAndShow(); };
     h.Show = [this](const TMainWindowNote& note) {
         std::visit(Overloads{
                        [this](const TShowResultsNote& n) {
@@ -469,7 +469,7 @@ void TMainForm::CancelDrawFine() { drawfinetimer->stop(); }
 
 bool TMainForm::DrawFinePending() const { return drawfinetimer->isActive(); }
 
-void TMainForm::RenderAndShow(bool recount2d) {
+void TMainForm::RenderAndShow() {
     TPicture& pic = Core.Picture;
     CancelDrawFine();
     const int w = FPicture->width(), h = FPicture->height();
@@ -479,7 +479,7 @@ void TMainForm::RenderAndShow(bool recount2d) {
     }
     const std::uint32_t drawstart = qv::GetTickCount();
     try {
-        DrawImageScene(pic, recount2d);
+        DrawImageScene(pic, true);
     } catch (const std::exception& e) {
         FStatus->setText(QS(e.what()));
         return;

@@ -93,7 +93,7 @@ private:
     void TakeChangesOnEachLoopTurn();
     QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {});
     QMenu* AddMenuButton(QToolBar* bar, const QString& caption);
-    void RenderAndShow(bool recount2d);
+    void RenderAndShow();
     void ShowViewMode(int mode);
     void EnableModes(const TPossibleModes& m);
     void ShowResultsOf(int job);
