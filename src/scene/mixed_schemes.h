@@ -10,8 +10,7 @@ class TMolecule;
 
 // Switches the mixed mode on: atoms1 get schemenum1, atoms2 schemenum2 and, with
 // withthirdatoms, atoms3 schemenum3 (numbers outside the molecule are skipped). The current
-// scheme is that of the first group given (not empty). No undo snapshot; the scene is rebuilt
-// and redrawn.
+// scheme is that of the first group given (not empty). No undo snapshot.
 void ApplyMixedDisplayScheme(TPicture& pic, TScene& scene, TMolecule& mol, bool withthirdatoms, const std::vector<int>& atoms1,
                              const std::vector<int>& atoms2, const std::vector<int>& atoms3, int schemenum1,
                              int schemenum2, int schemenum3);

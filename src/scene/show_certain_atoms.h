@@ -22,7 +22,7 @@ std::vector<std::string> AtomRunsLines(std::vector<int> atoms0based);
 
 class THideAtomsSession {
 public:
-    // The session hides the molecule's atoms and rebuilds this scene and picture.
+    // The session hides the molecule's atoms (the picture follows them).
     THideAtomsSession(TPicture& pic, TScene& scene, TMolecule& mol) : fpic(pic), fscene(scene), fmol(mol) {}
     // Remembers which atoms are hidden now.
     void Begin();

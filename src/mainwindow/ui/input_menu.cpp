@@ -28,8 +28,6 @@
 #include "tools/ui/ged_windows.h"
 #include "tools/ui/selection_windows.h"
 
-
-
 std::string FragmentsExtractorRefusal(TMolecule& mol) {
     if (mol.GetSelectedAtomsArray().empty()) return "At least one atom must be selected.";
     if (mol.BondsCount == 0) return "No bonds present in molecule.";
@@ -131,7 +129,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
                            SaveAtomicCaptions(form->Core.Doc.Molecule);
                            ClearAtomicCaptions(form->Core.Doc.Molecule);
                            SaveDeleteObjects(form->Core.Picture, form->Core.Scene);
-                                              },
+                       },
                        [form](const TZmatRestore&) {
                            if (TPictureInput* p = form->PictureInput()) {
                                p->OnAtomClick = nullptr;
@@ -143,7 +141,7 @@ void InstallZmatPictureHooks(TMainForm* form) {
                            RestoreAtomicCaptions(form->Core.Doc.Molecule);
                            RestoreSavedObjects(form->Core.Picture, form->Core.Scene);
                            form->Core.Doc.Molecule.DeselectAll();
-                                                  form->DoUpdateCaption();
+                           form->DoUpdateCaption();
                        },
                        [form](const TZmatShowAtoms& r) { ShowZmatAtoms(form, r); },
                        [form](const TZmatCaption& r) {
