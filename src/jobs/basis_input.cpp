@@ -12,7 +12,6 @@
 #include "molecule/atom_bond_objects.h"
 #include "molecule/chem_data.h"
 #include "molecule/gamess_input.h"
-#include "molecule/gross_formula.h"
 
 namespace {
 

@@ -139,20 +139,13 @@ std::optional<double> RowValue(const TParserList& list, int row, std::string_vie
     return v;
 }
 
-// The row of first..last beginning with `label`, -1 without one.
-int RowOf(const TParserList& list, std::string_view label, int first, int last) {
-    for (int l = first; l <= last; ++l)
-        if (CuttenStringView(list.LineView(l)).starts_with(label)) return l;
-    return -1;
-}
-
 // The free energy of the method among the results at the temperature the run asked for,
 // which end the block. Their header gives the temperature in whole kelvins only: it is not taken.
 void TakeWarmResults(const TParserList& list, int last, TCompositeTotal& t) {
     const int warm = list.FindSubString("Kelvin Results  <==", t.Line + 1, std::min(last, t.Line + 4));
     if (warm < 0) return;
     const std::string label = t.Method + " free energy:";
-    const int free = RowOf(list, label, warm + 1, std::min(last, warm + 12));
+    const int free = list.FindCuttenFirst(label, warm + 1, std::min(last, warm + 12));
     if (free < 0) return;
     t.Thermo.TotalG = RowValue(list, free, label);
     t.Last = free;
@@ -223,7 +216,7 @@ std::optional<TCompositeTotal> CompositeTotal(const TParserList& list, int first
     const int components = list.FindSubString("Energy Components  <==", zero - 1, std::max(first, zero - 15));
     t.First = components >= 0 ? components : zero;
     t.Last = t.Line;
-    t.Thermo.ZPE = RowValue(list, RowOf(list, "E(ZPE):", t.First, zero), "E(ZPE):");
+    t.Thermo.ZPE = RowValue(list, list.FindCuttenFirst("E(ZPE):", t.First, zero), "E(ZPE):");
     TakeWarmResults(list, last, t);
     return t;
 }

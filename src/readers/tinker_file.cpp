@@ -4,7 +4,6 @@
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
 #include "molecule/atom_lines.h"
-#include "molecule/gross_formula.h"
 #include "molecule/mol_data.h"
 #include "molecule/chem_data.h"
 #include "readers/molecule_writing.h"

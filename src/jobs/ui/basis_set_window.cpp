@@ -20,7 +20,6 @@
 #include "jobs/ui/basis_dialogs.h"
 #include "jobs/ui/input_text_boxes.h"
 #include "molecule/current_molecule.h"
-#include "molecule/gross_formula.h"
 #include "platform/clipboard.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
