@@ -51,10 +51,6 @@ void AddLabelRules(TStamp& stamp, const TSchemeLabels& labels) {
     for (const std::string& f : a.CertainFrasgmentsToHide) stamp.Add(std::string_view(f));
 }
 
-} // namespace moleculestamp
-
-namespace moleculestamp {
-
 // An atom as most are, its switches packed in one value: a big molecule's stamp stays cheap.
 void AddAtom(TStamp& stamp, const TAtom& a, const TCaptionData& usual) {
     AddToStamp(stamp, a.pos);
@@ -80,18 +76,6 @@ void AddBond(TStamp& stamp, const TBond& b) {
 }
 
 } // namespace moleculestamp
-
-void AddToStamp(TStamp& stamp, const TAtom& a) {
-    stamp.Add(std::string_view(a.Name));
-    AddToStamp(stamp, a.pos);
-    stamp.Add(a.typ, a.ShowVanSphere);
-    AddToStamp(stamp, a.caption);
-    stamp.Add(a.IgnoreSmallDigsForCaption, a.FIndividStyle != nullptr);
-    if (a.FIndividStyle) AddToStamp(stamp, *a.FIndividStyle);
-    stamp.Add(a.Selected, a.GraySelection, a.FHide, a.FSpecHide, a.FSchemeApplied, a.FStyleStamp);
-}
-
-void AddToStamp(TStamp& stamp, const TBond& b) { moleculestamp::AddBond(stamp, b); }
 
 void AddToStamp(TStamp& stamp, const TMolecule& mol) {
     using namespace moleculestamp;
