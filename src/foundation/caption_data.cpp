@@ -40,18 +40,10 @@ bool TCaptionData::StyleEqual(const TCaptionData& o) const {
            std::fabs(fSizeKoef - o.fSizeKoef) <= 1e-10;
 }
 
-namespace captiondata_detail {
-bool SameColor(const fColor& a, const fColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
-bool SameSurface(const tSurface& a, const tSurface& b) {
-    return SameColor(a.ambient, b.ambient) && SameColor(a.diffuse, b.diffuse) && SameColor(a.specular, b.specular) &&
-           a.shininess == b.shininess && a.transparent == b.transparent && SameColor(a.transp, b.transp);
-}
-} // namespace captiondata_detail
-
 bool SameStyle(const TCaptionData& a, const TCaptionData& b) {
     return a.fSizeKoef == b.fSizeKoef && a.fwithlineto == b.fwithlineto && a.fOnAtom == b.fOnAtom && a.fstyle3d == b.fstyle3d &&
            a.fpropsize == b.fpropsize && a.FSmallDigits == b.FSmallDigits && a.FFilledBackground == b.FFilledBackground &&
-           a.flinepen == b.flinepen && captiondata_detail::SameSurface(a.fsurf, b.fsurf) && a.ffont == b.ffont;
+           a.flinepen == b.flinepen && a.fsurf == b.fsurf && a.ffont == b.ffont;
 }
 
 namespace captiondata_detail {

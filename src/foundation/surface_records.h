@@ -12,6 +12,7 @@ using TColor = std::int32_t;
 struct fColor {
     double red = 0, green = 0, blue = 0;
     fColor GetHighColor() const;
+    bool operator==(const fColor&) const = default;
 };
 
 struct tSurface {
@@ -20,6 +21,7 @@ struct tSurface {
     bool transparent = false;
     fColor transp;
     fColor GetAveCol() const { return ambient; }
+    bool operator==(const tSurface&) const = default;
 };
 
 struct TLightData {

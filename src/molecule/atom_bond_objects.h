@@ -63,6 +63,8 @@ public:
     const TCaptionData& Get() const { return frec ? *frec : Default(); }
     // The default label, without a record of its own.
     bool Usual() const { return !frec; }
+    // Both hold the same record (so the same label).
+    bool SharesRecord(const TBondCaption& other) const { return frec && frec == other.frec; }
     // The bond's own record, copied first when shared.
     TCaptionData& Edit();
     void Set(const TCaptionData& caption) { Edit().Assign(caption); }

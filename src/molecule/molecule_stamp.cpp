@@ -51,10 +51,6 @@ void AddLabelRules(TStamp& stamp, const TSchemeLabels& labels) {
     for (const std::string& f : a.CertainFrasgmentsToHide) stamp.Add(std::string_view(f));
 }
 
-} // namespace moleculestamp
-
-namespace moleculestamp {
-
 // An atom as most are, its switches packed in one value: a big molecule's stamp stays cheap.
 void AddAtom(TStamp& stamp, const TAtom& a, const TCaptionData& usual) {
     AddToStamp(stamp, a.pos);
@@ -70,37 +66,38 @@ void AddAtom(TStamp& stamp, const TAtom& a, const TCaptionData& usual) {
     if (a.FIndividStyle) AddToStamp(stamp, *a.FIndividStyle);
 }
 
-void AddBond(TStamp& stamp, const TBond& b) {
+// Whether bond b's label is the label of the bond before it (prev), both with a record of their
+// own: most bonds share one record, and a shared record is not stamped again.
+bool LabelAsBefore(const TBond& b, const TBond* prev) {
+    if (!prev || b.caption.Usual() || prev->caption.Usual()) return false;
+    if (b.caption.SharesRecord(prev->caption)) return true;
+    const TCaptionData &c = b.Caption(), &p = prev->Caption();
+    return c.ftext == p.ftext && SameStyle(c, p);
+}
+
+void AddBond(TStamp& stamp, const TBond& b, const TBond* prev) {
+    const bool asbefore = LabelAsBefore(b, prev);
     const std::uint64_t bits = std::uint64_t(static_cast<std::uint32_t>(b.Atom1)) | std::uint64_t(static_cast<std::uint32_t>(b.Atom2)) << 32;
     const std::uint64_t kind = std::uint64_t(static_cast<std::uint32_t>(b.Typ)) | std::uint64_t(b.FHide) << 32 |
-                               std::uint64_t(b.StyleInfo != nullptr) << 33 | std::uint64_t(b.caption.Usual()) << 34;
+                               std::uint64_t(b.StyleInfo != nullptr) << 33 | std::uint64_t(b.caption.Usual()) << 34 |
+                               std::uint64_t(asbefore) << 35;
     stamp.Add(bits, kind);
     if (b.StyleInfo) AddToStamp(stamp, *b.StyleInfo);
-    if (!b.caption.Usual()) AddToStamp(stamp, b.Caption());
+    if (!b.caption.Usual() && !asbefore) AddToStamp(stamp, b.Caption());
 }
 
 } // namespace moleculestamp
-
-void AddToStamp(TStamp& stamp, const TAtom& a) {
-    stamp.Add(std::string_view(a.Name));
-    AddToStamp(stamp, a.pos);
-    stamp.Add(a.typ, a.ShowVanSphere);
-    AddToStamp(stamp, a.caption);
-    stamp.Add(a.IgnoreSmallDigsForCaption, a.FIndividStyle != nullptr);
-    if (a.FIndividStyle) AddToStamp(stamp, *a.FIndividStyle);
-    stamp.Add(a.Selected, a.GraySelection, a.FHide, a.FSpecHide, a.FSchemeApplied, a.FStyleStamp);
-}
-
-void AddToStamp(TStamp& stamp, const TBond& b) { moleculestamp::AddBond(stamp, b); }
 
 void AddToStamp(TStamp& stamp, const TMolecule& mol) {
     using namespace moleculestamp;
     stamp.Add(mol.AtomsCount, mol.BondsCount);
     for (int i = 0; i < mol.AtomsCount; ++i) AddAtom(stamp, *mol.atoms[static_cast<std::size_t>(i)], mol.CurLabelStyle());
+    const TBond* prev = nullptr;
     for (int i = 0; i < mol.BondsCount; ++i) {
         const TBond* b = mol.bonds[static_cast<std::size_t>(i)];
-        if (b) AddBond(stamp, *b);
+        if (b) AddBond(stamp, *b, prev);
         else stamp.Add(std::uint64_t(0));
+        prev = b;
     }
     AddSelection(stamp, mol.selected);
     AddSceneParams(stamp, mol.SceneParams);

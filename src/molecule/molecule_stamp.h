@@ -5,10 +5,6 @@
 // another stamp, whoever changed it and however.
 #include "foundation/stamp.h"
 
-class TAtom;
-class TBond;
 class TMolecule;
 
-void AddToStamp(TStamp& stamp, const TAtom& atom);
-void AddToStamp(TStamp& stamp, const TBond& bond);
 void AddToStamp(TStamp& stamp, const TMolecule& mol);

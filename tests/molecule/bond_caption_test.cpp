@@ -4,6 +4,7 @@
 
 #include "cur_mol_test_helpers.h"
 #include "installed_molecule.h"
+#include "molecule/molecule_stamp.h"
 
 using namespace curmoltest;
 
@@ -52,4 +53,36 @@ TEST(BondCaption, MoleculeStyleAndUndoKeepLabelsAndSharing) {
     EXPECT_TRUE(CurrentMolecule().bonds[2]->Caption().IsNil());
     EXPECT_EQ(&CurrentMolecule().bonds[0]->Caption(), &CurrentMolecule().bonds[2]->Caption()) << "the bonds read back without text share again";
     EXPECT_TRUE(CurrentMolecule().bonds[1]->Caption().StyleEqual(CurrentMolecule().bonds[0]->Caption()));
+}
+
+// The molecule's stamp writes a label shared by a run of bonds once: it still follows each bond's
+// label, and the same labels give the same stamp whether the bonds share a record or not.
+TEST(BondCaption, MoleculeStampFollowsEachBondLabelWhateverTheRecordsShared) {
+    LoadCurrent(kButane);
+    TMolecule& mol = CurrentMolecule();
+    ASSERT_GE(mol.BondsCount, 3);
+    const auto stamp = [&mol] {
+        TStamp s;
+        AddToStamp(s, mol);
+        return s.Value();
+    };
+    mol.SetDefaultBondsCapInfo();
+    const std::uint64_t shared = stamp();
+    for (int i = 0; i < mol.BondsCount; ++i) mol.bonds[i]->caption.Edit();
+    ASSERT_FALSE(mol.bonds[1]->caption.SharesRecord(mol.bonds[0]->caption));
+    EXPECT_EQ(stamp(), shared) << "a copy of the label for each bond";
+
+    mol.bonds[1]->caption.SetText("b");
+    EXPECT_NE(stamp(), shared) << "a text amid the run";
+    mol.bonds[1]->caption.SetText("");
+    EXPECT_EQ(stamp(), shared);
+    mol.SetDefaultBondsCapInfo();
+    TCaptionData& own = mol.bonds[0]->caption.Edit();
+    const double size = own.fSizeKoef;
+    own.fSizeKoef = size + 0.5;
+    EXPECT_NE(stamp(), shared) << "the style of the bond before a shared run";
+    own.fSizeKoef = size;
+    EXPECT_EQ(stamp(), shared);
+    mol.bonds[2]->caption.Edit().ffont.bold = !mol.bonds[2]->Caption().ffont.bold;
+    EXPECT_NE(stamp(), shared) << "the style of a bond after its own copy";
 }
