@@ -15,8 +15,11 @@ bool TInputDispatchApplication::notify(QObject* receiver, QEvent* event) {
         const TMainWindowCore::TUserInput input(form->Core, InputWindow(*receiver), TakeDeliveredSinceTurn());
         return QApplication::notify(receiver, event);
     }
+    // An event within an action is shown at the action's end: only those outside one count.
+    const TMainForm* main = MainForm();
+    const bool outside = !main || !main->Core.InUserAction();
     const bool delivered = QApplication::notify(receiver, event);
-    if (receiver && event && !IsQuietEvent(*receiver, *event)) FDelivered = true;
+    if (outside && receiver && event && !IsQuietEvent(*receiver, *event)) FDelivered = true;
     return delivered;
 }
 

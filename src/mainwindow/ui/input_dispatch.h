@@ -15,8 +15,8 @@ public:
     TInputDispatchApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
     // Whether an event that may change the document (anything but paints, hovers and the like:
-    // IsQuietEvent) was delivered since the last call, outside the user's inputs, whose actions show
-    // what they change.
+    // IsQuietEvent) was delivered since the last call outside any action (an action shows what
+    // changed within it at its end).
     bool TakeDeliveredSinceTurn() { return std::exchange(FDelivered, false); }
 
 private:

@@ -78,8 +78,12 @@ TEST(DocumentChanges, AGrossFormulaChangeClosesTheResidueDividerAndRenamesTheCap
     TDivideByResidForm* divider = DivideByResidFormIfCreated();
     ASSERT_NE(divider, nullptr);
     ASSERT_TRUE(divider->isVisible());
-    CurrentMolecule().AddAtom(Vector(3, 0, 0), 6);
-    CurrentMolecule().AtomsChanged(true, "Add atom");
+    {
+        // An edit as a command makes it.
+        const TMainWindowCore::TUserAction edit(form->Core);
+        CurrentMolecule().AddAtom(Vector(3, 0, 0), 6);
+        CurrentMolecule().AtomsChanged(true, "Add atom");
+    }
     QApplication::processEvents();
     EXPECT_FALSE(divider->isVisible());
     EXPECT_TRUE(form->windowTitle().contains("CH2O")) << form->windowTitle().toStdString();
