@@ -16,8 +16,9 @@ void TResultDataTree::ShowSpectrumPopupPopup() {
     TMenuItemState& m = ShowSpectrumPopup;
     const TJobData* job = selectednode ? selectednode->Job() : nullptr;
     const TFreqGeometry* first = job && job->FrequenciesCount() > 0 ? job->Mode(0) : nullptr;
-    // A spectrum whose values the file does not give is not offered.
-    m.Find("IRintensities1")->Enabled = first && first->FIRInten;
+    // An IR spectrum whose intensities the file gives for no mode is not offered; the other
+    // spectra follow the first mode.
+    m.Find("IRintensities1")->Enabled = first && job->ModesHaveIntensities(true);
     m.Find("Ramanactivities1")->Enabled = first && first->FRamAct;
     m.Find("Ramanintensities1")->Enabled = first && first->FRamAct;
     m.Find("Dipolestrengths1")->Enabled = first && first->FDipStr;

@@ -174,6 +174,12 @@ TEST(Launchers, IrSpectrumIsOfferedWhereTheFileGivesIntensities) {
         EXPECT_EQ(t.tree->ShowSpectrumPopup.Find("IRintensities1")->Enabled, c.offered);
         EXPECT_FALSE(t.tree->ShowSpectrumPopup.Find("Ramanactivities1")->Enabled);
     }
+    // A first mode without its intensity does not hide those of the others.
+    LauncherTree t("psi4/cclib__basicPsi4-1.7--dvb_ir_rhf.out");
+    t.data.Job(0)->Mode(0)->FIRInten.reset();
+    t.FocusJob(0);
+    t.tree->ShowSpectrumPopupPopup();
+    EXPECT_TRUE(t.tree->ShowSpectrumPopup.Find("IRintensities1")->Enabled);
 }
 
 TEST(Launchers, NoModesDisablesTheModeItems) {
