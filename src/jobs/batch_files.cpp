@@ -74,6 +74,12 @@ std::vector<std::string> FilledLines(const std::vector<std::string>& files) {
 
 // A path in double quotes, which Windows command lines and POSIX shells both take.
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// A change of folder in a Windows batch file, drive included ("cd" alone changes only the folder
+// of the drive the script runs on); an empty folder changes nothing.
+std::string ChangeFolderLine(const std::string& folder) {
+    return StringFilled(folder) ? "cd /d " + Quoted(folder) : "cd " + folder;
+}
 } // namespace batchfiles
 
 std::vector<std::string> GaussBcfLines(const std::vector<std::string>& files) {
@@ -99,24 +105,28 @@ std::string PathFolderPart(const std::string& path) {
 std::string PathFilePart(const std::string& path) { return path.substr(PathFolderPart(path).size()); }
 
 std::vector<std::string> FireflyBatLines(const std::string& exefile, const std::vector<std::string>& files) {
+    using batchfiles::Quoted;
     std::vector<std::string> r;
     const std::string folder = PathFolderPart(exefile);
     const std::string program = PathFilePart(exefile);
     if (folder.size() < 3) return r;
     const char drive = static_cast<char>(folder[0] >= 'a' && folder[0] <= 'z' ? folder[0] - 32 : folder[0]);
     if (drive >= 'C' && drive <= 'H') r.push_back(std::string(1, drive) + ":");
-    r.push_back("cd " + folder);
+    r.push_back(batchfiles::ChangeFolderLine(folder));
     for (const std::string& p : batchfiles::FilledLines(files)) {
         r.emplace_back("del oldpunch.dat");
         r.emplace_back("rename punch oldpunch.dat");
-        r.push_back("SET INPUT=" + p);
-        r.push_back(program + " -f >" + BatchOutputName(p));
+        // The quotes around the whole setting keep them out of the value.
+        r.push_back("SET \"INPUT=" + p + "\"");
+        r.push_back(Quoted(program) + " -f >" + Quoted(BatchOutputName(p)));
     }
     return r;
 }
 
 std::vector<std::string> WinGamessBatLines(const std::string& version, const std::string& folder,
                                            const std::vector<std::string>& files, const TWinGamessStamp& stamp) {
+    using batchfiles::ChangeFolderLine;
+    using batchfiles::Quoted;
     std::string bare = folder;
     if (!bare.empty() && (bare.back() == '/' || bare.back() == '\\')) bare.pop_back();
     const std::string computer = stamp.ComputerName.substr(0, 15);
@@ -129,14 +139,14 @@ std::vector<std::string> WinGamessBatLines(const std::string& version, const std
         const size_t dot = name.rfind('.');
         const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
         r.push_back("echo Running " + name + " ...");
-        r.push_back("cd " + folder + "temp");
-        r.push_back("del " + base + ".*");
-        r.push_back("cd " + folder + "scratch");
-        r.push_back("del " + base + ".*");
-        r.push_back("cd " + folder);
-        r.push_back("copy " + p + " " + folder + "scratch\\" + base + ".F05");
-        r.push_back("csh -f runscript.csh " + base + " " + version + " 1 " + bare + " " + computer + " " +
-                    stamp.Date + " " + stamp.Time + " > " + dir + base + ".out");
+        r.push_back(ChangeFolderLine(folder + "temp"));
+        r.push_back("del " + Quoted(base + ".*"));
+        r.push_back(ChangeFolderLine(folder + "scratch"));
+        r.push_back("del " + Quoted(base + ".*"));
+        r.push_back(ChangeFolderLine(folder));
+        r.push_back("copy " + Quoted(p) + " " + Quoted(folder + "scratch\\" + base + ".F05"));
+        r.push_back("csh -f runscript.csh " + Quoted(base) + " " + version + " 1 " + Quoted(bare) + " " + computer +
+                    " " + stamp.Date + " " + stamp.Time + " > " + Quoted(dir + base + ".out"));
         r.push_back("echo Job " + name + " finished.");
     }
     r.emplace_back("@echo off");
@@ -215,7 +225,7 @@ std::vector<std::string> ConversionBatLines(const TConversionScript& s) {
     std::vector<std::string> r;
     r.emplace_back("@echo off");
     for (const std::string& dir : s.SourceDirs) {
-        r.push_back("cd " + dir);
+        r.push_back(batchfiles::ChangeFolderLine(dir));
         for (const std::string& e : s.Extensions) {
             r.push_back("FOR %%i in (*." + e + ") DO (");
             // The program path is quoted: a blank in it would cut every line.

@@ -1,7 +1,8 @@
 #pragma once
 // Batch files and scripts that run series of jobs: Gaussian ".bcf" lists, Firefly and WinGAMESS
 // ".bat" files, ORCA ".bat" files, custom scripts and the conversion scripts, as plain line
-// lists; and the little preference files of their windows.
+// lists; and the little preference files of their windows. The Windows batch files put every
+// path in double quotes and change folder with "cd /d", which changes the drive too.
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ struct TConversionScript {
     bool SaveProps = false; // MFJ only
     int PropNum = 1;
 };
-// Windows batch file (CR LF when saved); the program path is quoted.
+// Windows batch file (CR LF when saved).
 std::vector<std::string> ConversionBatLines(const TConversionScript& s);
 // POSIX shell form of the same script, every path quoted.
 std::vector<std::string> ConversionShLines(const TConversionScript& s);

@@ -124,10 +124,26 @@ void TGEDStruct::CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydi
 }
 
 bool TGEDStruct::CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydist, const TPercentOutProc& progress) {
+    return GroupTerms(mindiff, arbpairs, sortbydist, progress, nullptr);
+}
+
+void TGEDStruct::CountTermsByConstruction(double mindiff) {
+    // Distances that depend on the same parameters stay equal when the parameters change; others
+    // that only happen to be equal part.
+    TGEDStruct changed = *this;
+    for (TGEDParam& p : changed.fParams)
+        if (!p.par.inzmat) p.par.Value += (qv::GetRandom().Next() - 0.5) * 0.01;
+    const bool placed = changed.RecountZmatCoords();
+    GroupTerms(mindiff, false, false, TPercentOutProc(), placed ? &changed.FCoords : nullptr);
+}
+
+bool TGEDStruct::GroupTerms(double mindiff, bool arbpairs, bool sortbydist, const TPercentOutProc& progress,
+                            const std::vector<TVect>* shape) {
     // Candidates: every pair of lines, the element with the larger index first.
     std::vector<TGEDTerm> cand;
-    std::vector<double> dist, sum;
-    const int n = std::min(FItemsCount, static_cast<int>(std::min(FAtoms.size(), FCoords.size())));
+    std::vector<double> dist, shapedist, sum;
+    int n = std::min(FItemsCount, static_cast<int>(std::min(FAtoms.size(), FCoords.size())));
+    if (shape) n = std::min(n, static_cast<int>(shape->size()));
     cand.reserve(static_cast<size_t>(n) * static_cast<size_t>(std::max(n - 1, 0)) / 2);
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j) {
@@ -144,9 +160,10 @@ bool TGEDStruct::CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydi
             t.num = t.at1 == 0 || t.at2 == 0 ? 0 : 1; // dummy atoms take no part
             cand.push_back(t);
             dist.push_back(t.value);
+            shapedist.push_back(shape ? CoordsDist((*shape)[i], (*shape)[j]) : t.value);
             sum.push_back(t.value);
         }
-    // Merging compares the original distances.
+    // Merging compares the original distances (and those of the other shape).
     for (size_t q = 0; q < cand.size(); ++q) {
         if (progress && (q & 255) == 0 && progress(static_cast<double>(q) / static_cast<double>(cand.size()))) {
             FTerms.clear();
@@ -156,7 +173,7 @@ bool TGEDStruct::CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydi
         for (size_t r = q + 1; r < cand.size(); ++r) {
             if (cand[q].num <= 0) break;
             if (cand[r].num <= 0 || cand[q].at1 != cand[r].at1 || cand[q].at2 != cand[r].at2) continue;
-            if (!(std::fabs(dist[q] - dist[r]) < mindiff)) continue;
+            if (!(std::fabs(dist[q] - dist[r]) < mindiff) || !(std::fabs(shapedist[q] - shapedist[r]) < mindiff)) continue;
             size_t keep = q, gone = r;
             if (arbpairs && !(qv::GetRandom().Next() > 0.5)) std::swap(keep, gone);
             cand[keep].num += cand[gone].num;

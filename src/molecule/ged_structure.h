@@ -47,6 +47,10 @@ public:
     void CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydist);
     // As above, reporting the fraction of pairs compared; false (no terms) when it says stop.
     bool CountTermsByCoords(double mindiff, bool arbpairs, bool sortbydist, const TPercentOutProc& progress);
+    // Groups the distances that are equal by construction: equal within mindiff here and again
+    // after a small random change of every free parameter. The terms keep the distances of the
+    // positions the structure holds (arbitrary pairs off, sorted by element pair).
+    void CountTermsByConstruction(double mindiff);
     // The parameter's value, angles in degrees.
     double GetStParamValue(int paramnum) const;
     void AddItem(const TZmatItem& newitem);
@@ -54,6 +58,12 @@ public:
     void SetItemsCount(int newcount);
     void SetParamsCount(int newcount);
     void Clear();
+
+private:
+    // The grouping of the CountTermsByCoords family; with shape, two distances join only when
+    // their lengths between the same lines at those positions agree too.
+    bool GroupTerms(double mindiff, bool arbpairs, bool sortbydist, const TPercentOutProc& progress,
+                    const std::vector<TVect>* shape);
 };
 
 // A gross formula of the diffraction tools: elements in their order with their counts.

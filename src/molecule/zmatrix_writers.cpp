@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "foundation/number_format.h"
 #include "foundation/text_helpers.h"
@@ -9,7 +10,6 @@
 #include "molecule/gamess_input.h"
 #include "molecule/ged_structure.h"
 #include "molecule/zmatrix.h"
-#include "platform/random.h"
 
 namespace zmatwriters_detail {
 
@@ -113,6 +113,16 @@ std::string ParaTail(std::string s, const std::string& mult, const std::string& 
     s = At(s, 58, "0.0");
     for (int col : {69, 72, 75, 78}) s = At(s, col, "0");
     return s;
+}
+
+// The distance terms of the structure the Z-matrix describes, placed from its own values; the
+// molecule's positions where the lines cannot be placed.
+std::vector<TGEDTerm> KcedDistanceTerms(const TZmat& z) {
+    TGEDStruct ged;
+    ged.AssignZmat(z);
+    if (TGEDStruct placed = ged; placed.RecountZmatCoords()) ged = std::move(placed);
+    ged.CountTermsByConstruction(1e-6);
+    return ged.FTerms;
 }
 
 } // namespace zmatwriters_detail
@@ -256,15 +266,9 @@ std::vector<std::string> TZmat::GetTextZmatKced() const {
         s = ParaTail(s, p.code == pcrange ? "1" : "0", "0.0", F("%.4f", GetStParamValue(m)), "0.0", 0, 0);
         out.push_back(s);
     }
-    // Distance terms: after a small random change of every free parameter only distances that are
-    // equal by construction stay equal.
-    TGEDStruct ged;
-    ged.AssignZmat(*this);
-    for (int m = 0; m < ged.FParamsCount; ++m)
-        if (!ged.fParams[m].par.inzmat) ged.fParams[m].par.Value += (qv::GetRandom().Next() - 0.5) * 0.01;
-    ged.RecountZmatCoords();
-    ged.CountTermsByCoords(1e-6);
-    for (const TGEDTerm& t : ged.FTerms) {
+    // Distance terms: the distances of the structure this text describes, grouped where they are
+    // equal by construction.
+    for (const TGEDTerm& t : KcedDistanceTerms(*this)) {
         std::string s = At("", 4, ++n) + " " + GetTermName(t.at1, t.at2, true);
         s = ParaTail(s, std::to_string(t.num), "1.0", F("%.4f", t.value), "0.1", t.n1 + 1, t.n2 + 1);
         out.push_back(s);

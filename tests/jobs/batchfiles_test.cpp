@@ -2,6 +2,7 @@
 // them); Windows files are saved with CR LF, the custom and shell scripts with LF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -64,11 +65,11 @@ TEST(BatchFiles, FireflyDriveAndFolderLines) {
         std::vector<std::string> head;
     };
     const Case cases[] = {
-        {"k:\\ff\\firefly.exe", {"cd k:\\ff\\"}},                          // no drive line beyond H
-        {"\\\\server\\ff\\firefly.exe", {"cd \\\\server\\ff\\"}},          // network path
-        {"e:\\ff\\firefly.exe", {"E:", "cd e:\\ff\\"}},                    // upper-cased drive
+        {"k:\\ff\\firefly.exe", {"cd /d \"k:\\ff\\\""}},                     // no drive line beyond H
+        {"\\\\server\\ff\\firefly.exe", {"cd /d \"\\\\server\\ff\\\""}},     // network path
+        {"e:\\ff\\firefly.exe", {"E:", "cd /d \"e:\\ff\\\""}},               // upper-cased drive
         {"firefly.exe", {}},                                               // folder part too short
-        {"/opt/firefly/firefly", {"cd /opt/firefly/"}},
+        {"/opt/firefly/firefly", {"cd /d \"/opt/firefly/\""}},
     };
     for (const Case& c : cases) EXPECT_EQ(FireflyBatLines(c.exe, {}), c.head) << c.exe;
     EXPECT_TRUE(FireflyBatLines("C:firefly.exe", {"a.inp"}).empty());
@@ -81,6 +82,62 @@ TEST(BatchFiles, WinGamessLinesWithInjectedStamp) {
     EXPECT_EQ(WinGamessBatLines("06", "", {}, stamp),
               (std::vector<std::string>{"@echo off", "echo Gamess runs on VERYLONGCOMPUTE using 1 CPU", "@echo off",
                                         "echo All jobs processed."}));
+}
+
+// Windows scripts with blanks in every path, on drives other than the one the script starts on:
+// every path stands in double quotes (a blank cuts an unquoted one: the output would go to "C:\My",
+// "del" would remove every "opt.*"), and every change of folder changes the drive too ("cd /d").
+TEST(BatchFiles, WindowsScriptsQuoteEveryPathAndChangeTheDrive) {
+    const std::string input = "C:\\My Jobs\\water opt.inp";
+    TConversionScript conversion;
+    conversion.ProgramPath = "C:\\Program Files\\Quorvanta\\quorvanta.exe";
+    conversion.SourceDirs = {"D:\\My Data\\", "E:\\More Data"};
+    conversion.Extensions = {"out"};
+    conversion.Kind = ckXyz;
+    conversion.DestDir = "F:\\My Pics";
+    struct Case {
+        const char* script;
+        std::vector<std::string> lines;
+        std::vector<std::string> folders; // the "cd /d" lines' folders, in order
+        std::vector<std::string> expected; // lines the script must hold
+    };
+    const Case cases[] = {
+        {"Firefly",
+         FireflyBatLines("I:\\Fire Fly\\firefly.exe", {input}),
+         {"I:\\Fire Fly\\"},
+         {"SET \"INPUT=C:\\My Jobs\\water opt.inp\"", "\"firefly.exe\" -f >\"C:\\My Jobs\\water opt.out\""}},
+        {"WinGAMESS",
+         WinGamessBatLines("06", "E:\\Win GAMESS\\", {input}, {"PC", "2026-12-13", "05:40:00"}),
+         {"E:\\Win GAMESS\\temp", "E:\\Win GAMESS\\scratch", "E:\\Win GAMESS\\"},
+         {"del \"water opt.*\"", "copy \"C:\\My Jobs\\water opt.inp\" \"E:\\Win GAMESS\\scratch\\water opt.F05\"",
+          "csh -f runscript.csh \"water opt\" 06 1 \"E:\\Win GAMESS\" PC 2026-12-13 05:40:00 > \"C:\\My Jobs\\water opt.out\""}},
+        {"conversion",
+         ConversionBatLines(conversion),
+         {"D:\\My Data\\", "E:\\More Data"},
+         {"\"C:\\Program Files\\Quorvanta\\quorvanta.exe\" -c \"%%~i\" \"F:\\My Pics\\%%~ni.xyz\")"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> folders;
+        for (const std::string& line : c.lines) {
+            if (line.rfind("echo ", 0) == 0 || line == "@echo off") continue; // messages, not paths
+            // What stands outside the quotes holds no part of a path.
+            std::string outside;
+            bool quoted = false;
+            for (char ch : line) {
+                if (ch == '"') quoted = !quoted;
+                else if (!quoted) outside += ch;
+            }
+            EXPECT_FALSE(quoted) << c.script << ": " << line;
+            for (const char* part : {"\\", "My", "Jobs", "water", "Fly", "GAMESS", "Data", "Pics", "Files"})
+                EXPECT_EQ(outside.find(part), std::string::npos) << c.script << ": " << line;
+            if (line.rfind("cd", 0) != 0) continue;
+            ASSERT_EQ(line.rfind("cd /d \"", 0), 0u) << c.script << ": " << line;
+            folders.push_back(line.substr(7, line.size() - 8));
+        }
+        EXPECT_EQ(folders, c.folders) << c.script;
+        for (const std::string& e : c.expected)
+            EXPECT_NE(std::find(c.lines.begin(), c.lines.end(), e), c.lines.end()) << c.script << " lacks " << e;
+    }
 }
 
 TEST(BatchFiles, CarriageReturnsAreRemovedOnlyWhereFound) {

@@ -2,6 +2,7 @@
 // rebuilding of the molecule from a Z-matrix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -387,5 +388,42 @@ TEST(ZmatBuilder, OpenBabelReadsTheGaussianZmatrixBack) {
                 worst = std::max(worst, std::fabs(ours - theirs));
             }
         EXPECT_LT(worst, 1e-4) << f;
+    }
+}
+
+// "Complete automatically" in KCED format: the text is the same every time, and every distance
+// term of PARA gives the distance between its two lines' atoms, to the four decimals written.
+TEST(ZmatBuilder, KcedDistanceTermsAreTheMoleculesOwn) {
+    struct Case {
+        const char* file;
+        bool fixture;
+    };
+    const Case cases[] = {{"acetonitrile.xyz", true}, {"ethane.xyz", true}, {"generated/openbabel/benzene.xyz", false}};
+    for (const Case& c : cases) {
+        if (!c.fixture) QV_REQUIRE_TESTDATA(c.file);
+        ASSERT_TRUE(c.fixture ? UseFixture(c.file) : UseTestData(c.file)) << c.file;
+        TZmatBuilder b;
+        const TZmat z = AutoZmat(zfKced, b); // acetonitrile gets a dummy atom (the question's default)
+        ASSERT_EQ(z.FItemsCount, CurrentMolecule().AtomsCount) << c.file;
+        const std::vector<std::string> text = z.GetTextZmatKced();
+        EXPECT_EQ(z.GetTextZmatKced(), text) << c.file;
+        const auto para = std::find(text.begin(), text.end(), "PARA");
+        ASSERT_NE(para, text.end()) << c.file;
+        int terms = 0, pairs = 0, real = 0;
+        for (auto row = para + 1; row != text.end() && !row->empty(); ++row) {
+            if (row->substr(16, 3) != "1.0") continue; // a parameter's row
+            // Columns: the lines end on 10 and 12, the multiplicity on 15, the distance's point on 30.
+            const int l1 = std::stoi(row->substr(8, 2)), l2 = std::stoi(row->substr(10, 2));
+            ASSERT_TRUE(l1 >= 1 && l1 <= z.FItemsCount && l2 >= 1 && l2 <= z.FItemsCount) << *row;
+            const auto pos = [&z](int line) {
+                return CurrentMolecule().atoms[static_cast<size_t>(z.fItems[static_cast<size_t>(line - 1)].AtomNum)]->pos;
+            };
+            EXPECT_NEAR(std::stod(row->substr(20, 15)), CoordsDist(pos(l1), pos(l2)), 0.5e-4 + 1e-9) << c.file << ": " << *row;
+            pairs += std::stoi(row->substr(12, 3));
+            ++terms;
+        }
+        for (int a = 0; a < CurrentMolecule().AtomsCount; ++a) real += CurrentMolecule().atoms[static_cast<size_t>(a)]->typ != 0;
+        EXPECT_GT(terms, 0) << c.file;
+        EXPECT_EQ(pairs, real * (real - 1) / 2) << c.file << ": every pair of atoms in one term";
     }
 }

@@ -381,6 +381,34 @@ TEST(GEDStruct, RecountedCoordinatesKeepTheGeometry) {
     EXPECT_EQ(GetTermName(1, 1, false), "HH");
 }
 
+// Terms by construction: the distances that share their parameters form one term, distances
+// that are only equal stay apart; every term keeps the structure's own distance.
+TEST(GEDStruct, TermsByConstructionKeepTheStructuresDistances) {
+    TMolData mol = Methane();
+    TZmat shared = MethaneZmat(mol);
+    TZmat own = MethaneZmat(mol); // lines 4 and 5 with C-H distances of their own
+    for (int line : {3, 4}) {
+        own.AddParam(Param(pcrange), RangeVari(own.getitem(line).AtomNum, 0));
+        TZmatItem it = own.getitem(line);
+        it.ParamNums[0] = own.FParamsCount - 1;
+        own.setitem(line, it);
+    }
+    for (TZmat* z : {&shared, &own}) {
+        z->FinishAll();
+        TGEDStruct ged;
+        ged.AssignZmat(*z);
+        ASSERT_TRUE(ged.RecountZmatCoords());
+        ged.CountTermsByConstruction(1e-6);
+        int pairs = 0;
+        for (const TGEDTerm& t : ged.FTerms) {
+            EXPECT_NEAR(t.value, t.at1 == 6 ? 1.09 : 1.09 * std::sqrt(8.0 / 3), 1e-9);
+            pairs += t.num;
+        }
+        EXPECT_EQ(pairs, 10);
+        EXPECT_EQ(ged.FTerms[0].num, z == &shared ? 4 : 2) << "C-H"; // lines 2 and 3 share theirs
+    }
+}
+
 // The first three lines lie in the xz-plane, the second on +x; a line whose angle is a
 // distance is placed by the law of cosines, one that breaks the triangle inequality fails.
 TEST(GEDStruct, PlacementAndAngleAsDistance) {

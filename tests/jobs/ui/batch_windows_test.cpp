@@ -158,7 +158,7 @@ TEST_F(BatchWindows, GamessWindowsWriteTheirFilesAndMendLineEnds) {
     firefly.GamDirEdit->setText("D:\\Firefly\\firefly.exe");
     firefly.SaveDirEdit->setText(QString::fromStdString((dir / "ff.bat").string()));
     firefly.SaveBatFile();
-    EXPECT_EQ(batchwindows::ReadBytes(dir / "ff.bat"), "D:\r\ncd D:\\Firefly\\\r\n");
+    EXPECT_EQ(batchwindows::ReadBytes(dir / "ff.bat"), "D:\r\ncd /d \"D:\\Firefly\\\"\r\n");
 
     TWinGamBatGenForm win;
     EXPECT_EQ(win.VerNumStrEdit->text(), "06");
@@ -179,8 +179,8 @@ TEST_F(BatchWindows, GamessWindowsWriteTheirFilesAndMendLineEnds) {
     // The run line names this computer and the time of the save.
     const std::string bat = batchwindows::ReadBytes(dir / "wg.bat");
     const std::string host = QSysInfo::machineHostName().toStdString();
-    const std::string head = "csh -f runscript.csh a 06 1 " + wg.string() + " " + host + " ";
-    const std::string tail = " > " + dir.string() + "/a.out\r\n";
+    const std::string head = "csh -f runscript.csh \"a\" 06 1 \"" + wg.string() + "\" " + host + " ";
+    const std::string tail = " > \"" + dir.string() + "/a.out\"\r\n";
     const std::size_t at = bat.find(head);
     ASSERT_NE(at, std::string::npos) << bat;
     const std::string stamp = bat.substr(at + head.size(), 19);
