@@ -74,18 +74,28 @@ void TSpectrumCore::CollectResultLines(std::vector<double>& x, std::vector<doubl
         }
         return;
     }
-    // Excited states of a step geometry, while some job still holds it.
-    if (!FResults || JobOfGeometry(*FResults, FGeometry) < 0) return;
+    const TSpectrumRec* set = ShownExcitedStates();
+    if (!set) return;
     const TSpectrumData& sp = FGeometry->FSpectrum.Read();
-    const int k = type - gtTd1;
-    if (k >= sp.SpectrumsCount()) return;
-    const std::vector<TTransDataRec>& bands = sp.FSpectrums[static_cast<size_t>(k)].Bands;
+    const std::vector<TTransDataRec>& bands = set->Bands;
     const int n = std::min(sp.BandsCount(), static_cast<int>(bands.size()));
     for (int i = 0; i < n; ++i) {
         const TBandEnergyRec& e = sp.Energies[static_cast<size_t>(i)];
         x.push_back(FCurTdSpecType == 0 ? e.ev : FCurTdSpecType == 1 ? e.nm : e.cmm1);
         y.push_back(bands[static_cast<size_t>(i)].val);
     }
+}
+
+const TSpectrumRec* TSpectrumCore::ShownExcitedStates() const {
+    // Excited states of a step geometry, while some job still holds it.
+    if (FCurGraphType < gtTd1 || !FResults || JobOfGeometry(*FResults, FGeometry) < 0) return nullptr;
+    const TSpectrumData& sp = FGeometry->FSpectrum.Read();
+    const int k = FCurGraphType - gtTd1;
+    return k < sp.SpectrumsCount() ? &sp.FSpectrums[static_cast<size_t>(k)] : nullptr;
+}
+
+std::string ExcitedStateValueTitle(TBandValueKind kind) {
+    return kind == TBandValueKind::RotatoryStrength ? "R, 10^-40 erg-esu-cm/Gauss" : "f";
 }
 
 void TSpectrumCore::UpdateGraphType() {
@@ -115,7 +125,8 @@ void TSpectrumCore::UpdateGraphType() {
     if (!FUseSpecValues) {
         if (FCurGraphType >= gtTd1) {
             xname = FCurTdSpecType == 0 ? "Energy, eV" : FCurTdSpecType == 1 ? "Wavelength, nm" : "Wavenumber, cm^-1";
-            yname = "f";
+            const TSpectrumRec* set = ShownExcitedStates();
+            yname = ExcitedStateValueTitle(set ? set->ValueKind : TBandValueKind::OscillatorStrength);
         } else {
             xname = "Frequency, cm^-1";
             yname = FCurGraphType == gtRamSpec ? "Raman activity" : "IR intensity";

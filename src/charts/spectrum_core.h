@@ -10,6 +10,7 @@
 #include "foundation/control_state.h"
 #include "render/colors_materials.h"
 #include "results/result_data_hooks.h"
+#include "results/result_records.h"
 
 #include <functional>
 #include <memory>
@@ -242,9 +243,15 @@ private:
     // The caption, and below it why the lines have no heights when the file lacks their values.
     void ShowTitle();
     void CollectResultLines(std::vector<double>& x, std::vector<double>& y, std::vector<IntColor>& colors, bool& withcolors);
+    // The excited-state set shown, while some job still holds its geometry; none for other views.
+    const TSpectrumRec* ShownExcitedStates() const;
     void UpdateTicksWithMarks();
     std::unique_ptr<TOriginGridCells> FOwnTable;
 };
+
+// The title of the axis and the column of an excited-state set's values: "f" for oscillator
+// strengths, R with its unit for rotatory strengths.
+std::string ExcitedStateValueTitle(TBandValueKind kind);
 
 // The geometry's job index in results, -1 when no job holds it any more.
 int JobOfGeometry(const TResultData& results, const TStepGeometry* geometry);

@@ -6,6 +6,7 @@
 
 #include "foundation/positions.h"
 #include "foundation/simple_helpers.h"
+#include "molecule/charge_multiplicity.h"
 #include "molecule/isotopes.h"
 #include "platform/notifier.h"
 
@@ -210,10 +211,7 @@ std::string TMolData::GetHillFormula(bool withx) const {
 }
 
 std::string TMolData::ElMultCombinationError(int charge, int mult) const {
-    const int n = GetFullNumberOfElectrons() - charge;
-    if (mult >= 1 && (n - mult + 1) % 2 == 0) return {};
-    return "The combination of " + std::to_string(n) + " electrons and multiplicity " + std::to_string(mult) +
-           " is impossible";
+    return ChargeMultiplicityError(GetFullNumberOfElectrons(), charge, mult);
 }
 
 bool TMolData::CheckElMultCombinationPossible(int charge, int mult, bool showerrmess) const {

@@ -92,7 +92,8 @@ public:
     std::string GetBruttoName() const;
     // The formula in Hill order (GetHillFormula), as titles write it.
     std::string GetHillFormula(bool withx = false) const;
-    // Why the molecule's electrons cannot have the multiplicity with the charge; empty when they can.
+    // Why the molecule's electrons cannot have the multiplicity with the charge; empty when they can
+    // (ChargeMultiplicityError).
     std::string ElMultCombinationError(int charge, int mult) const;
     bool CheckElMultCombinationPossible(int charge, int mult, bool showerrmess) const;
 

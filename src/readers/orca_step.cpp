@@ -35,6 +35,7 @@ struct TSpecTable {
     int k;     // row offset: 1 when the row starts with the energy in eV
     int kind;  // 0 energies, 1 compared, 2 combined
     int v0;    // first number of the transition vector, -1 without one
+    TBandValueKind value = TBandValueKind::OscillatorStrength; // CD tables: rotatory strengths
 };
 
 const TSpecTable SpecTables[13] = {
@@ -44,15 +45,18 @@ const TSpecTable SpecTables[13] = {
      4},
     {"ABSORPTION SPECTRUM VIA TRANSITION VELOCITY DIPOLE MOMENTS", 10, "Abs. spectrum via trans. vel. dip. mom.", 0, 1,
      4},
-    {"CD SPECTRUM", 30, "CD spectrum", 0, 1, 3},
+    {"CD SPECTRUM", 30, "CD spectrum", 0, 1, 3, TBandValueKind::RotatoryStrength},
     {"ABSORPTION SPECTRUM", 36, "TD-DFT absorption spectrum", 0, 0, 4},
-    {"CD SPECTRUM VIA TRANSITION VELOCITY DIPOLE MOMENTS", 10, "CD spectrum via trans. vel. dip. mom.", 0, 1, 3},
+    {"CD SPECTRUM VIA TRANSITION VELOCITY DIPOLE MOMENTS", 10, "CD spectrum via trans. vel. dip. mom.", 0, 1, 3,
+     TBandValueKind::RotatoryStrength},
     {"ABSORPTION SPECTRUM VIA TRANSITION ELECTRIC DIPOLE MOMENTS", 22, "Abs. spectrum via trans. el. dip. mom.", 1, 0,
      5},
     {"ABSORPTION SPECTRUM VIA TRANSITION VELOCITY DIPOLE MOMENTS", 22, "Abs. spectrum via trans. vel. dip. mom.", 1, 1,
      5},
-    {"CD SPECTRUM VIA TRANSITION ELECTRIC DIPOLE MOMENTS", 22, "CD spectrum via trans. el. dip. mom.", 1, 1, 4},
-    {"CD SPECTRUM VIA TRANSITION VELOCITY DIPOLE MOMENTS", 22, "CD spectrum via trans. vel. dip. mom.", 1, 1, 4},
+    {"CD SPECTRUM VIA TRANSITION ELECTRIC DIPOLE MOMENTS", 22, "CD spectrum via trans. el. dip. mom.", 1, 1, 4,
+     TBandValueKind::RotatoryStrength},
+    {"CD SPECTRUM VIA TRANSITION VELOCITY DIPOLE MOMENTS", 22, "CD spectrum via trans. vel. dip. mom.", 1, 1, 4,
+     TBandValueKind::RotatoryStrength},
     {"ABSORPTION SPECTRUM COMBINED ELECTRIC DIPOLE + MAGNETIC DIPOLE + ELECTRIC QUADRUPOLE SPECTRUM    ", 22,
      "A. sp. comb. el. dip. + magn. dip. + el.q.", 0, 2, -1},
     {"ABSORPTION SPECTRUM COMBINED ELECTRIC DIPOLE + MAGNETIC DIPOLE + ELECTRIC QUADRUPOLE SPECTRUM (Velocity)", 22,
@@ -322,6 +326,7 @@ void TOrcaStepReader::ReadSpectra() {
         if (stored) {
             sd.SetBandsCount(rows);
             sd.AddSpectrum(tb.name);
+            sd.FSpectrums.back().ValueKind = tb.value;
         }
         TSpectrumRec* spec = stored ? &sd.FSpectrums.back() : nullptr;
         bool hasvects = !combined;

@@ -1,14 +1,17 @@
 #include "results/document.h"
 
+#include <algorithm>
+
+#include "molecule/charge_multiplicity.h"
 #include "molecule/mol_data.h"
 
-bool ChargeMultPossible(const TMolecule& mol, const TChargeMultRec& cm) {
-    return mol.GetCurMolData()->ElMultCombinationError(cm.Charge, cm.Multiplicity).empty();
-}
-
 TChargeMultRec FittedChargeMult(const TMolecule& mol, TChargeMultRec cm) {
-    // An edited structure may no longer have the electron count the pair was given for.
-    if (!ChargeMultPossible(mol, cm)) cm.Multiplicity = ChargeMultPossible(mol, {cm.Charge, 1}) ? 1 : 2;
+    // An edited structure may no longer have the electron count the pair was given for: a charge
+    // beyond its electrons leaves none, and the multiplicity is the lowest the electrons left allow.
+    const int electrons = mol.GetCurMolData()->GetFullNumberOfElectrons();
+    if (ChargeMultiplicityError(electrons, cm.Charge, cm.Multiplicity).empty()) return cm;
+    cm.Charge = std::min(cm.Charge, electrons);
+    cm.Multiplicity = LowestMultiplicity(electrons - cm.Charge);
     return cm;
 }
 

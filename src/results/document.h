@@ -18,11 +18,9 @@ struct TDocument {
 
 // The charge and multiplicity of the document's molecule, which every input text and
 // computation takes: the user's, else those of the job shown (shownjob, -1: none), else a
-// neutral molecule; with the lowest multiplicity its charge allows where the pair does not fit
-// the molecule's electrons.
+// neutral molecule; fitted to the molecule's electrons (FittedChargeMult).
 TChargeMultRec DocumentChargeMult(const TDocument& doc, int shownjob);
-// The pair fitted to the molecule: as it is where it fits the electrons, else its charge with
-// the lowest multiplicity the electron count allows.
+// The pair fitted to the molecule, always one its electrons allow (ChargeMultiplicityError): as it
+// is where it fits them, else its charge (at most the one that leaves no electrons) with the
+// lowest multiplicity the electrons left allow.
 TChargeMultRec FittedChargeMult(const TMolecule& mol, TChargeMultRec cm);
-// Whether the molecule's electrons allow the pair.
-bool ChargeMultPossible(const TMolecule& mol, const TChargeMultRec& cm);

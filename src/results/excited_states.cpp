@@ -21,7 +21,10 @@ struct TVectTableHeader {
     int column;
     const char* spectrum;
     int valuenum;  // -1: no value (magnetic tables)
+    TBandValueKind kind = TBandValueKind::OscillatorStrength;
 };
+
+constexpr TBandValueKind Rotatory = TBandValueKind::RotatoryStrength;
 
 const TVectTableHeader VectHeaders[12] = {
     {"Ground to excited state Transition electric dipole moments", 2,
@@ -30,8 +33,10 @@ const TVectTableHeader VectHeaders[12] = {
      "Ground to excited state transition velocity dipole Moments, fOsc", 3},
     {"Ground to excited state transition magnetic dipole Moments", 2,
      "Ground to excited state transition magnetic dipole Moments, fOsc", -1},
-    {"<0|del|b> * <b|rxdel|0>  (Au), Rotatory Strengths", 2, "<0|del|b> * <b|rxdel|0>  (Au), Rotatory Strengths R", 3},
-    {"<0|r|b> * <b|rxdel|0>  (Au), Rotatory Strengths", 2, "<0|r|b> * <b|rxdel|0>  (Au), Rotatory Strengths R", 3},
+    {"<0|del|b> * <b|rxdel|0>  (Au), Rotatory Strengths", 2, "<0|del|b> * <b|rxdel|0>  (Au), Rotatory Strengths R", 3,
+     Rotatory},
+    {"<0|r|b> * <b|rxdel|0>  (Au), Rotatory Strengths", 2, "<0|r|b> * <b|rxdel|0>  (Au), Rotatory Strengths R", 3,
+     Rotatory},
     {"<0|del|b> * <b|r|0>", 3, "<0|del|b> * <b|r|0>, Osc.(frdel)", 3},
     {"Ground to excited state transition electric dipole moments", 2,
      "Ground to excited state transition electric dipole moments, fOsc", 4},
@@ -40,9 +45,9 @@ const TVectTableHeader VectHeaders[12] = {
     {"Ground to excited state transition magnetic dipole moments", 2,
      "Ground to excited state transition magnetic dipole Moments, fOsc", -1},
     {"<0|del|b> * <b|rxdel|0> + <0|del|b> * <b|delr+rdel|0>", 2,
-     "<0|del|b> * <b|rxdel|0> + <0|del|b> * <b|delr+rdel, Rotatory Strengths R", 3},
+     "<0|del|b> * <b|rxdel|0> + <0|del|b> * <b|delr+rdel, Rotatory Strengths R", 3, Rotatory},
     {"1/2[<0|r|b>*<b|rxdel|0> + (<0|rxdel|b>*<b|r|0>)*]", 2,
-     "1/2[<0|r|b>*<b|rxdel|0> + (<0|rxdel|b>*<b|r|0>)*], Rotatory Strengths R", 3},
+     "1/2[<0|r|b>*<b|rxdel|0> + (<0|rxdel|b>*<b|r|0>)*], Rotatory Strengths R", 3, Rotatory},
     {"1/2[<0|del|b>*<b|r|0> + (<0|r|b>*<b|del|0>)*]", 3,
      "1/2[<0|del|b>*<b|r|0> + (<0|r|b>*<b|del|0>)*], Osc.(frdel)", 4},
 };
@@ -66,6 +71,7 @@ void ReadVectTable(TStepGeometry& step, const TParserList& list, int header, con
     TSpectrumRec& s = sp.FSpectrums.back();
     s.Bands.resize(static_cast<size_t>(sp.BandsCount()));
     s.HasVects = true;
+    s.ValueKind = h.kind;
     for (int k = 0; k < sp.BandsCount(); ++k) {
         const int l = r0 + k;
         std::unique_ptr<TDoubleArray> nums = ExtractFloatDigitsFromStringByPoint(list.GetLine(l));

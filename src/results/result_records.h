@@ -56,12 +56,17 @@ struct TTransDataRec {
     double F() const { return val; }
 };
 
+// What the values (`val`) of an excited-state set are: oscillator strengths f, or rotatory
+// strengths R in 10^-40 erg-esu-cm/Gauss (signed), as the files print them.
+enum class TBandValueKind { OscillatorStrength, RotatoryStrength };
+
 struct TSpectrumRec {
     std::string Name;
     std::vector<TTransDataRec> Bands;
     bool HasVects = false;
     bool HasFVals = false;
     bool ReadError = false;
+    TBandValueKind ValueKind = TBandValueKind::OscillatorStrength;
 };
 
 struct TBandEnergyRec {

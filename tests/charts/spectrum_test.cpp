@@ -475,6 +475,40 @@ TEST_F(SpectrumCore, ExcitedStatesSwitchUnits) {
     EXPECT_EQ(s.FSourceValues.size(), static_cast<size_t>(g->FSpectrum->BandsCount()));
 }
 
+TEST_F(SpectrumCore, EachExcitedStateSetNamesItsValues) {
+    // Oscillator strengths are "f"; rotatory strengths (Gaussian's R(velocity) and R(length),
+    // ORCA's CD spectra) are signed R in 10^-40 erg-esu-cm/Gauss, as the files print them.
+    const std::string rotatory = "R, 10^-40 erg-esu-cm/Gauss";
+    struct Case {
+        const char* file;
+        std::vector<std::string> titles; // one per set with values, in order
+    };
+    const Case cases[] = {
+        {"gaussian/cclib__basicGaussian16--dvb_td.out", {"f", "f", "f", rotatory, rotatory, "f"}},
+        {"orca/cclib__basicORCA6.0--dvb_td.out", {"f", "f", rotatory, rotatory}},
+    };
+    for (const Case& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        TResultData r;
+        ReadInto(r, c.file);
+        TStepGeometry* g = r.Job(0)->GetMainGeometry();
+        ASSERT_TRUE(g) << c.file;
+        std::vector<std::string> titles;
+        for (int k = 0; k < g->FSpectrum->SpectrumsCount(); ++k) {
+            if (!g->FSpectrum->FSpectrums[static_cast<size_t>(k)].HasFVals) continue;
+            s.ViewTDDFTSpectrum(r, g, k);
+            const std::string title = s.Chart1.LeftAxis().TitleCaption;
+            titles.push_back(title);
+            EXPECT_EQ(s.ValueTable->Cells(1, 0), title) << c.file << " set " << k;
+            // Another unit of the x axis keeps the title of the values.
+            s.C.GraphTypesCombo.ItemIndex = 0;
+            s.GraphTypesComboChange();
+            EXPECT_EQ(s.Chart1.LeftAxis().TitleCaption, title) << c.file << " set " << k;
+        }
+        EXPECT_EQ(titles, c.titles) << c.file;
+    }
+}
+
 TEST_F(SpectrumCore, ExcitedStatesTableShowsEachUnitToItsFilesDecimals) {
     // NWChem prints the states in hartree and eV; wavelengths and wavenumbers are computed.
     QV_REQUIRE_TESTDATA("nwchem/nwchem__h2o-td.out");

@@ -102,7 +102,8 @@ TEST(MolRecord, NamesAndElectronCounts) {
     EXPECT_TRUE(w.CheckElMultCombinationPossible(0, 1, true));
     EXPECT_FALSE(w.CheckElMultCombinationPossible(0, 2, true));
     ASSERT_EQ(notes.messages.size(), 1u);
-    EXPECT_EQ(notes.messages[0].text, "The combination of 10 electrons and multiplicity 2 is impossible");
+    EXPECT_EQ(notes.messages[0].text,
+              "Charge 0 leaves 10 electrons: the multiplicity can be 1, 3, 5, 7, 9 or 11, not 2.");
     EXPECT_TRUE(w.CheckElMultCombinationPossible(1, 2, false));
 }
 

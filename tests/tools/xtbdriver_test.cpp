@@ -311,13 +311,26 @@ TEST_F(XtbRuns, SinglePointGradientsAndChargesOfWater) {
     EXPECT_NEAR(c.FLastEnergy, e, 1e-9);
 }
 
-TEST_F(XtbRuns, ImpossibleMultiplicityIsRefusedBeforeAnyFile) {
+TEST_F(XtbRuns, ImpossibleChargeOrMultiplicityIsRefusedBeforeAnyFile) {
+    // Water has 10 electrons: a charge above 10 leaves fewer than none, and 10 electrons have an
+    // odd multiplicity of at most 11.
+    struct Case {
+        int charge, mult;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 2, "Charge 0 leaves 10 electrons: the multiplicity can be 1, 3, 5, 7, 9 or 11, not 2."},
+        {0, 13, "Charge 0 leaves 10 electrons: the multiplicity can be 1, 3, 5, 7, 9 or 11, not 13."},
+        {12, 1, "Charge 12 is impossible: the molecule has 10 electrons, so its charge can be at most 10."},
+    };
     TProgComputator& c = ProgComputator();
     const std::string before = c.FScratchPath;
-    double e = 0;
-    EXPECT_FALSE(c.ComputeEnergy(XtbWater(), 0, 2, e));
-    EXPECT_EQ(c.FScratchPath, before);
-    EXPECT_NE(LastMessage().find("is impossible"), std::string::npos);
+    for (const Case& k : cases) {
+        double e = 0;
+        EXPECT_FALSE(c.ComputeEnergy(XtbWater(), k.charge, k.mult, e)) << k.charge << " " << k.mult;
+        EXPECT_EQ(c.FScratchPath, before);
+        EXPECT_EQ(LastMessage(), k.message);
+    }
 }
 
 TEST_F(XtbRuns, OptimisationConstraintAndScansOfWater) {

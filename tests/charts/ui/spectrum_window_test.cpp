@@ -27,6 +27,8 @@
 
 #include "chart_ui_events.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,6 +168,30 @@ TEST_F(SpectrumWindow, ExcitedStatesSwitchBetweenUnits) {
     w.GraphTypesCombo->setCurrentIndex(2);
     EXPECT_EQ(w.Core.Chart1.BottomAxis().TitleCaption, "Wavenumber, cm^-1");
     EXPECT_FALSE(w.ColorbandsCheck->isEnabled());
+}
+
+TEST_F(SpectrumWindow, RotatoryStrengthsAreNamedOnTheAxisAndTheColumn) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
+    Read("gaussian/cclib__basicGaussian16--dvb_td.out");
+    TStepGeometry* g = results.Job(0)->GetMainGeometry();
+    const std::vector<TSpectrumRec>& sets = g->FSpectrum->FSpectrums;
+    const auto r = std::find_if(sets.begin(), sets.end(), [](const TSpectrumRec& s) {
+        return s.Name.find("Rotatory Strengths R") != std::string::npos;
+    });
+    ASSERT_NE(r, sets.end());
+    w.ViewTDDFTSpectrum(results, g, static_cast<int>(r - sets.begin()));
+    Shown();
+    EXPECT_EQ(w.windowTitle().toStdString(), r->Name);
+    EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "R, 10^-40 erg-esu-cm/Gauss");
+    EXPECT_EQ(w.OriginGrid1->Cells(0, 0), "Wavelength, nm");
+    EXPECT_EQ(w.OriginGrid1->Cells(1, 0), "R, 10^-40 erg-esu-cm/Gauss");
+    w.GraphTypesCombo->setCurrentIndex(0);
+    EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "R, 10^-40 erg-esu-cm/Gauss");
+    EXPECT_EQ(w.OriginGrid1->Cells(1, 0), "R, 10^-40 erg-esu-cm/Gauss");
+    // The first set, the states' oscillator strengths, stays "f".
+    w.ViewTDDFTSpectrum(results, g, 0);
+    EXPECT_EQ(w.Core.Chart1.LeftAxis().TitleCaption, "f");
+    EXPECT_EQ(w.OriginGrid1->Cells(1, 0), "f");
 }
 
 namespace {

@@ -468,7 +468,7 @@ TEST_F(ComputeMenu, TheChargeAndMultiplicitySetAreTheOnesTheInputTextsWrite) {
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.ChargeEdit->text(), "1");
             EXPECT_EQ(n.messages.empty() ? std::string() : n.messages.back().text,
-                      "The combination of 10 electrons and multiplicity 2 is impossible");
+                      "Charge 1 leaves 10 electrons: the multiplicity can be 1, 3, 5, 7, 9 or 11, not 2.");
             d.MultMinus->click();
             d.OkButton->click();
         });
@@ -484,6 +484,51 @@ TEST_F(ComputeMenu, TheChargeAndMultiplicitySetAreTheOnesTheInputTextsWrite) {
     ASSERT_TRUE(form->Core.OpenFile(water.string()));
     EXPECT_FALSE(form->Core.Doc.ChargeMult);
     EXPECT_EQ(CoordHead(*form, 9), "* xyz 0 1");
+}
+
+// NH3 has 10 electrons: charge 12 would leave fewer than none. The dialog refuses it and keeps
+// the pair in use; a pair set for H2 is fitted to what an edit leaves.
+TEST_F(ComputeMenu, AChargeBeyondTheElectronsIsRefusedAndAnEditFitsThePair) {
+    mwtest::LoadCurrent("N 0 0 0.38\nH 0.94 0 0\nH -0.47 0.81 0\nH -0.47 -0.81 0\n");
+    qv::HeadlessNotifier& n = qv::GetHeadlessNotifier();
+    n.Clear();
+    n.quiet = true;
+    QTimer::singleShot(0, [&n] {
+        TChooseChargeSpinForm& d = ChooseChargeSpinForm();
+        d.ChargeEdit->setText("12");
+        QTimer::singleShot(0, [&n, &d] {
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(n.messages.empty() ? std::string() : n.messages.back().text,
+                      "Charge 12 is impossible: the molecule has 10 electrons, so its charge can be at most 10.");
+            d.CancelButton->click();
+        });
+        d.OkButton->click();
+    });
+    Trigger("Setchargeandspin1");
+    EXPECT_FALSE(form->Core.Doc.ChargeMult);
+    EXPECT_EQ(CoordHead(*form, 9), "* xyz 0 1");
+
+    // H2 with both electrons gone is a singlet; with one H deleted, charge 2 would leave fewer
+    // than none: the input texts take H+.
+    mwtest::LoadCurrent("H 0 0 0\nH 0.74 0 0\n");
+    QTimer::singleShot(0, [] {
+        TChooseChargeSpinForm& d = ChooseChargeSpinForm();
+        d.ChargeEdit->setText("2");
+        d.MultEdit->setText("1");
+        d.OkButton->click();
+    });
+    Trigger("Setchargeandspin1");
+    n.quiet = false;
+    EXPECT_EQ(CoordHead(*form, 9), "* xyz 2 1");
+    {
+        const TMainWindowCore::TUserAction action(form->Core);
+        CurrentMolecule().selected.DeselectAll();
+        CurrentMolecule().AddSelected(1, true, false);
+        CurrentMolecule().UpdateAtomsSelectionProps(true);
+    }
+    Trigger("delaction");
+    ASSERT_EQ(CurrentMolecule().AtomsCount, 1);
+    EXPECT_EQ(CoordHead(*form, 9), "* xyz 1 1");
 }
 
 TEST_F(ComputeMenu, XtbRunsWithTheChargeAndMultiplicitySet) {
