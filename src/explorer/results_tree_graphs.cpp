@@ -199,16 +199,21 @@ void TResultDataTree::ProxPointGroupClick(int groupnum) {
         TFinishGuard<TOutProcForm> finish(OutProcForm());
         const TPercentOutProc progress = OutProcForm().AsOutProc();
         std::vector<double> vals(static_cast<size_t>(n), 0);
+        // Points the output holds no structure for have no value.
+        std::vector<bool> held(static_cast<size_t>(n), false);
         for (int i = n - 1; i >= 0; --i) {
             if (progress && progress(static_cast<double>(n - 1 - i) / std::max(1, n))) return;
+            if (!StepHoldsStructure(*job, i)) continue;
             const std::unique_ptr<TAdvMolData> mol = job->CommonOrientOf(i, *reference);
             TPointGroup fitted = group;
             mol->RMSFitPointGroupRot(fitted, nums, true);
             double maxdispl = 0, avedispl = 0;
             mol->PointGroupMaxDisplWithNums(fitted, nums, maxdispl, avedispl);
             vals[static_cast<size_t>(i)] = avedispl;
+            held[static_cast<size_t>(i)] = true;
         }
         for (int i = 0; i < n; ++i) {
+            if (!held[static_cast<size_t>(i)]) continue;
             x.Add(i + 1);
             y.Add(vals[static_cast<size_t>(i)]);
         }

@@ -5,6 +5,7 @@
 #include "platform/notifier.h"
 #include "readers/geometry_series.h"
 #include "results/job_data.h"
+#include "results/missing_structure.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 #include "scene/scene.h"
@@ -19,7 +20,9 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() 
         TJobData* job = sec->Job();
         if (!job || !sec->ffirststep) return traj;
         const int last = std::min(sec->flastgeometry, job->GeometriesCount() - 1);
-        for (int i = sec->ffirststep->fstepnum; i <= last; ++i) traj->AddStep(*job, i);
+        // Points the output holds no structure for are no members of the set.
+        for (int i = sec->ffirststep->fstepnum; i <= last; ++i)
+            if (StepHoldsStructure(*job, i)) traj->AddStep(*job, i);
         return traj;
     }
     case TNodeKind::Result:
@@ -31,7 +34,8 @@ std::unique_ptr<TGeomsTrajectory> TResultDataTree::GetCurTrajectoryForSelNode() 
         if (!job) return traj;
         if (job->fStartGeometry->existing) traj->Add(job->fStartGeometry.get());
         if (job->fMainGeometry->existing) traj->Add(job->fMainGeometry.get());
-        for (int i = 0; i < job->GeometriesCount(); ++i) traj->AddStep(*job, i);
+        for (int i = 0; i < job->GeometriesCount(); ++i)
+            if (StepHoldsStructure(*job, i)) traj->AddStep(*job, i);
         return traj;
     }
     default:

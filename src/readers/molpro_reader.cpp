@@ -19,6 +19,7 @@
 #include "results/result_data.h"
 #include "results/job_splitting.h"
 #include "results/file_kind_head.h"
+#include "results/missing_structure.h"
 
 namespace molprojob {
 
@@ -71,6 +72,8 @@ struct TMolproJobReader {
     std::vector<int> ZmatAtomOrder(const std::vector<int>& elements) const;
     void SuperposeOnStart(TStepGeometry& g);
     void ReadOptimisation(const TIntArray& points, int optend);
+    void ReadSummaryPoints();
+    std::string LogFileNote() const;
     std::vector<int> SummaryRows(int header) const;
     void ReadSummary(int from, bool energies);
     bool ReadFinalCartesian(int optend);
@@ -280,6 +283,53 @@ void TMolproJobReader::ReadOptimisation(const TIntArray& points, int optend) {
     if (opts.fcount > 0) job.fdescription.Add("");
 }
 
+// An optimisation whose points go to the log file (Molpro 2012 and later print no "Optimization
+// point") has them in the optimiser's summary: row q is point q with the energy it started from
+// and its gradients, and the structure the last row went on to is the last point, the optimised
+// structure. The output prints the structures of the first point (the start) and of the last only;
+// the points between hold none and say so.
+void TMolproJobReader::ReadSummaryPoints() {
+    const int h = Find("ENERGY(OLD)    ENERGY(NEW)", 10, header);
+    if (h < 0) return;
+    const int n = static_cast<int>(SummaryRows(h).size());
+    if (n == 0) return;
+    for (int q = 0; q <= n; ++q) {
+        TStepGeometry* g = job.AddStep();
+        const TStepGeometry& from = q == 0 ? *job.fStartGeometry : *job.fMainGeometry;
+        if ((q == 0 || q == n) && from.fcount == N) {
+            g->SetCapacity(N);
+            for (int i = 0; i < N; ++i) g->Add(from.GetVect(i));
+            g->sourcelines.Assign(from.sourcelines);
+            g->sourcebeg = from.sourcebeg;
+            g->sourcelast = from.sourcelast;
+        }
+    }
+    ReadSummary(h, true);
+    const std::string note = std::string(NoStructureNote) + ": " + LogFileNote() + ".";
+    for (int q = 0; q <= n; ++q) {
+        TStepGeometry& g = *job.Step(q);
+        if (g.fcount > 0) continue;
+        g.Description.Add("");
+        g.Description.Add(note);
+    }
+    job.SetStandScanBorders();
+    job.UpdateOptGeometriesNames();
+}
+
+// Where the optimisation's points are: the log file the output names ("*** Long output written
+// to logfile /home/user/run.log ***").
+std::string TMolproJobReader::LogFileNote() const {
+    constexpr std::string_view marker = "Long output written to logfile ";
+    const int l = list.FindSubString(std::string(marker), begline, lastline);
+    std::string file;
+    if (l >= 0) {
+        const std::string_view s = Line(l);
+        file = std::string(GetSubStringViewByNumInString(s.substr(s.find(marker) + marker.size()), 0));
+    }
+    return file.empty() ? "Molpro writes the optimization's points to its log file"
+                        : "Molpro writes the optimization's points to its log file, " + file;
+}
+
 // The "Current geometry (xyz" block after the optimisation's end as the main structure.
 bool TMolproJobReader::ReadFinalCartesian(int optend) {
     const int xyz = optend < lastline ? Find("Current geometry (xyz", 2, optend) : -1;
@@ -486,6 +536,7 @@ void TMolproJobReader::Read() {
         job.ftype = jtopt;
         if (ReadStep(*job.fStartGeometry, header, optend)) job.fStartGeometry->Name = "Starting geometry";
         job.fStartGeometry->WatchExisting();
+        ReadSummaryPoints();
     } else if (header >= 0 && !ReadStep(*job.fMainGeometry, header, mainlimit)) {
         job.fMainGeometry->Clear();
     }

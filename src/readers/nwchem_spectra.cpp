@@ -44,17 +44,23 @@ void TNWChemJobReader::ReadModes() {
         C = b;
     }
     if (modes == 0) return;
+    // The intensities in km/mol, the third column after "||" (atomic units, (debye/angs)**2, km/mol,
+    // arbitrary), as every other program gives them.
     const int ir = Find("Mode   [cm**-1]  || [atomic units] [(debye/angs)**2] [(KM/mol)] [arbitrary]", 3, section);
     const int t = ir >= 0 ? FindIn(".", 27, ir, ir + 3) : -1;
     if (t >= 0)
         for (int s = 0; s < modes && t + s <= lastline; ++s) {
             TFreqGeometry* g = job.Mode(s);
-            const std::string text(CuttenStringView(Chars(Line(t + s), 22, 33)));
+            const std::string_view row = Line(t + s);
+            const size_t bars = row.find("||");
+            const std::vector<std::string> w =
+                bars == std::string_view::npos ? std::vector<std::string>{} : SeekStrings(row.substr(bars + 2));
             double v = 0;
-            g->FIRInten = TryStrToFloat(text, v) ? std::optional(v) : std::nullopt;
+            g->FIRInten = w.size() >= 3 && TryStrToFloat(w[2], v) ? std::optional(v) : std::nullopt;
             if (!g->FIRInten) continue;
-            g->Description.Add((projected ? "Proj. IR intensity  " : "IR intensity  ") + text + " a.u.");
-            g->AddSourceLine(t + s, 22, 33);
+            g->Description.Add((projected ? "Proj. IR intensity  " : "IR intensity  ") + w[2] + " km/mol (" + w[0] +
+                               " a.u.)");
+            g->AddSourceLine(t + s, list);
         }
     job.ftype = job.ftype == jtopt ? jtoptfreq : jtfreq;
 }

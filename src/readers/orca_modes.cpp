@@ -64,11 +64,16 @@ void TOrcaJobReader::ReadThermo(int freqline) {
     reached = std::max(reached, th);
     job.fdescription.Add("");
     const int from = job.fdescription.Count();
-    const std::string marks[5] = {"Temperature", "Summary of contributions to the inner energy U", "Total Enthalpy",
-                                  "Electronic entropy", "Final Gibbs free energy"};
-    const int cols[5] = {1, 1, 1, 1, 1};
-    const int counts[5] = {2, 8, 1, 6, 1};
-    job.SearchConspect(list, TConspectMarkers{marks, cols, counts, 5}, th, lastline);
+    // ORCA 2.6 to 4.1 print "Final Gibbs free enthalpy", later versions "Final Gibbs free energy".
+    const std::string marks[6] = {"Temperature",
+                                  "Summary of contributions to the inner energy U",
+                                  "Total Enthalpy",
+                                  "Electronic entropy",
+                                  "Final Gibbs free energy",
+                                  "Final Gibbs free enthalpy"};
+    const int cols[6] = {1, 1, 1, 1, 1, 1};
+    const int counts[6] = {2, 8, 1, 6, 1, 1};
+    job.SearchConspect(list, TConspectMarkers{marks, cols, counts, 6}, th, lastline);
     const TParserList& d = job.fdescription;
     const int dl = d.Count() - 1;
     TThermochemRec& t = job.FThermochemData;
@@ -77,10 +82,12 @@ void TOrcaJobReader::ReadThermo(int freqline) {
         if (n->fcount == 0) return std::nullopt;
         return n->GetItem(n->fcount - 1);
     };
-    int l = d.FindCopyFromTo("Final Gibbs free energy", 1, from, dl);
+    int wording = -1;
+    int l = d.FindCopiesFromTo({{"Final Gibbs free energy", 1}, {"Final Gibbs free enthalpy", 1}}, from, dl, wording);
     if (l >= 0) {
+        // The number after "...", whose column differs between the two wordings.
         double v = 0;
-        if (TryStrToFloatStd(CuttenStringView(Cols(d.LineView(l), 36, 16)), v)) {
+        if (readertext::NumberAfter(d.LineView(l), "...", v)) {
             t.TotalG = v;
         } else {
             job.FSignificantReadError = true;

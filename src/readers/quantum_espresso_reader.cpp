@@ -230,12 +230,16 @@ struct TQEReader {
         }
         g.FHasCrystalData = true;
 
-        const int en = list.FindCopyFromTo("!    total energy", 1, b, e);
+        // A hybrid functional's run prints a "!" line for every pass of its exchange loop and the
+        // converged total as "!!": that is the structure's energy. Other runs print one "!" line.
+        const int hybrid = list.FindCopyFromTo("!!   total energy", 1, b, e);
+        const int en = hybrid >= 0 ? hybrid : list.FindCopyFromTo("!    total energy", 1, b, e);
         if (en >= 0) {
             double v = 0;
             g.FHasEnergy = TryStrToFloat(CuttenStringView(Cols(list.LineView(en), 33, 49)), v);
             if (g.FHasEnergy) g.FEnergy = v * RyToHartree;
-            int last = list.FindCopyFromTo("convergence has been", 6, en + 1, en + 20);
+            int last = list.FindCopyFromTo(hybrid >= 0 ? "EXX self-consistency reached" : "convergence has been", 6,
+                                           en + 1, en + 20);
             if (last < 0) last = en + 13;
             if (last >= list.Count()) last = list.Count() - 1;
             for (int l = en; l <= last; ++l) {

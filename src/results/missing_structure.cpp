@@ -15,6 +15,8 @@ bool HoldsNoStructure(const TJobData& job, const TStepGeometry& g) {
     return true;
 }
 
+bool StepHoldsStructure(const TJobData& job, int i) { return !job.StepDecoded(i) || !HoldsNoStructure(job, *job.Step(i)); }
+
 std::string NoStructureText(const TStepGeometry& g) {
     for (int i = 0; i < g.Description.Count(); ++i)
         if (g.Description.LineView(i).starts_with(NoStructureNote)) return g.Description.GetString(i);

@@ -14,6 +14,8 @@ inline constexpr std::string_view NoStructureNote = "The output holds no structu
 
 // The step holds no coordinates while its job has atoms.
 bool HoldsNoStructure(const TJobData& job, const TStepGeometry& g);
+// Whether step i holds a structure, without decoding it: a frame still in its file does.
+bool StepHoldsStructure(const TJobData& job, int i);
 // The step's description line that says so (where the structure would be), else the note alone.
 std::string NoStructureText(const TStepGeometry& g);
 

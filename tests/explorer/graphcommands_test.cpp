@@ -255,6 +255,45 @@ TEST(GraphCommands, NoGraphOrTrajectoryItemIsAStandIn) {
     }
 }
 
+// An optimisation whose points between the first and the last hold no structure (Molpro 2012
+// writes them to its log file): the trajectory tools and the proximity graph take the points that
+// hold one, and say nothing of atoms that differ.
+TEST(GraphCommands, PointsWithoutStructuresAreLeftOutOfTrajectoryTools) {
+    const char* file = "molpro/cclib__basicMolpro2012--dvb_gopt.out";
+    QV_REQUIRE_TESTDATA(file);
+    InitCurrentMolecule();
+    qv::HeadlessNotifier notes;
+    notes.quiet = true;
+    qv::ScopedNotifier scope(notes);
+    TResultData data;
+    const std::string path = qvtest::TestDataFile(file).string();
+    data.ReadFromFile(path, WatchFileType(path));
+    ASSERT_EQ(data.fjobscount, 1);
+    ASSERT_EQ(data.Job(0)->GeometriesCount(), 8);
+    TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
+    tree.UpdateWithData(0);
+    TTreeNode* steps = nullptr;
+    for (TTreeNode* n : tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::StepsCommon) steps = n;
+    ASSERT_NE(steps, nullptr);
+    tree.datatreeChange(steps);
+    std::vector<std::vector<std::string>> table;
+    qvtest::OnRequest<TExportTableRequest>(tree.Hooks, [&](const TExportTableRequest& r) { table = r.Rows; });
+    std::vector<double> x;
+    qvtest::OnRequest<TCustomDataGraphRequest>(tree.Hooks, [&](const TCustomDataGraphRequest& r) {
+        x.clear();
+        for (int i = 0; i < r.X.Count(); ++i) x.push_back(r.X[i]);
+    });
+    qvtest::OnQuestion<TPointGroupQuestion>(tree.Hooks, [](TPointGroupQuestion&) { return true; });
+    tree.MenuItemClick("TrajCoordsTableAction", 0);
+    EXPECT_TRUE(notes.messages.empty()) << notes.messages.at(0).text;
+    ASSERT_EQ(table.size(), 3u);  // the header, the start and the optimised structure
+    EXPECT_EQ(table[0].size(), 60u);
+    tree.datatreeChange(steps);
+    tree.MenuItemClick("ProxPointGroupItem", -1);
+    EXPECT_EQ(x, (std::vector<double>{1, 8}));
+}
+
 TEST(GraphCommands, AnimationsAndStepSeriesFromTheirMenusOnRealFiles) {
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
     InitCurrentMolecule();

@@ -685,6 +685,37 @@ TEST(QuantumEspressoReader, EveryPrintedBlockIsAStep) {
     ExpectQvdRoundTrip(*md, "md");
 }
 
+// A hybrid functional's run prints a "!" line for every pass of its exchange loop and one "!!"
+// line for the converged total: every structure of the run takes its "!!" total (fixtures in the
+// layout of pw.x 6.4 from the lines of an HSE single point and a B3LYP relaxation).
+TEST(QuantumEspressoReader, HybridRunsTakeTheConvergedExchangeTotal) {
+    const auto si = structtest::ReadPath(qvtest::FixtureFile("quantum-espresso/si_hse_scf.out").string());
+    ASSERT_EQ(si->fjobscount, 1);
+    const TStepGeometry& m = *si->Job(0)->fMainGeometry;
+    ASSERT_EQ(m.fcount, 2);
+    EXPECT_TRUE(m.FHasEnergy);
+    EXPECT_NEAR(m.FEnergy, -15.89595287 / 2, 1e-10); // not the first pass's -15.82645316 Ry
+    ASSERT_GT(m.Description.Count(), 0);
+    EXPECT_EQ(m.Description.GetString(0), "!!   total energy              =     -15.89595287 Ry");
+    EXPECT_EQ(m.Description.GetString(m.Description.Count() - 1), "     EXX self-consistency reached");
+
+    const auto w = structtest::ReadPath(qvtest::FixtureFile("quantum-espresso/water_b3lyp_relax.out").string());
+    ASSERT_EQ(w->fjobscount, 1);
+    const TJobData& j = *w->Job(0);
+    const double totals[] = {-34.37303130, -34.37325932, -34.37351118, -34.37351308};
+    ASSERT_EQ(j.GeometriesCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(j.Step(i)->FEnergy, totals[i] / 2, 1e-10) << i;
+        EXPECT_EQ(j.Step(i)->Name.find("(min)") != std::string::npos, i == 3) << j.Step(i)->Name;
+    }
+    EXPECT_NEAR(j.fStartGeometry->FEnergy, totals[0] / 2, 1e-10);
+    // The optimised structure: the final block with the run's "Final energy = -34.3735130807 Ry".
+    const TStepGeometry& opt = *j.fMainGeometry;
+    ASSERT_EQ(opt.fcount, 3);
+    EXPECT_NEAR(opt.GetVect(0).z, 5.1221, 1e-9);
+    EXPECT_NEAR(opt.FEnergy, -34.3735130807 / 2, 1e-8);
+}
+
 TEST(NebPathReader, ImagesInBohrAndEnergiesFromTheOutput) {
     const std::vector<std::string> crd = {"FIRST_IMAGE",        "ATOMIC_POSITIONS (bohr)",
                                           "   H 0.0 0.0 0.0 0 0 0", "   H 1.4 0.0 0.0",

@@ -15,6 +15,7 @@
 #include "foundation/geometry.h"
 #include "results/job_data.h"
 #include "results/main_geometry.h"
+#include "results/missing_structure.h"
 #include "results/result_data.h"
 
 namespace {
@@ -424,6 +425,47 @@ TEST(MolproReaderTest, OptimisationWithoutPointsEndsAtItsCartesianResult) {
     EXPECT_DOUBLE_EQ(g.FEnergy, -382.048356257733);
     ASSERT_EQ(g.PropsCount(), 7);
     EXPECT_DOUBLE_EQ(g.FProps[6].values[0], -0.00601);
+}
+
+// Molpro 2012 writes the points of an optimisation to its log file: the optimiser's summary
+// gives each its energy and gradients, the structure the last row went on to is the last point,
+// and only the first (the start) and the last (the result) hold the structures the output prints.
+TEST(MolproReaderTest, SummaryRowsArePointsOfAnOptimisationThatPrintsNone) {
+    const char* file = "molpro/cclib__basicMolpro2012--dvb_gopt.out";
+    QV_REQUIRE_TESTDATA(file);
+    TResultData data;
+    ReadMolproTestFile(file, data);
+    ASSERT_EQ(data.fjobscount, 1);
+    const TJobData& j = *data.Job(0);
+    EXPECT_TRUE(j.fCorrect);
+    // "   1  -382.02936906  -382.04929131 ... 0.10954412  0.15375980  0.03729223 ..." to row 7,
+    // whose ENERGY(NEW) -382.04835616 is that of the optimised structure.
+    const double energies[] = {-382.02936906, -382.04929131, -382.04869539, -382.04801079,
+                               -382.04825935, -382.04837814, -382.04834596, -382.04835616};
+    const double maxes[] = {0.10954412, 0.02258077, 0.00757500, 0.00324133, 0.00085907, 0.00038057, 0.00026274};
+    const double rmses[] = {0.03729223, 0.00851981, 0.00279225, 0.00139512, 0.00039165, 0.00017145, 0.00010188};
+    ASSERT_EQ(j.GeometriesCount(), 8);
+    for (int q = 0; q < 8; ++q) {
+        const TStepGeometry& g = *j.Step(q);
+        EXPECT_DOUBLE_EQ(g.FEnergy, energies[q]) << q;
+        ASSERT_EQ(g.FHasMaxRMSGradient, q < 7) << q;
+        if (q < 7) {
+            EXPECT_DOUBLE_EQ(g.FMaxGradient, maxes[q]) << q;
+            EXPECT_DOUBLE_EQ(g.FRMSGradient, rmses[q]) << q;
+        }
+        const bool printed = q == 0 || q == 7;
+        EXPECT_EQ(HoldsNoStructure(j, g), !printed) << q;
+        if (!printed)
+            EXPECT_EQ(NoStructureText(g), std::string(NoStructureNote) +
+                                              ": Molpro writes the optimization's points to its log file, "
+                                              "/home/langner/basicMolpro2012/dvb_gopt.log.")
+                << q;
+    }
+    ASSERT_EQ(j.Step(0)->fcount, 20);
+    EXPECT_DOUBLE_EQ(j.Step(0)->GetVect(0).x, j.fStartGeometry->GetVect(0).x);
+    ASSERT_EQ(j.Step(7)->fcount, 20);
+    EXPECT_DOUBLE_EQ(j.Step(7)->GetVect(19).y, -1.4481693264);
+    EXPECT_DOUBLE_EQ(j.fMainGeometry->GetVect(19).y, -1.4481693264);
 }
 
 double MaxDeviation(const TStepGeometry& a, const TStepGeometry& b) {

@@ -180,6 +180,39 @@ TEST(NWChemRealFilesTest, ProjectedFrequenciesReplaceTheFirstSet) {
     EXPECT_TRUE(freq->Mode(6)->FIRInten.has_value());
 }
 
+// IR intensities in km/mol, the table's third column after "||", as other programs give them;
+// the description keeps the atomic-unit value with its unit.
+TEST(NWChemRealFilesTest, IRIntensitiesInKmPerMole) {
+    struct TCase {
+        const char* file;
+        int mode;
+        double kmmol;
+        const char* described;
+    };
+    const TCase cases[] = {
+        // "7      345.633 ||    0.131128           3.025       127.830      44.407" (projected)
+        {"nwchem/avo1__methanol.nwo", 6, 127.830, "Proj. IR intensity  127.830 km/mol (0.131128 a.u.)"},
+        {"nwchem/avo1__methanol.nwo", 17, 11.215, "Proj. IR intensity  11.215 km/mol (0.011505 a.u.)"},
+        // "8     4070.465 ||    0.018678           0.431        18.208       2.527"
+        {"generated/nwchem/water_scf_opt_freq/water_opt.out", 7, 18.208, "Proj. IR intensity  18.208 km/mol (0.018678 a.u.)"},
+    };
+    for (const TCase& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        const auto data = ReadNw(qvtest::TestDataFile(c.file).string());
+        const TJobData* freq = nullptr;
+        for (int i = 0; i < data->fjobscount; ++i)
+            if (data->Job(i)->FrequenciesCount() > 0) freq = data->Job(i);
+        ASSERT_NE(freq, nullptr) << c.file;
+        ASSERT_GT(freq->FrequenciesCount(), c.mode) << c.file;
+        const TFreqGeometry& m = *freq->Mode(c.mode);
+        ASSERT_TRUE(m.FIRInten.has_value()) << c.file << " mode " << c.mode;
+        EXPECT_DOUBLE_EQ(*m.FIRInten, c.kmmol) << c.file << " mode " << c.mode;
+        bool described = false;
+        for (int l = 0; l < m.Description.Count(); ++l) described = described || m.Description.GetString(l) == c.described;
+        EXPECT_TRUE(described) << c.file << " mode " << c.mode;
+    }
+}
+
 TEST(NWChemRealFilesTest, TaskWithoutGeometryTakesThePreviousOne) {
     const std::string f = "nwchem/nwchem__h2o-td.out";
     QV_REQUIRE_TESTDATA(f);

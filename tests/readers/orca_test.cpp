@@ -455,6 +455,27 @@ TEST(OrcaRealFilesTest, FrequenciesWithIRAndRaman) {
     EXPECT_DOUBLE_EQ(*r.Mode(7)->FRamAct, 2.788888);
 }
 
+// The thermochemistry's G in both wordings: "Final Gibbs free enthalpy" (ORCA 2.6 to 4.1) and
+// "Final Gibbs free energy", whose numbers stand in other columns.
+TEST(OrcaRealFilesTest, GibbsEnergyInEitherWording) {
+    struct TCase {
+        const char* file;
+        double g, zpe;
+    };
+    const TCase cases[] = {{"orca/avo1__koffein_orca.out", -679.77178639, 0.18276642},
+                           {"orca/cclib__basicORCA6.0--dvb_ir.out", -381.91114546, 0.17701463}};
+    for (const TCase& c : cases) {
+        QV_REQUIRE_TESTDATA(c.file);
+        const auto data = ReadOrcaFile(qvtest::TestDataFile(c.file).string());
+        ASSERT_GE(data->fjobscount, 1) << c.file;
+        const TThermochemRec& t = data->Job(data->fjobscount - 1)->FThermochemData;
+        ASSERT_TRUE(t.TotalG) << c.file;
+        EXPECT_DOUBLE_EQ(*t.TotalG, c.g) << c.file;
+        ASSERT_TRUE(t.ZPE) << c.file;
+        EXPECT_DOUBLE_EQ(*t.ZPE, c.zpe) << c.file;
+    }
+}
+
 TEST(OrcaRealFilesTest, UnrestrictedSinglePointHasBothOrbitalTables) {
     const std::string f = "orca/cclib__dvb_sp_un.out";
     QV_REQUIRE_TESTDATA(f);

@@ -387,6 +387,13 @@ const TRefProgram Programs[] = {
           "the optimisation prints no points: our final structure is the 'Current geometry (xyz format, in Angstrom)' "
           "block after 'END OF GEOMETRY OPTIMIZATION' with the run's last ground-state energy '!RKS STATE 1.1 Energy "
           "-382.048356257733'; the reference keeps the first SCF energy with the input geometry"},
+         {"molpro/cclib__basicMolpro2012--dvb_gopt.out", C::Steps, "we have 8, the reference 1",
+          "the optimisation's points are the 7 rows of its summary ('ITER.   ENERGY(OLD)    ENERGY(NEW) ...') and "
+          "the structure the last row went on to; the reference keeps the input structure alone (it reads the "
+          "rows' gradients, 'geovalues' of 7 rows, but no point of them)"},
+         {"molpro/cclib__basicMolpro2012--dvb_gopt.out", C::StepEnergies, "we have 8, the reference 2",
+          "our 8 points take the summary's energies (-382.02936906 to -382.04835616); the reference keeps the two "
+          "SCF energies the output prints, of the input structure and of the optimised one"},
          {"molpro/cclib__basicMolpro2012--dvb_gopt.out", C::Geometry,
           "interatomic distance 1: we have 1.407438753, the reference 1.416692985",
           "our final structure is the optimised one printed after 'END OF GEOMETRY OPTIMIZATION'; the reference keeps "
