@@ -249,6 +249,10 @@ std::vector<std::string> ConvertFilesListToBCFFile(const std::vector<std::string
 std::vector<std::string> ConvertBCFFileToFilesList(const std::vector<std::string>& bcffile) {
     std::vector<std::string> r;
     for (const std::string& line : bcffile)
-        if (StringFilled(line) && line.find('!') == std::string::npos) r.push_back(FirstString(std::string_view(line)));
+        if (StringFilled(line) && line.find('!') == std::string::npos) {
+            // The input name runs to the comma before the output name; it may hold blanks.
+            const std::string_view v(line);
+            r.push_back(CuttenString(v.substr(0, v.find(','))));
+        }
     return r;
 }

@@ -60,4 +60,5 @@ int GetDigitsCountByMaxNumber(int maxnumber);
 
 // ---- Batch file lists of the external Gaussian program
 std::vector<std::string> ConvertFilesListToBCFFile(const std::vector<std::string>& fileslist, bool onlynamessection);
+// The input names of a list: each line's text before its comma (comment lines, with "!", left out).
 std::vector<std::string> ConvertBCFFileToFilesList(const std::vector<std::string>& bcffile);

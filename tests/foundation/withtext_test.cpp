@@ -120,5 +120,8 @@ TEST(WithText, BatchFileLists) {
     EXPECT_EQ(bcf, (Lines{"!", "!user created batch file list", "!start=1", "!", "a.gjf , a.out"}));
     EXPECT_EQ(ConvertFilesListToBCFFile({"a.gjf"}, true), (Lines{"a.gjf , a.out"}));
     EXPECT_EQ(ConvertBCFFileToFilesList(bcf), (Lines{"a.gjf"}));
-    EXPECT_EQ(ConvertBCFFileToFilesList({"  ", "b.gjf,b.out", "c.gjf ! note"}), (Lines{"b.gjf,b.out"}));
+    EXPECT_EQ(ConvertBCFFileToFilesList({"  ", "b.gjf,b.out", "c.gjf ! note", " d.gjf "}), (Lines{"b.gjf", "d.gjf"}));
+    // A list written for inputs whose paths hold blanks reads back the same inputs.
+    const Lines blanks{"C:\\My Jobs\\water opt.gjf", "D:\\runs\\b.gjf"};
+    EXPECT_EQ(ConvertBCFFileToFilesList(ConvertFilesListToBCFFile(blanks, false)), blanks);
 }
