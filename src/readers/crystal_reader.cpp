@@ -529,14 +529,15 @@ bool IsKeywordField(std::string_view field) {
            std::all_of(field.begin(), field.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
-// The start of a CRYSTAL input: after its title, the kind of geometry on a line of its own, then a
+// The start of a CRYSTAL input: after its title, the kind of geometry first on its line, then a
 // line of integers (the flags or the symmetry group) or a keyword.
 bool HeadHoldsInputStart(const TFileHead& head) {
     static constexpr std::string_view geometries[] = {"CRYSTAL", "SLAB", "POLYMER", "HELIX", "MOLECULE", "EXTERNAL",
                                                       "DLVINPUT"};
     for (int i = 0; i + 1 < head.Count(); ++i) {
-        const std::string_view word = CuttenStringView(head.Line(i));
-        if (std::find(std::begin(geometries), std::end(geometries), word) == std::end(geometries)) continue;
+        const std::vector<std::string_view> line = filetype_detail::Fields(head.Line(i));
+        if (line.empty() || std::find(std::begin(geometries), std::end(geometries), line[0]) == std::end(geometries))
+            continue;
         const std::vector<std::string_view> next = filetype_detail::Fields(head.Line(i + 1));
         if (filetype_detail::AllFields(head.Line(i + 1), filetype_detail::IsIntegerField) ||
             (next.size() == 1 && IsKeywordField(next[0])))
