@@ -446,8 +446,8 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
     const int echo = list.FindCopiesFromTo({{"ATOM AT. N.              COORDINATES", 2}, {"ATOM N.AT.  SHELL", 4}}, 0,
                                            count - 1, found);
     // The primitive cell's table; a molecule, polymer or nanotube prints its atoms in angstrom.
-    TAtomTable kind = TAtomTable::None;
-    const int table = FindAtomTable(list, 0, count - 1, kind);
+    TAtomTable tablekind = TAtomTable::None;
+    const int table = FindAtomTable(list, 0, count - 1, tablekind);
     if (table < 0) {
         job.FNothingReadReason = "The CRYSTAL output has no table of the primitive cell.";
         return;
@@ -524,9 +524,10 @@ bool IsBannerLine(std::string_view line) {
            std::isdigit(static_cast<unsigned char>(name[8]));
 }
 
+// A keyword of an input: capitals, then capitals, digits or underscores ("FREQCALC", "END").
 bool IsKeywordField(std::string_view field) {
-    return !field.empty() && field[0] >= 'A' && field[0] <= 'Z' &&
-           std::all_of(field.begin(), field.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+    const auto keywordchar = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+    return !field.empty() && field[0] >= 'A' && field[0] <= 'Z' && std::all_of(field.begin(), field.end(), keywordchar);
 }
 
 // The start of a CRYSTAL input: after its title, the kind of geometry first on its line, then a
