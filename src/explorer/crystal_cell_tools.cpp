@@ -3,6 +3,7 @@
 #include "explorer/crystal_cell_tools.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -15,6 +16,7 @@
 #include "molecule/mol_data.h"
 #include "molecule/current_molecule.h"
 #include "molecule/bond_table.h"
+#include "molecule/crystal_sites.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "render/frame_loops.h"
@@ -174,8 +176,53 @@ void SetGeometryCell(TStepGeometry& geom, const TCrystABCParams& cell) {
     geom.Description.AddStrings(LatticeVectorsDescription(cell));
 }
 
+TMolData OneAtomToASite(const TMolData& mol, const TCrystABCParams& cell, double mindist) {
+    const TRotMatrix tofrac = cell.ComputeCartToFracMatrix();
+    std::vector<TVect> frac;
+    std::vector<int> types;
+    for (int i = 0; i < mol.FAtomsCount; ++i) {
+        frac.push_back(RotateVect(mol.FAtoms[static_cast<size_t>(i)].Pos, tofrac));
+        types.push_back(mol.FAtoms[static_cast<size_t>(i)].AtomType);
+    }
+    const std::vector<int> kept = FirstOfEachSite(frac, types, cell.ComputeFracToCartMatrix(), mindist);
+    if (static_cast<int>(kept.size()) == mol.FAtomsCount) return mol;
+    TMolData res;
+    for (const int i : kept) res.AddAtom(types[static_cast<size_t>(i)], mol.FAtoms[static_cast<size_t>(i)].Pos);
+    return res;
+}
+
+std::optional<TCellBlockRange> WholeCellBlock(const std::vector<TVectorInt>& cells) {
+    if (cells.empty()) return std::nullopt;
+    TCellBlockRange r;
+    const auto comps = [](const TVectorInt& v) { return std::array<int, 3>{v.x, v.y, v.z}; };
+    for (int a = 0; a < 3; ++a) r.from[a] = r.to[a] = comps(cells.front())[static_cast<size_t>(a)];
+    for (const TVectorInt& c : cells)
+        for (int a = 0; a < 3; ++a) {
+            r.from[a] = std::min(r.from[a], comps(c)[static_cast<size_t>(a)]);
+            r.to[a] = std::max(r.to[a], comps(c)[static_cast<size_t>(a)]);
+        }
+    if (r.CellsCount() != static_cast<long long>(cells.size())) return std::nullopt;
+    std::vector<std::array<int, 3>> sorted;
+    for (const TVectorInt& c : cells) sorted.push_back(comps(c));
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return std::nullopt;
+    return r;
+}
+
+TCellOfBlock CellOfBlock(const TMolData& mol, const TCrystABCParams& cell, const TLatticeVects& vects,
+                         const TCellBlockRange& block) {
+    TCellOfBlock r{cell, mol};
+    r.cell.a *= block.to[0] - block.from[0] + 1;
+    r.cell.b *= block.to[1] - block.from[1] + 1;
+    r.cell.c *= block.to[2] - block.from[2] + 1;
+    const TVect corner = IntCombinationOfVects({block.from[0], block.from[1], block.from[2]}, vects);
+    r.mol.MoveCoords(TVect{-corner.x, -corner.y, -corner.z});
+    return r;
+}
+
 TJobData* AddCrystCoordsJob(TResultData& data, const TCrystABCParams& cell, const TMolData& mol) {
-    TJobData* job = data.AddSimpleGeomJob(mol, "Crystal coordinates", false, false);
+    const double mindist = std::max(ReaderSettings.CutCoordsCifThreshold, SameSiteDistance);
+    TJobData* job = data.AddSimpleGeomJob(OneAtomToASite(mol, cell, mindist), "Crystal coordinates", false, false);
     TStepGeometry* g = job->GetMainGeometry();
     SetGeometryCell(*g, cell);
     g->CountBonds(true);

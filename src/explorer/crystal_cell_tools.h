@@ -3,12 +3,14 @@
 // disorder groups), assign disorder groups, and wrap or convert the coordinates of the picture.
 // Each `...Click` is the whole command of one menu item on the focused geometry.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/geometry.h"
 #include "molecule/cell_standard.h"
 #include "molecule/cell_parameters.h"
+#include "molecule/mol_data.h"
 
 class TMolData;
 class TAdvMolData;
@@ -28,8 +30,27 @@ constexpr int MaxCrystToolIndex = 48;
 std::vector<std::string> LatticeVectorsDescription(const TCrystABCParams& cell);
 // Marks a geometry as a crystal with the cell and writes the description lines.
 void SetGeometryCell(TStepGeometry& geom, const TCrystABCParams& cell);
-// A job "Crystal coordinates" from a Cartesian molecule and its cell, bonds perceived.
+// A job "Crystal coordinates" from a Cartesian molecule and its cell, bonds perceived. Each site
+// holds one atom: an atom within the crystal files' cut-off (CutCoordsCifThreshold, at least
+// SameSiteDistance) of an earlier atom of its element or of that atom's periodic image is left out.
 TJobData* AddCrystCoordsJob(TResultData& data, const TCrystABCParams& cell, const TMolData& mol);
+// Atoms nearer than this (angstrom) are one atom, whatever the cut-off says.
+constexpr double SameSiteDistance = 1e-4;
+// The atoms of mol, one to a site of the cell (as AddCrystCoordsJob keeps them).
+TMolData OneAtomToASite(const TMolData& mol, const TCrystABCParams& cell, double mindist);
+
+// The block of cells that `cells` lists, each once, filling a box of offsets; nothing when they
+// leave a gap or repeat one, or when there are none.
+std::optional<TCellBlockRange> WholeCellBlock(const std::vector<TVectorInt>& cells);
+// A molecule that shows a block of cells (a duplicated cell) as one cell: the lengths of the block
+// (na a, nb b, nc c) with the angles of the cell, the molecule moved by whole cells so that the
+// block's lowest corner is the origin. vects are the cell's vectors the block was built along.
+struct TCellOfBlock {
+    TCrystABCParams cell;
+    TMolData mol;
+};
+TCellOfBlock CellOfBlock(const TMolData& mol, const TCrystABCParams& cell, const TLatticeVects& vects,
+                         const TCellBlockRange& block);
 
 // The asymmetric unit split by disorder groups: the common atoms followed by the atoms of each
 // group, in increasing group order. False with the message when there are no groups or a

@@ -175,7 +175,9 @@ void TCrystView::Rebuildcifdatafromcurrentmolecule1Click() {
             return;
         }
     }
-    BuildCrystData(cd.fcellabc, *copy);
+    // A duplicated cell becomes one cell of its block's lattice, so that no site holds two atoms.
+    const TCellOfBlock block = CellOfBlock(*copy, cd.fcellabc, cd.flatticevects, ShownCellBlock());
+    BuildCrystData(block.cell, block.mol);
 }
 
 void TCrystView::Rebuildcifabcparametersfilefromlatticevectors1Click() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "explorer/crystal_cell_tools.h"
 #include "explorer/results_tree.h"
 #include "foundation/number_format.h"
 #include "foundation/progress_windows.h"
@@ -256,6 +257,11 @@ void TCrystView::UpdateStandardCellBoundaries() {
     for (int i = lo; i <= hi; ++i)
         for (int j = jlo; j <= jhi; ++j)
             for (int k = klo; k <= khi; ++k) cells.push_back(TVectorInt{i, j, k});
+}
+
+TCellBlockRange TCrystView::ShownCellBlock() const {
+    if (FCrystViewMode == cvmFloat) return {};
+    return WholeCellBlock(FChosenCrystSubCells.cells).value_or(TCellBlockRange{});
 }
 
 void TCrystView::UpdateShowCrystalData() {

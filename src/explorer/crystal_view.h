@@ -10,6 +10,7 @@
 
 #include "foundation/geometry.h"
 #include "molecule/cell_parameters.h"
+#include "molecule/cell_standard.h"
 
 class TResultDataTree;
 class TMainNodeData;
@@ -127,6 +128,9 @@ public:
 
     // The focused geometry node when its geometry has crystal data, else null.
     TMainNodeData* CrystNode() const;
+    // The block of whole cells the view shows (2x2x2 and the like, custom subcells that fill a
+    // box); the one cell at the origin for every other view (a floating box, one cell, its unit).
+    TCellBlockRange ShownCellBlock() const;
 
     void SetCrystViewMode(TCrystViewMode newmode);
     void SetCrystViewModeUpdatingComps(TCrystViewMode newmode);

@@ -95,3 +95,15 @@ int TCrystalSiteGrid::Add(const TVect& frac, int kind) {
     }
     return n;
 }
+
+std::vector<int> FirstOfEachSite(const std::vector<TVect>& frac, const std::vector<int>& kinds,
+                                 const TRotMatrix& fractocart, double mindist) {
+    std::vector<int> kept;
+    TCrystalSiteGrid sites(fractocart, mindist);
+    for (size_t i = 0; i < frac.size() && i < kinds.size(); ++i) {
+        if (sites.Find(frac[i], kinds[i]) >= 0) continue;
+        sites.Add(frac[i], kinds[i]);
+        kept.push_back(static_cast<int>(i));
+    }
+    return kept;
+}

@@ -36,3 +36,8 @@ private:
 // The Cartesian length of the fractional difference a - b reduced to its nearest periodic
 // image (each component moved into [-0.5, 0.5]).
 double PeriodicFracDistance(const TRotMatrix& fractocart, const TVect& a, const TVect& b);
+
+// The numbers of the points kept one to a site, in order: a point is left out when an earlier
+// kept point of its kind lies within mindist angstrom of it (nearest periodic image).
+std::vector<int> FirstOfEachSite(const std::vector<TVect>& frac, const std::vector<int>& kinds,
+                                 const TRotMatrix& fractocart, double mindist);

@@ -1,6 +1,8 @@
 #include "readers/crystal_reader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -360,15 +362,43 @@ struct TCrystalStep {
     bool zangs = false; // the table gives z in angstrom
 };
 
+// The header of a table of atoms: "ATOM" at column 6, then the names of the coordinates, spaced
+// as the version prints them: fractional (a crystal), z in angstrom (a slab), x fractional (a
+// polymer or nanotube, then the distance from its axis) or all in angstrom (a molecule).
+enum class TAtomTable { None, Fractional, SlabZAngstrom, Polymer, Molecule };
+
+TAtomTable AtomTableOfHeader(std::string_view line) {
+    if (line.size() < 9 || line.substr(5, 4) != "ATOM") return TAtomTable::None;
+    std::vector<std::string_view> names = filetype_detail::Fields(line.substr(9));
+    if (!names.empty() && names.back() == "R(ANGS)") names.pop_back();
+    if (names.size() != 3) return TAtomTable::None;
+    const auto is = [&](std::string_view x, std::string_view y, std::string_view z) {
+        return names[0] == x && names[1] == y && names[2] == z;
+    };
+    if (is("X/A", "Y/B", "Z/C")) return TAtomTable::Fractional;
+    if (is("X/A", "Y/B", "Z(ANGSTROM)")) return TAtomTable::SlabZAngstrom;
+    if (is("X/A", "Y(ANGSTROM)", "Z(ANGSTROM)")) return TAtomTable::Polymer;
+    if (is("X(ANGSTROM)", "Y(ANGSTROM)", "Z(ANGSTROM)")) return TAtomTable::Molecule;
+    return TAtomTable::None;
+}
+
+// The first header of a table of atoms in lines from..to; -1 for none.
+int FindAtomTable(const TParserList& list, int from, int to, TAtomTable& table) {
+    to = std::min(to, list.Count() - 1);
+    for (int l = list.FindCopyFromTo("ATOM", 6, from, to); l >= 0; l = list.FindCopyFromTo("ATOM", 6, l + 1, to)) {
+        table = AtomTableOfHeader(list.LineView(l));
+        if (table != TAtomTable::None) return l;
+    }
+    return -1;
+}
+
 // The table of atoms whose header stands within 10 lines after line `from`; -1 for none.
-// `which` tells the header: 1 gives z in angstrom.
-int TableAfter(const TParserList& list, int from, int& which) {
-    return list.FindCopiesFromTo({{"ATOM              X/A                 Y/B                 Z/C", 6},
-                                  {"ATOM              X/A                 Y/B             Z(ANGSTROM)", 6},
-                                  {"ATOM                 X/A                 Y/B                 Z/C", 6},
-                                  {"ATOM             X(ANGSTROM)         Y(ANGSTROM)", 6},
-                                  {"ATOM              X/A             Y(ANGSTROM)", 6}},
-                                 from, from + 10, which);
+// zangs: the table gives z in angstrom.
+int TableAfter(const TParserList& list, int from, bool& zangs) {
+    TAtomTable table = TAtomTable::None;
+    const int l = FindAtomTable(list, from, from + 10, table);
+    zangs = table == TAtomTable::SlabZAngstrom;
+    return l;
 }
 
 // The points from the optimisation's marker on that print their structure (the first point,
@@ -382,11 +412,11 @@ std::vector<TCrystalStep> FindSteps(const TParserList& list, int opt) {
     std::vector<TCrystalStep> steps;
     for (int i = 0; i < markers.fcount; ++i) {
         list.PollReadingStop();
-        int which = -1;
+        bool zangs = false;
         const int m = markers.GetItem(i);
-        const int t = TableAfter(list, m, which);
+        const int t = TableAfter(list, m, zangs);
         const int last = i + 1 < markers.fcount ? markers.GetItem(i + 1) - 1 : list.Count() - 1;
-        if (t >= 0) steps.push_back({m, t, last, which == 1});
+        if (t >= 0) steps.push_back({m, t, last, zangs});
     }
     return steps;
 }
@@ -398,8 +428,8 @@ void ReadOptimizedGeometry(TCrystalReader& r, int lasttable) {
     const int end = list.FindSubString("OPT END - CONVERGED", lasttable, list.Count() - 1);
     if (end < 0) return;
     const int finalline = list.FindCopyFromTo("FINAL OPTIMIZED GEOMETRY", 2, end, list.Count() - 1);
-    int which = -1;
-    const int finaltable = finalline < 0 ? -1 : TableAfter(list, finalline, which);
+    bool zangs = false;
+    const int finaltable = finalline < 0 ? -1 : TableAfter(list, finalline, zangs);
     TMainGeometry& mg = *r.job.fMainGeometry;
     if (r.ReadGeometry(mg, finaltable >= 0 ? finaltable : lasttable) < 0) return;
     r.SetEnergy(mg, end);
@@ -416,11 +446,8 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
     const int echo = list.FindCopiesFromTo({{"ATOM AT. N.              COORDINATES", 2}, {"ATOM N.AT.  SHELL", 4}}, 0,
                                            count - 1, found);
     // The primitive cell's table; a molecule, polymer or nanotube prints its atoms in angstrom.
-    const int table = list.FindCopiesFromTo({{"ATOM              X/A                 Y/B  ", 6},
-                                             {"ATOM                 X/A                 Y/B   ", 6},
-                                             {"ATOM             X(ANGSTROM)         Y(ANGSTROM)", 6},
-                                             {"ATOM              X/A             Y(ANGSTROM)", 6}},
-                                            0, count - 1, found);
+    TAtomTable tablekind = TAtomTable::None;
+    const int table = FindAtomTable(list, 0, count - 1, tablekind);
     if (table < 0) {
         job.FNothingReadReason = "The CRYSTAL output has no table of the primitive cell.";
         return;
@@ -486,6 +513,49 @@ void ReadFromCrystalList(TJobData& job, const TParserList& list, int /*begline*/
     NoteDummyAtoms(job, {"XX"});
 }
 
+namespace crystalread {
+
+// The program's banner: its name and version alone in the box of stars (" *  CRYSTAL14  *").
+bool IsBannerLine(std::string_view line) {
+    line = CuttenStringView(line);
+    if (line.size() < 4 || line.substr(0, 1) != "*" || line.back() != '*') return false;
+    const std::string_view name = CuttenStringView(line.substr(1, line.size() - 2));
+    return name.size() == 9 && name.substr(0, 7) == "CRYSTAL" && std::isdigit(static_cast<unsigned char>(name[7])) &&
+           std::isdigit(static_cast<unsigned char>(name[8]));
+}
+
+// A keyword of an input: capitals, then capitals, digits or underscores ("FREQCALC", "END").
+bool IsKeywordField(std::string_view field) {
+    const auto keywordchar = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+    return !field.empty() && field[0] >= 'A' && field[0] <= 'Z' && std::all_of(field.begin(), field.end(), keywordchar);
+}
+
+// The start of a CRYSTAL input: after its title, the kind of geometry first on its line, then a
+// line of integers (the flags or the symmetry group) or a keyword.
+bool HeadHoldsInputStart(const TFileHead& head) {
+    static constexpr std::string_view geometries[] = {"CRYSTAL", "SLAB", "POLYMER", "HELIX", "MOLECULE", "EXTERNAL",
+                                                      "DLVINPUT"};
+    for (int i = 0; i + 1 < head.Count(); ++i) {
+        const std::vector<std::string_view> line = filetype_detail::Fields(head.Line(i));
+        if (line.empty() || std::find(std::begin(geometries), std::end(geometries), line[0]) == std::end(geometries))
+            continue;
+        const std::vector<std::string_view> next = filetype_detail::Fields(head.Line(i + 1));
+        if (filetype_detail::AllFields(head.Line(i + 1), filetype_detail::IsIntegerField) ||
+            (next.size() == 1 && IsKeywordField(next[0])))
+            return true;
+    }
+    return false;
+}
+
+// A long input echoed before the banner fills the head: its start there, the banner after it.
+std::optional<TJobFileType> CrystalByInputEcho(const TFileToRecognise& file) {
+    if (!HeadHoldsInputStart(*file.Head())) return std::nullopt;
+    if (!filetype_detail::FileHoldsLine(file.Path(), IsBannerLine)) return std::nullopt;
+    return jftCrystal;
+}
+
+} // namespace crystalread
+
 bool FileIsCrystalOutput(const TFileHead& head) {
     return filetype_detail::HeadHoldsAt(head, {{"CRYSTAL", 1}, {"CRYSTAL", 35}, {"CRYSTAL", 34}});
 }
@@ -494,6 +564,7 @@ TFileKind CrystalFileKind() {
     return {.kind = jftCrystal,
             .signature = FileIsCrystalOutput,
             .rank = 4910,
+            .recognition = {{4910, crystalread::CrystalByInputEcho}},
             .jobReader = ReadFromCrystalList,
             .jobEnded = [](const TParserList& list, int begline, int lastline) {
                 return HoldsEndLine(list, {{"EEEEEEEEEE TERMINATION", 2}, {"ERROR ****", 2}}, begline, lastline);

@@ -3,7 +3,6 @@
 // are in gamess_geometry_search.cpp, normal modes in gamess_modes.cpp.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -394,15 +393,9 @@ bool GamessWordIsPath(std::string_view line, size_t pos) {
 // The GAMESS-UK banner within the first megabyte: a parallel run may print so many lines
 // before it that the head holds only them (and their words look like GAMESS-US).
 bool GamessUKBannerFurtherOn(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::string line;
-    size_t read = 0;
-    while (read < (1u << 20) && std::getline(f, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        read += line.size() + 1;
-        if (line.find("===  G A M E S S - U K    ===") != std::string::npos) return true;
-    }
-    return false;
+    return filetype_detail::FileHoldsLine(
+        path, [](std::string_view line) { return line.find("===  G A M E S S - U K    ===") != std::string_view::npos; },
+        1u << 20);
 }
 
 std::optional<TJobFileType> GamessOrUK(const TFileToRecognise& file) {

@@ -301,6 +301,17 @@ std::string_view FirstTextLine(const TFileHead& head) {
     return {};
 }
 
+bool FileHoldsLine(const std::string& path, bool (*test)(std::string_view line), uint64_t limit) {
+    TTextLineReader reader(path);
+    std::string line;
+    uint64_t read = 0;
+    while (read < limit && reader.Next(line)) {
+        read += line.size() + 1;
+        if (test(line)) return true;
+    }
+    return false;
+}
+
 } // namespace filetype_detail
 
 bool FileIsGaussian(const TFileHead& head) {

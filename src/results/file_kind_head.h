@@ -4,7 +4,10 @@
 #include "results/line_match.h"
 
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,5 +44,9 @@ bool IsSymbolField(std::string_view field);
 bool StartsWithLower(std::string_view line, std::string_view lowerprefix);
 // The first line that holds text, trimmed; empty when there is none.
 std::string_view FirstTextLine(const TFileHead& head);
+
+// For a test that must look beyond the head: whether a line of the file (without its line end)
+// within its first `limit` bytes passes `test`; false when the file cannot be read.
+bool FileHoldsLine(const std::string& path, bool (*test)(std::string_view line), uint64_t limit = UINT64_MAX);
 
 } // namespace filetype_detail

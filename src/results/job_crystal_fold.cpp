@@ -27,15 +27,9 @@ std::vector<TVect> FoldedIntoCell(const TAdvMolData& dup) {
 // element lies within mineqatdist angstrom (nearest periodic image).
 std::vector<int> FirstAtomsOfSites(const TAdvMolData& dup, const std::vector<TVect>& frac, const TCrystABCParams& cell,
                                    double mineqatdist) {
-    std::vector<int> kept;
-    TCrystalSiteGrid sites(cell.ComputeFracToCartMatrix(), mineqatdist);
-    for (size_t i = 0; i < frac.size(); ++i) {
-        const int type = dup.FAtoms[i].AtomType;
-        if (sites.Find(frac[i], type) >= 0) continue;
-        sites.Add(frac[i], type);
-        kept.push_back(static_cast<int>(i));
-    }
-    return kept;
+    std::vector<int> types(frac.size());
+    for (size_t i = 0; i < frac.size(); ++i) types[i] = dup.FAtoms[i].AtomType;
+    return FirstOfEachSite(frac, types, cell.ComputeFracToCartMatrix(), mineqatdist);
 }
 
 } // namespace jobcrystfold

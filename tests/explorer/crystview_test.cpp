@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <sstream>
 
 #include "explorer_requests.h"
 #include "../support/test_data.h"
 #include "explorer/results_tree.h"
+#include "foundation/safe_save.h"
 #include "results/parser_list.h"
 #include "results/file_kind.h"
 #include "molecule/current_molecule.h"
@@ -473,6 +476,121 @@ TEST_F(TCrystFixture, PoscarCellIsRefusedForCifUntilRebuiltFromTheMolecule) {
     Click("Rebuildcifdatafromcurrentmolecule1");
     EXPECT_EQ(data.fjobscount, 2);
     EXPECT_NE(notes.messages.back().text.find("is not 3"), std::string::npos);
+}
+
+// The POSCAR text's lattice vectors, its atom count and its fractional coordinates.
+struct TPoscarCell {
+    TVect vects[3];
+    int count = 0;
+    std::vector<TVect> frac;
+};
+TPoscarCell ReadPoscarText(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    TPoscarCell p;
+    for (int v = 0; v < 3; ++v) {
+        std::istringstream row(lines[static_cast<size_t>(2 + v)]);
+        row >> p.vects[v].x >> p.vects[v].y >> p.vects[v].z;
+    }
+    std::istringstream counts(lines[6]);
+    for (int n = 0; counts >> n;) p.count += n;
+    for (size_t l = 8; l < lines.size(); ++l) {
+        TVect f;
+        std::istringstream row(lines[l]);
+        if (row >> f.x >> f.y >> f.z) p.frac.push_back(f);
+    }
+    return p;
+}
+
+// The shortest distance between two atoms of the cell, each pair at its nearest periodic image.
+double ShortestPeriodicDistance(const TPoscarCell& p) {
+    double best = 1e300;
+    for (size_t i = 0; i < p.frac.size(); ++i)
+        for (size_t j = i + 1; j < p.frac.size(); ++j) {
+            const double d[3] = {p.frac[i].x - p.frac[j].x, p.frac[i].y - p.frac[j].y, p.frac[i].z - p.frac[j].z};
+            TVect c{0, 0, 0};
+            for (int k = 0; k < 3; ++k) {
+                const double w = d[k] - std::round(d[k]);
+                c = TVect{c.x + w * p.vects[k].x, c.y + w * p.vects[k].y, c.z + w * p.vects[k].z};
+            }
+            best = std::min(best, std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z));
+        }
+    return best;
+}
+
+// "Rebuild cif data ... by current molecule" makes one cell of what the view shows: a duplicated
+// cell has its block's lattice (2x2x2 of a P2(1) cell of 100 atoms: 800 atoms in 2a, 2b, 2c), each
+// site holding one atom. A view that is no block of whole cells (a floating box, custom subcells
+// with a gap) keeps the cell, and the atoms its repeats put on one site are written once.
+TEST_F(TCrystFixture, CellRebuiltFromTheShownMoleculeHoldsEachSiteOnce) {
+    const char* file = "cif/chemfiles__1544173.cif";
+    QV_REQUIRE_TESTDATA(file);
+    struct TCase {
+        const char* view;
+        std::function<void(TResultDataTree&)> show;
+        int atoms, times;
+        bool inside; // every fraction in [0, 1)
+    };
+    const auto click = [](const char* item) { return [item](TResultDataTree& t) { t.MenuItemClick(item, 0); }; };
+    const std::vector<TCase> cases = {
+        {"2x2x2", click("Showduplicated2cell1"), 800, 2, true},
+        {"3x3x3", click("Showduplicated3cell1"), 2700, 3, true},
+        {"2x2x2 of the symmetry positions",
+         [](TResultDataTree& t) {
+             t.MenuItemClick("Usenormalizedcoordinatesforduplication1", 0);
+             t.MenuItemClick("Showduplicated2cell1", 0);
+         },
+         800, 2, false},
+        {"floating box of one and a half cells",
+         [](TResultDataTree& t) {
+             t.MenuItemClick("Showsubcellwithfloatingboundaries1", 0);
+             t.Cryst.FloatBounds.Edits = {"0", "1.5", "0", "1", "0", "1"};
+             ASSERT_TRUE(t.Cryst.FloatBoundsApplyChanges());
+         },
+         100, 1, true},
+        {"custom subcells with a gap",
+         [](TResultDataTree& t) {
+             t.MenuItemClick("Showcustomsubcells1", 0);
+             t.Cryst.Subcells.Checked[13] = false;
+             t.Cryst.UpdateVisibleCellsFromChecked();
+         },
+         100, 1, false},
+    };
+    for (const TCase& c : cases) {
+        data.Clear();
+        LoadFile(qvtest::TestDataFile(file).string());
+        ASSERT_EQ(data.Job(0)->fatoms.fcount, 100);
+        const TCrystABCParams cell = Geom().FCrystalData->fcellabc;
+        c.show(*tree);
+        ASSERT_GT(CurrentMolecule().AtomsCount, 100) << c.view;
+        Click("Rebuildcifdatafromcurrentmolecule1");
+        ASSERT_EQ(data.fjobscount, 2) << c.view;
+        TStepGeometry& g = Geom(1);
+        EXPECT_EQ(data.Job(1)->fatoms.fcount, c.atoms) << c.view;
+        const TCrystABCParams& rebuilt = g.FCrystalData->fcellabc;
+        EXPECT_NEAR(rebuilt.a, c.times * cell.a, 1e-9) << c.view;
+        EXPECT_NEAR(rebuilt.b, c.times * cell.b, 1e-9) << c.view;
+        EXPECT_NEAR(rebuilt.c, c.times * cell.c, 1e-9) << c.view;
+        EXPECT_NEAR(rebuilt.beta, cell.beta, 1e-12) << c.view;
+        const TPoscarCell poscar = ReadPoscarText(CrystalGeometryFileText(g, 1));
+        EXPECT_EQ(poscar.count, c.atoms) << c.view;
+        ASSERT_EQ(poscar.frac.size(), static_cast<size_t>(c.atoms)) << c.view;
+        EXPECT_NEAR(std::sqrt(ScalMult(poscar.vects[1], poscar.vects[1])), c.times * cell.b, 1e-6) << c.view;
+        EXPECT_GT(ShortestPeriodicDistance(poscar), 0.5) << c.view;
+        if (c.inside)
+            for (const TVect& f : poscar.frac)
+                ASSERT_TRUE(f.x > -1e-9 && f.x < 1 && f.y > -1e-9 && f.y < 1 && f.z > -1e-9 && f.z < 1)
+                    << c.view << ": " << f.x << " " << f.y << " " << f.z;
+        // The CIF reads back with every atom: none shares its site with another.
+        const std::string cif = qvtest::TempDir("crystrebuilt").string() + "/rebuilt.cif";
+        SafeSaveBytes(cif, CrystalGeometryFileText(g, 0));
+        TResultData back;
+        back.ReadFromFile(cif, jftCIF);
+        ASSERT_EQ(back.fjobscount, 1) << c.view;
+        EXPECT_EQ(back.Job(0)->fatoms.fcount, c.atoms) << c.view;
+    }
 }
 
 TEST_F(TCrystFixture, CrystalJobFromAnAsymmetricUnitUsesTheParentsOperations) {

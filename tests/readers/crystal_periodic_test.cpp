@@ -422,6 +422,25 @@ TEST(CrystalReader, MoleculesAndNanotubesHaveTheirAtomsInAngstrom) {
     }
 }
 
+// A molecule of CRYSTAL14 prints its table with the columns of that version ("ATOM" and
+// "X(ANGSTROM)" three blanks nearer than CRYSTAL17 prints them): the water of a single point is
+// read as the molecule of an optimisation is, in angstrom with its final energy.
+TEST(CrystalReader, MolecularSinglePointOfEitherVersionIsRead) {
+    const auto d = structtest::ReadPath(structtest::Fixture("../crystal/water_molecule_sp.out"));
+    ASSERT_EQ(d->fjobscount, 1) << d->FLoadMessage;
+    const TJobData& j = *d->Job(0);
+    EXPECT_EQ(j.ftype, jtsingle);
+    EXPECT_TRUE(j.fCorrect);
+    ASSERT_EQ(j.fatoms.fcount, 3);
+    EXPECT_EQ(j.fatoms.GetItem(0), 8);
+    EXPECT_EQ(j.fatoms.GetItem(2), 1);
+    const TStepGeometry& g = *j.fMainGeometry;
+    EXPECT_FALSE(g.FHasCrystalData);
+    EXPECT_NEAR(g.FEnergy, -7.6023795720456E+01, 1e-9);
+    const TVect expected[3] = {{0, 0, 0}, {0.7646, 0, 0.5496}, {-0.7646, 0, 0.5496}};
+    for (int i = 0; i < 3; ++i) EXPECT_LT(Dist(g.GetVect(i), expected[i]), 1e-9) << "atom " << i;
+}
+
 TEST(QuantumEspressoReader, RelaxEnergiesInHartreeAndBohrPositions) {
     QV_REQUIRE_TESTDATA("quantum-espresso/qe__pw_relax--relax.out");
     const auto d = structtest::ReadPath(qvtest::TestDataFile("quantum-espresso/qe__pw_relax--relax.out").string());

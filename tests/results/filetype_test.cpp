@@ -354,6 +354,30 @@ TEST_F(FileType, HeadIsTheFirst4096Bytes) {
     EXPECT_EQ(h.Line(-1), "");
 }
 
+// A CRYSTAL output whose echoed input fills the head is known by the start of that input in the
+// head (its geometry's keyword on a line of its own, then numbers or a keyword) and the banner
+// that follows the echo, however long; an input without a banner is no output.
+TEST_F(FileType, CrystalBannerAfterALongInputEcho) {
+    const std::string fixture = qvtest::FixtureFile("crystal/long_input_echo_sp.out").string();
+    const auto head = GetFileHead(fixture);
+    ASSERT_TRUE(head);
+    ASSERT_EQ(head->Text().find("CRYSTAL14"), std::string::npos);
+    EXPECT_EQ(JobFileTypeName(WatchFileType(fixture)), std::string("jftCrystal"));
+    const std::string banner = " *                               CRYSTAL14                                     *\n";
+    std::string basis;
+    while (basis.size() < 300000) basis += "   1273.5    0.0252000\n";
+    const std::vector<TKindCase> cases = {
+        {"echo/molecule.out", "water\nMOLECULE\n9\n2\n8 0. 0. 0.\n" + basis + "END\n" + banner, jftCrystal},
+        {"echo/slab.out", "W(221)\nSLAB\n77\n" + basis + banner, jftCrystal},
+        {"echo/input.out", "water\nMOLECULE\n9\n2\n8 0. 0. 0.\n" + basis + "END\n", jftUnknown},
+        {"echo/prose.out", "water\nMOLECULE\nof water, said the banner\n" + basis + banner, jftUnknown},
+    };
+    for (const TKindCase& c : cases) {
+        const std::string path = WriteFixture(c.name, c.text);
+        EXPECT_EQ(JobFileTypeName(WatchFileType(path)), std::string(JobFileTypeName(c.kind))) << c.name;
+    }
+}
+
 TEST_F(FileType, GaussianTestOnAWholeList) {
     TParserList list;
     for (int i = 0; i < 1000; ++i) list.Add(" ----------------------------------------");
