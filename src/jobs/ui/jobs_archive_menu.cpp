@@ -7,6 +7,7 @@
 #include "jobs/ui/directory_scan_forms.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "platform/ui/dialog_opener.h"
 #include "results/ui/hint_form.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol) {
     // the jobs.
     Tjobsbaseform& window = JobsBaseForm(owner, mol);
     const TOpenedFrom log(&ScanLogWindow(), &window);
-    const TDialogOpenerScope over(&window);
+    const qv::TDialogOpenerScope over(&window);
     std::unique_ptr<TJobsDataBase> temporary;
     TScanLog scan(ScanLogWindow());
     TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, scan, temporary);

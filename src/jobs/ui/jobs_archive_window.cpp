@@ -11,6 +11,7 @@
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "platform/ui/dialog_opener.h"
 #include "render/draw_frame.h"
 #include "results/load_lines.h"
 #include "results/ui/source_view.h"
@@ -45,7 +46,7 @@
 TSortParams CustomSParams = DefaultSortParams();
 
 bool AskArchiveQuestion(const std::string& text, const std::string& caption) {
-    return QMessageBox::question(DialogOpener(), QString::fromStdString(caption), QString::fromStdString(text),
+    return QMessageBox::question(qv::MessageOpener(), QString::fromStdString(caption), QString::fromStdString(text),
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 

@@ -8,7 +8,11 @@
 #include "jobs/ui/directory_scan_forms.h"
 #include "jobs/ui/jobs_archive_menu.h"
 #include "foundation/ui/window_helpers.h"
+#include "platform/ui/dialog_opener.h"
 #include "jobs/ui/jobs_archive_window.h"
+#include "jobs/ui/jobs_filter_form.h"
+#include "foundation/ui/window_placement.h"
+#include "platform/ui/qt_platform.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
 #include "molecule/ui/molecule_window_hooks.h"
@@ -29,6 +33,10 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
+#include <QMessageBox>
+#include <QWindow>
+
+#include <map>
 
 #include <fstream>
 #include <sstream>
@@ -237,7 +245,7 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
 
     // A hint of the readers while the archive's scan reads.
     {
-        const TDialogOpenerScope over(&w);
+        const qv::TDialogOpenerScope over(&w);
         HintForm()->ShowSpecialHint(2);
     }
     EXPECT_TRUE(HintForm()->isVisible());
@@ -269,7 +277,7 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanAreInFrontOfTheArchiveWindow) 
     TScanLogForm& log = ScanLogWindow();
     QWidget* logparent = nullptr;
     QTimer::singleShot(0, [&] {
-        const TDialogOpenerScope over(&w);
+        const qv::TDialogOpenerScope over(&w);
         HintForm()->ShowSpecialHint(2);
     });
     QTimer poll;
@@ -407,6 +415,83 @@ TEST(JobsArchiveInMainWindow, TheArchivePaintsWhileItsOwnWarningIsActive) {
     HintWindowsAllowed = allowed;
     w.close();
     qv::GetHeadlessNotifier().quiet = false;
+}
+
+// Why a window manager would not keep the box in front of the archive window, which stays on
+// top: it is not one of the archive window's own windows (transient for it, or for one of its
+// windows), it lies in a lower layer than the archive window, it is not over the archive window,
+// or, under a real display, the screen does not show it.
+std::string CoveringFault(QWidget& box, QWidget& archive) {
+    std::ostringstream fault;
+    QWindow* own = box.windowHandle();
+    if (!own || !archive.windowHandle()) return "no native window";
+    bool owned = false;
+    for (QWindow* p = own->transientParent(); p; p = p->transientParent()) owned = owned || p == archive.windowHandle();
+    if (!owned)
+        fault << "not a window of the archive window (transient for \""
+              << (own->transientParent() ? own->transientParent()->title().toStdString() : std::string("nothing"))
+              << "\"); ";
+    if ((archive.windowHandle()->flags() & Qt::WindowStaysOnTopHint) && !(own->flags() & Qt::WindowStaysOnTopHint))
+        fault << "in a lower layer than the archive window, which stays on top; ";
+    if (!archive.frameGeometry().contains(box.frameGeometry().center())) fault << "not over the archive window; ";
+    if (QGuiApplication::platformName() == "xcb" && !InFrontOnScreen(&box)) fault << "not what the screen shows; ";
+    return fault.str();
+}
+
+// A message raised while the archive window is open opens in front of it, where the user works:
+// a formula template that cannot be read (the box stood under the archive window, blocking every
+// input), and a scan of a folder that does not exist.
+TEST(JobsArchiveInMainWindow, MessagesOpenInFrontOfTheOpenArchiveWindow) {
+    mwtest::UserDirScope scope{"jobsarchive_message_user"};
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
+    qv::QtNotifier boxes;
+    const qv::ScopedNotifier shown(boxes);
+    TJobsDataBase& base = MainJobsBase();
+    base.Clear();
+    int already = 0;
+    base.AddList({Benzene()}, already);
+    base.Finish();
+    base.FLoaded = true;
+    base.FChanged = false;
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
+    std::map<std::string, std::string> faults;
+    std::string now;
+    auto box = [&](QWidget& d) {
+        auto* b = qobject_cast<QMessageBox*>(&d);
+        if (!b) return false;
+        faults[now] = b->text().toStdString() + ": " + CoveringFault(*b, w);
+        b->accept();
+        return true;
+    };
+    // A template of an element that does not exist, typed in the formula filter's template query.
+    now = "template";
+    ASSERT_TRUE(qvtest::Choose(form->findChild<QAction*>("Viewcontentsofthejobsarchive1")));
+    ASSERT_TRUE(MakeActive(&w));
+    QTimer::singleShot(0, [&] {
+        qvtest::TModalAnswerer answers({qvtest::EnterText("Q2"), box});
+        FilterForm().TemplateBtn->click();
+        FilterForm().CancelButton->click();
+    });
+    w.FilterBtn->click();
+    // "Scan directories" of a folder that does not exist.
+    now = "scan";
+    ASSERT_TRUE(MakeActive(&w));
+    {
+        qvtest::TModalAnswerer answers({qvtest::Answer<TChooseScanDirForm>([&](TChooseScanDirForm& d) {
+                                            d.LabeledEdit1->setText(QString::fromStdString((scope.dir() / "gone").string()));
+                                            d.CheckBox1->setChecked(false);
+                                            d.OkButton->click();
+                                        }),
+                                        box});
+        EXPECT_TRUE(qvtest::Choose(form->findChild<QAction*>("Scandirectoriesandshowfoundjobs1")));
+    }
+    ASSERT_EQ(faults.size(), 2u);
+    for (const auto& [what, fault] : faults) EXPECT_EQ(fault.substr(fault.find(": ") + 2), "") << what << ": " << fault;
+    w.close();
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
 }
 
 // tools/jobsarchive-screenshots runs it under Xvfb.
