@@ -394,7 +394,7 @@ TEST_F(JobsArchiveWindow, FormulaTemplatesCheckValuesAndBadOnesChangeNothing) {
         }
         EXPECT_TRUE(ff.FilterChk->Checked(0));  // C2H4
         EXPECT_FALSE(ff.FilterChk->Checked(1)); // H2O
-        ff.ApplyTemplate("CH4-*");
+        ff.ApplyTemplate("C2.5H4");
         EXPECT_TRUE(ff.FilterChk->Checked(0));
         EXPECT_FALSE(ff.FilterChk->Checked(1));
         ff.ApplyTemplate("Q*");
@@ -409,7 +409,8 @@ TEST_F(JobsArchiveWindow, FormulaTemplatesCheckValuesAndBadOnesChangeNothing) {
     EXPECT_TRUE(ff.UpdateFilter(fcBrutto, base));
     const auto& m = qv::GetHeadlessNotifier().messages;
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0].text, "'' is not a valid integer value");
+    EXPECT_EQ(m[0].text, "The template cannot be read at \"C2.5\": an element takes a count (2), a range (2-4, 2-*), * "
+                         "for any count, or nothing for one.");
     EXPECT_EQ(m[1].text, "\"Q\" is not an element symbol.");
     EXPECT_TRUE(base.FFilter.Items[fcBrutto].Items[0].checked);
     EXPECT_FALSE(base.FFilter.Items[fcBrutto].Items[1].checked);
