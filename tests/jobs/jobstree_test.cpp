@@ -162,6 +162,26 @@ TEST_F(JobsTree, PathHierarchySplitsTheFileNameAndNumbersTheJob) {
               (std::vector<std::string>{"C:", "calc", "a.log (job 3)"}));
 }
 
+// "By file path" gives every record its leaf: files of one folder whose names differ in letter
+// case only (two files here), folders that differ so, and two records of one file and job (they
+// showed as one leaf).
+TEST(JobsTreeByPath, EveryRecordHasALeafOfItsOwn) {
+    jobstest::UseFolders("jobstree_path");
+    auto at = [](TJobInfoFields j, const std::string& file) {
+        j.SourceFile = file;
+        return j;
+    };
+    TJobsDataBase base;
+    jobstest::AddAndFinish(base, {at(jobstest::Water(), "/calc/Water.log"), at(jobstest::Water(), "/calc/water.log"),
+                                  at(jobstest::Ethylene(), "/calc/water.log"), at(jobstest::Water(), "/Calc/water.log")});
+    const TJobsTreeNode root = BuildJobsTree(base, jtcPath, DefaultSortParams());
+    EXPECT_EQ(CountLeaves(root), 4);
+    ASSERT_EQ(Texts(root), (std::vector<std::string>{"calc", "Calc"}));
+    EXPECT_EQ(Texts(*root.Children[0]),
+              (std::vector<std::string>{"Water.log (job 1)", "water.log (job 1)", "water.log (job 1)"}));
+    EXPECT_EQ(Texts(*root.Children[1]), std::vector<std::string>{"water.log (job 1)"});
+}
+
 TEST_F(JobsTree, FilteredJobsAreLeftOut) {
     base.FFilter.Items[fcBrutto].Items[0].checked = false; // C2H4
     EXPECT_EQ(CountLeaves(BuildJobsTree(base, jtcStandard, DefaultSortParams())), 2);

@@ -34,9 +34,8 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol) {
     std::unique_ptr<TJobsDataBase> temporary;
     TScanLog scan(ScanLogWindow());
     TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, scan, temporary);
+    // The jobs added to the archive are on disk already: a crash while a note waits loses none.
     ShowReadNotes(std::exchange(scan.ReadNotes, {}));
-    // Jobs added to the archive are on disk at once: a crash later loses none of them.
-    if (addtobase) SaveJobsArchiveIfChanged();
     if (!shown) return;
     if (temporary)
         window.ShowData(std::move(temporary));

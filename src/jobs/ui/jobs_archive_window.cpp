@@ -64,6 +64,22 @@ void CollectJobs(const QTreeWidgetItem* item, std::vector<TJobInfo*>& res, std::
     for (int i = 0; i < item->childCount(); ++i) CollectJobs(item->child(i), res, seen);
 }
 
+// What the views say of a record whose file is gone.
+std::string MissingFileText(const std::string& file) { return "File " + file + " does not exist."; }
+
+bool FileExists(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
+// The leaf of the job under the item, or null.
+QTreeWidgetItem* JobItem(QTreeWidgetItem* item, const TJobInfo* job) {
+    if (ItemJob(item) == job) return item;
+    for (int i = 0; i < item->childCount(); ++i)
+        if (QTreeWidgetItem* found = JobItem(item->child(i), job)) return found;
+    return nullptr;
+}
+
 // Removes the nodes of the jobs and every group left without children.
 void RemoveJobNodes(QTreeWidgetItem* item, const std::set<const TJobInfo*>& jobs) {
     for (int i = item->childCount() - 1; i >= 0; --i) {
@@ -395,7 +411,7 @@ void Tjobsbaseform::ShowSource(const TJobInfo* job) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(job->SourceFile, ec);
         try {
-            if (ec) throw EQuorvantaError("File " + job->SourceFile + " does not exist.");
+            if (ec) throw EQuorvantaError(jobsbaseform_detail::MissingFileText(job->SourceFile));
             if (LoadLinesStoppable(FSourceList, job->SourceFile, static_cast<std::int64_t>(size), ProgressFileSize))
                 FSourceFile = job->SourceFile;
         } catch (const std::exception& e) {
@@ -430,6 +446,10 @@ void Tjobsbaseform::FindCommand() {
 void Tjobsbaseform::ViewJob() {
     const TJobInfo* job = CurJob();
     if (!job) return;
+    if (!jobsbaseform_detail::FileExists(job->SourceFile)) {
+        qv::GetNotifier().ShowMessage(jobsbaseform_detail::MissingFileText(job->SourceFile), qv::MessageKind::Warning);
+        return;
+    }
     qv::ProcessStart start;
     start.program = QApplication::applicationFilePath().toStdString();
     start.arguments = {job->SourceFile, std::to_string(job->JobNum + 1)};
@@ -463,10 +483,25 @@ void Tjobsbaseform::SaveIfMainArchive() {
 void Tjobsbaseform::EditProperties() {
     TJobInfo* job = CurJob();
     if (!job || !FJobsBase) return;
-    JobPropsForm().EditJob(*job, this);
+    const bool renamed = JobPropsForm().EditJob(*job, this);
     FJobsBase->FChanged = true;
     SaveIfMainArchive();
-    UpdateComponents();
+    if (renamed) {
+        // The tree shows the new names, the job still chosen.
+        UpdateTree();
+        SelectJob(job);
+    } else {
+        UpdateComponents();
+    }
+}
+
+void Tjobsbaseform::SelectJob(const TJobInfo* job) {
+    QTreeWidgetItem* item = jobsbaseform_detail::JobItem(jobstree->invisibleRootItem(), job);
+    if (!item) return;
+    jobstree->clearSelection();
+    jobstree->setCurrentItem(item);
+    item->setSelected(true);
+    jobstree->scrollToItem(item);
 }
 
 // ---- Preview of the selected job in the shared scene

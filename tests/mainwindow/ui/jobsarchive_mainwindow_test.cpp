@@ -39,6 +39,8 @@
 #include <map>
 
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <sstream>
 #include <QTreeWidget>
 #include "real_display.h"
@@ -192,12 +194,12 @@ fs::path TdOutputWithBigDeexcitation(const fs::path& dir) {
     return file;
 }
 
-// "Scan directories" of the folder, its jobs shown without adding them to the archive.
-void ScanInto(TMainForm& form, const fs::path& dir) {
-    QTimer::singleShot(0, [&] {
+// "Scan directories" of the folder, its jobs shown without adding them to the archive (or added).
+void ScanInto(TMainForm& form, const fs::path& dir, bool add = false) {
+    QTimer::singleShot(0, [&dir, add] {
         TChooseScanDirForm& choose = ChooseScanDirForm();
         choose.LabeledEdit1->setText(QString::fromStdString(dir.string()));
-        choose.CheckBox1->setChecked(false);
+        choose.CheckBox1->setChecked(add);
         choose.OkButton->click();
     });
     ScanDirectoriesAndShowFoundJobs(form, form.Core.Doc.Molecule);
@@ -256,6 +258,66 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
     HintForm()->hide();
     HintWindowsAllowed = allowed;
     w.close();
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+// Calls the function as the window shows (its first showing while the object lives).
+class TOnShow : public QObject {
+public:
+    TOnShow(QWidget* w, std::function<void()> fn) : FFn(std::move(fn)) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && FFn) std::exchange(FFn, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> FFn;
+};
+
+// The jobs a scan adds to the archive are in the archive file while the warning met in the scan
+// waits for the user (they were written after it closed: a crash then lost the jobs the archive
+// window showed); the file holds every job the tree shows.
+TEST(JobsArchiveInMainWindow, TheArchiveFileHoldsTheScannedJobsWhileTheScanNotesWait) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
+    QV_REQUIRE_TESTDATA("gaussian/avo1__methane.g03");
+    mwtest::UserDirScope scope{"jobsarchive_notes_user"};
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    TJobsDataBase& base = MainJobsBase();
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
+    const fs::path dir = scope.dir() / "runs ü";
+    ASSERT_FALSE(TdOutputWithBigDeexcitation(dir).empty());
+    fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), dir / "methane.g03");
+    const bool allowed = HintWindowsAllowed;
+    HintWindowsAllowed = true;
+    int ondisk = -1, inmemory = -1;
+    TOnShow atwarning(ShowWarningForm(), [&] {
+        TJobsDataBase back;
+        back.LoadFromFile(ArchiveFilePath());
+        ondisk = back.FCount;
+        inmemory = base.FCount;
+    });
+    ScanInto(*form, dir, true);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
+    ASSERT_TRUE(ShowWarningForm()->isVisible());
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(w.JobsBase(), &base);
+    EXPECT_EQ(inmemory, 2);
+    EXPECT_EQ(ondisk, inmemory);
+    std::function<int(QTreeWidgetItem*)> leaves = [&](QTreeWidgetItem* item) {
+        int n = 0;
+        for (int i = 0; i < item->childCount(); ++i)
+            n += item->child(i)->childCount() == 0 ? 1 : leaves(item->child(i));
+        return n;
+    };
+    EXPECT_EQ(leaves(w.jobstree->invisibleRootItem()), ondisk);
+    ShowWarningForm()->hide();
+    HintWindowsAllowed = allowed;
+    w.close();
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
     qv::GetHeadlessNotifier().quiet = false;
 }
 
