@@ -1,6 +1,7 @@
 #include "jobs/directory_scan.h"
 
 #include "foundation/simple_helpers.h"
+#include "foundation/text_basic.h"
 #include "jobs/jobs_catalogue.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
@@ -12,28 +13,29 @@
 #include <cmath>
 #include <filesystem>
 
-std::string ScanLogLine(const std::string& name, int jobscount, int correctcount, int already) {
+std::string ScanLogLine(const std::string& name, int jobscount, int correctcount, int already, bool intoarchive) {
     std::string s = name + ": ";
     if (jobscount <= 0) return s + "no data found - file skipped";
     s += std::to_string(jobscount) + " job" + (jobscount > 1 ? "s" : "");
     if (correctcount < jobscount) s += ", " + std::to_string(correctcount) + " read correctly";
-    if (already > 0) s += ", " + std::to_string(already) + " already in archive";
+    if (already > 0) s += ", " + std::to_string(already) + (intoarchive ? " already in archive" : " already found");
     return s;
 }
 
-void TScanLog::Prepare() {
+void TScanLog::Prepare(bool intoarchive) {
     FView.SetCaption("");
     FView.ClearLines();
     FView.SetProgress(0);
     FFilesCount = 0;
     FAddedJobsCount = 0;
     FStopped = false;
+    FIntoArchive = intoarchive;
     ReadNotes.clear();
     FView.Show();
 }
 
 bool TScanLog::ProceedFile(const std::string& name, double percent, int jobscount, int correctcount, int already) {
-    FView.AddLine(ScanLogLine(name, jobscount, correctcount, already));
+    FView.AddLine(ScanLogLine(name, jobscount, correctcount, already, FIntoArchive));
     if (correctcount > 0) ++FFilesCount;
     FAddedJobsCount += correctcount - already;
     FView.SetProgress(static_cast<int>(std::lround(1000 * percent)));
@@ -42,8 +44,8 @@ bool TScanLog::ProceedFile(const std::string& name, double percent, int jobscoun
 }
 
 void TScanLog::Finish() {
-    FView.SetCaption(std::to_string(FAddedJobsCount) + " jobs from " + std::to_string(FFilesCount) +
-                      " files added to archive");
+    FView.SetCaption(std::to_string(FAddedJobsCount) + " jobs from " + std::to_string(FFilesCount) + " files " +
+                     (FIntoArchive ? "added to archive" : "found"));
     FView.SetProgress(1000);
     FView.Refresh();
     FView.Pause(400);
@@ -93,10 +95,10 @@ bool ScanDirectoryIntoBase(const std::string& dir, TJobsDataBase& target, TScanL
                            std::int64_t progressthreshold) {
     using namespace jobsscan_detail;
     qv::BusyGuard busy;
-    const int first = target.FCount;
+    int first = target.FCount;
     TResultData data;
     const std::vector<std::string> files = GetFilesInDir(dir, "*", true);
-    log.Prepare();
+    log.Prepare(&target == &MainJobsBase());
     bool stopped = false;
     const size_t n = files.size();
     for (size_t i = 0; i < n && !stopped; ++i) {
@@ -115,6 +117,8 @@ bool ScanDirectoryIntoBase(const std::string& dir, TJobsDataBase& target, TScanL
             stopped = log.ProceedFile(file, percent, 0, 0, 0);
         } else {
             const std::vector<TJobInfoFields> infos = data.ExportInfos();
+            // A file run again at its path replaces what its records held.
+            first -= target.RenewChangedFileRecords(file, data.fDateTime, infos, first);
             int already = 0;
             target.AddList(infos, already);
             stopped = log.ProceedFile(file, percent, data.fjobscount, static_cast<int>(infos.size()), already);
@@ -131,9 +135,22 @@ bool ScanDirectoryIntoBase(const std::string& dir, TJobsDataBase& target, TScanL
     return !stopped;
 }
 
+std::string ScanFolderRefusal(const std::string& dir) {
+    if (CuttenString(dir).empty()) return "Type the folder to be scanned, or choose it with Browse.";
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(dir, ec);
+    if (!std::filesystem::exists(st)) return "The folder \"" + dir + "\" does not exist.";
+    if (!std::filesystem::is_directory(st)) return "\"" + dir + "\" is not a folder.";
+    return {};
+}
+
 TJobsDataBase* ScanDirectoriesCommand(const std::string& dir, bool addtobase, TScanLog& log,
                                       std::unique_ptr<TJobsDataBase>& temporary) {
     temporary.reset();
+    if (const std::string refusal = ScanFolderRefusal(dir); !refusal.empty()) {
+        qv::GetNotifier().ShowMessage(refusal, qv::MessageKind::Warning);
+        return nullptr;
+    }
     TJobsDataBase* target = nullptr;
     if (addtobase) {
         target = &MainJobsBase();
@@ -142,11 +159,12 @@ TJobsDataBase* ScanDirectoriesCommand(const std::string& dir, bool addtobase, TS
         temporary = std::make_unique<TJobsDataBase>();
         target = temporary.get();
     }
-    if (!ScanDirectoryIntoBase(dir, *target, log)) {
+    const bool completed = ScanDirectoryIntoBase(dir, *target, log);
+    // The jobs added are on disk before anything waits for the user (the readers' notes, a
+    // message): a crash then loses none of them.
+    if (addtobase) SaveJobsArchiveIfChanged();
+    if (!completed) {
         temporary.reset();
-        // The main window closed during the scan: the archive was saved before the
-        // last records got their names.
-        if (addtobase && FProgramStopped) SaveJobsArchiveIfChanged();
         return nullptr;
     }
     if (target->FCount > 0) return target;

@@ -48,15 +48,16 @@ public:
     int progress = 0;
 };
 
-// The log line of one file: "NAME: 3 jobs, 2 read correctly, 1 already in archive",
-// or "NAME: no data found - file skipped".
-std::string ScanLogLine(const std::string& name, int jobscount, int correctcount, int already);
+// The log line of one file: "NAME: 3 jobs, 2 read correctly, 1 already in archive" (into a
+// catalogue of its own "1 already found"), or "NAME: no data found - file skipped".
+std::string ScanLogLine(const std::string& name, int jobscount, int correctcount, int already, bool intoarchive);
 
 class TScanLog {
 public:
     int FFilesCount = 0;      // files from which jobs were read correctly
     int FAddedJobsCount = 0;  // jobs added to the catalogue
     bool FStopped = false;
+    bool FIntoArchive = true; // the catalogue is the program's archive
     // The readers' special hints and warnings of the files scanned, for the window to show.
     std::vector<TReadNote> ReadNotes;
 
@@ -69,11 +70,13 @@ public:
     TScanLogView& View() { return FView; }
     THeadlessScanLogView& HeadlessView() { return FHeadless; }
 
-    void Prepare();
+    // A scan into the archive (intoarchive) or into a catalogue of its own.
+    void Prepare(bool intoarchive);
     void SetCaption(const std::string& caption) { FView.SetCaption(caption); }
     // Logs one file; true when the scan must stop.
     bool ProceedFile(const std::string& name, double percent, int jobscount, int correctcount, int already);
-    // "N jobs from F files added to archive", then the window closes.
+    // "N jobs from F files added to archive" ("... files found" into a catalogue of its own), then
+    // the window closes.
     void Finish();
     void Close() { FView.Close(); }
     void Stop() { FStopped = true; }
@@ -87,13 +90,18 @@ private:
 
 // Scans the folder into the catalogue (busy guard held); false when stopped by the
 // log's Stop, by the Stop of a big file's loading, or because the program is closing.
-// The jobs added so far keep their place and get their texts and structure names.
+// The jobs added so far keep their place and get their texts and structure names. A file read
+// again since it changed renews its records (TJobsDataBase::RenewChangedFileRecords).
 bool ScanDirectoryIntoBase(const std::string& dir, TJobsDataBase& target, TScanLog& log,
                            std::int64_t progressthreshold = ProgressFileSize);
 
+// Why the folder typed in the folder dialog cannot be scanned (none typed, it does not exist or is
+// a file); empty when it can.
+std::string ScanFolderRefusal(const std::string& dir);
 // The scan command after the folder dialog: into the archive (loaded first when it
 // was not) or into a new temporary catalogue. Returns what the archive window must
-// show, nothing after a stopped scan or when no job was found ("No jobs found." said).
+// show, nothing after a stopped scan, when no job was found ("No jobs found." said) or when the
+// folder cannot be scanned (said why). The archive is saved before anything is said.
 // A temporary catalogue comes back in `temporary`.
 TJobsDataBase* ScanDirectoriesCommand(const std::string& dir, bool addtobase, TScanLog& log,
                                       std::unique_ptr<TJobsDataBase>& temporary);

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -38,6 +39,19 @@ int BracketNumber(const std::string& name, const std::string& formula) {
         if (c < '0' || c > '9') return -1;
     return std::stoi(middle);
 }
+
+bool FileIsGone(const std::string& file) {
+    std::error_code ec;
+    return !std::filesystem::exists(file, ec) && !ec;
+}
+
+// The record is what the job read from its file now is (within the compared fields).
+bool SameJob(const TJobInfoFields& record, const TJobInfoFields& job) {
+    return EqualKey(record) == EqualKey(job) && CoordsEqual(record, job);
+}
+
+// A date-time of the file other than the one the record was read at: a second apart or more.
+bool OtherTime(double recorded, double now) { return std::fabs(recorded - now) * 86400 >= 1; }
 
 // A free name beside the file for a damaged copy: NAME.damaged, NAME.damaged2 ...
 std::filesystem::path SetAsideName(const std::filesystem::path& file) {
@@ -181,6 +195,23 @@ int TJobsDataBase::FindEqualBelow(const TJobInfoFields& job, int limit) const {
 
 int TJobsDataBase::FindEqual(const TJobInfoFields& job) const { return FindEqualBelow(job, FCount); }
 
+int TJobsDataBase::FindKnownBelow(const TJobInfoFields& job, int limit) const {
+    using namespace jobsdatabase_detail;
+    EnsureEqualIndex();
+    auto it = FEqualIndex.find(EqualKey(job));
+    if (it == FEqualIndex.end()) return -1;
+    int first = -1, gone = -1;
+    for (int i : it->second) {
+        if (i >= limit) break;
+        const TJobInfo& rec = *Item(i);
+        if (!CoordsEqual(rec, job)) continue;
+        if (rec.SourceFile == job.SourceFile) return i;
+        if (first < 0) first = i;
+        if (gone < 0 && FileIsGone(rec.SourceFile)) gone = i;
+    }
+    return gone >= 0 ? gone : first;
+}
+
 int TJobsDataBase::Find(const TJobInfo* job) const {
     for (int i = 0; i < FCount; ++i)
         if (Item(i) == job) return i;
@@ -192,8 +223,15 @@ void TJobsDataBase::AddList(const std::vector<TJobInfoFields>& list, int& alread
     const int old = FCount;
     FItems.reserve(static_cast<size_t>(old) + list.size());
     for (const TJobInfoFields& job : list) {
-        if (FindEqualBelow(job, old) >= 0) {
+        if (const int known = FindKnownBelow(job, old); known >= 0) {
             ++already;
+            // A moved folder: the record follows its job to the file read now.
+            TJobInfo& rec = *Item(known);
+            if (rec.SourceFile != job.SourceFile && jobsdatabase_detail::FileIsGone(rec.SourceFile) &&
+                !jobsdatabase_detail::FileIsGone(job.SourceFile)) {
+                rec.SourceFile = job.SourceFile;
+                rec.DateTime = job.DateTime;
+            }
             continue;
         }
         auto rec = std::make_unique<TJobInfo>();
@@ -203,6 +241,29 @@ void TJobsDataBase::AddList(const std::vector<TJobInfoFields>& list, int& alread
     FCount = static_cast<int>(FItems.size());
     for (int i = old; i < FCount; ++i) AppendToEqualIndex(i);
     FChanged = true;
+}
+
+int TJobsDataBase::RenewChangedFileRecords(const std::string& file, double datetime,
+                                           const std::vector<TJobInfoFields>& jobs, int below) {
+    using namespace jobsdatabase_detail;
+    int deleted = 0;
+    for (int i = std::min(below, FCount) - 1; i >= 0; --i) {
+        TJobInfo& rec = *Item(i);
+        if (rec.SourceFile != file || !OtherTime(rec.DateTime, datetime)) continue;
+        const auto now = std::find_if(jobs.begin(), jobs.end(), [&](const TJobInfoFields& j) { return SameJob(rec, j); });
+        if (now == jobs.end()) {
+            DeleteJob(i);
+            ++deleted;
+            continue;
+        }
+        // The names the user may have given stay.
+        const std::string name = rec.Name, structure = rec.StructureName;
+        rec.AssignFields(*now);
+        rec.Name = name;
+        rec.StructureName = structure;
+        FChanged = true;
+    }
+    return deleted;
 }
 
 bool TJobsDataBase::AddJob(const TJobInfo& job) {

@@ -50,8 +50,15 @@ public:
     void Clear();
 
     // Appends copies of the jobs not in the catalogue before the call; already counts the
-    // others. The new records get their derived texts from Finish.
+    // others. A known job read from a file at a new place, where its record's file is gone (a
+    // moved folder), takes the new place. The new records get their derived texts from Finish.
     void AddList(const std::vector<TJobInfoFields>& list, int& already);
+    // Before the jobs of a file read again are added: the records of the file among the first
+    // `below` that were read before it changed (their date-time is not the file's `datetime`, a
+    // calculation run again at the same path) take the fields of the job they equal now, their
+    // names kept, or are deleted when the file holds no such job. Returns how many were deleted.
+    int RenewChangedFileRecords(const std::string& file, double datetime, const std::vector<TJobInfoFields>& jobs,
+                                int below);
     // False (nothing changes) when an equal job is in the catalogue.
     bool AddJob(const TJobInfo& job);
     int Find(const TJobInfo* job) const;
@@ -80,6 +87,9 @@ private:
     void EnsureEqualIndex() const;
     void AppendToEqualIndex(int index) const;
     int FindEqualBelow(const TJobInfoFields& job, int limit) const;
+    // The record below limit equal to the job that it is known by: the one of the same file, else
+    // one whose file is gone, else the first; -1 when none.
+    int FindKnownBelow(const TJobInfoFields& job, int limit) const;
 };
 
 // The values of the category among the jobs that the other categories' filters let through.

@@ -50,6 +50,6 @@ struct TBruttoTemplate {
     // Whether the formula (as the archive writes it) lies within the ranges.
     bool Matches(const std::string& formula) const;
 };
-// Reads a template such as C2H4-* or N*O*; raises EQuorvantaError for a label that is
-// no element symbol or a count that is no number (CH4-*: C has no count).
+// Reads a template such as C2H4-*, N*O* or H2O (an element without a count is one, as the archive
+// writes formulas); raises EQuorvantaError naming the part that is no element symbol or no count.
 TBruttoTemplate ReadBruttoTemplate(const std::string& text);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <unordered_map>
 
 const char* const SortItemNames[SortItemsCount] = {"Brutto", "Structure name", "Charge,multiplicity", "Method",
@@ -80,15 +79,16 @@ std::string LowerKey(const std::string& s) {
     return r;
 }
 
+// Groups a level's equal texts into one node (sorted, letter case ignored unless exactcase); every
+// job has a leaf of its own.
 class TTreeBuilder {
 public:
-    TTreeBuilder(bool sorted, bool lastdups) : FSorted(sorted), FLastDups(lastdups) {}
+    TTreeBuilder(bool sorted, bool exactcase) : FSorted(sorted), FExactCase(exactcase) {}
 
     void Add(TJobsTreeNode& root, const std::vector<std::string>& levels, TJobInfo* job) {
         TJobsTreeNode* cur = &root;
         for (size_t l = 0; l + 1 < levels.size(); ++l) cur = Group(*cur, levels[l]);
         const std::string& leaf = levels.back();
-        if (!FLastDups && !FLeaves[cur].insert(LowerKey(leaf)).second) return;
         auto node = std::make_unique<TJobsTreeNode>();
         node->Text = leaf;
         node->Job = job;
@@ -105,22 +105,22 @@ public:
 
 private:
     TJobsTreeNode* Group(TJobsTreeNode& parent, const std::string& text) {
+        const std::string key = FExactCase ? text : LowerKey(text);
         if (FSorted) {
             auto& groups = FGroups[&parent];
-            auto it = groups.find(LowerKey(text));
+            auto it = groups.find(key);
             if (it != groups.end()) return it->second;
         }
         auto node = std::make_unique<TJobsTreeNode>();
         node->Text = text;
         TJobsTreeNode* g = node.get();
         parent.Children.push_back(std::move(node));
-        if (FSorted) FGroups[&parent].emplace(LowerKey(text), g);
+        if (FSorted) FGroups[&parent].emplace(key, g);
         return g;
     }
 
-    bool FSorted, FLastDups;
+    bool FSorted, FExactCase;
     std::unordered_map<const TJobsTreeNode*, std::unordered_map<std::string, TJobsTreeNode*>> FGroups;
-    std::unordered_map<const TJobsTreeNode*, std::set<std::string>> FLeaves;
 };
 
 } // namespace jobstree_detail
@@ -143,7 +143,8 @@ TJobsTreeNode BuildJobsTree(const TJobsDataBase& base, TJobsTreeCategory categor
                         : category == jtcName   ? base.FilteredBaseSortedByName()
                                                 : base.FilteredBase();
     const bool sorted = category != jtcDateTime && category != jtcName;
-    jobstree_detail::TTreeBuilder builder(sorted, category != jtcPath);
+    // Folders and files are told apart by letter case, as the file system does.
+    jobstree_detail::TTreeBuilder builder(sorted, category == jtcPath);
     TJobsTreeNode root;
     for (TJobInfo* job : jobs) builder.Add(root, JobTreeLevels(*job, category, custom), job);
     builder.Finish(root);

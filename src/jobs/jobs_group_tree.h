@@ -43,7 +43,8 @@ struct TJobsTreeNode {
 
 // The tree of the filtered jobs: groups and leaves of a level sorted by text (letter case
 // ignored, equal texts in job order) except in the date-time and name orders, which list
-// the jobs as sorted. A leaf and a group of the same text stay apart.
+// the jobs as sorted. Every job has a leaf of its own; a leaf and a group of the same text stay
+// apart. The file-path groups are folders, told apart by letter case.
 TJobsTreeNode BuildJobsTree(const TJobsDataBase& base, TJobsTreeCategory category, const TSortParams& custom);
 
 // The hierarchy dialog's lines: one per tree level, the keys joined on it, its check.

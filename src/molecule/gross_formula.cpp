@@ -341,26 +341,64 @@ std::vector<int> StrToBrutto(const std::string& str) {
     return r;
 }
 
+namespace brutto_detail {
+
+// A count of a template: digits only.
+bool ReadTemplateCount(const std::string& s, int& count) {
+    if (s.empty() || !std::all_of(s.begin(), s.end(), IsDigit)) return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), count);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// The range of one element of a template from its count part: "" one, "2" two, "*" any, "2-4",
+// "*-4" and "2-*" ranges; false when the part is none of these.
+bool ReadTemplateRange(const std::string& part, int& mn, int& mx) {
+    const std::string d = CuttenString(part);
+    if (d.empty()) {
+        mn = mx = 1;
+        return true;
+    }
+    if (d == "*") {
+        mn = 0;
+        mx = INT_MAX;
+        return true;
+    }
+    const size_t dash = d.find('-');
+    if (dash == std::string::npos) {
+        if (!ReadTemplateCount(d, mn)) return false;
+        mx = mn;
+        return true;
+    }
+    const std::string a = CuttenString(d.substr(0, dash)), b = CuttenString(d.substr(dash + 1));
+    if (a == "*")
+        mn = 0;
+    else if (!ReadTemplateCount(a, mn))
+        return false;
+    if (b == "*")
+        mx = INT_MAX;
+    else if (!ReadTemplateCount(b, mx))
+        return false;
+    return true;
+}
+
+} // namespace brutto_detail
+
 void StrToBruttoRanges(const std::string& str, std::vector<int>& minnums, std::vector<int>& maxnums) {
+    using namespace brutto_detail;
+    const auto first = std::find_if(str.begin(), str.end(), IsLetter);
+    if (const std::string lead = CuttenString(std::string(str.begin(), first)); !lead.empty())
+        throw EQuorvantaError("The template cannot be read at \"" + lead + "\": it begins with an element symbol.");
     std::vector<std::string> labs, digs;
     DivideAtomsLabels(str, labs, digs);
     minnums.assign(kElementsCount, 0);
     maxnums.assign(kElementsCount, 0);
     for (size_t k = 0; k < labs.size(); ++k) {
-        int el = AtomTypeNum(labs[k]);
-        const std::string& d = digs[k];
         int mn = 0, mx = 0;
-        size_t dash = d.find('-');
-        if (d == "*") {
-            mn = 0;
-            mx = INT_MAX;
-        } else if (dash != std::string::npos) {
-            std::string a = d.substr(0, dash), b = d.substr(dash + 1);
-            mn = a == "*" ? 0 : brutto_detail::StrToIntStrict(a);
-            mx = b == "*" ? INT_MAX : brutto_detail::StrToIntStrict(b);
-        } else {
-            mn = mx = brutto_detail::StrToIntStrict(d);
-        }
+        if (!ReadTemplateRange(digs[k], mn, mx))
+            throw EQuorvantaError("The template cannot be read at \"" + labs[k] + CuttenString(digs[k]) +
+                                  "\": an element takes a count (2), a range (2-4, 2-*), * for any count, or nothing "
+                                  "for one.");
+        const int el = AtomTypeNum(labs[k]);
         minnums[el] = mn;
         maxnums[el] = mx;
     }

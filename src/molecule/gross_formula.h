@@ -80,6 +80,9 @@ TBruttoArrayCompact GetBruttoArrayCompFromString(const std::string& str, bool wi
 
 void DivideAtomsLabels(const std::string& str, std::vector<std::string>& labs, std::vector<std::string>& digs);
 std::vector<int> StrToBrutto(const std::string& str);
+// A template of formulas: per element the range of its count ("C2H4-*": two carbons, at least four
+// hydrogens; "H2O": an element without a count is one; "*", "2-4", "*-4", "2-*"); the elements it
+// does not name are absent. A part that cannot be read raises EQuorvantaError naming it.
 void StrToBruttoRanges(const std::string& str, std::vector<int>& minnums, std::vector<int>& maxnums);
 
 // The formula text of a 106-entry count list.

@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <functional>
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -43,8 +46,8 @@ protected:
     TScanLog log;
 };
 
-std::string Line(const std::string& name, int jobs, int correct, int already) {
-    return ScanLogLine(name, jobs, correct, already);
+std::string Line(const std::string& name, int jobs, int correct, int already, bool intoarchive = true) {
+    return ScanLogLine(name, jobs, correct, already, intoarchive);
 }
 
 TEST(ScanLogLines, TextsOfOneFile) {
@@ -52,15 +55,19 @@ TEST(ScanLogLines, TextsOfOneFile) {
     EXPECT_EQ(Line("a.log", 1, 1, 0), "a.log: 1 job");
     EXPECT_EQ(Line("a.log", 5, 5, 5), "a.log: 5 jobs, 5 already in archive");
     EXPECT_EQ(Line("a.log", 2, 1, 1), "a.log: 2 jobs, 1 read correctly, 1 already in archive");
+    EXPECT_EQ(Line("a.log", 2, 1, 1, false), "a.log: 2 jobs, 1 read correctly, 1 already found");
     EXPECT_EQ(Line("a.log", 0, 0, 0), "a.log: no data found - file skipped");
-    TScanLog log;
-    log.Prepare();
-    EXPECT_FALSE(log.ProceedFile("a.log", 0.5, 3, 2, 1));
-    EXPECT_FALSE(log.ProceedFile("b.log", 0.75, 0, 0, 0));
-    EXPECT_EQ(log.HeadlessView().progress, 750);
-    log.Finish();
-    EXPECT_EQ(log.HeadlessView().caption, "1 jobs from 1 files added to archive");
-    EXPECT_FALSE(log.HeadlessView().visible);
+    for (const bool intoarchive : {true, false}) {
+        TScanLog log;
+        log.Prepare(intoarchive);
+        EXPECT_FALSE(log.ProceedFile("a.log", 0.5, 3, 2, 1));
+        EXPECT_FALSE(log.ProceedFile("b.log", 0.75, 0, 0, 0));
+        EXPECT_EQ(log.HeadlessView().progress, 750);
+        log.Finish();
+        EXPECT_EQ(log.HeadlessView().caption,
+                  intoarchive ? "1 jobs from 1 files added to archive" : "1 jobs from 1 files found");
+        EXPECT_FALSE(log.HeadlessView().visible);
+    }
 }
 
 // Every record equals what the reader gives for the same job.
@@ -128,7 +135,7 @@ TEST_F(JobsScan, GaussianFolderRecordsEqualTheReadJobs) {
     // The log: one line per Gaussian output, a final count.
     EXPECT_EQ(log.HeadlessView().lines.size(), outputs);
     EXPECT_EQ(log.HeadlessView().caption, std::to_string(base.FCount) + " jobs from " +
-                                              std::to_string(outputs) + " files added to archive");
+                                              std::to_string(outputs) + " files found");
 }
 
 TEST_F(JobsScan, ASecondScanAddsNothingAndSaysSo) {
@@ -179,11 +186,160 @@ TEST_F(JobsScan, FolderWithoutGaussianOutputsFindsNoJobs) {
     const auto& m = qv::GetHeadlessNotifier().messages;
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].text, "No jobs found.");
-    // A missing folder gives the same, and so does a folder holding a pipe, which is not opened.
-    EXPECT_EQ(ScanDirectoriesCommand((user / "nothing").string(), false, log, temporary), nullptr);
+    // So does a folder holding a pipe, which is not opened.
     const fs::path pipes = qvtest::TempDir("jobsscan_pipe");
     ASSERT_EQ(::mkfifo((pipes / "fifo.log").c_str(), 0600), 0);
     EXPECT_EQ(ScanDirectoriesCommand(pipes.string(), false, log, temporary), nullptr);
+}
+
+// A folder that cannot be scanned is named, whether its jobs were to be added or not (with Add
+// ticked the scan said nothing and showed the archive, without it said "No jobs found.").
+TEST_F(JobsScan, AFolderThatCannotBeScannedIsNamed) {
+    const fs::path dir = qvtest::TempDir("jobsscan_refused");
+    const fs::path file = dir / "a file.log";
+    std::ofstream(file) << "not a folder\n";
+    const fs::path gone = dir / "Расчёты 2024";
+    TJobsDataBase& archive = MainJobsBase();
+    archive.Clear();
+    jobstest::AddAndFinish(archive, {jobstest::Water()});
+    archive.FLoaded = true;
+    const struct {
+        std::string dir, message;
+    } cases[] = {
+        {gone.string(), "The folder \"" + gone.string() + "\" does not exist."},
+        {file.string(), "\"" + file.string() + "\" is not a folder."},
+        {" ", "Type the folder to be scanned, or choose it with Browse."},
+    };
+    for (const auto& c : cases)
+        for (const bool add : {true, false}) {
+            SCOPED_TRACE(c.dir + (add ? ", added" : ", shown only"));
+            qv::GetHeadlessNotifier().Clear();
+            std::unique_ptr<TJobsDataBase> temporary;
+            EXPECT_EQ(ScanDirectoriesCommand(c.dir, add, log, temporary), nullptr);
+            EXPECT_FALSE(temporary);
+            const auto& m = qv::GetHeadlessNotifier().messages;
+            ASSERT_EQ(m.size(), 1u);
+            EXPECT_EQ(m[0].text, c.message);
+        }
+    EXPECT_EQ(archive.FCount, 1);
+    archive.Clear();
+    archive.FLoaded = false;
+}
+
+// The log says the jobs were added to the archive only when they were: into a catalogue of its own
+// (Add not ticked) they were found, and a job met twice was found already.
+TEST_F(JobsScan, TheLogSaysAddedOnlyWhenTheJobsWereAdded) {
+    QV_REQUIRE_TESTDATA("gaussian/avo1__methane.g03");
+    const fs::path dir = qvtest::TempDir("jobsscan_found") / "two copies";
+    fs::create_directories(dir);
+    for (const char* name : {"a.g03", "b.g03"}) fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), dir / name);
+    TJobsDataBase& archive = MainJobsBase();
+    archive.Clear();
+    archive.FLoaded = true;
+    std::unique_ptr<TJobsDataBase> temporary;
+    ASSERT_NE(ScanDirectoriesCommand(dir.string(), false, log, temporary), nullptr);
+    EXPECT_EQ(log.HeadlessView().caption, "1 jobs from 2 files found");
+    ASSERT_EQ(log.HeadlessView().lines.size(), 2u);
+    EXPECT_NE(log.HeadlessView().lines[1].find(": 1 job, 1 already found"), std::string::npos);
+    EXPECT_EQ(archive.FCount, 0);
+    EXPECT_EQ(ScanDirectoriesCommand(dir.string(), true, log, temporary), &archive);
+    EXPECT_EQ(log.HeadlessView().caption, "1 jobs from 2 files added to archive");
+    EXPECT_NE(log.HeadlessView().lines[1].find(": 1 job, 1 already in archive"), std::string::npos);
+    archive.Clear();
+    archive.FLoaded = false;
+}
+
+// The records of the archive file as it is on disk.
+std::unique_ptr<TJobsDataBase> OnDisk() {
+    auto back = std::make_unique<TJobsDataBase>();
+    back->LoadFromFile(ArchiveFilePath());
+    return back;
+}
+
+// A calculation run again at its path (a PCM output overwritten by an IPCM one) renews its record
+// on a rescan: one record for the path, holding what the file holds now. Run again with the same
+// result (the file written anew), the record stays with the names given to it.
+TEST_F(JobsScan, AFileRunAgainAtItsPathRenewsItsRecord) {
+    const char* pcm = "gaussian/cclib__water_hf_solvent_pcm.log";
+    const char* ipcm = "gaussian/cclib__water_hf_solvent_ipcm.log";
+    QV_REQUIRE_TESTDATA(pcm);
+    QV_REQUIRE_TESTDATA(ipcm);
+    const fs::path dir = qvtest::TempDir("jobsscan_rerun") / "water runs é";
+    fs::create_directories(dir);
+    const fs::path file = dir / "water.log";
+    fs::copy_file(qvtest::TestDataFile(pcm), file);
+    TJobsDataBase& archive = MainJobsBase();
+    archive.Clear();
+    archive.FLoaded = true;
+    std::unique_ptr<TJobsDataBase> temporary;
+    ASSERT_EQ(ScanDirectoriesCommand(dir.string(), true, log, temporary), &archive);
+    ASSERT_EQ(archive.FCount, 1);
+    const std::string pcmroute = archive.Item(0)->RouteSection;
+    // The same file run again with IPCM a minute later.
+    fs::copy_file(qvtest::TestDataFile(ipcm), file, fs::copy_options::overwrite_existing);
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::minutes(1));
+    ASSERT_EQ(ScanDirectoriesCommand(dir.string(), true, log, temporary), &archive);
+    TResultData now;
+    now.ReadFromFile(file.string(), jftGauss);
+    const std::vector<TJobInfoFields> read = now.ExportInfos();
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(archive.FCount, 1);
+    const TJobInfo& rec = *archive.Item(0);
+    EXPECT_EQ(rec.SourceFile, file.string());
+    EXPECT_NE(rec.RouteSection, pcmroute);
+    EXPECT_EQ(rec.RouteSection, read[0].RouteSection);
+    EXPECT_DOUBLE_EQ(rec.Energy, read[0].Energy);
+    EXPECT_EQ(rec.DateTime, read[0].DateTime);
+    EXPECT_EQ(OnDisk()->FCount, 1);
+    // The IPCM run again with the same result: its record keeps the names the user gave it.
+    archive.Item(0)->StructureName = "water in IPCM";
+    archive.Item(0)->Name = "second run";
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::minutes(1));
+    ASSERT_EQ(ScanDirectoriesCommand(dir.string(), true, log, temporary), &archive);
+    ASSERT_EQ(archive.FCount, 1);
+    EXPECT_EQ(archive.Item(0)->StructureName, "water in IPCM");
+    EXPECT_EQ(archive.Item(0)->Name, "second run");
+    EXPECT_GT(archive.Item(0)->DateTime, read[0].DateTime);
+    const std::unique_ptr<TJobsDataBase> back = OnDisk();
+    ASSERT_EQ(back->FCount, 1);
+    EXPECT_EQ(back->Item(0)->DateTime, archive.Item(0)->DateTime);
+    archive.Clear();
+    archive.FLoaded = false;
+}
+
+// A folder moved and scanned again: its records follow their jobs to the new place, where their
+// files are gone. A copy of a folder still in place is met as jobs already in the archive.
+TEST_F(JobsScan, AMovedFolderTakesItsRecordsAlong) {
+    QV_REQUIRE_TESTDATA("gaussian/avo1__methane.g03");
+    QV_REQUIRE_TESTDATA("gaussian/obabel__methane-pointgroup.g09");
+    const fs::path root = qvtest::TempDir("jobsscan_moved");
+    const fs::path first = root / "runs α", moved = root / "moved here", copy = root / "a copy";
+    fs::create_directories(first / "sub dir");
+    fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), first / "methane.g03");
+    fs::copy_file(qvtest::TestDataFile("gaussian/obabel__methane-pointgroup.g09"), first / "sub dir" / "five.g09");
+    TJobsDataBase& archive = MainJobsBase();
+    archive.Clear();
+    archive.FLoaded = true;
+    std::unique_ptr<TJobsDataBase> temporary;
+    ASSERT_EQ(ScanDirectoriesCommand(first.string(), true, log, temporary), &archive);
+    ASSERT_EQ(archive.FCount, 6);
+    auto under = [&](const fs::path& folder) {
+        int n = 0;
+        for (int i = 0; i < archive.FCount; ++i) n += archive.Item(i)->SourceFile.rfind(folder.string() + "/", 0) == 0;
+        return n;
+    };
+    fs::rename(first, moved);
+    ASSERT_EQ(ScanDirectoriesCommand(moved.string(), true, log, temporary), &archive);
+    EXPECT_EQ(archive.FCount, 6);
+    EXPECT_EQ(under(moved), 6);
+    EXPECT_EQ(log.HeadlessView().caption, "0 jobs from 2 files added to archive");
+    EXPECT_EQ(OnDisk()->Item(5)->SourceFile, archive.Item(5)->SourceFile);
+    fs::copy(moved, copy, fs::copy_options::recursive);
+    ASSERT_EQ(ScanDirectoriesCommand(copy.string(), true, log, temporary), &archive);
+    EXPECT_EQ(archive.FCount, 6);
+    EXPECT_EQ(under(moved), 6);
+    archive.Clear();
+    archive.FLoaded = false;
 }
 
 TEST_F(JobsScan, BigFilesLoadUnderTheirOwnStop) {

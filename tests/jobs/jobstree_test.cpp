@@ -23,21 +23,44 @@ TEST(BruttoTemplate, RangesCheckFormulas) {
         EXPECT_EQ(ReadBruttoTemplate(c.templ).Matches(c.formula), c.matches) << c.templ << " " << c.formula;
 }
 
-TEST(BruttoTemplate, BadTemplatesAreRefusedWithAMessage) {
-    // C without a count.
-    try {
-        ReadBruttoTemplate("CH4-*");
-        FAIL();
-    } catch (const EQuorvantaError& e) {
-        EXPECT_STREQ(e.what(), "'' is not a valid integer value");
-    }
-    EXPECT_THROW(ReadBruttoTemplate("H2O"), EQuorvantaError); // O without a count
-    for (const char* t : {"Q2", "X2H*", "Jk*"}) {
+// Formulas as the archive writes them are templates too: an element without a count is one.
+TEST(BruttoTemplate, AnElementWithoutACountIsOne) {
+    const struct {
+        const char* templ;
+        const char* formula;
+        bool matches;
+    } cases[] = {
+        {"H2O", "H2O", true},        {"H2O", "H2O2", false},  {"H2O", "H4O2", false},      {"MoOCl4", "Cl4MoO", true},
+        {"MoOCl4", "Cl4Mo", false},  {"CH4-*", "CH4", true},  {"CH4-*", "CH6", true},      {"CH4-*", "C2H6", false},
+        {" C2 H6 ", "C2H6", true},   {"C1-3H*", "CH4", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadBruttoTemplate(c.templ).Matches(c.formula), c.matches) << c.templ << " " << c.formula;
+}
+
+// A template that cannot be read names the part it could not read.
+TEST(BruttoTemplate, APartThatCannotBeReadIsNamed) {
+    const struct {
+        const char* templ;
+        const char* message;
+    } cases[] = {
+        {"C2.5H4", "The template cannot be read at \"C2.5\": an element takes a count (2), a range (2-4, 2-*), * for "
+                   "any count, or nothing for one."},
+        {"C2H4-", "The template cannot be read at \"H4-\": an element takes a count (2), a range (2-4, 2-*), * for "
+                  "any count, or nothing for one."},
+        {"CH--2", "The template cannot be read at \"H--2\": an element takes a count (2), a range (2-4, 2-*), * for "
+                  "any count, or nothing for one."},
+        {"2H2O", "The template cannot be read at \"2\": it begins with an element symbol."},
+        {"Q2", "\"Q\" is not an element symbol."},
+        {"X2H*", "\"X\" is not an element symbol."},
+        {"Jk*", "\"Jk\" is not an element symbol."},
+    };
+    for (const auto& c : cases) {
         try {
-            ReadBruttoTemplate(t);
-            FAIL() << t;
+            ReadBruttoTemplate(c.templ);
+            ADD_FAILURE() << c.templ << " was read";
         } catch (const EQuorvantaError& e) {
-            EXPECT_NE(std::string(e.what()).find("is not an element symbol"), std::string::npos) << t;
+            EXPECT_STREQ(e.what(), c.message) << c.templ;
         }
     }
 }
@@ -137,6 +160,26 @@ TEST_F(JobsTree, PathHierarchySplitsTheFileNameAndNumbersTheJob) {
     win.JobNum = 2;
     EXPECT_EQ(JobTreeLevels(win, jtcPath, DefaultSortParams()),
               (std::vector<std::string>{"C:", "calc", "a.log (job 3)"}));
+}
+
+// "By file path" gives every record its leaf: files of one folder whose names differ in letter
+// case only (two files here), folders that differ so, and two records of one file and job (they
+// showed as one leaf).
+TEST(JobsTreeByPath, EveryRecordHasALeafOfItsOwn) {
+    jobstest::UseFolders("jobstree_path");
+    auto at = [](TJobInfoFields j, const std::string& file) {
+        j.SourceFile = file;
+        return j;
+    };
+    TJobsDataBase base;
+    jobstest::AddAndFinish(base, {at(jobstest::Water(), "/calc/Water.log"), at(jobstest::Water(), "/calc/water.log"),
+                                  at(jobstest::Ethylene(), "/calc/water.log"), at(jobstest::Water(), "/Calc/water.log")});
+    const TJobsTreeNode root = BuildJobsTree(base, jtcPath, DefaultSortParams());
+    EXPECT_EQ(CountLeaves(root), 4);
+    ASSERT_EQ(Texts(root), (std::vector<std::string>{"calc", "Calc"}));
+    EXPECT_EQ(Texts(*root.Children[0]),
+              (std::vector<std::string>{"Water.log (job 1)", "water.log (job 1)", "water.log (job 1)"}));
+    EXPECT_EQ(Texts(*root.Children[1]), std::vector<std::string>{"water.log (job 1)"});
 }
 
 TEST_F(JobsTree, FilteredJobsAreLeftOut) {

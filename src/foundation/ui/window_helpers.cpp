@@ -58,21 +58,6 @@ TOpenedFrom::~TOpenedFrom() {
     if (FChanged && FDialog) FDialog->setParent(FFormer, FDialog->windowFlags());
 }
 
-namespace windowhelpers_detail {
-QPointer<QWidget> gDialogOpener;
-} // namespace windowhelpers_detail
-
-TDialogOpenerScope::TDialogOpenerScope(QWidget* opener) : FFormer(windowhelpers_detail::gDialogOpener) {
-    windowhelpers_detail::gDialogOpener = opener;
-}
-
-TDialogOpenerScope::~TDialogOpenerScope() { windowhelpers_detail::gDialogOpener = FFormer; }
-
-QWidget* DialogOpener() {
-    if (QWidget* w = windowhelpers_detail::gDialogOpener) return w;
-    return QApplication::activeWindow();
-}
-
 void ParentToOpener(QWidget* dialog, QWidget* opener) {
     if (!dialog || !opener) return;
     QWidget* w = opener->window();

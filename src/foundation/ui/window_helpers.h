@@ -34,20 +34,6 @@ private:
     bool FChanged = false;
 };
 
-// Windows that open on their own while a command reads files (the warnings and hints of the
-// readers) open over the window the command runs for, set while a scope lives; without one,
-// over the active window.
-class TDialogOpenerScope {
-public:
-    explicit TDialogOpenerScope(QWidget* opener);
-    ~TDialogOpenerScope();
-    TDialogOpenerScope(const TDialogOpenerScope&) = delete;
-    TDialogOpenerScope& operator=(const TDialogOpenerScope&) = delete;
-
-private:
-    QPointer<QWidget> FFormer;
-};
-QWidget* DialogOpener();
 // Makes the dialog a child window of the opener's window (its own flags kept), so the window
 // manager keeps it over that window rather than behind it; nothing without an opener.
 void ParentToOpener(QWidget* dialog, QWidget* opener);

@@ -1,7 +1,7 @@
 #include "foundation/ui/window_placement.h"
 
 #include "foundation/screen_area.h"
-#include "foundation/ui/window_helpers.h"
+#include "platform/ui/dialog_opener.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -55,7 +56,7 @@ bool IsDialog(const QWidget* w) {
 // dialogs over (the active one); none when that is hidden.
 QWidget* Opener(QWidget* dialog) {
     if (QWidget* p = dialog->parentWidget(); p && p->window()->isVisible()) return p->window();
-    QWidget* o = DialogOpener();
+    QWidget* o = qv::DialogOpener();
     return o && o->window() != dialog && o->window()->isVisible() ? o->window() : nullptr;
 }
 
@@ -74,14 +75,36 @@ void CentreOnOpener(QWidget* w) {
     Apply(w, {left - a.left, top - a.top, w->width(), w->height()}, a);
 }
 
+// Whether a window that owns the dialog stays on top (the archive window).
+bool OwnerStaysOnTop(const QWidget* dialog) {
+    for (const QWidget* p = dialog->parentWidget(); p; p = p->parentWidget())
+        if (p->isWindow() && (p->windowFlags() & Qt::WindowStaysOnTopHint)) return true;
+    return false;
+}
+
+// A dialog of a window that stays on top stays on top with it: the window manager keeps such a
+// window over every window that does not, the dialogs it opens too unless they share its layer.
+// Set on the native window before it is mapped (new widget flags would hide the dialog again);
+// opened from another window, the dialog has its own flags back.
+void KeepInItsOwnersLayer(QWidget* dialog) {
+    QWindow* native = dialog->windowHandle();
+    if (!native) return;
+    const Qt::WindowFlags top = OwnerStaysOnTop(dialog) ? Qt::WindowStaysOnTopHint
+                                                        : dialog->windowFlags() & Qt::WindowStaysOnTopHint;
+    const Qt::WindowFlags want = (native->flags() & ~Qt::WindowStaysOnTopHint) | top;
+    if (want != native->flags()) native->setFlags(want);
+}
+
 // Places each window as it is shown: a dialog centred on the window that opened it unless the
-// program put it somewhere for this showing, any window moved back inside its screen.
+// program put it somewhere for this showing, in the layer of a window that owns it, any window
+// moved back inside its screen.
 class TKeepInside : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Show && IsDialog(w) && !e->spontaneous()) KeepInItsOwnersLayer(w);
         if (e->type() == QEvent::Show) {
             if (IsDialog(w) && !e->spontaneous() && !w->testAttribute(Qt::WA_Moved)) {
                 CentreOnOpener(w);

@@ -17,6 +17,7 @@ void ActivateLayout(QWidget* form);
 // a dialog on its parent, unless the program moved it to a place of its own for that showing
 // (a text editor over its label). Every window stays inside its screen's available area, frame
 // included: a window placed or restored past an edge is moved (and shrunk) back in; windows
-// already inside stay where they are. Installed once on the application. The filter, a child of
+// already inside stay where they are. A dialog of a window that stays on top stays on top too, so
+// that window does not cover it. Installed once on the application. The filter, a child of
 // the application, is returned: deleting it ends the placing.
 QObject* KeepWindowsInsideTheScreen(QObject* app);

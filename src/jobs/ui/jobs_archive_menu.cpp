@@ -7,6 +7,7 @@
 #include "jobs/ui/directory_scan_forms.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "platform/ui/dialog_opener.h"
 #include "results/ui/hint_form.h"
 
 #include <QAction>
@@ -29,13 +30,12 @@ void ScanDirectoriesAndShowFoundJobs(QWidget& owner, TMolecule& mol) {
     // the jobs.
     Tjobsbaseform& window = JobsBaseForm(owner, mol);
     const TOpenedFrom log(&ScanLogWindow(), &window);
-    const TDialogOpenerScope over(&window);
+    const qv::TDialogOpenerScope over(&window);
     std::unique_ptr<TJobsDataBase> temporary;
     TScanLog scan(ScanLogWindow());
     TJobsDataBase* shown = ScanDirectoriesCommand(dir, addtobase, scan, temporary);
+    // The jobs added to the archive are on disk already: a crash while a note waits loses none.
     ShowReadNotes(std::exchange(scan.ReadNotes, {}));
-    // Jobs added to the archive are on disk at once: a crash later loses none of them.
-    if (addtobase) SaveJobsArchiveIfChanged();
     if (!shown) return;
     if (temporary)
         window.ShowData(std::move(temporary));

@@ -11,6 +11,7 @@
 #include "molecule/ui/molecule_window_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
+#include "platform/ui/dialog_opener.h"
 #include "render/draw_frame.h"
 #include "results/load_lines.h"
 #include "results/ui/source_view.h"
@@ -45,7 +46,7 @@
 TSortParams CustomSParams = DefaultSortParams();
 
 bool AskArchiveQuestion(const std::string& text, const std::string& caption) {
-    return QMessageBox::question(DialogOpener(), QString::fromStdString(caption), QString::fromStdString(text),
+    return QMessageBox::question(qv::MessageOpener(), QString::fromStdString(caption), QString::fromStdString(text),
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
@@ -61,6 +62,22 @@ void CollectJobs(const QTreeWidgetItem* item, std::vector<TJobInfo*>& res, std::
     if (TJobInfo* job = ItemJob(item))
         if (seen.insert(job).second) res.push_back(job);
     for (int i = 0; i < item->childCount(); ++i) CollectJobs(item->child(i), res, seen);
+}
+
+// What the views say of a record whose file is gone.
+std::string MissingFileText(const std::string& file) { return "File " + file + " does not exist."; }
+
+bool FileExists(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
+// The leaf of the job under the item, or null.
+QTreeWidgetItem* JobItem(QTreeWidgetItem* item, const TJobInfo* job) {
+    if (ItemJob(item) == job) return item;
+    for (int i = 0; i < item->childCount(); ++i)
+        if (QTreeWidgetItem* found = JobItem(item->child(i), job)) return found;
+    return nullptr;
 }
 
 // Removes the nodes of the jobs and every group left without children.
@@ -394,7 +411,7 @@ void Tjobsbaseform::ShowSource(const TJobInfo* job) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(job->SourceFile, ec);
         try {
-            if (ec) throw EQuorvantaError("File " + job->SourceFile + " does not exist.");
+            if (ec) throw EQuorvantaError(jobsbaseform_detail::MissingFileText(job->SourceFile));
             if (LoadLinesStoppable(FSourceList, job->SourceFile, static_cast<std::int64_t>(size), ProgressFileSize))
                 FSourceFile = job->SourceFile;
         } catch (const std::exception& e) {
@@ -429,6 +446,10 @@ void Tjobsbaseform::FindCommand() {
 void Tjobsbaseform::ViewJob() {
     const TJobInfo* job = CurJob();
     if (!job) return;
+    if (!jobsbaseform_detail::FileExists(job->SourceFile)) {
+        qv::GetNotifier().ShowMessage(jobsbaseform_detail::MissingFileText(job->SourceFile), qv::MessageKind::Warning);
+        return;
+    }
     qv::ProcessStart start;
     start.program = QApplication::applicationFilePath().toStdString();
     start.arguments = {job->SourceFile, std::to_string(job->JobNum + 1)};
@@ -462,10 +483,25 @@ void Tjobsbaseform::SaveIfMainArchive() {
 void Tjobsbaseform::EditProperties() {
     TJobInfo* job = CurJob();
     if (!job || !FJobsBase) return;
-    JobPropsForm().EditJob(*job, this);
+    const bool renamed = JobPropsForm().EditJob(*job, this);
     FJobsBase->FChanged = true;
     SaveIfMainArchive();
-    UpdateComponents();
+    if (renamed) {
+        // The tree shows the new names, the job still chosen.
+        UpdateTree();
+        SelectJob(job);
+    } else {
+        UpdateComponents();
+    }
+}
+
+void Tjobsbaseform::SelectJob(const TJobInfo* job) {
+    QTreeWidgetItem* item = jobsbaseform_detail::JobItem(jobstree->invisibleRootItem(), job);
+    if (!item) return;
+    jobstree->clearSelection();
+    jobstree->setCurrentItem(item);
+    item->setSelected(true);
+    jobstree->scrollToItem(item);
 }
 
 // ---- Preview of the selected job in the shared scene

@@ -48,6 +48,8 @@ public:
     std::vector<TJobInfo*> CurSubItems() const;
 
     void UpdateTree();
+    // Makes the job's leaf the only chosen node (nothing when the tree does not show it).
+    void SelectJob(const TJobInfo* job);
     void SetTreeCategory(TJobsTreeCategory category);
     TJobsTreeCategory TreeCategory() const { return CurTreeCategory; }
     void EditCustomHierarchy();

@@ -16,7 +16,7 @@
 #include "foundation/ui/widget_helpers.h"
 #include "foundation/ui/progress_forms.h"
 #include "foundation/ui/window_placement.h"
-#include "foundation/ui/window_helpers.h"
+#include "platform/ui/dialog_opener.h"
 
 #include "foundation/ui/small_dialogs.h"
 #include "foundation/overloads.h"
@@ -211,7 +211,7 @@ void TMainForm::InstallCoreHooks() {
                        [this](const TMessageNote& n) {
                            // The document's messages open over this window, also while none is
                            // active (a file opened at start-up, a progress window just closed).
-                           const TDialogOpenerScope over(this);
+                           const qv::TDialogOpenerScope over(this);
                            qv::GetNotifier().ShowMessage(n.Text, qv::MessageKind::Information);
                        },
                        [this](const TCenterFlightNote&) {

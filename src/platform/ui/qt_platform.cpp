@@ -1,4 +1,5 @@
 #include "platform/ui/qt_platform.h"
+#include "platform/ui/dialog_opener.h"
 #include "platform/ui/qt_canvas.h"
 #include "platform/ui/qt_process_runner.h"
 
@@ -15,7 +16,9 @@ namespace qv {
 
 void QtNotifier::ShowMessage(const std::string& text, MessageKind kind) {
     const QString t = QString::fromUtf8(text.c_str());
-    QWidget* parent = QApplication::activeWindow();
+    // Over the window the user works in: a box without a window of its own may open under one that
+    // stays on top (the archive window) and block every input there.
+    QWidget* parent = MessageOpener();
     switch (kind) {
     case MessageKind::Error: QMessageBox::critical(parent, kProgramCaption, t); break;
     case MessageKind::Warning: QMessageBox::warning(parent, kProgramCaption, t); break;
@@ -25,7 +28,7 @@ void QtNotifier::ShowMessage(const std::string& text, MessageKind kind) {
 
 bool QtNotifier::AskYesNo(const std::string& text, bool defaultAnswer) {
     auto def = defaultAnswer ? QMessageBox::Yes : QMessageBox::No;
-    return QMessageBox::question(QApplication::activeWindow(), kProgramCaption, QString::fromUtf8(text.c_str()),
+    return QMessageBox::question(MessageOpener(), kProgramCaption, QString::fromUtf8(text.c_str()),
                                  QMessageBox::Yes | QMessageBox::No, def) == QMessageBox::Yes;
 }
 

@@ -5,7 +5,7 @@
 
 namespace qv {
 
-// Message boxes captioned "Quorvanta" on top of the active window.
+// Message boxes captioned "Quorvanta" over the window the user works in (MessageOpener).
 class QtNotifier final : public Notifier {
 public:
     void ShowMessage(const std::string& text, MessageKind kind) override;

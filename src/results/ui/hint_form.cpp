@@ -4,6 +4,7 @@
 #include "foundation/ui/web_pages.h"
 #include "foundation/ui/window_helpers.h"
 #include "platform/notifier.h"
+#include "platform/ui/dialog_opener.h"
 #include "platform/random.h"
 #include "results/options.h"
 #include "results/result_data_hooks.h"
@@ -59,7 +60,7 @@ void THintForm::ShowSpecialHint(int n) {
     Memo1->setPlainText(hintform::QS(text));
     resize(width(), height);
     if (!HintWindowsAllowed) return;
-    ParentToOpener(this, DialogOpener());
+    ParentToOpener(this, qv::DialogOpener());
     show();
 }
 
@@ -104,7 +105,7 @@ TShowWarningForm::TShowWarningForm(QWidget* parent)
 
 void TShowWarningForm::Present() {
     if (!HintWindowsAllowed) return;
-    ParentToOpener(this, DialogOpener());
+    ParentToOpener(this, qv::DialogOpener());
     show();
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "foundation/ui/window_placement.h"
 #include "modal_answers.h"
+#include "platform/ui/dialog_opener.h"
 #include "platform/ui/qt_platform.h"
 
 #include <QApplication>
@@ -11,10 +12,12 @@
 #include <QDialog>
 #include <QFont>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -201,4 +204,54 @@ TEST(WindowHelpers, AMessageBoxOpensCentredOnItsWindowAtItsOwnSize) {
     }
     EXPECT_EQ(answers.Answered, 6);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+// A message raised while no window is active (a dialog of the modal one just closed) opens as a
+// window of the modal dialog in front; a command's window not shown yet lends its shown owner. A
+// dialog of a window that stays on top stays on top with it, so that window does not cover it;
+// opened from another window, the same dialog has its own flags back.
+TEST(WindowHelpers, AMessageOpensOverTheWindowInFrontAndInTheLayerOfItsOwner) {
+    const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
+    QWidget top(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), plain;
+    windowhelpers_test::ShowOpener(top);
+    windowhelpers_test::ShowOpener(plain);
+    QWidget hidden(&top, Qt::Window);
+    struct TSeen {
+        QWidget* parent = nullptr;
+        bool ontop = false;
+    };
+    std::vector<TSeen> seen;
+    qvtest::TModalAnswerer answers({[&](QWidget& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        if (!box) return false;
+        seen.push_back({box->parentWidget(), box->windowHandle() && (box->windowHandle()->flags() & Qt::WindowStaysOnTopHint)});
+        box->accept();
+        return true;
+    }});
+    qv::QtNotifier notifier;
+    QDialog modal(&top);
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(nullptr);
+        notifier.ShowMessage("Over the modal dialog.", qv::MessageKind::Warning);
+        {
+            const qv::TDialogOpenerScope over(&hidden);
+            notifier.ShowMessage("Over the command's shown owner.", qv::MessageKind::Information);
+        }
+        modal.reject();
+    });
+    modal.exec();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].parent, &modal);
+    EXPECT_TRUE(seen[0].ontop);
+    EXPECT_EQ(seen[1].parent, &top);
+    EXPECT_TRUE(seen[1].ontop);
+    // The dialog once opened from the window on top, now from the plain one.
+    modal.setParent(&plain, modal.windowFlags());
+    bool ontop = true;
+    QTimer::singleShot(0, [&] {
+        ontop = modal.windowHandle()->flags() & Qt::WindowStaysOnTopHint;
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_FALSE(ontop);
 }

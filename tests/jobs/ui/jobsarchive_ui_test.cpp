@@ -278,7 +278,14 @@ TEST_F(JobsArchiveWindow, ViewJobStartsTheProgramAtTheJob) {
     jobs().setFocus();
     QTest::keyClick(&jobs(), Qt::Key_Return);
     EXPECT_EQ(runner.starts.size(), 2u);
+    // A record whose file is gone says so, as the source view does, and starts nothing.
+    Select(Find("water.out"));
+    f.OpenBtn->click();
+    EXPECT_EQ(runner.starts.size(), 2u);
+    ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
+    EXPECT_EQ(qv::GetHeadlessNotifier().messages.back().text, "File /missing/other.out does not exist.");
     // A program that cannot start is reported.
+    Select(Find("calc.log job 2"));
     runner.failStart = true;
     f.ViewJob();
     ASSERT_FALSE(qv::GetHeadlessNotifier().messages.empty());
@@ -311,6 +318,13 @@ TEST_F(JobsArchiveWindow, JobPropertiesRenameAndCancelKeepsTheJob) {
     EXPECT_EQ(job->Name, "first job");
     EXPECT_EQ(job->BruttoText, "C2H4");
     EXPECT_TRUE(base.FChanged);
+    // The tree shows the new names at once, the job still chosen.
+    EXPECT_EQ(Find("ethylene.log"), nullptr);
+    EXPECT_EQ(Find("C2H4 (1)"), nullptr);
+    ASSERT_NE(Find("first job"), nullptr);
+    EXPECT_EQ(Find("first job")->parent()->parent()->parent()->parent()->text(0), "ethene");
+    EXPECT_EQ(f.CurJob(), job);
+    EXPECT_EQ(Leaves(jobs().invisibleRootItem()), 3);
 }
 
 TEST_F(JobsArchiveWindow, DeletingAGroupRemovesItsJobsAndEmptyParents) {
@@ -394,7 +408,7 @@ TEST_F(JobsArchiveWindow, FormulaTemplatesCheckValuesAndBadOnesChangeNothing) {
         }
         EXPECT_TRUE(ff.FilterChk->Checked(0));  // C2H4
         EXPECT_FALSE(ff.FilterChk->Checked(1)); // H2O
-        ff.ApplyTemplate("CH4-*");
+        ff.ApplyTemplate("C2.5H4");
         EXPECT_TRUE(ff.FilterChk->Checked(0));
         EXPECT_FALSE(ff.FilterChk->Checked(1));
         ff.ApplyTemplate("Q*");
@@ -409,7 +423,8 @@ TEST_F(JobsArchiveWindow, FormulaTemplatesCheckValuesAndBadOnesChangeNothing) {
     EXPECT_TRUE(ff.UpdateFilter(fcBrutto, base));
     const auto& m = qv::GetHeadlessNotifier().messages;
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0].text, "'' is not a valid integer value");
+    EXPECT_EQ(m[0].text, "The template cannot be read at \"C2.5\": an element takes a count (2), a range (2-4, 2-*), * "
+                         "for any count, or nothing for one.");
     EXPECT_EQ(m[1].text, "\"Q\" is not an element symbol.");
     EXPECT_TRUE(base.FFilter.Items[fcBrutto].Items[0].checked);
     EXPECT_FALSE(base.FFilter.Items[fcBrutto].Items[1].checked);
@@ -489,7 +504,7 @@ TEST_F(JobsArchiveWindow, ScanCommandShowsATemporaryCatalogueAndFreesItOnClose) 
     EXPECT_EQ(f.JobsBase()->FCount, 6);
     EXPECT_EQ(Leaves(jobs().invisibleRootItem()), 6);
     EXPECT_EQ(ScanLogWindow().ListBox1->count(), 2);
-    EXPECT_EQ(ScanLogWindow().windowTitle(), "6 jobs from 2 files added to archive");
+    EXPECT_EQ(ScanLogWindow().windowTitle(), "6 jobs from 2 files found");
     EXPECT_FALSE(ScanLogWindow().isVisible());
     f.close();
     EXPECT_EQ(f.JobsBase(), nullptr);
@@ -566,7 +581,7 @@ TEST_F(JobsArchiveWindow, ClearingTheShownArchiveEmptiesTheTreeAndClosingTheLogS
     // Closing the log window stops the scan.
     TScanLogForm& log = ScanLogWindow();
     TScanLog scan(log);
-    scan.Prepare();
+    scan.Prepare(true);
     EXPECT_TRUE(log.isVisible());
     EXPECT_FALSE(scan.Stopped());
     log.close();

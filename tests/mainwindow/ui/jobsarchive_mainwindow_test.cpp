@@ -8,7 +8,11 @@
 #include "jobs/ui/directory_scan_forms.h"
 #include "jobs/ui/jobs_archive_menu.h"
 #include "foundation/ui/window_helpers.h"
+#include "platform/ui/dialog_opener.h"
 #include "jobs/ui/jobs_archive_window.h"
+#include "jobs/ui/jobs_filter_form.h"
+#include "foundation/ui/window_placement.h"
+#include "platform/ui/qt_platform.h"
 #include "foundation/simple_helpers.h"
 #include "molecule/current_molecule.h"
 #include "molecule/ui/molecule_window_hooks.h"
@@ -29,8 +33,14 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
+#include <QMessageBox>
+#include <QWindow>
+
+#include <map>
 
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <sstream>
 #include <QTreeWidget>
 #include "real_display.h"
@@ -184,12 +194,12 @@ fs::path TdOutputWithBigDeexcitation(const fs::path& dir) {
     return file;
 }
 
-// "Scan directories" of the folder, its jobs shown without adding them to the archive.
-void ScanInto(TMainForm& form, const fs::path& dir) {
-    QTimer::singleShot(0, [&] {
+// "Scan directories" of the folder, its jobs shown without adding them to the archive (or added).
+void ScanInto(TMainForm& form, const fs::path& dir, bool add = false) {
+    QTimer::singleShot(0, [&dir, add] {
         TChooseScanDirForm& choose = ChooseScanDirForm();
         choose.LabeledEdit1->setText(QString::fromStdString(dir.string()));
-        choose.CheckBox1->setChecked(false);
+        choose.CheckBox1->setChecked(add);
         choose.OkButton->click();
     });
     ScanDirectoriesAndShowFoundJobs(form, form.Core.Doc.Molecule);
@@ -237,7 +247,7 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
 
     // A hint of the readers while the archive's scan reads.
     {
-        const TDialogOpenerScope over(&w);
+        const qv::TDialogOpenerScope over(&w);
         HintForm()->ShowSpecialHint(2);
     }
     EXPECT_TRUE(HintForm()->isVisible());
@@ -248,6 +258,66 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanOpenOverTheArchiveWindow) {
     HintForm()->hide();
     HintWindowsAllowed = allowed;
     w.close();
+    qv::GetHeadlessNotifier().quiet = false;
+}
+
+// Calls the function as the window shows (its first showing while the object lives).
+class TOnShow : public QObject {
+public:
+    TOnShow(QWidget* w, std::function<void()> fn) : FFn(std::move(fn)) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && FFn) std::exchange(FFn, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> FFn;
+};
+
+// The jobs a scan adds to the archive are in the archive file while the warning met in the scan
+// waits for the user (they were written after it closed: a crash then lost the jobs the archive
+// window showed); the file holds every job the tree shows.
+TEST(JobsArchiveInMainWindow, TheArchiveFileHoldsTheScannedJobsWhileTheScanNotesWait) {
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_td.out");
+    QV_REQUIRE_TESTDATA("gaussian/avo1__methane.g03");
+    mwtest::UserDirScope scope{"jobsarchive_notes_user"};
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    TJobsDataBase& base = MainJobsBase();
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
+    const fs::path dir = scope.dir() / "runs ü";
+    ASSERT_FALSE(TdOutputWithBigDeexcitation(dir).empty());
+    fs::copy_file(qvtest::TestDataFile("gaussian/avo1__methane.g03"), dir / "methane.g03");
+    const bool allowed = HintWindowsAllowed;
+    HintWindowsAllowed = true;
+    int ondisk = -1, inmemory = -1;
+    TOnShow atwarning(ShowWarningForm(), [&] {
+        TJobsDataBase back;
+        back.LoadFromFile(ArchiveFilePath());
+        ondisk = back.FCount;
+        inmemory = base.FCount;
+    });
+    ScanInto(*form, dir, true);
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
+    ASSERT_TRUE(ShowWarningForm()->isVisible());
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_EQ(w.JobsBase(), &base);
+    EXPECT_EQ(inmemory, 2);
+    EXPECT_EQ(ondisk, inmemory);
+    std::function<int(QTreeWidgetItem*)> leaves = [&](QTreeWidgetItem* item) {
+        int n = 0;
+        for (int i = 0; i < item->childCount(); ++i)
+            n += item->child(i)->childCount() == 0 ? 1 : leaves(item->child(i));
+        return n;
+    };
+    EXPECT_EQ(leaves(w.jobstree->invisibleRootItem()), ondisk);
+    ShowWarningForm()->hide();
+    HintWindowsAllowed = allowed;
+    w.close();
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
     qv::GetHeadlessNotifier().quiet = false;
 }
 
@@ -269,7 +339,7 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanAreInFrontOfTheArchiveWindow) 
     TScanLogForm& log = ScanLogWindow();
     QWidget* logparent = nullptr;
     QTimer::singleShot(0, [&] {
-        const TDialogOpenerScope over(&w);
+        const qv::TDialogOpenerScope over(&w);
         HintForm()->ShowSpecialHint(2);
     });
     QTimer poll;
@@ -407,6 +477,83 @@ TEST(JobsArchiveInMainWindow, TheArchivePaintsWhileItsOwnWarningIsActive) {
     HintWindowsAllowed = allowed;
     w.close();
     qv::GetHeadlessNotifier().quiet = false;
+}
+
+// Why a window manager would not keep the box in front of the archive window, which stays on
+// top: it is not one of the archive window's own windows (transient for it, or for one of its
+// windows), it lies in a lower layer than the archive window, it is not over the archive window,
+// or, under a real display, the screen does not show it.
+std::string CoveringFault(QWidget& box, QWidget& archive) {
+    std::ostringstream fault;
+    QWindow* own = box.windowHandle();
+    if (!own || !archive.windowHandle()) return "no native window";
+    bool owned = false;
+    for (QWindow* p = own->transientParent(); p; p = p->transientParent()) owned = owned || p == archive.windowHandle();
+    if (!owned)
+        fault << "not a window of the archive window (transient for \""
+              << (own->transientParent() ? own->transientParent()->title().toStdString() : std::string("nothing"))
+              << "\"); ";
+    if ((archive.windowHandle()->flags() & Qt::WindowStaysOnTopHint) && !(own->flags() & Qt::WindowStaysOnTopHint))
+        fault << "in a lower layer than the archive window, which stays on top; ";
+    if (!archive.frameGeometry().contains(box.frameGeometry().center())) fault << "not over the archive window; ";
+    if (QGuiApplication::platformName() == "xcb" && !InFrontOnScreen(&box)) fault << "not what the screen shows; ";
+    return fault.str();
+}
+
+// A message raised while the archive window is open opens in front of it, where the user works:
+// a formula template that cannot be read (the box stood under the archive window, blocking every
+// input), and a scan of a folder that does not exist.
+TEST(JobsArchiveInMainWindow, MessagesOpenInFrontOfTheOpenArchiveWindow) {
+    mwtest::UserDirScope scope{"jobsarchive_message_user"};
+    auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
+    const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
+    qv::QtNotifier boxes;
+    const qv::ScopedNotifier shown(boxes);
+    TJobsDataBase& base = MainJobsBase();
+    base.Clear();
+    int already = 0;
+    base.AddList({Benzene()}, already);
+    base.Finish();
+    base.FLoaded = true;
+    base.FChanged = false;
+    Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
+    std::map<std::string, std::string> faults;
+    std::string now;
+    auto box = [&](QWidget& d) {
+        auto* b = qobject_cast<QMessageBox*>(&d);
+        if (!b) return false;
+        faults[now] = b->text().toStdString() + ": " + CoveringFault(*b, w);
+        b->accept();
+        return true;
+    };
+    // A template of an element that does not exist, typed in the formula filter's template query.
+    now = "template";
+    ASSERT_TRUE(qvtest::Choose(form->findChild<QAction*>("Viewcontentsofthejobsarchive1")));
+    ASSERT_TRUE(MakeActive(&w));
+    QTimer::singleShot(0, [&] {
+        qvtest::TModalAnswerer answers({qvtest::EnterText("Q2"), box});
+        FilterForm().TemplateBtn->click();
+        FilterForm().CancelButton->click();
+    });
+    w.FilterBtn->click();
+    // "Scan directories" of a folder that does not exist.
+    now = "scan";
+    ASSERT_TRUE(MakeActive(&w));
+    {
+        qvtest::TModalAnswerer answers({qvtest::Answer<TChooseScanDirForm>([&](TChooseScanDirForm& d) {
+                                            d.LabeledEdit1->setText(QString::fromStdString((scope.dir() / "gone").string()));
+                                            d.CheckBox1->setChecked(false);
+                                            d.OkButton->click();
+                                        }),
+                                        box});
+        EXPECT_TRUE(qvtest::Choose(form->findChild<QAction*>("Scandirectoriesandshowfoundjobs1")));
+    }
+    ASSERT_EQ(faults.size(), 2u);
+    for (const auto& [what, fault] : faults) EXPECT_EQ(fault.substr(fault.find(": ") + 2), "") << what << ": " << fault;
+    w.close();
+    base.Clear();
+    base.FChanged = false;
+    base.FLoaded = false;
 }
 
 // tools/jobsarchive-screenshots runs it under Xvfb.
