@@ -48,6 +48,15 @@ bool ScanParameterGraphHasPoints(const TJobData& job, bool withenergy) {
     return false;
 }
 
+bool TrajectoryHasEnergies(const TJobData& job) {
+    if ((job.fStartGeometry->existing && job.fStartGeometry->FHasEnergy) ||
+        (job.fMainGeometry->existing && job.fMainGeometry->FHasEnergy))
+        return true;
+    for (int g = 0; g < job.GeometriesCount(); ++g)
+        if (StepGraphValue(job, g, 0)) return true;
+    return false;
+}
+
 std::optional<double> StepGraphValue(const TJobData& job, int g, int graphtype) {
     double y = 0;
     // Energies are read without decoding the frames of a trajectory.

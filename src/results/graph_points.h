@@ -22,6 +22,10 @@ bool ScanGraphHasPoints(const TJobData& job, int graphtype);
 // scan of one parameter with a point that holds a structure (withenergy: and its energy).
 bool ScanParameterGraphHasPoints(const TJobData& job, bool withenergy);
 
+// Whether the structures of the job's trajectory (its start, main structure and steps) have an
+// energy: the "Energy" graph of its trajectory analysis. Frames are not decoded for it.
+bool TrajectoryHasEnergies(const TJobData& job);
+
 // What step graph graphtype draws of step g: 0 energy, 1 max force, 2 RMS force, 3 to 6 lambda 1,
 // lambda 2, lambda sc and lambda, 7 delta energy.
 std::optional<double> StepGraphValue(const TJobData& job, int g, int graphtype);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "explorer_requests.h"
+#include "read_as_opened.h"
 #include "test_data.h"
 #include "explorer/results_animation.h"
 #include "explorer/trajectory_measures.h"
@@ -364,7 +365,8 @@ TEST(GraphCommands, StepSeriesWithoutStructuresSayWhyAndWriteNothing) {
 // where their points have values, as the IR spectrum is: the non-relaxed ORCA scan gives energies
 // but no gradients ("Max gradient vs scan step" showed "???" on empty axes), the relaxed Gaussian
 // scan both; the IRC whose points the output holds no structures of has energies and gradients but
-// nothing to measure a parameter on; a dynamics run's steps have energies alone.
+// nothing to measure a parameter on; a dynamics run's steps have energies alone; the frames of a
+// trajectory have no energy for the "Energy" graph of the job's trajectory analysis.
 TEST(GraphCommands, GraphsAreOfferedWhereTheirPointsHaveValues) {
     QV_REQUIRE_TESTDATA("orca/cclib__basicORCA6.0--dvb_scan_unrelaxed.out");
     QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
@@ -406,6 +408,7 @@ TEST(GraphCommands, GraphsAreOfferedWhereTheirPointsHaveValues) {
         };
         ASSERT_NE(node(TNodeKind::Job), nullptr);
         tree.datatreeChange(node(TNodeKind::Job));
+        EXPECT_TRUE(tree.JobToolsPopup.Find("TrajGraphEnergyAction")->Enabled);
         tree.ScanGraphPopupPopup();
         for (size_t i = 0; i < scan.size(); ++i)
             EXPECT_EQ(tree.ScanGraphPopup.Find(scan[i])->Enabled, c.scan[i]) << scan[i];
@@ -416,6 +419,22 @@ TEST(GraphCommands, GraphsAreOfferedWhereTheirPointsHaveValues) {
         for (size_t i = 0; i < section.size(); ++i)
             EXPECT_EQ(tree.OptConvergencePopup.Find(section[i])->Enabled, c.section[i]) << section[i];
     }
+    // The energy graph of a job's trajectory analysis: not for the frames of an xtc trajectory,
+    // which have none.
+    const char* xtc = "generated/gromacs/traj.xtc";
+    QV_REQUIRE_TESTDATA(xtc);
+    const std::unique_ptr<TResultData> data = qvtest::ReadAsOpened(qvtest::TestDataFile(xtc));
+    ASSERT_EQ(data->fjobscount, 1);
+    ASSERT_GT(data->Job(0)->GeometriesCount(), 1);
+    TResultDataTree tree(*data, CurrentMolecule(), CurPicture(), CurScene());
+    tree.UpdateWithData(0);
+    TTreeNode* job = nullptr;
+    for (TTreeNode* n : tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::Job) job = n;
+    ASSERT_NE(job, nullptr);
+    tree.datatreeChange(job);
+    EXPECT_TRUE(tree.JobToolsPopup.Find("JobTrajAnalysisMenu")->Enabled);
+    EXPECT_FALSE(tree.JobToolsPopup.Find("TrajGraphEnergyAction")->Enabled);
 }
 
 } // namespace
