@@ -277,7 +277,8 @@ TEST(MultiSave, IrcPointsWithoutStructuresWriteNothing) {
 // "Save .mfj" of an optimisation and an IRC whose points the output holds no structures of (its
 // trajectory file is not beside it): the points are left out and the optimised structure is
 // written (the points were taken as structures of no atoms: "The atoms in all structures must be
-// identical"); the IRC alone writes nothing, and both MFJ saves say why, naming the file.
+// identical"); the IRC alone writes nothing, and both MFJ saves and the SD save say why, naming
+// the file.
 TEST(MultiSave, MfjLeavesOutIrcPointsWithoutStructures) {
     const auto dir = qvtest::TempDir("multisave_mfj_irc");
     std::filesystem::copy_file(qvtest::FixtureFile("orca/irc/hcn_irc.out"), dir / "hcn_irc.out",
@@ -301,6 +302,11 @@ TEST(MultiSave, MfjLeavesOutIrcPointsWithoutStructures) {
         EXPECT_EQ(refusal.substr(0, refusal.find('\n')), NoStructuresToSaveText);
         EXPECT_NE(refusal.find("hcn_irc_IRC_Full_trj.xyz"), std::string::npos) << refusal;
     }
+    // "Save .sdf file" of the IRC wrote a record of no atoms.
+    refusal.clear();
+    EXPECT_FALSE(SaveToSDFFormat(*data, (dir / "irc.sdf").string(), 0, false, 0, &refusal));
+    EXPECT_EQ(refusal.substr(0, refusal.find('\n')), EmptyStructureText);
+    EXPECT_NE(refusal.find("hcn_irc_IRC_Full_trj.xyz"), std::string::npos) << refusal;
     std::set<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir)) files.insert(e.path().filename().string());
     EXPECT_EQ(files, (std::set<std::string>{"all.mfj", "hcn_irc.out"}));
