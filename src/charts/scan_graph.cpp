@@ -23,10 +23,6 @@ TJobData* JobAt(TResultData& results, int jobnum) {
     return results.Job(jobnum);
 }
 
-bool IsScanKind(const TJobData& job) {
-    return job.ftype == jtscan || job.ftype == jtirc || job.ftype == jtnonrelscan;
-}
-
 // A parameter measured on a copy of a geometry: degrees for every kind but a distance.
 // A measured parameter: a distance in angstrom, an angle in degrees.
 TShownQuantity VariQuantity(const TVariInfo& vari) {
@@ -296,15 +292,8 @@ bool TScanGraphCore::ViewScanGraph(TResultData& results, int jobnum, int graphty
     fJobNum = jobnum;
     TPointLists l;
     for (int i = 0; i < job->fScanCount && i < static_cast<int>(job->fScanData.size()); ++i) {
-        const TScanDataRec& d = job->fScanData[static_cast<size_t>(i)];
-        bool hasx = d.paramsvalues && d.paramsvalues->Count() > 0;
-        double x = hasx ? (*d.paramsvalues)[0] : 0;
-        if (hasx && std::fabs(x - MissingScanParamValue) < 1e-10) hasx = false;
-        double y = 0;
-        const bool hasy = graphtype == 0   ? job->HasScanEnergy(i, y)
-                          : graphtype == 1 ? job->HasScanRMSForce(i, y)
-                                           : job->HasScanMaxForce(i, y);
-        l.Add(hasx, x, hasy, y);
+        const std::optional<double> x = ScanPointParameter(*job, i), y = ScanPointValue(*job, i, graphtype);
+        l.Add(x.has_value(), x.value_or(0), y.has_value(), y.value_or(0));
     }
     if (graphtype == 0 && job->ftype == jtirc && job->fStartGeometry && job->fStartGeometry->existing &&
         job->fStartGeometry->FHasEnergy)
@@ -377,25 +366,8 @@ bool TScanGraphCore::ViewOptGraph(TResultData& results, int jobnum, int scannum,
     fJobNum = jobnum;
     TPointLists l;
     for (int g = sec.firstgeometry; g <= sec.lastgeometry && g < job->GeometriesCount(); ++g) {
-        double y = 0;
-        // Energies are read without decoding the frames of a trajectory.
-        if (graphtype == 0) {
-            const bool hasy = job->StepEnergy(g, y);
-            l.Add(true, g - sec.firstgeometry + 1, hasy, y);
-            continue;
-        }
-        const TStepGeometry& s = *job->Step(g);
-        bool hasy = false;
-        switch (graphtype) {
-        case 1: hasy = s.FHasMaxRMSGradient; y = s.FMaxGradient; break;
-        case 2: hasy = s.FHasMaxRMSGradient; y = s.FRMSGradient; break;
-        case 3: hasy = s.FHasLambdas; y = s.FLambdas->lam1; break;
-        case 4: hasy = s.FHasLambdas; y = s.FLambdas->lam2; break;
-        case 5: hasy = s.FHasLambdas; y = s.FLambdas->lamsc; break;
-        case 6: hasy = s.FHasLambdas; y = s.FLambdas->lam; break;
-        default: hasy = s.FHasLambdaDeltaEnergy; y = s.FDeltaEnergy; break;
-        }
-        l.Add(true, g + 1, hasy, y);
+        const std::optional<double> y = StepGraphValue(*job, g, graphtype);
+        l.Add(true, graphtype == 0 ? g - sec.firstgeometry + 1 : g + 1, y.has_value(), y.value_or(0));
     }
     static const char* const ynames[] = {"Energy", "Max force", "RMS force", "Lambda",
                                          "Lambda", "Lambda",    "Lambda",    "Delta energy"};

@@ -10,6 +10,7 @@
 #include "foundation/control_state.h"
 #include "foundation/number_format.h"
 #include "molecule/geometric_parameters.h"
+#include "results/graph_points.h"
 
 #include <optional>
 #include <string>
@@ -26,9 +27,6 @@ struct TScanGraphSourceValue {
     double xval = 0;
     double yval = 0;
 };
-
-// A scanned parameter's value that the file did not give.
-constexpr double MissingScanParamValue = -111111;
 
 // Energies are shown as (E - subtrahend) * factor, by the item of the recount list.
 constexpr double KcalPerHartree = 627.5095;

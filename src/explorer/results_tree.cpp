@@ -8,6 +8,7 @@
 #include "foundation/number_format.h"
 #include "molecule/current_molecule.h"
 #include "platform/notifier.h"
+#include "results/graph_points.h"
 #include "results/kced_analyser.h"
 #include "results/main_geometry.h"
 #include "results/missing_structure.h"
@@ -133,6 +134,7 @@ void TJobNodeData::GotFocus() {
     SetEnabled(m, "FrequenciescalculatorItem", job->FHessian != nullptr);
     if (ftree->RemoveTrRotOption) m.Find("PerfTrRotModesElimCheck")->Checked = *ftree->RemoveTrRotOption;
     SetEnabled(m, "JobTrajAnalysisMenu", job->GeometriesCount() > 0);
+    SetEnabled(m, "TrajGraphEnergyAction", TrajectoryHasEnergies(*job));
     ftree->JobCtl.JobToolsButton.Enabled = true;
     if (withresultdataimpl::AtomsShownByNumber(*job)) {
         // Each atom is labelled with its number.

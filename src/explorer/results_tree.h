@@ -425,6 +425,10 @@ public:
     void MenuItemClick(const std::string& name, int tag);
     // The spectrum popup's items enabled for the selected node's job (before it opens).
     void ShowSpectrumPopupPopup();
+    // The scan graph popup's and the section's convergence popup's graphs enabled where their
+    // points have values (before each opens).
+    void ScanGraphPopupPopup();
+    void OptConvergencePopupPopup();
     // Spectra, excited states, MO diagram and table items; false when the name is none of them.
     bool LauncherMenuItemClick(const std::string& name, int tag);
     // "Show transitions for excited states" on the selected geometry.

@@ -14,6 +14,7 @@
 #include "platform/event_pump.h"
 #include "platform/notifier.h"
 #include "readers/geometry_series.h"
+#include "results/graph_points.h"
 #include "results/job_data.h"
 #include "results/main_geometry.h"
 #include "results/missing_structure.h"
@@ -152,6 +153,33 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         return true;
     }
     return false;
+}
+
+void TResultDataTree::ScanGraphPopupPopup() {
+    TMenuItemState& m = ScanGraphPopup;
+    const TJobData* job = selectednode ? selectednode->Job() : nullptr;
+    m.Find("Energyvsscanstep1")->Enabled = job && ScanGraphHasPoints(*job, 0);
+    m.Find("RMSgradientvsscanstep1")->Enabled = job && ScanGraphHasPoints(*job, 1);
+    m.Find("Maxgradientvsscanstep1")->Enabled = job && ScanGraphHasPoints(*job, 2);
+    m.Find("Energyvsparameterspecifiedbyselectedatoms1")->Enabled = job && ScanParameterGraphHasPoints(*job, true);
+    m.Find("Parameterspecifiedbyselectedatomsvsscanstep1")->Enabled = job && ScanParameterGraphHasPoints(*job, false);
+    m.Find("N3dscangraph1")->Enabled = job && job->JobScanHas2d();
+}
+
+void TResultDataTree::OptConvergencePopupPopup() {
+    TMenuItemState& m = OptConvergencePopup;
+    const bool section = selectednode && selectednode->Kind() == TNodeKind::StepsCommon;
+    const TJobData* job = section ? selectednode->Job() : nullptr;
+    const int scannum = section ? static_cast<TStepsCommonNodeData*>(selectednode)->fscannum : 0;
+    const auto has = [&](int graphtype) { return job && SectionGraphHasPoints(*job, scannum, graphtype); };
+    m.Find("EnergyvsstepN1")->Enabled = has(0);
+    m.Find("MaxforcevsstepN1")->Enabled = has(1);
+    m.Find("RMSforcevsstepN1")->Enabled = has(2);
+    m.Find("LambdasvsStepN1")->Enabled = has(3);
+    m.Find("DeltaenergyvsstepN1")->Enabled = has(7);
+    // Measured on the steps' structures.
+    m.Find("ProximitytosymmetrypointgroupvsstepN1")->Enabled =
+        job && !StepsWithStructures(*job, SectionSteps(*job, scannum)).empty();
 }
 
 void TResultDataTree::ShowEnergiesOfResData() {

@@ -4,6 +4,7 @@
 
 #include "foundation/text_numbers.h"
 #include "foundation/text_basic.h"
+#include "results/document.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 
@@ -77,4 +78,17 @@ std::vector<std::string> MFJPropertyChoices(const TResultData& data, TMFJSaveKin
             if (other.size() != names.size() || other.front() != names.front()) return {};
         }
     return names;
+}
+
+std::string SdfSaveDescription(const TResultData& data, int jobnum) {
+    if (jobnum < 0 || jobnum >= data.fjobscount) return "The structure shown will be saved.";
+    return "The main structure of the job chosen in Data Explorer, \"" + data.Job(jobnum)->fname +
+           "\", will be saved (of an optimization, its final geometry).";
+}
+
+std::optional<int> KnownCharge(const TDocument& doc, int shownjob) {
+    if (doc.ChargeMult) return doc.ChargeMult->Charge;
+    if (shownjob < 0 || shownjob >= doc.Results.fjobscount) return std::nullopt;
+    const std::optional<TChargeMultRec>& cm = doc.Results.Job(shownjob)->FChargeMult;
+    return cm ? std::optional<int>(cm->Charge) : std::nullopt;
 }

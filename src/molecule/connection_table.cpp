@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 
 #include "foundation/geometry.h"
 #include "molecule/bond_types.h"
@@ -39,6 +40,49 @@ int ChargeOf(int element, int sum) {
     if ((element == 7 && sum == 4) || (element == 8 && sum == 3)) return 1;
     if (element == 5 && sum == 4) return -1;
     return 0;
+}
+
+// The atoms that take the charge of a molecule left over by the table, each element with its
+// usual valence: an atom with fewer bonds takes as much charge as it lacks bonds, which makes it
+// hold just its bonds as the table's readers count valences (O- one bond, C- three, C+ three, Na+
+// none). An atom of any valence (a transition metal) takes all that is left.
+struct TChargeSite {
+    int element;
+    int valence;
+};
+constexpr int AnyValence = -1;
+// An anion's charge, most electronegative first.
+constexpr TChargeSite AnionSites[] = {{9, 1},  {8, 2},  {17, 1}, {7, 3},  {35, 1}, {53, 1}, {16, 2},      {34, 2},
+                                      {6, 4},  {52, 2}, {15, 3}, {33, 3}, {14, 4}, {1, 1},  {AnyValence, 0}};
+// A cation's charge, most electropositive first.
+constexpr TChargeSite CationSites[] = {{55, 1}, {37, 1}, {19, 1}, {11, 1}, {3, 1},  {56, 2},
+                                       {38, 2}, {20, 2}, {12, 2}, {4, 2},  {AnyValence, 0}, {13, 3},
+                                       {31, 3}, {49, 3}, {5, 3},  {6, 4},  {14, 4}, {1, 1}};
+
+// The charge an atom can take at a site (sum: its bond orders); 0: none.
+int Room(const TMolData& mol, int a, int sum, const TChargeSite& site) {
+    const int element = TableElementOf(mol.Atom(a).AtomType);
+    if (site.element == AnyValence) return element > 0 && LargestTableValence(element) < 0 ? std::numeric_limits<int>::max() : 0;
+    return element == site.element ? std::max(0, site.valence - sum) : 0;
+}
+
+// Puts the total charge less the table's own on the atoms that have room for it, site by site.
+void PlaceTotalCharge(const TMolData& mol, const std::vector<int>& sums, int total, std::vector<int>& charges) {
+    int left = total;
+    for (int c : charges) left -= c;
+    const bool anion = left < 0;
+    const auto place = [&](const auto& sites) {
+        for (const TChargeSite& site : sites)
+            for (int a = 0; a < mol.AtomsCount() && left != 0; ++a) {
+                if (charges[At(a)] != 0) continue;
+                const int q = std::min(Room(mol, a, sums[At(a)], site), anion ? -left : left);
+                if (q <= 0) continue;
+                charges[At(a)] = anion ? -q : q;
+                left += anion ? q : -q;
+            }
+    };
+    if (anion) place(AnionSites);
+    else if (left > 0) place(CationSites);
 }
 
 // A bond's length relative to the sum of its atoms' covalent radii.
@@ -131,7 +175,7 @@ int LargestTableValence(int element) {
     return element > 0 && element < known ? MainGroupValences[element] : -1;
 }
 
-TConnectionTable ConnectionTableOf(const TMolData& mol) {
+TConnectionTable ConnectionTableOf(const TMolData& mol, std::optional<int> totalcharge) {
     using namespace connectiontable;
     TConnectionTable t;
     t.orders = KeptOrders(mol, BondsLeftOut(mol));
@@ -143,5 +187,6 @@ TConnectionTable ConnectionTableOf(const TMolData& mol) {
     LowerAboveValence(mol, t.orders, sums);
     t.charges.resize(At(mol.AtomsCount()));
     for (int a = 0; a < mol.AtomsCount(); ++a) t.charges[At(a)] = ChargeOf(mol.Atom(a).AtomType, sums[At(a)]);
+    if (totalcharge) PlaceTotalCharge(mol, sums, *totalcharge, t.charges);
     return t;
 }

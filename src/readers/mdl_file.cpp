@@ -352,9 +352,9 @@ std::vector<std::string> V2000ChargeLines(const TConnectionTable& table) {
 
 } // namespace molwrite
 
-std::vector<std::string> MDLStrings(const TMolData& mol) {
-    if (!molwrite::FitsV2000(mol)) return MDL3000Strings(mol);
-    const TConnectionTable table = ConnectionTableOf(mol);
+std::vector<std::string> MDLStrings(const TMolData& mol, std::optional<int> charge) {
+    if (!molwrite::FitsV2000(mol)) return MDL3000Strings(mol, charge);
+    const TConnectionTable table = ConnectionTableOf(mol, charge);
     std::vector<std::string> l = {"", mol.GetHillFormula() + " - Quorvanta", ""};
     std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
     c = molwrite::EndAt(c, std::to_string(table.BondsCount()), 6);
@@ -401,14 +401,16 @@ std::vector<std::string> V3000Table(const TMolData& mol, const TConnectionTable&
 
 } // namespace molwrite
 
-std::vector<std::string> MDL3000Strings(const TMolData& mol) {
+std::vector<std::string> MDL3000Strings(const TMolData& mol, std::optional<int> charge) {
     std::vector<std::string> l = {"", mol.GetHillFormula() + " - Quorvanta", ""};
-    for (std::string& t : molwrite::V3000Table(mol, ConnectionTableOf(mol))) l.push_back(std::move(t));
+    for (std::string& t : molwrite::V3000Table(mol, ConnectionTableOf(mol, charge))) l.push_back(std::move(t));
     l.push_back("M  END");
     return l;
 }
 
-void SaveToMDLFile(const TMolData& mol, const std::string& filename) { molwrite::Write(MDLStrings(mol), filename); }
-void SaveToMDL3000File(const TMolData& mol, const std::string& filename) {
-    molwrite::Write(MDL3000Strings(mol), filename);
+void SaveToMDLFile(const TMolData& mol, const std::string& filename, std::optional<int> charge) {
+    molwrite::Write(MDLStrings(mol, charge), filename);
+}
+void SaveToMDL3000File(const TMolData& mol, const std::string& filename, std::optional<int> charge) {
+    molwrite::Write(MDL3000Strings(mol, charge), filename);
 }

@@ -2,6 +2,7 @@
 // MDL molfiles: V2000 and V3000 connection tables and the looser atom-table
 // molfile, each read into a single-structure job; V2000 and V3000 written.
 #include "results/file_kind_registry.h"
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,12 @@ TFileKind MDL3000FileKind();
 TFileKind MDLMolFileKind();
 
 // Writers of V2000 and V3000 molfiles; a molecule of more than 999 atoms or bonds, which a V2000
-// table cannot hold, is written as V3000. Each writer raises EQuorvantaError when its file cannot
-// be written.
-std::vector<std::string> MDLStrings(const TMolData& mol);
-std::vector<std::string> MDL3000Strings(const TMolData& mol);
-void SaveToMDLFile(const TMolData& mol, const std::string& filename);
-void SaveToMDL3000File(const TMolData& mol, const std::string& filename);
+// table cannot hold, is written as V3000; with the molecule's total charge its atoms carry it
+// (ConnectionTableOf). Each writer raises EQuorvantaError when its file cannot be written.
+std::vector<std::string> MDLStrings(const TMolData& mol, std::optional<int> charge = std::nullopt);
+std::vector<std::string> MDL3000Strings(const TMolData& mol, std::optional<int> charge = std::nullopt);
+void SaveToMDLFile(const TMolData& mol, const std::string& filename, std::optional<int> charge = std::nullopt);
+void SaveToMDL3000File(const TMolData& mol, const std::string& filename, std::optional<int> charge = std::nullopt);
 
 namespace molwrite {
 // The atom, bond and charge lines of a V2000 connection table: the bonds and charges of the

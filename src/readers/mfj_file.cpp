@@ -11,7 +11,9 @@
 #include "molecule/chem_data.h"
 #include "molecule/atom_lines.h"
 #include "molecule/mol_data.h"
+#include "results/job_data.h"
 #include "results/job_splitting.h"
+#include "results/missing_structure.h"
 #include "results/molecule_series.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"
@@ -191,22 +193,31 @@ void AddMFJStructuresFromList(TResultData& data, const TParserList& list, int be
 bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bool saveprops, int propnum,
                         std::string* refusal) {
     if (data.fjobscount == 0) return false;
+    // Jobs whose main structure holds no atoms (an IRC point the output gives without its
+    // structure) are left out: they are no structure of other atoms.
     std::vector<TMFJStructure> structs;
-    TStepGeometry* g0 = data.Job(0)->GetMainGeometry();
-    bool props = saveprops && g0 && propnum >= 0 && propnum < g0->PropsCount();
+    bool props = false;
     for (int j = 0; j < data.fjobscount; ++j) {
-        TStepGeometry* g = data.Job(j)->GetMainGeometry();
+        TJobData& job = *data.Job(j);
+        job.FinishLoad();
+        TStepGeometry* g = job.GetMainGeometry();
+        if (!g || job.fatoms.fcount == 0 || HoldsNoStructure(job, *g)) continue;
+        std::unique_ptr<TMolData> mol(g->GetMolData_WithoutBonds());
+        if (mol->AtomsCount() == 0) continue;
+        // The property list is the first structure's.
+        if (structs.empty()) props = saveprops && propnum >= 0 && propnum < g->PropsCount();
         TMFJStructure st;
-        if (g) {
-            std::unique_ptr<TMolData> mol(g->GetMolData_WithoutBonds());
-            for (int i = 0; i < mol->AtomsCount(); ++i) {
-                st.atoms.push_back(mol->Atom(i).AtomType);
-                st.coords.push_back(mol->Atom(i).Pos);
-            }
-            if (props && propnum < g->PropsCount()) st.charges = g->FProps[static_cast<size_t>(propnum)].values;
-            st.charges.resize(props ? st.atoms.size() : 0, 0.0);
+        for (int i = 0; i < mol->AtomsCount(); ++i) {
+            st.atoms.push_back(mol->Atom(i).AtomType);
+            st.coords.push_back(mol->Atom(i).Pos);
         }
+        if (props && propnum < g->PropsCount()) st.charges = g->FProps[static_cast<size_t>(propnum)].values;
+        st.charges.resize(props ? st.atoms.size() : 0, 0.0);
         structs.push_back(std::move(st));
+    }
+    if (structs.empty()) {
+        if (refusal) *refusal = NoMainStructuresText(data);
+        return false;
     }
     std::vector<std::string> lines;
     try {
@@ -277,7 +288,10 @@ bool SaveAllToMultipleMFJFiles(const TResultData& data, const std::string& filen
     if (data.fjobscount == 0) return false;
     if (saveprops) return SaveAllToMFJFormat(data, filename, saveprops, propnum, refusal);
     std::unique_ptr<TBasGeomsTrajectory> traj = data.GetDataAsBasMolTrajectory();
-    if (traj->Count() == 0) return false;
+    if (traj->Count() == 0) {
+        if (refusal) *refusal = NoMainStructuresText(data);
+        return false;
+    }
     SaveToManyMFJFiles(*traj, filename, useorignames);
     return true;
 }

@@ -35,9 +35,11 @@ std::vector<TMFJStructure> ReadMFJStructures(const std::vector<std::string>& lin
 
 // One job per structure of an MFJ text.
 void AddMFJStructuresFromList(TResultData& data, const TParserList& list, int begline, int lastline);
-// The main geometries of all jobs into one MFJ file; false when nothing was written, with
-// *refusal "The atoms in all structures must be identical" when the atoms differ, for the caller
-// to show. Raises EQuorvantaError when the file cannot be written.
+// The main geometries of the jobs into one MFJ file, leaving out those that hold no atoms (an IRC
+// point the output gives without its structure); false when nothing was written, with *refusal for
+// the caller to show: "The atoms in all structures must be identical" when the atoms differ, or
+// NoMainStructuresText when no structure is left. Raises EQuorvantaError when the file cannot be
+// written.
 bool SaveAllToMFJFormat(const TResultData& data, const std::string& filename, bool saveprops, int propnum,
                         std::string* refusal = nullptr);
 // The names SaveToManyMFJFiles writes: with ownnames the folder of the template
@@ -53,7 +55,8 @@ void SaveToManyMFJFiles(const TBasGeomsTrajectory& traj, const std::string& file
 std::vector<std::string> MultipleMFJFilesNames(const TResultData& data, const std::string& filename,
                                                bool useorignames, bool saveprops);
 // With saveprops the single file of SaveAllToMFJFormat (and its refusal); otherwise one file per
-// structure. False when nothing was written.
+// structure. False when nothing was written (with NoMainStructuresText as the refusal when no
+// structure holds atoms).
 bool SaveAllToMultipleMFJFiles(const TResultData& data, const std::string& filename, bool useorignames,
                                bool saveprops, int propnum, std::string* refusal = nullptr);
 

@@ -22,6 +22,7 @@
 #include "results/parser_list.h"
 #include "results/reader_numbers.h"
 #include "results/job_splitting.h"
+#include "results/missing_structure.h"
 #include "results/result_data.h"
 #include "results/step_geometry.h"
 
@@ -186,8 +187,8 @@ TFileKind SDFFileKind() {
 }
 
 std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobname, const std::string& propname,
-                                    const std::vector<double>* values) {
-    const TConnectionTable table = ConnectionTableOf(mol);
+                                    const std::vector<double>* values, std::optional<int> charge) {
+    const TConnectionTable table = ConnectionTableOf(mol, charge);
     std::vector<std::string> l = {jobname, "", "Created by Quorvanta"};
     if (molwrite::FitsV2000(mol)) {
         std::string c = molwrite::EndAt("", std::to_string(mol.AtomsCount()), 3);
@@ -214,18 +215,27 @@ std::vector<std::string> SDFStrings(const TMolData& mol, const std::string& jobn
 }
 
 void SaveToSDFFile(const TMolData& mol, const std::string& filename, const std::string& jobname,
-                   const std::string& propname, const std::vector<double>* values) {
-    molwrite::Write(SDFStrings(mol, jobname, propname, values), filename);
+                   const std::string& propname, const std::vector<double>* values, std::optional<int> charge) {
+    molwrite::Write(SDFStrings(mol, jobname, propname, values, charge), filename);
 }
 
-bool SaveToSDFFormat(const TResultData& data, const std::string& filename, int jobnum, bool saveprops, int propnum) {
+bool SaveToSDFFormat(const TResultData& data, const std::string& filename, int jobnum, bool saveprops, int propnum,
+                     std::string* refusal) {
     if (jobnum < 0 || jobnum >= data.fjobscount) return false;
     TJobData* job = data.Job(jobnum);
     job->FinishLoad();
     TStepGeometry* g = job->GetMainGeometry();
-    if (!g) return false;
-    // The bonds the file gave, else those the distances give.
-    std::unique_ptr<TAdvMolData> mol(g->FFileBonds ? g->GetMolData() : g->GetMolData_WithoutBonds());
+    std::string why = MainStructureRefusal(*job);
+    std::unique_ptr<TAdvMolData> mol;
+    if (why.empty()) {
+        // The bonds the file gave, else those the distances give.
+        mol.reset(g->FFileBonds ? g->GetMolData() : g->GetMolData_WithoutBonds());
+        if (mol->AtomsCount() == 0) why = EmptyStructureText;
+    }
+    if (!why.empty()) {
+        if (refusal) *refusal = why;
+        return false;
+    }
     if (!g->FFileBonds) mol->CountBonds(false, true, false);
     std::vector<double> values;
     std::string propname;
@@ -236,6 +246,8 @@ bool SaveToSDFFormat(const TResultData& data, const std::string& filename, int j
         values = p.values;
         values.resize(static_cast<size_t>(mol->AtomsCount()), 0.0);
     }
-    SaveToSDFFile(*mol, filename, job->fname, propname, props ? &values : nullptr);
+    const std::optional<int> charge =
+        job->FChargeMult ? std::optional<int>(job->FChargeMult->Charge) : std::nullopt;
+    SaveToSDFFile(*mol, filename, job->fname, propname, props ? &values : nullptr, charge);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "results/job_data.h"
+#include "results/result_data.h"
 #include "results/step_geometry.h"
 
 bool HoldsNoStructure(const TJobData& job, const TStepGeometry& g) {
@@ -51,5 +52,23 @@ std::vector<int> StepsWithStructures(const TJobData& job, const std::vector<int>
 std::string NoStructuresText(const TJobData& job, const std::vector<int>& steps, const std::string& what) {
     std::string text = "None of these points holds a structure: there is nothing to " + what + ".";
     if (!steps.empty()) text += "\n" + NoStructureText(*job.PeekStep(steps.front()));
+    return text;
+}
+
+std::string NoMainStructuresText(const TResultData& data) {
+    std::string text(NoStructuresToSaveText);
+    for (int j = 0; j < data.fjobscount; ++j) {
+        const TJobData& job = *data.Job(j);
+        const TStepGeometry* g = job.GetMainGeometry();
+        if (g && HoldsNoStructure(job, *g)) return text + "\n" + NoStructureText(*g);
+    }
+    return text;
+}
+
+std::string MainStructureRefusal(const TJobData& job) {
+    const TStepGeometry* g = job.GetMainGeometry();
+    if (g && job.fatoms.fcount > 0 && !HoldsNoStructure(job, *g)) return {};
+    std::string text(EmptyStructureText);
+    if (g && HoldsNoStructure(job, *g)) text += "\n" + NoStructureText(*g);
     return text;
 }

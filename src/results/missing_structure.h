@@ -7,6 +7,7 @@
 #include <vector>
 
 class TJobData;
+class TResultData;
 class TStepGeometry;
 
 // The beginning of the description line that says so.
@@ -29,6 +30,14 @@ std::vector<int> StepsWithStructures(const TJobData& job, const std::vector<int>
 // What a save of the results' structures says when none of them holds atoms.
 inline constexpr std::string_view NoStructuresToSaveText =
     "The structures in Data Explorer hold no atoms: there is nothing to save.";
+// What a save of one structure says when it holds no atoms.
+inline constexpr std::string_view EmptyStructureText = "The structure holds no atoms: there is nothing to save.";
+// Why the job's main structure cannot be saved: EmptyStructureText, with where the output says the
+// structure is when it is a point the output gives without it; empty when it holds atoms.
+std::string MainStructureRefusal(const TJobData& job);
+// What a save of the jobs' main structures says when none holds atoms: that, and where the output
+// says the structure is when a job's main structure is a point the output gives without it.
+std::string NoMainStructuresText(const TResultData& data);
 // What a save or an animation (what: "save", "animate") of steps none of which holds a structure
 // says: that, and where the output says the structures are.
 std::string NoStructuresText(const TJobData& job, const std::vector<int>& steps, const std::string& what);

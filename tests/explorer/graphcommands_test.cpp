@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "explorer_requests.h"
+#include "read_as_opened.h"
 #include "test_data.h"
 #include "explorer/results_animation.h"
 #include "explorer/trajectory_measures.h"
@@ -397,6 +398,82 @@ TEST(GraphCommands, StepSeriesWithoutStructuresSayWhyAndWriteNothing) {
     EXPECT_NE(notes.messages[0].text.find("hcn_irc_IRC_Full_trj.xyz"), std::string::npos) << notes.messages[0].text;
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "saved.xyz"));
+}
+
+// The graphs of the scan graph popup (a job) and of a section's convergence popup are offered only
+// where their points have values, as the IR spectrum is: the non-relaxed ORCA scan gives energies
+// but no gradients ("Max gradient vs scan step" showed "???" on empty axes), the relaxed Gaussian
+// scan both; the IRC whose points the output holds no structures of has energies and gradients but
+// nothing to measure a parameter on; a dynamics run's steps have energies alone; the frames of a
+// trajectory have no energy for the "Energy" graph of the job's trajectory analysis.
+TEST(GraphCommands, GraphsAreOfferedWhereTheirPointsHaveValues) {
+    QV_REQUIRE_TESTDATA("orca/cclib__basicORCA6.0--dvb_scan_unrelaxed.out");
+    QV_REQUIRE_TESTDATA("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log");
+    QV_REQUIRE_TESTDATA("gaussian/cclib__dvb_bomd.out");
+    InitCurrentMolecule();
+    const std::filesystem::path dir = qvtest::TempDir("graphcommands-offered");
+    std::filesystem::copy_file(qvtest::FixtureFile("orca/irc/hcn_irc.out"), dir / "hcn_irc.out",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::vector<std::string> scan = {"Energyvsscanstep1", "RMSgradientvsscanstep1", "Maxgradientvsscanstep1",
+                                           "Energyvsparameterspecifiedbyselectedatoms1",
+                                           "Parameterspecifiedbyselectedatomsvsscanstep1", "N3dscangraph1"};
+    const std::vector<std::string> section = {"EnergyvsstepN1", "MaxforcevsstepN1", "RMSforcevsstepN1",
+                                              "LambdasvsStepN1", "DeltaenergyvsstepN1",
+                                              "ProximitytosymmetrypointgroupvsstepN1"};
+    const struct {
+        std::string file;
+        int job;
+        std::vector<bool> scan, section;
+    } cases[] = {
+        {qvtest::TestDataFile("orca/cclib__basicORCA6.0--dvb_scan_unrelaxed.out").string(), 0,
+         {true, false, false, true, true, false}, {}},
+        {qvtest::TestDataFile("gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log").string(), 0,
+         {true, true, true, true, true, false}, {true, true, true, false, false, true}},
+        {(dir / "hcn_irc.out").string(), 1, {true, true, true, false, false, false}, {}},
+        // A dynamics run: its steps' energies, no gradients.
+        {qvtest::TestDataFile("gaussian/cclib__dvb_bomd.out").string(), 0, {false, false, false, false, false, false},
+         {true, false, false, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TResultData data;
+        data.ReadFromFile(c.file, WatchFileType(c.file));
+        TResultDataTree tree(data, CurrentMolecule(), CurPicture(), CurScene());
+        tree.UpdateWithData(0);
+        auto node = [&](TNodeKind kind) -> TTreeNode* {
+            for (TTreeNode* n : tree.Nodes())
+                if (n->Data->Kind() == kind && n->Data->fjobnum == c.job) return n;
+            return nullptr;
+        };
+        ASSERT_NE(node(TNodeKind::Job), nullptr);
+        tree.datatreeChange(node(TNodeKind::Job));
+        EXPECT_TRUE(tree.JobToolsPopup.Find("TrajGraphEnergyAction")->Enabled);
+        tree.ScanGraphPopupPopup();
+        for (size_t i = 0; i < scan.size(); ++i)
+            EXPECT_EQ(tree.ScanGraphPopup.Find(scan[i])->Enabled, c.scan[i]) << scan[i];
+        if (c.section.empty()) continue;
+        ASSERT_NE(node(TNodeKind::StepsCommon), nullptr);
+        tree.datatreeChange(node(TNodeKind::StepsCommon));
+        tree.OptConvergencePopupPopup();
+        for (size_t i = 0; i < section.size(); ++i)
+            EXPECT_EQ(tree.OptConvergencePopup.Find(section[i])->Enabled, c.section[i]) << section[i];
+    }
+    // The energy graph of a job's trajectory analysis: not for the frames of an xtc trajectory,
+    // which have none.
+    const char* xtc = "generated/gromacs/traj.xtc";
+    QV_REQUIRE_TESTDATA(xtc);
+    const std::unique_ptr<TResultData> data = qvtest::ReadAsOpened(qvtest::TestDataFile(xtc));
+    ASSERT_EQ(data->fjobscount, 1);
+    ASSERT_GT(data->Job(0)->GeometriesCount(), 1);
+    TResultDataTree tree(*data, CurrentMolecule(), CurPicture(), CurScene());
+    tree.UpdateWithData(0);
+    TTreeNode* job = nullptr;
+    for (TTreeNode* n : tree.Nodes())
+        if (n->Data->Kind() == TNodeKind::Job) job = n;
+    ASSERT_NE(job, nullptr);
+    tree.datatreeChange(job);
+    EXPECT_TRUE(tree.JobToolsPopup.Find("JobTrajAnalysisMenu")->Enabled);
+    EXPECT_FALSE(tree.JobToolsPopup.Find("TrajGraphEnergyAction")->Enabled);
 }
 
 } // namespace

@@ -6,7 +6,9 @@ files are read for work (strict parsing, not sanitised), each record's valences 
 sanitising checks them, and printed record by record:
 
   FILE <n>                  the n-th path (from 0)
-  MOL <atoms>               a record read, then one line per atom and per data item:
+  MOL <atoms>               a record read, then its total charge and one line per atom and per
+                            data item:
+  CHARGE <charge>           the sum of its atoms' formal charges
   VALENCE <message>         an atom above the valences RDKit allows (its message's first line)
   A <symbol> <x> <y> <z>
   P <name>
@@ -52,6 +54,7 @@ def main():
                 out.write("REFUSED %s\n" % message(log))
                 continue
             out.write("MOL %d\n" % mol.GetNumAtoms())
+            out.write("CHARGE %d\n" % sum(atom.GetFormalCharge() for atom in mol.GetAtoms()))
             try:
                 mol.UpdatePropertyCache(strict=True)
             except Exception as e:  # RDKit's AtomValenceException

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -160,6 +161,16 @@ struct TShownJob {
     int jobnum;
     TMolecule& mol;
     std::unique_ptr<TMolData> Shown() const { return mol.GetCurMolData(); }
+    // The job's total charge where its file gives it, which the molfiles of the window carry.
+    std::optional<int> Charge() const {
+        const std::optional<TChargeMultRec>& cm = data.Job(jobnum)->FChargeMult;
+        return cm ? std::optional<int>(cm->Charge) : std::nullopt;
+    }
+    // The charge a closed shell's atoms carry whole (a radical ion's has no atom to go to).
+    std::optional<int> ClosedShellCharge() const {
+        const std::optional<TChargeMultRec>& cm = data.Job(jobnum)->FChargeMult;
+        return cm && cm->Multiplicity == 1 ? std::optional<int>(cm->Charge) : std::nullopt;
+    }
 };
 
 // A writer of the File menu's "Save as" for the shown structure.
@@ -175,6 +186,8 @@ struct TWriter {
     std::function<void(const TShownJob&, const std::string&)> write;
     // The data item an SD file carries (none: empty).
     std::function<std::string(const TShownJob&)> dataitem = [](const TShownJob&) { return std::string(); };
+    // The total charge its atoms carry (none: any).
+    std::function<std::optional<int>(const TShownJob&)> charge = [](const TShownJob&) { return std::nullopt; };
 };
 
 // The property "Save .sdf file" writes of a job: the first of its main geometry.
@@ -202,8 +215,10 @@ std::vector<TWriter> Writers() {
         {"symbols.xyz", 5e-10, TBonds::None, false, "", false, text(false, false, false, false)},
         {"xmol.xyz", 5e-10, TBonds::None, false, "xyz", false, text(false, true, false, false)},
         {"labelled.xyz", 5e-10, TBonds::All, true, "", false, text(false, false, true, true)},
-        {"v2000.mol", 5e-5, TBonds::Covalent, true, "mol", false, shown(SaveToMDLFile)},
-        {"v3000.mol", 5e-5, TBonds::Covalent, true, "mol", false, shown(SaveToMDL3000File)},
+        {"v2000.mol", 5e-5, TBonds::Covalent, true, "mol", false,
+         [](const TShownJob& s, const std::string& f) { SaveToMDLFile(*s.Shown(), f, s.Charge()); }},
+        {"v3000.mol", 5e-5, TBonds::Covalent, true, "mol", false,
+         [](const TShownJob& s, const std::string& f) { SaveToMDL3000File(*s.Shown(), f, s.Charge()); }},
         {"shown.sdf", 5e-5, TBonds::Covalent, true, "sdf", false,
          [](const TShownJob& s, const std::string& f) {
              const std::unique_ptr<TMolData> m = s.Shown();
@@ -214,7 +229,7 @@ std::vector<TWriter> Writers() {
              if (!SaveToSDFFormat(s.data, f, s.jobnum, !FirstPropertyName(s).empty(), 0))
                  throw std::runtime_error("not saved");
          },
-         FirstPropertyName},
+         FirstPropertyName, [](const TShownJob& s) { return s.ClosedShellCharge(); }},
         {"shown.pdb", 5e-4, TBonds::None, false, "pdb", false, shown(SaveToPDBFile)},
         {"shown.txyz", 5e-11, TBonds::All, false, "txyz", false,
          [](const TShownJob& s, const std::string& f) {
@@ -237,6 +252,7 @@ struct TPeerBatch {
     std::vector<std::string> files, names;
     std::vector<TStructure> written;
     std::vector<std::string> dataitems; // the data item each file carries, empty for none
+    std::vector<std::optional<int>> charges; // the total charge each file carries, none: any
     std::vector<bool> obabel;
 };
 
@@ -278,6 +294,7 @@ void RoundTrip(const TShownJob& s, const std::string& name, const fs::path& dir,
         batch.written.push_back(StructureOf(*shown, TBonds::None));
         batch.names.push_back(name);
         batch.dataitems.push_back(w.dataitem(s));
+        batch.charges.push_back(w.charge(s));
         batch.obabel.push_back(obabel);
     }
 }
@@ -478,6 +495,7 @@ struct TPeerMolecule {
     std::vector<TVect> coords;
     std::vector<int> valence, bonds;
     std::vector<std::string> dataitems;
+    int charge = 0; // the sum of its atoms' formal charges
 };
 
 // The molecules of Open Babel's V3000 output.
@@ -503,6 +521,7 @@ std::vector<TPeerMolecule> ObabelMolecules(const std::string& sdf) {
             m.coords.push_back(p);
             m.valence.push_back(0);
             m.bonds.push_back(0);
+            if (const size_t chg = l.find("CHG="); chg != std::string::npos) m.charge += std::stoi(l.substr(chg + 4));
         } else if (bonds) {
             TPeerMolecule& m = r.back();
             int n, order, a, b;
@@ -655,6 +674,7 @@ std::vector<std::vector<std::pair<TPeerMolecule, std::string>>> RdkitReading(con
             m.coords.push_back(p);
         }
         if (what == "P") m.dataitems.push_back(l.substr(2));
+        if (what == "CHARGE") w >> m.charge;
         if (what == "VALENCE") r.back().back().second = l.substr(8);
     }
     return r;
@@ -699,6 +719,9 @@ void RdkitReadsBack(const std::map<std::string, TPeerBatch>& batches, const fs::
                 if (fault.empty() && !item.empty() &&
                     std::find(m.dataitems.begin(), m.dataitems.end(), item) == m.dataitems.end())
                     fault = "no data item <" + item + ">";
+                const std::optional<int>& charge = b.charges[i];
+                if (fault.empty() && charge && m.charge != *charge)
+                    fault = "total charge " + std::to_string(m.charge) + " of " + std::to_string(*charge);
                 if (!fault.empty()) faults.push_back(name + fault);
             }
         }
@@ -736,6 +759,66 @@ bool HasAtoms(TResultData& data) {
     for (int j = 0; j < data.fjobscount; ++j)
         if (data.Job(j)->GetMainGeometry() && data.Job(j)->GetMainGeometry()->fcount > 0) return true;
     return false;
+}
+
+// Charged structures saved with their total charge: "Save .sdf file" of the NWChem run of
+// trifluoroacetate (charge -1), and methylammonium (+1) and the glycine zwitterion (0) as SD and
+// V2000 files with the charge of their job. RDKit and Open Babel read each with that charge and
+// no atom above its valence (the carboxylate's oxygen of one bond was an OH: CF3COOH).
+TEST(StructureFilesRoundTrip, ChargedStructuresReadWithTheirCharge) {
+    const fs::path dir = qvtest::TempDir("structure-charges");
+    struct TCharged {
+        std::string name;
+        std::vector<int> atoms;
+        std::vector<TVect> coords;
+        int charge;
+    };
+    const std::vector<TCharged> molecules = {
+        {"methylammonium", {6, 7, 1, 1, 1, 1, 1, 1},
+         {{-0.749, 0.079, -0.014}, {0.718, -0.076, 0.013}, {-1.145, -0.620, -0.753}, {-0.970, 1.111, -0.291},
+          {-1.127, -0.149, 0.984}, {0.989, -1.034, 0.270}, {1.150, 0.561, 0.696}, {1.134, 0.127, -0.905}},
+         1},
+        {"glycine", {7, 6, 6, 8, 8, 1, 1, 1, 1, 1},
+         {{-1.140, -0.016, -0.084}, {0.266, -0.565, -0.202}, {1.269, 0.507, 0.284}, {0.627, 1.549, 0.647},
+          {2.481, 0.216, 0.253}, {-1.710, -0.492, 0.615}, {-1.602, 0.130, -0.980}, {-0.926, 0.941, 0.305},
+          {0.424, -0.809, -1.255}, {0.311, -1.462, 0.419}},
+         0},
+    };
+    std::vector<std::string> sdfiles, molfiles;
+    std::vector<int> charges;
+    for (const TCharged& c : molecules) {
+        TMolData m(c.atoms, c.coords);
+        m.CountBonds(false, true, false);
+        sdfiles.push_back((dir / (c.name + ".sdf")).string());
+        SaveToSDFFile(m, sdfiles.back(), c.name, "", nullptr, c.charge);
+        molfiles.push_back((dir / (c.name + ".mol")).string());
+        SaveToMDLFile(m, molfiles.back(), c.charge);
+        charges.push_back(c.charge);
+    }
+    const auto anion = qvtest::ReadAsOpened(qvtest::FixtureFile("nwchem/trifluoroacetate_anion.out"));
+    sdfiles.push_back((dir / "trifluoroacetate.sdf").string());
+    ASSERT_TRUE(SaveToSDFFormat(*anion, sdfiles.back(), 0, false, 0));
+    charges.push_back(-1);
+
+    QV_REQUIRE_PROGRAM(RdkitInstalled(), "RDKit (Debian package python3-rdkit)");
+    const auto read = RdkitReading(sdfiles, dir / "sd.list");
+    ASSERT_EQ(read.size(), sdfiles.size());
+    for (size_t f = 0; f < sdfiles.size(); ++f) {
+        SCOPED_TRACE(sdfiles[f] + ", by RDKit");
+        ASSERT_EQ(read[f].size(), 1u);
+        EXPECT_EQ(read[f][0].second, "") << "refused or above a valence";
+        EXPECT_EQ(read[f][0].first.charge, charges[f]);
+    }
+    QV_REQUIRE_PROGRAM(qvtest::ProgramOnPath("obabel"), "obabel (Debian package openbabel)");
+    for (const auto& [format, files] : {std::pair{"sdf", sdfiles}, std::pair{"mol", molfiles}})
+        for (size_t f = 0; f < files.size(); ++f) {
+            SCOPED_TRACE(files[f] + ", by Open Babel");
+            const std::vector<TPeerMolecule> peer = ObabelReading(format, {files[f]});
+            ASSERT_EQ(peer.size(), 1u);
+            EXPECT_EQ(peer[0].charge, charges[f]);
+            for (size_t a = 0; a < peer[0].symbols.size(); ++a)
+                EXPECT_FALSE(AboveValence(peer[0].symbols[a], peer[0].valence[a], peer[0].bonds[a])) << a + 1;
+        }
 }
 
 // Every structure of the test data (the main geometry of every job, shown as the window shows it)

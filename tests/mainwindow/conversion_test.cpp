@@ -97,6 +97,25 @@ TEST_F(ConversionTest, XyzInputToXyzJpegAndMfj) {
     EXPECT_EQ(Convert({"-c", in.string(), mfj.string(), "px"}), 1);
 }
 
+// An optimisation and an IRC whose points the output holds no structures of (its trajectory file
+// is not beside it) convert to an MFJ file of the optimised structure: the points are left out,
+// not taken as structures of other atoms ("The atoms in all structures must be identical").
+TEST_F(ConversionTest, IrcPointsWithoutStructuresAreLeftOutOfTheMfj) {
+    const auto in = scope.dir() / "hcn_irc.out";
+    std::filesystem::copy_file(qvtest::FixtureFile("orca/irc/hcn_irc.out"), in,
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto mfj = scope.dir() / "irc.mfj";
+    ASSERT_EQ(Convert({"-c", in.string(), mfj.string()}), 0);
+    EXPECT_EQ(core.Doc.Results.fjobscount, 2);
+    std::ifstream m(mfj);
+    std::string h[6];
+    for (auto& s : h) std::getline(m, s);
+    EXPECT_EQ(h[0].substr(0, 3), "CHN");
+    EXPECT_EQ(h[1].substr(0, 1), "1");
+    EXPECT_EQ(h[2].substr(0, 1), "3");
+    EXPECT_TRUE(qv::GetHeadlessNotifier().messages.empty());
+}
+
 // A file of XYZ records of other atoms opens as a job each: the conversion writes the first
 // structure, the one shown (methane), not the records merged into one.
 TEST_F(ConversionTest, XyzRecordsOfOtherAtomsAreAJobEach) {

@@ -2,6 +2,8 @@
 // allow, the charges those valences take.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr int atB = 5, atF = 9, atNa = 11, atP = 15, atCl = 17, atFe = 26;
+constexpr int atB = 5, atF = 9, atNa = 11, atP = 15, atCl = 17, atFe = 26, atMo = 42, atCs = 55;
 
 // An atom bonded to neighbours, each at its distance along its own direction.
 struct TStarCase {
@@ -80,6 +82,63 @@ TEST(ConnectionTable, HBondsAndMultipleBondsAboveAValence) {
     EXPECT_EQ(t.orders, (std::vector<int>{1, 0, 1, 1, 1, 1}));
     EXPECT_EQ(t.charges, (std::vector<int>{0, 0, 0, 1, 0, 0, 0}));
     EXPECT_TRUE(t.HasCharges());
+}
+
+// A molecule of atoms in a row, 1.4 angstrom apart, with the bonds given (atom, atom, type).
+TMolData Chain(const std::vector<int>& atoms, const std::vector<std::array<int, 3>>& bonds) {
+    std::vector<TVect> pos;
+    for (size_t i = 0; i < atoms.size(); ++i) pos.push_back(TVect{1.4 * static_cast<double>(i), 0, 0});
+    TMolData m(atoms, pos);
+    for (const auto& [a, b, type] : bonds) m.AddBondCheck(type, a, b, true);
+    return m;
+}
+
+// The molecule's total charge, where it is known, is carried whole: what the table's cations and
+// anions leave of it goes to the atoms with fewer bonds than their usual valence (an anion's to
+// the most electronegative, a cation's to the most electropositive), so that each then holds just
+// its bonds; a metal of any valence takes what none has room for; a radical ion's charge has no atom
+// to go to.
+TEST(ConnectionTable, TheTotalChargeGoesToAtomsWithRoomForIt) {
+    const std::vector<int> acetate = {atC, atC, atO, atO, atH, atH, atH};
+    const std::vector<std::array<int, 3>> acetatebonds = {{0, 1, btSingle}, {1, 2, btDouble}, {1, 3, btSingle},
+                                                          {0, 4, btSingle}, {0, 5, btSingle}, {0, 6, btSingle}};
+    const std::vector<int> glycine = {atN, atH, atH, atH, atC, atH, atH, atC, atO, atO};
+    const std::vector<std::array<int, 3>> glycinebonds = {{0, 1, btSingle}, {0, 2, btSingle}, {0, 3, btSingle},
+                                                          {0, 4, btSingle}, {4, 5, btSingle}, {4, 6, btSingle},
+                                                          {4, 7, btSingle}, {7, 8, btDouble}, {7, 9, btSingle}};
+    const struct {
+        const char* name;
+        TMolData mol;
+        std::optional<int> total;
+        std::vector<int> charges;
+    } cases[] = {
+        {"acetate", Chain(acetate, acetatebonds), -1, {0, 0, 0, -1, 0, 0, 0}},
+        {"acetate of unknown charge", Chain(acetate, acetatebonds), std::nullopt, {0, 0, 0, 0, 0, 0, 0}},
+        {"acetyloxy of a neutral job: nothing to place", Chain(acetate, acetatebonds), 0,
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"methylammonium: the table's cation", Chain({atN, atH, atH, atH, atC, atH, atH, atH},
+                                                      {{0, 1, btSingle}, {0, 2, btSingle}, {0, 3, btSingle},
+                                                       {0, 4, btSingle}, {4, 5, btSingle}, {4, 6, btSingle},
+                                                       {4, 7, btSingle}}),
+         1, {1, 0, 0, 0, 0, 0, 0, 0}},
+        {"glycine zwitterion", Chain(glycine, glycinebonds), 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, -1}},
+        {"glycine zwitterion of unknown charge", Chain(glycine, glycinebonds), std::nullopt,
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"chloride", Chain({atCl}, {}), -1, {-1}},
+        {"caesium", Chain({atCs}, {}), 1, {1}},
+        {"oxotetrachloromolybdate", Chain({atMo, atO, atCl, atCl, atCl, atCl},
+                                          {{0, 1, btSingle}, {0, 2, btSingle}, {0, 3, btSingle},
+                                           {0, 4, btSingle}, {0, 5, btSingle}}),
+         -2, {-1, -1, 0, 0, 0, 0}},
+        {"ethylene radical cation", Chain({atC, atC, atH, atH, atH, atH},
+                                          {{0, 1, btDouble}, {0, 2, btSingle}, {0, 3, btSingle},
+                                           {1, 4, btSingle}, {1, 5, btSingle}}),
+         1, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConnectionTableOf(c.mol, c.total).charges, c.charges);
+    }
 }
 
 TEST(ConnectionTable, LargestValences) {

@@ -274,6 +274,44 @@ TEST(MultiSave, IrcPointsWithoutStructuresWriteNothing) {
     EXPECT_EQ(FileLines(dir / "points.xyz").size(), 25u);
 }
 
+// "Save .mfj" of an optimisation and an IRC whose points the output holds no structures of (its
+// trajectory file is not beside it): the points are left out and the optimised structure is
+// written (the points were taken as structures of no atoms: "The atoms in all structures must be
+// identical"); the IRC alone writes nothing, and both MFJ saves and the SD save say why, naming
+// the file.
+TEST(MultiSave, MfjLeavesOutIrcPointsWithoutStructures) {
+    const auto dir = qvtest::TempDir("multisave_mfj_irc");
+    std::filesystem::copy_file(qvtest::FixtureFile("orca/irc/hcn_irc.out"), dir / "hcn_irc.out",
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto data = structtest::ReadPath((dir / "hcn_irc.out").string());
+    ASSERT_EQ(data->fjobscount, 2);
+    std::string refusal;
+    ASSERT_TRUE(SaveAllToMFJFormat(*data, (dir / "all.mfj").string(), false, 0, &refusal)) << refusal;
+    const auto back = ReadMFJStructures(FileLines(dir / "all.mfj"));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].atoms, (std::vector<int>{6, 7, 1}));
+    EXPECT_NEAR(back[0].coords[2].x, 0.186677, 1e-7);
+
+    data->DeleteJob(0);
+    for (bool many : {false, true}) {
+        SCOPED_TRACE(many ? "several files" : "one file");
+        refusal.clear();
+        const auto file = dir / (many ? "each.mfj" : "irc.mfj");
+        EXPECT_FALSE(many ? SaveAllToMultipleMFJFiles(*data, file.string(), false, false, 0, &refusal)
+                          : SaveAllToMFJFormat(*data, file.string(), false, 0, &refusal));
+        EXPECT_EQ(refusal.substr(0, refusal.find('\n')), NoStructuresToSaveText);
+        EXPECT_NE(refusal.find("hcn_irc_IRC_Full_trj.xyz"), std::string::npos) << refusal;
+    }
+    // "Save .sdf file" of the IRC wrote a record of no atoms.
+    refusal.clear();
+    EXPECT_FALSE(SaveToSDFFormat(*data, (dir / "irc.sdf").string(), 0, false, 0, &refusal));
+    EXPECT_EQ(refusal.substr(0, refusal.find('\n')), EmptyStructureText);
+    EXPECT_NE(refusal.find("hcn_irc_IRC_Full_trj.xyz"), std::string::npos) << refusal;
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files.insert(e.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"all.mfj", "hcn_irc.out"}));
+}
+
 // The bond block of a V2000 text: each bond as its two atoms (the lower first) and its order.
 std::set<std::tuple<int, int, int>> V2000Bonds(const std::vector<std::string>& lines, size_t countsline) {
     std::set<std::tuple<int, int, int>> r;
@@ -313,6 +351,28 @@ TEST(MultiSave, SdfOfAMoleculeFileKeepsTheFilesBonds) {
     EXPECT_FALSE(xyz->Job(0)->GetMainGeometry()->FFileBonds);
     ASSERT_TRUE(SaveToSDFFormat(*xyz, (dir / "methane.sdf").string(), 0, false, 0));
     EXPECT_EQ(FileLines(dir / "methane.sdf")[3].substr(0, 6), "  5  4");
+}
+
+// An output's total charge goes into its SD file: the NWChem run of trifluoroacetate (charge -1)
+// puts it on the oxygen of one bond, which would otherwise read as an OH (CF3COOH); a job whose
+// file gives no charge gets none beyond its table's.
+TEST(MultiSave, SdfOfAnOutputCarriesItsTotalCharge) {
+    const auto dir = qvtest::TempDir("multisave_sdf_charge");
+    const auto data = structtest::ReadPath(qvtest::FixtureFile("nwchem/trifluoroacetate_anion.out").string());
+    ASSERT_EQ(data->fjobscount, 1);
+    ASSERT_TRUE(data->Job(0)->FChargeMult);
+    EXPECT_EQ(data->Job(0)->FChargeMult->Charge, -1);
+    ASSERT_TRUE(SaveToSDFFormat(*data, (dir / "anion.sdf").string(), 0, false, 0));
+    const auto lines = FileLines(dir / "anion.sdf");
+    ASSERT_GT(lines.size(), 18u);
+    EXPECT_EQ(lines[3].substr(0, 6), "  7  6");
+    const auto bonds = V2000Bonds(lines, 3);
+    EXPECT_TRUE(bonds.count({1, 2, 2}) + bonds.count({1, 3, 2}) == 1) << "one C=O";
+    const int single = bonds.count({1, 2, 1}) ? 2 : 3;
+    EXPECT_EQ(lines[4 + 7 + 6], "M  CHG  1   " + std::to_string(single) + "  -1");
+    data->Job(0)->FChargeMult.reset();
+    ASSERT_TRUE(SaveToSDFFormat(*data, (dir / "unknown.sdf").string(), 0, false, 0));
+    EXPECT_EQ(FileLines(dir / "unknown.sdf")[4 + 7 + 6], "M  END");
 }
 
 // The title every molecule file gives the formula is in Hill order (carbon, hydrogen, then

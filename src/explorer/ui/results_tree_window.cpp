@@ -295,8 +295,7 @@ void Tresultdataform::BuildWindow() {
     FViewScanGraphButton = button(job, jl, "View scan graph", false);
     FViewScanGraphButton->setObjectName("ViewScanGraphButton");
     connect(FViewScanGraphButton, &QToolButton::clicked, this, [this] {
-        TJobData* job = Tree.selectednode ? Tree.selectednode->Job() : nullptr;
-        Tree.ScanGraphPopup.Find("N3dscangraph1")->Enabled = job && job->JobScanHas2d();
+        Tree.ScanGraphPopupPopup();
         QMenu* menu = BuildPopup(Tree.ScanGraphPopup);
         const QPoint corner = FViewScanGraphButton->mapToGlobal(QPoint(0, 0));
         menu->popup(corner - QPoint(20, 20));
@@ -330,13 +329,8 @@ void Tresultdataform::BuildWindow() {
     connect(FOptToolsButton, &QToolButton::clicked, this, [this] {
         TNodeData* n = Tree.selectednode;
         if (!n || n->Kind() != TNodeKind::StepsCommon || !static_cast<TStepsCommonNodeData*>(n)->ffirststep) return;
-        const TStepGeometry* g = static_cast<TStepsCommonNodeData*>(n)->ffirststep->FGeom;
-        TMenuItemState& m = Tree.OptConvergencePopup;
-        m.Find("MaxforcevsstepN1")->Enabled = g && g->FHasMaxRMSGradient;
-        m.Find("RMSforcevsstepN1")->Enabled = g && g->FHasMaxRMSGradient;
-        m.Find("LambdasvsStepN1")->Enabled = g && g->FHasLambdas;
-        m.Find("DeltaenergyvsstepN1")->Enabled = g && g->FHasLambdaDeltaEnergy;
-        PopupAt(FOptToolsButton, m);
+        Tree.OptConvergencePopupPopup();
+        PopupAt(FOptToolsButton, Tree.OptConvergencePopup);
     });
     FOrientsCombo1 = combo(opt, FOptLayout, Tree.OptCtl.OrientsCombo1, &TResultDataTree::OrientsCombo1Click);
 

@@ -4,6 +4,7 @@
 #include "mainwindow/main_window_core.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -107,7 +108,7 @@ private:
     void InstallEditCommandHooks();
     void InstallZmatrixBuildHooks();
     void SaveQvd();
-    void SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&));
+    void SaveCurMolWith(const char* ext, const std::function<void(const TMolData&, const std::string&)>& writer);
     void SaveSearchPresetsMenu();
     void PasteMolButtonClick();
     // The unit box enabled for a text the unit applies to, else disabled with the text's hint.

@@ -69,7 +69,8 @@ std::string MainFormChooseSaveFile(QWidget* parent, const QString& ext) {
 
 void TMainForm::SaveStructure() { SaveXYZForm().SaveCurMol(Core.Doc.Molecule, Core.Doc.Results); }
 
-void TMainForm::SaveCurMolWith(const char* ext, void (*writer)(const TMolData&, const std::string&)) {
+void TMainForm::SaveCurMolWith(const char* ext, const std::function<void(const TMolData&, const std::string&)>& writer) {
+    if (!HaveAtomsToSave(Core.Doc.Molecule)) return;
     std::string name = MainFormChooseSaveFile(this, ext);
     if (name.empty()) return;
     try {

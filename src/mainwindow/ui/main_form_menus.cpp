@@ -12,6 +12,7 @@
 #include "results/options.h"
 #include "mainwindow/scene_services.h"
 #include "mainwindow/file_associations.h"
+#include "mainwindow/save_commands.h"
 #include "mainwindow/ui/animations_menu.h"
 #include "mainwindow/ui/options_form.h"
 #include "mainwindow/ui/shell_menus.h"
@@ -98,10 +99,17 @@ void TMainForm::BuildMenus() {
     connect(AddAction(saveas, "SaveTinkerfiletnk1", "Save Tinker file (.tnk)"), &QAction::triggered, this,
             [this] { SaveTinkerCommand(Core.Doc.Molecule, this, Core.Doc.Results); });
     QMenu* mdl = saveas->addMenu("Save MDL Mol file");
-    connect(AddAction(mdl, "MDLv20001", "MDL v.2000"), &QAction::triggered, this,
-            [this] { SaveCurMolWith("mol", SaveToMDLFile); });
-    connect(AddAction(mdl, "MDLv30001", "MDL v.3000"), &QAction::triggered, this,
-            [this] { SaveCurMolWith("mol", SaveToMDL3000File); });
+    // The molfiles carry the molecule's charge where it is known.
+    connect(AddAction(mdl, "MDLv20001", "MDL v.2000"), &QAction::triggered, this, [this] {
+        SaveCurMolWith("mol", [charge = KnownCharge(Core.Doc, Core.ShownJob())](const TMolData& m, const std::string& f) {
+            SaveToMDLFile(m, f, charge);
+        });
+    });
+    connect(AddAction(mdl, "MDLv30001", "MDL v.3000"), &QAction::triggered, this, [this] {
+        SaveCurMolWith("mol", [charge = KnownCharge(Core.Doc, Core.ShownJob())](const TMolData& m, const std::string& f) {
+            SaveToMDL3000File(m, f, charge);
+        });
+    });
     connect(AddAction(saveas, "Savemoleculeasstlfile1", "Save molecule as .stl file"), &QAction::triggered, this,
             [this] { SaveStlCommand(Core.Doc.Molecule, this, Core.Doc.Results, Core.Picture); });
     connect(AddAction(saveas, "SaveQvd", "Save all data from Data Explorer to a single file"), &QAction::triggered,

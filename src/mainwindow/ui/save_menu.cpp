@@ -77,6 +77,12 @@ bool HaveStructures(const TResultData& results, bool holds) {
 
 } // namespace savecmdui
 
+bool HaveAtomsToSave(const TMolecule& mol) {
+    if (mol.AtomsCount > 0) return true;
+    qv::GetNotifier().ShowMessage(std::string(EmptyStructureText));
+    return false;
+}
+
 bool ConfirmOverwriteFiles(const std::vector<std::string>& names) {
     const std::string q = OverwriteQuestion(ExistingFiles(names));
     return q.empty() || qv::GetNotifier().AskYesNo(q, false);
@@ -112,11 +118,10 @@ TSaveMFJForm::TSaveMFJForm(QWidget* parent) : QDialog(parent) {
 bool TSaveMFJForm::Prepare(const TResultData& results, int savetype, int jobnum) {
     FSaveType = savetype == 2 ? 1 : 0;
     setWindowTitle(FSaveType == 1 ? "Save SDF file" : "Save MFJ file");
-    Memo->setPlainText(FSaveType == 1
-                           ? "If you have opened an output file containing several geometries, the last of them "
-                             "(optimized geometry) will be saved."
-                           : "If you have several structures, you can open them at once via \"File/Open multiple "
-                             "files\" and then save as one .mfj file.");
+    Memo->setPlainText(QString::fromStdString(
+        FSaveType == 1 ? SdfSaveDescription(results, jobnum)
+                       : "If you have several structures, you can open them at once via \"File/Open multiple "
+                         "files\" and then save as one .mfj file."));
     SavePropsCheck->setChecked(false);
     SavePropsCheck->setEnabled(false);
     PropsList->clear();
@@ -146,6 +151,7 @@ std::string TSaveMFJForm::ChooseName(TMolecule& mol, const TResultData& results,
 }
 
 void TSaveMFJForm::ProceedSavingMFJ(TMolecule& mol, TResultData& results) {
+    if (results.fjobscount == 0 && !HaveAtomsToSave(mol)) return;
     if (!Prepare(results, 0, 0)) return;
     if (results.fjobscount == 0) {
         std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
@@ -163,7 +169,9 @@ void TSaveMFJForm::ProceedSavingMFJ(TMolecule& mol, TResultData& results) {
 }
 
 void TSaveMFJForm::ProceedSavingMultipleMFJs(TMolecule& mol, const TResultData& results) {
-    if (!savecmdui::HaveJobs(results) || !Prepare(results, 1, 0)) return;
+    if (!savecmdui::HaveStructures(results, results.fjobscount > 0 && results.TrajectoryHoldsStructures()) ||
+        !Prepare(results, 1, 0))
+        return;
     const std::string name = ChooseName(mol, results, "mfj", "MFJ files (*.mfj);;All files (*)");
     if (name.empty()) return;
     const bool orig = OrigNamesCheck->isChecked(), props = SavePropsCheck->isChecked();
@@ -184,7 +192,9 @@ void TSaveMFJForm::ProceedSavingSDF(TMolecule& mol, const TResultData& results, 
     if (name.empty() || !ConfirmOverwriteFiles({name})) return;
     try {
         if (results.fjobscount > 0) {
-            SaveToSDFFormat(results, name, jobnum, SavePropsCheck->isChecked(), PropsList->currentIndex());
+            std::string refusal;
+            SaveToSDFFormat(results, name, jobnum, SavePropsCheck->isChecked(), PropsList->currentIndex(), &refusal);
+            savecmdui::ShowRefusal(refusal);
         } else {
             std::unique_ptr<TMolData> moldata = mol.GetCurMolData();
             SaveToSDFFile(*moldata, name, moldata->GetHillFormula(), "", nullptr);
@@ -341,12 +351,19 @@ void SaveMultipleXYZFilesCommand(TMolecule& mol, QWidget* parent, const TResultD
 }
 
 void SaveSdfCommand(TMolecule& mol, QWidget*, TResultData& results, int jobnum) {
-    if (results.fjobscount <= 0) results.UpdateFromCurrentMol(mol);
+    if (results.fjobscount <= 0) {
+        if (!HaveAtomsToSave(mol)) return;
+        results.UpdateFromCurrentMol(mol);
+    }
     if (jobnum < 0 || jobnum >= results.fjobscount) jobnum = 0;
+    // The chosen job's structure, said before a name is asked for.
+    if (const std::string why = MainStructureRefusal(*results.Job(jobnum)); !why.empty())
+        return qv::GetNotifier().ShowMessage(why);
     SaveMFJForm().ProceedSavingSDF(mol, results, jobnum);
 }
 
 void SaveTinkerCommand(TMolecule& mol, QWidget* parent, const TResultData& results) {
+    if (!HaveAtomsToSave(mol)) return;
     std::optional<std::vector<int>> types = TinkerAtomTypesForm().Proceed(mol);
     if (!types) return;
     std::string name = savecmdui::ChooseFile(parent, results, "Tinker files (*.tnk);;All files (*)", mol.GetCurMolName());
@@ -374,7 +391,9 @@ void SaveStlCommand(TMolecule& mol, QWidget* parent, const TResultData& results,
     pic.StlTrianglesSizeAngs = Options.GetStlTrianglesSizeAngs();
     try {
         TStlSurface mesh;
-        if (DrawSceneOnSTL(pic, mesh)) mesh.WriteToFile(name);
+        if (!DrawSceneOnSTL(pic, mesh)) return;
+        if (mesh.FCount() == 0) return qv::GetNotifier().ShowMessage(EmptyPictureText);
+        mesh.WriteToFile(name);
     } catch (const std::exception& e) {
         savecmdui::ShowError(e);
     }

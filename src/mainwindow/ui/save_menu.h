@@ -24,6 +24,8 @@ class QPushButton;
 // folder of the results' file; empty when cancelled.
 std::string SaveCommandsChooseFile(QWidget* parent, const TResultData& results, const std::string& filter,
                                    const std::string& preset);
+// Whether the molecule holds atoms to save; else says so (EmptyStructureText).
+bool HaveAtomsToSave(const TMolecule& mol);
 // Asks before any of the names is overwritten; true when writing may go on.
 bool ConfirmOverwriteFiles(const std::vector<std::string>& names);
 

@@ -66,6 +66,7 @@ bool TSaveXYZForm::SaveClick(TMolecule& mol, const TResultData& results) {
 }
 
 void TSaveXYZForm::SaveCurMol(TMolecule& mol, const TResultData& results) {
+    if (!HaveAtomsToSave(mol)) return;
     FMol = &mol;
     FResults = &results;
     exec();

@@ -2,6 +2,7 @@
 #include "mainwindow/ui/save_menu.h"
 
 #include "../main_window_test_helpers.h"
+#include "mainwindow/save_commands.h"
 #include "results/options.h"
 #include "scene/ui/image_capture_form.h"
 #include "mainwindow/ui/main_form.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,6 +154,29 @@ TEST_F(SaveCommandsTest, SdfWithoutOpenFileSavesTheCurrentMoleculeAsJobZero) {
     const std::string t = ReadAll(dir / "mol.sdf");
     EXPECT_EQ(t.substr(0, 8), "Molecule");
     EXPECT_NE(t.find("  3  2  0  0"), std::string::npos);
+}
+
+// "Save .sdf file" of two jobs with the second chosen: the window says it saves the chosen job's
+// structure, naming it (it said "the last of them (optimized geometry) will be saved"), and the
+// file holds that job's structure.
+TEST_F(SaveCommandsTest, SdfWindowSaysItSavesTheChosenJob) {
+    AnsweringNotifier n(true);
+    qv::ScopedNotifier s(n);
+    TwoJobs();
+    Choose(dir / "chosen");
+    QString memo;
+    QTimer::singleShot(0, [&memo] {
+        memo = SaveMFJForm().Memo->toPlainText();
+        SaveMFJForm().SaveButton->click();
+    });
+    SaveSdfCommand(form->Core.Doc.Molecule, nullptr, form->Core.Doc.Results, 1);
+    EXPECT_EQ(memo.toStdString(), SdfSaveDescription(form->Core.Doc.Results, 1));
+    EXPECT_TRUE(memo.contains("\"job2\"")) << memo.toStdString();
+    EXPECT_FALSE(memo.contains("last of them")) << memo.toStdString();
+    const auto lines = mwtest::Lines(ReadAll(dir / "chosen.sdf"));
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[0].substr(0, lines[0].find('\r')), "job2");
+    EXPECT_EQ(lines[4].substr(0, 10), "    1.0000");
 }
 
 TEST_F(SaveCommandsTest, MultipleMFJFilesWithOriginalNames) {
@@ -413,6 +438,44 @@ TEST_F(SaveCommandsTest, GifPictureHasOneFrameLoopingWithDelayTwo) {
         pos += 3;
     }
     EXPECT_EQ(frames, 1u);
+}
+
+// Edit > Select all, Delete, then every molecule save of the File menu's "Save as": each says the
+// structure holds no atoms and writes nothing (the XYZ save wrote a file of 0 bytes, the others
+// empty records); only the STL save, whose picture may hold a surface without atoms, asks its
+// settings and a name before it finds the picture empty.
+TEST(SaveEmptyStructure, EveryMoleculeSaveSaysThereIsNothingToSave) {
+    mwtest::UserDirScope scope{"save_empty_user"};
+    auto form = mwtest::ShowFreshMainForm();
+    mwtest::LoadCurrent(mwtest::kWater);
+    form->Core.Doc.Results.Clear(); // no jobs: every save takes the molecule shown
+    AnsweringNotifier n(true);
+    qv::ScopedNotifier s(n);
+    ASSERT_TRUE(qvtest::Choose(form->Action("Selectall1")));
+    ASSERT_TRUE(qvtest::Choose(form->Action("delaction")));
+    ASSERT_EQ(form->Core.Doc.Molecule.AtomsCount, 0);
+    const auto dir = qvtest::TempDir("save_empty_structure");
+    qvtest::TModalAnswerer answerer({qvtest::PickFile(dir / "empty"),
+                                     // Its "Save" asks for the name in a dialog of its own, after this answer.
+                                     qvtest::Answer<TSaveXYZForm>([](TSaveXYZForm& d) {
+                                         QTimer::singleShot(0, &d, [&d] { d.SaveButton->click(); });
+                                     }),
+                                     qvtest::Answer<TSaveMFJForm>([](TSaveMFJForm& d) { d.SaveButton->click(); }),
+                                     qvtest::Answer<TTinkerAtomTypesForm>([](TTinkerAtomTypesForm& d) { d.accept(); }),
+                                     qvtest::Answer<TChooseSTLParamsForm>([](TChooseSTLParamsForm& d) { d.accept(); }),
+                                     qvtest::Answer<QMessageBox>([](QMessageBox& d) { d.accept(); })});
+    for (const char* item : {"SaveStructAction", "SaveMFJ", "Savesdffile1", "Savepdbfile1", "SaveTinkerfiletnk1",
+                             "MDLv20001", "MDLv30001", "Savemoleculeasstlfile1"}) {
+        SCOPED_TRACE(item);
+        n.messages.clear();
+        answerer.Answered = 0;
+        ASSERT_TRUE(qvtest::Choose(form->Action(item)));
+        const bool stl = std::string(item) == "Savemoleculeasstlfile1";
+        EXPECT_EQ(n.messages, std::vector<std::string>{stl ? EmptyPictureText : std::string(EmptyStructureText)});
+        EXPECT_EQ(answerer.Answered, stl ? 2 : 0);
+        EXPECT_TRUE(std::filesystem::is_empty(dir));
+    }
+    EXPECT_EQ(form->Core.Doc.Results.fjobscount, 0) << "no job of no atoms was made to be saved";
 }
 
 } // namespace
