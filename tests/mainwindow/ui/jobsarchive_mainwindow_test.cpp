@@ -72,6 +72,18 @@ TJobInfoFields Benzene() {
     return j;
 }
 
+// The program's archive holding benzene alone, as loaded from its file.
+TJobsDataBase& ArchiveOfBenzene() {
+    TJobsDataBase& base = MainJobsBase();
+    base.Clear();
+    int already = 0;
+    base.AddList({Benzene()}, already);
+    base.Finish();
+    base.FLoaded = true;
+    base.FChanged = false;
+    return base;
+}
+
 using mwtest::MakeActive;
 using mwtest::NonBackground;
 
@@ -376,12 +388,7 @@ TEST(JobsArchiveInMainWindow, ReaderWindowsOfAScanAreInFrontOfTheArchiveWindow) 
 TEST(JobsArchiveInMainWindow, TheFolderChooserOpensInFrontOfTheOpenArchiveWindow) {
     mwtest::UserDirScope scope{"jobsarchive_chooser_user"};
     auto form = mwtest::ShowFreshMainForm(QSize(900, 700));
-    TJobsDataBase& base = MainJobsBase();
-    base.Clear();
-    int already = 0;
-    base.AddList({Benzene()}, already);
-    base.Finish();
-    base.FLoaded = true;
+    TJobsDataBase& base = ArchiveOfBenzene();
     Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     for (const bool open : {true, false}) {
         SCOPED_TRACE(open ? "archive window open" : "archive window closed");
@@ -509,13 +516,7 @@ TEST(JobsArchiveInMainWindow, MessagesOpenInFrontOfTheOpenArchiveWindow) {
     const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
     qv::QtNotifier boxes;
     const qv::ScopedNotifier shown(boxes);
-    TJobsDataBase& base = MainJobsBase();
-    base.Clear();
-    int already = 0;
-    base.AddList({Benzene()}, already);
-    base.Finish();
-    base.FLoaded = true;
-    base.FChanged = false;
+    TJobsDataBase& base = ArchiveOfBenzene();
     Tjobsbaseform& w = JobsBaseForm(*form, form->Core.Doc.Molecule);
     std::map<std::string, std::string> faults;
     std::string now;
