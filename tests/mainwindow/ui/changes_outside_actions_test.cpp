@@ -7,6 +7,7 @@
 #include "turns_after_ticks.h"
 
 #include "../main_window_test_helpers.h"
+#include "foundation/ui/window_placement.h"
 #include "jobs/ui/zmatrix_builder_forms.h"
 #include "molecule/current_molecule.h"
 #include "render/picture.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,8 @@ TEST(ChangesOutsideActions, FromATimerWithAnIntervalAreShownOnTheLoopsNextTurn) 
 // and drawn once, and leave the picture as the document is.
 TEST(ChangesOutsideActions, TheZmatrixBuildersStepsAreEachShownOnTheLoopsNextTurn) {
     mwtest::UserDirScope scope{"changes_outside_actions_user"};
+    // The builder's window placed as the program places windows: where it was put holds for one showing.
+    const std::unique_ptr<QObject> placing(KeepWindowsInsideTheScreen(QApplication::instance()));
     auto form = mwtest::ShowFreshMainForm({700, 500});
     ASSERT_TRUE(form->Core.OpenFile(qvtest::FixtureFile("gaussian/g4-ethylene.log").string()));
     mwtest::Settle();

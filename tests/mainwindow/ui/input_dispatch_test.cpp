@@ -121,9 +121,9 @@ TEST(InputDispatch, AScrollBarHeldDownShowsEveryStepItRepeats) {
     const mwtest::TTurnsAfterTicks steps(*form, bar, &QScrollBar::valueChanged);
     const QPoint arrow(bar->width() - 4, bar->height() / 2);
     QTest::mousePress(bar, Qt::LeftButton, {}, arrow);
-    QTRY_VERIFY(bar->value() >= start + 4); // the press's step and three repeated
+    QTRY_VERIFY(steps.Turns.size() >= 4); // the press's step and three repeated, each followed by a turn
     QTest::mouseRelease(bar, Qt::LeftButton, {}, arrow);
-    EXPECT_GE(steps.Turns.size(), 4u);
+    EXPECT_GE(bar->value(), start + 4);
     EXPECT_EQ(steps.StaleTurns(), std::vector<std::string>{});
     RotatorForm().CancelRotation();
     form.reset();
