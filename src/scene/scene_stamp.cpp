@@ -113,11 +113,10 @@ std::uint64_t SceneSourceStamp(const TPicture& pic, const TScene& scene, const T
     AddVectors(stamp, scene.ConstantShownVectors);
     AddSurfaces(stamp, scene);
     AddToolSpheres(stamp, scene);
+    // The build only gathers the user's objects; what each is drawn from is the frame's stamp, taken
+    // as the draw leaves it (the draw places an object that follows atoms on the screen).
     stamp.Add(scene.ObjectsCount);
-    for (int i = 0; i < scene.ObjectsCount; ++i) {
-        stamp.Add(static_cast<const void*>(scene.Objects[i]));
-        if (scene.Objects[i]) scene.Objects[i]->AddStamp(stamp);
-    }
+    for (int i = 0; i < scene.ObjectsCount; ++i) stamp.Add(static_cast<const void*>(scene.Objects[i]));
     stamp.Add(scene.ShowLabelsOnSelectedAtomsOnly, scene.BuiltWithCleared);
     AddSchemes(stamp, pic);
     AddPictureSwitches(stamp, pic);

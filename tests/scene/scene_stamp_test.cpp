@@ -274,3 +274,16 @@ TEST(SceneStamps, EachKindOfOverlayObjectStampsItsOwnFields) {
         EXPECT_FALSE(d.FrameCurrent()) << "the frame is taken as drawn from it";
     }
 }
+
+// The draw places an object of the user that follows two atoms (a construction line) on the screen:
+// the scene stays as built, and a turned camera draws a frame without building the scene again.
+TEST(SceneStamps, AnObjectPlacedByTheDrawLeavesTheSceneAsBuilt) {
+    TShownDocument d;
+    AddBlackLineToObjects(d.Scene.Scene, d.Mol.atoms[0]->pos, d.Mol.atoms[3]->pos, 0.3, 0.3, false);
+    scenetest::RenderCurrent(200, 150);
+    EXPECT_TRUE(d.SceneCurrent()) << "as drawn";
+    d.Picture.Kamera.rotmatrix = RotateMatrixByx(d.Picture.Kamera.rotmatrix, 0.2);
+    DrawImageScene(d.Picture, true);
+    EXPECT_TRUE(d.SceneCurrent()) << "drawn with the camera turned";
+    EXPECT_TRUE(d.FrameCurrent());
+}

@@ -4,6 +4,8 @@
 #include "mainwindow/ui/main_form.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QWindow>
 
 TInputDispatchApplication::TInputDispatchApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -69,8 +71,11 @@ bool IsUserInput(const QObject& receiver, const QEvent& event) {
     case QEvent::Wheel:
     case QEvent::Shortcut:
     case QEvent::ContextMenu: return true;
-    // A button clicks after a key (its click shown for a moment) and repeats while held.
-    case QEvent::Timer: return qobject_cast<const QAbstractButton*>(&receiver) != nullptr;
+    // A button clicks after a key (its click shown for a moment) and repeats while held; a spin box
+    // and a slider (a scroll bar) repeat their step while an arrow or the track is held.
+    case QEvent::Timer:
+        return qobject_cast<const QAbstractButton*>(&receiver) || qobject_cast<const QAbstractSpinBox*>(&receiver) ||
+               qobject_cast<const QAbstractSlider*>(&receiver);
     default: return IsQueuedMenuCommand(event);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Whether the views derived from the document show it, read from the widgets as the window shows
 // them (nothing is presented first): the value bar's number is the measurement of the selection on
-// the structure shown, the Coord bar's x, y, z are the one selected atom's, and a selection text in
-// the status line names the atoms selected now.
+// the structure shown (no number nor label where the selection defines none), the Coord bar's x, y,
+// z are the one selected atom's, and a selection text in the status line names the atoms selected now.
 #include "main_form_fixture.h"
 #include "mainwindow/selection_status.h"
 #include "mainwindow/ui/edit_menu.h"
@@ -80,6 +80,9 @@ inline std::string DerivedViewsDifference(const TMainForm& form) {
                 << m.texts.front() << "; ";
     } else if (!bar->ValueEdit->isHidden()) {
         out << "the value bar shows " << label << " " << Text(bar->ValueEdit) << " for " << sel.size() << " selected atoms; ";
+    } else if (onatoms && !bar->VariAtomsLabel->isHidden() && label != (sel.size() == 1 ? "Coord:" : "")) {
+        // One atom's coordinates are labelled "Coord:"; without a parameter no label is shown.
+        out << "the value bar reads " << label << " for " << sel.size() << " selected atoms; ";
     }
     if (onatoms && sel.size() == 1) {
         const TVect& p = mol.atoms[static_cast<std::size_t>(sel.front())]->pos;

@@ -2,16 +2,22 @@
 // wherever it goes, and around nothing else.
 #include "main_form_fixture.h"
 #include "mainwindow/ui/input_dispatch.h"
+#include "molecule/ui/rotator_form.h"
 #include "real_input.h"
+#include "test_data.h"
+#include "turns_after_ticks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -24,6 +30,9 @@ namespace {
 TEST(InputDispatch, TellsTheUsersInputFromOtherEvents) {
     QWidget widget;
     QPushButton button;
+    QScrollBar scrollbar;
+    QSpinBox spinbox;
+    QLineEdit edit;
     QWindow window;
     QObject plain;
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -47,6 +56,9 @@ TEST(InputDispatch, TellsTheUsersInputFromOtherEvents) {
         {"a move (a drag shows its frames as a loop)", widget, move, false},
         {"a press the window system gives the window (it reaches the widget next)", window, press, false},
         {"a button's timer (its click after a key, its repeat)", button, timer, true},
+        {"a scroll bar's timer (its step repeated while held)", scrollbar, timer, true},
+        {"a spin box's timer (its step repeated while held)", spinbox, timer, true},
+        {"a line edit's timer (its caret's blink)", edit, timer, false},
         {"another object's timer", plain, timer, false},
         {"a paint", widget, paint, false},
     };
@@ -85,6 +97,35 @@ TEST(InputDispatch, EveryKindOfInputRunsItsCommandWithinAUserActionAndATimerDoes
     QTimer::singleShot(0, [&] { timed = form->Core.InUserAction(); });
     QApplication::processEvents();
     EXPECT_FALSE(timed);
+    form.reset();
+}
+
+// Holding a scroll bar's arrow repeats its step on the bar's own timer, as a held button repeats its
+// click: the fragment the rotation window turns with the bar is shown at every step, not only when
+// the mouse is let go. The focus is on the window's button: no other event follows a step.
+TEST(InputDispatch, AScrollBarHeldDownShowsEveryStepItRepeats) {
+    mwtest::UserDirScope scope{"inputdispatch_user"};
+    auto form = mwtest::ShowFreshMainForm({700, 500});
+    ASSERT_TRUE(form->Core.OpenFile(qvtest::FixtureFile("gaussian/g4-ethylene.log").string()));
+    mwtest::Settle();
+    {
+        const TMainWindowCore::TUserAction clicks(form->Core);
+        for (int carbon : {0, 1}) form->Core.Doc.Molecule.AddSelected(carbon, true, false);
+    }
+    ASSERT_TRUE(qvtest::Choose(form->findChild<QAction*>("Rotatealongselectedatoms1")));
+    QScrollBar* bar = RotatorForm().ScrollBar;
+    ASSERT_TRUE(mwtest::MakeActive(&RotatorForm()));
+    RotatorForm().SetButton->setFocus();
+    mwtest::Settle();
+    const int start = bar->value();
+    const mwtest::TTurnsAfterTicks steps(*form, bar, &QScrollBar::valueChanged);
+    const QPoint arrow(bar->width() - 4, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, arrow);
+    QTRY_VERIFY(steps.Turns.size() >= 4); // the press's step and three repeated, each followed by a turn
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, arrow);
+    EXPECT_GE(bar->value(), start + 4);
+    EXPECT_EQ(steps.StaleTurns(), std::vector<std::string>{});
+    RotatorForm().CancelRotation();
     form.reset();
 }
 
