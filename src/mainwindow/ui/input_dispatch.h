@@ -4,7 +4,8 @@
 // once its menu has closed, every click a button gives later (after a key, or repeated while
 // held) and every step a spin box or a slider (a scroll bar) repeats while held is delivered
 // within a user action of the main window's core of its own (TMainWindowCore::TUserInput),
-// whatever it reaches: a menu, a tool button, the picture, the results tree, a tool window. A move is no action: a drag shows its frames as a loop's passes.
+// whatever it reaches: a menu, a tool button, the picture, the results tree, a tool window. A
+// move is no action: a drag shows its frames as a loop's passes.
 // The windowed program and the main window's GUI tests run on this application.
 #include <QApplication>
 
