@@ -91,13 +91,17 @@ protected:
     std::string Status() const { return form->StatusLabel()->text().toStdString(); }
     std::string Caption() const { return form->windowTitle().toStdString(); }
     TValueBar* Bar() const { return form->EditCommands()->ValueBar(); }
+    // Lets the loop run passes of an animation until count more have been shown (a guard of a
+    // minute, however busy the machine).
     void LoopPasses(int count) {
         const long long passes = form->Core.Picture.Work.LoopPasses;
-        while (form->Core.Picture.Work.LoopPasses < passes + count) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Core.Picture.Work.LoopPasses >= passes + count; }, 60000));
     }
-    void LoopStopped() {
-        while (form->Core.MotionLoopRunning) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Whether the picture's loop has stopped running an animation (within a minute).
+    bool LoopStopped() {
+        const bool stopped = QTest::qWaitFor([&] { return !form->Core.MotionLoopRunning; }, 60000);
         mwtest::Settle();
+        return stopped;
     }
     // The item of a popup shown now (or of one of its submenus), chosen with Return; false when no
     // popup offers it.
@@ -239,7 +243,7 @@ TEST_F(ViewsFollowDocumentTest, TheStepsPanelsToolsOpenAfterAStepAnimation) {
     LoopPasses(40);
     QTest::mouseClick(steps->animatecheck, Qt::LeftButton, {}, QPoint(4, steps->animatecheck->height() / 2));
     ASSERT_FALSE(steps->animatecheck->isChecked());
-    LoopStopped();
+    ASSERT_TRUE(LoopStopped());
     EXPECT_EQ(ChoiceDifference(), "");
     ASSERT_TRUE(OptToolsButton()->isVisible());
     QTest::mouseClick(OptToolsButton(), Qt::LeftButton);
@@ -247,6 +251,20 @@ TEST_F(ViewsFollowDocumentTest, TheStepsPanelsToolsOpenAfterAStepAnimation) {
     EXPECT_NE(menu, nullptr) << "Tools opens nothing";
     EXPECT_TRUE(menu && menu->findChild<QAction*>("Saveanimation1"));
     qvtest::CloseOpenMenus();
+    EXPECT_EQ(mwtest::FreshFrameDifference(*form), "");
+    // While the steps play, the same: and a command of the menu stops them first, unticking the box.
+    QTest::mouseClick(steps->animatecheck, Qt::LeftButton, {}, QPoint(4, steps->animatecheck->height() / 2));
+    LoopPasses(10);
+    EXPECT_EQ(ChoiceDifference(), "");
+    QTest::mouseClick(OptToolsButton(), Qt::LeftButton);
+    {
+        qvtest::TModalAnswerer answer({qvtest::Answer<TScanAnimationStepsForm>([](TScanAnimationStepsForm& d) { d.reject(); })});
+        ASSERT_TRUE(ChooseInPopup("Saveanimation1"));
+        EXPECT_EQ(answer.Answered, 1);
+    }
+    EXPECT_TRUE(LoopStopped()) << "the steps play on";
+    EXPECT_FALSE(steps->animatecheck->isChecked());
+    EXPECT_EQ(ChoiceDifference(), "");
     EXPECT_EQ(mwtest::FreshFrameDifference(*form), "");
 }
 
@@ -270,7 +288,7 @@ TEST_F(ViewsFollowDocumentTest, TheModeButtonSaysWhatItDoesAfterRedo) {
         ASSERT_TRUE(qvtest::Choose(panel->FreqToolsPopup->findChild<QAction*>("Getdisplacedgeometry1")));
         EXPECT_EQ(answer.Answered, 1);
     }
-    LoopStopped();
+    ASSERT_TRUE(LoopStopped());
     EXPECT_EQ(panel->StopFreqButton->text(), "Restore") << "the displaced structure stands still";
     ASSERT_TRUE(mwtest::MakeActive(form.get()));
     for (const int key : {Qt::Key_Z, Qt::Key_Y}) {
@@ -289,7 +307,7 @@ TEST_F(ViewsFollowDocumentTest, TheModeButtonSaysWhatItDoesAfterRedo) {
     EXPECT_EQ(panel->StopFreqButton->text(), "Freeze");
     EXPECT_TRUE(Same(Positions(), displaced)) << "the frames are the animation's own";
     QTest::mouseClick(panel->StopFreqButton, Qt::LeftButton);
-    LoopStopped();
+    EXPECT_TRUE(LoopStopped());
     EXPECT_EQ(panel->StopFreqButton->text(), "Restore");
 }
 
