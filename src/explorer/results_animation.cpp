@@ -55,7 +55,6 @@ TFreqNodeData* TResultAnimation::SelectedFreq() const {
 
 void TResultAnimation::FreqGotFocus(TFreqNodeData& node) {
     TJobData* job = node.Job();
-    StopFreqCaption = "Freeze";
     ffrozen = false;
     DropFrozenFrame();
     if (job && node.ffreqnum >= 0 && node.ffreqnum < job->FrequenciesCount()) {
@@ -156,7 +155,7 @@ bool TResultAnimation::Getdisplacedgeometry1Click(double scale) {
     TFreqNodeData* node = SelectedFreq();
     TJobData* job = node ? node->Job() : nullptr;
     if (!job) return false;
-    // The animation stops; the caption of its button stays.
+    // The animation stops.
     ClearSpecProc();
     DropFrozenFrame();
     // Phase 0.25: every atom at its reference position plus scale times its displacement.
@@ -173,7 +172,6 @@ void TResultAnimation::StopFreqButtonClick() {
         FFirstFreqTime = now - FFirstFreqTime; // the elapsed time
         ClearSpecProc();
         ffrozen = true;
-        StopFreqCaption = "Restore";
         // The picture keeps the frame the animation stands still on; the document is untouched.
         KeepFrozenFrame();
     } else {
@@ -183,7 +181,6 @@ void TResultAnimation::StopFreqButtonClick() {
         FFirstFreqTime = now - (ffrozen ? FFirstFreqTime : 0);
         ffrozen = false;
         InstallSpecProc(TSpecProcKind::Freq);
-        StopFreqCaption = "Freeze";
     }
 }
 
@@ -232,6 +229,7 @@ void TResultAnimation::scaledvectorscheckClick(bool checked) {
 // ---- Steps -------------------------------------------------------------------------------
 
 void TResultAnimation::FocusStepSilently(TStepNodeData* step) {
+    fshownstep = step;
     if (!step) return;
     step->SafeGotFocus();
     ftree.NotifyViews();
@@ -243,9 +241,8 @@ void TResultAnimation::StartStepsAnimation() {
     FLastStepTime = Now();
     InstallSpecProc(TSpecProcKind::Steps);
     TNodeData* sel = ftree.selectednode;
-    if (sel && sel->Kind() == TNodeKind::StepsCommon) {
-        FocusStepSilently(static_cast<TStepsCommonNodeData*>(sel)->ffirststep);
-    }
+    if (sel && sel->Kind() == TNodeKind::StepsCommon) FocusStepSilently(static_cast<TStepsCommonNodeData*>(sel)->ffirststep);
+    else fshownstep = sel && sel->Kind() == TNodeKind::Step ? static_cast<TStepNodeData*>(sel) : nullptr;
     ftree.FGoingStepsAnimation = true;
 }
 
@@ -254,13 +251,14 @@ void TResultAnimation::CancelStepsAnimation() {
     if (fspecproc == TSpecProcKind::Steps) ClearSpecProc();
     ftree.FGoingStepsAnimation = false;
     KeepShownStep();
+    fshownstep = nullptr;
 }
 
 void TResultAnimation::KeepShownStep() {
-    // The step the animation stopped on becomes its node's own, as a focused step is.
-    TNodeData* sel = ftree.selectednode;
-    if (sel && sel->Kind() == TNodeKind::Step)
-        if (TStepGeometry* g = static_cast<TStepNodeData*>(sel)->Geom()) ftree.Views.SourceRefs = &g->sourcelines;
+    // The step the animation stopped on stays shown, kept by its job as a focused step is; its
+    // lines are the Source view's.
+    if (fshownstep)
+        if (TStepGeometry* g = fshownstep->Geom()) ftree.Views.SourceRefs = &g->sourcelines;
     ftree.LookedSteps->Clear();
 }
 
@@ -284,25 +282,22 @@ void TResultAnimation::ExecStepTimer(const TLoopFrame& pass) {
     FrameSleep();
     const std::int64_t now = Now();
     const std::int64_t elapsed = now - FLastStepTime;
-    TNodeData* sel = ftree.selectednode;
-    TStepNodeData* step = sel && sel->Kind() == TNodeKind::Step ? static_cast<TStepNodeData*>(sel) : nullptr;
-    TStepsCommonNodeData* section =
-        sel && sel->Kind() == TNodeKind::StepsCommon ? static_cast<TStepsCommonNodeData*>(sel) : nullptr;
+    TStepNodeData* step = fshownstep;
+    if (!step) return;
     if (elapsed >= fStepTime) {
         FLastStepTime = now;
-        TStepNodeData* shown = step ? step->fnextstep : section ? section->ffirststep : nullptr;
-        if (!shown) return;
-        FocusStepSilently(shown);
+        if (!step->fnextstep) return;
+        FocusStepSilently(step->fnextstep);
         BuildFrameScene(pass, ftree.Picture, ftree.Scene, ftree.Molecule);
         return;
     }
-    if (!softedmoving || (!step && !section)) return;
-    TStepNodeData* next = step ? step->fnextstep : section->ffirststep;
+    if (!softedmoving) return;
+    TStepNodeData* next = step->fnextstep;
     if (!next || next->fstepnum == 0) return;
-    const int curgeom = step ? step->fstepnum : section->flastgeometry;
+    const int curgeom = step->fstepnum;
     // The wrap from the last step to the first is a jump, not a blend.
     const double k = next->first ? 0.0 : static_cast<double>(elapsed) / static_cast<double>(fStepTime);
-    TJobData* job = sel->Job();
+    TJobData* job = step->Job();
     if (!job || curgeom < 0 || curgeom >= job->GeometriesCount() || next->fstepnum >= job->GeometriesCount()) return;
     TStepGeometry& from = ftree.LookedSteps->Look(*job, curgeom);
     // A blend between two steps is the frame's own: the document keeps the step shown.

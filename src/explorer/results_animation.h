@@ -36,7 +36,6 @@ public:
     // State of the frequency and steps panels.
     std::string freqtimetext = "2";  // "Cycle time:" (seconds)
     std::string steptimetext = "0.5"; // "Step time:" (seconds)
-    std::string StopFreqCaption = "Freeze";
     bool freqautorebond = false;     // "Recount bonds"
     bool showdispl = false;          // "Show displacement vectors"
     bool scaledvectors = false;      // "Scaled vectors"
@@ -46,7 +45,13 @@ public:
     bool softedmoving = false;       // "Smooth animation"
 
     TSpecProcKind SpecProc() const { return fspecproc; }
+    // The step the steps animation shows (none while it does not run). The node chosen in the
+    // tree stays the one it was started from.
+    const TStepNodeData* ShownStep() const { return fshownstep; }
     bool FreqFrozen() const { return ffrozen; }
+    // The mode panel's button says what it does now: "Freeze" while the mode's frames run,
+    // "Restore" while the mode stands still (frozen, displaced, or brought back by Undo or Redo).
+    std::string StopFreqCaption() const { return fspecproc == TSpecProcKind::Freq ? "Freeze" : "Restore"; }
 
     // Focus of a mode node (the tree has chosen its orientation and filled the views).
     void FreqGotFocus(TFreqNodeData& node);
@@ -91,6 +96,7 @@ private:
     TResultDataTree& ftree;
     TSpecProcKind fspecproc = TSpecProcKind::None;
     bool ffrozen = false;
+    TStepNodeData* fshownstep = nullptr;
 
     std::int64_t Now() const;
     void InstallSpecProc(TSpecProcKind kind) { fspecproc = kind; }
@@ -98,7 +104,8 @@ private:
     // The pause of every frame (3 ms).
     void FrameSleep();
     TFreqNodeData* SelectedFreq() const;
-    // The step shown as its node's focus would show it, the frame's scene left to the caller.
+    // The step shown as its node's focus would show it, the frame's scene left to the caller; the
+    // node chosen in the tree stays.
     void FocusStepSilently(TStepNodeData* step);
     void KeepShownStep();
     // The mode's frame at the phase as the shot's structure.

@@ -362,8 +362,6 @@ void TStepNodeData::SafeGotFocus() {
     const bool look = !FGeom && shownjob && fstepnum < shownjob->GeometriesCount() && !shownjob->StepDecoded(fstepnum);
     if (look) FGeom = &ftree->LookedSteps->Look(*shownjob, fstepnum);
     else Geom();
-    ftree->SetSelectedNode(this);
-    ftree->SelectSilently(fnode);
     if (FGeom) ftree->Views.Description = withresultdataimpl::ListLines(FGeom->Description);
     if (TJobData* job = Job()) {
         ApplyViewRequest(ftree->Picture, ftree->Molecule, job->ApplyGeometry(ftree->Molecule, FGeom, ftree->CurOrient()));

@@ -162,8 +162,9 @@ public:
     void ApplyGeom() override;
     void GotFocus() override;
     void LostFocus() override;
-    // Used while animating: no panel changes and no undo record. A frame left in its file is
-    // shown from a look of the tree's, not kept by its job or the node.
+    // Used while animating: the step shown, its node not chosen, no panel changes and no undo
+    // record. A frame left in its file is shown from a look of the tree's, not kept by its job or
+    // the node.
     void SafeGotFocus();
     void SafeLostFocus() {}
 };

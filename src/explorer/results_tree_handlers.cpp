@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "explorer/crystal_cell_tools.h"
+#include "explorer/results_animation.h"
 #include "explorer/results_tree.h"
 #include "foundation/text_helpers.h"
 #include "molecule/current_molecule.h"
@@ -276,6 +277,9 @@ void TResultDataTree::OrbitalCommand(const std::string& name, int tag) {
 }
 
 void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
+    // A command of the tree ends a step animation, as a change of focus does: the step it shows
+    // stays, and nothing walks the steps while the command works on them.
+    if (FGoingStepsAnimation && Animation) Animation->CancelStepsAnimation();
     if (GraphMenuItemClick(name, tag)) return;
     if (LauncherMenuItemClick(name, tag)) return;
     if (Cryst.MenuItemClick(name, tag)) return;

@@ -208,7 +208,7 @@ void TMainWindowCore::ReadBackCoordText() {
     if (!Ask(question)) return;
     const TCoordTextQuestion& text = std::get<TCoordTextQuestion>(question);
     const TUserAction action(*this);
-    Show(TStatusNote{});
+    // A text left as written says nothing: the status line keeps what it shows.
     switch (UpdateCoordMol(Doc.Molecule, text.Written, text.Lines)) {
     case TCoordReadBack::NotConvertible: Show(TStatusNote{CoordCantConvertText}); return;
     case TCoordReadBack::Unchanged: return;
@@ -306,12 +306,13 @@ void TMainWindowCore::Present(const TDocumentChange& change, bool passbuilt) {
 
 void TMainWindowCore::FollowDocumentViews() {
     if (!Hooks.Show) return;
-    const TViewsSource now{SelectionViewsSource(Doc.Molecule), AtomCaptionsStamp(Doc.Molecule)};
+    const TViewsSource now{SelectionViewsSource(Doc.Molecule), AtomCaptionsStamp(Doc.Molecule), CaptionText()};
     const TViewsSource from = std::exchange(FViewsFrom, now);
     const bool statussaid = std::exchange(FStatusSaid, false);
     if (now.Selection.Selection != from.Selection.Selection) Show(TSelectionNote{!statussaid});
     else if (now.Selection.Places != from.Selection.Places) Show(TParameterNote{});
     if (now.Captions != from.Captions) Show(TAtomCaptionsNote{});
+    if (now.Caption != from.Caption) Show(TCaptionNote{});
 }
 
 bool TMainWindowCore::RestoreViewAfterPreview() {
@@ -393,8 +394,13 @@ TMainWindowCore::TUserInput::~TUserInput() {
 
 std::string TMainWindowCore::StructureFile() const {
     if (!FComputed.What.empty()) return FComputed.File;
+    // Files opened together: the file of the job shown.
+    if (Doc.Results.FMultipleFiles) {
+        const int job = ShownJob();
+        return job >= 0 && job < Doc.Results.fjobscount ? Doc.Results.Job(job)->FFileName.value_or("") : "";
+    }
     // A file read without its text (a trajectory) is named by the file its results came from.
-    const bool onefile = Doc.Results.fjobscount > 0 && !Doc.Results.FMultipleFiles;
+    const bool onefile = Doc.Results.fjobscount > 0;
     return !FTempSourceFile.empty() ? FTempSourceFile : onefile ? Doc.Results.fFileName : "";
 }
 

@@ -142,7 +142,8 @@ public:
     void OpenFiles(const std::vector<std::string>& names);
     void ClearAll();
     void ClearCommand(); // File menu "Clear"
-    // The file the shown structure came from, as the caption names it; empty when none.
+    // The file the shown structure came from, as the caption names it (of files opened together,
+    // the file of the job shown); empty when none.
     std::string StructureFile() const;
     // After a computation opened its output, a scratch file: the caption and the results name
     // the structure it was computed for (structurefile, empty: its formula) with what was computed.
@@ -273,6 +274,7 @@ private:
     struct TViewsSource {
         TSelectionViewsSource Selection;
         std::uint64_t Captions = 0;
+        std::string Caption;
     };
     TViewsSource FViewsFrom;
     // A status text was shown since the views last followed the document: it stays over the
@@ -280,8 +282,8 @@ private:
     mutable bool FStatusSaid = false;
     // The views derived from the document, each filled again when what it is filled from changed,
     // whoever changed it: the value bar and the status line's selection text (TSelectionNote; only
-    // the bar's numbers, TParameterNote, when only the measured atoms moved) and the results
-    // window's property box (TAtomCaptionsNote).
+    // the bar's numbers, TParameterNote, when only the measured atoms moved), the results
+    // window's property box (TAtomCaptionsNote) and the window's caption (TCaptionNote).
     void FollowDocumentViews();
     // The caption, status and windows that follow a change; then the view, the scene and the frame.
     void ShowChangeNotes(const TDocumentChange& change);

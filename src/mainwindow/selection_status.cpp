@@ -28,12 +28,17 @@ bool OneAtomSelected(const TMolecule& mol) {
     return mol.selected.selnum == 1 && mol.selected.AtomsFrom0(0) >= 0 && mol.selected.AtomsFrom0(0) < mol.AtomsCount;
 }
 
+std::string CoordText(double v) { return Format("%.3f", {v}); }
+
 void CoordTexts(const TMolecule& mol, TValueBarState& st) {
     const TVect& p = mol.atoms[mol.selected.AtomsFrom0(0)]->pos;
-    st.x = Format("%.3f", {p.x});
-    st.y = Format("%.3f", {p.y});
-    st.z = Format("%.3f", {p.z});
+    st.x = CoordText(p.x);
+    st.y = CoordText(p.y);
+    st.z = CoordText(p.z);
 }
+
+// A field left as the bar wrote it keeps the coordinate's full value; an edited one is read.
+double CoordOfField(const std::string& text, double now) { return text == CoordText(now) ? now : StrToFloat(text); }
 
 } // namespace selstatus_detail
 
@@ -80,9 +85,12 @@ void WatchVariValues(const TMolecule& mol, TValueBarState& st) {
 bool ApplyValueBarSet(TMolecule& mol, const std::string& value, const std::string& x, const std::string& y, const std::string& z,
                       bool symmetric) {
     if (mol.selected.selnum == 1) {
-        // Every coordinate is read before any is stored.
-        const TVect p{StrToFloat(x), StrToFloat(y), StrToFloat(z)};
-        mol.atoms[mol.selected.AtomsFrom0(0)]->pos = p;
+        using selstatus_detail::CoordOfField;
+        TVect& pos = mol.atoms[mol.selected.AtomsFrom0(0)]->pos;
+        // Every coordinate is read before any is stored; only the fields edited change the atom.
+        const TVect p{CoordOfField(x, pos.x), CoordOfField(y, pos.y), CoordOfField(z, pos.z)};
+        if (p.x == pos.x && p.y == pos.y && p.z == pos.z) return false;
+        pos = p;
         mol.AtomsChanged(false, "Set coordinates");
         return true;
     }

@@ -29,10 +29,11 @@ TValueBarState GetValueBarState(const TMolecule& mol);
 // is kept.
 void WatchVariValues(const TMolecule& mol, TValueBarState& state);
 
-// "Set": one atom takes the three coordinates (all read before any is stored) and the change is
-// recorded as "Set coordinates"; 2 to 4 atoms take the typed value (degrees for angles),
-// recorded as "Set parameter " + the parameter's name. A text that is no number raises the
-// conversion error and nothing changes. False when nothing was to be set.
+// "Set": one atom takes the coordinates edited (all read before any is stored; a field left as the
+// bar writes the atom's coordinate keeps its full value) and the change is recorded as "Set
+// coordinates"; 2 to 4 atoms take the typed value (degrees for angles), recorded as "Set parameter "
+// + the parameter's name. A text that is no number raises the conversion error and nothing
+// changes. False when nothing was to be set or nothing changed.
 bool ApplyValueBarSet(TMolecule& mol, const std::string& value, const std::string& x, const std::string& y, const std::string& z,
                       bool symmetric);
 

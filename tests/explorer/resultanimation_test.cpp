@@ -113,7 +113,7 @@ TEST(ResultAnimation, ModeFramePlacesAtomsBySineOfThePhase) {
     t.anim.FreqScaleComboChange("2");
     t.tree.datatreeChange(modenode);
     EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::Freq);
-    EXPECT_EQ(t.anim.StopFreqCaption, "Freeze");
+    EXPECT_EQ(t.anim.StopFreqCaption(), "Freeze");
     EXPECT_EQ(t.anim.fFreqTime, 2000); // "2" seconds
     const TJobData& job = *t.data.Job(0);
     // The phase is not reduced modulo 1: 2.65 cycles look like 0.65.
@@ -146,7 +146,7 @@ TEST(ResultAnimation, CycleTimeChangeAndFreezeKeepThePhase) {
         EXPECT_EQ(t.anim.fFreqTime, 10000) << bad;
     }
     t.anim.StopFreqButtonClick();
-    EXPECT_EQ(t.anim.StopFreqCaption, "Restore");
+    EXPECT_EQ(t.anim.StopFreqCaption(), "Restore");
     EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
     t.clock.Advance(7000);
     EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.25);
@@ -154,7 +154,7 @@ TEST(ResultAnimation, CycleTimeChangeAndFreezeKeepThePhase) {
     t.anim.freqtimecomboChange("1");
     EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.25);
     t.anim.StopFreqButtonClick();
-    EXPECT_EQ(t.anim.StopFreqCaption, "Freeze");
+    EXPECT_EQ(t.anim.StopFreqCaption(), "Freeze");
     EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::Freq);
     EXPECT_DOUBLE_EQ(t.anim.FreqPhase(), 0.25);
     t.clock.Advance(500);
@@ -254,19 +254,20 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     t.anim.StartStepsAnimation();
     EXPECT_TRUE(t.tree.FGoingStepsAnimation);
     EXPECT_TRUE(t.anim.animatecheck);
-    EXPECT_EQ(t.tree.selectednode, sec->ffirststep); // the first step at once
+    EXPECT_EQ(t.anim.ShownStep(), sec->ffirststep); // the first step at once
+    EXPECT_EQ(t.tree.selectednode, sec) << "the section stays chosen";
     // Without smoothing each step stays unchanged for the whole step time.
     const TVect at0 = CurrentMolecule().atoms[0]->pos;
     t.clock.Advance(999);
     t.Frame();
-    EXPECT_EQ(t.tree.selectednode, sec->ffirststep);
+    EXPECT_EQ(t.anim.ShownStep(), sec->ffirststep);
     EXPECT_EQ(CurrentMolecule().atoms[0]->pos.x, at0.x);
     // Walking the whole ring comes back to the first step.
     std::vector<int> seen;
     for (int i = 0; i < steps; ++i) {
         t.clock.Advance(1000);
         t.Frame();
-        seen.push_back(static_cast<TStepNodeData*>(t.tree.selectednode)->fstepnum);
+        seen.push_back(t.anim.ShownStep()->fstepnum);
     }
     EXPECT_EQ(seen.back(), sec->ffirststep->fstepnum);
     for (int i = 0; i + 1 < steps; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], sec->ffirststep->fstepnum + i + 1);
@@ -275,22 +276,22 @@ TEST(ResultAnimation, StepRingWrapsAndSmoothingBlendsButNotTheWrap) {
     t.anim.softedmoving = true;
     t.clock.Advance(1000);
     t.Frame(); // now on the second step
-    auto* cur = static_cast<TStepNodeData*>(t.tree.selectednode);
+    const TStepNodeData* cur = t.anim.ShownStep();
     ASSERT_FALSE(cur->fnextstep->first);
     TJobData& job = *t.data.Job(0);
     const int orient = t.tree.CurOrient();
     auto coord = [&](int geom, int atom) { return job.Step(geom)->SourceCoords(orient).Coords[static_cast<size_t>(atom)]; };
     t.clock.Advance(500);
     t.Frame();
-    EXPECT_EQ(t.tree.selectednode, cur);
+    EXPECT_EQ(t.anim.ShownStep(), cur);
     EXPECT_NEAR(ShownAtomPos(0).x, (coord(cur->fstepnum, 0).x + coord(cur->fnextstep->fstepnum, 0).x) / 2, 1e-9);
     EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.x, coord(cur->fstepnum, 0).x, 1e-9) << "the blend is the frame's own";
     // On the last step the wrap to the first is not blended.
-    while (!static_cast<TStepNodeData*>(t.tree.selectednode)->fnextstep->first) {
+    while (!t.anim.ShownStep()->fnextstep->first) {
         t.clock.Advance(1000);
         t.Frame();
     }
-    const int last = static_cast<TStepNodeData*>(t.tree.selectednode)->fstepnum;
+    const int last = t.anim.ShownStep()->fstepnum;
     t.clock.Advance(700);
     t.Frame();
     EXPECT_NEAR(ShownAtomPos(0).x, coord(last, 0).x, 1e-9);
@@ -325,8 +326,9 @@ TEST(ResultAnimation, PlayingATrajectoryKeepsItsFramesInTheFile) {
     t.anim.softedmoving = true;
     t.anim.StartStepsAnimation();
     for (int i = 0; i < 50; ++i) { // the whole ring and on
-        auto* cur = static_cast<TStepNodeData*>(t.tree.selectednode);
-        ASSERT_EQ(cur->Kind(), TNodeKind::Step);
+        const TStepNodeData* cur = t.anim.ShownStep();
+        ASSERT_NE(cur, nullptr);
+        EXPECT_EQ(t.tree.selectednode, secnode->Data);
         EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.z, z(cur->fstepnum), 1e-9) << cur->fstepnum;
         EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z - CurrentMolecule().atoms[0]->pos.z, 1.0, 1e-9);
         EXPECT_EQ(t.tree.Views.SourceBeg, job.PeekStep(cur->fstepnum)->sourcebeg);
@@ -339,8 +341,9 @@ TEST(ResultAnimation, PlayingATrajectoryKeepsItsFramesInTheFile) {
         t.Frame();
     }
     for (int i = 0; i < 40; ++i) EXPECT_EQ(job.StepDecoded(i), keptbefore[static_cast<size_t>(i)]) << "frame " << i;
-    auto* stop = static_cast<TStepNodeData*>(t.tree.selectednode);
+    const TStepNodeData* stop = t.anim.ShownStep();
     t.anim.CancelStepsAnimation();
+    EXPECT_EQ(t.tree.selectednode, secnode->Data);
     ASSERT_TRUE(job.StepDecoded(stop->fstepnum));
     EXPECT_EQ(stop->FGeom, job.Step(stop->fstepnum));
     EXPECT_EQ(t.tree.Views.SourceRefs, &stop->FGeom->sourcelines);
@@ -370,7 +373,7 @@ TEST(ResultAnimation, SaveCommandsAskTheBuildersOnlyOnTheirNodes) {
     t.anim.FreqScaleComboChange("0.2");
     EXPECT_TRUE(t.anim.Savefrequenciesanimation1Click());
     // A running mode animation is frozen first.
-    EXPECT_EQ(t.anim.StopFreqCaption, "Restore");
+    EXPECT_EQ(t.anim.StopFreqCaption(), "Restore");
     EXPECT_TRUE(t.anim.Saveanimation2Click());
     EXPECT_EQ(calls, (std::vector<std::string>{"freq 0 0 0.200000", "traj"}));
 
@@ -399,7 +402,7 @@ TEST(ResultAnimation, DisplacedGeometryStopsTheModeAndStaysDisplaced) {
         ASSERT_TRUE(t.anim.Getdisplacedgeometry1Click(scale));
         EXPECT_EQ(t.anim.SpecProc(), TSpecProcKind::None);
         EXPECT_FALSE(t.Running());
-        EXPECT_EQ(t.anim.StopFreqCaption, "Freeze"); // the caption is left as it was
+        EXPECT_EQ(t.anim.StopFreqCaption(), "Restore"); // the button starts the frames again
         // Scale 0 shows the reference geometry; otherwise reference plus scale times the mode.
         ExpectMoleculeAtPhase(job, mode, scale, 0.25);
         // An undo step, shown from the mode.

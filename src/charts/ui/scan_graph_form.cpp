@@ -10,6 +10,7 @@
 #include "foundation/ui/window_helpers.h"
 #include "platform/clipboard.h"
 #include "platform/notifier.h"
+#include "results/result_data.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,36 +172,47 @@ void TScanGraphForm::Shown(bool show) {
     activateWindow();
 }
 
+void TScanGraphForm::ShownOf(bool show, const TResultData& results) {
+    if (show) FResults.Join(results.ReplacedListeners);
+    Shown(show);
+}
+
 void TScanGraphForm::ViewScanGraph(TResultData& results, int jobnum, int graphtype) {
-    Shown(Core.ViewScanGraph(results, jobnum, graphtype));
+    ShownOf(Core.ViewScanGraph(results, jobnum, graphtype), results);
 }
 void TScanGraphForm::ViewScanFromParamGraph(TResultData& results, int jobnum, const TVariInfo& paramvari) {
-    Shown(Core.ViewScanFromParamGraph(results, jobnum, paramvari));
+    ShownOf(Core.ViewScanFromParamGraph(results, jobnum, paramvari), results);
 }
 void TScanGraphForm::ViewScanParamFromStepGraph(TResultData& results, int jobnum, const TVariInfo& paramvari) {
-    Shown(Core.ViewScanParamFromStepGraph(results, jobnum, paramvari));
+    ShownOf(Core.ViewScanParamFromStepGraph(results, jobnum, paramvari), results);
 }
 void TScanGraphForm::ViewOptGraph(TResultData& results, int jobnum, int scannum, int graphtype) {
-    Shown(Core.ViewOptGraph(results, jobnum, scannum, graphtype));
+    ShownOf(Core.ViewOptGraph(results, jobnum, scannum, graphtype), results);
 }
 void TScanGraphForm::ViewSCFConvergenceGraph(int jobnum, const TStepGeometry* geometry) {
-    Shown(Core.ViewSCFConvergenceGraph(jobnum, geometry));
+    const bool shown = Core.ViewSCFConvergenceGraph(jobnum, geometry);
+    if (shown && geometry) FResults.JoinOf(*geometry);
+    Shown(shown);
 }
 void TScanGraphForm::ViewBOMDGraph(TResultData& results, int jobnum, int scannum, int graphtype) {
-    Shown(Core.ViewBOMDGraph(results, jobnum, scannum, graphtype));
+    ShownOf(Core.ViewBOMDGraph(results, jobnum, scannum, graphtype), results);
 }
 void TScanGraphForm::ViewBOMD1GeomParamGraph(TResultData& results, int jobnum, int scannum, const TVariInfo& vari) {
-    Shown(Core.ViewBOMD1GeomParamGraph(results, jobnum, scannum, vari));
+    ShownOf(Core.ViewBOMD1GeomParamGraph(results, jobnum, scannum, vari), results);
 }
 void TScanGraphForm::ViewCustomDataGraph(const TDoubleArray& xvals, const TDoubleArray& yvals,
                                          const std::string& chartname, const std::string& xname,
                                          const std::string& yname, bool enrecountenabled) {
-    Shown(Core.ViewCustomDataGraph(xvals, yvals, chartname, xname, yname, enrecountenabled));
+    const bool shown = Core.ViewCustomDataGraph(xvals, yvals, chartname, xname, yname, enrecountenabled);
+    if (shown) FResults.Leave();
+    Shown(shown);
 }
 void TScanGraphForm::ViewCustomGraph(const TDoubleArray& XValues, const TDoubleArray& YValues,
                                      const TBoolArray& hasyvalues, const std::string& chartname,
                                      const std::string& xname, const std::string& yname, int recounttype) {
-    Shown(Core.ViewCustomGraph(XValues, YValues, hasyvalues, chartname, xname, yname, recounttype));
+    const bool shown = Core.ViewCustomGraph(XValues, YValues, hasyvalues, chartname, xname, yname, recounttype);
+    if (shown) FResults.Leave();
+    Shown(shown);
 }
 
 void TScanGraphForm::keyPressEvent(QKeyEvent* e) {

@@ -4,6 +4,7 @@
 // button bar under the chart. Mirrors TScanGraphCore. Escape closes, Ctrl+C
 // copies the table as text, the readout follows the mouse.
 #include "charts/scan_graph.h"
+#include "results/results_replaced.h"
 
 #include <QWidget>
 
@@ -64,7 +65,15 @@ protected:
 private:
     void Run(const std::function<void()>& handler);
     void Shown(bool show);
+    // A graph of a job's values shown, its rows linked to the job's steps: the window listens to
+    // the results they came from.
+    void ShownOf(bool show, const TResultData& results);
     bool FMirroring = false;
+    // A graph of a job's steps closes with the results they came from (its rows would show steps of
+    // other results); one of given values stays.
+    TResultsReplacedMembership FResults{[this] {
+        if (isVisible()) close();
+    }};
 };
 
 TScanGraphForm& ScanGraphForm();

@@ -134,7 +134,7 @@ void TFreqAnimPanel::Sync() {
     // A typed value that is no item stays shown while it is the one in force.
     ShowValueInForce(FreqScaleCombo, ftypedscale, ftree.FFreqScale);
     ShowValueInForce(FreqThresholdCombo, ftypedthreshold, ftree.FFreqThreshold);
-    StopFreqButton->setText(QString::fromStdString(fanim.StopFreqCaption));
+    StopFreqButton->setText(QString::fromStdString(fanim.StopFreqCaption()));
     ScaledVectorsCheck->setEnabled(fanim.ScaledVectorsEnabled);
     FreqThresholdLabel->setEnabled(fanim.FreqThresholdEnabled);
     FreqThresholdCombo->setEnabled(fanim.FreqThresholdEnabled);

@@ -117,12 +117,7 @@ Tresultdataform::Tresultdataform(TResultData& data, TMolecule& molecule, TPictur
     BuildWindow();
     // The node icons load their images with the window, not in the first open's tree.
     withresultdataform::NodeIcon(niFile);
-    Tree.Hooks.PanelsChanged = [this] {
-        MirrorPanels();
-        MirrorSelection();
-        if (FFreqAnimPanel) FFreqAnimPanel->Sync();
-        if (FStepsAnimPanel) FStepsAnimPanel->Sync();
-    };
+    Tree.Hooks.PanelsChanged = [this] { AfterControl(); };
 }
 
 void Tresultdataform::AddAnimationPanels(TResultAnimation& anim) {
@@ -379,6 +374,9 @@ void Tresultdataform::BuildWindow() {
 void Tresultdataform::AfterControl() {
     MirrorPanels();
     MirrorSelection();
+    // A command may have stopped an animation: its panel says so.
+    if (FFreqAnimPanel) FFreqAnimPanel->Sync();
+    if (FStepsAnimPanel) FStepsAnimPanel->Sync();
 }
 
 QMenu* Tresultdataform::BuildPopup(const TMenuItemState& root) {

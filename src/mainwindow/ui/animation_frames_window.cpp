@@ -198,6 +198,11 @@ void TAnimShotsForm::SaveButtonClick() {
     close();
 }
 
+void TAnimShotsForm::DocumentGone() {
+    hide();
+    if (!FProceedingAnimation) FAnimation.Clear();
+}
+
 void TAnimShotsForm::closeEvent(QCloseEvent* e) {
     // Frames are freed when the window closes (not while a playback or a save still walks them).
     if (!FProceedingAnimation && qv::RefuseWhileBusy()) {
@@ -209,3 +214,5 @@ void TAnimShotsForm::closeEvent(QCloseEvent* e) {
 }
 
 TAnimShotsForm& AnimShotsForm(TMainForm& form) { return styleforms::FormOf<TAnimShotsForm>(form); }
+
+TAnimShotsForm* AnimShotsFormIfMade(TMainForm& form) { return form.findChild<TAnimShotsForm*>(QString(), Qt::FindDirectChildrenOnly); }

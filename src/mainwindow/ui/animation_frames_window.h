@@ -26,6 +26,10 @@ public:
     void MoveClick(int tag);
     void AnimateButtonClick();
     void SaveButtonClick();
+    // The document the frames were made of goes (a file opened in its place, "Clear"): the window
+    // closes and its frames go with it, also while a loop keeps the program busy (a playback ends
+    // at its next frame and frees them itself).
+    void DocumentGone();
 
     QLabel* ShotLabel = nullptr;
     QPushButton* MoveLeftMaxButton = nullptr;
@@ -47,3 +51,5 @@ protected:
 
 // The frames window of a main window.
 TAnimShotsForm& AnimShotsForm(TMainForm& form);
+// The frames window if it was made, else null.
+TAnimShotsForm* AnimShotsFormIfMade(TMainForm& form);

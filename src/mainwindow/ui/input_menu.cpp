@@ -9,6 +9,7 @@
 #include "jobs/ui/basis_set_window.h"
 #include "jobs/ui/zmatrix_builder_forms.h"
 #include "mainwindow/caption_commands.h"
+#include "mainwindow/ui/animation_frames_window.h"
 #include "mainwindow/main_window_core.h"
 #include "results/options.h"
 #include "mainwindow/scene_services.h"
@@ -158,6 +159,8 @@ void InstallZmatPictureHooks(TMainForm* form) {
 
 void CloseWindowsOverMolecule(TMainForm& form) {
     CloseSizeAreaWindows(form);
+    // The frames are the document's: they would write its structures into the next one.
+    if (TAnimShotsForm* frames = AnimShotsFormIfMade(form)) frames->DocumentGone();
     if (TZmatParamsForm* f = ZmatParamsFormIfCreated()) f->EndBuild();
     CloseInsertionWindows();
 }

@@ -15,8 +15,8 @@ void BuildZmatrixMenu(TMainForm* form, QMenu* filemenu);
 void BuildInputToolsItems(TMainForm* form, QMenu* tools);
 // Lends the picture to the builder.
 void InstallZmatPictureHooks(TMainForm* form);
-// Before the molecule is cleared: the size and area windows close, the Z-matrix build ends, and
-// the atom picker and the fragment editor let the molecule go.
+// Before the molecule is cleared: the size and area windows and the frames window close, the
+// Z-matrix build ends, and the atom picker and the fragment editor let the molecule go.
 void CloseWindowsOverMolecule(TMainForm& form);
 // Starts a build (0 Gaussian, 1 KCED, 2 GAMESS, 3 Molpro) with its hints.
 void StartZmatBuild(TMainForm* form, int format);

@@ -139,13 +139,15 @@ TEST_F(MainFormTest, CoordViewEditIsReadBackWithUndo) {
     EXPECT_TRUE(qvtest::Choose(form->Action("Undo1")));
     EXPECT_NEAR(CurrentMolecule().atoms[2]->pos.z, 0.5877, 1e-6);
     // Formats other than the first two are not read back: an edit says so, a text left as
-    // written says nothing.
+    // written says nothing (the status line keeps what it said).
+    const QString undone = form->StatusLabel()->text();
+    EXPECT_TRUE(undone.startsWith("Modification undone")) << undone.toStdString();
     EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->SetCurCoordFormat(4);
     form->ShowCoordInCurFormat();
     EXPECT_TRUE(form->CoordMemo()->toPlainText().startsWith("3\nsymmetry c1"));
     EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
-    EXPECT_EQ(form->StatusLabel()->text(), "");
+    EXPECT_EQ(form->StatusLabel()->text(), undone);
     EXPECT_TRUE(qvtest::Choose(form->Action("CoordModeAction")));
     form->CoordMemo()->setPlainText(form->CoordMemo()->toPlainText().replace("0.587700000", "0.687700000"));
     EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
@@ -201,6 +203,7 @@ TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
     for (int i = 0; i < CurrentMolecule().AtomsCount; i += 7) CurrentMolecule().atoms[i]->FHide = true;
     const auto atoms = ShownAtoms();
     const int undo = CurrentMolecule().CurMolState.MolLog.FCoordsCount;
+    const std::string status = form->StatusLabel()->text().toStdString();
     for (int visit = 0; visit < 2; ++visit)
         for (const int unit : {1, 0})
             for (int format = 0; format < 10; ++format) {
@@ -211,7 +214,7 @@ TEST_F(MainFormTest, CoordViewLeftWithoutAnEditChangesNothing) {
                 form->SetCurCoordFormat(format);
                 form->ShowCoordInCurFormat();
                 EXPECT_TRUE(qvtest::Choose(form->Action("ImageModeAction")));
-                EXPECT_EQ(form->StatusLabel()->text().toStdString(), "");
+                EXPECT_EQ(form->StatusLabel()->text().toStdString(), status) << "the status line keeps what it said";
                 ASSERT_TRUE(ShownAtoms() == atoms);
             }
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCoordsCount, undo);
