@@ -146,7 +146,6 @@ void TMainWindowCore::ClearCommand() {
     ClearAll();
     Doc.Molecule.AtomsChanged(true, "Clear molecule");
     SetPossibleModes(true, false, false, true);
-    Show(TCaptionNote{});
 }
 
 void TMainWindowCore::ApplyJobGeometry(int jobnum, bool withmolecule) {
@@ -416,7 +415,6 @@ void TMainWindowCore::NameComputedResults(const std::string& structurefile, cons
     FComputed = {structurefile, what};
     const std::string name = structurefile.empty() ? structurefile : std::filesystem::path(structurefile).filename().string();
     Doc.Results.fName = ComputedResultsName(name, Doc.Molecule.GetCurMolName(), what);
-    Show(TCaptionNote{});
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {

@@ -422,7 +422,6 @@ bool TMainWindowCore::OpenFile(const std::string& name0, TJobFileType kind, int 
     ShowViewModeAgain();
     if (addtorecent && (Doc.Molecule.AtomsCount > 0 || Doc.Results.HasStructure()) && !IsStreamFile(name))
         LastOpened.AddLastOpenedFile(name, Doc.Molecule.GetCurMolName());
-    Show(TCaptionNote{});
     Show(TStatusNote{"For help, press F1"});
     return true;
 }
@@ -485,6 +484,5 @@ void TMainWindowCore::OpenFiles(const std::vector<std::string>& names) {
     NoteChange({.View = {.fit = TViewRequest::fitNew}});
     SetPossibleModes(true, true, true, true);
     ShowViewModeAgain();
-    Show(TCaptionNote{});
     Show(TStatusNote{stopped ? "Opening of the files was stopped." : "For help, press F1"});
 }
