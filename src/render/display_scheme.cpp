@@ -1,6 +1,6 @@
 #include "render/display_scheme.h"
 
-#include "foundation/stamp_records.h"
+#include "foundation/stamp_stream.h"
 
 #include "foundation/streams.h"
 #include "foundation/safe_save.h"
@@ -87,6 +87,21 @@ void ReadPen(TStream& s, TPen& p) {
     GetRaw(s, &style, 1, "a pen style");
     p.style = static_cast<qv::PenStyle>(style <= 6 ? style : 0);
     p.width = s.hfReadInt64();
+}
+
+void WriteVariesStyle(TStream& s, const TVariesStyle& v) {
+    WriteFont(s, v.Font);
+    WritePen(s, v.Pen);
+    WritePen(s, v.ArcPen);
+    s.hfWriteInteger(v.DigNumLen);
+    s.hfWriteInteger(v.DigNumAng);
+}
+void ReadVariesStyle(TStream& s, TVariesStyle& v) {
+    ReadFont(s, v.Font);
+    ReadPen(s, v.Pen);
+    ReadPen(s, v.ArcPen);
+    v.DigNumLen = s.hfReadInteger();
+    v.DigNumAng = s.hfReadInteger();
 }
 
 template <class T>
@@ -265,11 +280,7 @@ void TScheme::WriteToStream(TStream& s, int ccbuildnum) const {
     for (bool b : {drawsecondlight, GridOnAtoms, RotateGrid, DrawAtomsEdges, Monochrome, fixededgewidth}) s.hfWriteBoolean(b);
     WriteIsoStyle(s, isostyle);
     WriteCaptionStyle(s, captionstyle);
-    WriteFont(s, StructParamsStyle.Font);
-    WritePen(s, StructParamsStyle.Pen);
-    WritePen(s, StructParamsStyle.ArcPen);
-    s.hfWriteInteger(StructParamsStyle.DigNumLen);
-    s.hfWriteInteger(StructParamsStyle.DigNumAng);
+    WriteVariesStyle(s, StructParamsStyle);
     for (const auto& v : VectsStyle) WriteVectorStyle(s, v);
     WriteFont(s, AxesLabelsFont);
     s.hfWriteBoolean(AxesLabelDraggable);
@@ -328,11 +339,7 @@ void TScheme::ReadFromStream(TStream& s) {
     r.PCMSpheresStyle.surf = r.isostyle.Surf1;
     r.PCMSpheresStyle.surf.transparent = r.isostyle.Transp;
     ReadCaptionStyle(s, r.captionstyle);
-    ReadFont(s, r.StructParamsStyle.Font);
-    ReadPen(s, r.StructParamsStyle.Pen);
-    ReadPen(s, r.StructParamsStyle.ArcPen);
-    r.StructParamsStyle.DigNumLen = s.hfReadInteger();
-    r.StructParamsStyle.DigNumAng = s.hfReadInteger();
+    ReadVariesStyle(s, r.StructParamsStyle);
     for (auto& v : r.VectsStyle) v = ReadVectorStyle(s);
     ReadFont(s, r.AxesLabelsFont);
     r.AxesLabelDraggable = s.hfReadBoolean();
@@ -352,6 +359,22 @@ void TScheme::ReadFromStream(TStream& s) {
     s.hfReadStrings(r.CertainFrasgmentsToHide);
     r.SelectAtomsWithBorder = s.hfReadBoolean();
     *this = std::move(r);
+}
+
+void TScheme::WriteFieldsKeptInMemory(TStream& s) const {
+    using namespace schemefile;
+    s.hfWriteString(name);
+    s.hfWriteString(sourcefilename);
+    s.hfWriteInt64(OldCCBuildNum);
+    for (const auto& a : atomsinfo) s.hfWriteBoolean(a.FWithEllipse);
+    s.hfWriteString(captionstyle.ftext);
+    s.hfWriteInt64(static_cast<std::int64_t>(CavityStyle.Style));
+    WriteSurface(s, CavityStyle.Surf);
+    s.hfWriteLongword(CavityStyle.Col);
+    s.hfWriteBoolean(CavityStyle.Transp);
+    WriteSurface(s, PCMSpheresStyle.surf);
+    WriteVariesStyle(s, IntParamsStyle);
+    s.hfWriteBoolean(FAddThicknessToCrystVect);
 }
 
 std::string TScheme::SaveToBytes(int ccbuildnum) const {
@@ -375,54 +398,27 @@ void TScheme::SaveToFile(int ccbuildnum) const {
     SafeSaveBytes(sourcefilename, SaveToBytes(ccbuildnum));
 }
 
-void AddToStamp(TStamp& stamp, const TIsoStyle& s) {
-    stamp.Add(static_cast<int>(s.Style));
-    AddToStamp(stamp, s.Surf1);
-    AddToStamp(stamp, s.surf2);
-    for (const tSurface& m : s.mapsurfaces) AddToStamp(stamp, m);
-    stamp.Add(s.Color1, s.Color2, s.Transp);
+void AddToStamp(TStamp& stamp, const TIsoStyle& style) {
+    TStampStream s;
+    schemefile::WriteIsoStyle(s, style);
+    stamp.Add(s.Value());
 }
 
-void AddToStamp(TStamp& stamp, const TVariesStyle& s) {
-    AddToStamp(stamp, s.Font);
-    AddToStamp(stamp, s.Pen);
-    AddToStamp(stamp, s.ArcPen);
-    stamp.Add(s.DigNumLen, s.DigNumAng);
+void AddToStamp(TStamp& stamp, const TVariesStyle& style) {
+    TStampStream s;
+    schemefile::WriteVariesStyle(s, style);
+    stamp.Add(s.Value());
 }
 
-void AddToStamp(TStamp& stamp, const TVectorStyle& s) {
-    stamp.Add(s.Length, s.LengthRelToMolSize, s.Thickness, s.ThicknessRelToMolSize, s.RelPointerThickness, s.RelPointerLength);
-    AddToStamp(stamp, s.surf);
-    stamp.Add(s.BothSided);
+void AddToStamp(TStamp& stamp, const TVectorStyle& style) {
+    TStampStream s;
+    schemefile::WriteVectorStyle(s, style);
+    stamp.Add(s.Value());
 }
 
-void AddToStamp(TStamp& stamp, const TScheme& s) {
-    stamp.Add(std::string_view(s.name), std::string_view(s.sourcefilename), s.OldCCBuildNum, s.enablelighting, s.drawshadows, s.backcolor);
-    for (const TAtomTypeInfo& a : s.atomsinfo) AddToStamp(stamp, a);
-    for (const TBondTypeInfo& b : s.bondsinfo) AddToStamp(stamp, b);
-    AddToStamp(stamp, s.lightvect);
-    AddToStamp(stamp, s.secondlightvect);
-    AddToStamp(stamp, s.mainlight);
-    AddToStamp(stamp, s.secondlight);
-    stamp.Add(s.FogKoef, s.AtomsEdgesWidth, s.drawsecondlight, s.GridOnAtoms, s.RotateGrid, s.DrawAtomsEdges, s.Monochrome, s.fixededgewidth);
-    AddToStamp(stamp, s.isostyle);
-    stamp.Add(static_cast<int>(s.CavityStyle.Style));
-    AddToStamp(stamp, s.CavityStyle.Surf);
-    stamp.Add(s.CavityStyle.Col, s.CavityStyle.Transp);
-    AddToStamp(stamp, s.PCMSpheresStyle.surf);
-    AddToStamp(stamp, s.captionstyle);
-    AddToStamp(stamp, s.StructParamsStyle);
-    AddToStamp(stamp, s.IntParamsStyle);
-    for (const TVectorStyle& v : s.VectsStyle) AddToStamp(stamp, v);
-    AddToStamp(stamp, s.AxesLabelsFont);
-    stamp.Add(s.AxesLabelDraggable);
-    AddToStamp(stamp, s.SymPlaneColor);
-    stamp.Add(s.SymPlaneTransp, s.SymPlaneSize, s.AtomPropLabelsSizeCoef, s.AutoLabelsOnAtoms, s.AddHydrogensToLabels);
-    stamp.Add(s.AddAtomToLabelsTypes.size());
-    for (int t : s.AddAtomToLabelsTypes) stamp.Add(t);
-    stamp.Add(s.AddHydrogensToCarbonsOnly, s.HideCertainCaptionsOnAtoms, s.CertainCaptionsOnAtomsToHide.size());
-    for (const std::string& c : s.CertainCaptionsOnAtomsToHide) stamp.Add(std::string_view(c));
-    stamp.Add(s.HideCertainFragments, s.CertainFrasgmentsToHide.size());
-    for (const std::string& f : s.CertainFrasgmentsToHide) stamp.Add(std::string_view(f));
-    stamp.Add(s.SelectAtomsWithBorder, s.FAddThicknessToCrystVect);
+void AddToStamp(TStamp& stamp, const TScheme& scheme) {
+    TStampStream s;
+    scheme.WriteToStream(s, SchemeBuildNum);
+    scheme.WriteFieldsKeptInMemory(s);
+    stamp.Add(s.Value());
 }

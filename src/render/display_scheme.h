@@ -184,6 +184,12 @@ public:
     // scheme as it was then.
     void WriteToStream(TStream& stream, int ccbuildnum) const;
     void ReadFromStream(TStream& stream);
+    // The fields the file leaves out, in the file's encodings: the name, file name and build
+    // number read, the elements' ellipse switches, the label style's text, the cavity and PCM
+    // sphere styles, the internal-parameter style and the crystal-vector thickness switch. A
+    // field of the scheme is written either in its file or here (the unused buffers of the
+    // element and bond records aside): the scheme's stamp is made of both.
+    void WriteFieldsKeptInMemory(TStream& stream) const;
     std::string SaveToBytes(int ccbuildnum) const;
     void LoadFromBytes(const std::string& bytes);
 
@@ -191,7 +197,9 @@ public:
     static int SafeBondNumber(int number);
 };
 
-// Every field of the scheme and of its styles, in their order (a field added to them is added here).
+// The scheme and its styles stamped through the writer of their file: the scheme's stream
+// (WriteToStream) and the fields the file leaves out (WriteFieldsKeptInMemory), so that a field
+// added to either is stamped without another list.
 void AddToStamp(TStamp& stamp, const TIsoStyle& style);
 void AddToStamp(TStamp& stamp, const TVariesStyle& style);
 void AddToStamp(TStamp& stamp, const TVectorStyle& style);

@@ -241,13 +241,8 @@ void SetCurLight(TPicture& pic) {
 void SetCurGrid(TPicture& pic) { pic.DrawState.drawellipses = DrawScheme(pic).GridOnAtoms; }
 
 std::uint64_t SphereMapLightStamp(TPicture& pic) {
-    const TScheme& s = DrawScheme(pic);
     TStamp stamp;
-    AddToStamp(stamp, s.mainlight);
-    AddToStamp(stamp, s.secondlight);
-    AddToStamp(stamp, s.lightvect);
-    AddToStamp(stamp, s.secondlightvect);
-    stamp.Add(s.drawsecondlight, s.enablelighting, s.FogKoef, s.Monochrome, s.RotateGrid, s.GridOnAtoms);
+    AddToStamp(stamp, DrawScheme(pic));
     return stamp.Value();
 }
 

@@ -52,8 +52,9 @@ bool DrawShadowsNow(TPicture& pic);
 void SetCurLight(TPicture& pic);
 void SetCurGrid(TPicture& pic);
 void GetSphereMapWithScheme(TPicture& pic, const tSurface& surf, const TsurfMap* labelmap, bool shadow, TSphereMap& map, bool withellipse);
-// The stamp of the light a sphere map is rendered with (what SetCurLight takes of the scheme): a
-// map kept between builds shows its sphere under that light only.
+// The stamp of the light a sphere map is rendered with: the whole scheme drawn with (its lights,
+// directions, grid and lighting switches, and whatever field it gains). A map kept between builds
+// shows its sphere under that light only. It reads the whole scheme: take it once a build.
 std::uint64_t SphereMapLightStamp(TPicture& pic);
 
 // ---- Frame pipeline

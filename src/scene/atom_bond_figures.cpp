@@ -52,11 +52,11 @@ bool LabelsHiddenFor(const TScene& scene, bool selected) { return scene.ShowLabe
 
 const TAtom* AtomAt(const TMolecule& mol, int num) { return num >= 0 && num < mol.AtomsCount ? mol.atoms[num].get() : nullptr; }
 
-// The atom's own map (lit or in shadow), rendered when missing or drawn from an older style.
+// The atom's own map (lit or in shadow), rendered when missing or drawn from an older style or light.
 const TSphereMap* OwnMap(TPicture& pic, TScene& scene, const TMolecule& mol, int atomnum, bool shadow) {
     const TAtom& a = *mol.atoms[atomnum];
     TMoleculeFigures& table = MoleculeFigures(scene);
-    table.CheckMaps(atomnum, a, SphereMapLightStamp(pic));
+    table.CheckMaps(atomnum, a);
     std::unique_ptr<TSphereMap>& slot = shadow ? table.Atom(atomnum).shmap : table.Atom(atomnum).map;
     if (!slot) RenderOwnMap(pic, a, slot, shadow);
     return slot.get();
@@ -84,9 +84,9 @@ TCylinder* TMoleculeFigures::BondCylinder(const TMolecule& mol, int num) const {
     return !Renumbered(mol) && num >= 0 && num < static_cast<int>(fbonds.size()) ? fbonds[static_cast<std::size_t>(num)].cyl : nullptr;
 }
 
-void TMoleculeFigures::CheckMaps(int num, const TAtom& atom, std::uint64_t light) {
+void TMoleculeFigures::CheckMaps(int num, const TAtom& atom) {
     TAtomFigures& e = Atom(num);
-    const std::uint64_t stamp = TStamp().Add(atom.FStyleStamp, light).Value();
+    const std::uint64_t stamp = TStamp().Add(atom.FStyleStamp, flight).Value();
     if (e.mapstamp == stamp) return;
     e.map.reset();
     e.shmap.reset();
@@ -116,6 +116,15 @@ void TMoleculeFigures::Clear(const TMolecule& mol) {
 }
 
 TMoleculeFigures& MoleculeFigures(TScene& scene) { return scene.Figures; }
+
+std::uint64_t OwnMapsLight(TPicture& pic) {
+    TStamp stamp;
+    stamp.Add(SphereMapLightStamp(pic), SchemesData.MixedSchemesMode);
+    if (!SchemesData.MixedSchemesMode) return stamp.Value();
+    for (int i = 0; i < SchemesData.SchemesCount && i < TSchemesData::MaxSchemes; ++i)
+        if (const TScheme* s = SchemesData.schemes[static_cast<std::size_t>(i)].get()) AddToStamp(stamp, *s);
+    return stamp.Value();
+}
 
 // ---- Atoms
 

@@ -45,9 +45,12 @@ public:
     // Null when the atom or bond has no figure (or num is out of range).
     TSphere* AtomSphere(const TMolecule& mol, int num) const;
     TCylinder* BondCylinder(const TMolecule& mol, int num) const;
-    // The maps of entry num when they were rendered for this atom's present style under this light
-    // (SphereMapLightStamp), else none.
-    void CheckMaps(int num, const TAtom& atom, std::uint64_t light);
+    // The light the maps are rendered with from now on (OwnMapsLight), taken by each build before
+    // its atoms.
+    void TakeLight(std::uint64_t light) { flight = light; }
+    // The maps of entry num when they were rendered for this atom's present style under the light
+    // taken, else none.
+    void CheckMaps(int num, const TAtom& atom);
     // Forgets the figures of every entry (the scene list is being cleared); the maps stay.
     void ForgetFigures(const TMolecule& mol);
     // Atoms or bonds of the molecule were removed since the figures were made, so numbers
@@ -65,10 +68,14 @@ private:
     std::vector<TAtomFigures> fatoms;
     std::vector<TBondFigures> fbonds;
     std::uint64_t fnumbering = 0; // the molecule's numbering stamp the figures were made under
+    std::uint64_t flight = 0;     // the light of the last build
 };
 
 // The table of the molecule the scene shows.
 TMoleculeFigures& MoleculeFigures(TScene& scene);
+// What the atoms' own maps are rendered from besides their styles: the scheme drawn with, whole
+// (SphereMapLightStamp), and while schemes are mixed every scheme an atom may take its style from.
+std::uint64_t OwnMapsLight(TPicture& pic);
 
 // Adds the figures of a visible atom or of a bond to the scene and records them.
 void GenerateAtomFigures(TPicture& pic, TScene& scene, TMolecule& mol, int atomnum);

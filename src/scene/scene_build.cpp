@@ -84,6 +84,7 @@ void BuildFigures(TPicture& pic, TScene& scene, TMolecule& mol) {
     ClearScene(pic);
     MoleculeFigures(scene).ForgetFigures(mol);
     MoleculeFigures(scene).Trim(mol.AtomsCount, mol.BondsCount);
+    MoleculeFigures(scene).TakeLight(OwnMapsLight(pic));
     pic.maxid = 0;
     for (int i = 0; i < mol.AtomsCount; ++i) GenerateAtomToScene(pic, scene, mol, i);
     for (int i = 0; i < mol.BondsCount; ++i)

@@ -12,6 +12,7 @@
 #include "scene/overlay_lines.h"
 #include "scene/overlay_objects.h"
 #include "scene/scene_stamp.h"
+#include "scene/scheme_source.h"
 #include "scene/scheme_list_state.h"
 #include "scene/shown_vectors.h"
 #include "scene/tool_spheres.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <typeinfo>
 #include <utility>
 
@@ -286,4 +288,120 @@ TEST(SceneStamps, AnObjectPlacedByTheDrawLeavesTheSceneAsBuilt) {
     DrawImageScene(d.Picture, true);
     EXPECT_TRUE(d.SceneCurrent()) << "drawn with the camera turned";
     EXPECT_TRUE(d.FrameCurrent());
+}
+
+namespace {
+
+// The stamps a scheme is drawn under: its own, as the scene's and the frame's stamps take it, and
+// the light of the atoms' own sphere maps.
+struct TSchemeStamps {
+    std::uint64_t scheme = 0;
+    std::uint64_t light = 0;
+
+    TSchemeStamps(TPicture& pic, TScheme& s) {
+        TStamp stamp;
+        AddToStamp(stamp, s);
+        scheme = stamp.Value();
+        SetDrawScheme(pic, &s);
+        light = SphereMapLightStamp(pic);
+        SetDrawScheme(pic, nullptr);
+    }
+};
+
+// The shipped ball-and-stick scheme with its lists filled and the second light on, as its file
+// reads.
+TScheme FullScheme() {
+    TScheme s;
+    GetBuiltinScheme(s);
+    s.drawsecondlight = true;
+    s.AddAtomToLabelsTypes = {1, 9};
+    s.CertainCaptionsOnAtomsToHide = {"C", "N"};
+    s.CertainFrasgmentsToHide = {"CH3"};
+    TScheme read;
+    read.LoadFromBytes(s.SaveToBytes(SchemeBuildNum));
+    return read;
+}
+
+// Offsets as runs ("14723-14730, 14790"), the first twelve runs.
+std::string Runs(const std::vector<std::size_t>& offsets) {
+    std::ostringstream out;
+    int runs = 0;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        if (++runs > 12) {
+            out << " and " << offsets.size() - i << " bytes more";
+            break;
+        }
+        std::size_t j = i;
+        while (j + 1 < offsets.size() && offsets[j + 1] == offsets[j] + 1) ++j;
+        out << (i ? ", " : "") << offsets[i];
+        if (j > i) out << "-" << offsets[j];
+        i = j;
+    }
+    return out.str();
+}
+
+} // namespace
+
+// The scheme's stamp and the sphere maps' light are made of the whole scheme: every byte of its
+// file, changed in turn, that reads as another scheme (one that writes other bytes) changes both.
+// The walk goes over the file as written, so a field the file gains is walked too.
+TEST(SceneStamps, EveryFieldOfTheSchemesFileChangesItsStampAndTheSphereMapsLight) {
+    TScheme base = FullScheme();
+    const std::string bytes = base.SaveToBytes(SchemeBuildNum);
+    TPicture pic;
+    const TSchemeStamps before(pic, base);
+    std::vector<std::size_t> unstamped, unlit;
+    std::size_t changed = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::string flipped = bytes;
+        flipped[at] = static_cast<char>(flipped[at] ^ 1);
+        TScheme other = base;
+        try {
+            other.LoadFromBytes(flipped);
+        } catch (const EQuorvantaError&) {
+            continue; // a count or length that no longer fits
+        }
+        if (other.SaveToBytes(SchemeBuildNum) == bytes) continue; // a bit the reading drops
+        ++changed;
+        const TSchemeStamps after(pic, other);
+        if (after.scheme == before.scheme) unstamped.push_back(at);
+        if (after.light == before.light) unlit.push_back(at);
+    }
+    EXPECT_GT(changed, bytes.size() / 2) << "most bytes of the file are fields";
+    EXPECT_TRUE(unstamped.empty()) << "bytes of the file that change the scheme but not its stamp: " << Runs(unstamped);
+    EXPECT_TRUE(unlit.empty()) << "bytes of the file that change the scheme but not the sphere maps' light: " << Runs(unlit);
+}
+
+// What the file leaves out is drawn all the same: each such field changed changes the scheme's
+// stamp and the sphere maps' light.
+TEST(SceneStamps, FieldsTheSchemesFileLeavesOutChangeItsStampAndTheSphereMapsLight) {
+    const std::vector<std::pair<const char*, std::function<void(TScheme&)>>> cases = {
+        {"the name", [](TScheme& s) { s.name += "2"; }},
+        {"the file name", [](TScheme& s) { s.sourcefilename += "2"; }},
+        {"the build number read", [](TScheme& s) { s.OldCCBuildNum += 1; }},
+        {"an element's ellipse switch", [](TScheme& s) { s.atomsinfo[8].FWithEllipse = !s.atomsinfo[8].FWithEllipse; }},
+        {"the label style's text", [](TScheme& s) { s.captionstyle.ftext += "x"; }},
+        {"the cavity's kind", [](TScheme& s) { s.CavityStyle.Style = s.CavityStyle.Style == ispoints ? istriangles : ispoints; }},
+        {"the cavity's material", [](TScheme& s) { s.CavityStyle.Surf.specular.red += 0.1; }},
+        {"the cavity's colour", [](TScheme& s) { s.CavityStyle.Col ^= 0x10; }},
+        {"the cavity's transparency", [](TScheme& s) { s.CavityStyle.Transp = !s.CavityStyle.Transp; }},
+        {"the PCM spheres' material", [](TScheme& s) { s.PCMSpheresStyle.surf.transparent = !s.PCMSpheresStyle.surf.transparent; }},
+        {"the internal parameters' font", [](TScheme& s) { s.IntParamsStyle.Font.italic = !s.IntParamsStyle.Font.italic; }},
+        {"the internal parameters' pen", [](TScheme& s) { s.IntParamsStyle.Pen.width += 1; }},
+        {"the internal parameters' arc pen", [](TScheme& s) { s.IntParamsStyle.ArcPen.color ^= 0x10; }},
+        {"the internal parameters' digits", [](TScheme& s) { s.IntParamsStyle.DigNumAng += 1; }},
+        {"the crystal vectors' thickness", [](TScheme& s) { s.FAddThicknessToCrystVect = !s.FAddThicknessToCrystVect; }},
+    };
+    TScheme base = FullScheme();
+    TPicture pic;
+    const TSchemeStamps before(pic, base);
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        TScheme other = base;
+        change(other);
+        ASSERT_EQ(other.SaveToBytes(SchemeBuildNum), base.SaveToBytes(SchemeBuildNum)) << "the file leaves it out";
+        const TSchemeStamps after(pic, other);
+        EXPECT_NE(after.scheme, before.scheme);
+        EXPECT_NE(after.light, before.light);
+    }
 }

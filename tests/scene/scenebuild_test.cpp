@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 int CountFigures(bool (T3dfigure::*kind)() const) {
@@ -144,25 +148,88 @@ TEST(SceneBuild, OwnSphereMapsFollowTheAtomNotItsNumber) {
     EXPECT_EQ(*AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 0), redmap) << "the red atom, now number 0, keeps its own look";
 }
 
-// An atom's own sphere maps are rendered under the light of the scheme: a change of the light
+namespace {
+
+// The current scheme edited as the scheme editor does (a change of the light marked as such), and
+// the picture built and drawn.
+void EditScheme(const std::function<void(TScheme&)>& how, bool light) {
+    TScheme working;
+    working.Assign(DrawScheme(CurPicture()));
+    how(working);
+    TSchemeEditMarks marks;
+    marks.lightcolchanged = light;
+    ApplySchemeEdit(CurPicture(), CurScene(), CurrentMolecule(), DrawScheme(CurPicture()), working, marks);
+    scenetest::RenderCurrent(160, 120);
+}
+
+// The atom is drawn with the maps a scene with no maps yet would render.
+bool MapsAsFresh(int atom) {
+    TScene fresh;
+    return *AtomMap(CurPicture(), CurScene(), CurrentMolecule(), atom) == *AtomMap(CurPicture(), fresh, CurrentMolecule(), atom);
+}
+
+} // namespace
+
+// An atom's own sphere maps are rendered under the light of the scheme: a change of either light
 // through the scheme editor draws the atom as a scene with no maps yet would, whether the atom is
 // painted with a label or styled on its own.
 TEST(SceneBuild, OwnSphereMapsFollowTheLight) {
+    const std::vector<std::pair<const char*, std::function<void(TScheme&)>>> changes = {
+        {"the main light and its direction",
+         [](TScheme& s) {
+             s.mainlight.diffint *= 0.5;
+             s.lightvect = {-s.lightvect.x, s.lightvect.y, s.lightvect.z};
+         }},
+        {"the second light's colour", [](TScheme& s) { s.secondlight.color = {1.0, 0.2, 0.2}; }},
+        {"the second light's strength", [](TScheme& s) { s.secondlight.diffint = s.secondlight.diffint * 0.3 + 0.5; }},
+        {"the second light's direction", [](TScheme& s) { s.secondlightvect = {-s.secondlightvect.y, s.secondlightvect.x + 0.5, s.secondlightvect.z}; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        LoadPaintedAndRedCarbons();
+        EditScheme([](TScheme& s) { s.drawsecondlight = true; }, true);
+        const TSphereMap before = *AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 1);
+        EditScheme(change, true);
+        for (int atom : {0, 1}) EXPECT_TRUE(MapsAsFresh(atom)) << "atom " << atom << " is drawn with the maps of the light before";
+        EXPECT_FALSE(*AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 1) == before) << "the change shows on the atom";
+    }
+}
+
+// A selected atom with a style of its own is drawn in the selection's material, or in its own one
+// with a border: the scheme's choice between them, changed in the editor, draws it anew.
+TEST(SceneBuild, OwnSphereMapsFollowTheSchemesWayOfShowingTheSelection) {
     LoadPaintedAndRedCarbons();
-    const TSphereMap before = *AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 1);
-    TScheme working;
-    working.Assign(DrawScheme(CurPicture()));
-    working.mainlight.diffint *= 0.5;
-    working.lightvect = {-working.lightvect.x, working.lightvect.y, working.lightvect.z};
-    TSchemeEditMarks marks;
-    marks.lightcolchanged = true;
-    ApplySchemeEdit(CurPicture(), CurScene(), CurrentMolecule(), DrawScheme(CurPicture()), working, marks);
+    CurrentMolecule().SetSelectedFromArray({1});
+    EditScheme([](TScheme& s) { s.SelectAtomsWithBorder = false; }, false);
+    const TSphereMap selected = *AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 1);
+    EditScheme([](TScheme& s) { s.SelectAtomsWithBorder = true; }, false);
+    EXPECT_TRUE(MapsAsFresh(1)) << "the selected atom keeps the map of the selection's material";
+    EXPECT_FALSE(*AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 1) == selected);
+}
+
+// While schemes are mixed, an atom drawn in another scheme than the current one has maps of its
+// own: an edit of that scheme draws it as a scene with no maps yet would.
+TEST(SceneBuild, OwnSphereMapsFollowTheMixedSchemeOfTheAtom) {
+    Prepare("Ball and stick");
+    scenetest::LoadCurrent("C 0 0 0\nC 3 0 0\n");
+    ASSERT_GE(SchemesData.SchemesCount, 2);
+    const int other = (SchemesData.curscheme + 1) % SchemesData.SchemesCount;
+    SchemesData.MixedSchemesMode = true;
+    CurrentMolecule().atoms[1]->FSchemeApplied = other;
+    CurrentMolecule().atoms[1]->StyleChanged();
     scenetest::RenderCurrent(160, 120);
-    TScene fresh;
-    for (int atom : {0, 1})
-        EXPECT_TRUE(*AtomMap(CurPicture(), CurScene(), CurrentMolecule(), atom) == *AtomMap(CurPicture(), fresh, CurrentMolecule(), atom))
-            << "atom " << atom << " is drawn with the maps of the light before";
+    const TSphereMap before = *AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 1);
+    TScheme& edited = *SchemesData.schemes[static_cast<std::size_t>(other)];
+    TScheme working;
+    working.Assign(edited);
+    working.atomsinfo[6].Surf = RedSurface();
+    TSchemeEditMarks marks;
+    marks.atomsurfchanged[6] = true;
+    ApplySchemeEdit(CurPicture(), CurScene(), CurrentMolecule(), edited, working, marks);
+    scenetest::RenderCurrent(160, 120);
+    EXPECT_TRUE(MapsAsFresh(1)) << "the atom is drawn in its scheme's carbon before the edit";
     EXPECT_FALSE(*AtomMap(CurPicture(), CurScene(), CurrentMolecule(), 1) == before);
+    SchemesData.MixedSchemesMode = false;
 }
 
 TEST(SceneBuild, BondCylinderCountsOutsideTheTableAreClamped) {
@@ -287,3 +354,4 @@ TEST(SphereMapCache, SharedMapsAndRelease) {
     EXPECT_NEAR(CurPicture().SelectSurface.ambient.red, 7000, 1e-6);
     ReadSchemes(CurPicture(), CurScene(), CurrentMolecule());
 }
+
