@@ -307,7 +307,7 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
     } else if (mode == cvmCell) {
         if (!geomapplied) node.ApplyGeom();
         if (FPrevCrystViewMode == cvmSymEq && !geomapplied) mol.ClearCaptions();
-        if (FCrystCutDuplicatedCoords) mol.CutOverlappingAtoms(CutCoordsCifBigThreshold(), true);
+        if (FCrystCutDuplicatedCoords) mol.CutOverlappingAtoms_NoLog(CutCoordsCifBigThreshold(), true);
     } else if (mode == cvmSymEq) {
         ShowSymEqPos(node, SymEqTranslVect);
         // The copies reach beyond the cell the view was fitted to.
@@ -322,6 +322,9 @@ void TCrystView::ShowCrystData(TMainNodeData& node, bool autoupdatekamera, bool 
         ShowStructParams(node, mode == 9 || mode == 12, mode == 10 || mode == 12, mode == 11 || mode == 12,
                          own && own->Checked);
     }
+    // What the view shows is a step of the history, of the node it shows. The cell content as the
+    // node applied it is the node's own step.
+    if (mode != cvmCell || FCrystCutDuplicatedCoords) mol.RecordStep("Crystal view", ftree.NodeRecord(node));
     ftree.Scene.ShownVectors.Clear();
     CheckShowLatVectsAndCrystCell();
     if (autoupdatekamera && FrameShown()) KeepFrameInView();
@@ -389,7 +392,7 @@ void TCrystView::ShowStructParams(TMainNodeData& node, bool showdistances, bool 
         if (!wanted) continue;
         ftree.Molecule.ShownVaries.AddVariWithText(v, togetherwithown ? p.textvalue + "|" + GetVariValueAsText(ftree.Picture, ftree.Molecule, v) : p.textvalue);
     }
-    if (FCrystCutDuplicatedCoords) curmol.CutOverlappingAtoms(CutCoordsCifBigThreshold(), false);
+    if (FCrystCutDuplicatedCoords) curmol.CutOverlappingAtoms_NoLog(CutCoordsCifBigThreshold(), false);
     ftree.GeometryShown();
 }
 

@@ -152,14 +152,14 @@ void TCrystView::FloatBoundsCloseAndRestore() {
 }
 
 void TCrystView::FloatBoundsClose() {
-    TMolecule& mol = ftree.Molecule;
-    std::unique_ptr<TMolData> copy = mol.GetCurMolData();
     if (TMenuItemState* cell = ftree.CrystToolsPopup.Find("Showcrystalcell1"))
         cell->Checked = FloatBounds.FOldShowCellChecked;
-    SetStandCrystMode();
-    mol.ApplyMolData_NoAutoUpdateKamera(*copy, false);
-    ftree.GeometryShown();
+    // The box's atoms stay shown (the document is left as it is); the menu returns to the standard
+    // mode for the next view.
+    SetCrystViewModeUpdatingComps(cvmCell);
+    ftree.Scene.ShownVectors.Clear();
     CheckShowLatVectsAndCrystCell();
+    if (FrameShown()) KeepFrameInView();
 }
 
 // ---- the menu --------------------------------------------------------------------

@@ -133,6 +133,7 @@ bool TResultDataTree::GraphMenuItemClick(const std::string& name, int tag) {
         } else {
             Molecule.ShownVaries.Clear();
         }
+        Molecule.RecordStep(m->Checked ? "Show scanned parameter" : "Clear shown parameters");
         return true;
     }
     // Trajectory analysis.

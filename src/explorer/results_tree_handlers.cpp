@@ -284,12 +284,16 @@ void TResultDataTree::MenuItemClick(const std::string& name, int tag) {
     if (LauncherMenuItemClick(name, tag)) return;
     if (Cryst.MenuItemClick(name, tag)) return;
     TMainNodeData* g = SelectedGeometryNode();
-    if (name == "Showdistances1") return ShowOptVaries(true, false, false);
-    if (name == "Showangles1") return ShowOptVaries(false, true, false);
-    if (name == "Showdihedrals1") return ShowOptVaries(false, false, true);
-    if (name == "Showall2") return ShowOptVaries(true, true, true);
+    // The parameters shown are the document's: each change of them is an undo step.
+    if (name == "Showdistances1" || name == "Showangles1" || name == "Showdihedrals1" || name == "Showall2") {
+        const bool all = name == "Showall2";
+        ShowOptVaries(all || name == "Showdistances1", all || name == "Showangles1", all || name == "Showdihedrals1");
+        Molecule.RecordStep("Show the optimized parameters");
+        return;
+    }
     if (name == "Clearall1") {
         Molecule.ShownVaries.Clear();
+        Molecule.RecordStep("Clear shown parameters");
         return;
     }
     if (name == "Clearallbondsreadfromthefile1") {

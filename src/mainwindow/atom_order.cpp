@@ -72,8 +72,8 @@ void Setatomicsequencebylabels1Click(TMainWindowCore& core) {
     TMolData reordered(types, coords);
     reordered.CountBonds(false, true, false);
     mol.ApplyMolData(reordered);
-    mol.CurMolState.MolLog.SetLastModificationName("Update atomic sequence");
     SetAtomNumbersAsCaptions(mol);
+    mol.RecordStep("Update atomic sequence");
 }
 
 bool UpdateAtSeqFromOtherMol(TMainWindowCore& core, TMolData& other) {
@@ -84,6 +84,7 @@ bool UpdateAtSeqFromOtherMol(TMainWindowCore& core, TMolData& other) {
     if (!mine->UpdateAtomicSequenceFromAnotherMol(other)) return false;
     mol.ApplyMolData(*mine);
     SetAtomNumbersAsCaptions(mol);
+    mol.RecordStep("Update atomic sequence");
     return true;
 }
 

@@ -178,6 +178,7 @@ void RemoveBondsInvolvingSelectedAtoms(TMainWindowCore& core) {
 
 void ClearBondsCommand(TMainWindowCore& core) {
     core.Doc.Molecule.ClearBonds();
+    core.Doc.Molecule.RecordStep("Clear bonds");
 }
 
 void RebondCommand(TMainWindowCore& core) {
@@ -316,5 +317,8 @@ void RedoActionExecute(TMainWindowCore& core) {
 void ShowVariButtonClick(TMainWindowCore& core) {
     TMolecule& mol = core.Doc.Molecule;
     if (!mol.hascurvari) return;
-    mol.ShownVaries.AddRemoveVari(VariInfo(mol.curvari));
+    const TVariInfo vari = VariInfo(mol.curvari);
+    const bool shown = mol.ShownVaries.VariNum(vari) >= 0;
+    mol.ShownVaries.AddRemoveVari(vari);
+    mol.RecordStep((shown ? "Hide parameter " : "Show parameter ") + VariName(mol.curvari, false));
 }

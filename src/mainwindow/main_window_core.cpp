@@ -356,7 +356,10 @@ void TMainWindowCore::ShowChangeNotes(const TDocumentChange& change) {
 
 TMainWindowCore::TUserAction::TUserAction(TMainWindowCore& core, bool showfirst) : FCore(core) {
     if (showfirst) FCore.TakeChanges();
-    if (FCore.FUserActions++ == 0) FCore.Picture.Work.ActionLoops.clear();
+    if (FCore.FUserActions++ > 0) return;
+    FCore.Picture.Work.ActionLoops.clear();
+    // What the action changes is one step of the undo history.
+    FCore.Doc.Molecule.CurMolState.MolLog.BeginAction();
 }
 
 TMainWindowCore::TUserAction::~TUserAction() {
@@ -366,11 +369,16 @@ TMainWindowCore::TUserAction::~TUserAction() {
     } catch (const std::exception& e) {
         FCore.Message(e.what());
     }
+    FCore.Doc.Molecule.CurMolState.MolLog.EndAction();
 }
 
 TMainWindowCore::TUserInput::TSetAside TMainWindowCore::TUserInput::SetAside(TMainWindowCore& core, const void* window) {
-    return {std::exchange(core.FUserActions, 0), std::exchange(core.FPending, {}), std::exchange(core.Doc.Molecule.Changes, {}),
-            std::exchange(core.Picture.Work.ActionLoops, {}), std::exchange(core.FInputWindow, window)};
+    return {std::exchange(core.FUserActions, 0),
+            std::exchange(core.FPending, {}),
+            std::exchange(core.Doc.Molecule.Changes, {}),
+            std::exchange(core.Picture.Work.ActionLoops, {}),
+            std::exchange(core.FInputWindow, window),
+            core.Doc.Molecule.CurMolState.MolLog.SetActionAside()};
 }
 
 TMainWindowCore::TUserInput::TUserInput(TMainWindowCore& core, const void* window, bool showfirst)
@@ -389,6 +397,7 @@ TMainWindowCore::TUserInput::~TUserInput() {
     FCore.Doc.Molecule.Changes = std::move(molecule);
     FCore.Picture.Work.ActionLoops = FOuter.Loops;
     FCore.FInputWindow = FOuter.Window;
+    FCore.Doc.Molecule.CurMolState.MolLog.PutActionBack(FOuter.Step);
 }
 
 std::string TMainWindowCore::StructureFile() const {

@@ -205,7 +205,8 @@ public:
     // A change of the view, the caption or the windows that follow the document, shown with the
     // others (at once outside a user action).
     void NoteChange(const TDocumentChange& change);
-    // One user action (an open, a command): the changes within it are shown once, at its end.
+    // One user action (an open, a command): the changes within it are shown once, at its end, and
+    // make one step of the undo history.
     class TUserAction {
     public:
         explicit TUserAction(TMainWindowCore& core) : TUserAction(core, true) {}
@@ -239,6 +240,7 @@ public:
             TDocumentChange Pending, Molecule;
             std::vector<const TFrameLoop*> Loops;
             const void* Window = nullptr;
+            TCoordLog::TActionStep Step;
         };
         static TSetAside SetAside(TMainWindowCore& core, const void* window);
         TMainWindowCore& FCore;

@@ -56,8 +56,8 @@ void AlignTwoSelectedAtomsAlongAxis(TMainWindowCore& core, int axis) {
     auto moldata = mol.GetCurMolData();
     moldata->MoveRotateCoords(t);
     mol.ApplyMolDataCoords(*moldata);
+    mol.RecordStep(names[std::clamp(axis, 0, 2)]);
     pic.RotationPoint = NilVect();
-    mol.CurMolState.MolLog.SetLastModificationName(names[std::clamp(axis, 0, 2)]);
     Status(core, "");
     mol.selected.DeselectAll();
     FitViewToMolecule(pic, mol);
@@ -74,7 +74,7 @@ void Movecoordinatecentertoselectedatom1Click(TMainWindowCore& core) {
         return;
     }
     MoveAllBy(mol, MinVect(mol.atoms[mol.selected.AtomsFrom0(0)]->pos));
-    mol.CurMolState.MolLog.SetLastModificationName("Move coordinates center to selected atom");
+    mol.RecordStep("Move coordinates center to selected atom");
 }
 
 void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(TMainWindowCore& core) {
@@ -82,6 +82,7 @@ void Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(TMainWindow
     if (mol.AtomsCount == 0) return;
     const TVect centre = mol.GetSelectedOrAllMolData()->MassCenter();
     MoveAllBy(mol, MinVect(centre));
+    mol.RecordStep("Move coordinates center to the center of mass");
 }
 
 void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core) {
@@ -92,8 +93,8 @@ void MoveXYZaxesto3selectedatoms1Click(TMainWindowCore& core) {
         return;
     }
     mol.SetZmatOrient(mol.selected.AtomsFrom0(0), mol.selected.AtomsFrom0(1), mol.selected.AtomsFrom0(2));
+    mol.RecordStep("Set Z-matrix orientation");
     pic.RotationPoint = NilVect();
-    mol.CurMolState.MolLog.SetLastModificationName("Set Z-matrix orientation");
     Status(core, "");
     FitViewToMolecule(pic, mol);
     pic.RotationPoint = mol.MidOfAll();
@@ -105,6 +106,7 @@ void Rotatethemoleculesothattheplaneliesonxy1Click(TMainWindowCore& core) {
     if (!plane) return;
     const TShownPlane& p = *plane;
     Transform(core.Doc.Molecule, FrameToZ(p.GetCentCoord(), p.GetNormal()));
+    core.Doc.Molecule.RecordStep("Rotate the molecule so that the plane lies on XY");
     scene.ShownVectors.Clear();
 }
 
@@ -121,6 +123,7 @@ void Rotatethemoleculesothatthevectorliesonz1Click(TMainWindowCore& core) {
         return;
     }
     Transform(core.Doc.Molecule, FrameToZ(v.pos1, v.vect));
+    core.Doc.Molecule.RecordStep("Rotate the molecule so that the vector lies on Z");
     shown.Clear();
 }
 
@@ -136,8 +139,8 @@ void Setprincipalaxes1Click(TMainWindowCore& core) {
         return;
     }
     mol.ApplyMolData(*moldata);
+    mol.RecordStep("Set principal axes");
     Status(core, Format("Ixx=%.4f;  Iyy=%.4f;  Izz=%.4f  (AMU-angs^2)", {moments.x, moments.y, moments.z}));
-    mol.CurMolState.MolLog.SetLastModificationName("Set principal axes");
     if (Options.FShowPrAxesAfterSetting) core.Show(TPrAxesNote{t.pos, t.rotmatrix, moments});
 }
 
@@ -189,5 +192,5 @@ void Unitetwogroups1Click(TMainWindowCore& core) {
     auto moldata = mol.GetCurMolDataAsAdvData();
     moldata->UniteTwoGroups();
     mol.ApplyMolData(*moldata);
-    mol.CurMolState.MolLog.SetLastModificationName("Unite two groups");
+    mol.RecordStep("Unite two groups");
 }

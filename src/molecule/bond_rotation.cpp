@@ -21,6 +21,7 @@ void TBondRotation::Prepare(TMolecule& mol) {
     FRotator.PrepareAllForSimpleRotation(types, coords, b1, b2, mol.selected.AtomsFrom0(0), mol.selected.AtomsFrom0(1));
     FMol = &mol;
     FPrepared = true;
+    FDegrees = 0;
 }
 
 void TBondRotation::WriteNewCoords() {
@@ -33,7 +34,10 @@ void TBondRotation::WriteNewCoords() {
 
 void TBondRotation::SetAngle(double degrees) {
     if (!FPrepared) return;
-    FRotator.RotateFromOrigin(degrees * M_PI / 180.0);
+    FDegrees = degrees;
+    // No turn puts the atoms back where they started, to the last digit.
+    if (degrees == 0) FRotator.RestoreOrigin();
+    else FRotator.RotateFromOrigin(degrees * M_PI / 180.0);
     WriteNewCoords();
 }
 
@@ -54,4 +58,5 @@ void TBondRotation::Clear() {
     FRotator.Clear();
     FMol = nullptr;
     FPrepared = false;
+    FDegrees = 0;
 }

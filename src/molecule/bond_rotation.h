@@ -14,6 +14,8 @@ public:
     void SetAngle(double degrees);
     // Records the step "Rotate atoms" when a turn was prepared, and ends it.
     void Confirm();
+    // Whether the group was turned since the turn was prepared.
+    bool Turned() const { return FPrepared && FDegrees != 0; }
     // Puts the atoms back where they started when a turn was prepared, and ends it.
     void Cancel();
     // Ends the turn and leaves the atoms as they are.
@@ -24,4 +26,5 @@ private:
     TGeometryRotator FRotator;
     TMolecule* FMol = nullptr; // the molecule turned while prepared
     bool FPrepared = false;
+    double FDegrees = 0; // the angle turned to
 };

@@ -165,9 +165,19 @@ void TMolecule::ClearBonds() {
     while (BondsCount > 0) CutBond();
 }
 
+void TMolecule::ShownVariesFollowRemovedAtoms(const std::vector<int>& newnum) {
+    for (tshownvaries* list : {&ShownVaries, &InstantVaries, &CurMolState.ParkedShownVaries})
+        if (list->Count() > 0) list->FollowRemovedAtoms(newnum);
+}
+
 void TMolecule::RemoveAtom(int atomnum) {
     if (atomnum < 0 || atomnum >= AtomsCount) return;
     ++CurMolState.NumberingStamp;
+    if (ShownVaries.Count() + InstantVaries.Count() + CurMolState.ParkedShownVaries.Count() > 0) {
+        std::vector<int> newnum(AtomsCount);
+        for (int i = 0; i < AtomsCount; ++i) newnum[i] = i < atomnum ? i : i == atomnum ? -1 : i - 1;
+        ShownVariesFollowRemovedAtoms(newnum);
+    }
     selected.DeselectAtom(atomnum);
     atoms[atomnum].reset();
     for (int i = BondsCount - 1; i >= 0; --i)
@@ -216,6 +226,7 @@ void TMolecule::RemoveAtomsNoCheckSel(const std::vector<int>& atomnums) {
         ++kept;
     }
     AtomsCount = kept;
+    ShownVariesFollowRemovedAtoms(newnum);
     int keptb = 0;
     for (int i = 0; i < BondsCount; ++i) {
         TBond& b = *bonds[i];
@@ -260,6 +271,13 @@ void TMolecule::AtomsChanged(bool bruttochange, const std::string& modificationn
     AtomsChanged_NoLog(bruttochange);
     if (!log) return;
     CurMolState.MolLog.SetLastModificationName(modificationname);
+    if (shownfrom) CurMolState.MolLog.SetLastShownNode(*shownfrom);
+    NoteChange({.History = true});
+}
+
+void TMolecule::RecordStep(const std::string& modificationname, const std::optional<TShownResultsNode>& shownfrom) {
+    if (AtomsCount > MaxAtomsForUndo) return;
+    CurMolState.MolLog.RememberCurMolecule(*this, modificationname);
     if (shownfrom) CurMolState.MolLog.SetLastShownNode(*shownfrom);
     NoteChange({.History = true});
 }

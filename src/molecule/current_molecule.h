@@ -289,6 +289,10 @@ public:
                       const std::optional<TShownResultsNode>& shownfrom = std::nullopt);
     void AtomsChanged_NoLog(bool bruttochange);
     void AtomsChanged_NoAutoLabels(bool bruttochange);
+    // Records the named undo step of the molecule as it stands, its labels left as they are: a
+    // command that moves atoms, changes bonds or shown parameters or shows another view of its
+    // structure (AtomsChanged also gives the labels the scheme's style).
+    void RecordStep(const std::string& modificationname, const std::optional<TShownResultsNode>& shownfrom = std::nullopt);
 
     // ---- Names and captions
     void SetAtomsNames();
@@ -460,6 +464,9 @@ private:
     void GrowBondsFor(int needed);
     // Slots and places for count more bonds, taken at once.
     void ReserveMoreBonds(int count);
+    // The shown parameters (also those parked) after atoms were removed: newnum[old] is an atom's
+    // new number, -1 for a removed one.
+    void ShownVariesFollowRemovedAtoms(const std::vector<int>& newnum);
 };
 
 // Within its scope atoms added to the molecule do not refresh the automatic labels one

@@ -1,5 +1,7 @@
 #include "molecule/shown_parameters.h"
 
+#include <algorithm>
+
 TVisVariInfo NewVisVariInfo(const TVariInfo& vari) {
     TVisVariInfo res;
     res.vari = vari;
@@ -66,4 +68,20 @@ void tshownvaries::Delete(int varinum) {
     if (varinum < 0 || varinum >= fcount) return;
     fvaries.erase(fvaries.begin() + varinum);
     --fcount;
+}
+
+void tshownvaries::FollowRemovedAtoms(const std::vector<int>& newnum) {
+    int kept = 0;
+    for (int i = 0; i < fcount; ++i) {
+        TVariInfo& v = fvaries[i].variinfo.vari;
+        const int n = std::max(VariTypeDigsCount(v.typ), 1);
+        bool gone = false;
+        for (int k = 0; k < n && !gone; ++k) gone = v.Num(k) < 0 || v.Num(k) >= int(newnum.size()) || newnum[v.Num(k)] < 0;
+        if (gone) continue;
+        for (int k = 0; k < n; ++k) v.SetNum(k, newnum[v.Num(k)]);
+        if (kept != i) fvaries[kept] = std::move(fvaries[i]);
+        ++kept;
+    }
+    fvaries.resize(kept);
+    fcount = kept;
 }

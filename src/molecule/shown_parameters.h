@@ -49,6 +49,9 @@ public:
     void AddVariToDemonstrate(const TVariInfo& vari);
     void AddVariWithText(const TVariInfo& vari, const std::string& caption);
     void Delete(int varinum);
+    // Atoms were removed (newnum[old atom] is its new number, -1 for a removed one): a parameter
+    // of a removed atom goes, the others name their atoms' new numbers.
+    void FollowRemovedAtoms(const std::vector<int>& newnum);
     void Clear() { fcount = 0; fvaries.clear(); }
     int VariNum(const TVariInfo& vari) const;
     int Count() const { return fcount; }

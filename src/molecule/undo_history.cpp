@@ -55,6 +55,30 @@ TCaptionData CaptionOf(const TCoordLogRec& rec, std::uint32_t style, const TCoor
     return c;
 }
 
+std::vector<TCoordLogShownVari> ShownVariesOf(const tshownvaries& list) {
+    std::vector<TCoordLogShownVari> res;
+    res.reserve(std::size_t(std::max(list.fcount, 0)));
+    for (int i = 0; i < list.fcount; ++i) {
+        const TShownVariEntry& e = list.Entry(i);
+        res.push_back({e.variinfo.vari, e.variinfo.FCaption, e.ValNotVisible, e.BondsAlwaysVisible, e.VariType});
+    }
+    return res;
+}
+
+void PutShownVaries(const std::vector<TCoordLogShownVari>& kept, tshownvaries& list) {
+    list.Clear();
+    for (const TCoordLogShownVari& v : kept) {
+        TShownVariEntry e;
+        e.variinfo = NewVisVariInfo(v.vari);
+        e.variinfo.FCaption = v.caption;
+        e.ValNotVisible = v.valnotvisible;
+        e.BondsAlwaysVisible = v.bondsalwaysvisible;
+        e.VariType = v.varitype;
+        list.fvaries.push_back(std::move(e));
+        ++list.fcount;
+    }
+}
+
 } // namespace coordlog_detail
 
 TCaptionData TCoordLogRec::AtomCaption(int i) const {
@@ -69,16 +93,21 @@ TCaptionData TCoordLogRec::BondCaption(int i) const {
 
 void TCoordLog::RememberCurMolecule(const TMolecule& mol, const std::string& lastchangename) {
     const std::optional<TShownResultsNode> shown = CurShownNode();
-    while (FCoordsCount >= MaxCoords) {
-        DeleteFirstCoord();
-        --FCurCoord;
+    // A later snapshot of the action running takes the place of its entry.
+    const bool again = FAction.Running && FAction.Entry >= 0 && FAction.Entry == FCurCoord && FCurCoord == FCoordsCount - 1;
+    if (!again) {
+        while (FCoordsCount >= MaxCoords) {
+            DeleteFirstCoord();
+            --FCurCoord;
+        }
+        if (FCurCoord < FCoordsCount - 1) {
+            for (int i = std::max(FCurCoord + 1, 0); i < FCoordsCount; ++i) FreeCoord(i);
+            FCoordsCount = std::max(FCurCoord + 1, 0);
+            FCoords.resize(FCoordsCount);
+        }
     }
-    if (FCurCoord < FCoordsCount - 1) {
-        for (int i = std::max(FCurCoord + 1, 0); i < FCoordsCount; ++i) FreeCoord(i);
-        FCoordsCount = std::max(FCurCoord + 1, 0);
-        FCoords.resize(FCoordsCount);
-    }
-    const TCoordLogRec* prev = FCoordsCount > 0 ? &FCoords[FCoordsCount - 1] : nullptr;
+    const int before = again ? FCurCoord - 1 : FCoordsCount - 1;
+    const TCoordLogRec* prev = before >= 0 ? &FCoords[before] : nullptr;
 
     coordlog_detail::StyleTable table;
     std::vector<TCoordLogAtom> arec(mol.AtomsCount);
@@ -113,14 +142,22 @@ void TCoordLog::RememberCurMolecule(const TMolecule& mol, const std::string& las
     rec.bonds = coordlog_detail::ShareIfEqual(std::move(brec), prev ? prev->bonds : nullptr);
     rec.atomtexts = coordlog_detail::ShareIfEqual(std::move(atexts), prev ? prev->atomtexts : nullptr);
     rec.bondtexts = coordlog_detail::ShareIfEqual(std::move(btexts), prev ? prev->bondtexts : nullptr);
+    rec.shownvaries = coordlog_detail::ShareIfEqual(coordlog_detail::ShownVariesOf(mol.ShownVaries), prev ? prev->shownvaries : nullptr);
     if (prev && prev->styles && coordlog_detail::StylesEqual(*prev->styles, table.styles))
         rec.styles = prev->styles;
     else
         rec.styles = std::make_shared<const std::vector<TCaptionData>>(std::move(table.styles));
 
+    if (again) {
+        // The step keeps its name until the action names it anew.
+        if (lastchangename == kUnnamedStep) rec.lastchangename = FCoords[FCurCoord].lastchangename;
+        FCoords[FCurCoord] = std::move(rec);
+        return;
+    }
     FCoords.push_back(std::move(rec));
     ++FCoordsCount;
     FCurCoord = FCoordsCount - 1;
+    if (FAction.Running) FAction.Entry = FCurCoord;
 }
 
 void TCoordLog::SetLastModificationName(const std::string& name) {
@@ -155,9 +192,9 @@ bool TCoordLog::GoToNextCoord() {
     return true;
 }
 
-void TCoordLog::ApplyCurCoord(TMolecule& mol) {
-    if (FCoordsCount <= 0 || FCurCoord < 0 || FCurCoord >= FCoordsCount) return;
-    const TCoordLogRec rec = FCoords[FCurCoord]; // shares the blocks; survives any change of the list
+void TCoordLog::ApplyCoord(int coordnum, TMolecule& mol) const {
+    if (coordnum < 0 || coordnum >= FCoordsCount) return;
+    const TCoordLogRec rec = FCoords[coordnum]; // shares the blocks; survives any change of the list
     mol.ClearMolecule();
     TBulkAddingGuard bulk(mol); // AtomsChanged_NoLog below refreshes the labels once
     for (int i = 0; i < rec.atomscount; ++i) {
@@ -180,6 +217,7 @@ void TCoordLog::ApplyCurCoord(TMolecule& mol) {
             mol.bonds[mol.BondsCount - 1]->SetCaption(caption);
         }
     }
+    if (rec.shownvaries) coordlog_detail::PutShownVaries(*rec.shownvaries, mol.ShownVaries);
     mol.AtomsChanged_NoLog(true);
 }
 
@@ -192,9 +230,12 @@ void TCoordLog::DeleteFirstCoord() {
     if (FCoordsCount <= 0) return;
     FCoords.erase(FCoords.begin());
     --FCoordsCount;
+    if (FAction.Entry >= 0) --FAction.Entry;
 }
 
 void TCoordLog::Clear() {
+    ++FStarts;
+    FAction.Entry = -1;
     FCoords.clear();
     FCoordsCount = 0;
     FCurCoord = -1;
@@ -224,6 +265,7 @@ std::size_t TCoordLog::MemoryBytes() const {
         if (r.atomtexts) once(r.atomtexts.get(), textbytes(*r.atomtexts));
         if (r.bondtexts) once(r.bondtexts.get(), textbytes(*r.bondtexts));
         if (r.styles) once(r.styles.get(), r.styles->capacity() * sizeof(TCaptionData));
+        if (r.shownvaries) once(r.shownvaries.get(), r.shownvaries->capacity() * sizeof(TCoordLogShownVari));
     }
     return total;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Undo history of the current molecule: at most 49 named snapshots of atoms, bonds and labels.
-// A snapshot stores each atom and bond compactly (element, position, an index into a small table
-// of distinct label styles) and keeps label texts only where they are set; blocks equal to those
-// of the previous snapshot are shared, so a history of a big structure costs little more than
-// its coordinates.
+// Undo history of the current molecule: at most 49 named snapshots of atoms, bonds, labels and
+// shown parameters. A snapshot stores each atom and bond compactly (element, position, an index
+// into a small table of distinct label styles) and keeps label texts only where they are set;
+// blocks equal to those of the previous snapshot are shared, so a history of a big structure costs
+// little more than its coordinates.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,7 @@
 
 #include "foundation/geometry.h"
 #include "foundation/caption_data.h"
+#include "molecule/geometric_parameters.h"
 
 class TMolecule;
 
@@ -48,6 +49,21 @@ struct TShownResultsNode {
     bool operator==(const TShownResultsNode&) const = default;
 };
 
+// A shown parameter as a snapshot keeps it: the parameter, its fixed text and how it is shown
+// (the scene makes its overlay objects anew).
+struct TCoordLogShownVari {
+    TVariInfo vari;
+    std::string caption;
+    bool valnotvisible = false;
+    bool bondsalwaysvisible = false;
+    int varitype = 0;
+    bool operator==(const TCoordLogShownVari& o) const {
+        return vari.typ == o.vari.typ && vari.num1 == o.vari.num1 && vari.num2 == o.vari.num2 && vari.num3 == o.vari.num3 &&
+               vari.num4 == o.vari.num4 && caption == o.caption && valnotvisible == o.valnotvisible &&
+               bondsalwaysvisible == o.bondsalwaysvisible && varitype == o.varitype;
+    }
+};
+
 using TCoordLogTexts = std::vector<std::pair<int, std::string>>; // (index, label text), texts set only
 
 struct TCoordLogRec {
@@ -59,6 +75,7 @@ struct TCoordLogRec {
     std::shared_ptr<const std::vector<TCoordLogBond>> bonds;
     std::shared_ptr<const TCoordLogTexts> bondtexts;
     std::shared_ptr<const std::vector<TCaptionData>> styles; // distinct label styles (texts empty)
+    std::shared_ptr<const std::vector<TCoordLogShownVari>> shownvaries;
     bool CifHasBeenProjectedAndDrawn = false;
     // The node shown when the structure was applied from the results; an edit keeps the node of
     // the structure it changed. None for a structure of no node.
@@ -72,6 +89,8 @@ struct TCoordLogRec {
 class TCoordLog {
 public:
     static constexpr int MaxCoords = 49;
+    // The name of a snapshot no one named.
+    static constexpr const char* kUnnamedStep = "???";
 
     std::vector<TCoordLogRec> FCoords; // FCoordsCount snapshots
     int FCoordsCount = 0;
@@ -80,7 +99,7 @@ public:
     TCoordLog() = default;
     ~TCoordLog() { Clear(); }
 
-    void RememberCurMolecule(const TMolecule& mol, const std::string& lastchangename = "???");
+    void RememberCurMolecule(const TMolecule& mol, const std::string& lastchangename = kUnnamedStep);
     void SetLastModificationName(const std::string& name);
     // Names the node the newest snapshot's structure was shown from.
     void SetLastShownNode(const TShownResultsNode& node);
@@ -89,13 +108,30 @@ public:
     // How often Undo and Redo moved through the history (never reset): a window that follows
     // them tells their moves from new snapshots.
     std::uint64_t Moves() const { return FMoves; }
+    // How often the history was started afresh (Clear; never reset).
+    std::uint64_t Starts() const { return FStarts; }
+
+    // A user action is one step: while one runs (BeginAction to EndAction) its first snapshot adds
+    // an entry and each later one takes that entry's place. An action within another (an input in
+    // a modal window's loop) is a step of its own: the outer one is set aside meanwhile.
+    struct TActionStep {
+        bool Running = false;
+        int Entry = -1; // the action's entry, once it recorded one
+    };
+    void BeginAction() { FAction = {true, -1}; }
+    void EndAction() { FAction = {}; }
+    TActionStep SetActionAside() { return std::exchange(FAction, {}); }
+    void PutActionBack(const TActionStep& outer) { FAction = outer; }
     std::string ModificationName(int coordnum) const;
     bool PrevCoordAvailable() const { return FCurCoord >= 1 && FCoordsCount >= 1; }
     bool NextCoordAvailable() const { return FCurCoord < FCoordsCount - 1 && FCoordsCount > 0; }
     bool GoToPrevCoord();
     bool GoToNextCoord();
     // Rebuilds mol from the snapshot FCurCoord; nothing when the history is empty.
-    void ApplyCurCoord(TMolecule& mol);
+    void ApplyCurCoord(TMolecule& mol) const { ApplyCoord(FCurCoord, mol); }
+    // Rebuilds mol from snapshot coordnum (atoms, bonds, labels, shown parameters); nothing for no
+    // snapshot.
+    void ApplyCoord(int coordnum, TMolecule& mol) const;
     void FreeCoord(int num);
     void DeleteFirstCoord();
     void Clear();
@@ -107,4 +143,6 @@ public:
 
 private:
     std::uint64_t FMoves = 0;
+    std::uint64_t FStarts = 0;
+    TActionStep FAction;
 };

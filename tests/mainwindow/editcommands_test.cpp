@@ -209,7 +209,9 @@ TEST_F(EditCommandsTest, RemoveBondsInvolvingSelectedSkipsNoBondThatMovesUp) {
 TEST_F(EditCommandsTest, RebondWorksWithDetectionOffAndLeavesItOff) {
     ClearBondsCommand(core);
     EXPECT_EQ(CurrentMolecule().BondsCount, 0);
-    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, start); // clearing records nothing
+    // Clearing is a step of its own: Ctrl+Z after it gives the bonds back, not the edit before.
+    EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, start + 1);
+    EXPECT_EQ(LastStep(), "Clear bonds");
     PossibleBondsData.CalculateBonds = false;
     RebondCommand(core);
     EXPECT_EQ(CurrentMolecule().BondsCount, 2);

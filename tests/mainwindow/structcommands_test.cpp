@@ -246,7 +246,7 @@ TEST_F(StructCommandsTest, AlignTwoAtomsAlongEachAxis) {
         EXPECT_NEAR(c[axis], d, 1e-9) << axis;
         EXPECT_EQ(LastStep(), names[axis]);
         EXPECT_EQ(CurrentMolecule().selected.selnum, 2);
-        EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, snapshot) << "no new snapshot";
+        EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.FCurCoord, snapshot + 1) << "one step of its own";
     }
     // Already on +X: only the shift.
     Load("C 1 0 0\nO 3 0 0\nH 1 1 0\n");
@@ -267,6 +267,7 @@ TEST_F(StructCommandsTest, OriginCommands) {
     auto mol = CurrentMolecule().GetCurMolData();
     c = mol->MassCenter();
     EXPECT_NEAR(c.VectRad(), 0, 1e-9);
+    EXPECT_EQ(LastStep(), "Move coordinates center to the center of mass");
     // An empty molecule: nothing happens.
     InitCurrentMolecule();
     Movecoordinatecentertothecenterofmassofallorselectedatoms1Click(core);
@@ -283,6 +284,7 @@ TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
     AddVector(V(0, 0, 0), V(1, 0, 0)); // not used, removed too
     Rotatethemoleculesothattheplaneliesonxy1Click(core);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(CurrentMolecule().atoms[i]->pos.z, 0, 1e-9);
+    EXPECT_EQ(LastStep(), "Rotate the molecule so that the plane lies on XY");
     EXPECT_TRUE(CurScene().ShownVectors.Empty());
     Rotatethemoleculesothattheplaneliesonxy1Click(core);
     EXPECT_EQ(LastMessage(), "The scene must contain one plane.");
@@ -292,6 +294,7 @@ TEST_F(StructCommandsTest, PlaneOntoXYAndVectorOntoZ) {
     Rotatethemoleculesothatthevectorliesonz1Click(core);
     EXPECT_NEAR(CurrentMolecule().atoms[0]->pos.VectRad(), 0, 1e-9);
     EXPECT_NEAR(CurrentMolecule().atoms[1]->pos.z, std::sqrt(3.0), 1e-9);
+    EXPECT_EQ(LastStep(), "Rotate the molecule so that the vector lies on Z");
     EXPECT_TRUE(CurScene().ShownVectors.Empty());
 }
 

@@ -174,3 +174,82 @@ TEST(UndoHistory, SnapshotsKeepTheResultsNodeTheirStructureWasShownFrom) {
     CurrentMolecule().AtomsChanged(true, "Open file");
     EXPECT_EQ(log.CurShownNode(), std::nullopt);
 }
+
+// The snapshots of one user action make one step: the first adds an entry, the later ones take
+// its place, keeping its name until one is given. Outside an action each snapshot is a step.
+TEST(UndoHistory, OneActionIsOneStep) {
+    LoadCurrent(kWater);
+    TCoordLog& log = CurrentMolecule().CurMolState.MolLog;
+    undoEdit(1);
+    log.BeginAction();
+    undoEdit(2);
+    CurrentMolecule().AtomsChanged_NoAutoLabels(false);
+    undoEdit(3);
+    log.EndAction();
+    EXPECT_EQ(log.FCoordsCount, 2);
+    EXPECT_EQ(log.ModificationName(1), "Edit 3");
+    log.BeginAction();
+    undoEdit(4);
+    CurrentMolecule().AtomsChanged_NoAutoLabels(false);
+    log.EndAction();
+    EXPECT_EQ(log.FCoordsCount, 3);
+    EXPECT_EQ(log.ModificationName(2), "Edit 4") << "an unnamed snapshot keeps the step's name";
+    // Undo gives the state before the whole action.
+    ASSERT_TRUE(log.GoToPrevCoord());
+    log.ApplyCurCoord(CurrentMolecule());
+    EXPECT_DOUBLE_EQ(CurrentMolecule().atoms[0]->pos.x, 3);
+    // An action within another (an input in a modal window's loop) is a step of its own, and so is
+    // what the outer one records after it.
+    undoEdit(5);
+    log.BeginAction();
+    undoEdit(6);
+    const TCoordLog::TActionStep outer = log.SetActionAside();
+    log.BeginAction();
+    undoEdit(7);
+    log.EndAction();
+    log.PutActionBack(outer);
+    undoEdit(8);
+    log.EndAction();
+    EXPECT_EQ(log.FCoordsCount, 6);
+    EXPECT_EQ(log.ModificationName(4), "Edit 7");
+    EXPECT_EQ(log.ModificationName(5), "Edit 8");
+    undoEdit(9);
+    undoEdit(10);
+    EXPECT_EQ(log.FCoordsCount, 8);
+}
+
+// A snapshot holds the shown parameters: Undo and Redo bring back those of its state.
+TEST(UndoHistory, SnapshotsHoldTheShownParameters) {
+    LoadCurrent(kWater);
+    TMolecule& mol = CurrentMolecule();
+    TCoordLog& log = mol.CurMolState.MolLog;
+    mol.AtomsChanged(true, "Open file");
+    mol.ShownVaries.AddVari(RangeVari(0, 1));
+    mol.ShownVaries.AddVariWithText(AngleVari(1, 0, 2), "HOH");
+    mol.AtomsChanged(false, "Show");
+    mol.ShownVaries.Clear();
+    mol.AtomsChanged(false, "Clear");
+    ASSERT_TRUE(log.GoToPrevCoord());
+    log.ApplyCurCoord(mol);
+    ASSERT_EQ(mol.ShownVaries.Count(), 2);
+    EXPECT_EQ(mol.ShownVaries.Entry(0).variinfo.vari.GetName(), "R(1-2)");
+    EXPECT_EQ(mol.ShownVaries.Entry(1).variinfo.FCaption, "HOH");
+    ASSERT_TRUE(log.GoToNextCoord());
+    log.ApplyCurCoord(mol);
+    EXPECT_EQ(mol.ShownVaries.Count(), 0);
+}
+
+// Removing atoms takes their shown parameters away and renumbers the others' atoms.
+TEST(UndoHistory, ShownParametersGoWithTheirAtoms) {
+    LoadCurrent(kWater);
+    TMolecule& mol = CurrentMolecule();
+    mol.ShownVaries.AddVari(RangeVari(0, 1));
+    mol.ShownVaries.AddVari(RangeVari(0, 2));
+    mol.InstantVaries.AddVari(AngleVari(1, 0, 2));
+    mol.RemoveAtom(1);
+    ASSERT_EQ(mol.ShownVaries.Count(), 1);
+    EXPECT_EQ(mol.ShownVaries.Entry(0).variinfo.vari.GetName(), "R(1-2)");
+    EXPECT_EQ(mol.InstantVaries.Count(), 0);
+    mol.RemoveAtomsNoCheckSel({0});
+    EXPECT_EQ(mol.ShownVaries.Count(), 0);
+}

@@ -19,6 +19,7 @@
 
 #include <QPointer>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +137,7 @@ void TAnimShotsForm::ShowCurShot() {
     if (!FProceedingAnimation) UpdateButtons();
     if (FAnimation.FShotsCount <= 0) return;
     FAnimation.UpdateCurMolByShot(FForm.Core.Doc.Molecule, FForm.Core.Picture, FForm.Core.Scene);
+    FFramesShownInto = FForm.Core.Doc.Molecule.CurMolState.MolLog.Starts();
     // A remembered picture lies over the frame of its shot once that is shown, until the next frame.
     if (FAnimation.Shot(FAnimation.FCurShot).FBitmap)
         QTimer::singleShot(0, this, [this, shot = FAnimation.FCurShot] { ShowShotPicture(shot); });
@@ -211,6 +213,15 @@ void TAnimShotsForm::closeEvent(QCloseEvent* e) {
     }
     if (!FProceedingAnimation) FAnimation.Clear();
     QDialog::closeEvent(e);
+}
+
+void TAnimShotsForm::hideEvent(QHideEvent* e) {
+    TMolecule& mol = FForm.Core.Doc.Molecule;
+    // A document opened meanwhile has a history of its own.
+    if (!e->spontaneous() && FFramesShownInto && *FFramesShownInto == mol.CurMolState.MolLog.Starts())
+        mol.RecordStep("Animation frame");
+    if (!e->spontaneous()) FFramesShownInto.reset();
+    QDialog::hideEvent(e);
 }
 
 TAnimShotsForm& AnimShotsForm(TMainForm& form) { return styleforms::FormOf<TAnimShotsForm>(form); }

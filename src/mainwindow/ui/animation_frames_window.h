@@ -2,7 +2,9 @@
 // "Animation frames": steps through the frames of the animation, edits and plays them, and
 // opens the save window.
 #include <QDialog>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -47,6 +49,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The frame left in the document is one undo step once the window goes.
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    // The frames are shown in the document's molecule while the window is open; the history they
+    // were shown into (its count of fresh starts) until the frame left there is recorded.
+    std::optional<std::uint64_t> FFramesShownInto;
 };
 
 // The frames window of a main window.

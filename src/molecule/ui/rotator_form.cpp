@@ -78,6 +78,9 @@ void TRotatorForm::CancelRotation() {
 }
 
 void TRotatorForm::hideEvent(QHideEvent* e) {
+    // Closed otherwise than by Confirm or Cancel (its title bar, Escape): the turn stays, as one
+    // step of the undo history.
+    if (Rotation.Turned()) Rotation.Confirm();
     Rotation.Clear();
     QDialog::hideEvent(e);
 }

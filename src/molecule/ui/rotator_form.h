@@ -31,6 +31,7 @@ public:
     QPushButton* CancelButton;
 
 protected:
+    // A turn left when the window closes is recorded as Confirm records it.
     void hideEvent(QHideEvent* e) override;
 
 private:

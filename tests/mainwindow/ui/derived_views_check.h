@@ -24,8 +24,10 @@ namespace derivedviews {
 
 constexpr double kRadToDeg = 57.29577951308232;
 
-// A coordinate as the bar writes it; a zero keeps no sign.
-inline std::string Unsigned0(std::string s) { return s == "-0.000" ? "0.000" : s; }
+// A number as the bar writes it; a zero keeps no sign ("-0.000", "-0.00000").
+inline std::string Unsigned0(std::string s) {
+    return s.size() > 1 && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos ? s.substr(1) : s;
+}
 inline std::string Text(const QLineEdit* e) { return Unsigned0(e->text().toStdString()); }
 inline std::string CoordText(double v) { return Unsigned0(QString::asprintf("%.3f", v).toStdString()); }
 
@@ -45,7 +47,7 @@ inline TMeasure MeasureOf(const TMolecule& mol, const std::vector<int>& a) {
     if (a.size() == 2) return {"r(" + numbers() + "):", {QString::number(mol.AtomsRange(a[0], a[1]), 'f', 5).toStdString()}};
     const double deg = (a.size() == 3 ? mol.AtomsAngle(a[0], a[1], a[2]) : mol.AtomsAngle2(a[0], a[1], a[2], a[3])) * kRadToDeg;
     return {std::string(a.size() == 3 ? "a(" : "d(") + numbers() + "):",
-            {QString::number(deg, 'f', 3).toStdString(), QString::number(deg, 'f', 5).toStdString()}};
+            {Unsigned0(QString::number(deg, 'f', 3).toStdString()), Unsigned0(QString::number(deg, 'f', 5).toStdString())}};
 }
 
 inline bool IsSelectionText(const QString& s) {

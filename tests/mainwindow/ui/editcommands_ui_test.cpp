@@ -616,4 +616,60 @@ TEST_F(UndoKeysTest, CtrlZInTheValueFieldUndoesTheSetBeforeIt) {
     EXPECT_TRUE(field->hasFocus());
 }
 
+// A shown distance belongs to its atoms: deleting them takes it away (it drew the distance of the
+// atoms numbered as they were), and Undo brings it back with them. Showing it is a step of its own.
+TEST_F(UndoKeysTest, AShownDistanceGoesWithItsAtomsAndComesBackWithUndo) {
+    Open(qvtest::FixtureFile("gaussian/opt-4atoms-3steps.log"));
+    ASSERT_EQ(Atoms(), 4);
+    // The labels of the shown parameters, as the picture draws them.
+    auto labels = [this] {
+        std::vector<std::string> texts;
+        const TPicture& pic = form->Core.Picture;
+        for (int i = 0; i < pic.numberofputingpointers; ++i)
+            if (auto* l = dynamic_cast<const TOverlappingLabel*>(pic.PutingPointers[static_cast<size_t>(i)].get())) texts.push_back(l->fText);
+        return texts;
+    };
+    Select({0, 1});
+    ASSERT_TRUE(MakeActive(form.get()));
+    QTest::mouseClick(Bar()->ShowVariButton, Qt::LeftButton);
+    QApplication::processEvents();
+    const std::vector<std::string> distance = {Format("%.3f", {CurrentMolecule().AtomsRange(0, 1)})};
+    EXPECT_EQ(labels(), distance);
+    EXPECT_EQ(LastStep(), "Show parameter r(1-2)");
+    Trigger("delaction");
+    EXPECT_EQ(Atoms(), 2);
+    EXPECT_EQ(CurrentMolecule().ShownVaries.Count(), 0);
+    EXPECT_EQ(labels(), std::vector<std::string>{}) << "no label on the atoms left";
+    ASSERT_TRUE(MakeActive(form.get()));
+    PressOnPicture(Qt::Key_Z);
+    EXPECT_EQ(Status(*form), "Modification undone: Delete");
+    EXPECT_EQ(Atoms(), 4);
+    EXPECT_EQ(labels(), distance);
+    PressOnPicture(Qt::Key_Y);
+    EXPECT_EQ(Atoms(), 2);
+    EXPECT_EQ(labels(), std::vector<std::string>{});
+    // Undo twice: the atoms back, then the distance hidden as before it was shown.
+    PressOnPicture(Qt::Key_Z);
+    PressOnPicture(Qt::Key_Z);
+    EXPECT_EQ(Status(*form), "Modification undone: Show parameter r(1-2)");
+    EXPECT_EQ(Atoms(), 4);
+    EXPECT_EQ(labels(), std::vector<std::string>{});
+}
+
+// Atoms of shown parameters removed in the middle of the molecule: the parameters of the atoms
+// left name them by their new numbers.
+TEST_F(UndoKeysTest, ShownParametersOfTheAtomsLeftFollowTheirNewNumbers) {
+    Open(qvtest::FixtureFile("gaussian/opt-4atoms-3steps.log"));
+    TMolecule& mol = CurrentMolecule();
+    mol.ShownVaries.AddVari(RangeVari(2, 3));
+    mol.ShownVaries.AddVari(AngleVari(0, 1, 2));
+    mol.InstantVaries.AddVari(RangeVari(0, 3));
+    Select({1});
+    Trigger("delaction");
+    ASSERT_EQ(mol.ShownVaries.Count(), 1);
+    EXPECT_EQ(mol.ShownVaries.Entry(0).variinfo.vari.GetName(), "R(2-3)");
+    ASSERT_EQ(mol.InstantVaries.Count(), 1);
+    EXPECT_EQ(mol.InstantVaries.Entry(0).variinfo.vari.GetName(), "R(1-3)");
+}
+
 } // namespace

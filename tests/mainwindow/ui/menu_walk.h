@@ -4,8 +4,9 @@
 // with the keys and chosen with Return; a node of the results tree clicked); the windows a command
 // opens are answered with their defaults; and the picture's work is counted for each command, each
 // click and each answer: one scene build, one fit and one frame at most, and every loop that shows
-// frames within its budget and run once.
+// frames within its budget and run once. Each changes the document by one undo step at most.
 #include "fresh_frame.h"
+#include "history_check.h"
 #include "main_form_fixture.h"
 #include "recording_runner.h"
 #include "explorer/ui/results_tree_window.h"
@@ -47,13 +48,17 @@ namespace menuwalk {
 
 class TUrlCatcher; // catches the browser openings of help links (menu_walk_test.cpp)
 
-enum class TSelection { None, OneAtom, TwoAtoms, All };
+// The first atoms of the file selected: none, one to four (a distance, an angle and a dihedral
+// in the value bar), or all.
+enum class TSelection { None, OneAtom, TwoAtoms, ThreeAtoms, FourAtoms, All };
 
 inline const char* SelectionName(TSelection s) {
     switch (s) {
     case TSelection::None: return "no atom selected";
     case TSelection::OneAtom: return "one atom selected";
     case TSelection::TwoAtoms: return "two atoms selected";
+    case TSelection::ThreeAtoms: return "three atoms selected";
+    case TSelection::FourAtoms: return "four atoms selected";
     case TSelection::All: return "all atoms selected";
     }
     return "";
@@ -121,12 +126,28 @@ inline void FillIn(QWidget& w) {
 struct TWalkFile {
     const char* file;
     const char* kind;
+    // Walked with three and four atoms selected too (an angle and a dihedral in the value bar).
+    bool angles = false;
 };
 
 // The buttons of the explorer's panels that open pop-up menus.
 inline const char* const kPopupButtons[] = {"ToolsButton",         "CrystToolsButton", "ShowSpectrumButton",
                                             "ViewScanGraphButton", "JobToolsButton",   "ResultDataToolsButton",
                                             "OptToolsButton"};
+
+// Windows with an answer of their own beside the default one, by the caption of its button: the
+// walk chooses the item that opened such a window again and gives that answer.
+struct TOtherAnswer {
+    const char* window; // the window's class
+    const char* button;
+};
+inline const TOtherAnswer kOtherAnswers[] = {{"Tbondpropsform", "Delete bond"}};
+
+inline const TOtherAnswer* OtherAnswerOf(const QWidget& w) {
+    for (const TOtherAnswer& a : kOtherAnswers)
+        if (w.inherits(a.window)) return &a;
+    return nullptr;
+}
 
 // Items that leave the test's world: the desktop's file associations and the end of the program.
 inline const std::set<QString>& SkippedItems() {
@@ -167,6 +188,8 @@ protected:
     // The picture shows the document: the scene and the frame are those of the document built
     // and drawn anew (while no loop shows frames of its own and no preview runs).
     void CheckPictureShowsTheDocument(const std::string& when);
+    // The document changed since the last mark by one undo step at most; the mark is taken anew.
+    void CheckHistory(const std::string& when);
     // The closer's turn: popups closed, a window that waits answered.
     void AnswerWaitingWindows();
     void Answer(QWidget& w);
@@ -189,6 +212,12 @@ protected:
     std::optional<std::string> counted;
     TWorkCounts since, itemStart;
     int answersInItem = 0;
+    // The other answer an item's window offered (the item is chosen again to give it), and the one
+    // the walk gives now.
+    const TOtherAnswer* otherOffered = nullptr;
+    const TOtherAnswer* otherGiven = nullptr;
+    // The document and its history where the item's stretch began.
+    mwtest::THistoryMark historyMark;
     std::set<QWidget*> answeredWindows;
     // The window whose answer is on its way.
     QPointer<QWidget> answering;

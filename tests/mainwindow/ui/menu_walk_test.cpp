@@ -1,16 +1,19 @@
 // Every command reaches its handler and is one change: a file of each broad kind is opened, and
-// with no atom, one atom, two atoms and every atom selected, every item of the main window's menus
+// with no atom, one to four atoms and every atom selected, every item of the main window's menus
 // and of every Data Explorer pop-up (on the first node of each kind) is chosen as a person chooses
 // it, and every node of the results tree is clicked. An item that reports that it has no handler
 // fails the walk, and so does an item, a click or the answer to a window that builds the scene,
-// fits the view or draws more than once, or that runs a loop showing frames beyond its budget or
-// twice. Windows that wait are answered with their defaults; a file chooser that saves gets a file
+// fits the view or draws more than once, that runs a loop showing frames beyond its budget or
+// twice, or that changes the document other than by one undo step. Windows that wait are answered with their defaults; a file chooser that saves gets a file
 // of the walk's folder, one that opens is cancelled; other programs are not started and links are
 // not opened.
 #include "menu_walk.h"
 
 #include "derived_views_check.h"
 #include "installed_molecule.h"
+#include "mainwindow/ui/animation_frames_window.h"
+#include "mainwindow/ui/fragments_extractor.h"
+#include "molecule/ui/rotator_form.h"
 #include "molecule/current_molecule.h"
 #include "molecule/scene_preview.h"
 #include "test_data.h"
@@ -72,7 +75,10 @@ void TMenuWalk::OpenFile(const std::string& name) {
 void TMenuWalk::Restore(TSelection selection) {
     const TMolecule& mol = form->Core.Doc.Molecule;
     const TOpened now{mol.AtomsCount, mol.BondsCount, form->Core.Doc.Results.fjobscount};
-    if (now.atoms != opened.atoms || now.bonds != opened.bonds || now.jobs != opened.jobs || form->Core.FViewMode != vmImage) {
+    // A full history drops its first entry with each step: the walk's history check counts entries.
+    const bool historyfull = mol.CurMolState.MolLog.FCoordsCount >= TCoordLog::MaxCoords - 2;
+    if (now.atoms != opened.atoms || now.bonds != opened.bonds || now.jobs != opened.jobs || form->Core.FViewMode != vmImage ||
+        historyfull) {
         if (form->Core.FViewMode != vmImage) form->Core.SetViewMode(vmImage);
         OpenFile(file);
     }
@@ -82,9 +88,7 @@ void TMenuWalk::Restore(TSelection selection) {
 void TMenuWalk::Select(TSelection selection) {
     TMolecule& mol = form->Core.Doc.Molecule;
     std::vector<int> atoms;
-    const int n = selection == TSelection::OneAtom ? 1 : selection == TSelection::TwoAtoms ? 2
-                  : selection == TSelection::All   ? mol.AtomsCount
-                                                   : 0;
+    const int n = selection == TSelection::All ? mol.AtomsCount : static_cast<int>(selection);
     for (int i = 0; i < n && i < mol.AtomsCount; ++i) atoms.push_back(i);
     if (mol.AllSelectedArray() == atoms) return;
     mol.DeselectAll();
@@ -96,6 +100,7 @@ void TMenuWalk::StartCounting(const std::string& what) {
     counted = what;
     since = itemStart = form->Core.Picture.Work;
     answersInItem = 0;
+    historyMark = mwtest::MarkHistory(form->Core.Doc.Molecule);
 }
 
 void TMenuWalk::CheckWork(const std::string& when) {
@@ -128,13 +133,37 @@ void TMenuWalk::CheckPictureShowsTheDocument(const std::string& when) {
     since = core.Picture.Work;
 }
 
+// A window that shows structures of its own in the document's molecule while it is open: the
+// fragments extractor (the whole molecule parked, given back when it closes), the frames window
+// and the rotation of a fragment (the frame or the turn they leave is one step when they go).
+static bool WindowShowsItsStructures() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() &&
+            (qobject_cast<TFragmentsExtractorForm*>(w) || qobject_cast<TAnimShotsForm*>(w) || qobject_cast<TRotatorForm*>(w)))
+            return true;
+    return false;
+}
+
+void TMenuWalk::CheckHistory(const std::string& when) {
+    const TMolecule& mol = form->Core.Doc.Molecule;
+    // A preview shows its structure in the document's molecule, whose own is parked meanwhile.
+    if (!counted || ScenePreviewRunning(mol) || WindowShowsItsStructures()) return;
+    if (const std::string history = mwtest::HistoryDifference(mol, historyMark); !history.empty())
+        ADD_FAILURE() << *counted << when << ": " << history;
+    historyMark = mwtest::MarkHistory(mol);
+}
+
 void TMenuWalk::StopCounting() {
     CheckWork("");
+    CheckHistory("");
     // Over the whole item, its windows' waits too, every frame drawn is one the core showed.
     const TWorkTally& a = form->Core.Picture.Work.Actions;
     if (const long long own = (a.Frames - itemStart.Actions.Frames) - (a.Shown - itemStart.Actions.Shown))
         ADD_FAILURE() << *counted << ": " << own << " frames drawn that the core did not show";
     CheckPictureShowsTheDocument("");
+    // What closing the windows the item left changes is held to the history too.
+    CloseLeftWindows();
+    CheckHistory(" (closing the windows it left)");
     counted.reset();
     for (const std::string& f : TakeFallThroughs()) ADD_FAILURE() << file << ": " << f;
 }
@@ -149,6 +178,7 @@ void TMenuWalk::AnswerWaitingWindows() {
     if (!waiting || qobject_cast<TProgressFormView*>(waiting)) return;
     if (counted) {
         CheckWork(" (until its window was answered)");
+        CheckHistory(" (until its window was answered)");
         CheckPictureShowsTheDocument(" (while its window waits)");
     }
     // The answer comes after this turn of the closer: a window it opens in turn is answered too.
@@ -175,6 +205,15 @@ void TMenuWalk::Answer(QWidget& w) {
             QTest::keyClick(&w, Qt::Key_Escape);
         }
         return;
+    }
+    if (const TOtherAnswer* other = OtherAnswerOf(w)) {
+        if (other == otherGiven) {
+            for (QPushButton* b : w.findChildren<QPushButton*>())
+                if (b->text() == other->button && b->isVisible() && b->isEnabled()) return QTest::mouseClick(b, Qt::LeftButton);
+            ADD_FAILURE() << *counted << ": no button \"" << other->button << "\" to press";
+        } else if (!otherGiven) {
+            otherOffered = other;
+        }
     }
     QAbstractButton* ok = ++answersInItem <= kDefaultAnswersPerItem ? DefaultAnswerButton(w) : nullptr;
     if (ok) FillIn(w);
@@ -211,8 +250,13 @@ bool TMenuWalk::Choose(const std::function<QMenu*()>& open, const QStringList& p
     QApplication::processEvents();
     ++chosen;
     StopCounting();
-    CloseLeftWindows();
     QApplication::processEvents();
+    // A window of the item offered another answer: the item once more, given that answer.
+    if (const TOtherAnswer* other = std::exchange(otherOffered, nullptr)) {
+        otherGiven = other;
+        Choose(open, path, what + " (answered \"" + other->button + "\")");
+        otherGiven = nullptr;
+    }
     return true;
 }
 
@@ -275,7 +319,6 @@ void TMenuWalk::ClickNode(QTreeWidgetItem* item, bool twice, const std::string& 
     QApplication::processEvents();
     ++clicks;
     StopCounting();
-    CloseLeftWindows();
 }
 
 void TMenuWalk::ClickEveryNode(TSelection selection) {
@@ -338,12 +381,16 @@ void TMenuWalk::WalkExplorer(TSelection selection) {
 }
 
 // One file of each broad kind; together their nodes offer every pop-up of the explorer. The
-// first four are walked with every selection over the main menus, the pop-ups and the tree; the
-// rest give the pop-ups their nodes.
+// first four are walked with no atom, one, two and every atom selected over the main menus, the
+// pop-ups and the tree; the rest give the pop-ups their nodes. Three and four atoms selected (an
+// angle and a dihedral) are walked on the optimisation, whose nodes offer the most commands, and
+// on the trajectory's unbonded atoms, which commands move one by one (Superpose atoms moves the
+// third alone); the crystal's tools take the same roads with three atoms as with two or all, and
+// the water of the orbitals has three atoms.
 const TWalkFile kFiles[] = {
-    {"gaussian/cclib__basicGaussian16--dvb_ir.out", "Gaussian optimisation and vibrations"},
+    {"gaussian/cclib__basicGaussian16--dvb_ir.out", "Gaussian optimisation and vibrations", true},
     {"cif/obabel__test02.nohall.cif", "crystal"},
-    {"xyz/chemfiles__trajectory.xyz", "trajectory"},
+    {"xyz/chemfiles__trajectory.xyz", "trajectory", true},
     {"molden/iodata__h2o_ccpvdz_cfour.molden", "orbitals"},
     {"gaussian/cclib__basicGaussian16--dvb_scan_relaxed.log", "Gaussian relaxed scan"},
     {"gaussian/cclib__basicGaussian16--dvb_td.out", "Gaussian excited states"},
@@ -380,13 +427,15 @@ TEST_P(MenuWalk, EveryCommandReachesAHandlerAndIsOneChange) {
 std::vector<TWalkCase> WalkCases() {
     std::vector<TWalkCase> cases;
     for (size_t f = 0; f < kFullyWalked; ++f)
-        for (TSelection s : {TSelection::None, TSelection::OneAtom, TSelection::TwoAtoms, TSelection::All}) cases.push_back({f, s});
+        for (TSelection s : {TSelection::None, TSelection::OneAtom, TSelection::TwoAtoms, TSelection::ThreeAtoms, TSelection::FourAtoms,
+                             TSelection::All})
+            if (kFiles[f].angles || (s != TSelection::ThreeAtoms && s != TSelection::FourAtoms)) cases.push_back({f, s});
     return cases;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<TWalkCase>& info) {
     static const char* const files[] = {"Vibrations", "Crystal", "Trajectory", "Orbitals"};
-    static const char* const selections[] = {"NoSelection", "OneAtom", "TwoAtoms", "AllAtoms"};
+    static const char* const selections[] = {"NoSelection", "OneAtom", "TwoAtoms", "ThreeAtoms", "FourAtoms", "AllAtoms"};
     return std::string(files[info.param.file]) + selections[static_cast<int>(info.param.selection)];
 }
 

@@ -68,6 +68,28 @@ TEST(RotationOfFragment, ConfirmRecordsTheStepAndTwoAtomsAreRequired) {
     EXPECT_EQ(CurrentMolecule().CurMolState.MolLog.ModificationName(CurrentMolecule().CurMolState.MolLog.FCurCoord), "Rotate atoms");
 }
 
+// Closed by its title bar (or Escape), the window leaves the turn as one undo step; untouched, it
+// records none.
+TEST(RotationOfFragment, ClosingKeepsTheTurnAsOneStep) {
+    curmoltest::LoadCurrent(moltest::kEthanol);
+    TCoordLog& log = CurrentMolecule().CurMolState.MolLog;
+    CurrentMolecule().AtomsChanged(true, "Open file");
+    SelectTwo(0, 1);
+    RotateAlongSelectedCommand(CurrentMolecule());
+    RotatorForm().close();
+    EXPECT_EQ(log.FCoordsCount, 1);
+    const auto before = curmoltest::Positions();
+    RotateAlongSelectedCommand(CurrentMolecule());
+    RotatorForm().ScrollBar->setValue(150);
+    RotatorForm().close();
+    EXPECT_GT(curmoltest::Moved(before, 2), 0.1) << "the turn stays";
+    ASSERT_EQ(log.FCoordsCount, 2);
+    EXPECT_EQ(log.ModificationName(1), "Rotate atoms");
+    ASSERT_TRUE(log.GoToPrevCoord());
+    log.ApplyCurCoord(CurrentMolecule());
+    EXPECT_NEAR(curmoltest::Moved(before, 2), 0, 1e-12);
+}
+
 TEST(GeometryTransformations, OpensUntickedShiftsTurnsAndRefusesBadNumbers) {
     curmoltest::LoadCurrent(curmoltest::kWater);
     TTranslateCoordsForm& f = TranslateCoordsForm();
