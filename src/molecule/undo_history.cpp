@@ -168,6 +168,28 @@ void TCoordLog::SetLastShownNode(const TShownResultsNode& node) {
     if (FCoordsCount > 0) FCoords[FCoordsCount - 1].shownnode = node;
 }
 
+bool TCoordLog::CurHoldsStructureOf(const TMolecule& mol) const {
+    if (FCurCoord < 0 || FCurCoord >= FCoordsCount) return false;
+    const TCoordLogRec& rec = FCoords[FCurCoord];
+    if (rec.atomscount != mol.AtomsCount || !rec.atoms || !rec.bonds) return false;
+    for (int i = 0; i < mol.AtomsCount; ++i) {
+        const TCoordLogAtom& a = (*rec.atoms)[i];
+        const TVect& p = mol.atoms[i]->pos;
+        if (a.atomtype != mol.atoms[i]->typ || a.coord.x != p.x || a.coord.y != p.y || a.coord.z != p.z) return false;
+    }
+    int shown = 0;
+    for (int i = 0; i < mol.BondsCount; ++i) {
+        const TBond& b = *mol.bonds[i];
+        if (b.FHide) continue;
+        if (shown >= rec.bondscount) return false;
+        const TCoordLogBond& r = (*rec.bonds)[shown++];
+        if (r.atom1 != b.Atom1 || r.atom2 != b.Atom2 || r.bondtype != b.Typ) return false;
+    }
+    if (shown != rec.bondscount) return false;
+    const std::vector<TCoordLogShownVari> varies = coordlog_detail::ShownVariesOf(mol.ShownVaries);
+    return rec.shownvaries ? *rec.shownvaries == varies : varies.empty();
+}
+
 std::optional<TShownResultsNode> TCoordLog::CurShownNode() const {
     if (FCurCoord < 0 || FCurCoord >= FCoordsCount) return std::nullopt;
     return FCoords[FCurCoord].shownnode;

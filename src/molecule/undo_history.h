@@ -103,6 +103,9 @@ public:
     void SetLastModificationName(const std::string& name);
     // Names the node the newest snapshot's structure was shown from.
     void SetLastShownNode(const TShownResultsNode& node);
+    // Whether the current snapshot holds mol's structure: its atoms (elements and positions), the
+    // bonds shown and the shown parameters (labels aside).
+    bool CurHoldsStructureOf(const TMolecule& mol) const;
     // The node the current snapshot's structure was shown from; none without one.
     std::optional<TShownResultsNode> CurShownNode() const;
     // How often Undo and Redo moved through the history (never reset): a window that follows

@@ -4,6 +4,8 @@
 #include "cur_mol_test_helpers.h"
 #include "installed_molecule.h"
 
+#include <functional>
+
 using namespace curmoltest;
 
 namespace {
@@ -252,4 +254,30 @@ TEST(UndoHistory, ShownParametersGoWithTheirAtoms) {
     EXPECT_EQ(mol.InstantVaries.Count(), 0);
     mol.RemoveAtomsNoCheckSel({0});
     EXPECT_EQ(mol.ShownVaries.Count(), 0);
+}
+
+// The current snapshot holds the structure until an atom, a bond or a shown parameter changes;
+// labels do not count.
+TEST(UndoHistory, TheCurrentSnapshotHoldsTheStructureUntilItChanges) {
+    LoadCurrent(kWater);
+    TMolecule& mol = CurrentMolecule();
+    const TCoordLog& log = mol.CurMolState.MolLog;
+    EXPECT_FALSE(log.CurHoldsStructureOf(mol)) << "no snapshot yet";
+    mol.AtomsChanged(true, "Open file");
+    EXPECT_TRUE(log.CurHoldsStructureOf(mol));
+    mol.atoms[0]->caption.ftext = "label";
+    EXPECT_TRUE(log.CurHoldsStructureOf(mol));
+    const std::vector<std::pair<const char*, std::function<void(TMolecule&)>>> changes = {
+        {"an atom moved", [](TMolecule& m) { m.atoms[1]->pos.y += 1e-9; }},
+        {"an element changed", [](TMolecule& m) { m.atoms[2]->typ = 9; }},
+        {"a bond's type", [](TMolecule& m) { m.bonds[0]->Typ = 2; }},
+        {"a shown parameter", [](TMolecule& m) { m.ShownVaries.AddVari(RangeVari(0, 1)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change(mol);
+        EXPECT_FALSE(log.CurHoldsStructureOf(mol));
+        log.ApplyCurCoord(mol);
+        EXPECT_TRUE(log.CurHoldsStructureOf(mol));
+    }
 }

@@ -217,8 +217,10 @@ void TAnimShotsForm::closeEvent(QCloseEvent* e) {
 
 void TAnimShotsForm::hideEvent(QHideEvent* e) {
     TMolecule& mol = FForm.Core.Doc.Molecule;
-    // A document opened meanwhile has a history of its own.
-    if (!e->spontaneous() && FFramesShownInto && *FFramesShownInto == mol.CurMolState.MolLog.Starts())
+    // A document opened meanwhile has a history of its own; a frame that left the structure as the
+    // history holds it is no step.
+    const TCoordLog& log = mol.CurMolState.MolLog;
+    if (!e->spontaneous() && FFramesShownInto && *FFramesShownInto == log.Starts() && !log.CurHoldsStructureOf(mol))
         mol.RecordStep("Animation frame");
     if (!e->spontaneous()) FFramesShownInto.reset();
     QDialog::hideEvent(e);

@@ -282,6 +282,24 @@ TEST_F(AnimationsUiTest, ClosingTheFramesWindowWhileItPlaysEndsThePlayback) {
     EXPECT_EQ(form->Core.AnimShots.FShotsCount, 0);
 }
 
+// Closing the frames window records the structure its frame left as an undo step, and none when
+// the frame shown is the structure the history holds (Undo would then seem to do nothing).
+TEST_F(AnimationsUiTest, ClosingTheFramesWindowOnTheDocumentsStructureRecordsNoStep) {
+    mwtest::LoadCurrent(mwtest::kWater);
+    TMolecule& mol = form->Core.Doc.Molecule;
+    const TCoordLog& log = mol.CurMolState.MolLog;
+    EXPECT_TRUE(qvtest::Choose(FindCreateMenu(form.get())->actions()[4])); // "Custom animation"
+    TAnimShotsForm& frames = AnimShotsForm(*form);
+    ASSERT_TRUE(frames.isVisible());
+    frames.AddShotButton->click();
+    frames.AddShotButton->click();
+    frames.MoveLeftMaxButton->click();
+    const int entries = log.FCoordsCount;
+    frames.close();
+    EXPECT_EQ(log.FCoordsCount, entries) << log.ModificationName(log.FCoordsCount - 1);
+    EXPECT_TRUE(log.CurHoldsStructureOf(mol));
+}
+
 TEST_F(AnimationsUiTest, StepsDialogReturnsOnlyTheChosenCount) {
     TScanAnimationStepsForm* d = ScanAnimationStepsForm();
     d->DirectionCombo->setCurrentIndex(2);
