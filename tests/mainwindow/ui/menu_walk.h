@@ -211,6 +211,8 @@ protected:
     // The item whose work is counted, the counts at the start of its stretch, and its answers.
     std::optional<std::string> counted;
     TWorkCounts since, itemStart;
+    // The start of the stretch CheckWork checked last: the loop's turn after it counts with it.
+    TWorkCounts stretchStart;
     int answersInItem = 0;
     // The other answer an item's window offered (the item is chosen again to give it), and the one
     // the walk gives now.

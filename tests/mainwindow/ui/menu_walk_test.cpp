@@ -118,6 +118,7 @@ void TMenuWalk::CheckWork(const std::string& when) {
         ADD_FAILURE() << what << ": " << overbudget << " passes of the loop \"" << work.LoopAtFault
                       << "\" went beyond its budget";
     if (again > 0) ADD_FAILURE() << what << ": the loop \"" << work.LoopAtFault << "\" ran again within one action";
+    stretchStart = since;
     since = work;
 }
 
@@ -130,7 +131,10 @@ void TMenuWalk::CheckPictureShowsTheDocument(const std::string& when) {
     const std::string difference = mwtest::FreshFrameDifference(*form);
     if (!difference.empty()) ADD_FAILURE() << *counted << when << ": " << difference;
     ++freshchecks;
-    since = core.Picture.Work;
+    // The fresh frame let the loop turn: what the core did at that turn counts with the stretch
+    // before it (a scene built again after the item's own build is a second build).
+    since = stretchStart;
+    CheckWork(when + " (with the loop's turn after it)");
 }
 
 // A window that shows structures of its own in the document's molecule while it is open: the
